@@ -1,0 +1,31 @@
+# Orvide's two commands (see README.md):
+#   make test   installs what is missing, builds and runs every test under Wine
+#   make run    installs what is missing, builds and starts the desktop
+# `make` alone installs what is missing and builds.
+
+BUILD_DIR ?= $(CURDIR)/build
+JOBS ?= $(shell nproc)
+CTEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n > 8 ? 8 : n )))
+
+.PHONY: all setup configure build test run clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh "$(BUILD_DIR)"
+
+configure: setup
+	@cmake -S . -B "$(BUILD_DIR)" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DORVIDE_DEPS_DIR="$(BUILD_DIR)/deps" >/dev/null
+
+build: configure
+	@cmake --build "$(BUILD_DIR)" -j "$(JOBS)" -- --no-print-directory
+
+test: build
+	@bash scripts/run-tests.sh "$(BUILD_DIR)" "$(CTEST_JOBS)"
+
+run: build
+	@bash scripts/run-desktop.sh "$(BUILD_DIR)"
+
+clean:
+	rm -rf "$(BUILD_DIR)"

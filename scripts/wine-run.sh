@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs one of Orvide's Windows programs under Wine in the project's private
+# environment and returns the program's exit code.
+#
+#   wine-run.sh [--build DIR] program.exe [args...]
+#
+# The environment lives under the build folder: its own WINEPREFIX, its own
+# HOME (so the prefix's Desktop, Documents... links never reach the user's
+# home), XDG folders (the recycle bin is $XDG_DATA_HOME/Trash) and a fixture
+# desktop folder. Without DISPLAY a private Xvfb is started and stopped again.
+set -uo pipefail
+
+HERE="$(cd "$(dirname "$0")" && pwd)"
+BUILD_DIR="${ORVIDE_BUILD_DIR:-$HERE/../build}"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) BUILD_DIR="$2"; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 1 ] || { echo "usage: wine-run.sh [--build DIR] program.exe [args...]" >&2; exit 2; }
+
+BUILD_DIR="$(mkdir -p "$BUILD_DIR" && cd "$BUILD_DIR" && pwd)"
+ENV_DIR="$BUILD_DIR/wine"
+export WINEPREFIX="$ENV_DIR/prefix"
+export HOME="$ENV_DIR/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_CACHE_HOME="$HOME/.cache"
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEARCH=win64
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+export ORVIDE_BUILD_DIR="$BUILD_DIR"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$ENV_DIR/desktop"
+
+WINE="$(command -v wine64 || command -v wine)"
+[ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
+
+XVFB_PID=""
+cleanup() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+}
+trap cleanup EXIT
+
+start_xvfb() {
+  local n
+  for n in $(seq 90 250); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+      XVFB_PID=$!
+      for _ in $(seq 1 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+      done
+      kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
+    fi
+  done
+  echo "wine-run: could not start Xvfb" >&2
+  return 1
+}
+
+make_prefix() {
+  local user_dir
+  "$WINE" wineboot -i >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ /d 'Liberation Serif' /f >/dev/null 2>&1
+  "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >/dev/null 2>&1
+  wineserver -w
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  cp -n /usr/share/fonts/truetype/liberation/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  # The prefix's desktop is the fixture folder, never a folder of the user's.
+  user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
+  rm -rf "$user_dir/Desktop"
+  ln -s "$ENV_DIR/desktop" "$user_dir/Desktop"
+  touch "$WINEPREFIX/.orvide-ready"
+}
+
+if [ -z "${DISPLAY:-}" ]; then start_xvfb || exit 1; fi
+
+if [ ! -e "$WINEPREFIX/.orvide-ready" ]; then
+  mkdir -p "$ENV_DIR"
+  exec 9>"$ENV_DIR/.prefix-lock"
+  flock 9
+  [ -e "$WINEPREFIX/.orvide-ready" ] || make_prefix
+  flock -u 9
+  exec 9>&-
+fi
+
+"$WINE" "$@"
+rc=$?
+exit $rc

@@ -1,0 +1,40 @@
+// Support shared by every test executable.
+//
+// The test main replaces the engine's assertion handler and message-box
+// function with recorders before any test runs. A test that expects an
+// assertion or a box takes it with `takeAssertions` / `takeMessageBoxes`;
+// anything left unconsumed at the end of a test fails that test, so an
+// unexpected assertion never passes silently.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tz2test {
+
+struct MessageBoxCall {
+    std::wstring caption;
+    std::wstring text;
+    int type = 0;
+};
+
+// Returns and clears the assertion texts recorded since the last call.
+std::vector<std::string> takeAssertions();
+
+// Returns and clears the message boxes recorded since the last call.
+std::vector<MessageBoxCall> takeMessageBoxes();
+
+// The value the recorded message box answers (default IDOK = 1).
+void setMessageBoxAnswer(int answer);
+
+// True when any recorded assertion text contains `part`; clears the record.
+bool tookAssertionContaining(const std::string& part);
+
+// A fresh, empty folder for the running test (inside the Wine prefix's temp
+// folder), with forward slashes and no trailing slash.
+std::wstring makeTempFolder(const std::wstring& tag);
+
+// The repository's source folder as a Windows path (forward slashes).
+std::wstring sourceDir();
+
+} // namespace tz2test
