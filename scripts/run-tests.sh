@@ -7,27 +7,14 @@ BUILD_DIR="$1"
 JOBS="${2:-4}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 
-XVFB_PID=""
+. "$HERE/xvfb.sh"
 cleanup() {
   WINEPREFIX="$BUILD_DIR/wine/prefix" wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+  stop_xvfb
 }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 250); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-      XVFB_PID=$!
-      for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        sleep 0.05
-      done
-      if [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; break; fi
-      kill "$XVFB_PID" 2>/dev/null; XVFB_PID=""
-    fi
-  done
-fi
+if [ -z "${DISPLAY:-}" ]; then start_xvfb || exit 1; fi
 
 # Create the prefix once before tests start side by side.
 "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 >/dev/null 2>&1 || true

@@ -37,29 +37,8 @@ mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$ENV_DIR
 WINE="$(command -v wine64 || command -v wine)"
 [ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
 
-XVFB_PID=""
-cleanup() {
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
-}
-trap cleanup EXIT
-
-start_xvfb() {
-  local n
-  for n in $(seq 90 250); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-      XVFB_PID=$!
-      for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.05
-      done
-      kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
-    fi
-  done
-  echo "wine-run: could not start Xvfb" >&2
-  return 1
-}
+. "$HERE/xvfb.sh"
+trap stop_xvfb EXIT
 
 make_prefix() {
   local user_dir
