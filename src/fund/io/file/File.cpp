@@ -1,0 +1,437 @@
+#include "fund/io/file/File.h"
+
+#include "fund/io/file/Filename.h"
+#include "fund/time/DateTime.h"
+
+#include <windows.h>
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cwctype>
+
+namespace tz2 {
+namespace {
+
+// Closes a CreateFileW handle on every path out of a function.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : m_Handle(handle) {}
+    ~FileHandle()
+    {
+        if (isValid()) CloseHandle(m_Handle);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool isValid() const { return m_Handle != INVALID_HANDLE_VALUE && m_Handle != nullptr; }
+    HANDLE get() const { return m_Handle; }
+
+private:
+    HANDLE m_Handle;
+};
+
+// Closes a FindFirstFileW search.
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : m_Handle(handle) {}
+    ~FindHandle()
+    {
+        if (m_Handle != INVALID_HANDLE_VALUE) FindClose(m_Handle);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    HANDLE get() const { return m_Handle; }
+
+private:
+    HANDLE m_Handle;
+};
+
+// WriteFile takes at most a DWORD per call; larger buffers go in pieces.
+bool writeAll(HANDLE file, const void* bytes, size_t size)
+{
+    const char* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, p, chunk, &written, nullptr) || written != chunk) return false;
+        p += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
+uint64_t toUInt64(const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+FILETIME toFileTime(uint64_t value)
+{
+    FILETIME t;
+    t.dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFFu);
+    t.dwHighDateTime = static_cast<DWORD>(value >> 32);
+    return t;
+}
+
+bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool isFolder(const std::wstring& path)
+{
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The CSIDL of each special folder index; index 0 (the program folder) has none.
+constexpr int kCsidl[SpecialFolderCount] = {
+    -1,
+    CSIDL_APPDATA,
+    CSIDL_LOCAL_APPDATA,
+    CSIDL_COMMON_APPDATA,
+    CSIDL_DESKTOP,
+    CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_PERSONAL,
+    CSIDL_COMMON_DOCUMENTS,
+    CSIDL_FAVORITES,
+    CSIDL_COMMON_FAVORITES,
+    CSIDL_MYMUSIC,
+    CSIDL_COMMON_MUSIC,
+    CSIDL_MYPICTURES,
+    CSIDL_COMMON_PICTURES,
+    CSIDL_STARTMENU,
+    CSIDL_COMMON_STARTMENU,
+    CSIDL_PROGRAMS,
+    CSIDL_COMMON_PROGRAMS,
+    CSIDL_STARTUP,
+    CSIDL_COMMON_STARTUP,
+    CSIDL_TEMPLATES,
+    CSIDL_COMMON_TEMPLATES,
+    CSIDL_MYVIDEO,
+    CSIDL_COMMON_VIDEO,
+    CSIDL_COMPUTERSNEARME,
+    CSIDL_CONNECTIONS,
+    CSIDL_CONTROLS,
+    CSIDL_COOKIES,
+    CSIDL_DRIVES,
+    CSIDL_FONTS,
+    CSIDL_HISTORY,
+    CSIDL_PRINTERS,
+    CSIDL_PROFILE,
+    CSIDL_RECENT,
+    CSIDL_SENDTO,
+    CSIDL_SYSTEM,
+    CSIDL_BITBUCKET,
+};
+
+std::wstring computeProgramFolder()
+{
+    // GetModuleFileNameW truncates silently; grow until the whole path fits.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (length == 0) return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() >= 32768) return std::wstring();
+        path.resize(path.size() * 2);
+    }
+    std::wstring folder;
+    if (!getDirectoryPart(folder, path)) return std::wstring();
+    toForwardSlashes(folder);
+    return folder;
+}
+
+bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool stripProgram)
+{
+    // Room for one path of the size the dialog is given.
+    std::wstring buffer(520, L'\0');
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = nullptr;
+    ofn.lpstrFilter = nullptr;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = &buffer[0];
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrInitialDir = nullptr;
+    ofn.lpstrTitle = title;
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_PATHMUSTEXIST | extraFlags;
+    if (!GetOpenFileNameW(&ofn)) return false;
+    std::wstring chosen(buffer.c_str());
+    toForwardSlashes(chosen);
+    if (stripProgram) stripProgramFolder(chosen);
+    out.setFullPath(chosen);
+    return true;
+}
+
+} // namespace
+
+// ---- Files ---------------------------------------------------------------
+
+bool readWholeFile(const std::wstring& path, std::vector<char>& bytes, size_t& size)
+{
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isValid()) return false;
+    LARGE_INTEGER length;
+    if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) return false;
+    uint64_t total = static_cast<uint64_t>(length.QuadPart);
+    if (total >= SIZE_MAX) return false;
+    std::vector<char> data;
+    try {
+        data.resize(static_cast<size_t>(total) + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    size_t done = 0;
+    while (done < total) {
+        DWORD chunk = static_cast<DWORD>(std::min<uint64_t>(total - done, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), data.data() + done, chunk, &got, nullptr)) return false;
+        if (got == 0) return false; // the file shrank under us
+        done += got;
+    }
+    data[done] = 0;
+    bytes.swap(data);
+    size = done;
+    return true;
+}
+
+bool writeFile(const std::wstring& path, const void* bytes, size_t size)
+{
+    if (!bytes || size < 1) return false;
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isValid()) return false;
+    return writeAll(file.get(), bytes, size);
+}
+
+bool createUtf16File(const std::wstring& path)
+{
+    static const unsigned char kBom[2] = {0xFF, 0xFE};
+    return writeFile(path, kBom, sizeof(kBom));
+}
+
+bool appendToFile(const std::wstring& path, const void* bytes, size_t size)
+{
+    if (!bytes || size < 1) return false;
+    FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isValid()) return false;
+    return writeAll(file.get(), bytes, size);
+}
+
+bool moveFile(const std::wstring& from, const std::wstring& to)
+{
+    return MoveFileW(from.c_str(), to.c_str()) != 0;
+}
+
+bool deleteFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
+
+bool copyFile(const std::wstring& destination, const std::wstring& source, bool failIfExists)
+{
+    return CopyFileW(source.c_str(), destination.c_str(), failIfExists ? TRUE : FALSE) != 0;
+}
+
+bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool pathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool getFileInformation(const std::wstring& path, FileInformation& information)
+{
+    // Attribute access only, everything shared: the query must not fail on a
+    // read-only file or lock out (or be locked out by) a program using it.
+    FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isValid()) return false;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(file.get(), &info)) return false;
+    information.attributes = info.dwFileAttributes;
+    information.creationTime = toUInt64(info.ftCreationTime);
+    information.lastAccessTime = toUInt64(info.ftLastAccessTime);
+    information.lastWriteTime = toUInt64(info.ftLastWriteTime);
+    information.volumeSerialNumber = info.dwVolumeSerialNumber;
+    information.size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    information.numberOfLinks = info.nNumberOfLinks;
+    information.fileIndex = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+bool getFileLastWriteTime(DateTime& out, const std::wstring& path)
+{
+    FileInformation info;
+    if (!getFileInformation(path, info)) return false;
+    SYSTEMTIME utc = {}, local = {};
+    FILETIME fileTime = toFileTime(info.lastWriteTime);
+    if (!FileTimeToSystemTime(&fileTime, &utc)) return false;
+    // The time zone's rules for that date, so summer time is applied as it was then.
+    if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return false;
+    systemTimeToDateTime(out, local);
+    return true;
+}
+
+bool getFileSize(const std::wstring& path, uint32_t& high, uint32_t& low)
+{
+    if (!pathExists(path)) return false;
+    FileInformation info;
+    if (!getFileInformation(path, info)) return false;
+    high = static_cast<uint32_t>(info.size >> 32);
+    low = static_cast<uint32_t>(info.size & 0xFFFFFFFFu);
+    return true;
+}
+
+void shellOpen(const std::wstring& path)
+{
+    ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+// ---- Text ----------------------------------------------------------------
+
+bool hasUtf16Bom(const void* bytes, size_t length)
+{
+    if (!bytes || length < 2) return false;
+    const unsigned char* b = static_cast<const unsigned char*>(bytes);
+    return b[0] == 0xFF && b[1] == 0xFE;
+}
+
+std::wstring toWideText(const void* bytes, size_t length)
+{
+    std::wstring out;
+    if (!bytes) return out;
+    const unsigned char* b = static_cast<const unsigned char*>(bytes);
+    if (hasUtf16Bom(bytes, length)) {
+        size_t units = (length - 2) / 2;
+        out.reserve(units);
+        for (size_t i = 0; i < units; ++i) {
+            wchar_t unit = static_cast<wchar_t>(b[2 + 2 * i] | (b[3 + 2 * i] << 8));
+            if (unit == 0) break;
+            out.push_back(unit);
+        }
+        return out;
+    }
+    out.reserve(length);
+    for (size_t i = 0; i < length && b[i] != 0; ++i) out.push_back(static_cast<wchar_t>(b[i]));
+    return out;
+}
+
+void toForwardSlashes(std::wstring& text) { std::replace(text.begin(), text.end(), L'\\', L'/'); }
+
+void toLowerInPlace(std::wstring& text)
+{
+    for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
+}
+
+// ---- Folders -------------------------------------------------------------
+
+bool getSpecialFolder(std::wstring& out, int index, bool create)
+{
+    if (index < 0 || index >= SpecialFolderCount) return false;
+    if (index == SpecialFolderProgram) {
+        const std::wstring& folder = getProgramFolder();
+        if (folder.empty()) return false;
+        out = folder;
+        return true;
+    }
+    int csidl = kCsidl[index];
+    if (create || index == SpecialFolderBitBucket) csidl |= CSIDL_FLAG_CREATE;
+    // SHGetFolderPathW writes at most MAX_PATH characters and fails rather
+    // than truncating, so the buffer cannot be overrun.
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) return false;
+    buffer[MAX_PATH] = 0;
+    if (buffer[0] == 0) return false;
+    out = buffer;
+    return true;
+}
+
+const std::wstring& getProgramFolder()
+{
+    static const std::wstring folder = computeProgramFolder();
+    return folder;
+}
+
+void prependProgramFolder(std::wstring& path) { path = getProgramFolder() + L"/" + path; }
+
+bool stripProgramFolder(std::wstring& path)
+{
+    toLowerInPlace(path);
+    const std::wstring& folder = getProgramFolder();
+    if (folder.empty() || path.size() <= folder.size() || !isSeparator(path[folder.size()])) return false;
+    // Case-insensitive by the file system's own rules (also outside ASCII);
+    // either separator in the path matches the folder's "/".
+    std::wstring head = path.substr(0, folder.size());
+    toForwardSlashes(head);
+    if (CompareStringOrdinal(head.c_str(), static_cast<int>(head.size()), folder.c_str(),
+                             static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
+        return false;
+    path.erase(0, folder.size() + 1);
+    return true;
+}
+
+bool createDirectory(const std::wstring& path, bool withParents)
+{
+    if (!withParents) {
+        if (pathExists(path)) return true;
+        return CreateDirectoryW(path.c_str(), nullptr) != 0;
+    }
+    std::vector<std::wstring> levels;
+    listPathAndParents(levels, path);
+    for (const auto& level : levels) {
+        if (pathExists(level)) continue;
+        // Another program may have made it meanwhile; that is as good.
+        if (!CreateDirectoryW(level.c_str(), nullptr) && !isFolder(level)) return false;
+    }
+    return true;
+}
+
+bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& files,
+                   std::vector<std::wstring>& folders, const std::wstring& folder, bool recursive)
+{
+    std::wstring prefix = folder;
+    if (prefix.empty() || !isSeparator(prefix.back())) prefix += L'\\';
+    std::wstring pattern = prefix + L"*";
+    WIN32_FIND_DATAW entry;
+    FindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+    if (search.get() == INVALID_HANDLE_VALUE) {
+        // Only a folder that exists and has not even "." is truly empty; a
+        // missing or unreadable folder must not pass for one.
+        return GetLastError() == ERROR_FILE_NOT_FOUND && isFolder(folder);
+    }
+    do {
+        std::wstring name = entry.cFileName;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name.empty() || name[0] == L'.') continue;
+            folders.push_back(prefix + name);
+            if (recursive) queue.push_back(prefix + name);
+        } else {
+            files.push_back(prefix + name);
+        }
+    } while (FindNextFileW(search.get(), &entry));
+    return GetLastError() == ERROR_NO_MORE_FILES;
+}
+
+bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
+                       const std::wstring& root, bool recursive)
+{
+    std::deque<std::wstring> queue;
+    queue.push_back(root);
+    while (!queue.empty()) {
+        std::wstring folder = queue.front();
+        queue.pop_front();
+        if (!listDirectory(queue, files, folders, folder, recursive)) return false;
+    }
+    return true;
+}
+
+// ---- Dialogs -------------------------------------------------------------
+
+bool showLoadFileDialog(Filename& out, const std::wstring& /*fileType*/)
+{
+    return showFileDialog(out, L"Load", OFN_FILEMUSTEXIST, true);
+}
+
+bool showSaveFileDialog(Filename& out, const std::wstring& /*fileType*/)
+{
+    return showFileDialog(out, L"Save", 0, false);
+}
+
+} // namespace tz2
