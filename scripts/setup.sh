@@ -26,8 +26,8 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # minizip for mingw, built from the contrib folder of Debian's zlib sources.
@@ -47,12 +47,12 @@ if [ ! -f "$MINIZIP_DIR/lib/libminizip.a" ]; then
         | $SUDO tee /etc/apt/sources.list.d/orvide-zlib-src.list >/dev/null
       SRCLIST=/etc/apt/sources.list.d/orvide-zlib-src.list
     fi
-    trap '$SUDO rm -f "$SRCLIST"; $SUDO apt-get update -qq || true' EXIT
-    $SUDO apt-get update -qq
+    trap '$SUDO rm -f "$SRCLIST"; $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq || true' EXIT
+    $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
     (cd "$SRC_DIR" && apt-get source -qq --download-only zlib >/dev/null && dpkg-source -x --skip-patches zlib_*.dsc >/dev/null 2>&1 || dpkg-source -x zlib_*.dsc >/dev/null)
     $SUDO rm -f "$SRCLIST"
     trap - EXIT
-    $SUDO apt-get update -qq || true
+    $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq || true
   fi
   MZ_SRC="$(ls -d "$SRC_DIR"/zlib-*/contrib/minizip | head -n1)"
   mkdir -p "$MINIZIP_DIR/lib" "$MINIZIP_DIR/include/minizip" "$MINIZIP_DIR/obj"
