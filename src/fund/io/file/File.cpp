@@ -73,9 +73,31 @@ FILETIME toFileTime(uint64_t value)
 
 bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
+// The form of a path handed to the platform. Paths near or beyond MAX_PATH
+// get the "\\?\" prefix (which lifts the limit) after GetFullPathNameW has
+// made them absolute with backslashes, since the prefix turns off all other
+// normalisation; shorter paths go through unchanged.
+std::wstring platformPath(const std::wstring& path)
+{
+    // CreateDirectoryW's limit is the lowest: MAX_PATH minus room for an 8.3 name.
+    const size_t kLimit = MAX_PATH - 12;
+    if (path.size() < kLimit || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+DWORD attributesOf(const std::wstring& path) { return GetFileAttributesW(platformPath(path).c_str()); }
+
 bool isFolder(const std::wstring& path)
 {
-    DWORD attributes = GetFileAttributesW(path.c_str());
+    DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -168,7 +190,7 @@ bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool 
 
 bool readWholeFile(const std::wstring& path, std::vector<char>& bytes, size_t& size)
 {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    FileHandle file(CreateFileW(platformPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isValid()) return false;
     LARGE_INTEGER length;
@@ -198,7 +220,7 @@ bool readWholeFile(const std::wstring& path, std::vector<char>& bytes, size_t& s
 bool writeFile(const std::wstring& path, const void* bytes, size_t size)
 {
     if (!bytes || size < 1) return false;
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    FileHandle file(CreateFileW(platformPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isValid()) return false;
     return writeAll(file.get(), bytes, size);
@@ -213,7 +235,7 @@ bool createUtf16File(const std::wstring& path)
 bool appendToFile(const std::wstring& path, const void* bytes, size_t size)
 {
     if (!bytes || size < 1) return false;
-    FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    FileHandle file(CreateFileW(platformPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isValid()) return false;
     return writeAll(file.get(), bytes, size);
@@ -221,25 +243,25 @@ bool appendToFile(const std::wstring& path, const void* bytes, size_t size)
 
 bool moveFile(const std::wstring& from, const std::wstring& to)
 {
-    return MoveFileW(from.c_str(), to.c_str()) != 0;
+    return MoveFileW(platformPath(from).c_str(), platformPath(to).c_str()) != 0;
 }
 
-bool deleteFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
+bool deleteFile(const std::wstring& path) { return DeleteFileW(platformPath(path).c_str()) != 0; }
 
 bool copyFile(const std::wstring& destination, const std::wstring& source, bool failIfExists)
 {
-    return CopyFileW(source.c_str(), destination.c_str(), failIfExists ? TRUE : FALSE) != 0;
+    return CopyFileW(platformPath(source).c_str(), platformPath(destination).c_str(), failIfExists ? TRUE : FALSE) != 0;
 }
 
-bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::wstring& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
 
-bool pathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool pathExists(const std::wstring& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
 
 bool getFileInformation(const std::wstring& path, FileInformation& information)
 {
     // Attribute access only, everything shared: the query must not fail on a
     // read-only file or lock out (or be locked out by) a program using it.
-    FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+    FileHandle file(CreateFileW(platformPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isValid()) return false;
@@ -371,14 +393,14 @@ bool createDirectory(const std::wstring& path, bool withParents)
 {
     if (!withParents) {
         if (pathExists(path)) return true;
-        return CreateDirectoryW(path.c_str(), nullptr) != 0;
+        return CreateDirectoryW(platformPath(path).c_str(), nullptr) != 0;
     }
     std::vector<std::wstring> levels;
     listPathAndParents(levels, path);
     for (const auto& level : levels) {
         if (pathExists(level)) continue;
         // Another program may have made it meanwhile; that is as good.
-        if (!CreateDirectoryW(level.c_str(), nullptr) && !isFolder(level)) return false;
+        if (!CreateDirectoryW(platformPath(level).c_str(), nullptr) && !isFolder(level)) return false;
     }
     return true;
 }
@@ -390,7 +412,7 @@ bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& f
     if (prefix.empty() || !isSeparator(prefix.back())) prefix += L'\\';
     std::wstring pattern = prefix + L"*";
     WIN32_FIND_DATAW entry;
-    FindHandle search(FindFirstFileW(pattern.c_str(), &entry));
+    FindHandle search(FindFirstFileW(platformPath(pattern).c_str(), &entry));
     if (search.get() == INVALID_HANDLE_VALUE) {
         // Only a folder that exists and has not even "." is truly empty; a
         // missing or unreadable folder must not pass for one.

@@ -1,0 +1,498 @@
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/time/DateTime.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string narrow(const std::wstring& s)
+{
+    std::string out;
+    for (wchar_t c : s) out += (c < 128 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+std::wstring makeLongFolder(const std::wstring& base)
+{
+    std::wstring folder = base;
+    for (int i = 0; folder.size() < 300; ++i) folder += L"/level." + std::to_wstring(i) + L".with-a-rather-long-name";
+    return folder;
+}
+
+// Names the listing and file functions are run with: plain, dotted,
+// non-Latin, and a path well beyond MAX_PATH.
+std::vector<std::wstring> awkwardFolders(const std::wstring& temp)
+{
+    return {
+        temp + L"/plain",
+        temp + L"/john.doe/AppData",
+        temp + L"/Пользователь.Иван/文档",
+        makeLongFolder(temp + L"/long"),
+    };
+}
+
+// The "\\?\" form, which lifts MAX_PATH for RemoveDirectoryW.
+std::wstring extended(const std::wstring& path)
+{
+    wchar_t full[32768];
+    if (path.compare(0, 4, L"\\\\?\\") == 0) return path;
+    DWORD n = GetFullPathNameW(path.c_str(), 32768, full, nullptr);
+    return n ? L"\\\\?\\" + std::wstring(full, n) : path;
+}
+
+// Removes what a test made below `root`; the shared temp-folder cleanup
+// cannot remove paths beyond MAX_PATH, so tests that make them clean up.
+void removeTree(const std::wstring& root)
+{
+    const std::wstring base = extended(root);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((base + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(base + L"\\" + name);
+            else DeleteFileW((base + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryW(base.c_str());
+}
+
+std::string readAll(const std::wstring& path)
+{
+    std::vector<char> bytes;
+    size_t size = 0;
+    if (!tz2::readWholeFile(path, bytes, size)) return "<unreadable>";
+    return std::string(bytes.data(), size);
+}
+
+TEST(File, ReadWholeFileTerminatesAndKeepsBytes)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"read");
+    const std::string contents[] = {"", "abc", std::string("a\0b", 3), std::string(70000, 'x')};
+    for (const auto& content : contents) {
+        SCOPED_TRACE(content.size());
+        const std::wstring path = temp + L"/f.bin";
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        if (!content.empty()) WriteFile(h, content.data(), DWORD(content.size()), &written, nullptr);
+        CloseHandle(h);
+
+        std::vector<char> bytes;
+        size_t size = 99;
+        ASSERT_TRUE(tz2::readWholeFile(path, bytes, size));
+        EXPECT_EQ(size, content.size());
+        ASSERT_EQ(bytes.size(), content.size() + 1);
+        EXPECT_EQ(bytes.back(), 0);
+        EXPECT_EQ(std::string(bytes.data(), size), content);
+    }
+
+    std::vector<char> bytes = {'k'};
+    size_t size = 7;
+    EXPECT_FALSE(tz2::readWholeFile(temp + L"/missing.txt", bytes, size));
+    EXPECT_EQ(bytes, std::vector<char>{'k'});
+    EXPECT_EQ(size, 7u);
+}
+
+TEST(File, WriteAndAppendRefuseWhatTheyCannotDo)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"write");
+    const std::wstring path = temp + L"/a.txt";
+    EXPECT_FALSE(tz2::writeFile(path, nullptr, 3));
+    EXPECT_FALSE(tz2::writeFile(path, "abc", 0));
+    EXPECT_FALSE(tz2::fileExists(path));
+    EXPECT_FALSE(tz2::writeFile(temp + L"/no/such/folder/a.txt", "abc", 3));
+
+    EXPECT_FALSE(tz2::appendToFile(path, "abc", 3));
+    EXPECT_FALSE(tz2::fileExists(path)) << "append must never create the file";
+
+    ASSERT_TRUE(tz2::writeFile(path, "abc", 3));
+    EXPECT_FALSE(tz2::appendToFile(path, nullptr, 2));
+    EXPECT_FALSE(tz2::appendToFile(path, "de", 0));
+    ASSERT_TRUE(tz2::appendToFile(path, "de", 2));
+    EXPECT_EQ(readAll(path), "abcde");
+    ASSERT_TRUE(tz2::writeFile(path, "x", 1));
+    EXPECT_EQ(readAll(path), "x") << "writing truncates";
+}
+
+TEST(File, Utf16FileWithByteOrderMark)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"utf16");
+    const std::wstring path = temp + L"/Grüße.Привет.ini";
+    const std::wstring text = L"[группа]\r\nkey=Größe 写真\r\n";
+    ASSERT_TRUE(tz2::createUtf16File(path));
+    EXPECT_EQ(readAll(path), "\xFF\xFE");
+    ASSERT_TRUE(tz2::appendToFile(path, text.data(), text.size() * sizeof(wchar_t)));
+
+    std::vector<char> bytes;
+    size_t size = 0;
+    ASSERT_TRUE(tz2::readWholeFile(path, bytes, size));
+    EXPECT_TRUE(tz2::hasUtf16Bom(bytes.data(), size));
+    EXPECT_EQ(tz2::toWideText(bytes.data(), size), text);
+
+    // Without the mark the same bytes are read as 8-bit text, up to the first 0.
+    const std::wstring bare = temp + L"/bare.txt";
+    ASSERT_TRUE(tz2::writeFile(bare, text.data(), text.size() * sizeof(wchar_t)));
+    ASSERT_TRUE(tz2::readWholeFile(bare, bytes, size));
+    EXPECT_FALSE(tz2::hasUtf16Bom(bytes.data(), size));
+    EXPECT_EQ(tz2::toWideText(bytes.data(), size), L"[");
+}
+
+TEST(File, DecodeBytes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool bom;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"bom and A", std::string("\xFF\xFE\x41\x00", 4), true, L"A"},
+        {"plain AB", "AB", false, L"AB"},
+        {"bom only", "\xFF\xFE", true, L""},
+        {"bom and half a unit", "\xFF\xFE\x41", true, L""},
+        {"bom, stops at 0 unit", std::string("\xFF\xFE\x41\x00\x00\x00\x42\x00", 8), true, L"A"},
+        {"non-Latin unit", std::string("\xFF\xFE\x1F\x04", 4), true, L"\x041F"},
+        {"Latin-1", "caf\xE9", false, L"caf\xE9"},
+        {"stops at 0 byte", std::string("ab\0cd", 5), false, L"ab"},
+        {"big-endian mark is not a mark", "\xFE\xFF", false, L"\xFE\xFF"},
+        {"one byte", "\xFF", false, L"\xFF"},
+        {"empty", "", false, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tz2::hasUtf16Bom(c.bytes.data(), c.bytes.size()), c.bom);
+        EXPECT_EQ(tz2::toWideText(c.bytes.data(), c.bytes.size()), c.text);
+    }
+    EXPECT_EQ(tz2::toWideText(nullptr, 4), L"");
+    EXPECT_FALSE(tz2::hasUtf16Bom(nullptr, 4));
+}
+
+TEST(File, CopyMoveDeleteWithAwkwardNames)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"cmd");
+    for (const auto& folder : awkwardFolders(temp)) {
+        SCOPED_TRACE(narrow(folder));
+        ASSERT_TRUE(tz2::createDirectory(folder, true));
+        const std::wstring a = folder + L"/файл.v1.txt";
+        const std::wstring b = folder + L"/copy.of.файл";
+        const std::wstring c = folder + L"/moved";
+        ASSERT_TRUE(tz2::writeFile(a, "one", 3));
+        EXPECT_TRUE(tz2::fileExists(a));
+
+        EXPECT_TRUE(tz2::copyFile(b, a, true)) << "destination comes first";
+        EXPECT_EQ(readAll(b), "one");
+        ASSERT_TRUE(tz2::writeFile(a, "two", 3));
+        EXPECT_FALSE(tz2::copyFile(b, a, true));
+        EXPECT_EQ(readAll(b), "one");
+        EXPECT_TRUE(tz2::copyFile(b, a, false));
+        EXPECT_EQ(readAll(b), "two");
+
+        EXPECT_TRUE(tz2::moveFile(b, c));
+        EXPECT_FALSE(tz2::fileExists(b));
+        EXPECT_EQ(readAll(c), "two");
+        EXPECT_TRUE(tz2::deleteFile(c));
+        EXPECT_FALSE(tz2::pathExists(c));
+        EXPECT_FALSE(tz2::deleteFile(c));
+        EXPECT_FALSE(tz2::moveFile(c, b));
+    }
+    removeTree(temp);
+}
+
+TEST(File, ExistenceOfFilesAndFolders)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"exists");
+    ASSERT_TRUE(tz2::writeFile(temp + L"/f.txt", "x", 1));
+    struct Case {
+        std::wstring path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {temp, true},
+        {temp + L"/", true},
+        {temp + L"/f.txt", true},
+        {temp + L"\\f.txt", true},
+        {temp + L"/missing", false},
+        {temp + L"/f.txt/inside", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.path));
+        EXPECT_EQ(tz2::fileExists(c.path), c.exists);
+        EXPECT_EQ(tz2::pathExists(c.path), c.exists);
+    }
+}
+
+TEST(File, SizeAndDateOfReadOnlyAndOpenFiles)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"size");
+    std::string content(5000, 'z');
+    const std::wstring readOnly = temp + L"/read.only.txt";
+    ASSERT_TRUE(tz2::writeFile(readOnly, content.data(), content.size()));
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const std::wstring held = temp + L"/held.open.txt";
+    ASSERT_TRUE(tz2::writeFile(held, content.data(), 1234));
+    // Another program writing the file and sharing nothing.
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+    struct Case {
+        std::wstring path;
+        uint32_t size;
+    };
+    const Case cases[] = {{readOnly, 5000}, {held, 1234}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.path));
+        uint32_t high = 7, low = 7;
+        EXPECT_TRUE(tz2::getFileSize(c.path, high, low));
+        EXPECT_EQ(high, 0u);
+        EXPECT_EQ(low, c.size);
+        tz2::FileInformation info;
+        EXPECT_TRUE(tz2::getFileInformation(c.path, info));
+        EXPECT_EQ(info.size, c.size);
+        tz2::DateTime date;
+        date.set(1700, 2, 3, 4, 5, 6, 7, 8);
+        EXPECT_TRUE(tz2::getFileLastWriteTime(date, c.path));
+        EXPECT_GE(date.getYear(), 2020);
+    }
+    // The holder still writes undisturbed.
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(holder, "abc", 3, &written, nullptr));
+    CloseHandle(holder);
+    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    uint32_t high = 7, low = 7;
+    EXPECT_FALSE(tz2::getFileSize(temp + L"/missing", high, low));
+    EXPECT_EQ(high, 7u);
+    EXPECT_EQ(low, 7u);
+    tz2::DateTime untouched;
+    untouched.set(1999, 12, 5, 31, 23, 59, 58, 1);
+    tz2::DateTime date = untouched;
+    EXPECT_FALSE(tz2::getFileLastWriteTime(date, temp + L"/missing"));
+    EXPECT_EQ(date, untouched);
+}
+
+TEST(File, SizesAboveFourGigabytesKeepTheHighPart)
+{
+    const std::wstring path = tz2test::makeTempFolder(L"big") + L"/sparse.bin";
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = (5ll << 30) + 17; // 5 GiB + 17, left sparse by the file system
+    ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(h));
+    CloseHandle(h);
+    uint32_t high = 0, low = 0;
+    ASSERT_TRUE(tz2::getFileSize(path, high, low));
+    EXPECT_EQ((uint64_t(high) << 32) | low, uint64_t(end.QuadPart));
+    DeleteFileW(path.c_str());
+}
+
+TEST(File, LastWriteTimeIsLocalTime)
+{
+    const std::wstring path = tz2test::makeTempFolder(L"date") + L"/now.txt";
+    ASSERT_TRUE(tz2::writeFile(path, "x", 1));
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    tz2::DateTime date;
+    ASSERT_TRUE(tz2::getFileLastWriteTime(date, path));
+    // Same local day and within a few minutes of the local clock.
+    auto minutes = [](int day, int hour, int minute) { return (day * 24 + hour) * 60 + minute; };
+    int expected = minutes(local.wDay, local.wHour, local.wMinute);
+    int got = minutes(date.getDay(), date.getHour(), date.getMinute());
+    EXPECT_EQ(date.getYear(), local.wYear);
+    EXPECT_EQ(date.getMonth(), local.wMonth);
+    EXPECT_LE(std::abs(got - expected), 2);
+}
+
+TEST(Folders, CreateWithParentsUnderDottedFolders)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"mkdir");
+    const std::wstring deep[] = {
+        temp + L"/Users/john.doe/AppData/Roaming/Kavio/Orvide",
+        temp + L"\\mixed.sep/a.b\\c",
+        temp + L"/trailing.sep/x/",
+        temp + L"/Пользователи/Иван.Петров/データ",
+        makeLongFolder(temp + L"/long"),
+    };
+    for (const auto& path : deep) {
+        SCOPED_TRACE(narrow(path));
+        EXPECT_FALSE(tz2::createDirectory(path, false)) << "one level only without parents";
+        ASSERT_TRUE(tz2::createDirectory(path, true));
+        std::vector<std::wstring> levels;
+        tz2::listPathAndParents(levels, path);
+        for (const auto& level : levels) EXPECT_TRUE(tz2::pathExists(level)) << narrow(level);
+        EXPECT_TRUE(tz2::createDirectory(path, true)) << "an existing path is fine";
+        EXPECT_TRUE(tz2::createDirectory(path, false));
+    }
+
+    // c:/a/b/c where only c:/a exists.
+    ASSERT_TRUE(tz2::createDirectory(temp + L"/a", false));
+    ASSERT_TRUE(tz2::createDirectory(temp + L"/a/b/c", true));
+    EXPECT_TRUE(tz2::pathExists(temp + L"/a/b"));
+    EXPECT_TRUE(tz2::pathExists(temp + L"/a/b/c"));
+
+    // A level that is a file cannot become a folder.
+    ASSERT_TRUE(tz2::writeFile(temp + L"/file.txt", "x", 1));
+    EXPECT_FALSE(tz2::createDirectory(temp + L"/file.txt/sub", true));
+    EXPECT_FALSE(tz2::createDirectory(temp + L"/file.txt/sub", false));
+    removeTree(temp);
+}
+
+TEST(Folders, ListTreeBreadthFirstSkippingDotFolders)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"list");
+    for (const auto& root : awkwardFolders(temp)) {
+        SCOPED_TRACE(narrow(root));
+        ASSERT_TRUE(tz2::createDirectory(root + L"/.svn", true));
+        ASSERT_TRUE(tz2::createDirectory(root + L"/sub.d/deeper", true));
+        ASSERT_TRUE(tz2::writeFile(root + L"/f", "x", 1));
+        ASSERT_TRUE(tz2::writeFile(root + L"/.svn/hidden", "x", 1));
+        ASSERT_TRUE(tz2::writeFile(root + L"/sub.d/g.txt", "x", 1));
+        ASSERT_TRUE(tz2::writeFile(root + L"/sub.d/deeper/h", "x", 1));
+
+        std::vector<std::wstring> files, folders;
+        ASSERT_TRUE(tz2::listDirectoryTree(files, folders, root, false));
+        EXPECT_EQ(files, std::vector<std::wstring>{root + L"\\f"});
+        EXPECT_EQ(folders, std::vector<std::wstring>{root + L"\\sub.d"});
+
+        files.clear();
+        folders.clear();
+        ASSERT_TRUE(tz2::listDirectoryTree(files, folders, root, true));
+        EXPECT_EQ(files, (std::vector<std::wstring>{root + L"\\f", root + L"\\sub.d\\g.txt",
+                                                    root + L"\\sub.d\\deeper\\h"}));
+        EXPECT_EQ(folders, (std::vector<std::wstring>{root + L"\\sub.d", root + L"\\sub.d\\deeper"}));
+
+        // A folder given with a trailing separator is not doubled.
+        files.clear();
+        folders.clear();
+        ASSERT_TRUE(tz2::listDirectoryTree(files, folders, root + L"/", false));
+        EXPECT_EQ(files, std::vector<std::wstring>{root + L"/f"});
+    }
+    removeTree(temp);
+}
+
+TEST(Folders, ListingOrderIsBreadthFirstAcrossManyEntries)
+{
+    const std::wstring root = tz2test::makeTempFolder(L"order");
+    for (int i = 0; i < 3; ++i) {
+        std::wstring folder = root + L"/d" + std::to_wstring(i);
+        ASSERT_TRUE(tz2::createDirectory(folder + L"/inner", true));
+        ASSERT_TRUE(tz2::writeFile(folder + L"/file", "x", 1));
+        ASSERT_TRUE(tz2::writeFile(folder + L"/inner/file", "x", 1));
+        ASSERT_TRUE(tz2::writeFile(root + L"/top" + std::to_wstring(i), "x", 1));
+    }
+    std::vector<std::wstring> files, folders;
+    ASSERT_TRUE(tz2::listDirectoryTree(files, folders, root, true));
+    ASSERT_EQ(files.size(), 9u);
+    ASSERT_EQ(folders.size(), 6u);
+    auto depth = [&](const std::wstring& p) { return std::count(p.begin() + root.size(), p.end(), L'\\'); };
+    for (size_t i = 1; i < files.size(); ++i) EXPECT_LE(depth(files[i - 1]), depth(files[i])) << narrow(files[i]);
+    for (size_t i = 1; i < folders.size(); ++i)
+        EXPECT_LE(depth(folders[i - 1]), depth(folders[i])) << narrow(folders[i]);
+}
+
+TEST(Folders, UnlistableFolderIsAFailureNotEmpty)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"unlistable");
+    ASSERT_TRUE(tz2::writeFile(temp + L"/plain.file", "x", 1));
+    const std::wstring bad[] = {temp + L"/missing", temp + L"/plain.file", temp + L"/missing/deeper"};
+    for (const auto& path : bad) {
+        SCOPED_TRACE(narrow(path));
+        std::vector<std::wstring> files, folders;
+        EXPECT_FALSE(tz2::listDirectoryTree(files, folders, path, true));
+        EXPECT_TRUE(files.empty());
+    }
+    ASSERT_TRUE(tz2::createDirectory(temp + L"/empty", false));
+    std::vector<std::wstring> files, folders;
+    EXPECT_TRUE(tz2::listDirectoryTree(files, folders, temp + L"/empty", true));
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(folders.empty());
+}
+
+TEST(Folders, SpecialFoldersInsideThePrefix)
+{
+    std::wstring out = L"untouched";
+    EXPECT_FALSE(tz2::getSpecialFolder(out, 37, false));
+    EXPECT_FALSE(tz2::getSpecialFolder(out, -1, false));
+    EXPECT_EQ(out, L"untouched");
+
+    // Virtual shell folders have no file-system path: answered false, not an unset text.
+    const int virtualFolders[] = {tz2::SpecialFolderDrives, tz2::SpecialFolderControls};
+    for (int index : virtualFolders) {
+        out = L"untouched";
+        EXPECT_FALSE(tz2::getSpecialFolder(out, index, false)) << index;
+        EXPECT_EQ(out, L"untouched") << index;
+    }
+
+    wchar_t module[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH * 4);
+    std::wstring expected;
+    ASSERT_TRUE(tz2::getDirectoryPart(expected, module));
+    tz2::toForwardSlashes(expected);
+    ASSERT_TRUE(tz2::getSpecialFolder(out, tz2::SpecialFolderProgram, false));
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out.find(L'\\'), std::wstring::npos);
+    EXPECT_EQ(tz2::getProgramFolder(), expected);
+
+    // The user's folders belong to the Wine prefix's C: drive, never the real home.
+    const int userFolders[] = {tz2::SpecialFolderAppData, tz2::SpecialFolderLocalAppData, tz2::SpecialFolderDesktop,
+                               tz2::SpecialFolderStartup};
+    for (int index : userFolders) {
+        SCOPED_TRACE(index);
+        out.clear();
+        ASSERT_TRUE(tz2::getSpecialFolder(out, index, true));
+        EXPECT_TRUE(out.size() > 3 && (out[0] == L'C' || out[0] == L'c') && out[1] == L':') << narrow(out);
+        EXPECT_TRUE(tz2::pathExists(out)) << narrow(out);
+    }
+}
+
+TEST(Folders, StripProgramFolderOnlyAtTheFront)
+{
+    const std::wstring program = tz2::getProgramFolder();
+    ASSERT_FALSE(program.empty());
+    std::wstring upper = program, back = program;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::towupper);
+    std::replace(back.begin(), back.end(), L'/', L'\\');
+    std::wstring lower = program;
+    tz2::toLowerInPlace(lower);
+
+    struct Case {
+        std::wstring path;
+        bool stripped;
+        std::wstring result;
+    };
+    const Case cases[] = {
+        {program + L"/Data/A.TXT", true, L"data/a.txt"},
+        {upper + L"/Data/A.TXT", true, L"data/a.txt"},
+        {back + L"\\Data\\A.TXT", true, L"data\\a.txt"},
+        {L"D:/Copy" + program.substr(2) + L"/a.txt", false, L"d:/copy" + lower.substr(2) + L"/a.txt"},
+        {program + L"2/a.txt", false, lower + L"2/a.txt"},
+        {program, false, lower},
+        {L"E:/Other/File.TXT", false, L"e:/other/file.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.path));
+        std::wstring path = c.path;
+        EXPECT_EQ(tz2::stripProgramFolder(path), c.stripped);
+        EXPECT_EQ(path, c.result);
+    }
+
+    std::wstring relative = L"data/x.ini";
+    tz2::prependProgramFolder(relative);
+    EXPECT_EQ(relative, program + L"/data/x.ini");
+}
+
+} // namespace
