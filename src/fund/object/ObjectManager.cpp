@@ -1,0 +1,75 @@
+#include "fund/object/ObjectManager.h"
+
+#include "fund/object/Object.h"
+
+#include <mutex>
+
+namespace tz2 {
+
+ObjectManager& ObjectManager::instance()
+{
+    // Deliberately never destroyed (see the header).
+    static ObjectManager* s_pManager = new ObjectManager;
+    return *s_pManager;
+}
+
+void ObjectManager::registerObject(Object* object)
+{
+    if (!object) return;
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    m_LiveObjects[object->getId()] = object;
+    ++m_iCreated;
+}
+
+void ObjectManager::unregisterObject(Object* object)
+{
+    if (!object) return;
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    m_LiveObjects.erase(object->getId());
+    ++m_iDestroyed;
+    if (m_pCurrent == object) m_pCurrent = nullptr;
+}
+
+Object* ObjectManager::findObject(unsigned id)
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    auto it = m_LiveObjects.find(id);
+    return it == m_LiveObjects.end() ? nullptr : it->second;
+}
+
+void ObjectManager::reset()
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    m_pCurrent = nullptr;
+}
+
+void ObjectManager::setCurrentObject(Object* object)
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    m_pCurrent = object;
+}
+
+Object* ObjectManager::getCurrentObject()
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    return m_pCurrent;
+}
+
+void ObjectManager::getLiveObjects(std::vector<Object*>& out) const
+{
+    for (const auto& entry : m_LiveObjects) out.push_back(entry.second);
+}
+
+int ObjectManager::getCreatedCount()
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    return m_iCreated;
+}
+
+int ObjectManager::getDestroyedCount()
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    return m_iDestroyed;
+}
+
+} // namespace tz2
