@@ -1,0 +1,87 @@
+#include "fund/io/file/ini/IniGroup.h"
+
+#include "fund/scalartypes/string/StringConversion.h"
+
+#include <algorithm>
+
+namespace tz2 {
+
+bool IniGroup::addEntry(const std::wstring& key, const std::wstring& value)
+{
+    auto inserted = m_Entries.emplace(key, nullptr);
+    if (!inserted.second) return false;
+    inserted.first->second = std::make_unique<IniEntry>(key, value);
+    m_Order.push_back(inserted.first->second.get());
+    return true;
+}
+
+IniEntry* IniGroup::findEntry(const std::wstring& key) const
+{
+    auto found = m_Entries.find(key);
+    return found == m_Entries.end() ? nullptr : found->second.get();
+}
+
+bool IniGroup::removeEntry(const std::wstring& key)
+{
+    auto found = m_Entries.find(key);
+    if (found == m_Entries.end()) return false;
+    m_Order.erase(std::find(m_Order.begin(), m_Order.end(), found->second.get()));
+    m_Entries.erase(found);
+    return true;
+}
+
+template <typename T>
+bool IniGroup::getValue(T& out, const std::wstring& key) const
+{
+    const IniEntry* entry = findEntry(key);
+    if (!entry) return false;
+    out = fromString<T>(entry->getValue());
+    return true;
+}
+
+template bool IniGroup::getValue<int>(int&, const std::wstring&) const;
+template bool IniGroup::getValue<bool>(bool&, const std::wstring&) const;
+template bool IniGroup::getValue<float>(float&, const std::wstring&) const;
+
+bool IniGroup::getByte(const std::wstring& key, unsigned char& out) const
+{
+    const IniEntry* entry = findEntry(key);
+    if (!entry) return false;
+    unsigned long number = 0;
+    if (!tryFromString<unsigned long>(entry->getValue(), number)) return false;
+    out = static_cast<unsigned char>(number & 0xFFu);
+    return true;
+}
+
+bool IniGroup::setText(const std::wstring& key, const std::wstring& text)
+{
+    IniEntry* entry = findEntry(key);
+    if (!entry) return false;
+    entry->setValue(text);
+    return true;
+}
+
+bool IniGroup::setInt(const std::wstring& key, int value)
+{
+    return setText(key, toWString(value));
+}
+
+bool IniGroup::setValue(const std::wstring& key, unsigned char value)
+{
+    return setText(key, toWString(static_cast<unsigned>(value)));
+}
+
+bool IniGroup::setValue(const std::wstring& key, bool value)
+{
+    return setText(key, toWString(value));
+}
+
+void IniGroup::write(std::wostream& out) const
+{
+    out << L'[' << m_Name << L"]\r\n";
+    for (const IniEntry* entry : m_Order)
+        out << entry->getKey() << L'=' << entry->getValue() << L"\r\n";
+    out << L"\r\n";
+}
+
+} // namespace tz2

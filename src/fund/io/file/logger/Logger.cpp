@@ -1,0 +1,111 @@
+#include "fund/io/file/logger/Logger.h"
+
+#include "fund/debug/Assert.h"
+#include "fund/io/file/logger/MessageBoxFunction.h"
+#include "fund/scalartypes/string/StringConversion.h"
+#include "fund/time/DateTime.h"
+
+#include <cstdio>
+
+namespace tz2 {
+
+Logger& getLogger()
+{
+    static Logger logger;
+    return logger;
+}
+
+bool Logger::init(const Filename& file)
+{
+    if (!m_bEnabled) return true;
+    m_File = file;
+    m_bInited = false;
+    // Text mode: every line feed goes to the file as CR LF.
+    FILE* log = _wfopen(m_File.getFullPath().c_str(), L"w");
+    if (!log) return false;
+    std::wstring now;
+    currentAscTime(now);
+    const std::string header = "Log on " + toNarrow(now) + "\n";
+    bool written = std::fputs(header.c_str(), log) >= 0;
+    written = std::fclose(log) == 0 && written;
+    m_bInited = written;
+    m_bAtLineStart = true;
+    return written;
+}
+
+bool Logger::mayWrite() const
+{
+    if (!m_bEnabled) return false;
+    if (!m_bInited) {
+        TZ2_FAIL("Please init logger before you use it!");
+        return false;
+    }
+    return true;
+}
+
+bool Logger::appendToLog(const std::string& bytes) const
+{
+    FILE* log = _wfopen(m_File.getFullPath().c_str(), L"a");
+    if (!log) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), log) == bytes.size();
+    written = std::fclose(log) == 0 && written;
+    return written;
+}
+
+Logger& Logger::write(const std::string& text)
+{
+    if (!mayWrite()) return *this;
+    if (m_bMessageBoxMode) m_CollectedText += toWide(text);
+    const std::string line = m_bAtLineStart ? toNarrow(m_IndentPrefix) + "- " + text : text;
+    if (appendToLog(line)) m_bAtLineStart = false;
+    return *this;
+}
+
+Logger& Logger::write(unsigned long number)
+{
+    return write(toNarrow(toWString(number)));
+}
+
+Logger& Logger::endLine(LogLineEnd)
+{
+    if (!mayWrite()) return *this;
+    if (m_bMessageBoxMode) {
+        // Leave the mode before the box: the box is modal, and whatever runs
+        // meanwhile must not add to this line's box.
+        const std::wstring caption = m_Caption;
+        const std::wstring text = m_CollectedText;
+        m_bMessageBoxMode = false;
+        m_CollectedText.clear();
+        messageBoxFunction(caption, text, 16);
+    }
+    appendToLog("\n");
+    m_bAtLineStart = true;
+    return *this;
+}
+
+Logger& Logger::beginMessageBox(const std::wstring& caption)
+{
+    if (!mayWrite()) return *this;
+    m_bMessageBoxMode = true;
+    m_Caption = caption;
+    m_CollectedText.clear();
+    return *this;
+}
+
+Logger& Logger::indent()
+{
+    m_IndentPrefix.append(static_cast<size_t>(m_iIndentStep), L' ');
+    return *this;
+}
+
+Logger& Logger::unindent()
+{
+    const size_t step = static_cast<size_t>(m_iIndentStep);
+    if (m_IndentPrefix.size() <= step)
+        m_IndentPrefix.clear();
+    else
+        m_IndentPrefix.resize(m_IndentPrefix.size() - step);
+    return *this;
+}
+
+} // namespace tz2
