@@ -17,7 +17,10 @@ float planarAngle(float x, float y) {
     if (x > 0.0f && y > 0.0f) return std::atan(y / x);
     if (x < 0.0f && y > 0.0f) return PI - std::atan(y / -x);
     if (x < 0.0f) return PI + std::atan(-y / -x);
-    return TWO_PI - std::atan(-y / x);
+    // Just below +x the difference can round up to 2 pi itself; that angle
+    // is 0, and callers that cut the circle into sectors rely on the range.
+    const float angle = TWO_PI - std::atan(-y / x);
+    return angle < TWO_PI ? angle : 0.0f;
 }
 
 } // namespace

@@ -50,6 +50,7 @@ TEST(Angles, VectorToAngleCoversEveryQuadrantAndAxis) {
         {"third quadrant", {-1, -1}, PI * 1.25f},
         {"fourth quadrant", {1, -1}, PI * 1.75f},
         {"steep fourth", {1, -3}, 2 * PI - std::atan(3.0f)},
+        {"just below +x wraps to 0", {1, -1e-8f}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +77,7 @@ TEST(Angles, DirectionToAnglesGivesYawInXZAndPitchUp) {
         {"+z level", {0, 0, 1}, PI / 2, 0},
         {"-x -z level", {-1, 0, -1}, PI * 1.25f, 0},
         {"+x -z level", {1, 0, -1}, PI * 1.75f, 0},
+        {"just below +x wraps to 0", {1, 0, -1e-8f}, 0, 0},
         {"up at 45 degrees", {1, 1, 0}, 0, PI / 4},
         {"down at 45 degrees", {0, -2, -2}, PI * 1.5f, -PI / 4},
     };
@@ -84,6 +86,7 @@ TEST(Angles, DirectionToAnglesGivesYawInXZAndPitchUp) {
         float yaw = -99, pitch = -99;
         tz2::directionToAngles(yaw, pitch, c.direction);
         EXPECT_NEAR(yaw, c.yaw, 1e-6f);
+        EXPECT_LT(yaw, 2 * PI);
         EXPECT_NEAR(pitch, c.pitch, 1e-6f);
     }
 }
