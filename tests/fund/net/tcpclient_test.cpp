@@ -1,0 +1,267 @@
+#include "fund/net/TcpClient.h"
+
+#include <winsock.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A server on 127.0.0.1 that accepts one connection (waiting at most 10 s)
+// and runs a behaviour on it on its own thread.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::function<void(SOCKET)> behaviour, int backlog = 1)
+    {
+        m_Listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = inet_addr("127.0.0.1");
+        address.sin_port = 0; // any free port
+        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        int size = sizeof(address);
+        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &size);
+        m_iPort = ntohs(address.sin_port);
+        listen(m_Listener, backlog);
+        if (behaviour) m_Thread = std::thread([this, behaviour] { serve(behaviour); });
+    }
+    ~LoopbackServer()
+    {
+        if (m_Thread.joinable()) m_Thread.join();
+        closesocket(m_Listener);
+    }
+    int port() const { return m_iPort; }
+    SOCKET listener() const { return m_Listener; }
+
+    // Reads what the client sends until `length` bytes arrived (at most 5 s).
+    static std::string readRequest(SOCKET s, size_t length)
+    {
+        std::string got;
+        auto start = Clock::now();
+        char buffer[256];
+        while (got.size() < length && secondsSince(start) < 5) {
+            if (!readable(s, 100)) continue;
+            int n = recv(s, buffer, sizeof(buffer), 0);
+            if (n <= 0) break;
+            got.append(buffer, size_t(n));
+        }
+        return got;
+    }
+
+    static bool readable(SOCKET s, int milliseconds)
+    {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(s, &set);
+        timeval tv = {milliseconds / 1000, (milliseconds % 1000) * 1000};
+        return select(0, &set, nullptr, nullptr, &tv) > 0;
+    }
+
+private:
+    void serve(const std::function<void(SOCKET)>& behaviour)
+    {
+        if (!readable(m_Listener, 10000)) return;
+        SOCKET client = accept(m_Listener, nullptr, nullptr);
+        if (client == INVALID_SOCKET) return;
+        behaviour(client);
+        closesocket(client);
+    }
+
+    SOCKET m_Listener = INVALID_SOCKET;
+    int m_iPort = 0;
+    std::thread m_Thread;
+};
+
+void sendAll(SOCKET s, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        int n = send(s, bytes.data() + done, int(bytes.size() - done), 0);
+        if (n <= 0) return;
+        done += size_t(n);
+    }
+}
+
+// Keeps the connection open without answering until the client goes (at most 10 s).
+void waitForClientToLeave(SOCKET s)
+{
+    auto start = Clock::now();
+    char buffer[256];
+    while (secondsSince(start) < 10) {
+        if (!LoopbackServer::readable(s, 100)) continue;
+        if (recv(s, buffer, sizeof(buffer), 0) <= 0) return;
+    }
+}
+
+class TcpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+    }
+    void TearDown() override { WSACleanup(); }
+};
+
+TEST_F(TcpClientTest, ReplySplitOverSeveralSendsArrivesWhole)
+{
+    const std::string request = "GET /version.txt HTTP/1.0\r\n\r\n";
+    const std::vector<std::string> parts = {"HTTP/1.0 200 OK\r\n", "\r\n", "1.", "7"};
+    std::string serverRequest;
+    auto server = std::make_unique<LoopbackServer>([&](SOCKET s) {
+        serverRequest = LoopbackServer::readRequest(s, request.size());
+        for (const auto& part : parts) {
+            sendAll(s, part);
+            Sleep(30);
+        }
+    });
+    tz2::TcpClient client("127.0.0.1", server->port(), 5000);
+    ASSERT_TRUE(client.isConnected());
+    EXPECT_EQ(client.send(request.data(), int(request.size())), int(request.size()));
+    std::string expected;
+    for (const auto& part : parts) expected += part;
+    EXPECT_EQ(client.receive(), int(expected.size()));
+    EXPECT_EQ(client.getReceivedLength(), int(expected.size()));
+    EXPECT_STREQ(client.getBuffer(), expected.c_str());
+    // The peer has closed: a further receive reads nothing.
+    EXPECT_EQ(client.receive(), 0);
+    EXPECT_STREQ(client.getBuffer(), "");
+    server.reset(); // joins the server thread
+    EXPECT_EQ(serverRequest, request);
+}
+
+TEST_F(TcpClientTest, ReplyOverTheLimitIsCutAndTerminated)
+{
+    std::string reply(15000, 'x');
+    for (size_t i = 0; i < reply.size(); ++i) reply[i] = char('a' + i % 26);
+    LoopbackServer server([&](SOCKET s) { sendAll(s, reply); });
+    {
+        tz2::TcpClient client("127.0.0.1", server.port(), 5000);
+        ASSERT_TRUE(client.isConnected());
+        ASSERT_EQ(client.receive(), tz2::TcpClient::kBufferSize);
+        EXPECT_EQ(std::string(client.getBuffer()), reply.substr(0, tz2::TcpClient::kBufferSize));
+        // The rest stays for the next receive.
+        EXPECT_EQ(client.receive(), int(reply.size()) - tz2::TcpClient::kBufferSize);
+        EXPECT_EQ(std::string(client.getBuffer()), reply.substr(tz2::TcpClient::kBufferSize, 5000));
+    }
+}
+
+TEST_F(TcpClientTest, RefusedAndInvalidAddressesLeaveItUnconnected)
+{
+    // A port that was free a moment ago and has no listener.
+    int freePort = 0;
+    {
+        LoopbackServer probe(nullptr);
+        freePort = probe.port();
+    }
+    struct Case {
+        const char* name;
+        std::string address;
+        int port;
+    };
+    const Case cases[] = {
+        {"refused", "127.0.0.1", freePort},
+        {"host name", "localhost", freePort},
+        {"garbage", "not.an.address", 80},
+        {"empty", "", 80},
+        {"port 0", "127.0.0.1", 0},
+        {"port too large", "127.0.0.1", 70000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto start = Clock::now();
+        tz2::TcpClient client(c.address, c.port, 3000);
+        EXPECT_FALSE(client.isConnected());
+        EXPECT_LT(secondsSince(start), 2.5) << "a refusal is not a time-out";
+        start = Clock::now();
+        EXPECT_EQ(client.send("x", 1), tz2::TcpClient::kSocketError);
+        EXPECT_EQ(client.receive(), tz2::TcpClient::kSocketError);
+        EXPECT_LT(secondsSince(start), 2.5) << "nothing to wait for without a connection";
+        EXPECT_STREQ(client.getBuffer(), "");
+    }
+}
+
+TEST_F(TcpClientTest, ServerThatNeverAnswersTimesOut)
+{
+    LoopbackServer server(waitForClientToLeave);
+    tz2::TcpClient client("127.0.0.1", server.port(), 300);
+    ASSERT_TRUE(client.isConnected());
+    EXPECT_EQ(client.send("ping", 4), 4);
+    auto start = Clock::now();
+    EXPECT_EQ(client.receive(), tz2::TcpClient::kSocketError);
+    EXPECT_STREQ(client.getBuffer(), "");
+    double waited = secondsSince(start);
+    EXPECT_GE(waited, 0.25);
+    EXPECT_LT(waited, 5.0) << "the receive must end at its time-out";
+}
+
+TEST_F(TcpClientTest, PartialReplyBeforeTheTimeOutIsKept)
+{
+    LoopbackServer server([](SOCKET s) {
+        sendAll(s, "partial");
+        waitForClientToLeave(s);
+    });
+    tz2::TcpClient client("127.0.0.1", server.port(), 300);
+    ASSERT_TRUE(client.isConnected());
+    EXPECT_EQ(client.receive(), 7);
+    EXPECT_STREQ(client.getBuffer(), "partial");
+}
+
+TEST_F(TcpClientTest, ConnectToAFullListenQueueTimesOut)
+{
+    // A listener that never accepts; fill its queue so that further
+    // connection attempts are left waiting.
+    LoopbackServer server(nullptr, 1);
+    std::vector<SOCKET> fillers;
+    for (int i = 0; i < 8; ++i) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        u_long nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = inet_addr("127.0.0.1");
+        address.sin_port = htons(u_short(server.port()));
+        connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        fillers.push_back(s);
+    }
+    Sleep(200);
+    auto start = Clock::now();
+    tz2::TcpClient client("127.0.0.1", server.port(), 400);
+    double waited = secondsSince(start);
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_LT(waited, 5.0) << "the connect must end at its time-out";
+    for (SOCKET s : fillers) closesocket(s);
+}
+
+TEST_F(TcpClientTest, ManyClientsReleaseTheirSocketsAndTheLibrary)
+{
+    int freePort = 0;
+    {
+        LoopbackServer probe(nullptr);
+        freePort = probe.port();
+    }
+    for (int i = 0; i < 300; ++i) tz2::TcpClient unconnected("127.0.0.1", freePort, 1000);
+    // Windows Sockets is still started exactly once, by this fixture: the
+    // test's own server keeps working.
+    LoopbackServer server([](SOCKET s) { sendAll(s, "ok"); });
+    tz2::TcpClient client("127.0.0.1", server.port(), 3000);
+    ASSERT_TRUE(client.isConnected());
+    EXPECT_EQ(client.receive(), 2);
+    EXPECT_STREQ(client.getBuffer(), "ok");
+}
+
+} // namespace
