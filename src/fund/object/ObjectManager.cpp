@@ -1,5 +1,6 @@
 #include "fund/object/ObjectManager.h"
 
+#include "fund/object/Callback.h"
 #include "fund/object/Object.h"
 
 #include <mutex>
@@ -12,6 +13,9 @@ ObjectManager& ObjectManager::instance()
     static ObjectManager* s_pManager = new ObjectManager;
     return *s_pManager;
 }
+
+ObjectManager::ObjectManager() = default;
+ObjectManager::~ObjectManager() = default;
 
 void ObjectManager::registerObject(Object* object)
 {
@@ -47,6 +51,17 @@ void ObjectManager::setCurrentObject(Object* object)
 {
     std::lock_guard<CriticalSection> guard(m_Lock);
     m_pCurrent = object;
+    // By index: a listener may add another one while it runs.
+    for (std::size_t i = 0; i < m_Listeners.size(); ++i) {
+        ObjectListener listener = m_Listeners[i];
+        if (listener) listener->invoke(object);
+    }
+}
+
+void ObjectManager::addListener(const ObjectListener& listener)
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    m_Listeners.push_back(listener);
 }
 
 Object* ObjectManager::getCurrentObject()

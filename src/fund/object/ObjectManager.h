@@ -19,6 +19,13 @@
 namespace tz2 {
 
 class Object;
+template <class R, class A>
+class Callback1Param;
+template <class T>
+class CallbackPtr;
+
+// A listener of the current object (fund/object/Callback.h).
+using ObjectListener = CallbackPtr<Callback1Param<void, Object*>>;
 
 class ObjectManager {
 public:
@@ -43,6 +50,8 @@ public:
     // with it, in order of addition, while holding the lock.
     void setCurrentObject(Object* object);
     Object* getCurrentObject();
+    // Appends the listener; the manager keeps its reference for good.
+    void addListener(const ObjectListener& listener);
 
     // Appends every live object in ascending id order, without taking the
     // lock: only for the leak report at exit, when other threads have ended.
@@ -52,9 +61,11 @@ public:
     int getDestroyedCount();
 
 private:
-    ObjectManager() = default;
+    ObjectManager();
+    ~ObjectManager();
 
     CriticalSection m_Lock;
+    std::vector<ObjectListener> m_Listeners;
     std::map<unsigned, Object*> m_LiveObjects;
     int m_iCreated = 0;
     int m_iDestroyed = 0;

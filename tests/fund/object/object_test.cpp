@@ -1,3 +1,4 @@
+#include "fund/object/Callback.h"
 #include "fund/object/ClassBuilder.h"
 #include "fund/object/CriticalSection.h"
 #include "fund/object/Node.h"
@@ -137,6 +138,26 @@ TEST(ObjectManager, CurrentObjectIsStoredResetAndClearedOnDestruction)
         manager.setCurrentObject(b.get());
     }
     EXPECT_EQ(manager.getCurrentObject(), nullptr);
+}
+
+std::vector<std::pair<int, Object*>> g_heard;
+void firstListener(Object* o) { g_heard.emplace_back(1, o); }
+void secondListener(Object* o) { g_heard.emplace_back(2, o); }
+
+TEST(ObjectManager, ListenersHearEveryCurrentObjectInOrderOfAddition)
+{
+    auto& manager = ObjectManager::instance();
+    auto* first = new tz2::FunctionCallback1Param<void, Object*>(&firstListener);
+    manager.addListener(tz2::ObjectListener(first));
+    manager.addListener(tz2::ObjectListener(new tz2::FunctionCallback1Param<void, Object*>(&secondListener)));
+    EXPECT_EQ(first->getReferenceCount(), 1);  // the manager's own reference
+
+    Ptr a(new Object);
+    g_heard.clear();
+    manager.setCurrentObject(a.get());
+    manager.setCurrentObject(nullptr);
+    using Heard = std::vector<std::pair<int, Object*>>;
+    EXPECT_EQ(g_heard, (Heard{{1, a.get()}, {2, a.get()}, {1, nullptr}, {2, nullptr}}));
 }
 
 TEST(ObjectManager, ObjectsMadeOnTwoThreadsGetDistinctIds)
