@@ -88,8 +88,7 @@ public:
     // the first object of a saved graph, or null: "Could not load object"
     // when the file cannot be read, "Could not get object" when it yields no
     // object. A load that stopped on a damaged record still gives the objects
-    // read before it (its failure is the assertion or the log of the part
-    // that failed);
+    // read before it (the load has reported its assertion);
     static Object* loadGraph(const Filename& filename);
     // a deep copy of the graph reachable from `root` (new ids; names, fields
     // and links copied): the copy of `root`, reference count 0; null (with

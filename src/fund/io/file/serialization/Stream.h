@@ -115,9 +115,9 @@ public:
     // when the file cannot be read or is larger than a stream can address.
     bool loadFile(const Filename& filename);
     // Creates or truncates the file and writes the whole buffer (its capacity)
-    // in one write. False when the file cannot be written, and also, without
-    // touching the file, when a write to this stream was dropped: such a
-    // buffer is not a valid object file and must not replace a good one.
+    // in one write. False when the file cannot be written, and, without
+    // touching the file, for an empty stream or one that dropped a write:
+    // such a buffer is not a valid object file and must not replace a good one.
     bool saveFile(const Filename& filename) const;
 
 private:
