@@ -192,6 +192,10 @@ std::vector<uint32_t> assembleShader(const ShaderSource& source, const EffectDes
                            strnlen(static_cast<const char*>(errors.buffer->GetBufferPointer()),
                                    errors.buffer->GetBufferSize()));
         int line = messageLine(message);
+        // The assembler counts lines from the start of the block; the
+        // description line replaces its "Line N: " prefix.
+        if (line > 0 && message.compare(0, 5, "Line ") == 0 && message.find(": ") != std::string::npos)
+            message.erase(0, message.find(": ") + 2);
         char code_text[32];
         std::snprintf(code_text, sizeof(code_text), "0x%08lx", static_cast<unsigned long>(hr));
         throw DescriptionError(line > 0 ? source.firstLine + line - 1 : source.firstLine - 1,

@@ -106,6 +106,8 @@ const FaultCase faultCases[] = {
     {"no technique", "float g_f\n\n", 2, "the effect has no technique"},
     {"empty file", "", 1, "the effect has no technique"},
     {"technique without pass", "technique T\n", 1, "technique 'T' has no pass"},
+    {"annotation after a state", "technique T\npass P\nZEnable = true\nannotation int A = 1\n", 4,
+     "an annotation must follow a parameter, technique or pass"},
     {"sampler index out of range", "technique T\npass P\nMinFilter[16] = 1\n", 3, "must be below 16"},
     {"render state with an index", "technique T\npass P\nZEnable[0] = true\n", 3, "takes no [index]"},
     {"reference to a missing parameter", "technique T\npass P\nTexture[0] = <g_tx>\n", 3, "unknown parameter 'g_tx'"},
