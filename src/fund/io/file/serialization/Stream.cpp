@@ -314,6 +314,7 @@ bool Stream::readString(std::string& value)
     value.clear();
     int count = 0;
     if (!readInt(count) || !reserveRead(count)) return false;
+    if (count == 0) return true;
     value.assign(reinterpret_cast<const char*>(&m_Data[static_cast<size_t>(m_iPosition)]),
                  static_cast<size_t>(count));
     m_iPosition += count;
@@ -325,6 +326,7 @@ bool Stream::readWString(std::wstring& value)
     value.clear();
     int count = 0;
     if (!readInt(count) || !reserveRead(2LL * count)) return false;
+    if (count == 0) return true;
     value.resize(static_cast<size_t>(count));
     const unsigned char* p = &m_Data[static_cast<size_t>(m_iPosition)];
     for (int i = 0; i < count; ++i)
