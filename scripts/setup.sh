@@ -49,7 +49,7 @@ if [ ! -f "$MINIZIP_DIR/lib/libminizip.a" ]; then
     fi
     trap '$SUDO rm -f "$SRCLIST"; $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq || true' EXIT
     $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
-    (cd "$SRC_DIR" && apt-get source -qq --download-only zlib >/dev/null && dpkg-source -x --skip-patches zlib_*.dsc >/dev/null 2>&1 || dpkg-source -x zlib_*.dsc >/dev/null)
+    (cd "$SRC_DIR" && apt-get source -qq --download-only zlib >/dev/null && dpkg-source -x zlib_*.dsc >/dev/null)
     $SUDO rm -f "$SRCLIST"
     trap - EXIT
     $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq || true
@@ -57,7 +57,7 @@ if [ ! -f "$MINIZIP_DIR/lib/libminizip.a" ]; then
   MZ_SRC="$(ls -d "$SRC_DIR"/zlib-*/contrib/minizip | head -n1)"
   mkdir -p "$MINIZIP_DIR/lib" "$MINIZIP_DIR/include/minizip" "$MINIZIP_DIR/obj"
   for f in ioapi zip unzip iowin32; do
-    x86_64-w64-mingw32-gcc-posix -O2 -w -DNOCRYPT=0 -c "$MZ_SRC/$f.c" -o "$MINIZIP_DIR/obj/$f.o"
+    x86_64-w64-mingw32-gcc-posix -O2 -w -DNOCRYPT -c "$MZ_SRC/$f.c" -o "$MINIZIP_DIR/obj/$f.o"
   done
   x86_64-w64-mingw32-ar rcs "$MINIZIP_DIR/lib/libminizip.a" "$MINIZIP_DIR"/obj/*.o
   cp "$MZ_SRC"/{ioapi,zip,unzip,iowin32}.h "$MINIZIP_DIR/include/minizip/"
