@@ -23,11 +23,9 @@ constexpr int D3DTSS_COLORARG0 = 26;
 constexpr int D3DTSS_ALPHAARG0 = 27;
 constexpr int D3DTSS_RESULTARG = 28;
 
-// Texture operations (D3DTEXTUREOP); 0 is not one of them.
-constexpr int D3DTOP_DISABLE = 1;
-constexpr int D3DTOP_SELECTARG1 = 2;
-constexpr int D3DTOP_SELECTARG2 = 3;
-constexpr int D3DTOP_MODULATE = 4;  // the device's own setting for stage 0's colour
+// Texture operations (D3DTEXTUREOP) start at 1; modulate is the device's own
+// setting for stage 0's colour.
+constexpr int D3DTOP_MODULATE = 4;
 
 // Texture filters (D3DTEXTUREFILTERTYPE).
 constexpr int D3DTEXF_NONE = 0;
@@ -43,12 +41,6 @@ constexpr int D3DSAMP_ADDRESSW = 3;
 constexpr int D3DTADDRESS_WRAP = 1;
 constexpr int D3DTADDRESS_MIRROR = 2;
 constexpr int D3DTADDRESS_CLAMP = 3;
-
-// Blend factors (D3DBLEND). The Blend state stores these minus one.
-constexpr int D3DBLEND_ZERO = 1;
-constexpr int D3DBLEND_ONE = 2;
-constexpr int D3DBLEND_SRCALPHA = 5;
-constexpr int D3DBLEND_INVSRCALPHA = 6;
 
 } // namespace d3d9
 } // namespace tz2
