@@ -1,0 +1,55 @@
+// The renderer's D3DX fonts: one entry per distinct face, size and italic
+// flag, in creation order. An entry's index never changes, so texts keep the
+// index instead of looking the font up at every draw.
+//
+// An entry keeps its key when its D3DX font is released (before a device
+// reset) or could not be made; such an entry draws and measures nothing.
+// Main thread only.
+#pragma once
+
+#include "renderer/rendererdx9/ComPtr.h"
+
+#include <d3dx9core.h>
+
+#include <string>
+#include <vector>
+
+namespace tz2 {
+
+class FontCache {
+public:
+    // The first entry with exactly this size, italic flag and face (the face
+    // compared case-sensitively); else a new entry appended, whose font is
+    // made on `device` (the entry is kept also when that fails, or when
+    // `device` is null).
+    int getFont(IDirect3DDevice9* device, const std::wstring& face, int size, bool italic);
+
+    int getCount() const { return static_cast<int>(m_Entries.size()); }
+    bool isValidIndex(int index) const { return index >= 0 && index < getCount(); }
+    // Null for an index outside the list and for an entry without a font.
+    ID3DXFont* getD3DXFont(int index) const;
+
+    // Drops every entry's D3DX font; the entries stay.
+    void releaseFonts();
+    // Makes the D3DX font of every entry that has none.
+    void restoreFonts(IDirect3DDevice9* device);
+    // Drops the entries with their fonts.
+    void clear() { m_Entries.clear(); }
+
+private:
+    struct Entry {
+        std::wstring face;
+        int size = 0;
+        bool italic = false;
+        ComPtr<ID3DXFont> font;
+    };
+
+    // Height in pixels is -(size x the screen's vertical dots per inch / 72):
+    // a size in points becomes the character height at the screen's
+    // resolution. False when D3DX cannot make the font.
+    static bool createFont(IDirect3DDevice9* device, Entry& entry);
+
+    std::vector<Entry> m_Entries;
+};
+
+} // namespace tz2
