@@ -82,18 +82,22 @@ bool Manager::removeListener(const std::string& channelName, int id, const Liste
 void Manager::fire(int id, Event& event)
 {
     event.setHandled(false);
-    // Channels are never removed while the manager lives, so plain pointers
-    // stay valid even when a listener adds a channel meanwhile.
-    std::vector<EventChannel*> channels;
-    channels.reserve(m_Channels.size());
-    for (const auto& channel : m_Channels) channels.push_back(channel.get());
+    // The listeners of every channel are taken before the first call, so a
+    // listener added meanwhile, to any channel, waits for the next event.
+    // Channels and slots are never removed while the manager lives, so the
+    // slot pointers stay valid whatever the listeners change.
+    struct Pending {
+        const EventSlot* slot;
+        std::vector<ListenerPtr> listeners;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(m_Channels.size());
+    for (const auto& channel : m_Channels)
+        if (const EventSlot* slot = channel->findSlot(id)) pending.push_back({slot, slot->getListeners()});
 
-    for (EventChannel* channel : channels) {
-        EventSlot* slot = channel->findSlot(id);
-        if (!slot) continue;
-        const std::vector<ListenerPtr> snapshot = slot->getListeners();
-        for (const ListenerPtr& listener : snapshot) {
-            if (!slot->holds(listener.get())) continue;  // removed by an earlier listener
+    for (const Pending& entry : pending) {
+        for (const ListenerPtr& listener : entry.listeners) {
+            if (!entry.slot->holds(listener.get())) continue;  // removed by an earlier listener
             listener->invoke(id, &event);
         }
     }

@@ -10,8 +10,9 @@
 // Delivery walks a snapshot: changes made by a listener while an event is
 // delivered are safe. A listener removed during a delivery is not called by
 // it any more (even when it is still in the snapshot), and a listener added
-// during a delivery is first called by the next one. The snapshot holds
-// references, so a listener that removes itself finishes its call.
+// during a delivery, to any channel, is first called by the next one. The
+// snapshot holds references, so a listener that removes itself finishes its
+// call.
 //
 // Main thread only.
 #pragma once

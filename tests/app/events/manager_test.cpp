@@ -239,3 +239,30 @@ TEST(EventManager, NestedFireDuringDelivery)
     fire(manager, 1);
     EXPECT_EQ(log, (Log{"outer:1", "inner:2", "outer2:1"}));
 }
+
+TEST(EventManager, ListenerAddedToALaterChannelWaitsForTheNextEvent)
+{
+    // A handler of an early channel binds handlers in channels delivered
+    // after it (as opening a menu does): they must not receive the very
+    // event that bound them, whether their slot existed already or not.
+    Manager manager;
+    manager.addChannel(0, "first");
+    manager.addChannel(1, "withslot");
+    manager.addChannel(2, "withoutslot");
+    Log log;
+    manager.addListener("withslot", 6, makeListener("existing", log));
+    bool bound = false;
+    manager.addListener("first", 6, makeListener("binder", log, [&](int id, Event*) {
+        if (bound) return;
+        bound = true;
+        manager.addListener("withslot", id, makeListener("late", log));
+        manager.addListener("withoutslot", id, makeListener("late2", log));
+    }));
+
+    fire(manager, 6);
+    EXPECT_EQ(log, (Log{"binder:6", "existing:6"}));
+
+    log.clear();
+    fire(manager, 6);
+    EXPECT_EQ(log, (Log{"binder:6", "existing:6", "late:6", "late2:6"}));
+}
