@@ -1,0 +1,357 @@
+#include "fund/image/Image.h"
+#include "fund/image/PixelFormat.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/pixeldata/PixelData.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2::ColorRGBAUChar;
+
+// A deterministic colour per pixel, so rows and columns cannot be confused.
+ColorRGBAUChar colourAt(int x, int y) { return ColorRGBAUChar(uint8_t(10 + x * 7), uint8_t(200 - y * 5), uint8_t(x * 3 + y * 11), 0); }
+
+void put(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+uint32_t get(const std::vector<uint8_t>& in, size_t at, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint32_t(in[at + size_t(i)]) << (8 * i);
+    return v;
+}
+
+// A BMP file made by hand (bottom row first). Pixels of
+// 24 and 32 bits come from colourAt (32-bit pixels carry alpha 77); lower
+// depths get a grey palette and index 1 everywhere.
+std::vector<uint8_t> makeBmp(int width, int height, int bits)
+{
+    const int rows = height < 0 ? -height : height;
+    const size_t stride = (size_t(width) * size_t(bits) + 31) / 32 * 4;
+    const size_t palette = bits <= 8 ? (size_t(1) << bits) * 4 : 0;
+    const size_t offset = 54 + palette;
+    std::vector<uint8_t> out(offset + stride * size_t(rows), 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    put(out, 2, uint32_t(out.size()), 4);
+    put(out, 10, uint32_t(offset), 4);
+    put(out, 14, 40, 4);
+    put(out, 18, uint32_t(width), 4);
+    put(out, 22, uint32_t(height), 4);
+    put(out, 26, 1, 2);
+    put(out, 28, uint32_t(bits), 2);
+    for (size_t i = 0; i < palette / 4; ++i) out[54 + i * 4] = out[55 + i * 4] = out[56 + i * 4] = uint8_t(i * 16);
+    for (int row = 0; row < rows; ++row) {
+        int y = height < 0 ? row : rows - 1 - row;
+        uint8_t* p = out.data() + offset + size_t(row) * stride;
+        for (int x = 0; x < width; ++x) {
+            ColorRGBAUChar c = colourAt(x, y);
+            if (bits == 24 || bits == 32) {
+                size_t at = size_t(x) * size_t(bits / 8);
+                p[at] = c.b;
+                p[at + 1] = c.g;
+                p[at + 2] = c.r;
+                if (bits == 32) p[at + 3] = 77;
+            } else if (bits == 16) {
+                p[x * 2] = 0x1F; // blue
+            } else if (bits == 8) {
+                p[x] = 1;
+            } else if (bits == 4) {
+                p[x / 2] |= uint8_t(x % 2 ? 0x01 : 0x10);
+            } else if (bits == 1) {
+                p[x / 8] |= uint8_t(0x80 >> (x % 8));
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> readBytes(const std::wstring& path)
+{
+    std::vector<char> bytes;
+    size_t size = 0;
+    if (!tz2::readWholeFile(path, bytes, size)) return {};
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(size));
+}
+
+tz2::Image makeImage(int width, int height)
+{
+    tz2::Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            ColorRGBAUChar c = colourAt(x, y);
+            c.a = 200; // not stored in a 24-bit file
+            image.setPixel(x, y, c);
+        }
+    return image;
+}
+
+void expectColours(const tz2::Image& image, int width, int height)
+{
+    ASSERT_EQ(image.getWidth(), width);
+    ASSERT_EQ(image.getHeight(), height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const ColorRGBAUChar& got = image.getPixels()[x + y * width];
+            ASSERT_EQ(got, colourAt(x, y)) << "pixel " << x << "," << y;
+        }
+}
+
+TEST(Image, PixelAccessInsideAndOutside)
+{
+    tz2::Image image(3, 2);
+    ColorRGBAUChar out(1, 2, 3, 44);
+    ASSERT_TRUE(image.getPixel(out, 2, 1));
+    EXPECT_EQ(out, ColorRGBAUChar(0, 0, 0, 44)) << "new pixels are zero; alpha of the output stays";
+    ASSERT_TRUE(image.setPixel(2, 1, ColorRGBAUChar(9, 8, 7, 6)));
+    EXPECT_EQ(image.getPixels()[2 + 1 * 3], ColorRGBAUChar(9, 8, 7, 6));
+
+    struct Case {
+        int x, y;
+    };
+    const Case outside[] = {{-1, 0}, {3, 0}, {0, 2}, {0, -1}, {100000, 100000}};
+    for (const auto& c : outside) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        out = ColorRGBAUChar(5, 5, 5, 99);
+        EXPECT_FALSE(image.getPixel(out, c.x, c.y));
+        EXPECT_EQ(out, ColorRGBAUChar(0, 0, 0, 99));
+        EXPECT_FALSE(image.setPixel(c.x, c.y, ColorRGBAUChar(1, 1, 1, 1)));
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(image.getPixels()[i], i == 5 ? ColorRGBAUChar(9, 8, 7, 6) : ColorRGBAUChar()) << i;
+}
+
+TEST(Image, UnusableSizesGiveAnEmptyImage)
+{
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{-1, 4}, {4, -1}, {1 << 15, 1 << 15}, {1 << 30, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        tz2::Image image(c.width, c.height);
+        EXPECT_TRUE(tz2test::tookAssertionContaining("Invalid image size"));
+        EXPECT_EQ(image.getWidth(), 0);
+        EXPECT_EQ(image.getHeight(), 0);
+        ColorRGBAUChar out;
+        EXPECT_FALSE(image.getPixel(out, 0, 0));
+    }
+}
+
+TEST(Image, SaveWritesPaddedBottomUpRows)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"bmpsave");
+    struct Case {
+        int width, height, padding;
+    };
+    const Case cases[] = {{1, 3, 1}, {2, 2, 2}, {3, 1, 3}, {4, 2, 0}, {5, 3, 1}, {7, 4, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::wstring path = temp + L"/out." + std::to_wstring(c.width) + L".bmp";
+        ASSERT_TRUE(makeImage(c.width, c.height).save(tz2::Filename(path.c_str())));
+        std::vector<uint8_t> file = readBytes(path);
+        const size_t row = size_t(c.width) * 3 + size_t(c.padding);
+        ASSERT_EQ(file.size(), 54 + row * size_t(c.height));
+        EXPECT_EQ(file[0], 'B');
+        EXPECT_EQ(file[1], 'M');
+        EXPECT_EQ(get(file, 2, 4), file.size());
+        EXPECT_EQ(get(file, 6, 4), 0u);
+        EXPECT_EQ(get(file, 10, 4), 54u);
+        EXPECT_EQ(get(file, 14, 4), 40u);
+        EXPECT_EQ(get(file, 18, 4), uint32_t(c.width));
+        EXPECT_EQ(get(file, 22, 4), uint32_t(c.height));
+        EXPECT_EQ(get(file, 26, 2), 1u);
+        EXPECT_EQ(get(file, 28, 2), 24u);
+        for (size_t at = 30; at < 54; at += 4) EXPECT_EQ(get(file, at, 4), 0u) << at;
+        // First stored row is the image's bottom row, blue first; padding is zero.
+        ColorRGBAUChar first = colourAt(0, c.height - 1);
+        EXPECT_EQ(file[54], first.b);
+        EXPECT_EQ(file[55], first.g);
+        EXPECT_EQ(file[56], first.r);
+        for (int y = 0; y < c.height; ++y)
+            for (int p = 0; p < c.padding; ++p) EXPECT_EQ(file[54 + row * size_t(y) + size_t(c.width) * 3 + size_t(p)], 0);
+    }
+}
+
+TEST(Image, RoundTripKeepsColoursAndOrderWithAlphaZero)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"bmpround");
+    const int widths[] = {1, 2, 3, 5, 6, 7, 33};
+    for (int width : widths) {
+        SCOPED_TRACE(width);
+        const int height = width % 4 + 2;
+        const std::wstring path = temp + L"/Снимок.экрана." + std::to_wstring(width) + L".bmp";
+        ASSERT_TRUE(makeImage(width, height).save(tz2::Filename(path.c_str())));
+        tz2::Image loaded(1, 1);
+        ASSERT_TRUE(loaded.load(tz2::Filename(path.c_str())));
+        expectColours(loaded, width, height);
+    }
+}
+
+TEST(Image, LoadsHandMadeFilesOf24And32Bits)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"bmpload");
+    struct Case {
+        const char* name;
+        int width, height, bits;
+    };
+    const Case cases[] = {
+        {"24-bit width 5 (1 padding byte)", 5, 3, 24},
+        {"24-bit width 1", 1, 4, 24},
+        {"32-bit, its alpha ignored", 3, 2, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = temp + L"/in.bmp";
+        std::vector<uint8_t> bytes = makeBmp(c.width, c.height, c.bits);
+        ASSERT_TRUE(tz2::writeFile(path, bytes.data(), bytes.size()));
+        tz2::Image image(2, 2);
+        ASSERT_TRUE(image.load(tz2::Filename(path.c_str())));
+        expectColours(image, c.width, c.height < 0 ? -c.height : c.height);
+    }
+}
+
+TEST(Image, RefusedFilesLeaveTheImageUnchanged)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"bmprefuse");
+    struct Case {
+        const char* name;
+        std::wstring file;
+        std::vector<uint8_t> bytes;
+        const char* assertion;
+    };
+    const Case cases[] = {
+        {"1 bit", temp + L"/a.bmp", makeBmp(8, 2, 1), "Could not load image. Bits per pixel not supported."},
+        {"4 bits", temp + L"/b.bmp", makeBmp(4, 2, 4), "Could not load image. Bits per pixel not supported."},
+        {"8 bits", temp + L"/c.bmp", makeBmp(3, 2, 8), "Could not load image. Bits per pixel not supported."},
+        {"16 bits", temp + L"/d.bmp", makeBmp(3, 2, 16), "Could not load image. Bits per pixel not supported."},
+        {"jpg extension", temp + L"/e.jpg", makeBmp(3, 2, 24), "Could not load image!"},
+        {"missing", temp + L"/missing.bmp", {}, "Could not load bitmap."},
+        {"not a bitmap", temp + L"/text.bmp", {'h', 'e', 'l', 'l', 'o'}, "Could not load bitmap."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(tz2::writeFile(c.file, c.bytes.data(), c.bytes.size()));
+        }
+        tz2::Image image = makeImage(2, 3);
+        EXPECT_FALSE(image.load(tz2::Filename(c.file.c_str())));
+        EXPECT_TRUE(tz2test::tookAssertionContaining(c.assertion));
+        ASSERT_EQ(image.getWidth(), 2);
+        ASSERT_EQ(image.getHeight(), 3);
+        EXPECT_EQ(image.getPixels()[5], ColorRGBAUChar(colourAt(1, 2).r, colourAt(1, 2).g, colourAt(1, 2).b, 200));
+    }
+}
+
+TEST(Image, SaveFailuresAnswerFalse)
+{
+    const std::wstring temp = tz2test::makeTempFolder(L"bmpfail");
+    tz2::Image image = makeImage(3, 3);
+    EXPECT_FALSE(image.save(tz2::Filename((temp + L"/no/such/folder/x.bmp").c_str())));
+    EXPECT_FALSE(tz2::pathExists(temp + L"/no"));
+    EXPECT_FALSE(image.save(tz2::Filename((temp + L"/x.jpg").c_str())));
+    EXPECT_TRUE(tz2test::tookAssertionContaining("Could not save image!"));
+    EXPECT_FALSE(tz2::pathExists(temp + L"/x.jpg"));
+
+    // The format checks of the writer.
+    const uint8_t pixels[3 * 4] = {};
+    struct Case {
+        int bits, layout;
+        const char* assertion;
+    };
+    const Case cases[] = {
+        {32, tz2::PixelFormat::BGR_YFLIPPED, "Could not save image. Nr bits per pixel != 24 currently not supported."},
+        {16, tz2::PixelFormat::BGR_YFLIPPED, "Could not save image. Nr bits per pixel != 24 currently not supported."},
+        {24, 1, "Could not save image. Pixel format != BGR_YFLIPPED currently not supported."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assertion);
+        tz2::PixelData data;
+        tz2::PixelFormat format(c.bits, c.layout, tz2::PixelFormat::FileTypeBmp);
+        EXPECT_FALSE(data.save(pixels, format, tz2::Vector2Int(2, 2), tz2::Filename((temp + L"/y.bmp").c_str())));
+        EXPECT_TRUE(tz2test::tookAssertionContaining(c.assertion));
+        EXPECT_FALSE(tz2::pathExists(temp + L"/y.bmp"));
+    }
+}
+
+TEST(Image, PixelDataReportsTheRowPadding)
+{
+    const std::wstring path = tz2test::makeTempFolder(L"padding") + L"/p.bmp";
+    struct Case {
+        int width, bits, paddingBits;
+    };
+    const Case cases[] = {{5, 24, 8}, {4, 24, 0}, {1, 24, 8}, {3, 24, 24}, {3, 32, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " at " + std::to_string(c.bits));
+        std::vector<uint8_t> bytes = makeBmp(c.width, 2, c.bits);
+        ASSERT_TRUE(tz2::writeFile(path, bytes.data(), bytes.size()));
+        tz2::PixelData data;
+        const uint8_t* pixels = nullptr;
+        tz2::PixelFormat format;
+        int padding = -1;
+        tz2::Vector2Int size(0, 0);
+        ASSERT_TRUE(data.load(pixels, format, padding, size, tz2::Filename(path.c_str())));
+        EXPECT_NE(pixels, nullptr);
+        EXPECT_EQ(format.getBitsPerPixel(), c.bits);
+        EXPECT_EQ(format.getLayout(), tz2::PixelFormat::BGR_YFLIPPED);
+        EXPECT_EQ(padding, c.paddingBits);
+        EXPECT_EQ(size, tz2::Vector2Int(c.width, 2));
+        // The bottom row comes first.
+        EXPECT_EQ(pixels[0], colourAt(0, 1).b);
+    }
+}
+
+TEST(Image, ResampleAveragesBlocks)
+{
+    tz2::Image source(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) source.setPixel(x, y, ColorRGBAUChar(uint8_t(x * 10 + y), uint8_t(x + y), uint8_t(255 - x), 90));
+    }
+
+    auto half = tz2::resampleImage(source, 2, 2);
+    ASSERT_EQ(half->getWidth(), 2);
+    ASSERT_EQ(half->getHeight(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            unsigned r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const ColorRGBAUChar& p = source.getPixels()[(x * 2 + dx) + (y * 2 + dy) * 4];
+                    r += p.r;
+                    g += p.g;
+                    b += p.b;
+                }
+            EXPECT_EQ(half->getPixels()[x + y * 2], ColorRGBAUChar(uint8_t(r / 4), uint8_t(g / 4), uint8_t(b / 4), 0));
+        }
+    // Truncation: (0 + 1 + 10 + 11) / 4 = 5.5 gives 5.
+    EXPECT_EQ(half->getPixels()[0].r, 5);
+
+    auto same = tz2::resampleImage(source, 4, 4);
+    for (int i = 0; i < 16; ++i) {
+        ColorRGBAUChar expected = source.getPixels()[i];
+        expected.a = 0;
+        EXPECT_EQ(same->getPixels()[i], expected) << i;
+    }
+
+    // Enlarging (never asked by the system) stays inside the source.
+    auto larger = tz2::resampleImage(source, 9, 7);
+    ASSERT_EQ(larger->getWidth(), 9);
+    EXPECT_EQ(larger->getPixels()[8 + 6 * 9], ColorRGBAUChar(source.getPixels()[15].r, source.getPixels()[15].g,
+                                                             source.getPixels()[15].b, 0));
+    auto none = tz2::resampleImage(source, 0, 5);
+    EXPECT_EQ(none->getWidth(), 0);
+    EXPECT_EQ(none->getHeight(), 5);
+}
+
+} // namespace
