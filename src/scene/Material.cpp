@@ -1,8 +1,8 @@
 #include "scene/Material.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
 #include "fund/object/PropertyTags.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -24,26 +24,11 @@ void Material::copyFrom(const Material& other) {
     m_fPower = other.m_fPower;
 }
 
-int Material::getDiskSpace() const { return Object::getDiskSpace() + 4 * 16 + 4; }
-
-void Material::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeColorRGBAFloat(m_Diffuse);
-    stream.writeColorRGBAFloat(m_Ambient);
-    stream.writeColorRGBAFloat(m_Specular);
-    stream.writeColorRGBAFloat(m_Emissive);
-    stream.writeFloat(m_fPower);
+auto Material::storedFields() {
+    return tz2::storedFields(&Material::m_Diffuse, &Material::m_Ambient, &Material::m_Specular,
+                             &Material::m_Emissive, &Material::m_fPower);
 }
 
-void Material::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    ColorRGBAFloat color;
-    if (stream.readColorRGBAFloat(color)) m_Diffuse = color;
-    if (stream.readColorRGBAFloat(color)) m_Ambient = color;
-    if (stream.readColorRGBAFloat(color)) m_Specular = color;
-    if (stream.readColorRGBAFloat(color)) m_Emissive = color;
-    float power;
-    if (stream.readFloat(power)) m_fPower = power;
-}
+TZ2_DEFINE_STORED_RECORD(Material, Object)
 
 } // namespace tz2

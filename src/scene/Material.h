@@ -43,6 +43,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     ColorRGBAFloat m_Diffuse{0.6f, 0.6f, 0.6f, 1.0f};
     ColorRGBAFloat m_Ambient{0.0f, 0.0f, 0.0f, 0.0f};
     ColorRGBAFloat m_Specular{0.0f, 0.0f, 0.0f, 0.0f};

@@ -1,8 +1,8 @@
 #include "scene/Transformation.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/math/MathConstants.h"
 #include "fund/object/ClassBuilder.h"
+#include "scene/StoredFields.h"
 
 #include <utility>
 
@@ -95,22 +95,11 @@ void Transformation::transpose() {
     std::swap(m_Matrix.m[6], m_Matrix.m[9]);
 }
 
-int Transformation::getDiskSpace() const { return Object::getDiskSpace() + 3 * 12; }
-
-void Transformation::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeVector3Float(m_Translation);
-    stream.writeVector3Float(m_Scaling);
-    stream.writeVector3Float(m_Rotation);
+auto Transformation::storedFields() {
+    return tz2::storedFields(&Transformation::m_Translation, &Transformation::m_Scaling,
+                             &Transformation::m_Rotation);
 }
 
-void Transformation::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    Vector3Float value;
-    if (stream.readVector3Float(value)) m_Translation = value;
-    if (stream.readVector3Float(value)) m_Scaling = value;
-    if (stream.readVector3Float(value)) m_Rotation = value;
-    rebuildMatrix();
-}
+TZ2_DEFINE_STORED_RECORD_THEN(Transformation, Object, rebuildMatrix())
 
 } // namespace tz2

@@ -75,6 +75,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     Matrix4 m_Matrix;
     PtrOf<Transformation> m_Parent;
     Vector3Float m_Translation{0.0f, 0.0f, 0.0f};

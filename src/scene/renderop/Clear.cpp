@@ -1,7 +1,7 @@
 #include "scene/renderop/Clear.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -18,24 +18,11 @@ void Clear::describeClass(ClassBuilder<Clear>& c) {
     c.addProperty("Color", tagColor, &Clear::getColor, &Clear::setColor);
 }
 
-int Clear::getDiskSpace() const { return Object::getDiskSpace() + 3 + 16; }
-
-void Clear::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeBool(m_bClearColor);
-    stream.writeBool(m_bClearDepth);
-    stream.writeBool(m_bClearStencil);
-    stream.writeColorRGBAFloat(m_Color);
+auto Clear::storedFields() {
+    return tz2::storedFields(&Clear::m_bClearColor, &Clear::m_bClearDepth, &Clear::m_bClearStencil,
+                             &Clear::m_Color);
 }
 
-void Clear::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    bool flag;
-    if (stream.readBool(flag)) m_bClearColor = flag;
-    if (stream.readBool(flag)) m_bClearDepth = flag;
-    if (stream.readBool(flag)) m_bClearStencil = flag;
-    ColorRGBAFloat color;
-    if (stream.readColorRGBAFloat(color)) m_Color = color;
-}
+TZ2_DEFINE_STORED_RECORD(Clear, Object)
 
 } // namespace tz2

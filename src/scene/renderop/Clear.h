@@ -32,6 +32,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     bool m_bClearColor = true;
     bool m_bClearDepth = true;
     bool m_bClearStencil = true;

@@ -1,7 +1,7 @@
 #include "scene/renderop/RenderLoop.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -12,18 +12,9 @@ void RenderFor::describeClass(ClassBuilder<RenderFor>& c) {
     c.addProperty("NrLoops", tagNrLoops, &RenderFor::getNrLoops, &RenderFor::setNrLoops);
 }
 
-int RenderFor::getDiskSpace() const { return Object::getDiskSpace() + 4; }
+auto RenderFor::storedFields() { return tz2::storedFields(&RenderFor::m_iNrLoops); }
 
-void RenderFor::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeInt(m_iNrLoops);
-}
-
-void RenderFor::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    int count;
-    if (stream.readInt(count)) m_iNrLoops = count;
-}
+TZ2_DEFINE_STORED_RECORD(RenderFor, Object)
 
 TZ2_DEFINE_CLASS(RenderForEnd, "RenderForEnd", Object)
 void RenderForEnd::describeClass(ClassBuilder<RenderForEnd>& c) { c.setFactory(); }

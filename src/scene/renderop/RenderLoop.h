@@ -20,6 +20,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     int m_iNrLoops = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "scene/renderop/RenderTargetOperations.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 namespace {
@@ -22,18 +22,9 @@ void RenderToTexture::describeClass(ClassBuilder<RenderToTexture>& c) {
 
 int RenderToTexture::getWhichTexture() const { return m_iWhichTexture; }
 
-int RenderToTexture::getDiskSpace() const { return Object::getDiskSpace() + 4; }
+auto RenderToTexture::storedFields() { return tz2::storedFields(&RenderToTexture::m_iWhichTexture); }
 
-void RenderToTexture::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeInt(m_iWhichTexture);
-}
-
-void RenderToTexture::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    int index;
-    if (stream.readInt(index)) m_iWhichTexture = index;
-}
+TZ2_DEFINE_STORED_RECORD(RenderToTexture, Object)
 
 TZ2_DEFINE_CLASS(RenderToTextureWithRendertarget, "RenderToTextureWithRendertarget", Object)
 void RenderToTextureWithRendertarget::describeClass(ClassBuilder<RenderToTextureWithRendertarget>& c) {
@@ -50,20 +41,12 @@ int RenderToTextureWithRendertarget::getWhichTexture() const { return m_iWhichTe
 
 int RenderToTextureWithRendertarget::getWhichRenderTarget() const { return m_iWhichRenderTarget; }
 
-int RenderToTextureWithRendertarget::getDiskSpace() const { return Object::getDiskSpace() + 8; }
-
-void RenderToTextureWithRendertarget::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeInt(m_iWhichTexture);
-    stream.writeInt(m_iWhichRenderTarget);
+auto RenderToTextureWithRendertarget::storedFields() {
+    return tz2::storedFields(&RenderToTextureWithRendertarget::m_iWhichTexture,
+                             &RenderToTextureWithRendertarget::m_iWhichRenderTarget);
 }
 
-void RenderToTextureWithRendertarget::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    int value;
-    if (stream.readInt(value)) m_iWhichTexture = value;
-    if (stream.readInt(value)) m_iWhichRenderTarget = value;
-}
+TZ2_DEFINE_STORED_RECORD(RenderToTextureWithRendertarget, Object)
 
 TZ2_DEFINE_CLASS(RenderToBack, "RenderToBack", Object)
 void RenderToBack::describeClass(ClassBuilder<RenderToBack>& c) {
@@ -81,18 +64,8 @@ int RenderToBack::getWhichTexture() const {
     return paritySet ? SwitchTextureParitySet : SwitchTextureParityClear;
 }
 
-int RenderToBack::getDiskSpace() const { return Object::getDiskSpace() + 4; }
+auto RenderToBack::storedFields() { return tz2::storedFields(&RenderToBack::m_iWhichTexture); }
 
-void RenderToBack::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeInt(m_iWhichTexture);
-}
-
-void RenderToBack::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    m_bUseTextureSwitches = false;
-    int index;
-    if (stream.readInt(index)) m_iWhichTexture = index;
-}
+TZ2_DEFINE_STORED_RECORD_THEN(RenderToBack, Object, m_bUseTextureSwitches = false)
 
 } // namespace tz2

@@ -30,6 +30,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     int m_iWhichTexture = 0;
 };
 
@@ -46,6 +49,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     int m_iWhichTexture = 0;
     int m_iWhichRenderTarget = 1;
 };
@@ -75,6 +81,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     bool m_bUseTextureSwitches = false;
     int m_iWhichTexture = 0;
 };

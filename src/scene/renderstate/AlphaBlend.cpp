@@ -1,8 +1,8 @@
 #include "scene/renderstate/AlphaBlend.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
 #include "fund/object/PropertyTags.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -12,17 +12,8 @@ void AlphaBlend::describeClass(ClassBuilder<AlphaBlend>& c) {
     c.addProperty("Enabled", tags::PropAlphaBlendEnabled(), &AlphaBlend::isEnabled, &AlphaBlend::setEnabled);
 }
 
-int AlphaBlend::getDiskSpace() const { return Renderstate::getDiskSpace() + 1; }
+auto AlphaBlend::storedFields() { return tz2::storedFields(&AlphaBlend::m_bEnabled); }
 
-void AlphaBlend::saveToStream(Stream& stream) const {
-    Renderstate::saveToStream(stream);
-    stream.writeBool(m_bEnabled);
-}
-
-void AlphaBlend::loadObj(Serialization& serializer, Stream& stream) {
-    Renderstate::loadObj(serializer, stream);
-    bool on;
-    if (stream.readBool(on)) m_bEnabled = on;
-}
+TZ2_DEFINE_STORED_RECORD(AlphaBlend, Renderstate)
 
 } // namespace tz2

@@ -1,8 +1,8 @@
 #include "scene/renderstate/Blend.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
 #include "fund/object/PropertyTags.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -13,19 +13,8 @@ void Blend::describeClass(ClassBuilder<Blend>& c) {
     c.addProperty("DestBlend", tags::PropDestBlend(), &Blend::getDestBlend, &Blend::setDestBlend);
 }
 
-int Blend::getDiskSpace() const { return Renderstate::getDiskSpace() + 8; }
+auto Blend::storedFields() { return tz2::storedFields(&Blend::m_iSourceBlend, &Blend::m_iDestBlend); }
 
-void Blend::saveToStream(Stream& stream) const {
-    Renderstate::saveToStream(stream);
-    stream.writeInt(m_iSourceBlend);
-    stream.writeInt(m_iDestBlend);
-}
-
-void Blend::loadObj(Serialization& serializer, Stream& stream) {
-    Renderstate::loadObj(serializer, stream);
-    int factor;
-    if (stream.readInt(factor)) m_iSourceBlend = factor;
-    if (stream.readInt(factor)) m_iDestBlend = factor;
-}
+TZ2_DEFINE_STORED_RECORD(Blend, Renderstate)
 
 } // namespace tz2

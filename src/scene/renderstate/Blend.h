@@ -33,6 +33,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     int m_iSourceBlend = FactorOne;
     int m_iDestBlend = FactorZero;
 };

@@ -1,7 +1,7 @@
 #include "scene/renderstate/MinMagMip.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -16,21 +16,10 @@ void MinMagMip::describeClass(ClassBuilder<MinMagMip>& c) {
     c.addProperty("Mip", tagMip, &MinMagMip::getMip, &MinMagMip::setMip);
 }
 
-int MinMagMip::getDiskSpace() const { return Renderstate::getDiskSpace() + 12; }
-
-void MinMagMip::saveToStream(Stream& stream) const {
-    Renderstate::saveToStream(stream);
-    stream.writeInt(m_iMin);
-    stream.writeInt(m_iMag);
-    stream.writeInt(m_iMip);
+auto MinMagMip::storedFields() {
+    return tz2::storedFields(&MinMagMip::m_iMin, &MinMagMip::m_iMag, &MinMagMip::m_iMip);
 }
 
-void MinMagMip::loadObj(Serialization& serializer, Stream& stream) {
-    Renderstate::loadObj(serializer, stream);
-    int filter;
-    if (stream.readInt(filter)) m_iMin = filter;
-    if (stream.readInt(filter)) m_iMag = filter;
-    if (stream.readInt(filter)) m_iMip = filter;
-}
+TZ2_DEFINE_STORED_RECORD(MinMagMip, Renderstate)
 
 } // namespace tz2

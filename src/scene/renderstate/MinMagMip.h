@@ -29,6 +29,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     int m_iMin = d3d9::D3DTEXF_LINEAR;
     int m_iMag = d3d9::D3DTEXF_LINEAR;
     int m_iMip = d3d9::D3DTEXF_LINEAR;

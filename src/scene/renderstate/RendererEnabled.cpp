@@ -1,7 +1,7 @@
 #include "scene/renderstate/RendererEnabled.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -12,17 +12,8 @@ void RendererEnabled::describeClass(ClassBuilder<RendererEnabled>& c) {
     c.addProperty("Enabled", tagEnabled, &RendererEnabled::isEnabled, &RendererEnabled::setEnabled);
 }
 
-int RendererEnabled::getDiskSpace() const { return Renderstate::getDiskSpace() + 1; }
+auto RendererEnabled::storedFields() { return tz2::storedFields(&RendererEnabled::m_bEnabled); }
 
-void RendererEnabled::saveToStream(Stream& stream) const {
-    Renderstate::saveToStream(stream);
-    stream.writeBool(m_bEnabled);
-}
-
-void RendererEnabled::loadObj(Serialization& serializer, Stream& stream) {
-    Renderstate::loadObj(serializer, stream);
-    bool on;
-    if (stream.readBool(on)) m_bEnabled = on;
-}
+TZ2_DEFINE_STORED_RECORD(RendererEnabled, Renderstate)
 
 } // namespace tz2

@@ -1,7 +1,7 @@
 #include "scene/renderstate/TextureStageState.h"
 
-#include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
+#include "scene/StoredFields.h"
 
 namespace tz2 {
 
@@ -16,21 +16,11 @@ void TextureStageState::describeClass(ClassBuilder<TextureStageState>& c) {
     c.addProperty("TextureStageStateValue", tagValue, &TextureStageState::getValue, &TextureStageState::setValue);
 }
 
-int TextureStageState::getDiskSpace() const { return Object::getDiskSpace() + 12; }
-
-void TextureStageState::saveToStream(Stream& stream) const {
-    Object::saveToStream(stream);
-    stream.writeInt(m_iStage);
-    stream.writeInt(m_iType);
-    stream.writeInt(m_iValue);
+auto TextureStageState::storedFields() {
+    return tz2::storedFields(&TextureStageState::m_iStage, &TextureStageState::m_iType,
+                             &TextureStageState::m_iValue);
 }
 
-void TextureStageState::loadObj(Serialization& serializer, Stream& stream) {
-    Object::loadObj(serializer, stream);
-    int value;
-    if (stream.readInt(value)) m_iStage = value;
-    if (stream.readInt(value)) m_iType = value;
-    if (stream.readInt(value)) m_iValue = value;
-}
+TZ2_DEFINE_STORED_RECORD(TextureStageState, Object)
 
 } // namespace tz2

@@ -39,6 +39,9 @@ public:
     void loadObj(Serialization& serializer, Stream& stream) override;
 
 private:
+    // The fields of the stored record, in record order (StoredFields.h).
+    static auto storedFields();
+
     int m_iStage = 0;
     int m_iType = d3d9::D3DTSS_COLOROP;
     int m_iValue = d3d9::D3DTOP_MODULATE;
