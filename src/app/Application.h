@@ -1,0 +1,89 @@
+// The root of the application object: the command line, the product
+// identity, the configuration (config.ini), the language texts, the frame
+// timer and the life-cycle flags.
+//
+// `init` brings up the engine's services in a fixed order: the named
+// folders, config.ini (with a per-user copy), logger.log and the language
+// file named by [graphics] language. Each failing step shows its own error
+// box through `tz2::messageBoxFunction` and ends init with false.
+//
+// The program entry owns the one application object and drives it through
+// init, run, exit and the deleting destructor. The constructor stores `this`
+// as the base application (`getBaseApplication`). Main thread only.
+#pragma once
+
+#include "fund/io/file/ini/Ini.h"
+#include "fund/io/file/lang/Lang.h"
+#include "fund/time/FrameTimer.h"
+#include "fund/version/CommandLine.h"
+#include "fund/version/Product.h"
+
+#include <string>
+
+namespace tz2 {
+
+class Application {
+public:
+    // With `perUser` set, the log, profiler and user configuration folders
+    // lie under the user's application-data folder (company/product), else
+    // under the program's "data" folder.
+    Application(const CommandLine& commandLine, const Product& product, bool perUser);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    virtual bool init();
+    // Returns true at once; the window application runs its main loop here.
+    virtual bool run();
+    // Ends the main loop after the current turn.
+    virtual void quit();
+    virtual bool exit();
+    // Ends the main loop and remembers that a restart was asked for (nothing
+    // acts on it afterwards).
+    virtual void restart();
+
+    Ini& getConfig() { return m_Config; }
+    Lang& getLang() { return m_Lang; }
+    FrameTimer& getFrameTimer() { return m_FrameTimer; }
+    const CommandLine& getCommandLine() const { return m_CommandLine; }
+    const Product& getProduct() const { return m_Product; }
+    bool isPerUser() const { return m_bPerUser; }
+    bool isInitialized() const { return m_bInitialized; }
+    bool isRunning() const { return m_bRunning; }
+    bool isRestartRequested() const { return m_bRestartRequested; }
+
+protected:
+    // Registers "data", "lang", "textures", "meshes", "configdata", "appdata",
+    // "logger", "profiler" and "configappdata" in the directory manager;
+    // true at once when the manager is initialized already.
+    bool initDirectories();
+    // config.ini: the user's copy in "configappdata"; when that is missing
+    // or holds no text, the installed one in "configdata", which is then
+    // saved as the user's copy. Without the per-user flag only "configdata".
+    bool readConfig();
+    // logger.log in "logger" (true at once while the logger is disabled).
+    bool initLogger();
+    // The table file lang/<[graphics] language>.txt.
+    bool initLanguage();
+
+    CommandLine m_CommandLine;
+    Product m_Product;
+    bool m_bPerUser;
+    Ini m_Config;
+    Lang m_Lang;
+    FrameTimer m_FrameTimer;
+    bool m_bInitialized = false;
+    bool m_bRunning = false;
+    bool m_bRestartRequested = false;
+};
+
+// The application object constructed last, or null.
+Application* getBaseApplication();
+
+// "Error!": the caption of the start-up errors that are not the entry's own.
+const std::wstring& errorCaption();
+
+// "Initialization failed!": the caption of the start-up failure boxes.
+const std::wstring& initFailedCaption();
+
+} // namespace tz2

@@ -1,0 +1,218 @@
+// Start-up of the application base: config.ini with its per-user copy,
+// logger and language, each failure with its own box.
+//
+// The directory manager is global and keeps its first registrations, so this
+// executable registers the named folders once, inside a temporary folder of
+// its own, before any init runs (init then finds the manager initialized).
+#include "app/Application.h"
+#include "app/DirectoryManager.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+const char kInstalledConfig[] =
+    "[graphics]\r\nlanguage=testlang\r\nshowwincursor=true\r\n\r\n[sound]\r\nsoundbackgroundvolume=0.5\r\n";
+const char kLanguageFile[] = "info\thello\tHello\n";
+
+struct Folders {
+    std::wstring root;
+    std::wstring installedConfig;  // data/config
+    std::wstring userConfig;       // user/config
+    std::wstring lang;
+    std::wstring logger;
+};
+
+const Folders& folders()
+{
+    static const Folders f = [] {
+        Folders out;
+        wchar_t temp[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH, temp);
+        out.root = std::wstring(temp) + L"orvide-app-" + std::to_wstring(GetCurrentProcessId());
+        tz2::toForwardSlashes(out.root);
+        out.installedConfig = out.root + L"/data/config";
+        out.userConfig = out.root + L"/user/config";
+        out.lang = out.root + L"/data/lang";
+        out.logger = out.root + L"/user/logger";
+        tz2::DirectoryManager& dirs = tz2::getDirectoryManager();
+        dirs.addDirectory("data", out.root + L"/data");
+        dirs.addDirectory("lang", out.lang);
+        dirs.addDirectory("configdata", out.installedConfig);
+        dirs.addDirectory("appdata", out.root + L"/user");
+        dirs.addDirectory("logger", out.logger);
+        dirs.addDirectory("configappdata", out.userConfig);
+        dirs.setInitialized(true);
+        return out;
+    }();
+    return f;
+}
+
+void writeText(const std::wstring& path, const std::string& text)
+{
+    std::wstring folder;
+    tz2::getDirectoryPart(folder, path);
+    tz2::createDirectory(folder, true);
+    if (text.empty()) {
+        // writeFile refuses 0 bytes; create the empty file by hand.
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+        return;
+    }
+    ASSERT_TRUE(tz2::writeFile(path, text.data(), text.size()));
+}
+
+std::string readText(const std::wstring& path)
+{
+    std::vector<char> bytes;
+    size_t size = 0;
+    if (!tz2::readWholeFile(path, bytes, size)) return "<missing>";
+    return std::string(bytes.data(), size);
+}
+
+class TestApplication : public tz2::Application {
+public:
+    TestApplication(bool perUser = true)
+        : Application(tz2::CommandLine(L"prog"), tz2::Product(L"Maker", L"Product", 1, 0), perUser)
+    {
+    }
+    std::wstring graphicsValue(const std::wstring& key)
+    {
+        std::wstring value;
+        m_Config.selectGroup(L"graphics");
+        m_Config.getString(value, key);
+        return value;
+    }
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Folders& f = folders();
+        for (const std::wstring& file : {f.userConfig + L"/config.ini", f.installedConfig + L"/config.ini",
+                                         f.lang + L"/testlang.txt"})
+            tz2::deleteFile(file);
+        writeText(f.installedConfig + L"/config.ini", kInstalledConfig);
+        writeText(f.lang + L"/testlang.txt", kLanguageFile);
+    }
+};
+
+TEST_F(ApplicationTest, FirstRunCopiesInstalledConfigAndLaterRunsReadTheCopy)
+{
+    const Folders& f = folders();
+    {
+        TestApplication first;
+        ASSERT_TRUE(first.init());
+        EXPECT_TRUE(first.isInitialized());
+        EXPECT_EQ(first.graphicsValue(L"language"), L"testlang");
+    }
+    ASSERT_TRUE(tz2::fileExists(f.userConfig + L"/config.ini"));
+
+    // The user's copy now decides, whatever the installed file says.
+    writeText(f.userConfig + L"/config.ini", "[graphics]\r\nlanguage=testlang\r\nshowwincursor=false\r\n");
+    writeText(f.installedConfig + L"/config.ini", "[graphics]\r\nlanguage=none\r\n");
+    TestApplication second;
+    ASSERT_TRUE(second.init());
+    EXPECT_EQ(second.graphicsValue(L"showwincursor"), L"false");
+}
+
+TEST_F(ApplicationTest, EmptyUserCopyFallsBackToInstalledFileAndIsReplaced)
+{
+    const Folders& f = folders();
+    writeText(f.userConfig + L"/config.ini", "");
+    TestApplication app;
+    ASSERT_TRUE(app.init());
+    EXPECT_EQ(app.graphicsValue(L"showwincursor"), L"true");
+
+    tz2::Ini copy;
+    ASSERT_TRUE(copy.load(tz2::Filename((f.userConfig + L"/config.ini").c_str())));
+    copy.selectGroup(L"sound");
+    std::wstring volume;
+    EXPECT_TRUE(copy.getString(volume, L"soundbackgroundvolume"));
+    EXPECT_EQ(volume, L"0.5");
+}
+
+TEST_F(ApplicationTest, StartUpFailuresShowTheirBoxAndStop)
+{
+    const Folders& f = folders();
+    struct Case {
+        const char* name;
+        const char* installedConfig;  // null: no config file at all
+        bool deleteLanguageFile;
+        std::wstring caption;
+        std::wstring text;
+        bool languageAssertion;
+    } cases[] = {
+        {"no config anywhere", nullptr, false, L"Initialization failed!", L"Could not read config file!", false},
+        {"no language key", "[graphics]\r\nshowwincursor=true\r\n", false, L"Error!",
+         L"Initialization failed! Could not initialize language module.", false},
+        {"no graphics group", "[sound]\r\nsoundbackgroundvolume=1\r\n", false, L"Error!",
+         L"Initialization failed! Could not initialize language module.", false},
+        {"language file missing", kInstalledConfig, true, L"Error!",
+         L"Initialization failed! Could not initialize language module.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tz2::deleteFile(f.userConfig + L"/config.ini");
+        tz2::deleteFile(f.installedConfig + L"/config.ini");
+        if (c.installedConfig) writeText(f.installedConfig + L"/config.ini", c.installedConfig);
+        if (c.deleteLanguageFile) tz2::deleteFile(f.lang + L"/testlang.txt");
+
+        TestApplication app;
+        EXPECT_FALSE(app.init());
+        EXPECT_FALSE(app.isInitialized());
+        const auto boxes = tz2test::takeMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_EQ(boxes[0].type, 16);
+        EXPECT_EQ(!tz2test::takeAssertions().empty(), c.languageAssertion);
+        writeText(f.lang + L"/testlang.txt", kLanguageFile);
+        // Balance the indent the failed language step leaves behind.
+        tz2::getLogger().unindent();
+    }
+}
+
+TEST_F(ApplicationTest, LoggerHoldsTheStartUpLinesInOrder)
+{
+    TestApplication app;
+    ASSERT_TRUE(app.init());
+    const std::string log = readText(folders().logger + L"/logger.log");
+    ASSERT_EQ(log.rfind("Log on ", 0), 0u) << log;
+    const size_t first = log.find("\r\n- Init application.\r\n");
+    const size_t second = log.find("\r\n   - Init language module.\r\n");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_NE(second, std::string::npos) << log;
+    EXPECT_LT(first, second);
+}
+
+TEST(ApplicationLifeCycle, QuitAndRestartClearRunningAndRestartIsRemembered)
+{
+    TestApplication app;
+    EXPECT_EQ(tz2::getBaseApplication(), &app);
+    EXPECT_TRUE(app.run());
+    EXPECT_TRUE(app.exit());
+    app.restart();
+    EXPECT_FALSE(app.isRunning());
+    EXPECT_TRUE(app.isRestartRequested());
+}
+
+TEST(ApplicationLifeCycle, DestroyedApplicationIsNoLongerTheBaseApplication)
+{
+    {
+        TestApplication app;
+    }
+    EXPECT_EQ(tz2::getBaseApplication(), nullptr);
+}
+
+} // namespace
