@@ -7,7 +7,6 @@
 
 #include <mutex>
 #include <windows.h>
-#include <shellapi.h>
 #include <cstdlib>
 
 namespace tz2test {
@@ -96,16 +95,13 @@ std::wstring makeTempFolder(const std::wstring& tag)
         std::string suite = std::string(info->test_suite_name()) + "-" + info->name();
         for (char c : suite) name += (isalnum(static_cast<unsigned char>(c)) ? wchar_t(c) : L'_');
     }
+    // Process ids repeat between Wine runs: a counter and the clock keep the
+    // name new, so nothing of an earlier run is ever reused or deleted here.
+    static LONG serial = 0;
+    LARGE_INTEGER now = {};
+    QueryPerformanceCounter(&now);
+    name += L"-" + std::to_wstring(now.QuadPart) + L"-" + std::to_wstring(InterlockedIncrement(&serial));
     std::wstring path = toForward(std::wstring(temp)) + L"/" + name;
-    // Start empty: remove what an earlier run of the same test left.
-    std::wstring pattern = path;
-    pattern.push_back(L'\0');
-    pattern.push_back(L'\0');
-    SHFILEOPSTRUCTW op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = pattern.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) SHFileOperationW(&op);
     CreateDirectoryW(path.c_str(), nullptr);
     return path;
 }
