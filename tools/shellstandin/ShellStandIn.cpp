@@ -9,6 +9,10 @@
 //
 // Usage: ShellStandIn.exe [--taskbar none|bottom|top|left|right] [--size N]
 //                         [--log FILE] [--quit-file FILE]
+//        ShellStandIn.exe --close-class CLASS
+// The second form creates nothing: it posts WM_CLOSE to the first top-level
+// window of that class (Orvide's helper window is "Orvidehelper") and exits
+// with 0, or with 1 when there is no such window.
 // The log receives one line per change of the folder view's visibility
 // ("folderview visible" / "folderview hidden"), "ready" once the windows
 // exist and "exit" at the end. The program ends on WM_CLOSE to the
@@ -118,6 +122,7 @@ HWND createTaskbar(const std::wstring& edge, int size, int screenW, int screenH)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     std::wstring taskbar = L"none";
+    std::wstring closeClass;
     int taskbarSize = 40;
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
@@ -127,8 +132,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         else if (key == L"--size") taskbarSize = _wtoi(argv[i + 1]);
         else if (key == L"--log") g_logPath = argv[i + 1];
         else if (key == L"--quit-file") g_quitPath = argv[i + 1];
+        else if (key == L"--close-class") closeClass = argv[i + 1];
     }
     if (argv) LocalFree(argv);
+
+    if (!closeClass.empty()) {
+        HWND target = FindWindowW(closeClass.c_str(), nullptr);
+        return target && PostMessageW(target, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
 
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);

@@ -1,0 +1,31 @@
+#include "app/PlainWindowApplication.h"
+
+#include "app/EngineFunctions.h"
+#include "fund/object/PropertyTags.h"
+#include "scene/renderop/Clear.h"
+#include "scene/renderop/FrameOperations.h"
+
+namespace tz2 {
+
+const ColorRGBAFloat PlainWindowApplication::kClearColor{0.0f, 0.25f, 0.5f, 1.0f};
+
+PlainWindowApplication::PlainWindowApplication(const CommandLine& commandLine, const StartupRecord& startup,
+                                               const Product& product, const std::wstring& title, bool perUser)
+    : WindowApplication(commandLine, startup, product, title, 157, 101, -1, perUser)
+{
+}
+
+bool PlainWindowApplication::init()
+{
+    if (!WindowApplication::init()) return false;
+    Node* root = getRenderedRoot();
+    Clear* clear = new Clear;
+    clear->setColor(kClearColor);
+    root->addLink(new Begin, tags::PropRenderingOperationDraw());
+    root->addLink(clear, tags::PropRenderingOperationDraw());
+    root->addLink(new End, tags::PropRenderingOperationDraw());
+    invalidateRenderLists();
+    return true;
+}
+
+} // namespace tz2

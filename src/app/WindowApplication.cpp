@@ -1,0 +1,222 @@
+#include "app/WindowApplication.h"
+
+#include "app/ProgramEntry.h"
+#include "app/EngineFunctions.h"
+#include "app/window/WindowProc.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/object/ClassBuilder.h"
+#include "renderer/Renderer.h"
+#include "renderer/renderlist/RenderingBlock.h"
+
+#include <ole2.h>
+
+namespace tz2 {
+namespace {
+
+WindowApplication* g_pApplication = nullptr;
+
+void invalidateApplicationRenderLists()
+{
+    invalidateRenderLists();
+}
+
+} // namespace
+
+TZ2_DEFINE_CLASS(WindowApplication, "WindowApplication", Object)
+void WindowApplication::describeClass(ClassBuilder<WindowApplication>&) {}
+
+WindowApplication* getApplication()
+{
+    return g_pApplication;
+}
+
+WindowApplication::WindowApplication(const CommandLine& commandLine, const StartupRecord& startup,
+                                     const Product& product, const std::wstring& title, int resource1,
+                                     int resource2, int resource3, bool perUser)
+    : Application(commandLine, product, perUser), Window(startup.instance, title, resource1, resource2, resource3)
+{
+    g_pApplication = this;
+    invalidateRenderListsFunction = &invalidateApplicationRenderLists;
+}
+
+WindowApplication::~WindowApplication()
+{
+    m_pLoadedScene = nullptr;
+    m_pRenderedRoot = nullptr;
+    m_pNotRenderedRoot = nullptr;
+    if (m_bOleInitialized) OleUninitialize();
+    if (g_pApplication == this) {
+        g_pApplication = nullptr;
+        invalidateRenderListsFunction = nullptr;
+    }
+}
+
+bool WindowApplication::readWindowConfig()
+{
+    struct Switch {
+        const wchar_t* key;
+        bool* flag;
+    } switches[] = {
+        {L"showwincursor", &m_bShowWindowsCursor}, {L"showmenu", &m_bShowMenu},
+        {L"showwindows", &m_bShowWindows},         {L"showcursor", &m_bShowCursor},
+        {L"showloadingsprite", &m_bShowLoadingSprite}, {L"painted", &m_bPainted},
+    };
+    m_Config.selectGroup(L"graphics");
+    for (const Switch& s : switches) {
+        std::wstring value;
+        if (!m_Config.getString(value, s.key)) return false;
+        *s.flag = value == L"true";
+    }
+    m_Config.selectGroup(L"sound");
+    if (!m_Config.getValue(m_fBackgroundSoundVolume, L"soundbackgroundvolume")) return false;
+    m_Config.selectGroup(L"renderer");
+    if (!m_Config.getValue(m_iPaintingLayerUpdate, L"paintinglayerupdate")) return false;
+    return true;
+}
+
+bool WindowApplication::failAfterAttach()
+{
+    restoreFolderView();
+    return false;
+}
+
+bool WindowApplication::init()
+{
+    if (!Application::init()) return false;
+    Logger& log = getLogger();
+    log.indent();
+    m_bInitialized = false;
+    log.write("Read config file").endLine();
+    if (!readWindowConfig()) return false;
+
+    RECT taskbar;
+    if (measureTaskbar(taskbar)) {
+        m_iTaskbarHeight = taskbar.bottom - taskbar.top;
+        m_iTaskbarWidth = taskbar.right - taskbar.left;
+    }
+
+    log.write("Create windows").endLine();
+    if (!attachToDesktop(static_cast<int>(WS_POPUP), 0, 0, -1, -1, SW_SHOW, false)) return false;
+    if (FAILED(OleInitialize(nullptr))) return failAfterAttach();
+    m_bOleInitialized = true;
+    if (!createHelperWindow()) return failAfterAttach();
+    enableDragAndDrop(true);
+
+    log.write("Create renderer").endLine();
+    if (!createRenderer(getWidth(), getHeight(), false)) {
+        log.beginMessageBox(errorCaption())
+            .write("Initialization failed! Could not create the directx 9 renderer.")
+            .endLine();
+        return failAfterAttach();
+    }
+
+    m_pRenderedRoot = new Node;
+    m_pRenderedRoot->setName(L"RenderedNode");
+    m_pNotRenderedRoot = new Node;
+    m_pNotRenderedRoot->setName(L"NotRenderedNode");
+
+    m_bInitialized = true;
+    log.unindent();
+    log.write("Application inited").endLine();
+    return true;
+}
+
+void WindowApplication::quit()
+{
+    m_bRunning = false;
+}
+
+bool WindowApplication::exit()
+{
+    m_pRenderedRoot = nullptr;
+    m_pNotRenderedRoot = nullptr;
+    return true;
+}
+
+void WindowApplication::pumpMessages()
+{
+    MSG message;
+    if (m_bKeepRunning) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) break;
+            setSkipFlag(false);
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    } else {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        setSkipFlag(false);
+        if (got != -1) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    Keyboard::update();
+    Pad::update();
+}
+
+bool WindowApplication::run()
+{
+    if (!m_bInitialized) return false;
+    m_bRunning = true;
+    do {
+        m_FrameTimer.beginFrame();
+        const bool rendererReady = hasReadyRenderer();
+        if (rendererReady) {
+            setSkipFlag(false);
+            pumpMessages();
+        }
+        if (isSkipFlagSet()) continue;
+        if (!m_bRunning) break;
+        if (hasReadyRenderer()) updateFrame();
+        if (!m_bRunning) break;
+        renderFrame();
+        m_bFrameParity = !m_bFrameParity;
+        m_FrameTimer.endFrame();
+    } while (m_bRunning);
+    return true;
+}
+
+void WindowApplication::requestScreenshot(const std::wstring& file, int frame)
+{
+    m_ScreenshotFile = file;
+    m_iScreenshotFrame = frame;
+}
+
+bool WindowApplication::hasReadyRenderer() const
+{
+    Renderer* renderer = getRenderer();
+    return renderer && renderer->isInitialized();
+}
+
+void WindowApplication::renderFrame()
+{
+    Renderer* renderer = getRenderer();
+    if (!renderer) return;
+    if (!renderer->isDeviceReady()) {
+        renderer->handleLostDevice();
+        return;
+    }
+    renderer->resetFrameCounters();
+    RenderingBlock* list = getRenderingBlock();
+    if (m_pRenderedRoot && list) {
+        list->fill(getCamera(), m_pRenderedRoot.get());
+        renderer->drawBlock(*list);
+    }
+    renderer->endFrame();
+    ++m_iFramesRendered;
+    if (!m_ScreenshotFile.empty() && m_iFramesRendered >= m_iScreenshotFrame) {
+        const bool saved = renderer->saveScreenshot(Filename(m_ScreenshotFile.c_str()));
+        Logger& log = getLogger();
+        log.write(saved ? "Screenshot saved." : "Screenshot could not be saved.").endLine();
+        m_ScreenshotFile.clear();
+    }
+    renderer->present();
+    if (!m_bFirstFramePresented) {
+        m_bFirstFramePresented = true;
+        getLogger().write("First frame presented.").endLine();
+    }
+}
+
+} // namespace tz2
