@@ -1,0 +1,201 @@
+#include "renderer/Renderer.h"
+
+#include "fund/debug/Assert.h"
+#include "fund/object/ClassBuilder.h"
+#include "renderer/renderlist/RenderingBlock.h"
+#include "scene/camera/Camera.h"
+#include "scene/renderop/Clear.h"
+#include "scene/renderop/FrameOperations.h"
+#include "scene/renderop/RenderTargetOperations.h"
+#include "scene/renderstate/AlphaBlend.h"
+#include "scene/renderstate/MinMagMip.h"
+#include "scene/renderstate/TextureStageState.h"
+#include "scene/texture/Texture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tz2 {
+
+namespace {
+
+// The entry as a T when its class record is T's or derives from it.
+template <class T>
+T* entryAs(Object& entry)
+{
+    return entry.isKindOf(T::classRtti()) ? dynamic_cast<T*>(&entry) : nullptr;
+}
+
+} // namespace
+
+TZ2_DEFINE_CLASS(Renderer, "Renderer", Object)
+void Renderer::describeClass(ClassBuilder<Renderer>&) {}
+
+Renderer::Renderer(int width, int height, bool creationFlag)
+    : m_iWidth(width), m_iHeight(height), m_bCreationFlag(creationFlag)
+{
+    (void)m_bCreationFlag;
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setSize(int width, int height)
+{
+    m_iWidth = width;
+    m_iHeight = height;
+}
+
+void Renderer::setViewFromCamera(const Camera& camera)
+{
+    setView(camera.getViewMatrix());
+}
+
+int Renderer::getTextLineHeight()
+{
+    RectInt rect(0, 0, 500, 500);
+    measureText(L"T", 1, rect, 6);
+    return rect.bottom - rect.top;
+}
+
+void Renderer::addDeviceLostCallback(DeviceCallback* callback)
+{
+    if (callback) m_DeviceLostCallbacks.emplace_back(callback);
+}
+
+void Renderer::addDeviceResetCallback(DeviceCallback* callback)
+{
+    if (callback) m_DeviceResetCallbacks.emplace_back(callback);
+}
+
+void Renderer::removeDeviceLostCallback(DeviceCallback* callback)
+{
+    removeEqual(m_DeviceLostCallbacks, callback);
+}
+
+void Renderer::removeDeviceResetCallback(DeviceCallback* callback)
+{
+    removeEqual(m_DeviceResetCallbacks, callback);
+}
+
+void Renderer::removeEqual(std::vector<PtrOf<DeviceCallback>>& list, DeviceCallback* callback)
+{
+    if (!callback) return;
+    // The list's entry may be the only reference to the callback compared with.
+    PtrOf<DeviceCallback> keep(callback);
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const PtrOf<DeviceCallback>& entry) { return entry->equals(*callback); }),
+               list.end());
+}
+
+void Renderer::notifyDeviceLost()
+{
+    notifyAll(m_DeviceLostCallbacks);
+}
+
+void Renderer::notifyDeviceReset()
+{
+    notifyAll(m_DeviceResetCallbacks);
+}
+
+void Renderer::notifyAll(const std::vector<PtrOf<DeviceCallback>>& list)
+{
+    const std::vector<PtrOf<DeviceCallback>> snapshot = list;
+    for (const PtrOf<DeviceCallback>& callback : snapshot) callback->invoke();
+}
+
+void Renderer::addPostProcess(PostProcess* effect)
+{
+    m_PostProcesses.push_back(effect);
+}
+
+Texture* Renderer::getRenderTarget(int index) const
+{
+    if (index < 0 || index >= kRenderTargetCount) return nullptr;
+    return m_RenderTargets[index].get();
+}
+
+void Renderer::storeRenderTarget(int index, Texture* texture)
+{
+    if (index < 0 || index >= kRenderTargetCount) return;
+    m_RenderTargets[index] = texture;
+}
+
+bool Renderer::takeSamplerTexture(int sampler, Texture* texture)
+{
+    if (!texture || sampler < 0 || sampler >= kSamplerCount) return false;
+    if (m_pSamplerTextures[sampler] == texture) return false;
+    m_pSamplerTextures[sampler] = texture;
+    ++m_iTextureSwitchCount;
+    return true;
+}
+
+const Texture* Renderer::getSamplerTexture(int sampler) const
+{
+    if (sampler < 0 || sampler >= kSamplerCount) return nullptr;
+    return m_pSamplerTextures[sampler];
+}
+
+void Renderer::resetFrameCounters()
+{
+    m_iOperationCount = 0;
+    m_iTextureSwitchCount = 0;
+}
+
+void Renderer::endFrame() {}
+
+void Renderer::drawBlock(const RenderingBlock& list)
+{
+    if (m_bDeviceLost) {
+        if (isDeviceReady()) m_bDeviceLost = false;
+        return;
+    }
+    const std::vector<Object*>& entries = list.getOperations();
+    for (size_t i = 0; i < entries.size(); ++i) drawElement(*entries[i]);
+}
+
+void Renderer::drawElement(Object& entry)
+{
+    ++m_iOperationCount;
+    m_bPostProcessRan = false;
+
+    if (Texture* texture = entryAs<Texture>(entry)) setTexture(texture->getSampler(), texture);
+    if (MinMagMip* filters = entryAs<MinMagMip>(entry)) applyMinMagMip(*filters);
+
+    if (AlphaBlend* alphaBlend = entryAs<AlphaBlend>(entry))
+        applyAlphaBlend(*alphaBlend);
+    else if (TextureStageState* stage = entryAs<TextureStageState>(entry))
+        applyTextureStageState(*stage);
+    else if (entryAs<Begin>(entry))
+        beginScene();
+    else if (entryAs<End>(entry))
+        endScene();
+    else if (Clear* clearing = entryAs<Clear>(entry))
+        clear(*clearing);
+
+    if (RenderToTexture* toTexture = entryAs<RenderToTexture>(entry))
+        setRenderTarget(toTexture->getWhichTexture(), 0);
+    else if (RenderToTextureWithRendertarget* toTarget = entryAs<RenderToTextureWithRendertarget>(entry))
+        setRenderTarget(toTarget->getWhichTexture(), toTarget->getWhichRenderTarget());
+    else if (RenderToBack* toBack = entryAs<RenderToBack>(entry))
+        drawRenderToBack(toBack->getWhichTexture());
+    else if (entryAs<Present>(entry)) {
+        if (!present()) m_bDeviceLost = true;
+    }
+}
+
+void Renderer::drawRenderToBack(int index)
+{
+    // A number the renderer has no render target for (the alternating switch
+    // numbers among them) comes from the scene, not from the device: it draws
+    // nothing and is reported, once per number, instead of passing for a
+    // lost device.
+    if (index < 0 || index >= kRenderTargetCount) {
+        if (m_ReportedRenderToBack.insert(index).second)
+            TZ2_FAIL("Error in Renderer::drawElement. RenderToBack names render target " + std::to_string(index) +
+                     ", which the renderer does not have; nothing is drawn.");
+        return;
+    }
+    if (!drawRenderTarget(index)) m_bDeviceLost = true;
+}
+
+} // namespace tz2

@@ -1,0 +1,194 @@
+// The engine's abstract texture: the description of a picture that the
+// renderer turns into a device texture.
+//
+// A texture has a source (a picture file, the shell icon of a file, an
+// in-memory picture, or none for an empty texture), a device size ("texture"
+// width and height; before loading, a size above 1 asks a file to be scaled)
+// and a source size ("image" width and height), the sampler stage the
+// renderer binds it to, and flags. The renderer's own texture class derives
+// from it and implements the device operations below; the description
+// outlives the device texture, which is dropped before a device reset and
+// loaded again after it (see TextureManager).
+//
+// Creating "Texture" by class name asks the installed renderer hook for a
+// new empty texture of the renderer's own kind; without a hook it yields
+// null.
+//
+// Stored record (its own, not Object's; the link pass adds nothing):
+//   class name "Texture" whatever the texture's own class, the texture's
+//   4-byte reference, its name, has-file (bool) [+ file], shell-icon flag
+//   (bool), has-picture (bool) [+ width, height (int32 each) and
+//   width x height pixels of red, green, blue, alpha bytes, top row first].
+// Loading reads the same, the picture included, then loads the texture and
+// hands it to the installed registration hook (the texture manager).
+//
+// Main thread, or one loader thread per texture at a time; no lock.
+#pragma once
+
+#include "fund/io/file/Filename.h"
+#include "fund/math/Color.h"
+#include "fund/math/Rect.h"
+#include "fund/math/Vector2.h"
+#include "fund/object/Object.h"
+
+#include <memory>
+#include <string>
+
+namespace tz2 {
+
+class Image;
+class Matrix4;
+class PixelFormat;
+struct TexturePaint;
+
+// A GDI font (HFONT), opaque here so that scene headers carry no Windows types.
+using GdiFontHandle = void*;
+
+class Texture : public Object {
+    TZ2_DECLARE_CLASS(Texture)
+
+public:
+    // For a file: a copy of it; sizes 1, no picture.
+    Texture(const Filename& file, bool shellIcon, bool compressed);
+    // For a picture (owned): image and texture size are the picture's.
+    explicit Texture(std::unique_ptr<Image> picture);
+    // Empty: no file, no picture, sizes 1.
+    Texture();
+    ~Texture() override;
+
+    int getDiskSpace() const override;
+    void saveToStream(Stream& stream) const override;
+    void loadObj(Serialization& serializer, Stream& stream) override;
+
+    // ---- Device operations (the renderer's texture implements them) ------
+    virtual void reservedA();
+    // Makes the device texture from the picture's pixels (the picture is not
+    // kept).
+    virtual bool setImage(const Image& picture) = 0;
+    // Makes the device texture from the source; true when it now exists.
+    virtual bool load() = 0;
+    virtual bool paintRegion(const TexturePaint& paint) = 0;
+    // Copies the first byte of each picture pixel in the region into the
+    // texture's alpha.
+    virtual bool updateAlphaFromImage(const RectInt& region) = 0;
+    virtual bool updateFromImage() = 0;
+    virtual bool fill(const ColorRGBAUChar& color) = 0;
+    // Raw compressed mip levels from a dump file written by `save`.
+    virtual bool loadCompressedLevels(const Filename& file) = 0;
+    // Level 0 from a picture file held in memory.
+    virtual bool loadFromMemory(const void* bytes, int byteCount) = 0;
+    virtual bool reservedB();
+    // GDI DrawText onto level 0 over the whole texture; `format` is
+    // DrawText's format. Alpha is inverted afterwards, so text drawn on an
+    // opaque fill becomes opaque on a transparent background.
+    virtual void drawText(const std::wstring& text, unsigned format, const ColorBGRUChar& color,
+                          GdiFontHandle font) = 0;
+    // GDI DrawText with the caller's format (which includes the calculate
+    // flag) into the rectangle (0, 0, texture width, texture height); the
+    // rectangle receives the result, the answer carries no meaning.
+    virtual int measureText(RectInt& rect, const std::wstring& text, unsigned format, GdiFontHandle font) = 0;
+    virtual bool generateMipMaps() = 0;
+    virtual void reservedC();
+    virtual void reservedD();
+    virtual bool save(const Filename& file, const PixelFormat& format) = 0;
+    virtual bool paintPixels(const TexturePaint& paint) = 0;
+    virtual bool paintPixelsRGB(const TexturePaint& paint) = 0;
+    virtual bool paintPixelsChannel(const TexturePaint& paint) = 0;
+    // A new picture of level 0; none without a device texture.
+    virtual std::unique_ptr<Image> getImage() = 0;
+    virtual bool getColor(ColorRGBAUChar& out, int x, int y) = 0;
+    // A picture of the texture for the desktop's picture cache, always the
+    // caller's: a copy of the texture's picture when it has one, else level 0
+    // scaled to the image size; none without a device texture.
+    virtual std::unique_ptr<Image> getCachedImage() = 0;
+
+    // ---- Description --------------------------------------------------
+    // Replaces the file and loads again.
+    void setFilename(const Filename& file);
+    // The file, or a shared empty Filename when there is none.
+    const Filename& getFilename() const;
+    bool hasFile() const { return m_pFile != nullptr; }
+    // Set before setFilename: the file's shell icon instead of its picture.
+    void setShellIcon(bool shellIcon) { m_bShellIcon = shellIcon; }
+    bool isShellIcon() const { return m_bShellIcon; }
+
+    // The picture the texture is made from, or null.
+    const Image* getSourceImage() const { return m_pImage.get(); }
+    bool hasSourceImage() const { return m_pImage != nullptr; }
+
+    // Image and texture size both; used before loading an empty or a scaled
+    // texture.
+    void setSize(int width, int height);
+    int getImageWidth() const { return m_iImageWidth; }
+    int getImageHeight() const { return m_iImageHeight; }
+    int getTextureWidth() const { return m_iTextureWidth; }
+    int getTextureHeight() const { return m_iTextureHeight; }
+
+    // A negative sampler becomes 0.
+    void setSampler(int sampler) { m_iSampler = sampler < 0 ? 0 : sampler; }
+    int getSampler() const { return m_iSampler; }
+
+    void setCompressed(bool compressed) { m_bCompressed = compressed; }
+    bool isCompressed() const { return m_bCompressed; }
+    void setAutoMipMaps(bool autoMipMaps) { m_bAutoMipMaps = autoMipMaps; }
+    bool isAutoMipMaps() const { return m_bAutoMipMaps; }
+    bool isLoaded() const { return m_bLoaded; }
+    int getMipLevelCount() const { return m_iMipLevelCount; }
+    // For a shell icon: the box of the drawn pixels, horizontal values
+    // measured from the texture's right edge.
+    const RectInt& getVisibleBounds() const { return m_VisibleBounds; }
+
+    // Has a file equal to `file` (exact path comparison) and the same
+    // shell-icon flag.
+    bool isFile(const Filename& file, bool shellIcon) const;
+    // The texture's picture is that very picture.
+    bool isImage(const Image* picture) const { return picture && picture == m_pImage.get(); }
+
+    // Sprite matrices: scale = pixel rectangle size / texture size (z 1),
+    // translation = the rectangle's left and top.
+    void getScreenMatrix(Matrix4& matrix, const RectInt& pixels) const;
+    // The same with the source rectangle's size as the divisor.
+    void getSourceScreenMatrix(Matrix4& matrix, const RectInt& pixels, const RectInt& source) const;
+    // Multiplies the matrix by a translation by minus the pivot, the scale of
+    // getScreenMatrix, a rotation about z by `angle` (radians) and a
+    // translation to the rectangle's left and top, in that order.
+    void getRotatedScreenMatrix(Matrix4& matrix, const RectInt& pixels, const Vector2Float& pivot,
+                                float angle) const;
+
+    // Factory of the "Texture" record (see the top of this file).
+    static Object* create();
+
+protected:
+    // For the renderer's texture while it loads and releases.
+    void setLoaded(bool loaded) { m_bLoaded = loaded; }
+    void setTextureSize(int width, int height);
+    void setImageSize(int width, int height);
+    void setMipLevelCount(int count) { m_iMipLevelCount = count; }
+    void setVisibleBounds(const RectInt& bounds) { m_VisibleBounds = bounds; }
+
+private:
+    std::unique_ptr<Filename> m_pFile;
+    bool m_bShellIcon = false;
+    int m_iSampler = 0;
+    bool m_bAutoMipMaps = true;
+    std::unique_ptr<Image> m_pImage;
+    int m_iTextureWidth = 1;
+    int m_iTextureHeight = 1;
+    int m_iImageWidth = 1;
+    int m_iImageHeight = 1;
+    bool m_bLoaded = false;
+    bool m_bCompressed = false;
+    int m_iMipLevelCount = 1;
+    RectInt m_VisibleBounds;
+};
+
+// Hooks the application installs at start-up (both null until then):
+// a new empty texture of its renderer's kind (reference count 0), used by the
+// "Texture" factory; and the registration of a texture read from a scene file
+// with its texture manager.
+using CreateRendererTextureFunc = Texture* (*)();
+extern CreateRendererTextureFunc createRendererTextureFunction;
+using RegisterTextureFunc = void (*)(Texture& texture);
+extern RegisterTextureFunc registerTextureFunction;
+
+} // namespace tz2

@@ -1,0 +1,64 @@
+// The engine's texture cache: one texture per picture file and one per
+// file's shell icon, however many sprites show it, and the textures' life
+// across a device reset.
+//
+// Textures made by `getTexture` are unique per (file, shell-icon flag), with
+// the exact, case-sensitive path comparison of Filename; `addTexture` keeps a
+// texture made elsewhere (one read from a scene file) unique by identity only.
+// Nothing is ever removed: the lists hold a reference to every texture until
+// the manager goes, also textures whose loading failed (later lookups answer
+// them and every reset tries to load them again).
+//
+// Given a renderer, the manager adds two method callbacks to it: on device
+// loss it releases every texture's device object, after the reset it loads
+// them all again, the file list first, then the picture list, each in the
+// order the textures were added. The renderer's lists hold the callbacks; a
+// callback of a destroyed manager does nothing.
+//
+// No lock: main thread only (the desktop's loader thread creates its
+// textures through the renderer, not through the manager).
+#pragma once
+
+#include "fund/object/Object.h"
+#include "fund/object/Ptr.h"
+
+#include <vector>
+
+namespace tz2 {
+
+class Filename;
+class Renderer;
+class Texture;
+
+class TextureManager : public Object {
+    TZ2_DECLARE_CLASS(TextureManager)
+
+public:
+    // `renderer` creates the textures and is not owned; it may be null, and
+    // then no callbacks are registered and no texture can be created.
+    explicit TextureManager(Renderer* renderer);
+    ~TextureManager() override;
+
+    // The cached texture of that file and flag; on a miss a new empty
+    // texture from the renderer, given the flag and then the file (which
+    // loads it) and appended. Null only without a renderer or when it makes
+    // no texture. The caller gets no reference of its own.
+    Texture* getTexture(const Filename& file, bool shellIcon);
+    // Appends the texture unless that very texture is in the file list.
+    void addTexture(Texture* texture);
+
+    // The renderer's releaseTexture, then reloadTexture, for every texture.
+    void releaseAllTextures();
+    void reloadAllTextures();
+
+    const std::vector<PtrOf<Texture>>& getFileTextures() const { return m_FileTextures; }
+
+private:
+    Renderer* m_pRenderer;
+    std::vector<PtrOf<Texture>> m_FileTextures;
+    // Textures made from in-memory pictures; released and reloaded after the
+    // file list. Nothing adds to it yet.
+    std::vector<PtrOf<Texture>> m_PictureTextures;
+};
+
+} // namespace tz2
