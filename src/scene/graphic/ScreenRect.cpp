@@ -1,0 +1,40 @@
+#include "scene/graphic/ScreenRect.h"
+
+#include "renderer/Renderer.h"
+#include "scene/graphic/SceneRenderer.h"
+
+namespace tz2 {
+namespace {
+
+// The renderer's size in whole pixels; 0 without a renderer.
+float wholeWidth()
+{
+    const Renderer* renderer = getSceneRenderer();
+    return renderer ? static_cast<float>(renderer->getWidth()) : 0.0f;
+}
+
+float wholeHeight()
+{
+    const Renderer* renderer = getSceneRenderer();
+    return renderer ? static_cast<float>(renderer->getHeight()) : 0.0f;
+}
+
+} // namespace
+
+RectFloat toRelativeRect(const RectInt& pixels)
+{
+    const float width = wholeWidth();
+    const float height = wholeHeight();
+    return RectFloat(static_cast<float>(pixels.left) / width, static_cast<float>(pixels.top) / height,
+                     static_cast<float>(pixels.right) / width, static_cast<float>(pixels.bottom) / height);
+}
+
+RectInt toPixelRect(const RectFloat& relative)
+{
+    const float width = wholeWidth();
+    const float height = wholeHeight();
+    return RectInt(static_cast<int>(width * relative.left), static_cast<int>(height * relative.top),
+                   static_cast<int>(width * relative.right), static_cast<int>(height * relative.bottom));
+}
+
+} // namespace tz2

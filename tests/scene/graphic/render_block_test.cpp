@@ -1,0 +1,120 @@
+#include "scene/graphic/RenderBlock.h"
+#include "scene/graphic/Renderable.h"
+
+#include "scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace tz2;
+using scenetest::ByteWriter;
+
+namespace {
+
+class KeyedRenderable : public Renderable {
+public:
+    explicit KeyedRenderable(float key) : m_fKey(key) {}
+    float getSortKey() override {
+        ++m_iKeyCalls;
+        return m_fKey;
+    }
+    float m_fKey;
+    int m_iKeyCalls = 0;
+};
+
+std::vector<float> keysOf(const RenderBlock& block) {
+    std::vector<float> keys;
+    for (Renderable* r : block.getRenderables()) keys.push_back(r ? static_cast<KeyedRenderable*>(r)->m_fKey : -1.0f);
+    return keys;
+}
+
+TEST(RenderBlock, NewBlockIsEnabledAndEmpty) {
+    Ptr created(createObjectByName("RenderBlock"));
+    auto* block = dynamic_cast<RenderBlock*>(created.get());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(created->getRtti()->getBase(), &Node::classRtti());
+    EXPECT_TRUE(block->isEnabled());
+    EXPECT_TRUE(block->getRenderables().empty());
+    scenetest::expectPropertiesAndTags(RenderBlock::classRtti(), {{"Enabled", "PropRenderBlockEnabled"}});
+    RenderBlock::classRtti().setPropertyFromString("Enabled", block, L"0");
+    EXPECT_FALSE(block->isEnabled());
+}
+
+TEST(RenderBlock, RemoveTakesOnlyTheFirstEntry) {
+    KeyedRenderable a(1), b(2);
+    RenderBlock block;
+    block.addRenderable(&a);
+    block.addRenderable(&b);
+    block.addRenderable(&a);
+    block.removeRenderable(&a);
+    EXPECT_EQ(keysOf(block), (std::vector<float>{2, 1}));
+    KeyedRenderable absent(9);
+    block.removeRenderable(&absent);
+    EXPECT_EQ(keysOf(block), (std::vector<float>{2, 1}));
+}
+
+TEST(RenderBlock, SortsByKeyInEitherDirection) {
+    struct Case {
+        std::vector<float> keys;
+        bool descending;
+        std::vector<float> expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{5, 1, 3}, true, {5, 3, 1}},
+        {{5, 1, 3}, false, {1, 3, 5}},
+        {{2, 2, 1}, false, {1, 2, 2}},
+        // A key that is no number sorts as the smallest, keeping the order
+        // strict (a sort with an inconsistent order may run off the array).
+        {{4, nan, 1, nan, 3, 2, nan, 6, 5, 0, 9, 8, 7, nan, 12, 11, 10, 15, 14, 13}, true,
+         {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, nan, nan, nan, nan}},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyedRenderable> items;
+        for (float key : c.keys) items.emplace_back(key);
+        RenderBlock block;
+        for (KeyedRenderable& item : items) block.addRenderable(&item);
+        block.sortRenderables(c.descending);
+        const std::vector<float> sorted = keysOf(block);
+        ASSERT_EQ(sorted.size(), c.expected.size());
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (std::isnan(c.expected[i]))
+                EXPECT_TRUE(std::isnan(sorted[i])) << "index " << i;
+            else
+                EXPECT_EQ(sorted[i], c.expected[i]) << "index " << i;
+        }
+    }
+}
+
+TEST(RenderBlock, SortAsksTheKeysAfreshAndPutsNullEntriesFirstAscending) {
+    KeyedRenderable a(3), b(1);
+    RenderBlock block;
+    block.addRenderable(&a);
+    block.addRenderable(nullptr);
+    block.addRenderable(&b);
+    block.sortRenderables(false);
+    EXPECT_EQ(keysOf(block), (std::vector<float>{-1, 1, 3}));
+    EXPECT_GT(a.m_iKeyCalls, 0);
+    EXPECT_GT(b.m_iKeyCalls, 0);
+}
+
+TEST(RenderBlock, IsStoredAsANodeAndLoadsEnabledAndEmpty) {
+    KeyedRenderable a(1);
+    RenderBlock block;
+    block.setName(L"icons");
+    block.setEnabled(false);
+    block.addRenderable(&a);
+    EXPECT_EQ(scenetest::savedBytes(block),
+              ByteWriter().int32(1).objectRecord("RenderBlock", L"icons").int32(-888).int32(0).bytes());
+    Ptr loaded = scenetest::roundTrip(block);
+    auto* back = dynamic_cast<RenderBlock*>(loaded.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getName(), L"icons");
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_TRUE(back->getRenderables().empty());
+}
+
+} // namespace
