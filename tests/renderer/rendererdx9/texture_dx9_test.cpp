@@ -1,0 +1,363 @@
+#include "Dx9RendererFixture.h"
+
+#include "fund/image/Image.h"
+#include "fund/image/PixelFormat.h"
+#include "fund/io/file/File.h"
+#include "renderer/rendererdx9/TextureDx9.h"
+#include "renderer/rendererdx9/TextureLevelLock.h"
+#include "scene/texture/TexturePaint.h"
+
+#include <d3dx9tex.h>
+
+#include <cstring>
+
+namespace {
+
+using tz2::ColorRGBAUChar;
+using tz2::TextureDx9;
+
+tz2::Filename absolute(const std::wstring& path)
+{
+    tz2::Filename file(path.c_str());
+    file.setRelative(false);
+    return file;
+}
+
+// A DDS file of one DXT1 level whose blocks all hold the colour.
+void writeDxt1Dds(const std::wstring& path, int width, int height, const ColorRGBAUChar& colour)
+{
+    std::vector<uint8_t> bytes(128, 0);
+    const auto put = [&bytes](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    std::memcpy(bytes.data(), "DDS ", 4);
+    put(4, 124);
+    put(8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000);  // caps, height, width, pixel format, linear size
+    put(12, static_cast<uint32_t>(height));
+    put(16, static_cast<uint32_t>(width));
+    put(20, static_cast<uint32_t>((width / 4) * (height / 4) * 8));
+    put(76, 32);
+    put(80, 0x4);  // four-character code
+    std::memcpy(&bytes[84], "DXT1", 4);
+    put(108, 0x1000);  // texture
+    const uint16_t packed = static_cast<uint16_t>(tz2::ColorR5G6B5(colour).value);
+    for (int i = 0; i < (width / 4) * (height / 4); ++i) {
+        const uint8_t block[8] = {static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>(packed >> 8),
+                                  static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>(packed >> 8), 0, 0, 0, 0};
+        bytes.insert(bytes.end(), block, block + 8);
+    }
+    ASSERT_TRUE(tz2::writeFile(path, bytes.data(), bytes.size()));
+}
+
+class TextureDx9Test : public dx9test::RendererFixture {
+protected:
+    // A picture file of the type, width x height, every pixel `colour`.
+    tz2::Filename writePicture(const std::wstring& name, D3DXIMAGE_FILEFORMAT type, int width, int height,
+                               const ColorRGBAUChar& colour, D3DFORMAT format = D3DFMT_A8R8G8B8)
+    {
+        tz2::ComPtr<IDirect3DTexture9> texture;
+        EXPECT_TRUE(SUCCEEDED(m_Renderer->getDevice()->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8,
+                                                                     D3DPOOL_MANAGED, texture.outParam(), nullptr)));
+        {
+            tz2::TextureLevelLock lock(texture.get(), 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    uint8_t* p = lock.row(y) + 4 * x;
+                    p[0] = colour.b;
+                    p[1] = colour.g;
+                    p[2] = colour.r;
+                    p[3] = colour.a;
+                }
+        }
+        const std::wstring path = m_Folder + L"/" + name;
+        if (format == D3DFMT_DXT1) {
+            writeDxt1Dds(path, width, height, colour);
+        } else if (format == D3DFMT_A8R8G8B8) {
+            EXPECT_TRUE(SUCCEEDED(D3DXSaveTextureToFileW(path.c_str(), type, texture.get(), nullptr)));
+        } else {
+            // Converted through a surface of that format: Wine saves such DDS
+            // files only from surfaces.
+            tz2::ComPtr<IDirect3DSurface9> from, to;
+            texture->GetSurfaceLevel(0, from.outParam());
+            EXPECT_TRUE(SUCCEEDED(m_Renderer->getDevice()->CreateOffscreenPlainSurface(
+                width, height, format, D3DPOOL_SYSTEMMEM, to.outParam(), nullptr)));
+            EXPECT_TRUE(SUCCEEDED(D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr,
+                                                             nullptr, D3DX_FILTER_NONE, 0)));
+            EXPECT_TRUE(SUCCEEDED(D3DXSaveSurfaceToFileW(path.c_str(), type, to.get(), nullptr, nullptr)));
+        }
+        return absolute(path);
+    }
+
+    tz2::PtrOf<TextureDx9> fromFile(const tz2::Filename& file, int size = 0)
+    {
+        tz2::Texture* texture = size > 0 ? m_Renderer->createTexture(file, size, false)
+                                         : m_Renderer->createTexture(file, false);
+        return tz2::PtrOf<TextureDx9>(static_cast<TextureDx9*>(texture));
+    }
+};
+
+TEST_F(TextureDx9Test, PictureFilesOfEachTypeKeepTheirSize)
+{
+    const ColorRGBAUChar colour(200, 40, 90, 255);
+    const struct {
+        const char* name;
+        const wchar_t* file;
+        D3DXIMAGE_FILEFORMAT type;
+        D3DFORMAT format;
+        bool compressed;
+    } cases[] = {
+        {"bmp", L"picture.bmp", D3DXIFF_BMP, D3DFMT_A8R8G8B8, false},
+        {"png", L"picture.png", D3DXIFF_PNG, D3DFMT_A8R8G8B8, false},
+        {"jpg", L"picture.jpg", D3DXIFF_JPG, D3DFMT_A8R8G8B8, false},
+        {"dds, 32 bits: not compressed", L"picture32.dds", D3DXIFF_DDS, D3DFMT_X8R8G8B8, false},
+        {"dds, DXT1: compressed", L"picturedxt1.dds", D3DXIFF_DDS, D3DFMT_DXT1, true},
+    };
+    for (const auto& c : cases) {
+        const tz2::Filename file = writePicture(c.file, c.type, 20, 12, colour, c.format);
+        tz2::PtrOf<TextureDx9> texture = fromFile(file);
+        ASSERT_TRUE(texture->getD3DTexture()) << c.name;
+        EXPECT_TRUE(texture->isLoaded()) << c.name;
+        EXPECT_EQ(texture->getTextureWidth(), 20) << c.name;
+        EXPECT_EQ(texture->getTextureHeight(), 12) << c.name;
+        EXPECT_EQ(texture->getImageWidth(), 20) << c.name;
+        EXPECT_EQ(texture->isCompressed(), c.compressed) << c.name;
+        ColorRGBAUChar pixel;
+        ASSERT_TRUE(texture->getColor(pixel, 10, 6)) << c.name;
+        const int tolerance = c.compressed ? 12 : 6;  // DXT1 and JPG are lossy
+        EXPECT_NEAR(pixel.r, colour.r, tolerance) << c.name;
+        EXPECT_NEAR(pixel.g, colour.g, tolerance) << c.name;
+        EXPECT_NEAR(pixel.b, colour.b, tolerance) << c.name;
+
+        tz2::PtrOf<TextureDx9> scaled = fromFile(file, 64);
+        EXPECT_EQ(scaled->getTextureWidth(), 64) << c.name;
+        EXPECT_EQ(scaled->getTextureHeight(), 64) << c.name;
+    }
+}
+
+TEST_F(TextureDx9Test, UnreadableFilesLeaveNoDeviceTexture)
+{
+    const std::wstring broken = m_Folder + L"/broken.png";
+    const char junk[] = "this is no picture";
+    ASSERT_TRUE(tz2::writeFile(broken, junk, sizeof(junk)));
+    for (const std::wstring& path : {broken, m_Folder + L"/missing.bmp"}) {
+        tz2::PtrOf<TextureDx9> texture = fromFile(absolute(path));
+        EXPECT_FALSE(texture->getD3DTexture());
+        EXPECT_FALSE(texture->isLoaded());
+        EXPECT_FALSE(texture->getImage());
+    }
+}
+
+TEST_F(TextureDx9Test, ShellIconOfAKnownExtension)
+{
+    tz2::PtrOf<TextureDx9> icon(static_cast<TextureDx9*>(
+        m_Renderer->createTexture(absolute(m_Folder + L"/no such file.txt"), true)));
+    ASSERT_TRUE(icon->getD3DTexture());
+    EXPECT_EQ(icon->getTextureWidth(), 256);
+    EXPECT_EQ(icon->getTextureHeight(), 256);
+    const tz2::RectInt& bounds = icon->getVisibleBounds();
+    EXPECT_LT(bounds.left, bounds.right);
+    EXPECT_LT(bounds.top, bounds.bottom);
+    EXPECT_LE(bounds.right, 255);
+    D3DSURFACE_DESC desc;
+    icon->getD3DTexture()->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+    EXPECT_GT(icon->getD3DTexture()->GetLevelCount(), 0u);
+}
+
+TEST_F(TextureDx9Test, TextOnATextureIsOpaqueOnATransparentGround)
+{
+    tz2::PtrOf<TextureDx9> texture(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+    texture->setSize(128, 64);
+    EXPECT_TRUE(texture->load());
+    EXPECT_FALSE(texture->isLoaded()) << "an empty texture is not made from a source";
+    ASSERT_TRUE(texture->fill(ColorRGBAUChar(0, 0, 0, 255)));
+    HFONT font = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
+                             L"Arial");
+    texture->drawText(L"Label", DT_LEFT | DT_TOP, tz2::ColorBGRUChar(0, 255, 255), font);
+    tz2::RectInt measured;
+    texture->measureText(measured, L"Label", DT_LEFT | DT_TOP | DT_CALCRECT, font);
+    DeleteObject(font);
+    EXPECT_GT(measured.right, 10);
+    EXPECT_GT(measured.bottom, 10);
+    const auto image = texture->getImage();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->getWidth(), 128);
+    int opaque = 0, transparent = 0, opaqueOutsideText = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const ColorRGBAUChar& p = image->getPixels()[x + 128 * y];
+            if (p.a == 255) {
+                ++opaque;
+                if (x > measured.right || y > measured.bottom) ++opaqueOutsideText;
+                EXPECT_EQ(p.r, 255);
+            } else if (p.a == 0) {
+                ++transparent;
+            }
+        }
+    EXPECT_GT(opaque, 20);
+    EXPECT_EQ(opaqueOutsideText, 0);
+    EXPECT_EQ(opaque + transparent, 128 * 64);
+}
+
+TEST_F(TextureDx9Test, CompressedDumpRoundTrip)
+{
+    const tz2::Filename picture = writePicture(L"stripes.bmp", D3DXIFF_BMP, 32, 32, ColorRGBAUChar(0, 120, 240, 255));
+    tz2::PtrOf<TextureDx9> source(new TextureDx9(m_Renderer->getDevice(), picture, false, true));
+    ASSERT_TRUE(source->load());
+    ASSERT_TRUE(source->isCompressed());
+    ASSERT_GE(source->getMipLevelCount(), 4);
+    const tz2::Filename dump = absolute(m_Folder + L"/levels.dxt");
+    ASSERT_TRUE(source->save(dump, tz2::PixelFormat(32, 0, tz2::PixelFormat::FileTypeCompressedLevels)));
+
+    tz2::PtrOf<TextureDx9> copy(new TextureDx9(m_Renderer->getDevice()));
+    copy->setCompressed(true);
+    // An empty compressed texture with the same levels as the source.
+    IDirect3DTexture9* levels = nullptr;
+    ASSERT_TRUE(SUCCEEDED(m_Renderer->getDevice()->CreateTexture(32, 32, source->getD3DTexture()->GetLevelCount(), 0,
+                                                                 D3DFMT_DXT1, D3DPOOL_MANAGED, &levels, nullptr)));
+    copy->setD3DTexture(levels);
+    EXPECT_TRUE(copy->loadCompressedLevels(dump));
+    for (DWORD level = 0; level < source->getD3DTexture()->GetLevelCount(); ++level) {
+        tz2::TextureLevelLock a(source->getD3DTexture(), level, D3DLOCK_READONLY);
+        tz2::TextureLevelLock b(copy->getD3DTexture(), level, D3DLOCK_READONLY);
+        for (UINT row = 0; row < a.getHeight() / 4; ++row)
+            EXPECT_EQ(std::memcmp(a.row(row), b.row(row), (a.getWidth() / 4) * 8), 0) << level << "/" << row;
+    }
+    // An uncompressed texture refuses the dump.
+    tz2::PtrOf<TextureDx9> plain = fromFile(picture);
+    EXPECT_FALSE(plain->loadCompressedLevels(dump));
+}
+
+TEST_F(TextureDx9Test, SaveByFileType)
+{
+    tz2::PtrOf<TextureDx9> texture = fromFile(writePicture(L"source.bmp", D3DXIFF_BMP, 16, 8, ColorRGBAUChar(1, 2, 3, 255)));
+    const struct {
+        const char* name;
+        int fileType;
+        const wchar_t* file;
+        bool saved;
+    } cases[] = {
+        {"png", tz2::PixelFormat::FileTypePng, L"out.png", true},
+        {"bmp", tz2::PixelFormat::FileTypeBmp, L"out.bmp", true},
+        {"dds", tz2::PixelFormat::FileTypeDds, L"out.dds", true},
+        {"unknown type", 42, L"out.x", false},
+        {"dump of an uncompressed texture", tz2::PixelFormat::FileTypeCompressedLevels, L"out.dxt", false},
+    };
+    for (const auto& c : cases) {
+        const tz2::Filename file = absolute(m_Folder + L"/" + c.file);
+        EXPECT_EQ(texture->save(file, tz2::PixelFormat(32, 0, c.fileType)), c.saved) << c.name;
+        if (!c.saved) continue;
+        D3DXIMAGE_INFO info;
+        ASSERT_TRUE(SUCCEEDED(D3DXGetImageInfoFromFileW(file.getFullPath().c_str(), &info))) << c.name;
+        EXPECT_EQ(info.Width, 16u) << c.name;
+        EXPECT_EQ(info.Height, 8u) << c.name;
+    }
+    tz2::PtrOf<TextureDx9> empty(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+    EXPECT_FALSE(empty->save(absolute(m_Folder + L"/none.png"), tz2::PixelFormat(32, 0, tz2::PixelFormat::FileTypePng)));
+}
+
+TEST_F(TextureDx9Test, PicturesPixelsAndCachedImages)
+{
+    auto picture = std::make_unique<tz2::Image>(6, 4);
+    for (int i = 0; i < 24; ++i) picture->getPixels()[i] = ColorRGBAUChar(static_cast<uint8_t>(i * 10), 7, 9, 100);
+    tz2::PtrOf<TextureDx9> texture(static_cast<TextureDx9*>(m_Renderer->createTexture(std::move(picture))));
+    ASSERT_TRUE(texture->getD3DTexture());
+    EXPECT_TRUE(texture->isLoaded());
+    EXPECT_EQ(texture->getTextureWidth(), 6);
+    ColorRGBAUChar pixel;
+    ASSERT_TRUE(texture->getColor(pixel, 5, 3));
+    EXPECT_EQ(pixel, ColorRGBAUChar(230, 7, 9, 100));
+    EXPECT_FALSE(texture->getColor(pixel, 6, 0));
+
+    // The picture's red becomes alpha in the region, edges included.
+    EXPECT_TRUE(texture->updateAlphaFromImage(tz2::RectInt(-5, 1, 2, 1)));
+    ASSERT_TRUE(texture->getColor(pixel, 2, 1));
+    EXPECT_EQ(pixel.a, 80);
+    ASSERT_TRUE(texture->getColor(pixel, 3, 1));
+    EXPECT_EQ(pixel.a, 100);
+
+    ASSERT_TRUE(texture->fill(ColorRGBAUChar(1, 1, 1, 1)));
+    EXPECT_TRUE(texture->updateFromImage());
+    ASSERT_TRUE(texture->getColor(pixel, 1, 0));
+    EXPECT_EQ(pixel, ColorRGBAUChar(10, 7, 9, 100));
+
+    const auto cached = texture->getCachedImage();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->getWidth(), 6);
+    EXPECT_EQ(cached->getPixels()[23], ColorRGBAUChar(230, 7, 9, 100));
+
+    // A file texture's cached picture is level 0 at the image size, shrunk
+    // in proportion to fit the 16 x 16 level.
+    tz2::PtrOf<TextureDx9> file = fromFile(writePicture(L"cache.bmp", D3DXIFF_BMP, 40, 20, ColorRGBAUChar(50, 60, 70, 255)), 16);
+    const auto fileCached = file->getCachedImage();
+    ASSERT_TRUE(fileCached);
+    EXPECT_EQ(fileCached->getWidth(), 16);
+    EXPECT_EQ(fileCached->getHeight(), 8);
+}
+
+TEST_F(TextureDx9Test, GeneratedMipLevelsAverageAndLeaveNoFiles)
+{
+    const tz2::Filename picture = writePicture(L"flat.bmp", D3DXIFF_BMP, 64, 64, ColorRGBAUChar(248, 0, 0, 255));
+    tz2::PtrOf<TextureDx9> texture(new TextureDx9(m_Renderer->getDevice(), picture, false, true));
+    ASSERT_TRUE(texture->load());
+    // Spoil level 1 so that the generation must write it.
+    {
+        tz2::TextureLevelLock lock(texture->getD3DTexture(), 1);
+        ASSERT_TRUE(lock.isLocked());
+        for (UINT row = 0; row < lock.getHeight() / 4; ++row) std::memset(lock.row(row), 0, (lock.getWidth() / 4) * 8);
+    }
+    ASSERT_TRUE(texture->generateMipMaps());
+    {
+        tz2::TextureLevelLock lock(texture->getD3DTexture(), 1, D3DLOCK_READONLY);
+        const uint8_t* block = lock.row(2) + 8 * 3;
+        const unsigned c0 = block[0] | (block[1] << 8);
+        EXPECT_GE(c0 >> 11, 29u) << "level 1 is red again";
+        EXPECT_LE((c0 >> 5) & 63u, 2u);
+    }
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring pattern = std::wstring(temp) + L"orvide-mipmap-" + std::to_wstring(GetCurrentProcessId()) + L"-*";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "scratch pictures left behind";
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+TEST_F(TextureDx9Test, PaintingColourIntoPlainAndCompressedTextures)
+{
+    tz2::PtrOf<TextureDx9> plain(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+    plain->setSize(16, 16);
+    ASSERT_TRUE(plain->load());
+    ASSERT_TRUE(plain->fill(ColorRGBAUChar(0, 0, 0, 255)));
+    tz2::TexturePaint paint;
+    paint.centreX = 8;
+    paint.centreY = 8;
+    paint.width = 4;
+    paint.height = 4;
+    paint.rectangleShape = true;
+    paint.firstColor = ColorRGBAUChar(255, 0, 0, 255);
+    EXPECT_TRUE(plain->paintRegion(paint));
+    ColorRGBAUChar pixel;
+    ASSERT_TRUE(plain->getColor(pixel, 7, 7));
+    EXPECT_EQ(pixel, ColorRGBAUChar(255, 0, 0, 255));
+    ASSERT_TRUE(plain->getColor(pixel, 5, 8));
+    EXPECT_EQ(pixel, ColorRGBAUChar(0, 0, 0, 255)) << "outside the rectangle";
+
+    const tz2::Filename picture = writePicture(L"paint.bmp", D3DXIFF_BMP, 32, 32, ColorRGBAUChar(0, 0, 0, 255));
+    tz2::PtrOf<TextureDx9> compressed(new TextureDx9(m_Renderer->getDevice(), picture, false, true));
+    ASSERT_TRUE(compressed->load());
+    paint.secondColor = ColorRGBAUChar(200, 0, 0, 255);
+    paint.centreX = 16;
+    paint.centreY = 16;
+    paint.width = 8;
+    paint.height = 8;
+    EXPECT_TRUE(compressed->paintRegion(paint));
+    ASSERT_TRUE(compressed->getColor(pixel, 16, 16));
+    EXPECT_GT(pixel.r, 200);
+    EXPECT_LT(pixel.g, 10);
+    ASSERT_TRUE(compressed->getColor(pixel, 2, 2));
+    EXPECT_LT(pixel.r, 10) << "outside the rectangle";
+    EXPECT_FALSE(tz2::PtrOf<TextureDx9>(static_cast<TextureDx9*>(m_Renderer->createTexture()))->paintRegion(paint));
+}
+
+} // namespace
