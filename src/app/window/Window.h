@@ -23,6 +23,7 @@
 #include "app/events/Manager.h"
 #include "app/input/Keyboard.h"
 #include "app/input/Mouse.h"
+#include "app/input/MouseSystem.h"
 #include "app/input/Pad.h"
 #include "fund/math/Vector2.h"
 #include "fund/object/Ptr.h"
@@ -139,6 +140,11 @@ public:
     const std::wstring& getTitle() const { return m_Title; }
 
 protected:
+    // The same with the mouse's system calls going through `mouseSystem`
+    // (tests observe them).
+    Window(void* instance, const std::wstring& title, int resource1, int resource2, int resource3,
+           input::MouseSystem& mouseSystem);
+
     // The renderer for the view; the Direct3D 9 one here. Tests put their own
     // renderer in its place.
     virtual Renderer* newRenderer(HWND view, int width, int height, bool flag);

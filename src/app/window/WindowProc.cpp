@@ -127,10 +127,10 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
         window.onCommand(wParam);
         return 0;
     case WM_SETFOCUS:
-        window.Keyboard::activate();
+        static_cast<input::Keyboard&>(window).activate();
         return 0;
     case WM_KILLFOCUS:
-        window.Keyboard::deactivate();
+        static_cast<input::Keyboard&>(window).deactivate();
         return 0;
     case WM_KEYDOWN:
         if (isRepeat(lParam))

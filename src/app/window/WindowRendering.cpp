@@ -20,8 +20,14 @@ const float kPi = 3.14159265358979f;
 } // namespace
 
 Window::Window(void* instance, const std::wstring& title, int resource1, int resource2, int resource3)
-    : m_pInstance(instance), m_Title(title), m_iResource1(resource1), m_iResource2(resource2),
-      m_iResource3(resource3)
+    : Window(instance, title, resource1, resource2, resource3, input::standardMouseSystem())
+{
+}
+
+Window::Window(void* instance, const std::wstring& title, int resource1, int resource2, int resource3,
+               input::MouseSystem& mouseSystem)
+    : Mouse(mouseSystem), m_pInstance(instance), m_Title(title), m_iResource1(resource1),
+      m_iResource2(resource2), m_iResource3(resource3)
 {
     Mouse::bindWindow(this);
     Keyboard::bindWindow(this);
