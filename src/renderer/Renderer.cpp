@@ -3,7 +3,16 @@
 #include "fund/debug/Assert.h"
 #include "fund/object/ClassBuilder.h"
 #include "renderer/renderlist/RenderingBlock.h"
+#include "scene/graphic/Renderable.h"
 #include "scene/camera/Camera.h"
+#include "scene/graphic/Circle.h"
+#include "scene/graphic/Line.h"
+#include "scene/graphic/Rect.h"
+#include "scene/graphic/RenderBlock.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/SpriteBlock.h"
+#include "scene/graphic/Text.h"
+#include "scene/graphic/postprocess/PostProcess.h"
 #include "scene/renderop/Clear.h"
 #include "scene/renderop/FrameOperations.h"
 #include "scene/renderop/RenderTargetOperations.h"
@@ -108,6 +117,11 @@ void Renderer::addPostProcess(PostProcess* effect)
     m_PostProcesses.push_back(effect);
 }
 
+void Renderer::removePostProcess(PostProcess* effect)
+{
+    m_PostProcesses.erase(std::remove(m_PostProcesses.begin(), m_PostProcesses.end(), effect), m_PostProcesses.end());
+}
+
 Texture* Renderer::getRenderTarget(int index) const
 {
     if (index < 0 || index >= kRenderTargetCount) return nullptr;
@@ -156,6 +170,12 @@ void Renderer::drawBlock(const RenderingBlock& list)
 void Renderer::drawElement(Object& entry)
 {
     ++m_iOperationCount;
+    if (PostProcess* effect = entryAs<PostProcess>(entry)) {
+        // The flag still tells the effect whether the entry before it was one.
+        runPostProcess(*effect);
+        m_bPostProcessRan = true;
+        return;
+    }
     m_bPostProcessRan = false;
 
     if (Texture* texture = entryAs<Texture>(entry)) setTexture(texture->getSampler(), texture);
@@ -165,6 +185,28 @@ void Renderer::drawElement(Object& entry)
         applyAlphaBlend(*alphaBlend);
     else if (TextureStageState* stage = entryAs<TextureStageState>(entry))
         applyTextureStageState(*stage);
+    else if (Sprite* sprite = entryAs<Sprite>(entry))
+        drawSpriteObject(*sprite);
+    else if (SpriteBlock* sprites = entryAs<SpriteBlock>(entry))
+        drawSpriteBlockObject(*sprites);
+    else if (RenderBlock* renderables = entryAs<RenderBlock>(entry))
+        drawRenderBlockObject(*renderables);
+    else if (Text* text = entryAs<Text>(entry)) {
+        if (text->isVisible()) {
+            drawTextObject(*text);
+            if (text->isBorderSet()) {
+                const RectInt& box = text->getScreenPosSize();
+                beginLines(1.0f);
+                setLineColor(text->getBorderColor());
+                drawRect(RectFloat(static_cast<float>(box.left), static_cast<float>(box.top),
+                                   static_cast<float>(box.right), static_cast<float>(box.bottom)));
+                endLines();
+            }
+        }
+    } else if (Line* line = entryAs<Line>(entry))
+        drawLineObject(*line);
+    else if (Rect* rect = entryAs<Rect>(entry))
+        drawRectObject(*rect);
     else if (entryAs<Begin>(entry))
         beginScene();
     else if (entryAs<End>(entry))
@@ -180,7 +222,78 @@ void Renderer::drawElement(Object& entry)
         drawRenderToBack(toBack->getWhichTexture());
     else if (entryAs<Present>(entry)) {
         if (!present()) m_bDeviceLost = true;
+    } else if (Circle* circle = entryAs<Circle>(entry))
+        drawCircleObject(*circle);
+}
+
+void Renderer::drawSpriteObject(const Sprite& sprite)
+{
+    const RectInt& box = sprite.getScreenPosSize();
+    if (!sprite.isVisible() || sprite.getColor().a == 0) return;
+    if (box.right <= 0 || box.bottom <= 0 || box.left >= m_iWidth || box.top >= m_iHeight) return;
+    Texture* texture = sprite.getTexture();
+    if (!texture) return;
+    beginSprites();
+    drawSpriteTinted(texture, sprite.getSourceRect(), sprite.getColor(), sprite.getHighlightColor(),
+                     &sprite.getMatrix());
+    endSprites();
+}
+
+void Renderer::drawSpriteBlockObject(const SpriteBlock& block)
+{
+    if (!block.isEnabled()) return;
+    for (const Sprite* sprite : block.getSprites()) {
+        if (!sprite || sprite->getColor().a == 0 || !sprite->isVisible()) continue;
+        beginSprites();
+        drawSpriteTinted(sprite->getTexture(), sprite->getSourceRect(), sprite->getColor(),
+                         sprite->getHighlightColor(), &sprite->getMatrix());
+        endSprites();
     }
+}
+
+void Renderer::drawRenderBlockObject(const RenderBlock& block)
+{
+    if (!block.isEnabled()) return;
+    for (Renderable* renderable : block.getRenderables())
+        if (renderable) renderable->render();
+}
+
+void Renderer::drawTextObject(const Text& text)
+{
+    if (text.getColor().a == 0) return;
+    selectFont(text.getFontIndex());
+    drawText(text.getText().c_str(), text.getLength(), text.getScreenPosSize(), text.getAlignment(), text.getColor());
+}
+
+void Renderer::drawLineObject(const Line& line)
+{
+    if (!line.isVisible()) return;
+    beginLines(line.getWidth(), line.getAntialiasing());
+    setLineColor(line.getColor());
+    drawPolyline(line.getPoints(), 2);
+    endLines();
+}
+
+void Renderer::drawRectObject(const Rect& rect)
+{
+    if (!rect.isVisible()) return;
+    beginLines(rect.getWidth(), rect.getAntialiasing());
+    setLineColor(rect.getColor());
+    drawRect(rect.getRect());
+    endLines();
+}
+
+void Renderer::drawCircleObject(const Circle& circle)
+{
+    if (!circle.isVisible()) return;
+    beginLines(circle.getWidth(), circle.getAntialiasing());
+    setLineColor(circle.getColor());
+    const Vector2Float& centre = circle.getCenter();
+    if (circle.getWithAxis())
+        drawCircleSpokes(centre.x, centre.y, circle.getRadius(), circle.getSmoothness());
+    else
+        drawCircle(centre.x, centre.y, circle.getRadius(), circle.getSmoothness());
+    endLines();
 }
 
 void Renderer::drawRenderToBack(int index)

@@ -40,13 +40,20 @@ namespace tz2 {
 class AlphaBlend;
 class Blend;
 class Camera;
+class Circle;
 class Clear;
 class Filename;
 class Image;
 class MinMagMip;
+class Line;
 class PostProcess;
+class Rect;
+class RenderBlock;
 class RenderingBlock;
 class Samplerstate;
+class Sprite;
+class SpriteBlock;
+class Text;
 class Texture;
 class TextureStageState;
 class Transformation;
@@ -229,8 +236,11 @@ public:
     void notifyDeviceLost();
     void notifyDeviceReset();
 
-    // Not owned; appended in order.
+    // Not owned; appended in order. An effect removes itself before it is
+    // destroyed, since the list holds plain pointers.
     void addPostProcess(PostProcess* effect);
+    // Removes every entry of the effect.
+    void removePostProcess(PostProcess* effect);
     const std::vector<PostProcess*>& getPostProcesses() const { return m_PostProcesses; }
     // The previous render-list entry was a post-process effect.
     bool hasPostProcessRun() const { return m_bPostProcessRan; }
@@ -255,6 +265,25 @@ public:
     // Executes one entry by its class; an entry of a class the renderer does
     // not know (the camera at the head of every list among them) only counts.
     void drawElement(Object& entry);
+
+    // The drawers of the drawable kinds; each does nothing when its own test
+    // fails. A sprite is skipped when invisible, transparent (alpha 0),
+    // without texture, or when its pixel rectangle lies wholly left of or
+    // above the screen (right or bottom edge at 0 or less) or starts at or
+    // beyond its right or bottom edge.
+    void drawSpriteObject(const Sprite& sprite);
+    // When enabled: every present, visible sprite with an alpha above 0, in
+    // list order, without position or texture test.
+    void drawSpriteBlockObject(const SpriteBlock& block);
+    // When enabled: every present element's render, in list order.
+    void drawRenderBlockObject(const RenderBlock& block);
+    // Skipped when the text colour's alpha is 0: its font, then its text.
+    void drawTextObject(const Text& text);
+    // Each only when visible, in its width, antialiasing and colour.
+    void drawLineObject(const Line& line);
+    void drawRectObject(const Rect& rect);
+    // With its axis flag the circle has spokes to its centre.
+    void drawCircleObject(const Circle& circle);
 
 protected:
     void setSize(int width, int height);
