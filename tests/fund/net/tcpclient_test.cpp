@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -262,6 +263,26 @@ TEST_F(TcpClientTest, ManyClientsReleaseTheirSocketsAndTheLibrary)
     ASSERT_TRUE(client.isConnected());
     EXPECT_EQ(client.receive(), 2);
     EXPECT_STREQ(client.getBuffer(), "ok");
+}
+
+TEST_F(TcpClientTest, SendToAPeerThatNeverReadsTimesOut)
+{
+    // The peer holds the connection open and reads nothing, so a request
+    // larger than both sides' socket buffers can never be sent whole.
+    std::atomic<bool> clientDone{false};
+    LoopbackServer server([&](SOCKET) {
+        auto start = Clock::now();
+        while (!clientDone && secondsSince(start) < 10) Sleep(20);
+    });
+    tz2::TcpClient client("127.0.0.1", server.port(), 300);
+    ASSERT_TRUE(client.isConnected());
+    const std::vector<char> request(32 << 20, 'x');
+    auto start = Clock::now();
+    int sent = client.send(request.data(), int(request.size()));
+    double waited = secondsSince(start);
+    clientDone = true;
+    EXPECT_LT(sent, int(request.size())) << "not all of it can have been sent";
+    EXPECT_LT(waited, 5.0) << "the send must end at its time-out";
 }
 
 } // namespace
