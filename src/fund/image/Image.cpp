@@ -5,6 +5,7 @@
 #include "fund/io/file/pixeldata/PixelData.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tz2 {
 
@@ -101,7 +102,8 @@ std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newH
             y0 = std::min(y0, h - 1);
             x1 = std::min(std::max(x1, x0 + 1), w);
             y1 = std::min(std::max(y1, y0 + 1), h);
-            unsigned r = 0, g = 0, b = 0, a = 0, count = 0;
+            // 64-bit sums: a block of 2^24 or more pixels overflows 32 bits.
+            uint64_t r = 0, g = 0, b = 0, a = 0, count = 0;
             ColorRGBAUChar pixel; // alpha stays 0: getPixel copies only red, green and blue
             for (int sxi = x0; sxi < x1; ++sxi) {
                 for (int syi = y0; syi < y1; ++syi) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -352,6 +353,20 @@ TEST(Image, ResampleAveragesBlocks)
     auto none = tz2::resampleImage(source, 0, 5);
     EXPECT_EQ(none->getWidth(), 0);
     EXPECT_EQ(none->getHeight(), 5);
+}
+
+TEST(Image, ResampleSumsLargeBlocksWithoutOverflow)
+{
+    // One block of 4200 x 4200 pixels: 255 times the pixel count no longer
+    // fits in 32 bits.
+    const int side = 4200;
+    tz2::Image source(side, side);
+    ColorRGBAUChar* pixels = source.getPixels();
+    std::fill(pixels, pixels + size_t(side) * size_t(side), ColorRGBAUChar(255, 128, 1, 255));
+    auto one = tz2::resampleImage(source, 1, 1);
+    ASSERT_EQ(one->getWidth(), 1);
+    ASSERT_EQ(one->getHeight(), 1);
+    EXPECT_EQ(one->getPixels()[0], ColorRGBAUChar(255, 128, 1, 0));
 }
 
 } // namespace
