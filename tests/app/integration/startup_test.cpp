@@ -1,0 +1,371 @@
+// The real program under Wine: Orvide.exe and the shell stand-in started as
+// child processes in this test's prefix (one wineserver, so they find each
+// other's windows and Orvide's single-instance mutex).
+//
+// Every case runs in this one executable, one after the other: Orvide's
+// mutex and the stand-in's desktop windows are shared by the whole prefix,
+// and no other test creates them. Each case works in a folder of its own.
+#include "app/DirectoryManager.h"
+#include "app/ProgramEntry.h"
+#include "app/WindowApplication.h"
+#include "fund/io/file/File.h"
+#include "support/RecordingRenderer.h"
+#include "support/TestSupport.h"
+
+#include "BuildConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring windowsPathOf(const char* variable)
+{
+    const char* unixPath = std::getenv(variable);
+    if (!unixPath) return L"";
+    std::wstring path(L"Z:");
+    for (const char* p = unixPath; *p; ++p) path.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+    return path;
+}
+
+std::wstring orvideExe() { return windowsPathOf("ORVIDE_BIN_DIR") + L"/Orvide.exe"; }
+std::wstring standInExe() { return windowsPathOf("ORVIDE_BUILD_DIR") + L"/tools-bin/ShellStandIn.exe"; }
+
+std::string readText(const std::wstring& path)
+{
+    std::vector<char> bytes;
+    size_t size = 0;
+    if (!tz2::readWholeFile(path, bytes, size)) return "";
+    return std::string(bytes.data(), size);
+}
+
+// Polls `done` every 20 ms for at most `milliseconds`.
+template <class Condition>
+bool waitFor(Condition done, int milliseconds = 30000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (done()) return true;
+        Sleep(20);
+    }
+    return done();
+}
+
+class ChildProcess {
+public:
+    ChildProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder)
+    {
+        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        m_bStarted = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                    folder.c_str(), &startup, &m_Info) != FALSE;
+    }
+    ~ChildProcess()
+    {
+        if (!m_bStarted) return;
+        // A test that failed half-way leaves nothing running behind it.
+        if (WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_Info.hProcess, 99);
+            WaitForSingleObject(m_Info.hProcess, 5000);
+        }
+        CloseHandle(m_Info.hThread);
+        CloseHandle(m_Info.hProcess);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return m_bStarted; }
+    bool isRunning() const { return m_bStarted && WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT; }
+    // The exit code, or -999 when the process did not end in time.
+    long waitForExit(int milliseconds = 30000)
+    {
+        if (!m_bStarted || WaitForSingleObject(m_Info.hProcess, milliseconds) != WAIT_OBJECT_0) return -999;
+        DWORD code = 0;
+        GetExitCodeProcess(m_Info.hProcess, &code);
+        return static_cast<long>(static_cast<int32_t>(code));
+    }
+
+private:
+    bool m_bStarted = false;
+    PROCESS_INFORMATION m_Info = {};
+};
+
+// The shell stand-in with its log and quit file in `folder`.
+class ShellStandIn {
+public:
+    ShellStandIn(const std::wstring& folder, const std::wstring& taskbar, int size = 40)
+        : m_Log(folder + L"/standin.log"), m_Quit(folder + L"/standin.quit"),
+          m_Process(standInExe(),
+                    L"--taskbar " + taskbar + L" --size " + std::to_wstring(size) + L" --log \"" + m_Log +
+                        L"\" --quit-file \"" + m_Quit + L"\"",
+                    folder)
+    {
+    }
+    ~ShellStandIn() { stop(); }
+
+    bool waitUntilReady() { return waitFor([&] { return log().find("ready\n") != std::string::npos; }); }
+    std::string log() const { return readText(m_Log); }
+    long stop()
+    {
+        if (!m_Process.isRunning()) return m_Process.waitForExit(0);
+        const char one = '1';
+        tz2::writeFile(m_Quit, &one, 1);
+        return m_Process.waitForExit();
+    }
+
+private:
+    std::wstring m_Log;
+    std::wstring m_Quit;
+    ChildProcess m_Process;
+};
+
+HWND helperWindow()
+{
+    return FindWindowW(L"Orvidehelper", nullptr);
+}
+
+std::wstring loggerFile()
+{
+    wchar_t appData[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData);
+    return std::wstring(appData) + L"/" + ORVIDE_COMPANY_NAME + L"/" + ORVIDE_PRODUCT_NAME + L"/logger/logger.log";
+}
+
+// The pixel at (x, y) of a 24- or 32-bit BMP file, top row 0; false when the
+// file is no such BMP.
+bool bmpPixel(const std::string& file, int x, int y, int& r, int& g, int& b)
+{
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return false;
+    auto u32 = [&](size_t at) { return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 |
+                                       uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24; };
+    const uint32_t offset = u32(10);
+    const int width = int32_t(u32(18));
+    const int height = int32_t(u32(22));
+    const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
+    if ((bits != 24 && bits != 32) || x >= width || y >= std::abs(height)) return false;
+    const size_t stride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
+    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
+    const size_t at = offset + row * stride + size_t(x) * bits / 8;
+    if (at + 3 > file.size()) return false;
+    b = uint8_t(file[at]);
+    g = uint8_t(file[at + 1]);
+    r = uint8_t(file[at + 2]);
+    return true;
+}
+
+TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
+{
+    const std::wstring folder = tz2test::makeTempFolder(L"startup");
+    ShellStandIn shell(folder, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady()) << shell.log();
+
+    const std::wstring shot = folder + L"/shot.bmp";
+    ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\"", folder);
+    ASSERT_TRUE(orvide.started());
+    ASSERT_TRUE(waitFor([&] { return readText(shot).size() > 54; })) << "no screenshot";
+    EXPECT_NE(shell.log().find("folderview hidden\n"), std::string::npos) << shell.log();
+
+    // The helper window covers the work area: the screen without the taskbar.
+    HWND helper = helperWindow();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(IsWindowVisible(helper));
+    RECT rect = {};
+    GetWindowRect(helper, &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN) - 40);
+
+    // The frame is cleared to the plain application's colour (0, 0.25, 0.5).
+    int r = 0, g = 0, b = 0;
+    ASSERT_TRUE(bmpPixel(readText(shot), 640, 380, r, g, b));
+    EXPECT_EQ(r, 0);
+    EXPECT_NEAR(g, 63, 1);
+    EXPECT_NEAR(b, 127, 1);
+
+    // A second start ends at once with 0 and leaves the first running.
+    {
+        ChildProcess second(orvideExe(), L"", folder);
+        EXPECT_EQ(second.waitForExit(), 0);
+    }
+    EXPECT_TRUE(orvide.isRunning());
+
+    ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
+    EXPECT_EQ(orvide.waitForExit(), 0);
+    EXPECT_FALSE(IsWindow(helper));
+    ASSERT_TRUE(waitFor([&] { return shell.log().find("folderview visible\n", shell.log().find("hidden")) !=
+                                     std::string::npos; }))
+        << shell.log();
+
+    const std::string report = readText(folder + L"/alloc.txt");
+    const size_t split = report.find("\r\n");
+    ASSERT_NE(split, std::string::npos) << report;
+    const std::string created = report.substr(std::string("Files allocated: ").size(), split - 17);
+    EXPECT_EQ(report, "Files allocated: " + created + "\r\nFiles deleted: " + created + "\r\n");
+
+    const std::string log = readText(loggerFile());
+    size_t at = 0;
+    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file",
+                             "- Create windows", "- Create renderer", "- Init device.", "- Application inited",
+                             "- First frame presented.", "- Screenshot saved."}) {
+        const size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(shell.stop(), 0);
+}
+
+TEST(Startup, HelperWindowTakesTheWorkAreaForEveryTaskbarEdge)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const wchar_t* edge;
+        RECT expected;
+    } cases[] = {
+        {L"top", {0, 50, w, h}},
+        {L"left", {50, 0, w, h}},
+        {L"right", {0, 0, w - 50, h}},
+        {L"none", {0, 0, w, h}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edge, c.edge + wcslen(c.edge)));
+        const std::wstring folder = tz2test::makeTempFolder(c.edge);
+        ShellStandIn shell(folder, c.edge, 50);
+        ASSERT_TRUE(shell.waitUntilReady());
+        ChildProcess orvide(orvideExe(), L"", folder);
+        ASSERT_TRUE(waitFor([] { return helperWindow() != nullptr && IsWindowVisible(helperWindow()); }));
+        RECT rect = {};
+        GetWindowRect(helperWindow(), &rect);
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+        PostMessageW(helperWindow(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(orvide.waitForExit(), 0);
+    }
+}
+
+TEST(Startup, WithoutTheShellWindowsStartUpFailsWithItsBoxAndExitCodeZero)
+{
+    ASSERT_EQ(FindWindowW(L"Progman", nullptr), nullptr) << "a shell stand-in is still running";
+    const std::wstring folder = tz2test::makeTempFolder(L"noshell");
+    ChildProcess orvide(orvideExe(), L"", folder);
+    ASSERT_TRUE(orvide.started());
+
+    // The child's box is a real one: read it and answer it.
+    HWND box = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (box = FindWindowW(L"#32770", L"Initialization failed!")) != nullptr; }));
+    std::wstring texts;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t text[256] = {};
+        GetWindowTextW(child, text, 256);
+        texts += std::wstring(text) + L"|";
+    }
+    EXPECT_NE(texts.find(L"Could not initialize application!"), std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(orvide.waitForExit(), 0);
+    EXPECT_EQ(helperWindow(), nullptr);
+}
+
+// The stand-in's icon list, or null.
+HWND folderView()
+{
+    HWND progman = FindWindowW(L"Progman", L"Program Manager");
+    HWND view = progman ? FindWindowExW(progman, nullptr, L"SHELLDLL_DefView", nullptr) : nullptr;
+    return view ? FindWindowExW(view, nullptr, L"SysListView32", L"FolderView") : nullptr;
+}
+
+// An application of this test process, started against the stand-in with a
+// recording renderer whose init succeeds or fails as asked.
+class InProcessStart : public tz2::WindowApplication {
+public:
+    explicit InProcessStart(bool rendererStarts)
+        : WindowApplication(tz2::CommandLine(L"test"), tz2::StartupRecord{}, tz2::Product(L"Maker", L"Product", 1, 0),
+                            L"IntegrationTest", 0, 0, 0, true),
+          m_bRendererStarts(rendererStarts)
+    {
+    }
+    void onDeviceLost() override {}
+    void onDeviceReset() override {}
+
+protected:
+    tz2::Renderer* newRenderer(HWND, int width, int height, bool) override
+    {
+        class Renderer : public tz2test::RecordingRenderer {
+        public:
+            Renderer(int w, int h, bool starts) : RecordingRenderer(w, h), m_bStarts(starts) {}
+            bool init() override { return m_bStarts && RecordingRenderer::init(); }
+
+        private:
+            bool m_bStarts;
+        };
+        return new Renderer(width, height, m_bRendererStarts);
+    }
+
+private:
+    bool m_bRendererStarts;
+};
+
+// The named folders of this process, in a temporary folder, with a config
+// and a language file that let the application start.
+void prepareFolders()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::wstring root = tz2test::makeTempFolder(L"folders");
+    tz2::DirectoryManager& dirs = tz2::getDirectoryManager();
+    dirs.addDirectory("data", root + L"/data");
+    dirs.addDirectory("lang", root + L"/data/lang");
+    dirs.addDirectory("configdata", root + L"/data/config");
+    dirs.addDirectory("appdata", root + L"/user");
+    dirs.addDirectory("logger", root + L"/user/logger");
+    dirs.addDirectory("configappdata", root + L"/user/config");
+    dirs.setInitialized(true);
+    tz2::createDirectory(root + L"/data/config", true);
+    tz2::createDirectory(root + L"/data/lang", true);
+    const std::string config =
+        "[graphics]\r\nlanguage=test\r\nshowwincursor=true\r\nshowmenu=false\r\nshowwindows=false\r\n"
+        "showcursor=true\r\nshowloadingsprite=true\r\npainted=true\r\n[sound]\r\n[renderer]\r\n";
+    const std::string language = "info\thello\tHello\n";
+    tz2::writeFile(root + L"/data/config/config.ini", config.data(), config.size());
+    tz2::writeFile(root + L"/data/lang/test.txt", language.data(), language.size());
+}
+
+TEST(Startup, FailedStartAfterTheAttachAndTheWindowsEndShowTheIconListAgain)
+{
+    prepareFolders();
+    const std::wstring folder = tz2test::makeTempFolder(L"inprocess");
+    ShellStandIn shell(folder, L"none");
+    ASSERT_TRUE(shell.waitUntilReady());
+    ASSERT_NE(folderView(), nullptr);
+
+    {
+        InProcessStart failing(false);
+        EXPECT_FALSE(failing.init());
+        const auto boxes = tz2test::takeMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, L"Error!");
+        EXPECT_EQ(boxes[0].text, L"Initialization failed! Could not create the directx 9 renderer.");
+        // Shown again before init answered, while the object still exists.
+        EXPECT_TRUE(waitFor([] { return IsWindowVisible(folderView()) != FALSE; }, 5000));
+    }
+
+    InProcessStart* started = new InProcessStart(true);
+    ASSERT_TRUE(started->init());
+    EXPECT_TRUE(waitFor([] { return IsWindowVisible(folderView()) == FALSE; }, 5000));
+    EXPECT_TRUE(started->exit());
+    delete started;
+    EXPECT_TRUE(waitFor([] { return IsWindowVisible(folderView()) != FALSE; }, 5000));
+    EXPECT_EQ(FindWindowW(L"IntegrationTesthelper", nullptr), nullptr);
+}
+
+} // namespace
