@@ -87,9 +87,6 @@ public:
     bool renderTargetDrawSucceeds = true;
     int lineHeight = 16;
 
-    // Widened access for tests of the base's device-lost handling.
-    using tz2::Renderer::setDeviceLost;
-
     bool init() override;
     void resize(int width, int height) override;
     bool isDeviceReady() override;
