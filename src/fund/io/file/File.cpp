@@ -162,6 +162,17 @@ std::wstring computeProgramFolder()
     return folder;
 }
 
+// Opens the file with the access and disposition given (others may read it
+// meanwhile) and writes every byte; false for a null buffer or a size of 0.
+bool openAndWrite(const std::wstring& path, const void* bytes, size_t size, DWORD access, DWORD disposition)
+{
+    if (!bytes || size < 1) return false;
+    FileHandle file(CreateFileW(platformPath(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isValid()) return false;
+    return writeAll(file.get(), bytes, size);
+}
+
 bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool stripProgram)
 {
     // Room for one path of the size the dialog is given.
@@ -219,11 +230,7 @@ bool readWholeFile(const std::wstring& path, std::vector<char>& bytes, size_t& s
 
 bool writeFile(const std::wstring& path, const void* bytes, size_t size)
 {
-    if (!bytes || size < 1) return false;
-    FileHandle file(CreateFileW(platformPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.isValid()) return false;
-    return writeAll(file.get(), bytes, size);
+    return openAndWrite(path, bytes, size, GENERIC_WRITE, CREATE_ALWAYS);
 }
 
 bool createUtf16File(const std::wstring& path)
@@ -234,11 +241,7 @@ bool createUtf16File(const std::wstring& path)
 
 bool appendToFile(const std::wstring& path, const void* bytes, size_t size)
 {
-    if (!bytes || size < 1) return false;
-    FileHandle file(CreateFileW(platformPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.isValid()) return false;
-    return writeAll(file.get(), bytes, size);
+    return openAndWrite(path, bytes, size, FILE_APPEND_DATA, OPEN_EXISTING);
 }
 
 bool moveFile(const std::wstring& from, const std::wstring& to)
