@@ -11,7 +11,6 @@
 #include "renderer/rendererdx9/RendererDx9.h"
 #include "renderer/rendererdx9/TextureDx9.h"
 #include "scene/graphic/SceneRenderer.h"
-#include "scene/renderop/RenderTargetOperations.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
 
@@ -322,7 +321,7 @@ int PostProcess::render(IDirect3DDevice9* device, IDirect3DVertexBuffer9* vertex
     if (!state.effect || !m_bEnabled || !device) return 0;
     if (m_bUpdateTimer && !m_UpdateInterval.takeTurn(m_fUpdateTime)) return 0;
 
-    const bool paritySet = frameParityFunction ? frameParityFunction() : true;
+    const bool paritySet = getFrameParity();
     // The switch numbers name no render target: as sources they are refused
     // (slot 0 keeps its texture); as output they fall back to target 0.
     int switchSource = -1;
