@@ -3,7 +3,6 @@
 #include "renderer/rendererdx9/Dx9RendererFixture.h"
 #include "scene/graphic/InstalledEffect.h"
 #include "scene/graphic/SceneRenderer.h"
-#include "scene/renderop/RenderTargetOperations.h"
 
 #include <gtest/gtest.h>
 
