@@ -91,12 +91,14 @@ std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newH
     auto result = std::make_unique<Image>(std::max(0, newWidth), std::max(0, newHeight));
     const int w = source.getWidth(), h = source.getHeight();
     if (newWidth <= 0 || newHeight <= 0 || w == 0 || h == 0) return result;
-    const float sx = float(w) / float(newWidth);
-    const float sy = float(h) / float(newHeight);
-    for (float x = 0; x < newWidth; ++x) {
-        for (float y = 0; y < newHeight; ++y) {
-            int x0 = int(x * sx), y0 = int(y * sy);
-            int x1 = int(float(x0) + sx), y1 = int(float(y0) + sy);
+    const double sx = double(w) / double(newWidth);
+    const double sy = double(h) / double(newHeight);
+    // Integer counters: a float counter stops growing at 2^24 and the walk
+    // of a wider picture would never end.
+    for (int x = 0; x < newWidth; ++x) {
+        for (int y = 0; y < newHeight; ++y) {
+            int x0 = int(double(x) * sx), y0 = int(double(y) * sy);
+            int x1 = int(double(x0) + sx), y1 = int(double(y0) + sy);
             // Enlarging would leave a block empty: take the pixel under it.
             x0 = std::min(x0, w - 1);
             y0 = std::min(y0, h - 1);
@@ -115,7 +117,7 @@ std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newH
                     ++count;
                 }
             }
-            result->setPixel(int(x), int(y),
+            result->setPixel(x, y,
                              ColorRGBAUChar(uint8_t(r / count), uint8_t(g / count), uint8_t(b / count),
                                             uint8_t(a / count)));
         }

@@ -28,9 +28,9 @@
 #include "fund/object/ObjectManager.h"
 #include "fund/object/Property.h"
 #include "fund/object/PropertyTags.h"
+#include "fund/object/Ptr.h"
 #include "fund/object/Rtti.h"
 
-#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -365,62 +365,11 @@ template <class Receiver, class R, class A, class B>
 const Rtti* const MethodCallback2Param<Receiver, R, A, B>::sm_pStartupRecord =
     &MethodCallback2Param<Receiver, R, A, B>::classRtti();
 
-// Handle owning one reference to a light callback: copying adds one, the
-// destructor gives it back, and the last handle deletes the callback. A
-// handle of a derived callback converts to one of its base.
+// Handle owning one reference to a light callback: the engine's one
+// reference holder (fund/object/Ptr.h) over the callback's own count. Copying
+// adds one, the destructor gives it back, the last handle deletes the
+// callback, and a handle of a derived callback converts to one of its base.
 template <class T>
-class CallbackPtr {
-public:
-    CallbackPtr() = default;
-    CallbackPtr(std::nullptr_t) {}
-    CallbackPtr(T* callback) : m_pCallback(callback)
-    {
-        if (m_pCallback) m_pCallback->addRef();
-    }
-    CallbackPtr(const CallbackPtr& other) : CallbackPtr(other.m_pCallback) {}
-    template <class U>
-    CallbackPtr(const CallbackPtr<U>& other) : CallbackPtr(other.get())
-    {
-    }
-    CallbackPtr(CallbackPtr&& other) noexcept : m_pCallback(other.m_pCallback) { other.m_pCallback = nullptr; }
-    ~CallbackPtr()
-    {
-        if (m_pCallback) m_pCallback->release();
-    }
-
-    CallbackPtr& operator=(const CallbackPtr& other)
-    {
-        assign(other.m_pCallback);
-        return *this;
-    }
-    CallbackPtr& operator=(CallbackPtr&& other) noexcept
-    {
-        if (this != &other) {
-            T* old = m_pCallback;
-            m_pCallback = other.m_pCallback;
-            other.m_pCallback = nullptr;
-            if (old) old->release();
-        }
-        return *this;
-    }
-
-    // References the new callback before releasing the old one.
-    void assign(T* callback)
-    {
-        if (callback == m_pCallback) return;
-        if (callback) callback->addRef();
-        T* old = m_pCallback;
-        m_pCallback = callback;
-        if (old) old->release();
-    }
-
-    T* get() const { return m_pCallback; }
-    T* operator->() const { return m_pCallback; }
-    T& operator*() const { return *m_pCallback; }
-    explicit operator bool() const { return m_pCallback != nullptr; }
-
-private:
-    T* m_pCallback = nullptr;
-};
+using CallbackPtr = PtrOf<T>;
 
 } // namespace tz2

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "fund/object/CriticalSection.h"
+#include "fund/object/Ptr.h"
 
 #include <map>
 #include <vector>
@@ -21,11 +22,9 @@ namespace tz2 {
 class Object;
 template <class R, class A>
 class Callback1Param;
-template <class T>
-class CallbackPtr;
 
-// A listener of the current object (fund/object/Callback.h).
-using ObjectListener = CallbackPtr<Callback1Param<void, Object*>>;
+// A listener of the current object: a handle (CallbackPtr, fund/object/Callback.h).
+using ObjectListener = PtrOf<Callback1Param<void, Object*>>;
 
 class ObjectManager {
 public:

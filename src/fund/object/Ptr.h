@@ -5,7 +5,9 @@
 // destroying releases it, and the last release deletes the object. `PtrOf<T>`
 // is the same holder typed for a subclass, for members that keep e.g. a
 // texture; it converts to `Ptr`. Whoever keeps an object keeps a Ptr; a raw
-// pointer is borrowed for one call.
+// pointer is borrowed for one call. `PtrOf<T>` works for any class with
+// `addRef` and a deleting `release`: the handles of the light callbacks
+// (`CallbackPtr`, fund/object/Callback.h) are PtrOf too.
 //
 // Reference counts are plain counters: one thread at a time may hold and
 // release a given object.

@@ -369,4 +369,17 @@ TEST(Image, ResampleSumsLargeBlocksWithoutOverflow)
     EXPECT_EQ(one->getPixels()[0], ColorRGBAUChar(255, 128, 1, 0));
 }
 
+TEST(Image, ResampleToAWidthBeyondFloatStepsEnds)
+{
+    // Past 2^24 adding 1 to a float no longer changes it: the columns must be
+    // counted exactly or the walk never reaches the last one.
+    tz2::Image source(1, 1);
+    source.setPixel(0, 0, ColorRGBAUChar(7, 8, 9, 10));
+    const int width = (1 << 24) + 3;
+    auto wide = tz2::resampleImage(source, width, 1);
+    ASSERT_EQ(wide->getWidth(), width);
+    EXPECT_EQ(wide->getPixels()[width - 1], ColorRGBAUChar(7, 8, 9, 0));
+    EXPECT_EQ(wide->getPixels()[0], ColorRGBAUChar(7, 8, 9, 0));
+}
+
 } // namespace
