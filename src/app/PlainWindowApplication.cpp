@@ -28,4 +28,9 @@ bool PlainWindowApplication::init()
     return true;
 }
 
+void PlainWindowApplication::updateFrame()
+{
+    setKeepRunning(isScreenshotPending());
+}
+
 } // namespace tz2

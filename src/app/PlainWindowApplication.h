@@ -23,6 +23,9 @@ public:
 
     // The window application's init, then the scene of the cleared frame.
     bool init() override;
+    // Nothing moves: the loop sleeps in the message queue between messages,
+    // except while a requested screenshot still waits for its frame.
+    void updateFrame() override;
     void onDeviceLost() override {}
     void onDeviceReset() override {}
 };

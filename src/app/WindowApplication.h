@@ -80,6 +80,7 @@ public:
     // Saves the renderer's screenshot (a BMP file) right before the given
     // frame is presented, counted from the first frame (1 = the first).
     void requestScreenshot(const std::wstring& file, int frame);
+    bool isScreenshotPending() const { return !m_ScreenshotFile.empty(); }
 
 protected:
     // Reads the [graphics] switches, [sound] and [renderer]; false when a
