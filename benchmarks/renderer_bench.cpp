@@ -3,7 +3,9 @@
 // per frame, and one batch per sprite as the sprite drawers do it) and 2,000
 // texts. Each frame clears, draws and presents. The ratio is the renderer's
 // frame time over the bare loop's; 1.20 means the renderer costs 20% more.
-// Needs a display (run it through scripts/wine-run.sh).
+// Needs a display (run it through scripts/wine-run.sh). The screen effect is
+// not beside this program, so the renderer reports it missing at start; no
+// case here draws the full screen.
 #include "fund/image/Image.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
@@ -72,8 +74,16 @@ float itemY(int i) { return static_cast<float>((i * 53) % (kHeight - 64)); }
 
 } // namespace
 
-int main()
+// Runs the cases named on the command line ("sprites", "batches", "texts"),
+// or all of them.
+int main(int argc, char** argv)
 {
+    const auto wanted = [&](const char* name) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == name) return true;
+        return false;
+    };
     std::wstring log = L"renderer_bench.log";
     wchar_t temp[MAX_PATH + 1];
     if (GetTempPathW(MAX_PATH, temp)) log = std::wstring(temp) + log;
@@ -156,9 +166,11 @@ int main()
         sprite->End();
         endFrame();
     };
-    double spritesRenderer, spritesBare;
-    measurePair(spritesRendererFrame, spritesBareFrame, spritesRenderer, spritesBare);
-    report("2,000 sprites, one batch", spritesRenderer, spritesBare);
+    if (wanted("sprites")) {
+        double spritesRenderer, spritesBare;
+        measurePair(spritesRendererFrame, spritesBareFrame, spritesRenderer, spritesBare);
+        report("2,000 sprites, one batch", spritesRenderer, spritesBare);
+    }
 
     const auto batchesRendererFrame = [&] {
         renderer.clear();
@@ -188,9 +200,11 @@ int main()
         }
         endFrame();
     };
-    double batchesRenderer, batchesBare;
-    measurePair(batchesRendererFrame, batchesBareFrame, batchesRenderer, batchesBare);
-    report("2,000 sprites, a batch per sprite", batchesRenderer, batchesBare);
+    if (wanted("batches")) {
+        double batchesRenderer, batchesBare;
+        measurePair(batchesRendererFrame, batchesBareFrame, batchesRenderer, batchesBare);
+        report("2,000 sprites, a batch per sprite", batchesRenderer, batchesBare);
+    }
 
     const auto textsRendererFrame = [&] {
         renderer.clear();
@@ -214,9 +228,11 @@ int main()
         }
         endFrame();
     };
-    double textsRenderer, textsBare;
-    measurePair(textsRendererFrame, textsBareFrame, textsRenderer, textsBare);
-    report("2,000 texts", textsRenderer, textsBare);
+    if (wanted("texts")) {
+        double textsRenderer, textsBare;
+        measurePair(textsRendererFrame, textsBareFrame, textsRenderer, textsBare);
+        report("2,000 texts", textsRenderer, textsBare);
+    }
 
     texture = nullptr;
     sprite.reset();

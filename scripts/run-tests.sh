@@ -1,23 +1,14 @@
 #!/usr/bin/env bash
-# Runs every test with ctest under Wine: one private Xvfb for the whole run
-# (unless DISPLAY is given), the project's own prefix, and the wineserver of
-# that prefix stopped at the end.
+# Runs every test with ctest under Wine. ctest itself brings up the shared
+# display and wineserver (scripts/wine-env.sh) before the first test and
+# stops them after the last; this script only makes sure they are gone even
+# when ctest is interrupted.
 set -uo pipefail
 BUILD_DIR="$1"
 JOBS="${2:-4}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 
-. "$HERE/xvfb.sh"
-cleanup() {
-  WINEPREFIX="$BUILD_DIR/wine/prefix" wineserver -k >/dev/null 2>&1 || true
-  stop_xvfb
-}
+cleanup() { bash "$HERE/wine-env.sh" down "$BUILD_DIR"; }
 trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then start_xvfb || exit 1; fi
-
-# Create the prefix once before tests start side by side.
-"$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 >/dev/null 2>&1 || true
-WINEPREFIX="$BUILD_DIR/wine/prefix" HOME="$BUILD_DIR/wine/home" wineserver -p 30 >/dev/null 2>&1 || true
 
 cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS"

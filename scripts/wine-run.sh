@@ -58,6 +58,12 @@ make_prefix() {
   touch "$WINEPREFIX/.orvide-ready"
 }
 
+# Tests share the display that wine-env.sh keeps for the build; any other
+# program without a display gets a private one.
+if [ -z "${DISPLAY:-}" ] && [ -f "$ENV_DIR/shared-display" ]; then
+  read -r shared_display shared_pid <"$ENV_DIR/shared-display"
+  kill -0 "${shared_pid:-0}" 2>/dev/null && export DISPLAY="$shared_display"
+fi
 if [ -z "${DISPLAY:-}" ]; then start_xvfb || exit 1; fi
 
 if [ ! -e "$WINEPREFIX/.orvide-ready" ]; then

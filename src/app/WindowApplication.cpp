@@ -8,6 +8,7 @@
 #include "fund/object/ClassBuilder.h"
 #include "renderer/Renderer.h"
 #include "renderer/renderlist/RenderingBlock.h"
+#include "scene/texture/Texture.h"
 
 #include <ole2.h>
 
@@ -19,6 +20,13 @@ WindowApplication* g_pApplication = nullptr;
 void invalidateApplicationRenderLists()
 {
     invalidateRenderLists();
+}
+
+// A texture read from a scene file joins the texture manager, so that it is
+// released and reloaded with the device.
+void registerLoadedTexture(Texture& texture)
+{
+    registerTexture(&texture);
 }
 
 } // namespace
@@ -38,6 +46,8 @@ WindowApplication::WindowApplication(const CommandLine& commandLine, const Start
 {
     g_pApplication = this;
     invalidateRenderListsFunction = &invalidateApplicationRenderLists;
+    createRendererTextureFunction = &createRendererTexture;
+    registerTextureFunction = &registerLoadedTexture;
 }
 
 WindowApplication::~WindowApplication()
@@ -49,6 +59,8 @@ WindowApplication::~WindowApplication()
     if (g_pApplication == this) {
         g_pApplication = nullptr;
         invalidateRenderListsFunction = nullptr;
+        createRendererTextureFunction = nullptr;
+        registerTextureFunction = nullptr;
     }
 }
 

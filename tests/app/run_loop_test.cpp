@@ -6,6 +6,9 @@
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
+#include "fund/object/Rtti.h"
+#include "scene/texture/Texture.h"
+#include "scene/texture/TextureManager.h"
 #include "support/RecordingRenderer.h"
 #include "support/TestSupport.h"
 
@@ -209,6 +212,29 @@ TEST(RunLoop, UninitializedApplicationDoesNotRunAndExitReleasesTheRoots)
     EXPECT_TRUE(app.exit());
     EXPECT_EQ(app.getRenderedRoot(), nullptr);
     EXPECT_EQ(app.getNotRenderedRoot(), nullptr);
+}
+
+// Textures named by a scene file are made by the application's renderer and
+// join its texture manager, so that they follow the device's loss and reset;
+// the hooks leave with the application.
+TEST(RunLoop, SceneTexturesComeFromTheRendererAndJoinTheTextureManager)
+{
+    {
+        LoopApplication app;
+        ASSERT_TRUE(app.setUpWithoutDesktop());
+        tz2::Ptr created(tz2::createObjectByName("Texture"));
+        auto* texture = dynamic_cast<tz2::Texture*>(created.get());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(app.recording()->takeLog(), std::vector<std::string>{"createTexture"});
+        ASSERT_NE(tz2::registerTextureFunction, nullptr);
+        tz2::registerTextureFunction(*texture);
+        tz2::registerTextureFunction(*texture);
+        const auto& held = app.getTextureManager()->getFileTextures();
+        EXPECT_EQ(std::count(held.begin(), held.end(), texture), 1);
+    }
+    EXPECT_EQ(tz2::createRendererTextureFunction, nullptr);
+    EXPECT_EQ(tz2::registerTextureFunction, nullptr);
+    EXPECT_EQ(tz2::createObjectByName("Texture"), nullptr);
 }
 
 TEST(WindowConfig, SwitchesAreTrueOnlyForTheExactTextAndGroupsAreRequired)

@@ -158,13 +158,8 @@ PostProcess::PostProcess() : m_pEffect(std::make_unique<Effect>())
 PostProcess::~PostProcess()
 {
     // The renderer keeps plain pointers to its effects and must never reach
-    // a destroyed one. It offers no removal of its own, so the entry is
-    // erased from its list here (the list is the renderer's non-const member;
-    // only its accessor is const).
-    if (Renderer* renderer = getSceneRenderer()) {
-        auto& effects = const_cast<std::vector<PostProcess*>&>(renderer->getPostProcesses());
-        effects.erase(std::remove(effects.begin(), effects.end(), this), effects.end());
-    }
+    // a destroyed one.
+    if (Renderer* renderer = getSceneRenderer()) renderer->removePostProcess(this);
 }
 
 bool PostProcess::isLoaded() const
