@@ -2,7 +2,12 @@
 // Orvide.exe (both beside this benchmark's build: bin/ and tools-bin/),
 // reports the time from CreateProcess to the first presented frame (the
 // log line "First frame presented." in logger.log) and the CPU time the
-// idle program uses over 10 seconds, in which it sleeps in GetMessageW.
+// idle program uses over 10 seconds, in which it sleeps in GetMessageW:
+// once with the pointer resting on the taskbar and once resting over the
+// program's window (where the hover and leave tracking that each mouse move
+// requests may keep sending timer messages, one turn each).
+// Under Wine GetProcessTimes gives nothing for another process; there the
+// program's CPU time is read from the host's /proc (utime + stime).
 // Runs 3 rounds. Needs a display; run it through scripts/wine-run.sh.
 #include "BuildConfig.h"
 
@@ -61,6 +66,66 @@ double cpuSeconds(HANDLE process)
     return double(ticks(kernel) + ticks(user)) / 1e7;
 }
 
+// The whole content of a file that reports no size (the host's /proc).
+std::string readStream(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
+    CloseHandle(file);
+    return text;
+}
+
+bool underWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// The host process running Orvide.exe under Wine: the /proc entry whose
+// command line names it.
+int hostPidOfOrvide()
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    int found = 0;
+    do {
+        const int pid = _wtoi(entry.cFileName);
+        if (pid <= 0) continue;
+        const std::string line = readStream(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\cmdline");
+        if (line.find("Orvide.exe") != std::string::npos && line.find("wine-run") == std::string::npos) found = pid;
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return found;
+}
+
+// utime + stime of a host process, in seconds (fields 14 and 15 after the
+// command name in parentheses, at 100 ticks per second).
+double hostCpuSeconds(int pid)
+{
+    const std::string stat = readStream(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
+                    &stime) != 2)
+        return -1.0;
+    return double(utime + stime) / 100.0;
+}
+
+double idleCpu(HANDLE process, int hostPid)
+{
+    const double before = hostPid ? hostCpuSeconds(hostPid) : cpuSeconds(process);
+    Sleep(10000);
+    const double after = hostPid ? hostCpuSeconds(hostPid) : cpuSeconds(process);
+    return after - before;
+}
+
 double now()
 {
     LARGE_INTEGER f, c;
@@ -98,11 +163,16 @@ int main()
             Sleep(2);
         }
         Sleep(1000);
-        const double cpu0 = cpuSeconds(orvide.hProcess);
-        Sleep(10000);
-        const double cpu1 = cpuSeconds(orvide.hProcess);
-        std::printf("round %d: first frame after %.0f ms; idle CPU over 10 s: %.3f s\n", round, firstFrame * 1000.0,
-                    cpu1 - cpu0);
+        const int hostPid = underWine() ? hostPidOfOrvide() : 0;
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+        Sleep(500);
+        const double onTaskbar = idleCpu(orvide.hProcess, hostPid);
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+        Sleep(500);
+        const double overWindow = idleCpu(orvide.hProcess, hostPid);
+        std::printf("round %d: first frame after %.0f ms; idle CPU over 10 s: %.3f s with the pointer on the "
+                    "taskbar, %.3f s with it over the window\n",
+                    round, firstFrame * 1000.0, onTaskbar, overWindow);
         HWND helper = FindWindowW(L"Orvidehelper", nullptr);
         if (helper) PostMessageW(helper, WM_CLOSE, 0, 0);
         WaitForSingleObject(orvide.hProcess, 30000);

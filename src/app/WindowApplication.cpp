@@ -8,6 +8,7 @@
 #include "fund/object/ClassBuilder.h"
 #include "renderer/Renderer.h"
 #include "renderer/renderlist/RenderingBlock.h"
+#include "scene/renderop/RenderTargetOperations.h"
 #include "scene/texture/Texture.h"
 
 #include <ole2.h>
@@ -16,6 +17,9 @@ namespace tz2 {
 namespace {
 
 WindowApplication* g_pApplication = nullptr;
+
+// WM_SYSTIMER, which the headers leave out.
+constexpr UINT kSystemTimerMessage = 0x0118;
 
 void invalidateApplicationRenderLists()
 {
@@ -48,6 +52,7 @@ WindowApplication::WindowApplication(const CommandLine& commandLine, const Start
     invalidateRenderListsFunction = &invalidateApplicationRenderLists;
     createRendererTextureFunction = &createRendererTexture;
     registerTextureFunction = &registerLoadedTexture;
+    frameParityFunction = &tz2::getFrameParity;
 }
 
 WindowApplication::~WindowApplication()
@@ -61,6 +66,7 @@ WindowApplication::~WindowApplication()
         invalidateRenderListsFunction = nullptr;
         createRendererTextureFunction = nullptr;
         registerTextureFunction = nullptr;
+        frameParityFunction = nullptr;
     }
 }
 
@@ -162,6 +168,11 @@ void WindowApplication::pumpMessages()
         if (got != -1) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
+            // The system's own timer (caret blink, the hover and leave
+            // tracking that each mouse move requests; Wine sends it ten times
+            // a second while the pointer rests over the window) changes
+            // nothing of ours: no update and no frame for it.
+            if (message.message == kSystemTimerMessage) setSkipFlag(true);
         }
     }
     Keyboard::update();

@@ -7,6 +7,7 @@
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/object/Rtti.h"
+#include "scene/renderop/RenderTargetOperations.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
 #include "support/RecordingRenderer.h"
@@ -126,7 +127,7 @@ TEST(RunLoop, BlockingModeGivesOneUpdateAndOneFramePerMessage)
     EXPECT_FALSE(app.isRunning());
 }
 
-TEST(RunLoop, TypingTurnsNeitherUpdateNorDraw)
+TEST(RunLoop, TypingAndSystemTimerTurnsNeitherUpdateNorDraw)
 {
     struct Case {
         const char* name;
@@ -138,6 +139,7 @@ TEST(RunLoop, TypingTurnsNeitherUpdateNorDraw)
         {"character", WM_CHAR, 'a', 0},
         {"system character", WM_SYSCHAR, 'a', 0},
         {"system key repeat", WM_SYSKEYDOWN, VK_MENU, kRepeat},
+        {"system timer", 0x0118, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,8 +218,9 @@ TEST(RunLoop, UninitializedApplicationDoesNotRunAndExitReleasesTheRoots)
 
 // Textures named by a scene file are made by the application's renderer and
 // join its texture manager, so that they follow the device's loss and reset;
-// the hooks leave with the application.
-TEST(RunLoop, SceneTexturesComeFromTheRendererAndJoinTheTextureManager)
+// render-target switches read the loop's frame parity; the hooks leave with
+// the application.
+TEST(RunLoop, SceneHooksReachTheApplication)
 {
     {
         LoopApplication app;
@@ -231,7 +234,16 @@ TEST(RunLoop, SceneTexturesComeFromTheRendererAndJoinTheTextureManager)
         tz2::registerTextureFunction(*texture);
         const auto& held = app.getTextureManager()->getFileTextures();
         EXPECT_EQ(std::count(held.begin(), held.end(), texture), 1);
+
+        ASSERT_NE(tz2::frameParityFunction, nullptr);
+        EXPECT_TRUE(tz2::frameParityFunction());
+        app.post(WM_COMMAND, 5);
+        app.post(WM_CLOSE);
+        app.run();
+        EXPECT_EQ(app.count("present"), 1);
+        EXPECT_FALSE(tz2::frameParityFunction()) << "one frame inverts the parity";
     }
+    EXPECT_EQ(tz2::frameParityFunction, nullptr);
     EXPECT_EQ(tz2::createRendererTextureFunction, nullptr);
     EXPECT_EQ(tz2::registerTextureFunction, nullptr);
     EXPECT_EQ(tz2::createObjectByName("Texture"), nullptr);

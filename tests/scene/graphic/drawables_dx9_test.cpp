@@ -94,10 +94,9 @@ TEST_F(DrawablesDx9Test, ScreenshotShowsSpriteWrappedTextAndOutlines) {
     m_Renderer->setClearColor(ColorRGBAUChar(0, 0, 0, 255));
     m_Renderer->clear();
     m_Renderer->beginScene();
-    // The text goes first: drawn right after a tinted sprite it does not show
-    // under Wine, since the sprite's texture-stage settings stay in force
-    // (the renderer's to settle).
-    for (const Ptr& drawable : {text, sprite, rect, circle, line}) m_Renderer->drawElement(*drawable);
+    // The text comes right after the sprite, whose transform the shared
+    // sprite still holds: the glyphs must stand in the text's rectangle.
+    for (const Ptr& drawable : {sprite, text, rect, circle, line}) m_Renderer->drawElement(*drawable);
     m_Renderer->endScene();
     const std::wstring file = m_Folder + L"/drawables.bmp";
     ASSERT_TRUE(m_Renderer->saveScreenshot(Filename(file.c_str())));

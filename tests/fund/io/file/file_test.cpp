@@ -50,10 +50,17 @@ std::wstring extended(const std::wstring& path)
     return n ? L"\\\\?\\" + std::wstring(full, n) : path;
 }
 
-// Removes what a test made below `root`; the shared temp-folder cleanup
-// cannot remove paths beyond MAX_PATH, so tests that make them clean up.
+// Removes what a test made below `root` (a test's own temp folder: paths
+// beyond MAX_PATH are best not left behind). Refuses an empty or relative
+// root and never follows a linked folder out of the tree.
 void removeTree(const std::wstring& root)
 {
+    const bool absolute = root.compare(0, 4, L"\\\\?\\") == 0 ||
+                          (root.size() >= 3 && root[1] == L':' && (root[2] == L'\\' || root[2] == L'/'));
+    if (!absolute) {
+        ADD_FAILURE() << "removeTree needs an absolute folder";
+        return;
+    }
     const std::wstring base = extended(root);
     WIN32_FIND_DATAW entry;
     HANDLE search = FindFirstFileW((base + L"\\*").c_str(), &entry);
@@ -61,8 +68,13 @@ void removeTree(const std::wstring& root)
         do {
             std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..") continue;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(base + L"\\" + name);
-            else DeleteFileW((base + L"\\" + name).c_str());
+            const std::wstring path = base + L"\\" + name;
+            const DWORD attributes = entry.dwFileAttributes;
+            const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            // A linked folder goes as the link, its target stays.
+            if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) removeTree(path);
+            else if (folder) RemoveDirectoryW(path.c_str());
+            else DeleteFileW(path.c_str());
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
