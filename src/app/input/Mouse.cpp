@@ -128,7 +128,9 @@ void Mouse::captureOnPress()
 void Mouse::releaseCaptureIfHeld()
 {
     if (!m_bCaptured) return;
+    m_bReleasingCapture = true;
     m_System.releaseCapture();
+    m_bReleasingCapture = false;
     m_bCaptured = false;
 }
 

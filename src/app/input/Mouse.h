@@ -100,6 +100,9 @@ public:
     bool isMiddleDown() const { return m_bMiddleDown; }
     bool isRightDown() const { return m_bRightDown; }
     bool isCaptured() const { return m_bCaptured; }
+    // True while the mouse gives back its own capture (a button's release):
+    // the capture change that this sends is no loss of the capture.
+    bool isReleasingCapture() const { return m_bReleasingCapture; }
     bool isCaptureOnPress() const { return m_bCaptureOnPress; }
     void setCaptureOnPress(bool capture) { m_bCaptureOnPress = capture; }
 
@@ -142,6 +145,7 @@ private:
     bool m_bRightDown = false;
     bool m_bCaptureOnPress = true;
     bool m_bCaptured = false;
+    bool m_bReleasingCapture = false;
     std::map<int, void*> m_Cursors;  // cursor id -> shared system cursor
 };
 

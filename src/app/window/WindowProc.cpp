@@ -53,10 +53,13 @@ void activate(Window& window, HWND hwnd, bool active)
 }
 
 // Another window took the capture (or it was released): a button held until
-// now can no longer report its release, so it is released here.
+// now can no longer report its release, so it is released here. The mouse's
+// own release after one button's up is no loss: the other buttons still held
+// report their own release.
 void releaseHeldButtons(Window& window, HWND newCapture)
 {
     if (newCapture && newCapture == window.getHelperHwnd()) return;
+    if (window.isReleasingCapture()) return;
     if (window.isLeftDown()) window.onLeftUp();
     if (window.isMiddleDown()) window.onMiddleUp();
     if (window.isRightDown()) window.onRightUp();

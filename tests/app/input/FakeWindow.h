@@ -11,6 +11,7 @@
 #include "app/input/MouseSystem.h"
 #include "app/input/Pad.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,7 +40,13 @@ public:
     int displayCount = 0;
 
     void setCapture(void* window) override { calls.push_back("capture " + std::to_string(reinterpret_cast<uintptr_t>(window))); }
-    void releaseCapture() override { calls.push_back("release"); }
+    void releaseCapture() override
+    {
+        calls.push_back("release");
+        // As Windows does, the window hears of the change at once.
+        if (onReleaseCapture) onReleaseCapture();
+    }
+    std::function<void()> onReleaseCapture;
     int showCursor(bool show) override
     {
         displayCount += show ? 1 : -1;

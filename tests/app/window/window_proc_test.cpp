@@ -270,6 +270,24 @@ TEST_F(WindowProcTest, ButtonsPressAndReleaseAndALostCaptureReleasesThem)
                                                        mouse(EventId::MouseMiddleUp, 3, 4)}));
 }
 
+// Releasing one of two held buttons gives back the capture, which Windows
+// reports as a capture change: the other button stays held and reports its
+// own release once.
+TEST_F(WindowProcTest, OwnCaptureReleaseKeepsTheOtherButtonHeld)
+{
+    system.onReleaseCapture = [&] { send(WM_CAPTURECHANGED, 0, 0); };
+    send(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 20));
+    send(WM_RBUTTONDOWN, 0, MAKELPARAM(10, 20));
+    send(WM_LBUTTONUP, 0, MAKELPARAM(12, 22));
+    EXPECT_TRUE(window.isRightDown());
+    send(WM_RBUTTONUP, 0, MAKELPARAM(14, 24));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{mouse(EventId::MouseLeftDown, 10, 20),
+                                                       mouse(EventId::MouseRightDown, 10, 20),
+                                                       mouse(EventId::MouseLeftUp, 10, 20),
+                                                       mouse(EventId::MouseRightUp, 10, 20)}));
+    system.onReleaseCapture = nullptr;
+}
+
 // A drop handle as the shell hands it over: DROPFILES, then the wide paths,
 // each ended by a 0, and one more 0.
 HDROP makeDrop(const std::vector<std::wstring>& paths, POINT point)
