@@ -233,6 +233,32 @@ bool writeFile(const std::wstring& path, const void* bytes, size_t size)
     return openAndWrite(path, bytes, size, GENERIC_WRITE, CREATE_ALWAYS);
 }
 
+bool replaceFile(const std::wstring& path, const void* bytes, size_t size)
+{
+    if (!bytes && size > 0) return false;
+    const std::wstring target = platformPath(path);
+    const std::wstring temporary = platformPath(path + L".tmp");
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const char* data = static_cast<const char*>(bytes);
+    bool written = true;
+    size_t done = 0;
+    while (written && done < size) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
+        DWORD wrote = 0;
+        written = WriteFile(file, data + done, chunk, &wrote, nullptr) && wrote == chunk;
+        done += wrote;
+    }
+    written = written && FlushFileBuffers(file);
+    written = CloseHandle(file) && written;
+    if (written &&
+        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(temporary.c_str());
+    return false;
+}
+
 bool createUtf16File(const std::wstring& path)
 {
     static const unsigned char kBom[2] = {0xFF, 0xFE};

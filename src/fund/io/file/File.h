@@ -33,6 +33,13 @@ bool readWholeFile(const std::wstring& path, std::vector<char>& bytes, size_t& s
 // was written.
 bool writeFile(const std::wstring& path, const void* bytes, size_t size);
 
+// Replaces the file's contents as a whole: writes the bytes to `path` +
+// ".tmp", forces them to the disk and only then moves that file over `path`,
+// so that a crash or a full disk at any moment leaves either the old or the
+// new file, never a part of one. The temporary file is removed again when
+// anything fails. False then, and for a null buffer with a size above 0.
+bool replaceFile(const std::wstring& path, const void* bytes, size_t size);
+
 // Creates or truncates the file and writes the UTF-16 little-endian byte-order
 // mark (FF FE); text is then added with appendToFile.
 bool createUtf16File(const std::wstring& path);

@@ -14,33 +14,6 @@ bool isLineEnd(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 bool endsToken(wchar_t c) { return c == L' ' || c == L'=' || c == L']' || isLineEnd(c); }
 
-// Writes `bytes` to `temporary`, forces them to the disk and only then moves
-// the file over `target`, so that a crash or a full disk at any moment leaves
-// either the old or the new file, never a part of one. The temporary file is
-// removed again when anything fails.
-bool replaceFileContents(const std::wstring& target, const std::wstring& temporary,
-                         const std::string& bytes)
-{
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool written = true;
-    size_t done = 0;
-    while (written && done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        DWORD wrote = 0;
-        written = WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) && wrote == chunk;
-        done += wrote;
-    }
-    written = written && FlushFileBuffers(file);
-    written = CloseHandle(file) && written;
-    if (written &&
-        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileW(temporary.c_str());
-    return false;
-}
-
 } // namespace
 
 bool Ini::load(const Filename& file)
@@ -68,8 +41,7 @@ bool Ini::save(const Filename& file) const
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
     }
-    const std::wstring& target = file.getFullPath();
-    return replaceFileContents(target, target + L".tmp", bytes);
+    return replaceFile(file.getFullPath(), bytes.data(), bytes.size());
 }
 
 IniGroup* Ini::selectGroup(const std::wstring& name)

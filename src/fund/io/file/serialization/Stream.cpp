@@ -392,8 +392,10 @@ bool Stream::loadFile(const Filename& filename)
 bool Stream::saveFile(const Filename& filename) const
 {
     if (m_bWriteFailed) return false;
-    // An empty stream has nothing to write; writeFile answers false for it.
-    return writeFile(filename.getFullPath(), m_Data.data(), static_cast<size_t>(m_iSize));
+    // An empty stream has nothing to write. The old file stays whole until
+    // the new one is complete on the disk.
+    if (m_iSize <= 0) return false;
+    return replaceFile(filename.getFullPath(), m_Data.data(), static_cast<size_t>(m_iSize));
 }
 
 int stringDiskSpace(const std::string& value)

@@ -372,6 +372,17 @@ TEST(Stream, StreamWithADroppedWriteDoesNotReplaceAFile)
     int value = 0;
     EXPECT_TRUE(in.readInt(value));
     EXPECT_EQ(value, 42);
+
+    // A save that cannot complete (here its temporary file's place is taken
+    // by a folder) keeps the old file whole.
+    ASSERT_TRUE(tz2::createDirectory(file.getFullPath() + L".tmp", false));
+    tz2::Stream next(4);
+    next.writeInt(7);
+    EXPECT_FALSE(next.saveFile(file));
+    tz2::Stream again;
+    ASSERT_TRUE(again.loadFile(file));
+    EXPECT_TRUE(again.readInt(value));
+    EXPECT_EQ(value, 42);
 }
 
 TEST(Stream, DiskSpaceOfStrings)
