@@ -150,19 +150,23 @@ int main(int argc, char** argv)
         renderer.endScene();
         renderer.present();
     };
+    // What the renderer's tinted sprite does, in plain D3DX calls.
+    const DWORD kBareSpriteFlags =
+        D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_DEPTH_BACKTOFRONT | D3DXSPRITE_DO_NOT_ADDREF_TEXTURE;
+    const auto bareTintedSprite = [&](int i) {
+        const Matrix4 m = matrixAt(i);
+        device->SetRenderState(D3DRS_TEXTUREFACTOR, tint.toARGB());
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MULTIPLYADD);
+        device->SetTextureStageState(0, D3DTSS_COLORARG0, D3DTA_TFACTOR);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        sprite->SetTransform(reinterpret_cast<const D3DXMATRIX*>(m.data()));
+        sprite->Draw(d3dTexture, &sourceRect, nullptr, nullptr, white.toARGB());
+    };
     const auto spritesBareFrame = [&] {
         beginFrame();
-        sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_DEPTH_BACKTOFRONT | D3DXSPRITE_DO_NOT_ADDREF_TEXTURE);
-        for (int i = 0; i < kItems; ++i) {
-            const Matrix4 m = matrixAt(i);
-            device->SetRenderState(D3DRS_TEXTUREFACTOR, tint.toARGB());
-            device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MULTIPLYADD);
-            device->SetTextureStageState(0, D3DTSS_COLORARG0, D3DTA_TFACTOR);
-            device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-            sprite->SetTransform(reinterpret_cast<const D3DXMATRIX*>(m.data()));
-            sprite->Draw(d3dTexture, &sourceRect, nullptr, nullptr, white.toARGB());
-        }
+        sprite->Begin(kBareSpriteFlags);
+        for (int i = 0; i < kItems; ++i) bareTintedSprite(i);
         sprite->End();
         endFrame();
     };
@@ -187,15 +191,8 @@ int main(int argc, char** argv)
     const auto batchesBareFrame = [&] {
         beginFrame();
         for (int i = 0; i < kItems; ++i) {
-            const Matrix4 m = matrixAt(i);
-            sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_DEPTH_BACKTOFRONT | D3DXSPRITE_DO_NOT_ADDREF_TEXTURE);
-            device->SetRenderState(D3DRS_TEXTUREFACTOR, tint.toARGB());
-            device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MULTIPLYADD);
-            device->SetTextureStageState(0, D3DTSS_COLORARG0, D3DTA_TFACTOR);
-            device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-            sprite->SetTransform(reinterpret_cast<const D3DXMATRIX*>(m.data()));
-            sprite->Draw(d3dTexture, &sourceRect, nullptr, nullptr, white.toARGB());
+            sprite->Begin(kBareSpriteFlags);
+            bareTintedSprite(i);
             sprite->End();
         }
         endFrame();
