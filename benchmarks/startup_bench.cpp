@@ -10,6 +10,7 @@
 // program's CPU time is read from the host's /proc (utime + stime).
 // Runs 3 rounds. Needs a display; run it through scripts/wine-run.sh.
 #include "BuildConfig.h"
+#include "app/window/Window.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -40,17 +41,19 @@ PROCESS_INFORMATION start(const std::wstring& exe, const std::wstring& arguments
     return info;
 }
 
-std::string readFile(const std::wstring& path, FILETIME* written)
+// The whole content of a file, also of one that reports no size (the host's
+// /proc), and when asked its last write time.
+std::string readFile(const std::wstring& path, FILETIME* written = nullptr)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "";
-    GetFileTime(file, nullptr, nullptr, written);
-    std::string text(GetFileSize(file, nullptr), '\0');
+    if (written) GetFileTime(file, nullptr, nullptr, written);
+    std::string text;
+    char buffer[4096];
     DWORD read = 0;
-    if (!text.empty()) ReadFile(file, &text[0], static_cast<DWORD>(text.size()), &read, nullptr);
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
     CloseHandle(file);
-    text.resize(read);
     return text;
 }
 
@@ -66,26 +69,6 @@ double cpuSeconds(HANDLE process)
     return double(ticks(kernel) + ticks(user)) / 1e7;
 }
 
-// The whole content of a file that reports no size (the host's /proc).
-std::string readStream(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "";
-    std::string text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
-    CloseHandle(file);
-    return text;
-}
-
-bool underWine()
-{
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
 // The host process running Orvide.exe under Wine: the /proc entry whose
 // command line names it.
 int hostPidOfOrvide()
@@ -97,7 +80,7 @@ int hostPidOfOrvide()
     do {
         const int pid = _wtoi(entry.cFileName);
         if (pid <= 0) continue;
-        const std::string line = readStream(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\cmdline");
+        const std::string line = readFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\cmdline");
         if (line.find("Orvide.exe") != std::string::npos && line.find("wine-run") == std::string::npos) found = pid;
     } while (FindNextFileW(find, &entry));
     FindClose(find);
@@ -108,7 +91,7 @@ int hostPidOfOrvide()
 // command name in parentheses, at 100 ticks per second).
 double hostCpuSeconds(int pid)
 {
-    const std::string stat = readStream(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat");
+    const std::string stat = readFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos) return -1.0;
     unsigned long long utime = 0, stime = 0;
@@ -163,7 +146,7 @@ int main()
             Sleep(2);
         }
         Sleep(1000);
-        const int hostPid = underWine() ? hostPidOfOrvide() : 0;
+        const int hostPid = tz2::isRunningOnWine() ? hostPidOfOrvide() : 0;
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) - 2);
         Sleep(500);
         const double onTaskbar = idleCpu(orvide.hProcess, hostPid);

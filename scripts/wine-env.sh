@@ -17,29 +17,9 @@ mkdir -p "$BUILD_DIR/wine"
 case "$ACTION" in
   up)
     if [ -z "${DISPLAY:-}" ]; then
-      # Detached, with no pipe of ctest's held open: it outlives this script.
-      start_xvfb() {
-        local n
-        for n in $(seq 90 250); do
-          if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset </dev/null >/dev/null 2>&1 &
-            local pid=$!
-            for _ in $(seq 1 100); do
-              if [ -e "/tmp/.X11-unix/X$n" ]; then
-                printf '%s %s\n' ":$n" "$pid" >"$STATE"
-                export DISPLAY=":$n"
-                return 0
-              fi
-              kill -0 "$pid" 2>/dev/null || break
-              sleep 0.05
-            done
-            kill "$pid" 2>/dev/null
-          fi
-        done
-        echo "could not start Xvfb" >&2
-        return 1
-      }
+      . "$HERE/xvfb.sh"
       start_xvfb || exit 1
+      printf '%s %s\n' "$DISPLAY" "$XVFB_PID" >"$STATE"
     fi
     # Create the prefix once, then keep its wineserver alive between tests.
     "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 >/dev/null 2>&1 || true

@@ -6,7 +6,9 @@ start_xvfb() {
   local n
   for n in $(seq 90 250); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+      # Detached, holding none of the caller's pipes: it may outlive the
+      # script that started it (wine-env.sh).
+      setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset </dev/null >/dev/null 2>&1 &
       XVFB_PID=$!
       for _ in $(seq 1 100); do
         [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }

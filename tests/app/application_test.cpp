@@ -71,14 +71,6 @@ void writeText(const std::wstring& path, const std::string& text)
     ASSERT_TRUE(tz2::writeFile(path, text.data(), text.size()));
 }
 
-std::string readText(const std::wstring& path)
-{
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!tz2::readWholeFile(path, bytes, size)) return "<missing>";
-    return std::string(bytes.data(), size);
-}
-
 class TestApplication : public tz2::Application {
 public:
     TestApplication(bool perUser = true)
@@ -187,7 +179,7 @@ TEST_F(ApplicationTest, LoggerHoldsTheStartUpLinesInOrder)
 {
     TestApplication app;
     ASSERT_TRUE(app.init());
-    const std::string log = readText(folders().logger + L"/logger.log");
+    const std::string log = tz2test::readFileBytes(folders().logger + L"/logger.log");
     ASSERT_EQ(log.rfind("Log on ", 0), 0u) << log;
     const size_t first = log.find("\r\n- Init application.\r\n");
     const size_t second = log.find("\r\n   - Init language module.\r\n");

@@ -60,14 +60,6 @@ tz2::Application* create(const tz2::CommandLine& commandLine, const tz2::Startup
 
 const tz2::ApplicationFactory kFactory = {&className, &singleInstance, &create};
 
-std::string readText(const std::wstring& path)
-{
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!tz2::readWholeFile(path, bytes, size)) return "<missing>";
-    return std::string(bytes.data(), size);
-}
-
 class ProgramEntryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,7 +86,7 @@ TEST_F(ProgramEntryTest, FullLifeCycleRunsInOrderAndWritesTheReport)
 {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "init", "run", "exit", "delete"}));
-    const std::string text = readText(report());
+    const std::string text = tz2test::readFileBytes(report());
     tz2::ObjectManager& manager = tz2::ObjectManager::instance();
     const std::string counts = "Files allocated: " + std::to_string(manager.getCreatedCount()) +
                                "\r\nFiles deleted: " + std::to_string(manager.getDestroyedCount()) + "\r\n";
@@ -106,7 +98,7 @@ TEST_F(ProgramEntryTest, ExitFailureAnswersMinusOneAndStillWritesTheReport)
     g_exitResult = false;
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(g_calls.back(), "delete");
-    EXPECT_EQ(readText(report()).rfind("Files allocated: ", 0), 0u);
+    EXPECT_EQ(tz2test::readFileBytes(report()).rfind("Files allocated: ", 0), 0u);
 }
 
 TEST_F(ProgramEntryTest, StartFailuresShowTheirBoxAndAnswerZero)
@@ -181,7 +173,7 @@ TEST_F(ProgramEntryTest, LeakReportListsLiveObjectsWithLowBytesOfTheirNames)
     tz2::Ptr live(new tz2::Object);
     live->setName(std::wstring(L"Leak\u0142\u20AC") + L"x");
     tz2::writeLeakReport(report());
-    const std::string text = readText(report());
+    const std::string text = tz2test::readFileBytes(report());
     const std::string entry = "obj id: " + std::to_string(live->getId()) + "\r\nname: Leak\x42\xAC" "x\r\ntype: Object\r\n";
     EXPECT_NE(text.find(entry), std::string::npos) << text;
 }

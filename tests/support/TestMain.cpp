@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "fund/debug/Assert.h"
+#include "fund/io/file/File.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,24 @@ std::wstring sourceDir()
     std::wstring s(L"Z:");
     for (const char* p = unixDir; *p; ++p) s.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
     return toForward(s);
+}
+
+std::string readFileBytes(const std::wstring& path)
+{
+    std::vector<char> bytes;
+    size_t size = 0;
+    if (!tz2::readWholeFile(path, bytes, size)) return "<unreadable>";
+    return std::string(bytes.data(), size);
+}
+
+std::string asUtf16(const std::string& latin1)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : latin1) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    return bytes;
 }
 
 } // namespace tz2test

@@ -37,4 +37,11 @@ std::wstring makeTempFolder(const std::wstring& tag);
 // The repository's source folder as a Windows path (forward slashes).
 std::wstring sourceDir();
 
+// A file's whole content as bytes, or "<unreadable>" when it cannot be read.
+std::string readFileBytes(const std::wstring& path);
+
+// The bytes of a UTF-16LE file with its byte-order mark whose code units are
+// the given bytes, each widened.
+std::string asUtf16(const std::string& latin1);
+
 } // namespace tz2test

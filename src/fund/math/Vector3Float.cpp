@@ -16,32 +16,25 @@ void Vector3Float::normalize() {
     }
 }
 
-void Vector3Float::rotateX(float angle) {
+namespace {
+
+// Turns the pair (a, b) by the angle in its own plane, from a towards b.
+void rotatePair(float& a, float& b, float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    const float newY = c * y - s * z;
-    const float newZ = s * y + c * z;
-    y = newY;
-    z = newZ;
+    const float newA = c * a - s * b;
+    const float newB = s * a + c * b;
+    a = newA;
+    b = newB;
 }
 
-void Vector3Float::rotateY(float angle) {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const float newX = c * x - s * z;
-    const float newZ = s * x + c * z;
-    x = newX;
-    z = newZ;
-}
+} // namespace
 
-void Vector3Float::rotateZ(float angle) {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const float newX = c * x - s * y;
-    const float newY = s * x + c * y;
-    x = newX;
-    y = newY;
-}
+void Vector3Float::rotateX(float angle) { rotatePair(y, z, angle); }
+
+void Vector3Float::rotateY(float angle) { rotatePair(x, z, angle); }
+
+void Vector3Float::rotateZ(float angle) { rotatePair(x, y, angle); }
 
 void Vector3Float::rotate(float aroundY, float aroundZ, float aroundX) {
     rotateX(aroundX);

@@ -178,8 +178,6 @@ private:
     void drawSegments(const std::vector<LineSegment>& segments);
     void drawEllipseShape(float x, float y, float rx, float ry, float step, const Vector2Float* hub);
     bool prepareSprite(Texture* texture, const Matrix4* matrix, IDirect3DTexture9*& d3dTexture);
-    // Stage 0 as plain sprites and glyphs want it: texture times colour.
-    void setModulateStage();
     void setViewportRecord(const D3DVIEWPORT9& viewport);
 
     HWND m_Hwnd;

@@ -31,13 +31,10 @@ int RendererDx9::drawTextPacked(const wchar_t* text, int length, const RectInt& 
     // open batch the text joins the batch. Its glyphs stand where the
     // rectangle says, not under the last sprite's transform.
     static const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-    if (m_bSpriteBatchOpen) {
-        m_pSprite->SetTransform(&identity);
-        return font->DrawTextW(m_pSprite.get(), text, length, &area, d3dFormat, argb);
-    }
+    m_pSprite->SetTransform(&identity);
+    if (m_bSpriteBatchOpen) return font->DrawTextW(m_pSprite.get(), text, length, &area, d3dFormat, argb);
     if (FAILED(m_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE)))
         return font->DrawTextW(nullptr, text, length, &area, d3dFormat, argb);
-    m_pSprite->SetTransform(&identity);
     const int height = font->DrawTextW(m_pSprite.get(), text, length, &area, d3dFormat, argb);
     m_pSprite->End();
     return height;
@@ -156,11 +153,6 @@ void RendererDx9::beginSprites(int flags)
     m_bSpriteBatchOpen = true;
     m_pSprite->Begin(dx9map::mapSpriteFlags(flags));
     // The texture modulated by the sprite's colour.
-    setModulateStage();
-}
-
-void RendererDx9::setModulateStage()
-{
     m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);

@@ -100,6 +100,17 @@ void TextureDx9::setD3DTexture(IDirect3DTexture9* texture)
     setLoaded(static_cast<bool>(m_pTexture));
 }
 
+bool TextureDx9::takeCreated(HRESULT res)
+{
+    if (FAILED(res)) {
+        m_pTexture.reset();
+        return false;
+    }
+    takeLevelSize();
+    setLoaded(true);
+    return true;
+}
+
 void TextureDx9::takeLevelSize()
 {
     D3DSURFACE_DESC desc;
@@ -145,13 +156,7 @@ bool TextureDx9::loadFile()
             setMipLevelCount(static_cast<int>(m_pTexture->GetLevelCount()));
         }
     }
-    if (FAILED(res)) {
-        m_pTexture.reset();
-        return false;
-    }
-    takeLevelSize();
-    setLoaded(true);
-    return true;
+    return takeCreated(res);
 }
 
 bool TextureDx9::loadShellIcon()
@@ -189,13 +194,7 @@ bool TextureDx9::loadPicture(const Image& picture)
                                 m_pTexture.outParam());
     }
     TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
-    if (FAILED(res)) {
-        m_pTexture.reset();
-        return false;
-    }
-    takeLevelSize();
-    setLoaded(true);
-    return true;
+    return takeCreated(res);
 }
 
 bool TextureDx9::createEmpty()
@@ -237,13 +236,7 @@ bool TextureDx9::setImage(const Image& picture)
                                 D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, m_pTexture.outParam());
     }
     TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
-    if (FAILED(res)) {
-        m_pTexture.reset();
-        return false;
-    }
-    takeLevelSize();
-    setLoaded(true);
-    return true;
+    return takeCreated(res);
 }
 
 // ---- Pixels -------------------------------------------------------------------

@@ -67,6 +67,9 @@ private:
     bool createEmpty();
     // Texture size from level 0 of the device texture.
     void takeLevelSize();
+    // After a device texture was made: on success the level size and the
+    // loaded flag, on failure no texture; answers whether it succeeded.
+    bool takeCreated(HRESULT res);
     // Painting of a DXT1 texture, level by level.
     bool paintCompressed(const TexturePaint& paint);
 

@@ -38,14 +38,6 @@ std::wstring windowsPathOf(const char* variable)
 std::wstring orvideExe() { return windowsPathOf("ORVIDE_BIN_DIR") + L"/Orvide.exe"; }
 std::wstring standInExe() { return windowsPathOf("ORVIDE_BUILD_DIR") + L"/tools-bin/ShellStandIn.exe"; }
 
-std::string readText(const std::wstring& path)
-{
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!tz2::readWholeFile(path, bytes, size)) return "";
-    return std::string(bytes.data(), size);
-}
-
 // Polls `done` every 20 ms for at most `milliseconds`.
 template <class Condition>
 bool waitFor(Condition done, int milliseconds = 30000)
@@ -111,7 +103,7 @@ public:
     ~ShellStandIn() { stop(); }
 
     bool waitUntilReady() { return waitFor([&] { return log().find("ready\n") != std::string::npos; }); }
-    std::string log() const { return readText(m_Log); }
+    std::string log() const { return tz2test::readFileBytes(m_Log); }
     long stop()
     {
         if (!m_Process.isRunning()) return m_Process.waitForExit(0);
@@ -169,7 +161,7 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     const std::wstring shot = folder + L"/shot.bmp";
     ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\"", folder);
     ASSERT_TRUE(orvide.started());
-    ASSERT_TRUE(waitFor([&] { return readText(shot).size() > 54; })) << "no screenshot";
+    ASSERT_TRUE(waitFor([&] { return tz2test::readFileBytes(shot).size() > 54; })) << "no screenshot";
     EXPECT_NE(shell.log().find("folderview hidden\n"), std::string::npos) << shell.log();
 
     // The helper window covers the work area: the screen without the taskbar.
@@ -185,7 +177,7 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
 
     // The frame is cleared to the plain application's colour (0, 0.25, 0.5).
     int r = 0, g = 0, b = 0;
-    ASSERT_TRUE(bmpPixel(readText(shot), 640, 380, r, g, b));
+    ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(shot), 640, 380, r, g, b));
     EXPECT_EQ(r, 0);
     EXPECT_NEAR(g, 63, 1);
     EXPECT_NEAR(b, 127, 1);
@@ -204,13 +196,13 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
                                      std::string::npos; }))
         << shell.log();
 
-    const std::string report = readText(folder + L"/alloc.txt");
+    const std::string report = tz2test::readFileBytes(folder + L"/alloc.txt");
     const size_t split = report.find("\r\n");
     ASSERT_NE(split, std::string::npos) << report;
     const std::string created = report.substr(std::string("Files allocated: ").size(), split - 17);
     EXPECT_EQ(report, "Files allocated: " + created + "\r\nFiles deleted: " + created + "\r\n");
 
-    const std::string log = readText(loggerFile());
+    const std::string log = tz2test::readFileBytes(loggerFile());
     size_t at = 0;
     for (const char* line : {"- Init application.", "- Init language module.", "- Read config file",
                              "- Create windows", "- Create renderer", "- Init device.", "- Application inited",

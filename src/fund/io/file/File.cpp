@@ -238,20 +238,13 @@ bool replaceFile(const std::wstring& path, const void* bytes, size_t size)
     if (!bytes && size > 0) return false;
     const std::wstring target = platformPath(path);
     const std::wstring temporary = platformPath(path + L".tmp");
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const char* data = static_cast<const char*>(bytes);
-    bool written = true;
-    size_t done = 0;
-    while (written && done < size) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));
-        DWORD wrote = 0;
-        written = WriteFile(file, data + done, chunk, &wrote, nullptr) && wrote == chunk;
-        done += wrote;
+    bool written;
+    {
+        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+        if (!file.isValid()) return false;
+        written = writeAll(file.get(), bytes, size) && FlushFileBuffers(file.get());
     }
-    written = written && FlushFileBuffers(file);
-    written = CloseHandle(file) && written;
     if (written &&
         MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
@@ -362,6 +355,17 @@ std::wstring toWideText(const void* bytes, size_t length)
     out.reserve(length);
     for (size_t i = 0; i < length && b[i] != 0; ++i) out.push_back(static_cast<wchar_t>(b[i]));
     return out;
+}
+
+bool readTextFile(const std::wstring& path, std::wstring& text)
+{
+    std::vector<char> bytes;
+    size_t size = 0;
+    if (!readWholeFile(path, bytes, size)) return false;
+    std::wstring decoded = toWideText(bytes.data(), size);
+    if (decoded.empty()) return false;
+    text = std::move(decoded);
+    return true;
 }
 
 void toForwardSlashes(std::wstring& text) { std::replace(text.begin(), text.end(), L'\\', L'/'); }

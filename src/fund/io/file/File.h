@@ -99,6 +99,11 @@ bool hasUtf16Bom(const void* bytes, size_t length);
 // null pointer gives the empty text.
 std::wstring toWideText(const void* bytes, size_t length);
 
+// Reads a whole text file (UTF-16 with its byte-order mark, or 8-bit) as
+// toWideText decodes it. False when the file cannot be read or holds no text;
+// `text` is left unchanged then.
+bool readTextFile(const std::wstring& path, std::wstring& text);
+
 void toForwardSlashes(std::wstring& text);
 // Every character through the C run-time's lower-case function.
 void toLowerInPlace(std::wstring& text);

@@ -81,14 +81,6 @@ void removeTree(const std::wstring& root)
     RemoveDirectoryW(base.c_str());
 }
 
-std::string readAll(const std::wstring& path)
-{
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!tz2::readWholeFile(path, bytes, size)) return "<unreadable>";
-    return std::string(bytes.data(), size);
-}
-
 TEST(File, ReadWholeFileTerminatesAndKeepsBytes)
 {
     const std::wstring temp = tz2test::makeTempFolder(L"read");
@@ -134,9 +126,9 @@ TEST(File, WriteAndAppendRefuseWhatTheyCannotDo)
     EXPECT_FALSE(tz2::appendToFile(path, nullptr, 2));
     EXPECT_FALSE(tz2::appendToFile(path, "de", 0));
     ASSERT_TRUE(tz2::appendToFile(path, "de", 2));
-    EXPECT_EQ(readAll(path), "abcde");
+    EXPECT_EQ(tz2test::readFileBytes(path), "abcde");
     ASSERT_TRUE(tz2::writeFile(path, "x", 1));
-    EXPECT_EQ(readAll(path), "x") << "writing truncates";
+    EXPECT_EQ(tz2test::readFileBytes(path), "x") << "writing truncates";
 }
 
 TEST(File, Utf16FileWithByteOrderMark)
@@ -145,7 +137,7 @@ TEST(File, Utf16FileWithByteOrderMark)
     const std::wstring path = temp + L"/Grüße.Привет.ini";
     const std::wstring text = L"[группа]\r\nkey=Größe 写真\r\n";
     ASSERT_TRUE(tz2::createUtf16File(path));
-    EXPECT_EQ(readAll(path), "\xFF\xFE");
+    EXPECT_EQ(tz2test::readFileBytes(path), "\xFF\xFE");
     ASSERT_TRUE(tz2::appendToFile(path, text.data(), text.size() * sizeof(wchar_t)));
 
     std::vector<char> bytes;
@@ -205,16 +197,16 @@ TEST(File, CopyMoveDeleteWithAwkwardNames)
         EXPECT_TRUE(tz2::fileExists(a));
 
         EXPECT_TRUE(tz2::copyFile(b, a, true)) << "destination comes first";
-        EXPECT_EQ(readAll(b), "one");
+        EXPECT_EQ(tz2test::readFileBytes(b), "one");
         ASSERT_TRUE(tz2::writeFile(a, "two", 3));
         EXPECT_FALSE(tz2::copyFile(b, a, true));
-        EXPECT_EQ(readAll(b), "one");
+        EXPECT_EQ(tz2test::readFileBytes(b), "one");
         EXPECT_TRUE(tz2::copyFile(b, a, false));
-        EXPECT_EQ(readAll(b), "two");
+        EXPECT_EQ(tz2test::readFileBytes(b), "two");
 
         EXPECT_TRUE(tz2::moveFile(b, c));
         EXPECT_FALSE(tz2::fileExists(b));
-        EXPECT_EQ(readAll(c), "two");
+        EXPECT_EQ(tz2test::readFileBytes(c), "two");
         EXPECT_TRUE(tz2::deleteFile(c));
         EXPECT_FALSE(tz2::pathExists(c));
         EXPECT_FALSE(tz2::deleteFile(c));

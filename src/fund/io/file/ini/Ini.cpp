@@ -18,12 +18,7 @@ bool endsToken(wchar_t c) { return c == L' ' || c == L'=' || c == L']' || isLine
 
 bool Ini::load(const Filename& file)
 {
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!readWholeFile(file.getFullPath(), bytes, size)) return false;
-    std::wstring text = toWideText(bytes.data(), size);
-    if (text.empty()) return false;
-    m_Text = std::move(text);
+    if (!readTextFile(file.getFullPath(), m_Text)) return false;
     m_Position = 0;
     parse();
     return true;

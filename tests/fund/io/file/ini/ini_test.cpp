@@ -13,18 +13,6 @@
 
 namespace {
 
-// The file's bytes as 8-bit text, or as UTF-16LE after a byte-order mark with
-// each byte widened to one code unit.
-std::string asUtf16(const std::string& latin1)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char c : latin1) {
-        bytes.push_back(c);
-        bytes.push_back('\0');
-    }
-    return bytes;
-}
-
 std::string utf16Bytes(const std::wstring& units)
 {
     std::string bytes;
@@ -45,14 +33,6 @@ void writeBytes(const std::wstring& path, const std::string& bytes)
         return;
     }
     ASSERT_TRUE(tz2::writeFile(path, bytes.data(), bytes.size()));
-}
-
-std::string readBytes(const std::wstring& path)
-{
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!tz2::readWholeFile(path, bytes, size)) return "<unreadable>";
-    return std::string(bytes.data(), size);
 }
 
 // "[group]key=value;key=value|[group]..." in creation and insertion order.
@@ -110,7 +90,7 @@ TEST_F(IniTest, ParsesLinesInBothEncodings)
         for (bool utf16 : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (utf16 ? " (UTF-16)" : " (8-bit)"));
             const tz2::Filename path = file(L"parse.ini");
-            writeBytes(path.getFullPath(), utf16 ? asUtf16(c.text) : c.text);
+            writeBytes(path.getFullPath(), utf16 ? tz2test::asUtf16(c.text) : c.text);
             tz2::Ini ini;
             ASSERT_TRUE(ini.load(path));
             EXPECT_EQ(describe(ini), c.expected);
@@ -268,7 +248,7 @@ TEST_F(IniTest, SaveAndLoadKeepGroupAndKeyOrder)
         L"[graphics]\r\nwidth=1024\r\nheight=768\r\nfont=Arial Narrow \r\n\r\n"
         L"[options]\r\nb=2\r\na=1\r\n\r\n"
         L"[empty]\r\n\r\n";
-    EXPECT_EQ(readBytes(path.getFullPath()), utf16Bytes(expected));
+    EXPECT_EQ(tz2test::readFileBytes(path.getFullPath()), utf16Bytes(expected));
     EXPECT_FALSE(tz2::pathExists(path.getFullPath() + L".tmp"));
 
     tz2::Ini again;
@@ -307,7 +287,7 @@ TEST_F(IniTest, FailedSaveLeavesTheOldFileIntact)
     // The temporary file's place is taken by a folder: nothing can be written.
     ASSERT_TRUE(tz2::createDirectory(path.getFullPath() + L".tmp", false));
     EXPECT_FALSE(ini.save(path));
-    EXPECT_EQ(readBytes(path.getFullPath()), old);
+    EXPECT_EQ(tz2test::readFileBytes(path.getFullPath()), old);
 
     // A folder that does not exist: nothing is created.
     const tz2::Filename nowhere = file(L"missing/config.ini");

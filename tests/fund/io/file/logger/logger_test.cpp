@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string readBytes(const std::wstring& path)
-{
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!tz2::readWholeFile(path, bytes, size)) return "<unreadable>";
-    return std::string(bytes.data(), size);
-}
-
 class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,7 +24,7 @@ protected:
     // "Log on <asctime text>" and be followed by an empty line.
     std::string body() const
     {
-        const std::string all = readBytes(m_Path);
+        const std::string all = tz2test::readFileBytes(m_Path);
         static const std::regex header("Log on [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] "
                                        "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\r\n\r\n");
         std::smatch match;

@@ -11,16 +11,6 @@
 
 namespace {
 
-std::string asUtf16(const std::string& latin1)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char c : latin1) {
-        bytes.push_back(c);
-        bytes.push_back('\0');
-    }
-    return bytes;
-}
-
 // "[cell][cell],null,[cell]": one entry per row, null for an empty line.
 std::wstring describe(const tz2::Table& table)
 {
@@ -89,7 +79,7 @@ TEST_F(TableTest, ParsesRowsAndCellsInBothEncodings)
         for (bool utf16 : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (utf16 ? " (UTF-16)" : " (8-bit)"));
             tz2::Table table;
-            ASSERT_TRUE(table.load(write(L"t.txt", utf16 ? asUtf16(c.text) : c.text)));
+            ASSERT_TRUE(table.load(write(L"t.txt", utf16 ? tz2test::asUtf16(c.text) : c.text)));
             EXPECT_EQ(describe(table), c.expected);
         }
     }
