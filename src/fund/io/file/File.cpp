@@ -4,12 +4,9 @@
 #include "fund/time/DateTime.h"
 
 #include <windows.h>
-#include <commdlg.h>
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <algorithm>
-#include <cwctype>
 
 namespace tz2 {
 namespace {
@@ -101,67 +98,6 @@ bool isFolder(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The CSIDL of each special folder index; index 0 (the program folder) has none.
-constexpr int kCsidl[SpecialFolderCount] = {
-    -1,
-    CSIDL_APPDATA,
-    CSIDL_LOCAL_APPDATA,
-    CSIDL_COMMON_APPDATA,
-    CSIDL_DESKTOP,
-    CSIDL_COMMON_DESKTOPDIRECTORY,
-    CSIDL_PERSONAL,
-    CSIDL_COMMON_DOCUMENTS,
-    CSIDL_FAVORITES,
-    CSIDL_COMMON_FAVORITES,
-    CSIDL_MYMUSIC,
-    CSIDL_COMMON_MUSIC,
-    CSIDL_MYPICTURES,
-    CSIDL_COMMON_PICTURES,
-    CSIDL_STARTMENU,
-    CSIDL_COMMON_STARTMENU,
-    CSIDL_PROGRAMS,
-    CSIDL_COMMON_PROGRAMS,
-    CSIDL_STARTUP,
-    CSIDL_COMMON_STARTUP,
-    CSIDL_TEMPLATES,
-    CSIDL_COMMON_TEMPLATES,
-    CSIDL_MYVIDEO,
-    CSIDL_COMMON_VIDEO,
-    CSIDL_COMPUTERSNEARME,
-    CSIDL_CONNECTIONS,
-    CSIDL_CONTROLS,
-    CSIDL_COOKIES,
-    CSIDL_DRIVES,
-    CSIDL_FONTS,
-    CSIDL_HISTORY,
-    CSIDL_PRINTERS,
-    CSIDL_PROFILE,
-    CSIDL_RECENT,
-    CSIDL_SENDTO,
-    CSIDL_SYSTEM,
-    CSIDL_BITBUCKET,
-};
-
-std::wstring computeProgramFolder()
-{
-    // GetModuleFileNameW truncates silently; grow until the whole path fits.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (length == 0) return std::wstring();
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        if (path.size() >= 32768) return std::wstring();
-        path.resize(path.size() * 2);
-    }
-    std::wstring folder;
-    if (!getDirectoryPart(folder, path)) return std::wstring();
-    toForwardSlashes(folder);
-    return folder;
-}
-
 // Opens the file with the access and disposition given (others may read it
 // meanwhile) and writes every byte; false for a null buffer or a size of 0.
 bool openAndWrite(const std::wstring& path, const void* bytes, size_t size, DWORD access, DWORD disposition)
@@ -171,28 +107,6 @@ bool openAndWrite(const std::wstring& path, const void* bytes, size_t size, DWOR
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isValid()) return false;
     return writeAll(file.get(), bytes, size);
-}
-
-bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool stripProgram)
-{
-    // Room for one path of the size the dialog is given.
-    std::wstring buffer(520, L'\0');
-    OPENFILENAMEW ofn = {};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = nullptr;
-    ofn.lpstrFilter = nullptr;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = &buffer[0];
-    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-    ofn.lpstrInitialDir = nullptr;
-    ofn.lpstrTitle = title;
-    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_PATHMUSTEXIST | extraFlags;
-    if (!GetOpenFileNameW(&ofn)) return false;
-    std::wstring chosen(buffer.c_str());
-    toForwardSlashes(chosen);
-    if (stripProgram) stripProgramFolder(chosen);
-    out.setFullPath(chosen);
-    return true;
 }
 
 } // namespace
@@ -328,99 +242,7 @@ void shellOpen(const std::wstring& path)
     ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
 }
 
-// ---- Text ----------------------------------------------------------------
-
-bool hasUtf16Bom(const void* bytes, size_t length)
-{
-    if (!bytes || length < 2) return false;
-    const unsigned char* b = static_cast<const unsigned char*>(bytes);
-    return b[0] == 0xFF && b[1] == 0xFE;
-}
-
-std::wstring toWideText(const void* bytes, size_t length)
-{
-    std::wstring out;
-    if (!bytes) return out;
-    const unsigned char* b = static_cast<const unsigned char*>(bytes);
-    if (hasUtf16Bom(bytes, length)) {
-        size_t units = (length - 2) / 2;
-        out.reserve(units);
-        for (size_t i = 0; i < units; ++i) {
-            wchar_t unit = static_cast<wchar_t>(b[2 + 2 * i] | (b[3 + 2 * i] << 8));
-            if (unit == 0) break;
-            out.push_back(unit);
-        }
-        return out;
-    }
-    out.reserve(length);
-    for (size_t i = 0; i < length && b[i] != 0; ++i) out.push_back(static_cast<wchar_t>(b[i]));
-    return out;
-}
-
-bool readTextFile(const std::wstring& path, std::wstring& text)
-{
-    std::vector<char> bytes;
-    size_t size = 0;
-    if (!readWholeFile(path, bytes, size)) return false;
-    std::wstring decoded = toWideText(bytes.data(), size);
-    if (decoded.empty()) return false;
-    text = std::move(decoded);
-    return true;
-}
-
-void toForwardSlashes(std::wstring& text) { std::replace(text.begin(), text.end(), L'\\', L'/'); }
-
-void toLowerInPlace(std::wstring& text)
-{
-    for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));
-}
-
 // ---- Folders -------------------------------------------------------------
-
-bool getSpecialFolder(std::wstring& out, int index, bool create)
-{
-    if (index < 0 || index >= SpecialFolderCount) return false;
-    if (index == SpecialFolderProgram) {
-        const std::wstring& folder = getProgramFolder();
-        if (folder.empty()) return false;
-        out = folder;
-        return true;
-    }
-    int csidl = kCsidl[index];
-    if (create || index == SpecialFolderBitBucket) csidl |= CSIDL_FLAG_CREATE;
-    // SHGetFolderPathW writes at most MAX_PATH characters and fails rather
-    // than truncating, so the buffer cannot be overrun.
-    wchar_t buffer[MAX_PATH + 1] = {};
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) return false;
-    buffer[MAX_PATH] = 0;
-    if (buffer[0] == 0) return false;
-    out = buffer;
-    return true;
-}
-
-const std::wstring& getProgramFolder()
-{
-    static const std::wstring folder = computeProgramFolder();
-    return folder;
-}
-
-void prependProgramFolder(std::wstring& path) { path = getProgramFolder() + L"/" + path; }
-
-bool stripProgramFolder(std::wstring& path)
-{
-    toLowerInPlace(path);
-    const std::wstring& folder = getProgramFolder();
-    if (folder.empty() || path.size() <= folder.size() || !isSeparator(path[folder.size()])) return false;
-    // Case-insensitive by the file system's own rules (also outside ASCII);
-    // either separator in the path matches the folder's "/".
-    std::wstring head = path.substr(0, folder.size());
-    toForwardSlashes(head);
-    if (CompareStringOrdinal(head.c_str(), static_cast<int>(head.size()), folder.c_str(),
-                             static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
-        return false;
-    path.erase(0, folder.size() + 1);
-    return true;
-}
 
 bool createDirectory(const std::wstring& path, bool withParents)
 {
@@ -475,18 +297,6 @@ bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstrin
         if (!listDirectory(queue, files, folders, folder, recursive)) return false;
     }
     return true;
-}
-
-// ---- Dialogs -------------------------------------------------------------
-
-bool showLoadFileDialog(Filename& out, const std::wstring& /*fileType*/)
-{
-    return showFileDialog(out, L"Load", OFN_FILEMUSTEXIST, true);
-}
-
-bool showSaveFileDialog(Filename& out, const std::wstring& /*fileType*/)
-{
-    return showFileDialog(out, L"Save", 0, false);
 }
 
 } // namespace tz2

@@ -1,13 +1,19 @@
 // File utilities of the engine: the one place that touches the Windows file
-// system for the rest of the program.
+// system for the rest of the program (reading, writing, replacing, moving,
+// copying and deleting files; their information; making and listing folders).
 //
 // Paths are wide strings and may use either separator; texts the engine
 // composes use "/". Every function reports failure by its result only: none
 // logs or shows a message, and every handle a function opens is closed before
-// it returns. Apart from the program folder, which is cached on its first use
-// (made on the main thread during start-up), the functions keep no state and
-// may be called from any thread.
+// it returns. The functions keep no state and may be called from any thread.
+//
+// The decoding of text files (TextDecoding.h) and the special folders with
+// the program folder (SpecialFolder.h) are included here, so that one include
+// gives a caller the whole file toolbox.
 #pragma once
+
+#include "fund/io/file/SpecialFolder.h"
+#include "fund/io/file/TextDecoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +24,6 @@
 namespace tz2 {
 
 class DateTime;
-class Filename;
 
 // ---- Files ---------------------------------------------------------------
 
@@ -88,87 +93,7 @@ bool getFileSize(const std::wstring& path, uint32_t& high, uint32_t& low);
 // is not reported.
 void shellOpen(const std::wstring& path);
 
-// ---- Text ----------------------------------------------------------------
-
-// True when the length is above 1 and the bytes start with FF FE.
-bool hasUtf16Bom(const void* bytes, size_t length);
-
-// Decodes a file's bytes: after a UTF-16LE byte-order mark the (length - 2) / 2
-// code units that follow, up to the first 0 unit; otherwise the bytes up to the
-// first 0 byte, each widened to the code unit of the same value (Latin-1). A
-// null pointer gives the empty text.
-std::wstring toWideText(const void* bytes, size_t length);
-
-// Reads a whole text file (UTF-16 with its byte-order mark, or 8-bit) as
-// toWideText decodes it. False when the file cannot be read or holds no text;
-// `text` is left unchanged then.
-bool readTextFile(const std::wstring& path, std::wstring& text);
-
-void toForwardSlashes(std::wstring& text);
-// Every character through the C run-time's lower-case function.
-void toLowerInPlace(std::wstring& text);
-
 // ---- Folders -------------------------------------------------------------
-
-// Index 0 is the program's own folder; 1 to 36 are Windows shell folders.
-enum SpecialFolder : int {
-    SpecialFolderProgram = 0,
-    SpecialFolderAppData = 1,
-    SpecialFolderLocalAppData = 2,
-    SpecialFolderCommonAppData = 3,
-    SpecialFolderDesktop = 4,
-    SpecialFolderCommonDesktop = 5,
-    SpecialFolderPersonal = 6,
-    SpecialFolderCommonDocuments = 7,
-    SpecialFolderFavorites = 8,
-    SpecialFolderCommonFavorites = 9,
-    SpecialFolderMyMusic = 10,
-    SpecialFolderCommonMusic = 11,
-    SpecialFolderMyPictures = 12,
-    SpecialFolderCommonPictures = 13,
-    SpecialFolderStartMenu = 14,
-    SpecialFolderCommonStartMenu = 15,
-    SpecialFolderPrograms = 16,
-    SpecialFolderCommonPrograms = 17,
-    SpecialFolderStartup = 18,
-    SpecialFolderCommonStartup = 19,
-    SpecialFolderTemplates = 20,
-    SpecialFolderCommonTemplates = 21,
-    SpecialFolderMyVideo = 22,
-    SpecialFolderCommonVideo = 23,
-    SpecialFolderComputersNearMe = 24,
-    SpecialFolderConnections = 25,
-    SpecialFolderControls = 26,
-    SpecialFolderCookies = 27,
-    SpecialFolderDrives = 28,
-    SpecialFolderFonts = 29,
-    SpecialFolderHistory = 30,
-    SpecialFolderPrinters = 31,
-    SpecialFolderProfile = 32,
-    SpecialFolderRecent = 33,
-    SpecialFolderSendTo = 34,
-    SpecialFolderSystem = 35,
-    SpecialFolderBitBucket = 36,
-    SpecialFolderCount = 37
-};
-
-// The folder of the index: 0 gives the program folder (forward slashes), the
-// others what the shell reports, created first when `create` is set (the
-// recycle bin, 36, always asks for creation). False, `out` untouched, for an
-// index outside 0 to 36 and when the shell finds no such folder.
-bool getSpecialFolder(std::wstring& out, int index, bool create);
-
-// The folder of the program's executable with forward slashes and no trailing
-// separator; computed once and cached.
-const std::wstring& getProgramFolder();
-
-// path := program folder + "/" + path.
-void prependProgramFolder(std::wstring& path);
-
-// Lower-cases the path and, when it starts with the program folder (compared
-// without regard to case) followed by a separator, removes both so that the
-// path becomes relative to the program folder. Answers whether it stripped.
-bool stripProgramFolder(std::wstring& path);
 
 // Without parents: true when the path exists, else the result of creating that
 // one folder. With parents: every level of the path, top-most first, that does
@@ -188,18 +113,5 @@ bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& f
 // false at the first folder that cannot be listed.
 bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
                        const std::wstring& root, bool recursive);
-
-// ---- Dialogs -------------------------------------------------------------
-
-// The standard open-file dialog titled "Load" (the file must exist). On
-// confirmation the chosen path gets forward slashes and goes through
-// stripProgramFolder before it becomes the full path of `out`; true. Cancel
-// answers false and leaves `out` unchanged. Modal: blocks the calling thread.
-// The file-type text is not used.
-bool showLoadFileDialog(Filename& out, const std::wstring& fileType);
-
-// The same dialog titled "Save", without the must-exist condition; the chosen
-// path only gets forward slashes.
-bool showSaveFileDialog(Filename& out, const std::wstring& fileType);
 
 } // namespace tz2
