@@ -1,7 +1,7 @@
 // Free functions over the one window application (`getApplication`): the
 // renderer's size, fonts and render targets, the texture manager, the render
-// lists and the search of the scene by name, for every part of the program
-// that has no window at hand.
+// lists and the search of the scene by name, for the desktop above the frame.
+// Nothing below the frame calls them: the scene asks its host (SceneHost.h).
 //
 // Each answers its neutral value (0, false, null) while there is no
 // application, renderer or texture manager. Main thread only.

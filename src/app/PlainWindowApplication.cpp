@@ -1,6 +1,5 @@
 #include "app/PlainWindowApplication.h"
 
-#include "app/EngineFunctions.h"
 #include "fund/object/PropertyTags.h"
 #include "scene/renderop/Clear.h"
 #include "scene/renderop/FrameOperations.h"

@@ -1,15 +1,13 @@
 #include "app/WindowApplication.h"
 
 #include "app/ProgramEntry.h"
-#include "app/EngineFunctions.h"
 #include "app/window/WindowProc.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/object/ClassBuilder.h"
 #include "renderer/Renderer.h"
 #include "renderer/renderlist/RenderingBlock.h"
-#include "scene/renderop/RenderTargetOperations.h"
-#include "scene/texture/Texture.h"
+#include "scene/SceneHost.h"
 
 #include <ole2.h>
 
@@ -20,18 +18,6 @@ WindowApplication* g_pApplication = nullptr;
 
 // WM_SYSTIMER, which the headers leave out.
 constexpr UINT kSystemTimerMessage = 0x0118;
-
-void invalidateApplicationRenderLists()
-{
-    invalidateRenderLists();
-}
-
-// A texture read from a scene file joins the texture manager, so that it is
-// released and reloaded with the device.
-void registerLoadedTexture(Texture& texture)
-{
-    registerTexture(&texture);
-}
 
 } // namespace
 
@@ -49,10 +35,6 @@ WindowApplication::WindowApplication(const CommandLine& commandLine, const Start
     : Application(commandLine, product, perUser), Window(startup.instance, title, resource1, resource2, resource3)
 {
     g_pApplication = this;
-    invalidateRenderListsFunction = &invalidateApplicationRenderLists;
-    createRendererTextureFunction = &createRendererTexture;
-    registerTextureFunction = &registerLoadedTexture;
-    frameParityFunction = &tz2::getFrameParity;
 }
 
 WindowApplication::~WindowApplication()
@@ -61,13 +43,13 @@ WindowApplication::~WindowApplication()
     m_pRenderedRoot = nullptr;
     m_pNotRenderedRoot = nullptr;
     if (m_bOleInitialized) OleUninitialize();
-    if (g_pApplication == this) {
-        g_pApplication = nullptr;
-        invalidateRenderListsFunction = nullptr;
-        createRendererTextureFunction = nullptr;
-        registerTextureFunction = nullptr;
-        frameParityFunction = nullptr;
-    }
+    if (&getSceneHost() == &m_SceneHost) setSceneHost(nullptr);
+    if (g_pApplication == this) g_pApplication = nullptr;
+}
+
+void WindowApplication::installSceneHost()
+{
+    setSceneHost(&m_SceneHost);
 }
 
 bool WindowApplication::readWindowConfig()
@@ -101,6 +83,7 @@ bool WindowApplication::failAfterAttach()
 
 bool WindowApplication::init()
 {
+    installSceneHost();
     if (!Application::init()) return false;
     Logger& log = getLogger();
     log.indent();

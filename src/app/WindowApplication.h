@@ -8,12 +8,15 @@
 // frame per message, none while nothing happens). A turn whose last message
 // was typing (the window procedure's skip flag) neither updates nor draws.
 //
-// The constructor stores `this` as the window application (`getApplication`).
-// The desktop derives from it and supplies `updateFrame` and the device-loss
-// hooks. Main thread only.
+// The constructor stores `this` as the window application (`getApplication`);
+// init installs the application's scene host (FrameSceneHost: its renderer,
+// texture manager, frame parity, colour depth and render lists, for the scene
+// objects) and the destructor removes it. The desktop derives from it and
+// supplies `updateFrame` and the device-loss hooks. Main thread only.
 #pragma once
 
 #include "app/Application.h"
+#include "app/FrameSceneHost.h"
 #include "app/window/Window.h"
 #include "fund/object/Node.h"
 #include "fund/object/Object.h"
@@ -93,7 +96,10 @@ protected:
     void pumpMessages();
     // A renderer exists and its init succeeded.
     bool hasReadyRenderer() const;
+    // Makes the application's scene host the scene's (init's first step).
+    void installSceneHost();
 
+    FrameSceneHost m_SceneHost{*this};
     PtrOf<Node> m_pRenderedRoot;
     PtrOf<Node> m_pNotRenderedRoot;
     float m_fBackgroundSoundVolume = 1.0f;

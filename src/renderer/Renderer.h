@@ -14,6 +14,9 @@
 // flag once the device is usable, drawing nothing in that call. Recovering
 // the device (`handleLostDevice`) is the frame's business.
 //
+// The renderer is also the texture manager's TextureDevice, and the maker of
+// the device half of post-process effects (`createPostProcessEffect`).
+//
 // Ownership: the renderer owns its render targets and holds its callbacks by
 // reference; it does not own the post-process effects, the textures it is
 // given (the per-sampler record only compares them), or the entries of a
@@ -29,6 +32,8 @@
 #include "fund/object/Object.h"
 #include "fund/object/Ptr.h"
 #include "scene/Material.h"
+#include "scene/SceneHost.h"
+#include "scene/texture/TextureDevice.h"
 
 #include <memory>
 #include <set>
@@ -47,6 +52,7 @@ class Image;
 class MinMagMip;
 class Line;
 class PostProcess;
+class PostProcessEffect;
 class Rect;
 class RenderBlock;
 class RenderingBlock;
@@ -63,14 +69,14 @@ struct DepthState;
 struct MaterialSourceState;
 struct RenderStateSet;
 
-class Renderer : public Object {
+class Renderer : public Object, public TextureDevice {
     TZ2_DECLARE_CLASS(Renderer)
 
 public:
-    static constexpr int kRenderTargetCount = 5;
+    static constexpr int kRenderTargetCount = SceneHost::RenderTargetCount;
     static constexpr int kSamplerCount = 10;
 
-    using DeviceCallback = Callback<void>;
+    using DeviceCallback = TextureDevice::DeviceCallback;
 
     // Width and height of the back buffer in pixels; the creation flag is
     // kept and not read.
@@ -99,6 +105,9 @@ public:
     // The back buffer becomes the target of slot 0 again.
     virtual void restoreBackBuffer() = 0;
     virtual bool runPostProcess(PostProcess& effect) = 0;
+    // The device half of one post-process effect, for this renderer's
+    // device; null without a device.
+    virtual std::unique_ptr<PostProcessEffect> createPostProcessEffect() = 0;
     virtual bool beginScene() = 0;
     virtual bool endScene() = 0;
     // False when presenting failed (the device renderer then also sets the
@@ -159,7 +168,7 @@ public:
     virtual void setMipFilter(int filter) = 0;
     // New textures of the renderer's kind, reference count 0 (the caller
     // holds them through a Ptr). Without arguments: no file, not loaded.
-    virtual Texture* createTexture() = 0;
+    Texture* createTexture() override = 0;
     // From a picture (owned by the texture), loaded.
     virtual Texture* createTexture(std::unique_ptr<Image> picture) = 0;
     // From a file, scaled to size x size, loaded.
@@ -167,9 +176,9 @@ public:
     // From a file, loaded.
     virtual Texture* createTexture(const Filename& file, bool shellIcon) = 0;
     // Loads the texture again (after a device reset).
-    virtual void reloadTexture(Texture& texture) = 0;
+    void reloadTexture(Texture& texture) override = 0;
     // Drops the texture's device object (before a device reset).
-    virtual void releaseTexture(Texture& texture) = 0;
+    void releaseTexture(Texture& texture) override = 0;
     // Sets and remembers the viewport.
     virtual void setViewport(const Viewport& viewport) = 0;
     virtual void applySamplerState(const Samplerstate& state) = 0;
@@ -226,8 +235,8 @@ public:
     int getTextLineHeight();
 
     // Append to the list, taking a reference; null is ignored.
-    void addDeviceLostCallback(DeviceCallback* callback);
-    void addDeviceResetCallback(DeviceCallback* callback);
+    void addDeviceLostCallback(DeviceCallback* callback) override;
+    void addDeviceResetCallback(DeviceCallback* callback) override;
     // Remove every entry equal to the callback (`Callback::equals`).
     void removeDeviceLostCallback(DeviceCallback* callback);
     void removeDeviceResetCallback(DeviceCallback* callback);

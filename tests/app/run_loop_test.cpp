@@ -7,7 +7,7 @@
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/object/Rtti.h"
-#include "scene/renderop/RenderTargetOperations.h"
+#include "scene/SceneHost.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
 #include "support/RecordingRenderer.h"
@@ -36,9 +36,11 @@ public:
     }
 
     // The window part without a desktop: a view window of the test's own,
-    // the real helper window over it and a recording renderer.
+    // the real helper window over it and a recording renderer, with the
+    // application's scene host installed as init installs it.
     bool setUpWithoutDesktop()
     {
+        installSceneHost();
         // The window logs its steps; give the log a file of the test's own.
         tz2::getLogger().init(tz2::Filename((tz2test::makeTempFolder(L"log") + L"/logger.log").c_str()));
         m_View = CreateWindowExW(0, L"STATIC", L"view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
@@ -218,9 +220,9 @@ TEST(RunLoop, UninitializedApplicationDoesNotRunAndExitReleasesTheRoots)
 
 // Textures named by a scene file are made by the application's renderer and
 // join its texture manager, so that they follow the device's loss and reset;
-// render-target switches read the loop's frame parity; the hooks leave with
-// the application.
-TEST(RunLoop, SceneHooksReachTheApplication)
+// render-target switches read the loop's frame parity; the scene host leaves
+// with the application.
+TEST(RunLoop, SceneHostReachesTheApplication)
 {
     {
         LoopApplication app;
@@ -229,23 +231,22 @@ TEST(RunLoop, SceneHooksReachTheApplication)
         auto* texture = dynamic_cast<tz2::Texture*>(created.get());
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(app.recording()->takeLog(), std::vector<std::string>{"createTexture"});
-        ASSERT_NE(tz2::registerTextureFunction, nullptr);
-        tz2::registerTextureFunction(*texture);
-        tz2::registerTextureFunction(*texture);
+        tz2::TextureManager* manager = tz2::getSceneHost().getTextureManager();
+        ASSERT_EQ(manager, app.getTextureManager());
+        manager->addTexture(texture);
+        manager->addTexture(texture);
         const auto& held = app.getTextureManager()->getFileTextures();
         EXPECT_EQ(std::count(held.begin(), held.end(), texture), 1);
 
-        ASSERT_NE(tz2::frameParityFunction, nullptr);
-        EXPECT_TRUE(tz2::frameParityFunction());
+        EXPECT_TRUE(tz2::getSceneHost().getFrameParity());
         app.post(WM_COMMAND, 5);
         app.post(WM_CLOSE);
         app.run();
         EXPECT_EQ(app.count("present"), 1);
-        EXPECT_FALSE(tz2::frameParityFunction()) << "one frame inverts the parity";
+        EXPECT_FALSE(tz2::getSceneHost().getFrameParity()) << "one frame inverts the parity";
     }
-    EXPECT_EQ(tz2::frameParityFunction, nullptr);
-    EXPECT_EQ(tz2::createRendererTextureFunction, nullptr);
-    EXPECT_EQ(tz2::registerTextureFunction, nullptr);
+    EXPECT_FALSE(tz2::hasSceneHost());
+    EXPECT_TRUE(tz2::getSceneHost().getFrameParity());
     EXPECT_EQ(tz2::createObjectByName("Texture"), nullptr);
 }
 

@@ -12,13 +12,13 @@
 #include "scene/graphic/Rect.h"
 #include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/Renderable.h"
-#include "scene/graphic/SceneRenderer.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/SpriteBlock.h"
 #include "scene/graphic/Text.h"
 #include "scene/graphic/postprocess/PostProcess.h"
 #include "scene/renderop/FrameOperations.h"
 #include "support/RecordingRenderer.h"
+#include "support/RecordingSceneHost.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,9 @@ class DrawablesTest : public ::testing::Test {
 protected:
     DrawablesTest()
     {
-        setSceneRenderer(&renderer, nullptr);
         texture->setName(L"tex");
         texture->load();
     }
-    ~DrawablesTest() override { setSceneRenderer(nullptr, nullptr); }
 
     // What one entry makes the renderer do.
     Lines draw(Object& entry)
@@ -59,6 +57,7 @@ protected:
     }
 
     RecordingRenderer renderer{1024, 768};
+    tz2test::RecordingSceneHost host{&renderer};
     PtrOf<Texture> texture{new RecordingTexture(&renderer, std::make_unique<Image>(64, 64))};
 };
 

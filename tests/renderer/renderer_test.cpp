@@ -20,6 +20,7 @@
 #include "scene/renderstate/TextureStageState.h"
 #include "scene/renderstate/Viewport.h"
 #include "support/RecordingRenderer.h"
+#include "support/RecordingSceneHost.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -229,13 +230,9 @@ TEST_F(RendererTest, FailedPresentOrRenderTargetDrawSkipsOneFrameForTheDeviceTes
     }
 }
 
-bool g_parity = true;
-bool testParity() { return g_parity; }
-
 TEST_F(RendererTest, RenderToBackWithoutSuchRenderTargetDrawsNothingAndIsReportedOnce)
 {
-    const FrameParityFunc saved = frameParityFunction;
-    frameParityFunction = &testParity;
+    tz2test::RecordingSceneHost host;
 
     PtrOf<RenderToBack> switching(new RenderToBack);
     switching->setUseTextureSwitches(true);
@@ -246,7 +243,7 @@ TEST_F(RendererTest, RenderToBackWithoutSuchRenderTargetDrawsNothingAndIsReporte
     ListFixture fixture({switching.get(), negative.get(), beyond.get(), Ptr(new Present)});
 
     for (bool parity : {true, false, true, false}) {
-        g_parity = parity;
+        host.setFrameParity(parity);
         renderer.drawBlock(fixture.list());
         EXPECT_EQ(renderer.takeLog(), Lines{"present"});
         EXPECT_FALSE(renderer.isDeviceLost()) << "a scene's number is no lost device";
@@ -258,7 +255,6 @@ TEST_F(RendererTest, RenderToBackWithoutSuchRenderTargetDrawsNothingAndIsReporte
         EXPECT_NE(reported[i].find("RenderToBack names render"), std::string::npos) << reported[i];
         EXPECT_NE(reported[i].find(numbers[i]), std::string::npos) << reported[i];
     }
-    frameParityFunction = saved;
 }
 
 TEST_F(RendererTest, ChangedOperationTakesEffectWithoutRefill)

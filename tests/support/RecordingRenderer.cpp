@@ -6,6 +6,7 @@
 #include "renderer/StateRecords.h"
 #include "scene/Material.h"
 #include "scene/Transformation.h"
+#include "scene/graphic/postprocess/PostProcessEffect.h"
 #include "scene/renderop/Clear.h"
 #include "scene/renderstate/AlphaBlend.h"
 #include "scene/renderstate/Blend.h"
@@ -283,6 +284,11 @@ bool RecordingRenderer::drawFullScreen(Texture* texture)
 }
 
 void RecordingRenderer::restoreBackBuffer() { record("restoreBackBuffer"); }
+
+std::unique_ptr<PostProcessEffect> RecordingRenderer::createPostProcessEffect()
+{
+    return nullptr;
+}
 
 bool RecordingRenderer::runPostProcess(PostProcess&)
 {

@@ -15,7 +15,8 @@
 // device-lost callbacks, then the device-reset callbacks, makes the device
 // ready and answers true. `setTexture` binds only a loaded texture that is
 // not current on its sampler (the base's bookkeeping), logging every call.
-// Fonts are a list of (face, size, italic); `measureText` gives a box of
+// `createPostProcessEffect` makes none (there is no device), so no
+// post-process effect loads. Fonts are a list of (face, size, italic); `measureText` gives a box of
 // 8 pixels per character by `lineHeight`, which `drawText` answers.
 //
 // RecordingTexture "loads" when it has a picture, or a file that exists on
@@ -100,6 +101,7 @@ public:
     bool drawFullScreen(tz2::Texture* texture) override;
     void restoreBackBuffer() override;
     bool runPostProcess(tz2::PostProcess& effect) override;
+    std::unique_ptr<tz2::PostProcessEffect> createPostProcessEffect() override;
     bool beginScene() override;
     bool endScene() override;
     bool present() override;

@@ -84,6 +84,7 @@ public:
     bool drawFullScreen(Texture* texture) override;
     void restoreBackBuffer() override;
     bool runPostProcess(PostProcess& effect) override;
+    std::unique_ptr<PostProcessEffect> createPostProcessEffect() override;
     bool beginScene() override;
     bool endScene() override;
     bool present() override;

@@ -1,7 +1,8 @@
 // RendererDx9: clear colour and clears, scene begin and end, present, render
-// targets, full-screen drawing and the start of a post-process effect.
+// targets, full-screen drawing, and the making and start of post-process effects.
 #include "renderer/rendererdx9/RendererDx9.h"
 
+#include "renderer/rendererdx9/PostProcessEffectDx9.h"
 #include "renderer/rendererdx9/TextureDx9.h"
 #include "scene/graphic/postprocess/PostProcess.h"
 #include "scene/renderop/Clear.h"
@@ -102,6 +103,12 @@ bool RendererDx9::drawFullScreen(Texture* texture)
     m_Screen.draw(d3dTexture);
     endScene();
     return true;
+}
+
+std::unique_ptr<PostProcessEffect> RendererDx9::createPostProcessEffect()
+{
+    if (!m_pDevice) return nullptr;
+    return std::make_unique<PostProcessEffectDx9>(m_pDevice.get());
 }
 
 bool RendererDx9::runPostProcess(PostProcess& effect)

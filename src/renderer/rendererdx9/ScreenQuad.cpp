@@ -4,13 +4,13 @@
 
 namespace tz2 {
 
-namespace {
-
-const D3DVERTEXELEMENT9 kScreenQuadElements[] = {
+const D3DVERTEXELEMENT9 ScreenQuad::kElements[4] = {
     {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITIONT, 0},
     {0, 16, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
     {0, 24, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
     D3DDECL_END()};
+
+namespace {
 
 static_assert(sizeof(ScreenQuad::Vertex) == 32, "the screen-quad vertex is 32 bytes");
 
@@ -73,7 +73,7 @@ ScreenQuad::CreateResult ScreenQuad::create(IDirect3DDevice9* device, const std:
     release();
     if (!device) return CreateResult::Failed;
     m_pDevice = device;
-    if (FAILED(device->CreateVertexDeclaration(kScreenQuadElements, m_pDeclaration.outParam()))) {
+    if (FAILED(device->CreateVertexDeclaration(kElements, m_pDeclaration.outParam()))) {
         release();
         return CreateResult::Failed;
     }

@@ -32,6 +32,10 @@ public:
         float u1, v1;
     };
 
+    // The vertex declaration of both quads: transformed position (4
+    // floats), texture coordinates 0 and 1 (2 floats each).
+    static const D3DVERTEXELEMENT9 kElements[4];
+
     enum class CreateResult { Failed, WithoutEffect, WithEffect };
 
     // The declaration, effect (from `effectFile`, an absolute path), vertex

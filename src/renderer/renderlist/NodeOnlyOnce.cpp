@@ -1,7 +1,7 @@
 #include "renderer/renderlist/NodeOnlyOnce.h"
 
 #include "fund/object/ClassBuilder.h"
-#include "renderer/renderlist/RenderingBlock.h"
+#include "scene/SceneHost.h"
 
 namespace tz2 {
 
@@ -16,7 +16,7 @@ void NodeOnlyOnce::describeClass(ClassBuilder<NodeOnlyOnce>& c)
 void NodeOnlyOnce::setEnabled(bool enabled)
 {
     m_bOnce = enabled;
-    if (invalidateRenderListsFunction) invalidateRenderListsFunction();
+    getSceneHost().invalidateRenderLists();
 }
 
 bool NodeOnlyOnce::collectLinks(const Rtti& linkType, std::vector<Object*>& out) const
@@ -24,7 +24,7 @@ bool NodeOnlyOnce::collectLinks(const Rtti& linkType, std::vector<Object*>& out)
     if (!m_bOnce && !m_bAlways) return false;
     if (!m_bAlways) {
         m_bOnce = false;
-        if (invalidateRenderListsFunction) invalidateRenderListsFunction();
+        getSceneHost().invalidateRenderLists();
     }
     Node::getLinks(linkType, out);
     return true;

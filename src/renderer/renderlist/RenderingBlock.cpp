@@ -11,8 +11,6 @@
 
 namespace tz2 {
 
-InvalidateRenderListsFunc invalidateRenderListsFunction = nullptr;
-
 namespace {
 
 // The object as a node the walk enters: a Node whose first "IgnoreNode" link

@@ -68,10 +68,4 @@ private:
     std::set<std::pair<const Object*, const Object*>> m_CycleLinks;
 };
 
-// Marks the application's render lists dirty (its window's invalidation),
-// for scene classes that change what the walk collects. Installed by the
-// application; while null nothing is marked.
-using InvalidateRenderListsFunc = void (*)();
-extern InvalidateRenderListsFunc invalidateRenderListsFunction;
-
 } // namespace tz2

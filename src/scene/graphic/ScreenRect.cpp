@@ -1,7 +1,6 @@
 #include "scene/graphic/ScreenRect.h"
 
-#include "renderer/Renderer.h"
-#include "scene/graphic/SceneRenderer.h"
+#include "scene/SceneHost.h"
 
 namespace tz2 {
 namespace {
@@ -9,14 +8,12 @@ namespace {
 // The renderer's size in whole pixels; 0 without a renderer.
 float wholeWidth()
 {
-    const Renderer* renderer = getSceneRenderer();
-    return renderer ? static_cast<float>(renderer->getWidth()) : 0.0f;
+    return static_cast<float>(getSceneHost().getRendererWidth());
 }
 
 float wholeHeight()
 {
-    const Renderer* renderer = getSceneRenderer();
-    return renderer ? static_cast<float>(renderer->getHeight()) : 0.0f;
+    return static_cast<float>(getSceneHost().getRendererHeight());
 }
 
 } // namespace

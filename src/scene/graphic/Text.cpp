@@ -4,9 +4,8 @@
 #include "fund/object/ClassBuilder.h"
 #include "fund/object/PropertyTags.h"
 #include "fund/object/Serialization.h"
-#include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 #include "scene/graphic/FontText.h"
-#include "scene/graphic/SceneRenderer.h"
 #include "scene/graphic/ScreenRect.h"
 
 #include <algorithm>
@@ -50,8 +49,7 @@ void Text::setText(const std::wstring& text)
 void Text::setFont(const Font& font)
 {
     m_Font = font;
-    Renderer* renderer = getSceneRenderer();
-    m_iFontIndex = renderer ? renderer->getFont(font.getFace(), font.getSize(), font.isItalic()) : 0;
+    m_iFontIndex = getSceneHost().getFont(font.getFace(), font.getSize(), font.isItalic());
 }
 
 void Text::setScreenPosSize(const RectInt& rect)
@@ -75,9 +73,9 @@ bool Text::isAtScreenPos(Vector2Int point) const
 
 void Text::wrapWords()
 {
-    Renderer* renderer = getSceneRenderer();
-    if (!renderer) return;
-    renderer->selectFont(m_iFontIndex);
+    SceneHost& host = getSceneHost();
+    if (!host.hasRenderer()) return;
+    host.selectFont(m_iFontIndex);
     const int available = m_ScreenPosSize.right - m_ScreenPosSize.left;
     std::wstring result;
     std::wstring line;
@@ -95,7 +93,7 @@ void Text::wrapWords()
         previousLine = line;
         line += word;
         line += L' ';
-        renderer->measureText(line.c_str(), static_cast<int>(line.size()), measured, m_iFormat);
+        host.measureText(line.c_str(), static_cast<int>(line.size()), measured, m_iFormat);
         if (measured.right >= available) {
             result += previousLine;
             result += L'\n';
@@ -108,13 +106,13 @@ void Text::wrapWords()
 
 void Text::fitToText()
 {
-    Renderer* renderer = getSceneRenderer();
-    if (!renderer) return;
-    renderer->selectFont(m_iFontIndex);
+    SceneHost& host = getSceneHost();
+    if (!host.hasRenderer()) return;
+    host.selectFont(m_iFontIndex);
     // Measured in a rectangle of the same size at the origin, so that the box
     // comes back relative to the top-left corner, which is then added.
     RectInt box(0, 0, m_ScreenPosSize.right - m_ScreenPosSize.left, m_ScreenPosSize.bottom - m_ScreenPosSize.top);
-    renderer->measureText(m_Text.c_str(), m_iLength, box, m_iFormat);
+    host.measureText(m_Text.c_str(), m_iLength, box, m_iFormat);
     box.left += m_ScreenPosSize.left;
     box.right += m_ScreenPosSize.left;
     box.top += m_ScreenPosSize.top;

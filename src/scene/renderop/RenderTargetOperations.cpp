@@ -1,16 +1,10 @@
 #include "scene/renderop/RenderTargetOperations.h"
 
 #include "fund/object/ClassBuilder.h"
+#include "scene/SceneHost.h"
 #include "scene/StoredFields.h"
 
 namespace tz2 {
-namespace {
-
-bool parityBeforeFirstFrame() { return true; }
-
-} // namespace
-
-FrameParityFunc frameParityFunction = &parityBeforeFirstFrame;
 
 TZ2_DEFINE_CLASS(RenderToTexture, "RenderToTexture", Object)
 void RenderToTexture::describeClass(ClassBuilder<RenderToTexture>& c) {
@@ -60,8 +54,7 @@ void RenderToBack::describeClass(ClassBuilder<RenderToBack>& c) {
 
 int RenderToBack::getWhichTexture() const {
     if (!m_bUseTextureSwitches) return m_iWhichTexture;
-    const bool paritySet = frameParityFunction ? frameParityFunction() : true;
-    return paritySet ? SwitchTextureParitySet : SwitchTextureParityClear;
+    return getSceneHost().getFrameParity() ? SceneHost::SwitchTextureParitySet : SceneHost::SwitchTextureParityClear;
 }
 
 auto RenderToBack::storedFields() { return tz2::storedFields(&RenderToBack::m_iWhichTexture); }

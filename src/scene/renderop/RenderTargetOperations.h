@@ -57,17 +57,15 @@ private:
 };
 
 // With the switch flag on, the texture it names alternates with the frame:
-// 80 while the application's frame parity is set, 81 while it is clear (the
-// numbers the post-process effects switch between); the stored index is kept
+// SceneHost::SwitchTextureParitySet (80) while the scene host's frame parity
+// is set, SwitchTextureParityClear (81) while it is clear (the numbers the
+// post-process effects switch between); the stored index is kept
 // and is what "WhichTexture" writes and the record stores. The switch flag is
 // not part of the stored record (which holds the index only), so a loaded
 // RenderToBack always has it off.
 class RenderToBack : public Object {
     TZ2_DECLARE_CLASS(RenderToBack)
 public:
-    static constexpr int SwitchTextureParitySet = 80;
-    static constexpr int SwitchTextureParityClear = 81;
-
     // The stored index, or the switch number of this frame (see above).
     int getWhichTexture() const;
     void setWhichTexture(int index) { m_iWhichTexture = index; }
@@ -87,12 +85,5 @@ private:
     bool m_bUseTextureSwitches = false;
     int m_iWhichTexture = 0;
 };
-
-// Where RenderToBack reads the application's frame parity, which the run loop
-// inverts after every rendered frame. The window application installs its
-// own function at start-up; until then (and in tests that install none) the
-// parity reads as set, its value before the first frame. Main thread only.
-using FrameParityFunc = bool (*)();
-extern FrameParityFunc frameParityFunction;
 
 } // namespace tz2

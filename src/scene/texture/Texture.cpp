@@ -6,15 +6,14 @@
 #include "fund/object/ClassBuilder.h"
 #include "fund/object/PropertyTags.h"
 #include "fund/object/Serialization.h"
+#include "scene/SceneHost.h"
+#include "scene/texture/TextureManager.h"
 
 #include <climits>
 #include <cstdint>
 #include <utility>
 
 namespace tz2 {
-
-CreateRendererTextureFunc createRendererTextureFunction = nullptr;
-RegisterTextureFunc registerTextureFunction = nullptr;
 
 namespace {
 
@@ -52,7 +51,7 @@ void Texture::describeClass(ClassBuilder<Texture>& c)
 
 Object* Texture::create()
 {
-    return createRendererTextureFunction ? createRendererTextureFunction() : nullptr;
+    return getSceneHost().createRendererTexture();
 }
 
 Texture::Texture(const Filename& file, bool shellIcon, bool compressed)
@@ -216,7 +215,9 @@ void Texture::loadObj(Serialization& serializer, Stream& stream)
     if (stream.hasReadFailed()) return;
 
     load();
-    if (registerTextureFunction) registerTextureFunction(*this);
+    // A texture read from a scene file joins the texture manager, so that it
+    // is released and reloaded with the device.
+    if (TextureManager* manager = getSceneHost().getTextureManager()) manager->addTexture(this);
 }
 
 } // namespace tz2

@@ -10,9 +10,8 @@
 // outlives the device texture, which is dropped before a device reset and
 // loaded again after it (see TextureManager).
 //
-// Creating "Texture" by class name asks the installed renderer hook for a
-// new empty texture of the renderer's own kind; without a hook it yields
-// null.
+// Creating "Texture" by class name asks the scene host for a new empty
+// texture of the renderer's own kind; without a renderer it yields null.
 //
 // Stored record (its own, not Object's; the link pass adds nothing):
 //   class name "Texture" whatever the texture's own class, the texture's
@@ -20,7 +19,7 @@
 //   (bool), has-picture (bool) [+ width, height (int32 each) and
 //   width x height pixels of red, green, blue, alpha bytes, top row first].
 // Loading reads the same, the picture included, then loads the texture and
-// hands it to the installed registration hook (the texture manager).
+// adds it to the scene host's texture manager (when there is one).
 //
 // Main thread, or one loader thread per texture at a time; no lock.
 #pragma once
@@ -181,14 +180,5 @@ private:
     int m_iMipLevelCount = 1;
     RectInt m_VisibleBounds;
 };
-
-// Hooks the application installs at start-up (both null until then):
-// a new empty texture of its renderer's kind (reference count 0), used by the
-// "Texture" factory; and the registration of a texture read from a scene file
-// with its texture manager.
-using CreateRendererTextureFunc = Texture* (*)();
-extern CreateRendererTextureFunc createRendererTextureFunction;
-using RegisterTextureFunc = void (*)(Texture& texture);
-extern RegisterTextureFunc registerTextureFunction;
 
 } // namespace tz2

@@ -2,15 +2,15 @@
 
 #include "fund/object/Callback.h"
 #include "fund/object/ClassBuilder.h"
-#include "renderer/Renderer.h"
 #include "scene/texture/Texture.h"
+#include "scene/texture/TextureDevice.h"
 
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(TextureManager, "TextureManager", Object)
 void TextureManager::describeClass(ClassBuilder<TextureManager>&) {}
 
-TextureManager::TextureManager(Renderer* renderer) : m_pRenderer(renderer)
+TextureManager::TextureManager(TextureDevice* renderer) : m_pRenderer(renderer)
 {
     if (!m_pRenderer) return;
     m_pRenderer->addDeviceLostCallback(

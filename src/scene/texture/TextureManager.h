@@ -9,11 +9,11 @@
 // the manager goes, also textures whose loading failed (later lookups answer
 // them and every reset tries to load them again).
 //
-// Given a renderer, the manager adds two method callbacks to it: on device
-// loss it releases every texture's device object, after the reset it loads
-// them all again, the file list first, then the picture list, each in the
-// order the textures were added. The renderer's lists hold the callbacks; a
-// callback of a destroyed manager does nothing.
+// Given a renderer (its TextureDevice side), the manager adds two method
+// callbacks to it: on device loss it releases every texture's device object,
+// after the reset it loads them all again, the file list first, then the
+// picture list, each in the order the textures were added. The renderer's
+// lists hold the callbacks; a callback of a destroyed manager does nothing.
 //
 // No lock: main thread only (the desktop's loader thread creates its
 // textures through the renderer, not through the manager).
@@ -27,8 +27,8 @@
 namespace tz2 {
 
 class Filename;
-class Renderer;
 class Texture;
+class TextureDevice;
 
 class TextureManager : public Object {
     TZ2_DECLARE_CLASS(TextureManager)
@@ -36,7 +36,7 @@ class TextureManager : public Object {
 public:
     // `renderer` creates the textures and is not owned; it may be null, and
     // then no callbacks are registered and no texture can be created.
-    explicit TextureManager(Renderer* renderer);
+    explicit TextureManager(TextureDevice* renderer);
     ~TextureManager() override;
 
     // The cached texture of that file and flag; on a miss a new empty
@@ -54,7 +54,7 @@ public:
     const std::vector<PtrOf<Texture>>& getFileTextures() const { return m_FileTextures; }
 
 private:
-    Renderer* m_pRenderer;
+    TextureDevice* m_pRenderer;
     std::vector<PtrOf<Texture>> m_FileTextures;
     // Textures made from in-memory pictures; released and reloaded after the
     // file list. Nothing adds to it yet.

@@ -5,6 +5,7 @@
 #include "fund/object/Ptr.h"
 #include "fund/object/Rtti.h"
 #include "scene/SceneTestSupport.h"
+#include "support/RecordingSceneHost.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,12 @@ TEST(IgnoreNode, StoresTheFlagAfterTheObjectRecord)
 
 TEST(IgnoreNode, PropertyStoresTheFlagOnly)
 {
-    static int s_invalidations = 0;
-    s_invalidations = 0;
-    invalidateRenderListsFunction = [] { ++s_invalidations; };
+    tz2test::RecordingSceneHost host;
     IgnoreNode node;
     node.findProperty("Ignore")->setFromString(&node, L"1");
     EXPECT_TRUE(node.getIgnore());
     EXPECT_EQ(node.findProperty("Ignore")->getAsString(&node), L"1");
-    EXPECT_EQ(s_invalidations, 0);
-    invalidateRenderListsFunction = nullptr;
+    EXPECT_EQ(host.getInvalidationCount(), 0);
 }
 
 TEST(NodeOnlyOnce, StoresExactlyTheNodeRecordAndLoadsEnabled)
@@ -85,14 +83,11 @@ TEST(NodeOnlyOnce, StoresExactlyTheNodeRecordAndLoadsEnabled)
 
 TEST(NodeOnlyOnce, EnabledPropertyMarksTheRenderListsDirty)
 {
-    static int s_invalidations = 0;
-    s_invalidations = 0;
-    invalidateRenderListsFunction = [] { ++s_invalidations; };
+    tz2test::RecordingSceneHost host;
     NodeOnlyOnce node;
     node.findProperty("Enabled")->setFromString(&node, L"0");
     EXPECT_FALSE(node.isEnabled());
-    EXPECT_EQ(s_invalidations, 1);
-    invalidateRenderListsFunction = nullptr;
+    EXPECT_EQ(host.getInvalidationCount(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "fund/object/Ptr.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/camera/Camera.h"
+#include "support/RecordingSceneHost.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,6 @@ std::string names(const RenderingBlock& list)
 class RenderingBlockTest : public ::testing::Test {
 protected:
     RenderingBlockTest() { camera->setName(L"cam"); }
-    ~RenderingBlockTest() override { invalidateRenderListsFunction = nullptr; }
 
     PtrOf<Camera> camera{new Camera};
     RenderingBlock list;
@@ -252,15 +252,8 @@ TEST_F(RenderingBlockTest, SharedNodesMultiplyingThePathsAreNoCycle)
 
 TEST_F(RenderingBlockTest, NodeOnlyOnceGivesItsSetLinksToOneFill)
 {
-    int invalidations = 0;
-    static int* s_count = nullptr;
-    s_count = &invalidations;
-    static RenderingBlock* s_list = nullptr;
-    s_list = &list;
-    invalidateRenderListsFunction = [] {
-        ++*s_count;
-        s_list->setDirty();
-    };
+    tz2test::RecordingSceneHost host;
+    host.setInvalidationAction([this] { list.setDirty(); });
 
     Scene scene("R: draw rd child O B | O*: set os draw od child C | B: draw bd | C: draw cd");
     auto* once = dynamic_cast<NodeOnlyOnce*>(scene.object("O"));
@@ -272,7 +265,7 @@ TEST_F(RenderingBlockTest, NodeOnlyOnceGivesItsSetLinksToOneFill)
     EXPECT_EQ(names(list), "cam rd os bd");
     EXPECT_FALSE(once->isEnabled());
     EXPECT_TRUE(list.isDirty()) << "the flag is cleared before the walk, the node marks the list again";
-    EXPECT_EQ(invalidations, 1);
+    EXPECT_EQ(host.getInvalidationCount(), 1);
 
     list.fill(camera.get(), scene.root());
     EXPECT_EQ(names(list), "cam rd bd") << "nothing of the node, none of its subtree";
@@ -280,7 +273,7 @@ TEST_F(RenderingBlockTest, NodeOnlyOnceGivesItsSetLinksToOneFill)
 
     // Enabling marks the lists dirty; the next fill takes its Set links again.
     once->setEnabled(true);
-    EXPECT_EQ(invalidations, 2);
+    EXPECT_EQ(host.getInvalidationCount(), 2);
     list.fill(camera.get(), scene.root());
     EXPECT_EQ(names(list), "cam rd os bd");
 
@@ -288,11 +281,11 @@ TEST_F(RenderingBlockTest, NodeOnlyOnceGivesItsSetLinksToOneFill)
     // once flag, as a search of the scene needs.
     once->setEnabled(true);
     once->setAlways(true);
-    const int before = invalidations;
+    const int before = host.getInvalidationCount();
     list.fill(camera.get(), scene.root());
     EXPECT_EQ(names(list), "cam rd os od bd cd");
     EXPECT_TRUE(once->isEnabled());
-    EXPECT_EQ(invalidations, before);
+    EXPECT_EQ(host.getInvalidationCount(), before);
     once->setAlways(false);
     list.setDirty();
     list.fill(camera.get(), scene.root());

@@ -1,7 +1,7 @@
 #include "scene/graphic/Circle.h"
 #include "scene/graphic/Line.h"
 #include "scene/graphic/Rect.h"
-#include "scene/graphic/SceneRenderer.h"
+#include "support/RecordingSceneHost.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 
@@ -22,12 +22,14 @@ class DrawablesDx9Test : public dx9test::RendererFixture {
 protected:
     void SetUp() override {
         RendererFixture::SetUp();
-        setSceneRenderer(m_Renderer.get(), nullptr);
+        m_pHost = std::make_unique<tz2test::RecordingSceneHost>(m_Renderer.get());
     }
     void TearDown() override {
-        setSceneRenderer(nullptr, nullptr);
+        m_pHost.reset();
         RendererFixture::TearDown();
     }
+
+    std::unique_ptr<tz2test::RecordingSceneHost> m_pHost;
 };
 
 bool isNear(const ColorRGBAUChar& c, int r, int g, int b) {

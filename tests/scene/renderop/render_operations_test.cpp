@@ -4,6 +4,7 @@
 #include "scene/renderop/RenderTargetOperations.h"
 
 #include "scene/SceneTestSupport.h"
+#include "support/RecordingSceneHost.h"
 
 #include <gtest/gtest.h>
 
@@ -198,14 +199,9 @@ TEST(RenderOperations, SaveAndLoadKeepEveryStoredProperty) {
     }
 }
 
-bool g_parity = true;
-bool testParity() { return g_parity; }
-
 class RenderToBackSwitches : public ::testing::Test {
 protected:
-    void SetUp() override { m_Saved = frameParityFunction; frameParityFunction = &testParity; }
-    void TearDown() override { frameParityFunction = m_Saved; }
-    FrameParityFunc m_Saved = nullptr;
+    tz2test::RecordingSceneHost host;
 };
 
 TEST_F(RenderToBackSwitches, SwitchesAlternateWithTheParityAndKeepTheStoredIndex) {
@@ -214,10 +210,10 @@ TEST_F(RenderToBackSwitches, SwitchesAlternateWithTheParityAndKeepTheStoredIndex
     EXPECT_EQ(back.getWhichTexture(), 2);
 
     back.setUseTextureSwitches(true);
-    g_parity = true;
+    host.setFrameParity(true);
     EXPECT_EQ(back.getWhichTexture(), 80);
     EXPECT_EQ(back.getRtti()->getPropertyAsString("WhichTexture", &back), L"80");
-    g_parity = false;
+    host.setFrameParity(false);
     EXPECT_EQ(back.getWhichTexture(), 81);
     EXPECT_EQ(back.getStoredTexture(), 2);
 
@@ -226,7 +222,7 @@ TEST_F(RenderToBackSwitches, SwitchesAlternateWithTheParityAndKeepTheStoredIndex
 }
 
 TEST_F(RenderToBackSwitches, ALoadedRenderToBackHasTheSwitchOffAndItsStoredIndex) {
-    g_parity = false;
+    host.setFrameParity(false);
     RenderToBack back;
     back.setWhichTexture(3);
     back.setUseTextureSwitches(true);

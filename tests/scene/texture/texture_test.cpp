@@ -13,6 +13,7 @@
 #include "scene/SceneTestSupport.h"
 #include "scene/texture/TextureManager.h"
 #include "support/RecordingRenderer.h"
+#include "support/RecordingSceneHost.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,28 +46,8 @@ namespace {
 
 using tz2test_texture::KindedTexture;
 
-RecordingRenderer* g_renderer = nullptr;
-TextureManager* g_manager = nullptr;
-
-Texture* createFromRenderer() { return g_renderer->createTexture(); }
-void registerWithManager(Texture& texture) { g_manager->addTexture(&texture); }
-
 class TextureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_renderer = &renderer;
-        g_manager = manager.get();
-        createRendererTextureFunction = &createFromRenderer;
-        registerTextureFunction = &registerWithManager;
-    }
-    void TearDown() override
-    {
-        createRendererTextureFunction = nullptr;
-        registerTextureFunction = nullptr;
-        g_renderer = nullptr;
-        g_manager = nullptr;
-    }
 
     // A file that exists, in a fresh folder of the test.
     Filename existingFile(const std::wstring& name)
@@ -79,6 +60,7 @@ protected:
 
     RecordingRenderer renderer;
     PtrOf<TextureManager> manager{new TextureManager(&renderer)};
+    tz2test::RecordingSceneHost host{&renderer, manager.get()};
 };
 
 std::unique_ptr<Image> numberedPicture(int width, int height)
@@ -110,7 +92,7 @@ TEST_F(TextureTest, ClassRecordCreatesTheRenderersKind)
     EXPECT_NE(dynamic_cast<RecordingTexture*>(created.get()), nullptr);
     EXPECT_EQ(renderer.takeLog(), std::vector<std::string>{"createTexture"});
 
-    createRendererTextureFunction = nullptr;
+    host.setRenderer(nullptr, manager.get());
     EXPECT_EQ(createObjectByName("Texture"), nullptr) << "no renderer, no texture";
 }
 

@@ -1,23 +1,16 @@
 #include "scene/graphic/postprocess/PostProcess.h"
 
-#include "app/EngineFunctions.h"
 #include "fund/debug/Assert.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/serialization/Stream.h"
 #include "fund/object/ClassBuilder.h"
 #include "fund/scalartypes/string/StringConversion.h"
-#include "renderer/Renderer.h"
-#include "renderer/rendererdx9/ComPtr.h"
-#include "renderer/rendererdx9/RendererDx9.h"
-#include "renderer/rendererdx9/TextureDx9.h"
-#include "scene/graphic/SceneRenderer.h"
+#include "scene/SceneHost.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
 
-#include <d3d9.h>
-#include <d3dx9.h>
-
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace tz2 {
@@ -37,61 +30,13 @@ bool isRenderTargetName(const std::wstring& name)
     return true;
 }
 
-int sceneRenderTargetCount()
-{
-    const Renderer* renderer = getSceneRenderer();
-    return renderer ? renderer->getRenderTargetCount() : Renderer::kRenderTargetCount;
-}
-
-Texture* sceneRenderTarget(int index)
-{
-    const Renderer* renderer = getSceneRenderer();
-    return renderer ? renderer->getRenderTarget(index) : nullptr;
-}
-
 // Render-target number `n`, or 0 when it names none.
 int renderTargetOrFirst(int n)
 {
-    return n < 0 || n >= sceneRenderTargetCount() ? 0 : n;
+    return n < 0 || n >= SceneHost::RenderTargetCount ? 0 : n;
 }
-
-IDirect3DDevice9* deviceOfSceneRenderer()
-{
-    auto* renderer = dynamic_cast<RendererDx9*>(getSceneRenderer());
-    return renderer ? renderer->getDevice() : nullptr;
-}
-
-IDirect3DTexture9* deviceTextureOf(Texture* texture)
-{
-    auto* deviceTexture = dynamic_cast<TextureDx9*>(texture);
-    return deviceTexture ? deviceTexture->getD3DTexture() : nullptr;
-}
-
-// The screen-quad vertex: transformed position (4 floats), texture
-// coordinates 0 and 1 (2 floats each); 32 bytes.
-const D3DVERTEXELEMENT9 kScreenQuadElements[] = {
-    {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITIONT, 0},
-    {0, 16, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
-    {0, 24, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
-    D3DDECL_END()};
-const UINT kScreenQuadStride = 32;
 
 } // namespace
-
-// Everything the PostProcess keeps of the device: the effect with its
-// handles, and the output surface (held with a reference, dropped with the
-// effect before a device reset).
-struct PostProcess::Effect {
-    ComPtr<ID3DXEffect> effect;
-    D3DXHANDLE technique = nullptr;
-    D3DXHANDLE sourceHandles[SourceSlots] = {};
-    D3DXHANDLE paramHandles[ParameterSlots] = {};
-    ComPtr<IDirect3DSurface9> outputSurface;
-    // The screen-quad declaration, made for the device it was first drawn
-    // with (it holds a reference to that device).
-    ComPtr<IDirect3DVertexDeclaration9> declaration;
-    IDirect3DDevice9* declarationDevice = nullptr;
-};
 
 TZ2_DEFINE_CLASS(PostProcess, "PostProcess", Object)
 void PostProcess::describeClass(ClassBuilder<PostProcess>& c)
@@ -149,22 +94,22 @@ void PostProcess::describeClass(ClassBuilder<PostProcess>& c)
                   &PostProcess::setUseTextureSwitchInput);
 }
 
-PostProcess::PostProcess() : m_pEffect(std::make_unique<Effect>())
+PostProcess::PostProcess()
 {
     for (Vector4Float& param : m_Params) param = Vector4Float(0.0f, 0.0f, 0.0f, 0.0f);
-    if (Renderer* renderer = getSceneRenderer()) renderer->addPostProcess(this);
+    getSceneHost().addPostProcess(this);
 }
 
 PostProcess::~PostProcess()
 {
     // The renderer keeps plain pointers to its effects and must never reach
     // a destroyed one.
-    if (Renderer* renderer = getSceneRenderer()) renderer->removePostProcess(this);
+    getSceneHost().removePostProcess(this);
 }
 
 bool PostProcess::isLoaded() const
 {
-    return static_cast<bool>(m_pEffect->effect);
+    return static_cast<bool>(m_pEffect);
 }
 
 void PostProcess::setParam(int slot, const Vector4Float& value)
@@ -199,7 +144,8 @@ std::wstring PostProcess::getEffectPath() const
 {
     Filename file = m_Filename;
     file.setDirectory(L"data/shaders", false);
-    if (m_bRenderModeDependant) file.setName(file.getName() + (getColorDepth() == 16 ? L"16" : L"32"), false);
+    if (m_bRenderModeDependant)
+        file.setName(file.getName() + (getSceneHost().getColorDepth() == 16 ? L"16" : L"32"), false);
     file.compose();
     std::wstring path = file.getFullPath();
     prependProgramFolder(path);
@@ -208,73 +154,44 @@ std::wstring PostProcess::getEffectPath() const
 
 void PostProcess::load()
 {
-    if (!loadEffectFile(deviceOfSceneRenderer(), getEffectPath(), true)) TZ2_FAIL("Could not load post process!");
+    if (!loadEffectFile(getEffectPath(), true)) TZ2_FAIL("Could not load post process!");
 }
 
 void PostProcess::reloadEffect()
 {
-    if (!loadEffectFile(deviceOfSceneRenderer(), getEffectPath(), false)) TZ2_FAIL("Could not load post process!");
+    if (!loadEffectFile(getEffectPath(), false)) TZ2_FAIL("Could not load post process!");
     setInputTextures(m_InputTextureNames);
     setOutputTexture(m_iOutputTexture);
 }
 
 void PostProcess::releaseEffect()
 {
-    m_pEffect->effect.reset();
-    m_pEffect->outputSurface.reset();
-    m_pEffect->declaration.reset();
-    m_pEffect->declarationDevice = nullptr;
+    m_pEffect.reset();
+    m_pOutputTarget = nullptr;
 }
 
-bool PostProcess::loadEffectFile(IDirect3DDevice9* device, const std::wstring& path, bool applyDefaults)
+bool PostProcess::loadEffectFile(const std::wstring& path, bool applyDefaults)
 {
-    Effect& state = *m_pEffect;
-    state.effect.reset();
-    // Handles point into the effect they came from: none survives it.
-    state.technique = nullptr;
-    for (D3DXHANDLE& handle : state.sourceHandles) handle = nullptr;
-    for (D3DXHANDLE& handle : state.paramHandles) handle = nullptr;
-    if (!device) return false;
-
-    ComPtr<ID3DXEffect> effect;
-    if (FAILED(D3DXCreateEffectFromFileW(device, path.c_str(), nullptr, nullptr, 0, nullptr, effect.outParam(),
-                                         nullptr)))
-        return false;
-    D3DXHANDLE technique = effect->GetTechniqueByName("PostProcess");
-    D3DXTECHNIQUE_DESC description;
-    if (!technique || FAILED(effect->GetTechniqueDesc(technique, &description))) return false;
-
-    for (int slot = 0; slot < SourceSlots; ++slot) {
-        const std::string name = "g_txSrcColor" + std::to_string(slot + 1);
-        state.sourceHandles[slot] = effect->GetParameterByName(nullptr, name.c_str());
-    }
+    m_pEffect.reset();
+    std::unique_ptr<PostProcessEffect> effect = getSceneHost().createPostProcessEffect();
+    if (!effect) return false;
+    PostProcessEffect::ParameterSlot slots[ParameterSlots];
+    const bool loaded = effect->load(path, slots);
+    // What the annotations gave counts even when the technique then could
+    // not be made current.
     for (int slot = 0; slot < ParameterSlots; ++slot) {
-        const std::string name = "Parameter" + std::to_string(slot);
-        D3DXHANDLE annotation = effect->GetAnnotationByName(technique, name.c_str());
-        LPCSTR parameterName = nullptr;
-        if (annotation && SUCCEEDED(effect->GetString(annotation, &parameterName)) && parameterName) {
-            state.paramHandles[slot] = effect->GetParameterByName(nullptr, parameterName);
-            m_iNrParams = slot + 1;
-        }
-        if (!applyDefaults) continue;
-        D3DXHANDLE defaults = effect->GetAnnotationByName(technique, (name + "Def").c_str());
-        D3DXVECTOR4 value;
-        if (defaults && SUCCEEDED(effect->GetVector(defaults, &value)))
-            m_Params[slot] = Vector4Float(value.x, value.y, value.z, value.w);
+        if (slots[slot].isAnnotated) m_iNrParams = slot + 1;
+        if (applyDefaults && slots[slot].hasDefault) m_Params[slot] = slots[slot].defaultValue;
     }
-    if (FAILED(effect->SetTechnique(technique))) return false;
-
-    state.technique = technique;
-    state.effect = std::move(effect);
+    if (!loaded) return false;
+    m_pEffect = std::move(effect);
     if (applyDefaults) bindSourceTextures();
     return true;
 }
 
 void PostProcess::bindSource(int slot, Texture* texture)
 {
-    Effect& state = *m_pEffect;
-    if (!state.effect || slot < 0 || slot >= SourceSlots || !state.sourceHandles[slot]) return;
-    state.effect->SetTexture(state.sourceHandles[slot], texture ? deviceTextureOf(texture) : nullptr);
+    if (m_pEffect && slot >= 0 && slot < SourceSlots) m_pEffect->bindSource(slot, texture);
 }
 
 void PostProcess::bindSourceTextures()
@@ -287,12 +204,12 @@ void PostProcess::setInputTextures(const std::vector<std::wstring>& names)
 {
     m_InputTextureNames = names;
     m_InputTextures.clear();
+    SceneHost& host = getSceneHost();
     for (const std::wstring& name : names) {
-        if (isRenderTargetName(name))
-            m_InputTextures.push_back(sceneRenderTarget(renderTargetOrFirst(fromString<int>(name))));
-        else
-            {
-            TextureManager* textures = getSceneTextureManager();
+        if (isRenderTargetName(name)) {
+            m_InputTextures.push_back(host.getRenderTarget(renderTargetOrFirst(fromString<int>(name))));
+        } else {
+            TextureManager* textures = host.getTextureManager();
             m_InputTextures.push_back(textures ? textures->getTexture(Filename(name.c_str()), false) : nullptr);
         }
     }
@@ -304,50 +221,30 @@ void PostProcess::setOutputTexture(int target)
     m_iOutputTexture = target;
     if (target == -1) return;
     m_iOutputTexture = renderTargetOrFirst(target);
-    m_pEffect->outputSurface.reset();
-    Texture* renderTarget = sceneRenderTarget(m_iOutputTexture);
-    IDirect3DTexture9* texture = renderTarget ? deviceTextureOf(renderTarget) : nullptr;
-    if (texture) texture->GetSurfaceLevel(0, m_pEffect->outputSurface.outParam());
+    m_pOutputTarget = getSceneHost().getRenderTarget(m_iOutputTexture);
 }
 
 int PostProcess::render(IDirect3DDevice9* device, IDirect3DVertexBuffer9* vertexBuffer, bool)
 {
-    Effect& state = *m_pEffect;
-    if (!state.effect || !m_bEnabled || !device) return 0;
+    if (!m_pEffect || !m_bEnabled || !device) return 0;
     if (m_bUpdateTimer && !m_UpdateInterval.takeTurn(m_fUpdateTime)) return 0;
 
-    const bool paritySet = getFrameParity();
+    SceneHost& host = getSceneHost();
+    const bool paritySet = host.getFrameParity();
     // The switch numbers name no render target: as sources they are refused
     // (slot 0 keeps its texture); as output they fall back to target 0.
     int switchSource = -1;
     if (m_bUseTextureSwitches) {
-        switchSource = paritySet ? SwitchTextureParityClear : SwitchTextureParitySet;
-        setOutputTexture(paritySet ? SwitchTextureParitySet : SwitchTextureParityClear);
+        switchSource = paritySet ? SceneHost::SwitchTextureParityClear : SceneHost::SwitchTextureParitySet;
+        setOutputTexture(paritySet ? SceneHost::SwitchTextureParitySet : SceneHost::SwitchTextureParityClear);
     } else if (m_bUseTextureSwitchInput) {
-        switchSource = paritySet ? SwitchTextureParitySet : SwitchTextureParityClear;
+        switchSource = paritySet ? SceneHost::SwitchTextureParitySet : SceneHost::SwitchTextureParityClear;
     }
-    if (switchSource >= 0 && switchSource < sceneRenderTargetCount()) bindSource(0, sceneRenderTarget(switchSource));
+    if (switchSource >= 0 && switchSource < SceneHost::RenderTargetCount)
+        bindSource(0, host.getRenderTarget(switchSource));
 
-    if (m_iOutputTexture != -1 && state.outputSurface) device->SetRenderTarget(0, state.outputSurface.get());
-    for (int slot = 0; slot < m_iNrParams && slot < ParameterSlots; ++slot) {
-        if (!state.paramHandles[slot]) continue;
-        const D3DXVECTOR4 value(m_Params[slot].x, m_Params[slot].y, m_Params[slot].z, m_Params[slot].w);
-        state.effect->SetVector(state.paramHandles[slot], &value);
-    }
-    if (!state.declaration || state.declarationDevice != device) {
-        state.declarationDevice = nullptr;
-        if (FAILED(device->CreateVertexDeclaration(kScreenQuadElements, state.declaration.outParam()))) return 0;
-        state.declarationDevice = device;
-    }
-    device->SetVertexDeclaration(state.declaration.get());
-    UINT passes = 0;
-    if (FAILED(state.effect->Begin(&passes, 0))) return 0;
-    if (SUCCEEDED(state.effect->BeginPass(0))) {
-        device->SetStreamSource(0, vertexBuffer, 0, kScreenQuadStride);
-        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        state.effect->EndPass();
-    }
-    state.effect->End();
+    Texture* output = m_iOutputTexture != -1 ? m_pOutputTarget : nullptr;
+    m_pEffect->draw(device, vertexBuffer, output, m_Params, std::min(m_iNrParams, static_cast<int>(ParameterSlots)));
     return 0;
 }
 

@@ -24,9 +24,11 @@
 // switch textures 80 and 81, which name no render target, are not bound as
 // inputs (the slot keeps its texture).
 //
-// Every PostProcess registers with the renderer when it is made, so that the
-// renderer releases its effect before the device is reset and reloads it
-// afterwards, and unregisters when it is destroyed.
+// Every PostProcess registers with the renderer (through the scene host) when
+// it is made, so that the renderer releases its effect before the device is
+// reset and reloads it afterwards, and unregisters when it is destroyed. The
+// effect itself, its bound textures and the drawing are the device half
+// (PostProcessEffect), which the renderer makes for each load.
 //
 // Stored record after the Object's: filename, int32 9999999, updateTimer,
 // updateTime, outputTexture, scaleX, scaleY, int32 n + n wide strings (the
@@ -39,6 +41,7 @@
 #include "fund/math/Vector4Float.h"
 #include "fund/object/Object.h"
 #include "scene/graphic/postprocess/DrawInterval.h"
+#include "scene/graphic/postprocess/PostProcessEffect.h"
 
 #include <memory>
 #include <string>
@@ -54,12 +57,8 @@ class Texture;
 class PostProcess : public Object {
     TZ2_DECLARE_CLASS(PostProcess)
 public:
-    static constexpr int ParameterSlots = 10;
-    static constexpr int SourceSlots = 10;
-    // The switch numbers of "UseTextureSwitches": 81 is the source and 80 the
-    // output while the frame parity is set, the other way round while clear.
-    static constexpr int SwitchTextureParitySet = 80;
-    static constexpr int SwitchTextureParityClear = 81;
+    static constexpr int ParameterSlots = PostProcessEffect::ParameterSlots;
+    static constexpr int SourceSlots = PostProcessEffect::SourceSlots;
 
     PostProcess();
     ~PostProcess() override;
@@ -84,8 +83,12 @@ public:
     void releaseEffect();
     bool isLoaded() const;
 
-    // Draws the pass (nothing when unloaded or disabled, or when the update
-    // interval has not passed); `firstOfRun` is not used. Answers 0.
+    // Draws the pass (nothing when unloaded or disabled, without a device, or
+    // when the update interval has not passed). With "UseTextureSwitches"
+    // switch texture 81 is the source and 80 the output while the frame
+    // parity is set, the other way round while it is clear; with
+    // "UseTextureSwitchInput" 80 is the source while set, 81 while clear.
+    // `firstOfRun` is not used. Answers 0.
     int render(IDirect3DDevice9* device, IDirect3DVertexBuffer9* vertexBuffer, bool firstOfRun);
 
     // Each name is a render-target number when it consists of digits only
@@ -151,10 +154,9 @@ public:
     std::wstring getEffectPath() const;
 
 private:
-    struct Effect;
-
-    // Loads the effect file; false (effect dropped) on failure.
-    bool loadEffectFile(IDirect3DDevice9* device, const std::wstring& path, bool applyDefaults);
+    // Loads the effect file through a new device half of the scene host's
+    // renderer; false (no effect) on failure.
+    bool loadEffectFile(const std::wstring& path, bool applyDefaults);
     void bindSourceTextures();
     // Binds one texture to a source slot when an effect is loaded.
     void bindSource(int slot, Texture* texture);
@@ -164,11 +166,15 @@ private:
     bool m_bRenderModeDependant = false;
     bool m_bEnabled = true;
     Filename m_Filename;
-    std::unique_ptr<Effect> m_pEffect;
+    // Present while an effect is loaded.
+    std::unique_ptr<PostProcessEffect> m_pEffect;
     Vector4Float m_Params[ParameterSlots];
     std::vector<Texture*> m_InputTextures;
     std::vector<std::wstring> m_InputTextureNames;
     int m_iOutputTexture = 1;
+    // The render target that outputTexture resolved to (not owned); null
+    // while the effect is released.
+    Texture* m_pOutputTarget = nullptr;
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;
     bool m_bClear = false;

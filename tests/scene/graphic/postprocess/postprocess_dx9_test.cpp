@@ -2,7 +2,7 @@
 
 #include "renderer/rendererdx9/Dx9RendererFixture.h"
 #include "scene/graphic/InstalledEffect.h"
-#include "scene/graphic/SceneRenderer.h"
+#include "support/RecordingSceneHost.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ class PostProcessDx9Test : public dx9test::RendererFixture {
 protected:
     void SetUp() override {
         RendererFixture::SetUp();
-        setSceneRenderer(m_Renderer.get(), nullptr);
+        m_pHost = std::make_unique<tz2test::RecordingSceneHost>(m_Renderer.get());
     }
     void TearDown() override {
         m_Effects.clear();
-        setSceneRenderer(nullptr, nullptr);
+        m_pHost.reset();
         RendererFixture::TearDown();
     }
 
@@ -78,6 +78,7 @@ protected:
 
     std::vector<std::unique_ptr<graphictest::InstalledEffect>> m_Files;
     std::vector<Ptr> m_Effects;
+    std::unique_ptr<tz2test::RecordingSceneHost> m_pHost;
 };
 
 TEST_F(PostProcessDx9Test, AnnotationsGiveTheParameterSlotsAndTheirDefaults) {

@@ -1,0 +1,35 @@
+// What the texture manager asks of the renderer: textures of the renderer's
+// kind, the release and reload of their device objects, and the notices of
+// device loss and reset. The renderer implements it; the texture manager
+// borrows it.
+//
+// Main thread only.
+#pragma once
+
+#include "fund/object/Callback.h"
+
+namespace tz2 {
+
+class Texture;
+
+class TextureDevice {
+public:
+    using DeviceCallback = Callback<void>;
+
+    // A new empty texture of the renderer's kind, reference count 0 (the
+    // caller holds it through a Ptr): no file, not loaded.
+    virtual Texture* createTexture() = 0;
+    // Loads the texture again (after a device reset).
+    virtual void reloadTexture(Texture& texture) = 0;
+    // Drops the texture's device object (before a device reset).
+    virtual void releaseTexture(Texture& texture) = 0;
+    // Append to the lists called on device loss and after a reset, taking a
+    // reference; null is ignored.
+    virtual void addDeviceLostCallback(DeviceCallback* callback) = 0;
+    virtual void addDeviceResetCallback(DeviceCallback* callback) = 0;
+
+protected:
+    ~TextureDevice() = default;
+};
+
+} // namespace tz2

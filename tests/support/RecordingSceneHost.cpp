@@ -1,0 +1,33 @@
+#include "support/RecordingSceneHost.h"
+
+namespace tz2test {
+
+RecordingSceneHost::RecordingSceneHost(tz2::Renderer* renderer, tz2::TextureManager* textures)
+    : m_pPrevious(tz2::hasSceneHost() ? &tz2::getSceneHost() : nullptr), m_pRenderer(renderer), m_pTextures(textures)
+{
+    tz2::setSceneHost(this);
+}
+
+RecordingSceneHost::~RecordingSceneHost()
+{
+    if (&tz2::getSceneHost() == this) tz2::setSceneHost(m_pPrevious);
+}
+
+void RecordingSceneHost::setRenderer(tz2::Renderer* renderer, tz2::TextureManager* textures)
+{
+    m_pRenderer = renderer;
+    m_pTextures = textures;
+}
+
+tz2::Texture* RecordingSceneHost::createRendererTexture()
+{
+    return m_pTextureMaker ? m_pTextureMaker() : RendererSceneHost::createRendererTexture();
+}
+
+void RecordingSceneHost::invalidateRenderLists()
+{
+    ++m_iInvalidations;
+    if (m_InvalidationAction) m_InvalidationAction();
+}
+
+} // namespace tz2test
