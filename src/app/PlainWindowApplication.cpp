@@ -18,11 +18,11 @@ bool PlainWindowApplication::init()
 {
     if (!WindowApplication::init()) return false;
     Node* root = getRenderedRoot();
-    Clear* clear = new Clear;
+    const PtrOf<Clear> clear = makePtr<Clear>();
     clear->setColor(kClearColor);
-    root->addLink(new Begin, tags::PropRenderingOperationDraw());
-    root->addLink(clear, tags::PropRenderingOperationDraw());
-    root->addLink(new End, tags::PropRenderingOperationDraw());
+    root->addLink(makePtr<Begin>().get(), tags::PropRenderingOperationDraw());
+    root->addLink(clear.get(), tags::PropRenderingOperationDraw());
+    root->addLink(makePtr<End>().get(), tags::PropRenderingOperationDraw());
     invalidateRenderLists();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "fund/object/Object.h"
 #include "fund/object/ObjectManager.h"
 #include "fund/version/CommandLine.h"
+#include "platform/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -15,35 +16,16 @@
 namespace tz2 {
 namespace {
 
-// The single-instance mutex, closed when the entry returns.
-class MutexHandle {
-public:
-    explicit MutexHandle(const std::wstring& name)
-        : m_Handle(CreateMutexW(nullptr, FALSE, name.c_str())), m_uLastError(GetLastError())
-    {
-    }
-    ~MutexHandle()
-    {
-        if (m_Handle) CloseHandle(m_Handle);
-    }
-    MutexHandle(const MutexHandle&) = delete;
-    MutexHandle& operator=(const MutexHandle&) = delete;
-
-    bool existedAlready() const { return m_uLastError == ERROR_ALREADY_EXISTS; }
-
-private:
-    HANDLE m_Handle;
-    DWORD m_uLastError;
-};
-
 const int kErrorBoxType = 16;
 
 } // namespace
 
 int runProgram(void* instance, const ApplicationFactory& factory)
 {
-    MutexHandle mutex(factory.getClassName());
-    if (factory.isSingleInstance() && mutex.existedAlready()) return 0;
+    // The single-instance mutex, closed when the entry returns.
+    const KernelHandle mutex(CreateMutexW(nullptr, FALSE, factory.getClassName().c_str()));
+    const bool existedAlready = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (factory.isSingleInstance() && existedAlready) return 0;
 
     const CommandLine commandLine;
     StartupRecord startup;

@@ -112,9 +112,9 @@ bool WindowApplication::init()
         return failAfterAttach();
     }
 
-    m_pRenderedRoot = new Node;
+    m_pRenderedRoot = makePtr<Node>();
     m_pRenderedRoot->setName(L"RenderedNode");
-    m_pNotRenderedRoot = new Node;
+    m_pNotRenderedRoot = makePtr<Node>();
     m_pNotRenderedRoot->setName(L"NotRenderedNode");
 
     m_bInitialized = true;

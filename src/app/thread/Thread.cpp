@@ -11,9 +11,7 @@ struct ThreadEntry {
         thread->run();
         // The handle was stored before the thread was resumed, and nobody
         // else touches it while the thread lives.
-        HANDLE handle = thread->m_hThread;
-        thread->m_hThread = nullptr;
-        if (handle) CloseHandle(handle);
+        thread->m_Thread.reset();
         // Last access to the object: after this store the owner may destroy it.
         thread->m_bFinished.store(true);
         return 1;
@@ -44,7 +42,7 @@ bool Thread::start()
         m_bFinished.store(true);
         return false;
     }
-    m_hThread = handle;
+    m_Thread.reset(handle);
     m_ThreadId = id;
     ResumeThread(static_cast<HANDLE>(handle));
     return true;

@@ -12,6 +12,8 @@
 // after `isRunning` turned false (the destructor neither stops nor waits).
 #pragma once
 
+#include "platform/UniqueHandle.h"
+
 #include <atomic>
 
 namespace tz2 {
@@ -55,7 +57,7 @@ private:
     friend struct ThreadEntry;  // the start routine, in Thread.cpp
 
     std::atomic<bool> m_bRunning{true};
-    void* m_hThread = nullptr;  // Windows thread handle while the thread lives
+    KernelHandle m_Thread;  // the Windows thread while it lives
     unsigned long m_ThreadId = 0;
     std::atomic<bool> m_bFinished{true};
 };

@@ -98,24 +98,24 @@ bool Window::createRenderer(int width, int height, bool flag)
     if (!m_Hwnd) return false;
     m_pTextureManager = nullptr;
     m_pRenderer = newRenderer(m_Hwnd, width, height, flag);
-    m_pTextureManager = new TextureManager(m_pRenderer.get());
+    m_pTextureManager = makePtr<TextureManager>(m_pRenderer.get());
 
-    m_pLoadingBlock = new RenderingBlock;
+    m_pLoadingBlock = makePtr<RenderingBlock>();
     m_pLoadingBlock->setName(L"LoadingBlock");
-    m_pRenderingBlock = new RenderingBlock;
+    m_pRenderingBlock = makePtr<RenderingBlock>();
     m_pRenderingBlock->setName(L"RenderingBlock");
-    m_pRenderingBlockManager = new RenderingBlockManager;
+    m_pRenderingBlockManager = makePtr<RenderingBlockManager>();
     m_pRenderingBlockManager->setName(L"RenderingBlockManager");
 
     presentIntoHelperUnderWine();
     if (!m_pRenderer->init()) return false;
 
-    m_pCamera = new Camera;
+    m_pCamera = makePtr<Camera>();
     m_pCamera->setName(L"camera");
     m_pRenderer->setViewFromCamera(*m_pCamera);
-    m_pCameraStatic = new Camera;
+    m_pCameraStatic = makePtr<Camera>();
     m_pCameraStatic->setName(L"camerastatic");
-    m_pCameraLight = new Camera;
+    m_pCameraLight = makePtr<Camera>();
     m_pCameraLight->setName(L"cameralight");
 
     const float fieldOfView = kPi / 6.0f;

@@ -38,7 +38,7 @@ bool waitFor(SOCKET s, bool forWriting, ULONGLONG deadline)
 } // namespace
 
 TcpClient::TcpClient(const std::string& address, int port, int timeoutMilliseconds)
-    : m_Socket(INVALID_SOCKET), m_Buffer(new char[kBufferSize + 1]), m_iTimeoutMilliseconds(std::max(0, timeoutMilliseconds))
+    : m_Buffer(new char[kBufferSize + 1]), m_iTimeoutMilliseconds(std::max(0, timeoutMilliseconds))
 {
     m_Buffer[0] = 0;
     WSADATA data;
@@ -49,13 +49,13 @@ TcpClient::TcpClient(const std::string& address, int port, int timeoutMillisecon
     if (ip == INADDR_NONE) return;
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     if (s == INVALID_SOCKET) return;
-    m_Socket = s;
+    m_Socket.reset(s);
     m_bConnected = connectWithTimeout(uint32_t(ip), uint16_t(port));
 }
 
 bool TcpClient::connectWithTimeout(uint32_t address, uint16_t port)
 {
-    SOCKET s = SOCKET(m_Socket);
+    SOCKET s = SOCKET(m_Socket.get());
     sockaddr_in target = {};
     target.sin_family = AF_INET;
     target.sin_addr.s_addr = address;
@@ -95,13 +95,14 @@ bool TcpClient::connectWithTimeout(uint32_t address, uint16_t port)
 
 TcpClient::~TcpClient()
 {
-    if (SOCKET(m_Socket) != INVALID_SOCKET) closesocket(SOCKET(m_Socket));
+    // The socket goes before Windows Sockets shuts down.
+    m_Socket.reset();
     if (m_bStarted) WSACleanup();
 }
 
 int TcpClient::send(const void* bytes, int length)
 {
-    SOCKET s = SOCKET(m_Socket);
+    SOCKET s = SOCKET(m_Socket.get());
     if (!m_bConnected || !bytes || length < 0) return kSocketError;
     ULONGLONG deadline = GetTickCount64() + ULONGLONG(m_iTimeoutMilliseconds);
     if (!waitFor(s, true, deadline)) return kSocketError;
@@ -112,7 +113,7 @@ int TcpClient::send(const void* bytes, int length)
 int TcpClient::receive()
 {
     m_Buffer[0] = 0;
-    SOCKET s = SOCKET(m_Socket);
+    SOCKET s = SOCKET(m_Socket.get());
     if (!m_bConnected) {
         m_iReceivedLength = kSocketError;
         return m_iReceivedLength;

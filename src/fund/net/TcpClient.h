@@ -8,6 +8,8 @@
 // the client's time-out. Failures show only in the results; nothing is logged.
 #pragma once
 
+#include "platform/UniqueHandle.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,7 +53,7 @@ private:
     bool connectWithTimeout(uint32_t address, uint16_t port);
 
     bool m_bStarted = false;
-    uintptr_t m_Socket;
+    SocketHandle m_Socket;
     int m_iReceivedLength = 0;
     std::unique_ptr<char[]> m_Buffer;
     bool m_bConnected = false;

@@ -5,8 +5,9 @@
 // destroying releases it, and the last release deletes the object. `PtrOf<T>`
 // is the same holder typed for a subclass, for members that keep e.g. a
 // texture; it converts to `Ptr`. Whoever keeps an object keeps a Ptr; a raw
-// pointer is borrowed for one call. `PtrOf<T>` works for any class with
-// `addRef` and a deleting `release`: the handles of the light callbacks
+// pointer is borrowed for one call, and code that makes an object hands it
+// out as its owner: `makePtr<T>(arguments)`. `PtrOf<T>` works for any class
+// with `addRef` and a deleting `release`: the handles of the light callbacks
 // (`CallbackPtr`, fund/object/Callback.h) are PtrOf too.
 //
 // Reference counts are plain counters: one thread at a time may hold and
@@ -75,5 +76,12 @@ template <class T, class U>
 bool operator!=(const PtrOf<T>& a, const PtrOf<U>& b) { return a.get() != b.get(); }
 
 using Ptr = PtrOf<Object>;
+
+// A new T made from the arguments, held by the owner returned.
+template <class T, class... Args>
+PtrOf<T> makePtr(Args&&... args)
+{
+    return PtrOf<T>(new T(std::forward<Args>(args)...));
+}
 
 } // namespace tz2

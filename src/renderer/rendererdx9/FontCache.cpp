@@ -1,5 +1,7 @@
 #include "renderer/rendererdx9/FontCache.h"
 
+#include "platform/UniqueHandle.h"
+
 namespace tz2 {
 
 int FontCache::getFont(IDirect3DDevice9* device, const std::wstring& face, int size, bool italic)
@@ -36,9 +38,9 @@ void FontCache::restoreFonts(IDirect3DDevice9* device)
 
 bool FontCache::createFont(IDirect3DDevice9* device, Entry& entry)
 {
-    HDC screen = GetDC(nullptr);
-    const int dotsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    int dotsPerInch = 96;
+    if (const UniqueHandle<ScreenDcTraits<HDC>> screen{GetDC(nullptr)})
+        dotsPerInch = GetDeviceCaps(screen.get(), LOGPIXELSY);
     const int height = -MulDiv(entry.size, dotsPerInch, 72);
     const HRESULT res = D3DXCreateFontW(device, height, 0, FW_DONTCARE, 0, entry.italic ? TRUE : FALSE,
                                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,

@@ -7,7 +7,7 @@
 // Main thread only.
 #pragma once
 
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 
 #include <d3dx9core.h>
 

@@ -17,7 +17,7 @@
 // and create it again afterwards. Main thread only.
 #pragma once
 
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "renderer/rendererdx9/LineGeometry.h"
 
 #include <d3d9.h>

@@ -9,7 +9,7 @@
 // one afterwards. Main thread only.
 #pragma once
 
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "scene/graphic/postprocess/PostProcessEffect.h"
 
 #include <d3dx9effect.h>

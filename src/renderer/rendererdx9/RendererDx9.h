@@ -25,7 +25,7 @@
 #pragma once
 
 #include "renderer/Renderer.h"
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "renderer/rendererdx9/FontCache.h"
 #include "renderer/rendererdx9/LineDrawer.h"
 #include "renderer/rendererdx9/ScreenQuad.h"

@@ -36,7 +36,7 @@ std::wstring screenEffectFile()
 } // namespace
 
 RendererDx9::RendererDx9(HWND window, int width, int height, bool creationFlag)
-    : Renderer(width, height, creationFlag), m_Hwnd(window), m_pNoTexture(new TextureDx9())
+    : Renderer(width, height, creationFlag), m_Hwnd(window), m_pNoTexture(makePtr<TextureDx9>())
 {
 }
 
@@ -134,8 +134,8 @@ bool RendererDx9::init()
     createSpriteObject();
     setInitialized(true);
     for (int i = 0; i < kRenderTargetCount; ++i) {
-        TextureDx9* target = new TextureDx9(m_pDevice.get());
-        storeRenderTarget(i, target);
+        const PtrOf<TextureDx9> target = makePtr<TextureDx9>(m_pDevice.get());
+        storeRenderTarget(i, target.get());
         createRenderTargetTexture(*target);
     }
     initBuffers();

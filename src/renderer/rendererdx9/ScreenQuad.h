@@ -15,7 +15,7 @@
 // before a device reset and create again afterwards. Main thread only.
 #pragma once
 
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 
 #include <d3dx9effect.h>
 

@@ -1,7 +1,8 @@
 #include "renderer/rendererdx9/ShellIconPainter.h"
 
 #include "fund/io/file/pixeldata/DibReader.h"
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
+#include "platform/UniqueHandle.h"
 #include "renderer/rendererdx9/TextureLevelLock.h"
 
 #include <windows.h>
@@ -93,14 +94,18 @@ bool copyLargeIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt
                         SHGFI_ICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES) ||
         !info.hIcon)
         return false;
+    const UniqueHandle<IconTraits<HICON>> shellIcon(info.hIcon);
     ICONINFO icon = {};
-    const bool haveBitmaps = GetIconInfo(info.hIcon, &icon) != 0;
+    const bool haveBitmaps = GetIconInfo(shellIcon.get(), &icon) != 0;
+    // GetIconInfo hands over copies of both bitmaps.
+    const UniqueHandle<GdiObjectTraits<HBITMAP>> colourBitmap(haveBitmaps ? icon.hbmColor : nullptr);
+    const UniqueHandle<GdiObjectTraits<HBITMAP>> maskBitmap(haveBitmaps ? icon.hbmMask : nullptr);
     bool copied = false;
-    if (haveBitmaps && icon.hbmColor && icon.hbmMask) {
-        HDC screen = GetDC(nullptr);
-        DibReader colour(screen, icon.hbmColor);
-        DibReader mask(screen, icon.hbmMask);
-        if (screen) ReleaseDC(nullptr, screen);
+    if (colourBitmap && maskBitmap) {
+        UniqueHandle<ScreenDcTraits<HDC>> screen(GetDC(nullptr));
+        DibReader colour(screen.get(), colourBitmap.get());
+        DibReader mask(screen.get(), maskBitmap.get());
+        screen.reset();
         mask.invert();
         mask.clearBorder();
         const int width = colour.getWidth(), height = colour.getHeight();
@@ -129,9 +134,6 @@ bool copyLargeIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt
             }
         }
     }
-    if (icon.hbmColor) DeleteObject(icon.hbmColor);
-    if (icon.hbmMask) DeleteObject(icon.hbmMask);
-    DestroyIcon(info.hIcon);
     return copied;
 }
 

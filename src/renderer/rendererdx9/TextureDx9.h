@@ -16,7 +16,7 @@
 // is multithreaded); one texture is used by one thread at a time.
 #pragma once
 
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "scene/texture/Texture.h"
 
 #include <d3d9.h>

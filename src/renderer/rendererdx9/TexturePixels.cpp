@@ -1,7 +1,7 @@
 #include "renderer/rendererdx9/TexturePixels.h"
 
 #include "fund/io/file/File.h"
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "renderer/rendererdx9/TextureLevelLock.h"
 
 #include <algorithm>

@@ -8,10 +8,10 @@ RenderingBlockManager::RenderingBlockManager()
 {
     static const wchar_t* const names[] = {L"RenderingBlockA", L"RenderingBlockB", L"RenderingBlockC"};
     for (const wchar_t* name : names) {
-        RenderingBlock* block = new RenderingBlock;
+        const PtrOf<RenderingBlock> block = makePtr<RenderingBlock>();
         block->setName(name);
-        addLink(block);
-        if (!m_pFilling) m_pFilling = block;
+        addLink(block.get());
+        if (!m_pFilling) m_pFilling = block.get();
     }
 }
 

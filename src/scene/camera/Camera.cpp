@@ -19,7 +19,7 @@ void Camera::describeClass(ClassBuilder<Camera>& c) {
 }
 
 Camera::Camera() {
-    addLink(new Transformation);
+    addLink(makePtr<Transformation>().get());
     updateProjection();
     updateView();
 }

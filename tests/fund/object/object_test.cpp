@@ -109,6 +109,19 @@ TEST(Ptr, LifeCycleEndsInDeletionAndFindObjectForgetsIt)
     EXPECT_EQ(ObjectManager::instance().findObject(id), nullptr);
 }
 
+TEST(Ptr, MakePtrHandsOutTheOnlyOwner)
+{
+    int destroyed = 0;
+    {
+        tz2::PtrOf<Tracked> made = tz2::makePtr<Tracked>(&destroyed);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->getReferenceCount(), 1);
+        Ptr shared = made;
+        EXPECT_EQ(made->getReferenceCount(), 2);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST(Ptr, AssignReferencesTheNewObjectBeforeReleasingTheOld)
 {
     int destroyed = 0;

@@ -1,7 +1,7 @@
 #include "Dx9TestSupport.h"
 
 #include "fund/math/MathConstants.h"
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "renderer/rendererdx9/LineDrawer.h"
 #include "renderer/rendererdx9/LineGeometry.h"
 

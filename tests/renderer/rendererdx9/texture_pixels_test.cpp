@@ -1,7 +1,7 @@
 #include "Dx9TestSupport.h"
 
 #include "fund/io/file/File.h"
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "renderer/rendererdx9/MemoryBmp.h"
 #include "renderer/rendererdx9/ShellIconPainter.h"
 #include "renderer/rendererdx9/TextureLevelLock.h"

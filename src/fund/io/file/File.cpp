@@ -2,6 +2,7 @@
 
 #include "fund/io/file/Filename.h"
 #include "fund/time/DateTime.h"
+#include "platform/UniqueHandle.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -10,39 +11,6 @@
 
 namespace tz2 {
 namespace {
-
-// Closes a CreateFileW handle on every path out of a function.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_Handle(handle) {}
-    ~FileHandle()
-    {
-        if (isValid()) CloseHandle(m_Handle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool isValid() const { return m_Handle != INVALID_HANDLE_VALUE && m_Handle != nullptr; }
-    HANDLE get() const { return m_Handle; }
-
-private:
-    HANDLE m_Handle;
-};
-
-// Closes a FindFirstFileW search.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : m_Handle(handle) {}
-    ~FindHandle()
-    {
-        if (m_Handle != INVALID_HANDLE_VALUE) FindClose(m_Handle);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    HANDLE get() const { return m_Handle; }
-
-private:
-    HANDLE m_Handle;
-};
 
 // WriteFile takes at most a DWORD per call; larger buffers go in pieces.
 bool writeAll(HANDLE file, const void* bytes, size_t size)
@@ -268,7 +236,7 @@ bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& f
     std::wstring pattern = prefix + L"*";
     WIN32_FIND_DATAW entry;
     FindHandle search(FindFirstFileW(platformPath(pattern).c_str(), &entry));
-    if (search.get() == INVALID_HANDLE_VALUE) {
+    if (!search.isValid()) {
         // Only a folder that exists and has not even "." is truly empty; a
         // missing or unreadable folder must not pass for one.
         return GetLastError() == ERROR_FILE_NOT_FOUND && isFolder(folder);

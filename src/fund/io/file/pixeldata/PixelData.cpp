@@ -32,8 +32,7 @@ PixelData::~PixelData() { releaseBitmap(); }
 
 void PixelData::releaseBitmap()
 {
-    if (m_Bitmap) DeleteObject(static_cast<HBITMAP>(m_Bitmap));
-    m_Bitmap = nullptr;
+    m_Bitmap.reset();
     m_bTopDown = false;
 }
 
@@ -57,9 +56,9 @@ bool PixelData::loadBitmap(const uint8_t*& pixels, PixelFormat& format, int& row
         TZ2_FAIL("Could not load bitmap.");
         return false;
     }
-    m_Bitmap = loaded;
+    m_Bitmap.reset(loaded);
     DIBSECTION info = {};
-    if (GetObjectW(static_cast<HBITMAP>(m_Bitmap), sizeof(info), &info) != int(sizeof(info)) || !info.dsBm.bmBits) {
+    if (GetObjectW(static_cast<HBITMAP>(m_Bitmap.get()), sizeof(info), &info) != int(sizeof(info)) || !info.dsBm.bmBits) {
         TZ2_FAIL("Could not load bitmap.");
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "fund/image/PixelFormat.h"
 #include "fund/math/Vector2.h"
+#include "platform/UniqueHandle.h"
 
 #include <cstdint>
 
@@ -45,7 +46,7 @@ public:
 private:
     void releaseBitmap();
 
-    void* m_Bitmap = nullptr; // HBITMAP of the last load
+    UniqueHandle<GdiObjectTraits<>> m_Bitmap; // the DIB section (HBITMAP) of the last load
     bool m_bTopDown = false;
 };
 

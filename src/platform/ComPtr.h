@@ -1,4 +1,5 @@
-// Owning pointer to one COM interface (Direct3D, D3DX, shell image lists).
+// Owning pointer to one COM interface (Direct3D, D3DX, the shell's folders,
+// links, data objects, image lists and file operations), for every layer.
 //
 // Holds one reference and releases it in its destructor, so no caller writes
 // Release. Not copyable; moving hands the reference on. `adopt` takes over a
