@@ -49,7 +49,7 @@ double timeFrames(const std::function<void()>& frame)
 void measurePair(const std::function<void()>& first, const std::function<void()>& second, double& firstFps,
                  double& secondFps)
 {
-    first();  // warm up
+    first(); // warm up
     second();
     firstFps = secondFps = 0.0;
     for (int round = 0; round < kRounds; ++round) {

@@ -57,10 +57,7 @@ std::string readFile(const std::wstring& path, FILETIME* written = nullptr)
     return text;
 }
 
-ULONGLONG ticks(const FILETIME& t)
-{
-    return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-}
+ULONGLONG ticks(const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
 double cpuSeconds(HANDLE process)
 {
@@ -124,15 +121,15 @@ int main()
     const std::wstring build = buildFolder();
     wchar_t appData[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData);
-    const std::wstring log = std::wstring(appData) + L"/" + ORVIDE_COMPANY_NAME + L"/" + ORVIDE_PRODUCT_NAME +
-                             L"/logger/logger.log";
+    const std::wstring log =
+        std::wstring(appData) + L"/" + ORVIDE_COMPANY_NAME + L"/" + ORVIDE_PRODUCT_NAME + L"/logger/logger.log";
 
     PROCESS_INFORMATION shell = start(build + L"/tools-bin/ShellStandIn.exe", L"--taskbar bottom");
     Sleep(1000);
     for (int round = 1; round <= 3; ++round) {
         FILETIME before;
         GetSystemTimeAsFileTime(&before);
-        Sleep(20);  // file times are coarse: the new log must be later
+        Sleep(20); // file times are coarse: the new log must be later
         const double t0 = now();
         PROCESS_INFORMATION orvide = start(build + L"/bin/Orvide.exe", L"");
         double firstFrame = -1.0;

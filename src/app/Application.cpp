@@ -12,7 +12,7 @@ namespace {
 
 Application* g_pBaseApplication = nullptr;
 
-const int kErrorBoxType = 16;  // MB_ICONERROR with an OK button
+const int kErrorBoxType = 16; // MB_ICONERROR with an OK button
 
 bool fail(const wchar_t* text)
 {
@@ -20,17 +20,11 @@ bool fail(const wchar_t* text)
     return false;
 }
 
-Filename configFile(const std::wstring& folder)
-{
-    return Filename(folder, L"config", L"ini");
-}
+Filename configFile(const std::wstring& folder) { return Filename(folder, L"config", L"ini"); }
 
 } // namespace
 
-Application* getBaseApplication()
-{
-    return g_pBaseApplication;
-}
+Application* getBaseApplication() { return g_pBaseApplication; }
 
 const std::wstring& errorCaption()
 {
@@ -77,20 +71,11 @@ bool Application::init()
     return true;
 }
 
-bool Application::run()
-{
-    return true;
-}
+bool Application::run() { return true; }
 
-void Application::quit()
-{
-    m_bRunning = false;
-}
+void Application::quit() { m_bRunning = false; }
 
-bool Application::exit()
-{
-    return true;
-}
+bool Application::exit() { return true; }
 
 void Application::restart()
 {
@@ -104,10 +89,8 @@ bool Application::initDirectories()
     if (dirs.isInitialized()) return true;
     const std::string userBase = m_bPerUser ? "appdata" : "data";
     const bool registered =
-        dirs.addSpecialFolder("data", SpecialFolderProgram, L"data") &&
-        dirs.addSubdirectory("lang", "data", L"lang") &&
-        dirs.addSubdirectory("textures", "data", L"textures") &&
-        dirs.addSubdirectory("meshes", "data", L"meshes") &&
+        dirs.addSpecialFolder("data", SpecialFolderProgram, L"data") && dirs.addSubdirectory("lang", "data", L"lang") &&
+        dirs.addSubdirectory("textures", "data", L"textures") && dirs.addSubdirectory("meshes", "data", L"meshes") &&
         dirs.addSubdirectory("configdata", "data", L"config") &&
         dirs.addSpecialFolder("appdata", SpecialFolderAppData,
                               m_Product.getCompanyName() + L"/" + m_Product.getProductName()) &&

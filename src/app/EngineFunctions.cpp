@@ -61,10 +61,7 @@ int measureRendererText(const wchar_t* text, int length, RectInt& rect, int form
     return r ? r->measureText(text, length, rect, format) : 0;
 }
 
-int getRenderTargetCount()
-{
-    return Renderer::kRenderTargetCount;
-}
+int getRenderTargetCount() { return Renderer::kRenderTargetCount; }
 
 Texture* getRenderTarget(int index)
 {

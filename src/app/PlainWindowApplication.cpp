@@ -11,8 +11,7 @@ const ColorRGBAFloat PlainWindowApplication::kClearColor{0.0f, 0.25f, 0.5f, 1.0f
 PlainWindowApplication::PlainWindowApplication(const CommandLine& commandLine, const StartupRecord& startup,
                                                const Product& product, const std::wstring& title, bool perUser)
     : WindowApplication(commandLine, startup, product, title, 157, 101, -1, perUser)
-{
-}
+{}
 
 bool PlainWindowApplication::init()
 {
@@ -27,9 +26,6 @@ bool PlainWindowApplication::init()
     return true;
 }
 
-void PlainWindowApplication::updateFrame()
-{
-    setKeepRunning(isScreenshotPending());
-}
+void PlainWindowApplication::updateFrame() { setKeepRunning(isScreenshotPending()); }
 
 } // namespace tz2

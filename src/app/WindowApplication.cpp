@@ -24,14 +24,11 @@ constexpr UINT kSystemTimerMessage = 0x0118;
 TZ2_DEFINE_CLASS(WindowApplication, "WindowApplication", Object)
 void WindowApplication::describeClass(ClassBuilder<WindowApplication>&) {}
 
-WindowApplication* getApplication()
-{
-    return g_pApplication;
-}
+WindowApplication* getApplication() { return g_pApplication; }
 
 WindowApplication::WindowApplication(const CommandLine& commandLine, const StartupRecord& startup,
-                                     const Product& product, const std::wstring& title, int resource1,
-                                     int resource2, int resource3, bool perUser)
+                                     const Product& product, const std::wstring& title, int resource1, int resource2,
+                                     int resource3, bool perUser)
     : Application(commandLine, product, perUser), Window(startup.instance, title, resource1, resource2, resource3)
 {
     g_pApplication = this;
@@ -47,10 +44,7 @@ WindowApplication::~WindowApplication()
     if (g_pApplication == this) g_pApplication = nullptr;
 }
 
-void WindowApplication::installSceneHost()
-{
-    setSceneHost(&m_SceneHost);
-}
+void WindowApplication::installSceneHost() { setSceneHost(&m_SceneHost); }
 
 bool WindowApplication::readWindowConfig()
 {
@@ -58,9 +52,12 @@ bool WindowApplication::readWindowConfig()
         const wchar_t* key;
         bool* flag;
     } switches[] = {
-        {L"showwincursor", &m_bShowWindowsCursor}, {L"showmenu", &m_bShowMenu},
-        {L"showwindows", &m_bShowWindows},         {L"showcursor", &m_bShowCursor},
-        {L"showloadingsprite", &m_bShowLoadingSprite}, {L"painted", &m_bPainted},
+        {L"showwincursor", &m_bShowWindowsCursor},
+        {L"showmenu", &m_bShowMenu},
+        {L"showwindows", &m_bShowWindows},
+        {L"showcursor", &m_bShowCursor},
+        {L"showloadingsprite", &m_bShowLoadingSprite},
+        {L"painted", &m_bPainted},
     };
     m_Config.selectGroup(L"graphics");
     for (const Switch& s : switches) {
@@ -123,10 +120,7 @@ bool WindowApplication::init()
     return true;
 }
 
-void WindowApplication::quit()
-{
-    m_bRunning = false;
-}
+void WindowApplication::quit() { m_bRunning = false; }
 
 bool WindowApplication::exit()
 {

@@ -22,22 +22,14 @@ const int kScreenshotFrame = 3;
 
 // The single-instance mutex keeps the desktop application's class name, so
 // that every build of the program shares one guard.
-std::wstring getApplicationClassName()
-{
-    return L"Tarvek";
-}
+std::wstring getApplicationClassName() { return L"Tarvek"; }
 
-bool isSingleInstance()
-{
-    return true;
-}
+bool isSingleInstance() { return true; }
 
 tz2::Application* createApplication(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup)
 {
-    const tz2::Product product(ORVIDE_COMPANY_NAME, ORVIDE_PRODUCT_NAME, ORVIDE_VERSION_MAJOR,
-                               ORVIDE_VERSION_MINOR);
-    auto* application =
-        new (std::nothrow) tz2::PlainWindowApplication(commandLine, startup, product, L"Orvide", true);
+    const tz2::Product product(ORVIDE_COMPANY_NAME, ORVIDE_PRODUCT_NAME, ORVIDE_VERSION_MAJOR, ORVIDE_VERSION_MINOR);
+    auto* application = new (std::nothrow) tz2::PlainWindowApplication(commandLine, startup, product, L"Orvide", true);
     if (!application) return nullptr;
     for (int i = 0; i + 1 < commandLine.getCount(); ++i) {
         if (commandLine.getArgument(i) == L"--screenshot")

@@ -5,34 +5,16 @@
 
 namespace tz2::handles {
 
-void closeKernelObject(void* handle)
-{
-    CloseHandle(handle);
-}
+void closeKernelObject(void* handle) { CloseHandle(handle); }
 
-void closeFindSearch(void* handle)
-{
-    FindClose(handle);
-}
+void closeFindSearch(void* handle) { FindClose(handle); }
 
-void deleteGdiObject(void* object)
-{
-    DeleteObject(static_cast<HGDIOBJ>(object));
-}
+void deleteGdiObject(void* object) { DeleteObject(static_cast<HGDIOBJ>(object)); }
 
-void destroyIcon(void* icon)
-{
-    DestroyIcon(static_cast<HICON>(icon));
-}
+void destroyIcon(void* icon) { DestroyIcon(static_cast<HICON>(icon)); }
 
-void releaseScreenDc(void* dc)
-{
-    ReleaseDC(nullptr, static_cast<HDC>(dc));
-}
+void releaseScreenDc(void* dc) { ReleaseDC(nullptr, static_cast<HDC>(dc)); }
 
-void closeSocket(std::uintptr_t socket)
-{
-    closesocket(static_cast<SOCKET>(socket));
-}
+void closeSocket(std::uintptr_t socket) { closesocket(static_cast<SOCKET>(socket)); }
 
 } // namespace tz2::handles

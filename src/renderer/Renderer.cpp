@@ -54,10 +54,7 @@ void Renderer::setSize(int width, int height)
     m_iHeight = height;
 }
 
-void Renderer::setViewFromCamera(const Camera& camera)
-{
-    setView(camera.getViewMatrix());
-}
+void Renderer::setViewFromCamera(const Camera& camera) { setView(camera.getViewMatrix()); }
 
 int Renderer::getTextLineHeight()
 {
@@ -76,15 +73,9 @@ void Renderer::addDeviceResetCallback(DeviceCallback* callback)
     if (callback) m_DeviceResetCallbacks.emplace_back(callback);
 }
 
-void Renderer::removeDeviceLostCallback(DeviceCallback* callback)
-{
-    removeEqual(m_DeviceLostCallbacks, callback);
-}
+void Renderer::removeDeviceLostCallback(DeviceCallback* callback) { removeEqual(m_DeviceLostCallbacks, callback); }
 
-void Renderer::removeDeviceResetCallback(DeviceCallback* callback)
-{
-    removeEqual(m_DeviceResetCallbacks, callback);
-}
+void Renderer::removeDeviceResetCallback(DeviceCallback* callback) { removeEqual(m_DeviceResetCallbacks, callback); }
 
 void Renderer::removeEqual(std::vector<PtrOf<DeviceCallback>>& list, DeviceCallback* callback)
 {
@@ -96,15 +87,9 @@ void Renderer::removeEqual(std::vector<PtrOf<DeviceCallback>>& list, DeviceCallb
                list.end());
 }
 
-void Renderer::notifyDeviceLost()
-{
-    notifyAll(m_DeviceLostCallbacks);
-}
+void Renderer::notifyDeviceLost() { notifyAll(m_DeviceLostCallbacks); }
 
-void Renderer::notifyDeviceReset()
-{
-    notifyAll(m_DeviceResetCallbacks);
-}
+void Renderer::notifyDeviceReset() { notifyAll(m_DeviceResetCallbacks); }
 
 void Renderer::notifyAll(const std::vector<PtrOf<DeviceCallback>>& list)
 {
@@ -112,10 +97,7 @@ void Renderer::notifyAll(const std::vector<PtrOf<DeviceCallback>>& list)
     for (const PtrOf<DeviceCallback>& callback : snapshot) callback->invoke();
 }
 
-void Renderer::addPostProcess(PostProcess* effect)
-{
-    m_PostProcesses.push_back(effect);
-}
+void Renderer::addPostProcess(PostProcess* effect) { m_PostProcesses.push_back(effect); }
 
 void Renderer::removePostProcess(PostProcess* effect)
 {
@@ -245,8 +227,8 @@ void Renderer::drawSpriteBlockObject(const SpriteBlock& block)
     for (const Sprite* sprite : block.getSprites()) {
         if (!sprite || sprite->getColor().a == 0 || !sprite->isVisible()) continue;
         beginSprites();
-        drawSpriteTinted(sprite->getTexture(), sprite->getSourceRect(), sprite->getColor(),
-                         sprite->getHighlightColor(), &sprite->getMatrix());
+        drawSpriteTinted(sprite->getTexture(), sprite->getSourceRect(), sprite->getColor(), sprite->getHighlightColor(),
+                         &sprite->getMatrix());
         endSprites();
     }
 }

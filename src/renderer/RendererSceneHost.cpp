@@ -5,10 +5,7 @@
 
 namespace tz2 {
 
-bool RendererSceneHost::hasRenderer() const
-{
-    return getHostRenderer() != nullptr;
-}
+bool RendererSceneHost::hasRenderer() const { return getHostRenderer() != nullptr; }
 
 int RendererSceneHost::getRendererWidth() const
 {

@@ -7,7 +7,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(Material, "Material", Object)
-void Material::describeClass(ClassBuilder<Material>& c) {
+void Material::describeClass(ClassBuilder<Material>& c)
+{
     c.setFactory();
     c.addProperty("Diffuse", tags::PropDiffuse(), &Material::getDiffuse, &Material::setDiffuse);
     c.addProperty("Specular", tags::PropSpecular(), &Material::getSpecular, &Material::setSpecular);
@@ -16,7 +17,8 @@ void Material::describeClass(ClassBuilder<Material>& c) {
     c.addProperty("Power", tags::PropPower(), &Material::getPower, &Material::setPower);
 }
 
-void Material::copyFrom(const Material& other) {
+void Material::copyFrom(const Material& other)
+{
     m_Diffuse = other.m_Diffuse;
     m_Ambient = other.m_Ambient;
     m_Specular = other.m_Specular;
@@ -24,9 +26,10 @@ void Material::copyFrom(const Material& other) {
     m_fPower = other.m_fPower;
 }
 
-auto Material::storedFields() {
-    return tz2::storedFields(&Material::m_Diffuse, &Material::m_Ambient, &Material::m_Specular,
-                             &Material::m_Emissive, &Material::m_fPower);
+auto Material::storedFields()
+{
+    return tz2::storedFields(&Material::m_Diffuse, &Material::m_Ambient, &Material::m_Specular, &Material::m_Emissive,
+                             &Material::m_fPower);
 }
 
 TZ2_DEFINE_STORED_RECORD(Material, Object)

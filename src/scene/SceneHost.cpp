@@ -37,19 +37,10 @@ SceneHost* g_pHost = nullptr;
 
 SceneHost::~SceneHost() = default;
 
-SceneHost& getSceneHost()
-{
-    return g_pHost ? *g_pHost : neutralHost();
-}
+SceneHost& getSceneHost() { return g_pHost ? *g_pHost : neutralHost(); }
 
-void setSceneHost(SceneHost* host)
-{
-    g_pHost = host;
-}
+void setSceneHost(SceneHost* host) { g_pHost = host; }
 
-bool hasSceneHost()
-{
-    return g_pHost != nullptr;
-}
+bool hasSceneHost() { return g_pHost != nullptr; }
 
 } // namespace tz2

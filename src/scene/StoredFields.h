@@ -117,7 +117,7 @@ constexpr StoredFields<Class, T...> storedFields(T Class::*... members)
 // Defines Class::getDiskSpace, Class::saveToStream and Class::loadObj: the
 // base's record followed by the fields of Class::storedFields(). Write it in
 // namespace tz2 after the definition of Class::storedFields.
-#define TZ2_DEFINE_STORED_RECORD_THEN(Class, Base, afterLoad)                                        \
+#define TZ2_DEFINE_STORED_RECORD_THEN(Class, Base, afterLoad)                                     \
     int Class::getDiskSpace() const { return Base::getDiskSpace() + storedFields().diskSpace(); } \
     void Class::saveToStream(::tz2::Stream& stream) const                                         \
     {                                                                                             \

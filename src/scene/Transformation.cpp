@@ -10,7 +10,8 @@ namespace tz2 {
 namespace {
 
 // A summed angle in degrees, brought into range by one step.
-float wrapOnce(float degrees) {
+float wrapOnce(float degrees)
+{
     if (degrees < 0.0f) return degrees + 360.0f;
     if (degrees > 360.0f) return degrees - 360.0f;
     return degrees;
@@ -19,7 +20,8 @@ float wrapOnce(float degrees) {
 } // namespace
 
 TZ2_DEFINE_CLASS(Transformation, "Transformation", Object)
-void Transformation::describeClass(ClassBuilder<Transformation>& c) {
+void Transformation::describeClass(ClassBuilder<Transformation>& c)
+{
     c.setFactory();
     static Rtti tagMatrix("PropMatrix", nullptr);
     c.addProperty("Matrix", tagMatrix, &Transformation::getMatrix, &Transformation::setMatrix);
@@ -32,19 +34,17 @@ void Transformation::describeClass(ClassBuilder<Transformation>& c) {
     static Rtti tagTranspose("PropTranspose", nullptr);
     c.addAction("Transpose", tagTranspose, nullptr, &Transformation::transpose);
     static Rtti tagRotationX("PropRotationXAxis", nullptr);
-    c.addProperty("RotationXAxis", tagRotationX, &Transformation::getRotationXAxis,
-                  &Transformation::setRotationXAxis);
+    c.addProperty("RotationXAxis", tagRotationX, &Transformation::getRotationXAxis, &Transformation::setRotationXAxis);
     static Rtti tagRotationY("PropRotationYAxis", nullptr);
-    c.addProperty("RotationYAxis", tagRotationY, &Transformation::getRotationYAxis,
-                  &Transformation::setRotationYAxis);
+    c.addProperty("RotationYAxis", tagRotationY, &Transformation::getRotationYAxis, &Transformation::setRotationYAxis);
     static Rtti tagRotationZ("PropRotationZAxis", nullptr);
-    c.addProperty("RotationZAxis", tagRotationZ, &Transformation::getRotationZAxis,
-                  &Transformation::setRotationZAxis);
+    c.addProperty("RotationZAxis", tagRotationZ, &Transformation::getRotationZAxis, &Transformation::setRotationZAxis);
 }
 
 Transformation::Transformation() = default;
 
-void Transformation::rebuildMatrix() {
+void Transformation::rebuildMatrix()
+{
     Vector3Float t = m_Translation;
     Vector3Float s = m_Scaling;
     Vector3Float r = m_Rotation;
@@ -62,42 +62,48 @@ void Transformation::rebuildMatrix() {
     m_Matrix.rotateY(r.y * DEG_TO_RAD);
 }
 
-void Transformation::setTranslation(const Vector3Float& translation) {
+void Transformation::setTranslation(const Vector3Float& translation)
+{
     m_Translation = translation;
     m_Matrix.setTranslation(translation.x, translation.y, translation.z);
 }
 
-void Transformation::setScaling(const Vector3Float& scaling) {
+void Transformation::setScaling(const Vector3Float& scaling)
+{
     m_Scaling = scaling;
     rebuildMatrix();
 }
 
-void Transformation::setRotationXAxis(float degrees) {
+void Transformation::setRotationXAxis(float degrees)
+{
     m_Rotation.x = degrees;
     rebuildMatrix();
 }
 
-void Transformation::setRotationYAxis(float degrees) {
+void Transformation::setRotationYAxis(float degrees)
+{
     m_Rotation.y = degrees;
     rebuildMatrix();
 }
 
-void Transformation::setRotationZAxis(float degrees) {
+void Transformation::setRotationZAxis(float degrees)
+{
     m_Rotation.z = degrees;
     rebuildMatrix();
 }
 
 void Transformation::makeIdentity() { m_Matrix.setIdentity(); }
 
-void Transformation::transpose() {
+void Transformation::transpose()
+{
     std::swap(m_Matrix.m[1], m_Matrix.m[4]);
     std::swap(m_Matrix.m[2], m_Matrix.m[8]);
     std::swap(m_Matrix.m[6], m_Matrix.m[9]);
 }
 
-auto Transformation::storedFields() {
-    return tz2::storedFields(&Transformation::m_Translation, &Transformation::m_Scaling,
-                             &Transformation::m_Rotation);
+auto Transformation::storedFields()
+{
+    return tz2::storedFields(&Transformation::m_Translation, &Transformation::m_Scaling, &Transformation::m_Rotation);
 }
 
 TZ2_DEFINE_STORED_RECORD_THEN(Transformation, Object, rebuildMatrix())

@@ -48,7 +48,7 @@ public:
     void setTranslation(const Vector3Float& translation);
 
     const Vector3Float& getScaling() const { return m_Scaling; }
-    void setScaling(const Vector3Float& scaling);  // rebuilds
+    void setScaling(const Vector3Float& scaling); // rebuilds
 
     // Degrees; each setter rebuilds.
     const Vector3Float& getRotation() const { return m_Rotation; }

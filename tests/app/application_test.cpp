@@ -25,8 +25,8 @@ const char kLanguageFile[] = "info\thello\tHello\n";
 
 struct Folders {
     std::wstring root;
-    std::wstring installedConfig;  // data/config
-    std::wstring userConfig;       // user/config
+    std::wstring installedConfig; // data/config
+    std::wstring userConfig;      // user/config
     std::wstring lang;
     std::wstring logger;
 };
@@ -75,8 +75,7 @@ class TestApplication : public tz2::Application {
 public:
     TestApplication(bool perUser = true)
         : Application(tz2::CommandLine(L"prog"), tz2::Product(L"Maker", L"Product", 1, 0), perUser)
-    {
-    }
+    {}
     std::wstring graphicsValue(const std::wstring& key)
     {
         std::wstring value;
@@ -91,8 +90,8 @@ protected:
     void SetUp() override
     {
         const Folders& f = folders();
-        for (const std::wstring& file : {f.userConfig + L"/config.ini", f.installedConfig + L"/config.ini",
-                                         f.lang + L"/testlang.txt"})
+        for (const std::wstring& file :
+             {f.userConfig + L"/config.ini", f.installedConfig + L"/config.ini", f.lang + L"/testlang.txt"})
             tz2::deleteFile(file);
         writeText(f.installedConfig + L"/config.ini", kInstalledConfig);
         writeText(f.lang + L"/testlang.txt", kLanguageFile);
@@ -139,7 +138,7 @@ TEST_F(ApplicationTest, StartUpFailuresShowTheirBoxAndStop)
     const Folders& f = folders();
     struct Case {
         const char* name;
-        const char* installedConfig;  // null: no config file at all
+        const char* installedConfig; // null: no config file at all
         bool deleteLanguageFile;
         std::wstring caption;
         std::wstring text;

@@ -27,7 +27,7 @@ TEST(FindObjectByName, FindsTheShallowestMatchThroughEveryLinkKind)
     Ptr root(named<Node>(L"root"));
     Node* r = static_cast<Node*>(root.get());
     Node* child = named<Node>(L"child");
-    Node* deep = named<Node>(L"target");  // deeper, reached first in link order
+    Node* deep = named<Node>(L"target"); // deeper, reached first in link order
     Node* shallow = named<Node>(L"target");
     r->addLink(child, tz2::links::Child());
     child->addLink(deep, tz2::links::Child());
@@ -44,7 +44,7 @@ TEST(FindObjectByName, FindsTheShallowestMatchThroughEveryLinkKind)
     EXPECT_EQ(tz2::findObjectByName(root.get(), L"setop"), operation);
     EXPECT_EQ(tz2::findObjectByName(root.get(), L"ignore"), ignore);
     EXPECT_EQ(tz2::findObjectByName(root.get(), L"nodelink"), plainNode);
-    EXPECT_EQ(tz2::findObjectByName(root.get(), L"Target"), nullptr);  // exact comparison
+    EXPECT_EQ(tz2::findObjectByName(root.get(), L"Target"), nullptr); // exact comparison
     EXPECT_EQ(tz2::findObjectByName(nullptr, L"root"), nullptr);
 }
 
@@ -58,7 +58,7 @@ TEST(FindObjectByName, EndsOnCyclesAndSharedNodes)
     b->addLink(a, tz2::links::Child());
     EXPECT_EQ(tz2::findObjectByName(root.get(), L"missing"), nullptr);
     EXPECT_EQ(tz2::findObjectByName(root.get(), L"b"), b);
-    b->removeAllLinks();  // break the cycle so both are freed
+    b->removeAllLinks(); // break the cycle so both are freed
 }
 
 TEST(FindObjectByName, SearchesANodeOnlyOnceWithoutUsingUpItsOnce)

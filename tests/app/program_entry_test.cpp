@@ -29,8 +29,7 @@ class FakeApplication : public tz2::Application {
 public:
     FakeApplication(const tz2::CommandLine& commandLine)
         : Application(commandLine, tz2::Product(L"Maker", L"Product", 1, 0), true)
-    {
-    }
+    {}
     ~FakeApplication() override { g_calls.push_back("delete"); }
     bool init() override
     {
@@ -174,7 +173,9 @@ TEST_F(ProgramEntryTest, LeakReportListsLiveObjectsWithLowBytesOfTheirNames)
     live->setName(std::wstring(L"Leak\u0142\u20AC") + L"x");
     tz2::writeLeakReport(report());
     const std::string text = tz2test::readFileBytes(report());
-    const std::string entry = "obj id: " + std::to_string(live->getId()) + "\r\nname: Leak\x42\xAC" "x\r\ntype: Object\r\n";
+    const std::string entry = "obj id: " + std::to_string(live->getId()) +
+                              "\r\nname: Leak\x42\xAC"
+                              "x\r\ntype: Object\r\n";
     EXPECT_NE(text.find(entry), std::string::npos) << text;
 }
 

@@ -28,8 +28,7 @@ public:
     LoopApplication()
         : WindowApplication(tz2::CommandLine(L"test"), tz2::StartupRecord{}, tz2::Product(L"Maker", L"Loop", 1, 0),
                             L"RunLoopTest", 0, 0, 0, true)
-    {
-    }
+    {}
     ~LoopApplication() override
     {
         if (m_View) DestroyWindow(m_View);
@@ -104,8 +103,7 @@ public:
               Sleep(milliseconds);
               PostMessageW(helper, WM_CLOSE, 0, 0);
           })
-    {
-    }
+    {}
     ~DelayedClose() { m_Thread.join(); }
 
 private:
@@ -292,8 +290,8 @@ TEST(WindowConfig, SwitchesAreTrueOnlyForTheExactTextAndGroupsAreRequired)
     ASSERT_TRUE(app.loadConfig(file));
     ASSERT_TRUE(app.readWindowConfig());
     EXPECT_TRUE(app.isShowWindowsCursor());
-    EXPECT_FALSE(app.isShowMenu());  // "True"
-    EXPECT_FALSE(app.isShowWindows());  // "yes"
+    EXPECT_FALSE(app.isShowMenu());    // "True"
+    EXPECT_FALSE(app.isShowWindows()); // "yes"
     EXPECT_TRUE(app.isShowCursor());
     EXPECT_FALSE(app.isShowLoadingSprite());
     EXPECT_TRUE(app.isPainted());

@@ -217,7 +217,8 @@ TEST_F(DrawablesTest, OutlinesDrawInTheirWidthAndColourWhileVisible)
         {"line", line.get(), {"beginLines 2.5 1", "setLineColor FFFF0000", "drawPolyline 2 1 2 3 4", "endLines"}},
         {"rect", rect.get(), {"beginLines 1 0", "setLineColor FFFFFFFF", "drawRect 5 6 7 8", "endLines"}},
         {"circle", circle.get(), {"beginLines 1 0", "setLineColor FFFFFFFF", "drawCircle 50 60 10 0.5", "endLines"}},
-        {"circle with axis", spoked.get(),
+        {"circle with axis",
+         spoked.get(),
          {"beginLines 1 0", "setLineColor FFFFFFFF", "drawCircleSpokes 0 0 3 0.25", "endLines"}},
     };
     for (const Case& c : cases) {
@@ -244,8 +245,8 @@ TEST_F(DrawablesTest, PostProcessLearnsWhetherItIsTheFirstOfARun)
 
     renderer.takeLog();
     renderer.drawBlock(list);
-    EXPECT_EQ(renderer.takeLog(), (Lines{"runPostProcess first=1", "runPostProcess first=0", "beginScene",
-                                         "runPostProcess first=1"}));
+    EXPECT_EQ(renderer.takeLog(),
+              (Lines{"runPostProcess first=1", "runPostProcess first=0", "beginScene", "runPostProcess first=1"}));
     EXPECT_TRUE(renderer.hasPostProcessRun());
 
     renderer.removePostProcess(first.get());

@@ -76,7 +76,8 @@ TEST_F(RendererTest, EachEntryClassMakesItsCalls)
         Lines expected;
     };
     const Case cases[] = {
-        {"Texture binds to its sampler", [&] { return Ptr(loadedTexture(renderer, L"tex", 3).get()); },
+        {"Texture binds to its sampler",
+         [&] { return Ptr(loadedTexture(renderer, L"tex", 3).get()); },
          {"setTexture 3 tex"}},
         {"MinMagMip", [] { return Ptr(new MinMagMip); }, {"applyMinMagMip 2 2 2"}},
         {"AlphaBlend",
@@ -116,7 +117,8 @@ TEST_F(RendererTest, EachEntryClassMakesItsCalls)
          },
          {"setRenderTarget 2 0"}},
         {"default RenderToTextureWithRendertarget targets slot 1",
-         [] { return Ptr(new RenderToTextureWithRendertarget); }, {"setRenderTarget 0 1"}},
+         [] { return Ptr(new RenderToTextureWithRendertarget); },
+         {"setRenderTarget 0 1"}},
         {"RenderToBack",
          [] {
              auto* operation = new RenderToBack;

@@ -24,25 +24,31 @@ using Bytes = std::vector<unsigned char>;
 // Little-endian bytes in the layout of the object files.
 class ByteWriter {
 public:
-    ByteWriter& int32(std::int32_t value) {
-        for (int i = 0; i < 4; ++i) m_Bytes.push_back(static_cast<unsigned char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFFu));
+    ByteWriter& int32(std::int32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_Bytes.push_back(static_cast<unsigned char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFFu));
         return *this;
     }
-    ByteWriter& real(float value) {
+    ByteWriter& real(float value)
+    {
         std::uint32_t bits;
         std::memcpy(&bits, &value, 4);
         return int32(static_cast<std::int32_t>(bits));
     }
-    ByteWriter& boolean(bool value) {
+    ByteWriter& boolean(bool value)
+    {
         m_Bytes.push_back(value ? 1 : 0);
         return *this;
     }
-    ByteWriter& narrow(const std::string& text) {
+    ByteWriter& narrow(const std::string& text)
+    {
         int32(static_cast<std::int32_t>(text.size()));
         m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
         return *this;
     }
-    ByteWriter& wide(const std::wstring& text) {
+    ByteWriter& wide(const std::wstring& text)
+    {
         int32(static_cast<std::int32_t>(text.size()));
         for (wchar_t c : text) {
             m_Bytes.push_back(static_cast<unsigned char>(c & 0xFF));
@@ -51,7 +57,8 @@ public:
         return *this;
     }
     // The object record of the first (reference 1) object of a file.
-    ByteWriter& objectRecord(const std::string& className, const std::wstring& name = L"") {
+    ByteWriter& objectRecord(const std::string& className, const std::wstring& name = L"")
+    {
         return narrow(className).int32(1).wide(name).int32(1);
     }
     const Bytes& bytes() const { return m_Bytes; }
@@ -61,7 +68,8 @@ private:
 };
 
 // The file a lone object saves to: int32 1, its record, its link record.
-inline Bytes savedBytes(tz2::Object& object) {
+inline Bytes savedBytes(tz2::Object& object)
+{
     tz2::Serialization serializer;
     object.collect(serializer);
     std::unique_ptr<tz2::Stream> stream = serializer.save();
@@ -70,7 +78,8 @@ inline Bytes savedBytes(tz2::Object& object) {
 }
 
 // Saves the graph of `object` and loads it again; the loaded root, held.
-inline tz2::Ptr roundTrip(tz2::Object& object) {
+inline tz2::Ptr roundTrip(tz2::Object& object)
+{
     tz2::Serialization saver;
     object.collect(saver);
     std::unique_ptr<tz2::Stream> stream = saver.save();
@@ -82,7 +91,8 @@ inline tz2::Ptr roundTrip(tz2::Object& object) {
 
 // Name and text of every value property on the object's own record, in
 // index order (actions are skipped: reading them may run them).
-inline std::vector<std::pair<std::string, std::wstring>> ownPropertyTexts(tz2::Object& object) {
+inline std::vector<std::pair<std::string, std::wstring>> ownPropertyTexts(tz2::Object& object)
+{
     std::vector<std::pair<std::string, std::wstring>> texts;
     const tz2::Rtti* record = object.getRtti();
     for (int i = 0; i < record->getPropertyCount(); ++i) {
@@ -100,7 +110,8 @@ struct PropertyRow {
 
 // The record's own properties are exactly `rows`, in index order, each
 // registered under its tag.
-inline void expectPropertiesAndTags(const tz2::Rtti& record, const std::vector<PropertyRow>& rows) {
+inline void expectPropertiesAndTags(const tz2::Rtti& record, const std::vector<PropertyRow>& rows)
+{
     ASSERT_EQ(record.getPropertyCount(), static_cast<int>(rows.size())) << record.getName();
     for (size_t i = 0; i < rows.size(); ++i) {
         const tz2::Property* property = record.getProperty(static_cast<int>(i));

@@ -9,7 +9,8 @@ using scenetest::ByteWriter;
 
 namespace {
 
-TEST(Material, IsCreatedByNameWithItsPropertiesInOrder) {
+TEST(Material, IsCreatedByNameWithItsPropertiesInOrder)
+{
     Ptr created(createObjectByName("Material"));
     ASSERT_TRUE(created);
     EXPECT_EQ(created->getRtti(), &Material::classRtti());
@@ -21,22 +22,29 @@ TEST(Material, IsCreatedByNameWithItsPropertiesInOrder) {
                                                                {"Power", "PropPower"}});
 }
 
-TEST(Material, DefaultsAreDefinedIncludingThePower) {
+TEST(Material, DefaultsAreDefinedIncludingThePower)
+{
     Material material;
-    const std::vector<std::pair<std::string, std::wstring>> expected = {
-        {"Diffuse", L"0.6 0.6 0.6 1"}, {"Specular", L"0 0 0 0"}, {"Ambient", L"0 0 0 0"},
-        {"Emissive", L"0.3 0.3 0.3 1"}, {"Power", L"0"}};
+    const std::vector<std::pair<std::string, std::wstring>> expected = {{"Diffuse", L"0.6 0.6 0.6 1"},
+                                                                        {"Specular", L"0 0 0 0"},
+                                                                        {"Ambient", L"0 0 0 0"},
+                                                                        {"Emissive", L"0.3 0.3 0.3 1"},
+                                                                        {"Power", L"0"}};
     EXPECT_EQ(scenetest::ownPropertyTexts(material), expected);
 }
 
-TEST(Material, PropertyTextRoundTrips) {
+TEST(Material, PropertyTextRoundTrips)
+{
     struct Case {
         const char* property;
         const wchar_t* text;
     };
     const Case cases[] = {
-        {"Diffuse", L"1 0.5 0.25 0.125"}, {"Specular", L"0.1 0.2 0.3 0.4"}, {"Ambient", L"0 0 1 1"},
-        {"Emissive", L"2 -1 0 1"},        {"Power", L"12.5"},
+        {"Diffuse", L"1 0.5 0.25 0.125"},
+        {"Specular", L"0.1 0.2 0.3 0.4"},
+        {"Ambient", L"0 0 1 1"},
+        {"Emissive", L"2 -1 0 1"},
+        {"Power", L"12.5"},
     };
     for (const Case& c : cases) {
         Material material;
@@ -45,7 +53,8 @@ TEST(Material, PropertyTextRoundTrips) {
     }
 }
 
-Material& paint(Material& m) {
+Material& paint(Material& m)
+{
     m.setDiffuse(ColorRGBAFloat(0.1f, 0.2f, 0.3f, 0.4f));
     m.setAmbient(ColorRGBAFloat(0.5f, 0.6f, 0.7f, 0.8f));
     m.setSpecular(ColorRGBAFloat(0.9f, 1.0f, 0.0f, 0.5f));
@@ -54,21 +63,23 @@ Material& paint(Material& m) {
     return m;
 }
 
-TEST(Material, SavedRecordHoldsTheColoursInDeviceOrderThenThePower) {
+TEST(Material, SavedRecordHoldsTheColoursInDeviceOrderThenThePower)
+{
     Material material;
     paint(material);
     ByteWriter expected;
     expected.int32(1).objectRecord("Material");
-    for (float f : {0.1f, 0.2f, 0.3f, 0.4f,     // diffuse
-                    0.5f, 0.6f, 0.7f, 0.8f,     // ambient
-                    0.9f, 1.0f, 0.0f, 0.5f,     // specular
-                    0.25f, 0.75f, 1.0f, 0.0f})  // emissive
+    for (float f : {0.1f, 0.2f, 0.3f, 0.4f,    // diffuse
+                    0.5f, 0.6f, 0.7f, 0.8f,    // ambient
+                    0.9f, 1.0f, 0.0f, 0.5f,    // specular
+                    0.25f, 0.75f, 1.0f, 0.0f}) // emissive
         expected.real(f);
     expected.real(12.5f);
     EXPECT_EQ(scenetest::savedBytes(material), expected.bytes());
 }
 
-TEST(Material, SaveAndLoadGiveBackAllFiveValues) {
+TEST(Material, SaveAndLoadGiveBackAllFiveValues)
+{
     Material material;
     material.setName(L"shiny");
     paint(material);
@@ -80,7 +91,8 @@ TEST(Material, SaveAndLoadGiveBackAllFiveValues) {
     EXPECT_EQ(static_cast<Material&>(*loaded).getPower(), 12.5f);
 }
 
-TEST(Material, CopyFromTakesTheValuesButNotTheName) {
+TEST(Material, CopyFromTakesTheValuesButNotTheName)
+{
     Material source;
     source.setName(L"source");
     paint(source);

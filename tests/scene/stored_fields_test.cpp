@@ -16,11 +16,13 @@ struct Sample {
     ColorRGBAFloat color{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
-auto sampleFields() {
+auto sampleFields()
+{
     return tz2::storedFields(&Sample::flag, &Sample::count, &Sample::power, &Sample::position, &Sample::color);
 }
 
-Sample filledSample() {
+Sample filledSample()
+{
     Sample sample;
     sample.flag = true;
     sample.count = -7;
@@ -30,20 +32,23 @@ Sample filledSample() {
     return sample;
 }
 
-void expectSame(const Vector3Float& a, const Vector3Float& b) {
+void expectSame(const Vector3Float& a, const Vector3Float& b)
+{
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.z, b.z);
 }
 
-void expectSame(const ColorRGBAFloat& a, const ColorRGBAFloat& b) {
+void expectSame(const ColorRGBAFloat& a, const ColorRGBAFloat& b)
+{
     EXPECT_EQ(a.r, b.r);
     EXPECT_EQ(a.g, b.g);
     EXPECT_EQ(a.b, b.b);
     EXPECT_EQ(a.a, b.a);
 }
 
-TEST(StoredFields, WritesExactlyItsDiskSpaceInListOrderAndReadsItBack) {
+TEST(StoredFields, WritesExactlyItsDiskSpaceInListOrderAndReadsItBack)
+{
     const Sample sample = filledSample();
     const auto fields = sampleFields();
     ASSERT_EQ(fields.diskSpace(), 1 + 4 + 4 + 12 + 16);
@@ -70,7 +75,8 @@ TEST(StoredFields, WritesExactlyItsDiskSpaceInListOrderAndReadsItBack) {
     expectSame(loaded.color, sample.color);
 }
 
-TEST(StoredFields, AShortRecordLeavesTheFieldsItNoLongerCovers) {
+TEST(StoredFields, AShortRecordLeavesTheFieldsItNoLongerCovers)
+{
     // Only the flag and the count are in the data.
     Stream stream(5);
     stream.writeBool(true);

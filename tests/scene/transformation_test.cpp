@@ -12,23 +12,27 @@ namespace {
 
 constexpr float kTolerance = 1e-5f;
 
-void expectNear(const Vector3Float& actual, const Vector3Float& expected, const char* what) {
+void expectNear(const Vector3Float& actual, const Vector3Float& expected, const char* what)
+{
     EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
     EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
 }
 
-void expectNear(const Matrix4& actual, const Matrix4& expected, const char* what) {
+void expectNear(const Matrix4& actual, const Matrix4& expected, const char* what)
+{
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], kTolerance) << what << " element " << i;
 }
 
-Vector3Float mapped(const Transformation& t, const Vector3Float& v) {
+Vector3Float mapped(const Transformation& t, const Vector3Float& v)
+{
     Vector3Float out;
     transformPoint(out, v, t.getMatrix());
     return out;
 }
 
-TEST(Transformation, IsCreatedByNameWithItsPropertiesInOrder) {
+TEST(Transformation, IsCreatedByNameWithItsPropertiesInOrder)
+{
     Ptr created(createObjectByName("Transformation"));
     ASSERT_TRUE(created);
     EXPECT_EQ(created->getRtti(), &Transformation::classRtti());
@@ -47,11 +51,12 @@ TEST(Transformation, IsCreatedByNameWithItsPropertiesInOrder) {
     EXPECT_EQ(t.getParent(), nullptr);
 }
 
-TEST(Transformation, RebuildScalesThenRollsPitchesAndYawsThenTranslates) {
+TEST(Transformation, RebuildScalesThenRollsPitchesAndYawsThenTranslates)
+{
     struct Case {
         const char* name;
         Vector3Float scaling;
-        Vector3Float rotation;  // degrees about x, y, z
+        Vector3Float rotation; // degrees about x, y, z
         Vector3Float input;
         Vector3Float expected;
     };
@@ -77,7 +82,8 @@ TEST(Transformation, RebuildScalesThenRollsPitchesAndYawsThenTranslates) {
     }
 }
 
-TEST(Transformation, ScalingAndTranslationGiveTheSameMatrixInEitherOrder) {
+TEST(Transformation, ScalingAndTranslationGiveTheSameMatrixInEitherOrder)
+{
     Transformation scaledFirst;
     scaledFirst.setScaling(Vector3Float(2, 2, 2));
     scaledFirst.setTranslation(Vector3Float(1, 2, 3));
@@ -92,7 +98,8 @@ TEST(Transformation, ScalingAndTranslationGiveTheSameMatrixInEitherOrder) {
     EXPECT_EQ(translatedFirst.getMatrix(), expected);
 }
 
-TEST(Transformation, ParentValuesAreAddedAndSummedAnglesWrapOnce) {
+TEST(Transformation, ParentValuesAreAddedAndSummedAnglesWrapOnce)
+{
     struct Case {
         float parentAngle;
         float ownAngle;
@@ -108,13 +115,14 @@ TEST(Transformation, ParentValuesAreAddedAndSummedAnglesWrapOnce) {
         child.setRotationXAxis(c.ownAngle);
 
         Transformation reference;
-        reference.setScaling(Vector3Float(2, 2, 2));  // the two unit scalings add up
+        reference.setScaling(Vector3Float(2, 2, 2)); // the two unit scalings add up
         reference.setRotationXAxis(c.usedAngle);
         expectNear(child.getMatrix(), reference.getMatrix(), "summed angle");
     }
 }
 
-TEST(Transformation, ParentTranslationEntersOnlyARebuild) {
+TEST(Transformation, ParentTranslationEntersOnlyARebuild)
+{
     Ptr holder(new Transformation);
     auto* parent = static_cast<Transformation*>(holder.get());
     parent->setTranslation(Vector3Float(100, 0, 0));
@@ -126,7 +134,8 @@ TEST(Transformation, ParentTranslationEntersOnlyARebuild) {
     expectNear(mapped(child, Vector3Float(0, 0, 0)), Vector3Float(101, 2, 3), "rebuild adds the parent");
 }
 
-TEST(Transformation, ParentIsKeptAliveByTheChild) {
+TEST(Transformation, ParentIsKeptAliveByTheChild)
+{
     Transformation child;
     unsigned parentId;
     {
@@ -140,7 +149,8 @@ TEST(Transformation, ParentIsKeptAliveByTheChild) {
     EXPECT_EQ(child.getParent(), nullptr);
 }
 
-TEST(Transformation, MatrixActionsWorkOnTheMatrixAlone) {
+TEST(Transformation, MatrixActionsWorkOnTheMatrixAlone)
+{
     Transformation t;
     t.setRotationZAxis(30);
     t.setTranslation(Vector3Float(4, 5, 6));
@@ -166,18 +176,16 @@ TEST(Transformation, MatrixActionsWorkOnTheMatrixAlone) {
     EXPECT_EQ(t.getTranslation(), Vector3Float(4, 5, 6));
 }
 
-TEST(Transformation, PropertyTextRoundTrips) {
+TEST(Transformation, PropertyTextRoundTrips)
+{
     struct Case {
         const char* property;
         const wchar_t* text;
     };
     const Case cases[] = {
-        {"Translation", L"1 -2 3.5"},
-        {"Scaling", L"2 0.5 1"},
-        {"RotationXAxis", L"45"},
-        {"RotationYAxis", L"-90"},
-        {"RotationZAxis", L"12.5"},
-        {"Matrix", L"1 2 3 0 \r\n4 5 6 0 \r\n7 8 9 0 \r\n10 11 12 1"},
+        {"Translation", L"1 -2 3.5"}, {"Scaling", L"2 0.5 1"},
+        {"RotationXAxis", L"45"},     {"RotationYAxis", L"-90"},
+        {"RotationZAxis", L"12.5"},   {"Matrix", L"1 2 3 0 \r\n4 5 6 0 \r\n7 8 9 0 \r\n10 11 12 1"},
     };
     for (const Case& c : cases) {
         Transformation t;
@@ -186,7 +194,8 @@ TEST(Transformation, PropertyTextRoundTrips) {
     }
 }
 
-TEST(Transformation, MatrixPropertyStoresWithoutRebuild) {
+TEST(Transformation, MatrixPropertyStoresWithoutRebuild)
+{
     Transformation t;
     t.setRotationYAxis(90);
     Matrix4 given;
@@ -196,7 +205,8 @@ TEST(Transformation, MatrixPropertyStoresWithoutRebuild) {
     EXPECT_EQ(t.getRotationYAxis(), 90.0f);
 }
 
-TEST(Transformation, SavedRecordHoldsTheThreeVectors) {
+TEST(Transformation, SavedRecordHoldsTheThreeVectors)
+{
     Transformation t;
     t.setTranslation(Vector3Float(1, 2, 3));
     t.setScaling(Vector3Float(4, 5, 6));
@@ -209,7 +219,8 @@ TEST(Transformation, SavedRecordHoldsTheThreeVectors) {
     EXPECT_EQ(scenetest::savedBytes(t), expected.bytes());
 }
 
-TEST(Transformation, LoadingRebuildsTheMatrixFromTheVectors) {
+TEST(Transformation, LoadingRebuildsTheMatrixFromTheVectors)
+{
     Transformation t;
     t.setName(L"world");
     t.setScaling(Vector3Float(2, 3, 4));
@@ -219,7 +230,7 @@ TEST(Transformation, LoadingRebuildsTheMatrixFromTheVectors) {
     reference.setScaling(Vector3Float(2, 3, 4));
     reference.setRotationYAxis(30);
     reference.setTranslation(Vector3Float(5, 6, 7));
-    t.transpose();  // not stored
+    t.transpose(); // not stored
 
     Ptr loaded = scenetest::roundTrip(t);
     ASSERT_TRUE(loaded);

@@ -40,10 +40,7 @@ std::string argb(std::uint32_t value)
 
 std::string flag(bool value) { return value ? "1" : "0"; }
 
-std::string rect(const RectInt& r)
-{
-    return num(r.left) + " " + num(r.top) + " " + num(r.right) + " " + num(r.bottom);
-}
+std::string rect(const RectInt& r) { return num(r.left) + " " + num(r.top) + " " + num(r.right) + " " + num(r.bottom); }
 
 std::string rect(const RectFloat& r)
 {
@@ -71,23 +68,18 @@ RecordingTexture::RecordingTexture(RecordingRenderer* renderer) : m_pRenderer(re
 
 RecordingTexture::RecordingTexture(RecordingRenderer* renderer, std::unique_ptr<Image> picture)
     : Texture(std::move(picture)), m_pRenderer(renderer)
-{
-}
+{}
 
 RecordingTexture::RecordingTexture(RecordingRenderer* renderer, const Filename& file, bool shellIcon)
     : Texture(file, shellIcon, false), m_pRenderer(renderer)
-{
-}
+{}
 
 void RecordingTexture::record(const std::string& line) const
 {
     if (m_pRenderer) m_pRenderer->record(line);
 }
 
-void RecordingTexture::releaseDevice()
-{
-    setLoaded(false);
-}
+void RecordingTexture::releaseDevice() { setLoaded(false); }
 
 bool RecordingTexture::setImage(const Image& picture)
 {
@@ -144,14 +136,13 @@ bool RecordingTexture::loadFromMemory(const void*, int byteCount)
 void RecordingTexture::drawText(const std::wstring& characters, unsigned format, const ColorBGRUChar& color,
                                 GdiFontHandle)
 {
-    record("texture.drawText " + RecordingRenderer::label(this) + " " + toNarrow(characters) + " " + num(format) +
-           " " + argb(color.toARGB()));
+    record("texture.drawText " + RecordingRenderer::label(this) + " " + toNarrow(characters) + " " + num(format) + " " +
+           argb(color.toARGB()));
 }
 
 int RecordingTexture::measureText(RectInt& box, const std::wstring& characters, unsigned format, GdiFontHandle)
 {
-    record("texture.measureText " + RecordingRenderer::label(this) + " " + toNarrow(characters) + " " +
-           num(format));
+    record("texture.measureText " + RecordingRenderer::label(this) + " " + toNarrow(characters) + " " + num(format));
     box = RectInt(0, 0, getTextureWidth(), getTextureHeight());
     return 0;
 }
@@ -285,10 +276,7 @@ bool RecordingRenderer::drawFullScreen(Texture* texture)
 
 void RecordingRenderer::restoreBackBuffer() { record("restoreBackBuffer"); }
 
-std::unique_ptr<PostProcessEffect> RecordingRenderer::createPostProcessEffect()
-{
-    return nullptr;
-}
+std::unique_ptr<PostProcessEffect> RecordingRenderer::createPostProcessEffect() { return nullptr; }
 
 bool RecordingRenderer::runPostProcess(PostProcess&)
 {
@@ -433,8 +421,8 @@ void RecordingRenderer::drawCircle(float x, float y, float radius, float angleSt
 
 void RecordingRenderer::drawCircleSpokes(float x, float y, float hubX, float hubY, float radius, float angleStep)
 {
-    record("drawCircleSpokes " + num(x) + " " + num(y) + " " + num(hubX) + " " + num(hubY) + " " + num(radius) +
-           " " + num(angleStep));
+    record("drawCircleSpokes " + num(x) + " " + num(y) + " " + num(hubX) + " " + num(hubY) + " " + num(radius) + " " +
+           num(angleStep));
 }
 
 void RecordingRenderer::drawCircleSpokes(float x, float y, float radius, float angleStep)
@@ -498,8 +486,8 @@ void RecordingRenderer::releaseTexture(Texture& texture)
 
 void RecordingRenderer::setViewport(const Viewport& viewport)
 {
-    record("setViewport " + num(viewport.getX()) + " " + num(viewport.getY()) + " " + num(viewport.getWidth()) +
-           " " + num(viewport.getHeight()) + " " + num(viewport.getMinZ()) + " " + num(viewport.getMaxZ()));
+    record("setViewport " + num(viewport.getX()) + " " + num(viewport.getY()) + " " + num(viewport.getWidth()) + " " +
+           num(viewport.getHeight()) + " " + num(viewport.getMinZ()) + " " + num(viewport.getMaxZ()));
     m_Viewport[0] = viewport.getX();
     m_Viewport[1] = viewport.getY();
     m_Viewport[2] = viewport.getWidth();
@@ -531,8 +519,7 @@ void RecordingRenderer::applyMinMagMip(const MinMagMip& state)
 
 void RecordingRenderer::applyZState(const DepthState& state)
 {
-    record("applyZState " + flag(state.zEnabled) + " " + flag(state.zWriteEnabled) + " " +
-           num(state.compareFunction));
+    record("applyZState " + flag(state.zEnabled) + " " + flag(state.zWriteEnabled) + " " + num(state.compareFunction));
 }
 
 void RecordingRenderer::applyBlend(const Blend& state)
@@ -542,7 +529,10 @@ void RecordingRenderer::applyBlend(const Blend& state)
 
 void RecordingRenderer::applyAlphaTest(const AlphaTestState& state) { record("applyAlphaTest " + flag(state.enabled)); }
 
-void RecordingRenderer::applyAlphaBlend(const AlphaBlend& state) { record("applyAlphaBlend " + flag(state.isEnabled())); }
+void RecordingRenderer::applyAlphaBlend(const AlphaBlend& state)
+{
+    record("applyAlphaBlend " + flag(state.isEnabled()));
+}
 
 void RecordingRenderer::setMaterial(const Material& material)
 {

@@ -35,8 +35,7 @@ int recordMessageBox(const std::wstring& caption, const std::wstring& text, int 
 class LeftoverCheck : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        for (const auto& text : takeAssertions())
-            ADD_FAILURE() << "unexpected assertion: " << text;
+        for (const auto& text : takeAssertions()) ADD_FAILURE() << "unexpected assertion: " << text;
         for (const auto& box : takeMessageBoxes()) {
             std::string caption(box.caption.begin(), box.caption.end());
             std::string text(box.text.begin(), box.text.end());

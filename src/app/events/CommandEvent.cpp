@@ -10,9 +10,6 @@ const Rtti& CommandEvent::classRtti()
 
 static const Rtti& s_commandEventRecord = CommandEvent::classRtti();
 
-const Rtti* CommandEvent::getRtti() const
-{
-    return &classRtti();
-}
+const Rtti* CommandEvent::getRtti() const { return &classRtti(); }
 
 } // namespace tz2

@@ -13,10 +13,7 @@ const Rtti& Event::classRtti()
 // before the entry runs.
 static const Rtti& s_eventRecord = Event::classRtti();
 
-const Rtti* Event::getRtti() const
-{
-    return &classRtti();
-}
+const Rtti* Event::getRtti() const { return &classRtti(); }
 
 bool Event::isKindOf(const Rtti& record) const
 {

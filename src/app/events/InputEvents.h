@@ -40,7 +40,7 @@ private:
     Mouse* m_pMouse;
     int m_iRendererX = 0;
     int m_iRendererY = 0;
-    int m_iExtra = 0;  // wheel step or X-button number
+    int m_iExtra = 0; // wheel step or X-button number
 };
 
 class KeyboardEvent final : public events::Event {

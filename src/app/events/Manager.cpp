@@ -97,7 +97,7 @@ void Manager::fire(int id, Event& event)
 
     for (const Pending& entry : pending) {
         for (const ListenerPtr& listener : entry.listeners) {
-            if (!entry.slot->holds(listener.get())) continue;  // removed by an earlier listener
+            if (!entry.slot->holds(listener.get())) continue; // removed by an earlier listener
             listener->invoke(id, &event);
         }
     }

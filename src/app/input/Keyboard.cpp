@@ -50,15 +50,9 @@ void Keyboard::onKeyUp(int key)
     fire(EventId::KeyUp, key);
 }
 
-void Keyboard::onChar(int character)
-{
-    fire(EventId::KeyChar, character);
-}
+void Keyboard::onChar(int character) { fire(EventId::KeyChar, character); }
 
-void Keyboard::activate()
-{
-    m_bFocused = true;
-}
+void Keyboard::activate() { m_bFocused = true; }
 
 void Keyboard::deactivate()
 {
@@ -67,15 +61,9 @@ void Keyboard::deactivate()
         if (m_bKeyDown[key]) onKeyUp(key);
 }
 
-bool Keyboard::filterHookKeyDown(int)
-{
-    return false;
-}
+bool Keyboard::filterHookKeyDown(int) { return false; }
 
-bool Keyboard::filterHookKeyUp(int)
-{
-    return false;
-}
+bool Keyboard::filterHookKeyUp(int) { return false; }
 
 void Keyboard::update()
 {
@@ -83,10 +71,7 @@ void Keyboard::update()
         if (m_bKeyDown[key]) onKeyHeld(key);
 }
 
-bool Keyboard::isKeyDown(int key) const
-{
-    return isValidKey(key) && m_bKeyDown[key];
-}
+bool Keyboard::isKeyDown(int key) const { return isValidKey(key) && m_bKeyDown[key]; }
 
 } // namespace input
 } // namespace tz2

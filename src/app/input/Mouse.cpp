@@ -14,23 +14,20 @@ namespace {
 
 // Standard system cursors by cursor id.
 constexpr int kSystemCursors[Mouse::CursorCount] = {
-    32512, 32512, 32512,  // IDC_ARROW
-    32515,                // IDC_CROSS
-    32649,                // IDC_HAND
-    32651,                // IDC_HELP
-    32648,                // IDC_NO
-    32640,                // IDC_SIZE (four-headed arrow)
-    32514,                // IDC_WAIT
+    32512, 32512, 32512, // IDC_ARROW
+    32515,               // IDC_CROSS
+    32649,               // IDC_HAND
+    32651,               // IDC_HELP
+    32648,               // IDC_NO
+    32640,               // IDC_SIZE (four-headed arrow)
+    32514,               // IDC_WAIT
 };
 
 // Positions reported beyond this are negative values of a captured drag,
 // delivered as unsigned 16-bit words.
 constexpr int kLargestClientPosition = 65000;
 
-int roundToPixel(float value)
-{
-    return static_cast<int>(value + 0.5f);
-}
+int roundToPixel(float value) { return static_cast<int>(value + 0.5f); }
 
 // Clamps a client coordinate into 0..extent; answers whether it was inside.
 bool clampToArea(int& value, int extent)
@@ -59,10 +56,7 @@ Mouse::Mouse() : Mouse(standardMouseSystem()) {}
 
 Mouse::Mouse(MouseSystem& system) : m_System(system) {}
 
-Mouse::~Mouse()
-{
-    releaseCaptureIfHeld();
-}
+Mouse::~Mouse() { releaseCaptureIfHeld(); }
 
 void Mouse::bindWindow(events::Manager* window)
 {
@@ -78,10 +72,7 @@ void Mouse::fire(int id, int extra)
     m_pWindow->fire(id, *m_pEvent);
 }
 
-void Mouse::onMouseLeave()
-{
-    fire(EventId::MouseLeave);
-}
+void Mouse::onMouseLeave() { fire(EventId::MouseLeave); }
 
 void Mouse::onMouseHover() {}
 
@@ -198,10 +189,7 @@ void Mouse::onRightDoubleClick(int x, int y)
     fire(EventId::MouseRightDoubleClick);
 }
 
-void Mouse::onWheel(int step)
-{
-    fire(EventId::MouseWheel, step);
-}
+void Mouse::onWheel(int step) { fire(EventId::MouseWheel, step); }
 
 void Mouse::onXDown(int button)
 {
@@ -257,14 +245,12 @@ void Mouse::showCursor(bool show)
 
 void Mouse::showSystemCursor()
 {
-    while (m_System.showCursor(true) < 0) {
-    }
+    while (m_System.showCursor(true) < 0) {}
 }
 
 void Mouse::hideSystemCursor()
 {
-    while (m_System.showCursor(false) >= 0) {
-    }
+    while (m_System.showCursor(false) >= 0) {}
 }
 
 void Mouse::setCursor(int id)

@@ -146,7 +146,7 @@ private:
     bool m_bCaptureOnPress = true;
     bool m_bCaptured = false;
     bool m_bReleasingCapture = false;
-    std::map<int, void*> m_Cursors;  // cursor id -> shared system cursor
+    std::map<int, void*> m_Cursors; // cursor id -> shared system cursor
 };
 
 } // namespace input

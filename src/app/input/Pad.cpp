@@ -39,26 +39,19 @@ void Pad::setAxis(const Vector3Float& axis)
     m_Axis = axis;
 }
 
-void Pad::onAxisStart()
-{
-    fire(EventId::PadAxisStart, 0);
-}
+void Pad::onAxisStart() { fire(EventId::PadAxisStart, 0); }
 
-void Pad::onAxisHeld()
-{
-    fire(EventId::PadAxisHeld, 0);
-}
+void Pad::onAxisHeld() { fire(EventId::PadAxisHeld, 0); }
 
-void Pad::onAxisEnd()
-{
-    fire(EventId::PadAxisEnd, 0);
-}
+void Pad::onAxisEnd() { fire(EventId::PadAxisEnd, 0); }
 
 void Pad::onButtonDown(int button)
 {
     if (!isValidButton(button) || m_bButtonDown[button]) return;
     m_bButtonDown[button] = true;
-    const int id = button == 1 ? EventId::MouseLeftDown : button == 2 ? EventId::MouseRightDown : EventId::PadButtonDown;
+    const int id = button == 1   ? EventId::MouseLeftDown
+                   : button == 2 ? EventId::MouseRightDown
+                                 : EventId::PadButtonDown;
     fire(id, button);
 }
 
@@ -76,10 +69,7 @@ void Pad::onButtonUp(int button)
     fire(id, button);
 }
 
-void Pad::activate()
-{
-    m_bActive = true;
-}
+void Pad::activate() { m_bActive = true; }
 
 void Pad::deactivate()
 {
@@ -95,10 +85,7 @@ void Pad::update()
         if (m_bButtonDown[button]) onButtonHeld(button);
 }
 
-bool Pad::isButtonDown(int button) const
-{
-    return isValidButton(button) && m_bButtonDown[button];
-}
+bool Pad::isButtonDown(int button) const { return isValidButton(button) && m_bButtonDown[button]; }
 
 } // namespace input
 } // namespace tz2

@@ -8,15 +8,9 @@ namespace tz2 {
 
 TZ2_DEFINE_CLASS(ActionResponse, "ActionResponse", Node)
 
-void ActionResponse::describeClass(ClassBuilder<ActionResponse>& c)
-{
-    c.setFactory();
-}
+void ActionResponse::describeClass(ClassBuilder<ActionResponse>& c) { c.setFactory(); }
 
-ActionResponse* ActionResponse::create()
-{
-    return new ActionResponse;
-}
+ActionResponse* ActionResponse::create() { return new ActionResponse; }
 
 ActionResponse::ActionResponse() = default;
 
@@ -26,8 +20,7 @@ ActionResponse::~ActionResponse() = default;
 void ActionResponse::addLink(Object* object, const Rtti& linkType)
 {
     Node::addLink(object, linkType);
-    if (object && object->isKindOf(HeldCallback::classRtti()))
-        m_pCallback = dynamic_cast<HeldCallback*>(object);
+    if (object && object->isKindOf(HeldCallback::classRtti())) m_pCallback = dynamic_cast<HeldCallback*>(object);
 }
 
 void ActionResponse::onLinksChanged()
@@ -58,22 +51,14 @@ void ActionResponse::fire()
 
 TZ2_DEFINE_CLASS(ActionResponseWithObject, "ActionResponseWithObject", Object)
 
-void ActionResponseWithObject::describeClass(ClassBuilder<ActionResponseWithObject>& c)
-{
-    c.setFactory();
-}
+void ActionResponseWithObject::describeClass(ClassBuilder<ActionResponseWithObject>& c) { c.setFactory(); }
 
-ActionResponseWithObject* ActionResponseWithObject::create()
-{
-    return new ActionResponseWithObject;
-}
+ActionResponseWithObject* ActionResponseWithObject::create() { return new ActionResponseWithObject; }
 
 ActionResponseWithObject::ActionResponseWithObject() = default;
 
-ActionResponseWithObject::ActionResponseWithObject(const CallbackPtr<ObjectCallback>& callback)
-    : m_pCallback(callback)
-{
-}
+ActionResponseWithObject::ActionResponseWithObject(const CallbackPtr<ObjectCallback>& callback) : m_pCallback(callback)
+{}
 
 ActionResponseWithObject::~ActionResponseWithObject() = default;
 
@@ -88,8 +73,7 @@ void fireResponses(Node& node, const Rtti& tag)
     std::vector<Ptr> linked;
     node.getLinks(tag, linked);
     for (const Ptr& object : linked) {
-        if (object->isKindOf(ActionResponse::classRtti()))
-            static_cast<ActionResponse*>(object.get())->fire();
+        if (object->isKindOf(ActionResponse::classRtti())) static_cast<ActionResponse*>(object.get())->fire();
         if (object->isKindOf(ActionResponseWithObject::classRtti()))
             static_cast<ActionResponseWithObject*>(object.get())->fire(&node);
     }

@@ -54,10 +54,10 @@ protected:
     bool shouldKeepRunning() const { return m_bRunning.load(); }
 
 private:
-    friend struct ThreadEntry;  // the start routine, in Thread.cpp
+    friend struct ThreadEntry; // the start routine, in Thread.cpp
 
     std::atomic<bool> m_bRunning{true};
-    KernelHandle m_Thread;  // the Windows thread while it lives
+    KernelHandle m_Thread; // the Windows thread while it lives
     unsigned long m_ThreadId = 0;
     std::atomic<bool> m_bFinished{true};
 };

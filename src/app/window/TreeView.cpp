@@ -23,8 +23,8 @@ HTREEITEM insertTreeItem(HWND tree, HTREEITEM parent, HTREEITEM insertAfter, con
     HTREEITEM created =
         reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
     if (created) {
-        HIMAGELIST dragImage = reinterpret_cast<HIMAGELIST>(
-            SendMessageW(tree, TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(created)));
+        HIMAGELIST dragImage =
+            reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(created)));
         if (dragImage) ImageList_Destroy(dragImage);
     }
     return created;

@@ -16,10 +16,7 @@ HWND g_DesktopView = nullptr;
 
 } // namespace
 
-HWND getDesktopViewHandle()
-{
-    return g_DesktopView;
-}
+HWND getDesktopViewHandle() { return g_DesktopView; }
 
 bool isRunningOnWine()
 {
@@ -90,17 +87,17 @@ bool Window::createHelperWindow()
     const bool hasTaskbar = measureTaskbar(taskbar);
     const RectInt taskbarRect(taskbar.left, taskbar.top, taskbar.right, taskbar.bottom);
     const HelperPlacement placement =
-        computeHelperPlacement(RectInt(m_iX, m_iY, m_iX + m_iWidth, m_iY + m_iHeight),
-                               GetSystemMetrics(SM_CYSCREEN), hasTaskbar ? &taskbarRect : nullptr);
+        computeHelperPlacement(RectInt(m_iX, m_iY, m_iX + m_iWidth, m_iY + m_iHeight), GetSystemMetrics(SM_CYSCREEN),
+                               hasTaskbar ? &taskbarRect : nullptr);
     m_iHelperX = placement.x;
     m_iHelperY = placement.y;
     m_iHelperWidth = placement.width;
     m_iHelperHeight = placement.height;
     m_iTaskbarEdge = placement.taskbarEdge;
 
-    m_HelperHwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES, className.c_str(), className.c_str(),
-                                   WS_POPUP, m_iHelperX, m_iHelperY, m_iHelperWidth, m_iHelperHeight, m_Hwnd,
-                                   nullptr, nullptr, nullptr);
+    m_HelperHwnd =
+        CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES, className.c_str(), className.c_str(), WS_POPUP,
+                        m_iHelperX, m_iHelperY, m_iHelperWidth, m_iHelperHeight, m_Hwnd, nullptr, nullptr, nullptr);
     if (!m_HelperHwnd) return false;
     ShowWindow(m_HelperHwnd, m_iShowCommand);
     UpdateWindow(m_HelperHwnd);
@@ -113,7 +110,10 @@ bool Window::createHelperWindow()
 #pragma GCC diagnostic pop
     Logger& log = getLogger();
     if (version.dwMajorVersion >= 6) {
-        log.write("Windows 7 or higher: ").write(version.dwMajorVersion).write(",").write(version.dwMinorVersion)
+        log.write("Windows 7 or higher: ")
+            .write(version.dwMajorVersion)
+            .write(",")
+            .write(version.dwMinorVersion)
             .endLine();
         m_bClipboardListener = AddClipboardFormatListener(m_HelperHwnd) != FALSE;
     } else {

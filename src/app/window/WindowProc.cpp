@@ -17,20 +17,11 @@ const UINT kTrayShow = 32769;
 const UINT kTrayToggleStartup = 32770;
 const UINT kTrayExit = 32771;
 
-int lowX(LPARAM lParam)
-{
-    return static_cast<int>(LOWORD(lParam));
-}
+int lowX(LPARAM lParam) { return static_cast<int>(LOWORD(lParam)); }
 
-int highY(LPARAM lParam)
-{
-    return static_cast<int>(HIWORD(lParam));
-}
+int highY(LPARAM lParam) { return static_cast<int>(HIWORD(lParam)); }
 
-bool isRepeat(LPARAM lParam)
-{
-    return (lParam & (LPARAM(1) << 30)) != 0;
-}
+bool isRepeat(LPARAM lParam) { return (lParam & (LPARAM(1) << 30)) != 0; }
 
 void hideCursorUnlessWanted(Window& window)
 {
@@ -83,15 +74,9 @@ void dropFiles(Window& window, HDROP drop)
 
 } // namespace
 
-bool isSkipFlagSet()
-{
-    return g_bSkip;
-}
+bool isSkipFlagSet() { return g_bSkip; }
 
-void setSkipFlag(bool skip)
-{
-    g_bSkip = skip;
-}
+void setSkipFlag(bool skip) { g_bSkip = skip; }
 
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -122,10 +107,17 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kTrayShow: window.onTrayShow(); break;
-        case kTrayToggleStartup: window.onTrayToggleStartup(); break;
-        case kTrayExit: window.onTrayExit(); break;
-        default: break;
+        case kTrayShow:
+            window.onTrayShow();
+            break;
+        case kTrayToggleStartup:
+            window.onTrayToggleStartup();
+            break;
+        case kTrayExit:
+            window.onTrayExit();
+            break;
+        default:
+            break;
         }
         window.onCommand(wParam);
         return 0;
@@ -237,8 +229,7 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
         window.onClipboardUpdate();
         return 0;
     case kTrayCallbackMessage:
-        if (lParam == WM_CONTEXTMENU || lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN)
-            window.showTrayMenu(hwnd);
+        if (lParam == WM_CONTEXTMENU || lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) window.showTrayMenu(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -21,13 +21,12 @@ const float kPi = 3.14159265358979f;
 
 Window::Window(void* instance, const std::wstring& title, int resource1, int resource2, int resource3)
     : Window(instance, title, resource1, resource2, resource3, input::standardMouseSystem())
-{
-}
+{}
 
 Window::Window(void* instance, const std::wstring& title, int resource1, int resource2, int resource3,
                input::MouseSystem& mouseSystem)
-    : Mouse(mouseSystem), m_pInstance(instance), m_Title(title), m_iResource1(resource1),
-      m_iResource2(resource2), m_iResource3(resource3)
+    : Mouse(mouseSystem), m_pInstance(instance), m_Title(title), m_iResource1(resource1), m_iResource2(resource2),
+      m_iResource3(resource3)
 {
     Mouse::bindWindow(this);
     Keyboard::bindWindow(this);
@@ -48,35 +47,17 @@ Window::~Window()
     m_pRenderingBlockManager = nullptr;
 }
 
-Renderer* Window::getRenderer() const
-{
-    return m_pRenderer.get();
-}
+Renderer* Window::getRenderer() const { return m_pRenderer.get(); }
 
-Camera* Window::getCamera() const
-{
-    return m_pCamera.get();
-}
+Camera* Window::getCamera() const { return m_pCamera.get(); }
 
-Camera* Window::getCameraStatic() const
-{
-    return m_pCameraStatic.get();
-}
+Camera* Window::getCameraStatic() const { return m_pCameraStatic.get(); }
 
-Camera* Window::getCameraLight() const
-{
-    return m_pCameraLight.get();
-}
+Camera* Window::getCameraLight() const { return m_pCameraLight.get(); }
 
-RenderingBlock* Window::getRenderingBlock() const
-{
-    return m_pRenderingBlock.get();
-}
+RenderingBlock* Window::getRenderingBlock() const { return m_pRenderingBlock.get(); }
 
-RenderingBlock* Window::getLoadingBlock() const
-{
-    return m_pLoadingBlock.get();
-}
+RenderingBlock* Window::getLoadingBlock() const { return m_pLoadingBlock.get(); }
 
 bool Window::getRendererSize(int& width, int& height) const
 {
@@ -119,8 +100,7 @@ bool Window::createRenderer(int width, int height, bool flag)
     m_pCameraLight->setName(L"cameralight");
 
     const float fieldOfView = kPi / 6.0f;
-    m_pRenderer->setPerspective(fieldOfView, static_cast<float>(width) / static_cast<float>(height), 50.0f,
-                                2000.0f);
+    m_pRenderer->setPerspective(fieldOfView, static_cast<float>(width) / static_cast<float>(height), 50.0f, 2000.0f);
     Frustum frustum;
     frustum.setup(0.01f, 2000.0f, fieldOfView, static_cast<float>(m_pRenderer->getWidth()),
                   static_cast<float>(m_pRenderer->getHeight()));
@@ -132,10 +112,7 @@ bool Window::createRenderer(int width, int height, bool flag)
     return true;
 }
 
-void Window::deleteRenderer()
-{
-    m_pRenderer = nullptr;
-}
+void Window::deleteRenderer() { m_pRenderer = nullptr; }
 
 void Window::invalidateRenderLists()
 {

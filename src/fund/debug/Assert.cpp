@@ -20,10 +20,7 @@ std::atomic<AssertionHandler> g_handler{&defaultHandler};
 
 } // namespace
 
-void reportAssertion(const std::string& text, const char* file, int line)
-{
-    g_handler.load()(text, file, line);
-}
+void reportAssertion(const std::string& text, const char* file, int line) { g_handler.load()(text, file, line); }
 
 AssertionHandler setAssertionHandler(AssertionHandler handler)
 {

@@ -23,8 +23,8 @@ AssertionHandler setAssertionHandler(AssertionHandler handler);
 } // namespace tz2
 
 // Reports `text` when `condition` is false.
-#define TZ2_ASSERT(condition, text)                                   \
-    do {                                                              \
+#define TZ2_ASSERT(condition, text)                                           \
+    do {                                                                      \
         if (!(condition)) ::tz2::reportAssertion((text), __FILE__, __LINE__); \
     } while (0)
 

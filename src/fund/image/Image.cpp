@@ -117,9 +117,8 @@ std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newH
                     ++count;
                 }
             }
-            result->setPixel(x, y,
-                             ColorRGBAUChar(uint8_t(r / count), uint8_t(g / count), uint8_t(b / count),
-                                            uint8_t(a / count)));
+            result->setPixel(
+                x, y, ColorRGBAUChar(uint8_t(r / count), uint8_t(g / count), uint8_t(b / count), uint8_t(a / count)));
         }
     }
     return result;

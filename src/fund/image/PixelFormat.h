@@ -30,8 +30,7 @@ public:
     PixelFormat() = default;
     PixelFormat(int32_t bitsPerPixel, int32_t layout, int32_t fileType)
         : m_iBitsPerPixel(bitsPerPixel), m_iLayout(layout), m_iFileType(fileType)
-    {
-    }
+    {}
 
     int32_t getBitsPerPixel() const { return m_iBitsPerPixel; }
     void setBitsPerPixel(int32_t bitsPerPixel) { m_iBitsPerPixel = bitsPerPixel; }

@@ -10,7 +10,8 @@ namespace {
 
 // Angle of (x, y) from +x towards +y by quadrant, all tests exact, so that
 // the axis directions give exactly 0, pi/2, pi and 3 pi/2.
-float planarAngle(float x, float y) {
+float planarAngle(float x, float y)
+{
     if (x == 0.0f && y == 0.0f) return 0.0f;
     if (y == 0.0f) return x > 0.0f ? 0.0f : PI;
     if (x == 0.0f) return y > 0.0f ? HALF_PI : PI * 1.5f;
@@ -27,7 +28,8 @@ float planarAngle(float x, float y) {
 
 void vectorToAngle(float& angle, const Vector2Float& v) { angle = planarAngle(v.x, v.y); }
 
-void directionToAngles(float& yaw, float& pitch, const Vector3Float& direction) {
+void directionToAngles(float& yaw, float& pitch, const Vector3Float& direction)
+{
     yaw = planarAngle(direction.x, direction.z);
     const float horizontal = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     if (horizontal > 0.0f) {

@@ -34,7 +34,8 @@ public:
     void set(const ColorRGBAUChar& other) { *this = other; }
     std::uint32_t toARGB() const;
 
-    bool operator==(const ColorRGBAUChar& other) const {
+    bool operator==(const ColorRGBAUChar& other) const
+    {
         return r == other.r && g == other.g && b == other.b && a == other.a;
     }
     bool operator!=(const ColorRGBAUChar& other) const { return !(*this == other); }
@@ -52,7 +53,8 @@ public:
 
     std::uint32_t toARGB() const;
 
-    bool operator==(const ColorRGBAFloat& other) const {
+    bool operator==(const ColorRGBAFloat& other) const
+    {
         return r == other.r && g == other.g && b == other.b && a == other.a;
     }
     bool operator!=(const ColorRGBAFloat& other) const { return !(*this == other); }

@@ -11,10 +11,10 @@
 
 namespace tz2 {
 
-constexpr float PI = 3.14159265358979323846f;  // 3.1415927
-constexpr float TWO_PI = PI + PI;              // 6.2831855
-constexpr float HALF_PI = PI * 0.5f;           // 1.5707964
-constexpr float DEG_TO_RAD = PI * (1.0f / 180.0f);  // 0.017453294
-constexpr float RAD_TO_DEG = 180.0f / PI;      // 57.295776
+constexpr float PI = 3.14159265358979323846f;      // 3.1415927
+constexpr float TWO_PI = PI + PI;                  // 6.2831855
+constexpr float HALF_PI = PI * 0.5f;               // 1.5707964
+constexpr float DEG_TO_RAD = PI * (1.0f / 180.0f); // 0.017453294
+constexpr float RAD_TO_DEG = 180.0f / PI;          // 57.295776
 
 } // namespace tz2

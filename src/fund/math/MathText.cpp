@@ -7,7 +7,8 @@ namespace tz2 {
 namespace {
 
 template <typename Number>
-std::wstring joinNumbers(const Number* numbers, int count) {
+std::wstring joinNumbers(const Number* numbers, int count)
+{
     std::wstring text;
     for (int i = 0; i < count; ++i) {
         if (i > 0) text += L' ';
@@ -19,7 +20,8 @@ std::wstring joinNumbers(const Number* numbers, int count) {
 // Reads up to `count` numbers into `numbers`, stopping at the first one that
 // does not parse; the rest keep what they held. True when all were read.
 template <typename Number>
-bool readNumbers(const std::wstring& text, Number* numbers, int count) {
+bool readNumbers(const std::wstring& text, Number* numbers, int count)
+{
     std::size_t pos = 0;
     for (int i = 0; i < count; ++i) {
         Number value;
@@ -31,47 +33,56 @@ bool readNumbers(const std::wstring& text, Number* numbers, int count) {
 
 } // namespace
 
-std::wstring toWString(const Vector2Float& value) {
+std::wstring toWString(const Vector2Float& value)
+{
     const float numbers[] = {value.x, value.y};
     return joinNumbers(numbers, 2);
 }
 
-std::wstring toWString(const Vector2Int& value) {
+std::wstring toWString(const Vector2Int& value)
+{
     const int numbers[] = {value.x, value.y};
     return joinNumbers(numbers, 2);
 }
 
-std::wstring toWString(const Vector3Float& value) {
+std::wstring toWString(const Vector3Float& value)
+{
     const float numbers[] = {value.x, value.y, value.z};
     return joinNumbers(numbers, 3);
 }
 
-std::wstring toWString(const Vector4Float& value) {
+std::wstring toWString(const Vector4Float& value)
+{
     const float numbers[] = {value.x, value.y, value.z, value.w};
     return joinNumbers(numbers, 4);
 }
 
-std::wstring toWString(const RectFloat& value) {
+std::wstring toWString(const RectFloat& value)
+{
     const float numbers[] = {value.left, value.top, value.right, value.bottom};
     return joinNumbers(numbers, 4);
 }
 
-std::wstring toWString(const RectInt& value) {
+std::wstring toWString(const RectInt& value)
+{
     const int numbers[] = {value.left, value.top, value.right, value.bottom};
     return joinNumbers(numbers, 4);
 }
 
-std::wstring toWString(const ColorRGBAUChar& value) {
+std::wstring toWString(const ColorRGBAUChar& value)
+{
     const int numbers[] = {value.r, value.g, value.b, value.a};
     return joinNumbers(numbers, 4);
 }
 
-std::wstring toWString(const ColorRGBAFloat& value) {
+std::wstring toWString(const ColorRGBAFloat& value)
+{
     const float numbers[] = {value.r, value.g, value.b, value.a};
     return joinNumbers(numbers, 4);
 }
 
-std::wstring toWString(const Matrix4& value) {
+std::wstring toWString(const Matrix4& value)
+{
     std::wstring text;
     for (int row = 0; row < 4; ++row) {
         if (row > 0) text += L" \r\n";
@@ -81,7 +92,8 @@ std::wstring toWString(const Matrix4& value) {
 }
 
 template <>
-bool tryFromString<Vector2Float>(const std::wstring& text, Vector2Float& out) {
+bool tryFromString<Vector2Float>(const std::wstring& text, Vector2Float& out)
+{
     float numbers[2] = {0.0f, 0.0f};
     const bool complete = readNumbers(text, numbers, 2);
     out = Vector2Float(numbers[0], numbers[1]);
@@ -89,7 +101,8 @@ bool tryFromString<Vector2Float>(const std::wstring& text, Vector2Float& out) {
 }
 
 template <>
-bool tryFromString<Vector2Int>(const std::wstring& text, Vector2Int& out) {
+bool tryFromString<Vector2Int>(const std::wstring& text, Vector2Int& out)
+{
     int numbers[2] = {0, 0};
     const bool complete = readNumbers(text, numbers, 2);
     out = Vector2Int(numbers[0], numbers[1]);
@@ -97,7 +110,8 @@ bool tryFromString<Vector2Int>(const std::wstring& text, Vector2Int& out) {
 }
 
 template <>
-bool tryFromString<Vector3Float>(const std::wstring& text, Vector3Float& out) {
+bool tryFromString<Vector3Float>(const std::wstring& text, Vector3Float& out)
+{
     float numbers[3] = {0.0f, 0.0f, 0.0f};
     const bool complete = readNumbers(text, numbers, 3);
     out = Vector3Float(numbers[0], numbers[1], numbers[2]);
@@ -105,7 +119,8 @@ bool tryFromString<Vector3Float>(const std::wstring& text, Vector3Float& out) {
 }
 
 template <>
-bool tryFromString<Vector4Float>(const std::wstring& text, Vector4Float& out) {
+bool tryFromString<Vector4Float>(const std::wstring& text, Vector4Float& out)
+{
     float numbers[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const bool complete = readNumbers(text, numbers, 4);
     out = Vector4Float(numbers[0], numbers[1], numbers[2], numbers[3]);
@@ -113,7 +128,8 @@ bool tryFromString<Vector4Float>(const std::wstring& text, Vector4Float& out) {
 }
 
 template <>
-bool tryFromString<RectFloat>(const std::wstring& text, RectFloat& out) {
+bool tryFromString<RectFloat>(const std::wstring& text, RectFloat& out)
+{
     float numbers[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const bool complete = readNumbers(text, numbers, 4);
     out = RectFloat(numbers[0], numbers[1], numbers[2], numbers[3]);
@@ -121,7 +137,8 @@ bool tryFromString<RectFloat>(const std::wstring& text, RectFloat& out) {
 }
 
 template <>
-bool tryFromString<RectInt>(const std::wstring& text, RectInt& out) {
+bool tryFromString<RectInt>(const std::wstring& text, RectInt& out)
+{
     int numbers[4] = {0, 0, 0, 0};
     const bool complete = readNumbers(text, numbers, 4);
     out = RectInt(numbers[0], numbers[1], numbers[2], numbers[3]);
@@ -129,7 +146,8 @@ bool tryFromString<RectInt>(const std::wstring& text, RectInt& out) {
 }
 
 template <>
-bool tryFromString<ColorRGBAUChar>(const std::wstring& text, ColorRGBAUChar& out) {
+bool tryFromString<ColorRGBAUChar>(const std::wstring& text, ColorRGBAUChar& out)
+{
     int numbers[4] = {0, 0, 0, 0};
     const bool complete = readNumbers(text, numbers, 4);
     // Each channel keeps the low byte of the integer read.
@@ -139,7 +157,8 @@ bool tryFromString<ColorRGBAUChar>(const std::wstring& text, ColorRGBAUChar& out
 }
 
 template <>
-bool tryFromString<ColorRGBAFloat>(const std::wstring& text, ColorRGBAFloat& out) {
+bool tryFromString<ColorRGBAFloat>(const std::wstring& text, ColorRGBAFloat& out)
+{
     float numbers[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const bool complete = readNumbers(text, numbers, 4);
     out = ColorRGBAFloat(numbers[0], numbers[1], numbers[2], numbers[3]);
@@ -147,8 +166,9 @@ bool tryFromString<ColorRGBAFloat>(const std::wstring& text, ColorRGBAFloat& out
 }
 
 template <>
-bool tryFromString<Matrix4>(const std::wstring& text, Matrix4& out) {
-    Matrix4 result;  // identity: elements the text does not supply keep it
+bool tryFromString<Matrix4>(const std::wstring& text, Matrix4& out)
+{
+    Matrix4 result; // identity: elements the text does not supply keep it
     const bool complete = readNumbers(text, result.m, 16);
     out = result;
     return complete;

@@ -15,7 +15,8 @@ Matrix4::Matrix4() { setIdentity(); }
 
 void Matrix4::setIdentity() { std::memcpy(m, kIdentity, sizeof(m)); }
 
-Matrix4& Matrix4::operator*=(const Matrix4& other) {
+Matrix4& Matrix4::operator*=(const Matrix4& other)
+{
     float result[16];
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
@@ -28,32 +29,37 @@ Matrix4& Matrix4::operator*=(const Matrix4& other) {
     return *this;
 }
 
-Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+Matrix4 operator*(const Matrix4& a, const Matrix4& b)
+{
     Matrix4 result(a);
     result *= b;
     return result;
 }
 
-bool Matrix4::operator==(const Matrix4& other) const {
+bool Matrix4::operator==(const Matrix4& other) const
+{
     for (int k = 0; k < 16; ++k) {
         if (m[k] != other.m[k]) return false;
     }
     return true;
 }
 
-void Matrix4::setTranslation(float x, float y, float z) {
+void Matrix4::setTranslation(float x, float y, float z)
+{
     m[12] = x;
     m[13] = y;
     m[14] = z;
 }
 
-void Matrix4::setScale(float x, float y, float z) {
+void Matrix4::setScale(float x, float y, float z)
+{
     m[0] = x;
     m[5] = y;
     m[10] = z;
 }
 
-void Matrix4::rotateX(float angle) {
+void Matrix4::rotateX(float angle)
+{
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     for (int row = 0; row < 3; ++row) {
@@ -65,7 +71,8 @@ void Matrix4::rotateX(float angle) {
     }
 }
 
-void Matrix4::rotateY(float angle) {
+void Matrix4::rotateY(float angle)
+{
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     for (int row = 0; row < 3; ++row) {
@@ -77,7 +84,8 @@ void Matrix4::rotateY(float angle) {
     }
 }
 
-void Matrix4::rotateZ(float angle) {
+void Matrix4::rotateZ(float angle)
+{
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     for (int row = 0; row < 3; ++row) {
@@ -89,7 +97,8 @@ void Matrix4::rotateZ(float angle) {
     }
 }
 
-void Matrix4::setRotationAxis(const Vector3Float& axis, float angle) {
+void Matrix4::setRotationAxis(const Vector3Float& axis, float angle)
+{
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     const float t = 1.0f - c;
@@ -97,15 +106,28 @@ void Matrix4::setRotationAxis(const Vector3Float& axis, float angle) {
     const float y = axis.y;
     const float z = axis.z;
     const float rows[16] = {
-        c + t * x * x,     t * x * y - s * z, t * x * z + s * y, 0.0f,
-        t * x * y + s * z, c + t * y * y,     t * y * z - s * x, 0.0f,
-        t * x * z - s * y, t * y * z + s * x, c + t * z * z,     0.0f,
-        0.0f,              0.0f,              0.0f,              1.0f,
+        c + t * x * x,
+        t * x * y - s * z,
+        t * x * z + s * y,
+        0.0f,
+        t * x * y + s * z,
+        c + t * y * y,
+        t * y * z - s * x,
+        0.0f,
+        t * x * z - s * y,
+        t * y * z + s * x,
+        c + t * z * z,
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        1.0f,
     };
     std::memcpy(m, rows, sizeof(m));
 }
 
-bool Matrix4::getInverse(Matrix4& out) const {
+bool Matrix4::getInverse(Matrix4& out) const
+{
     // Cofactors of the first row's elements first: they give the
     // determinant, and nothing is written before it is known to be non-zero.
     const float* a = m;
@@ -145,15 +167,16 @@ bool Matrix4::getInverse(Matrix4& out) const {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
 
     const float factor = 1.0f / determinant;
     for (int k = 0; k < 16; ++k) out.m[k] = inv[k] * factor;
     return true;
 }
 
-void Matrix4::setLookAt(const Vector3Float& eye, const Vector3Float& at, const Vector3Float& up) {
+void Matrix4::setLookAt(const Vector3Float& eye, const Vector3Float& at, const Vector3Float& up)
+{
     Vector3Float zAxis = at - eye;
     zAxis.normalize();
     Vector3Float xAxis;
@@ -162,24 +185,23 @@ void Matrix4::setLookAt(const Vector3Float& eye, const Vector3Float& at, const V
     Vector3Float yAxis;
     cross(yAxis, zAxis, xAxis);
     const float rows[16] = {
-        xAxis.x,           yAxis.x,           zAxis.x,           0.0f,
-        xAxis.y,           yAxis.y,           zAxis.y,           0.0f,
-        xAxis.z,           yAxis.z,           zAxis.z,           0.0f,
-        -dot(xAxis, eye),  -dot(yAxis, eye),  -dot(zAxis, eye),  1.0f,
+        xAxis.x, yAxis.x, zAxis.x, 0.0f, xAxis.y,          yAxis.y,          zAxis.y,          0.0f,
+        xAxis.z, yAxis.z, zAxis.z, 0.0f, -dot(xAxis, eye), -dot(yAxis, eye), -dot(zAxis, eye), 1.0f,
     };
     std::memcpy(m, rows, sizeof(m));
 }
 
-void transformPoint(Vector3Float& out, const Vector3Float& p, const Matrix4& m) {
+void transformPoint(Vector3Float& out, const Vector3Float& p, const Matrix4& m)
+{
     const Vector3Float result(p.x * m.m[0] + p.y * m.m[4] + p.z * m.m[8] + m.m[12],
                               p.x * m.m[1] + p.y * m.m[5] + p.z * m.m[9] + m.m[13],
                               p.x * m.m[2] + p.y * m.m[6] + p.z * m.m[10] + m.m[14]);
     out = result;
 }
 
-void transformNormal(Vector3Float& out, const Vector3Float& v, const Matrix4& m) {
-    const Vector3Float result(v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8],
-                              v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
+void transformNormal(Vector3Float& out, const Vector3Float& v, const Matrix4& m)
+{
+    const Vector3Float result(v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
                               v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]);
     out = result;
 }

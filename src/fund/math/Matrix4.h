@@ -19,7 +19,7 @@ class Matrix4 {
 public:
     float m[16];
 
-    Matrix4();  // identity
+    Matrix4(); // identity
 
     float& operator()(int row, int column) { return m[row * 4 + column]; }
     float operator()(int row, int column) const { return m[row * 4 + column]; }

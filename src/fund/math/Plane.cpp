@@ -2,12 +2,14 @@
 
 namespace tz2 {
 
-void Plane::set(const Vector3Float& point, const Vector3Float& newNormal) {
+void Plane::set(const Vector3Float& point, const Vector3Float& newNormal)
+{
     normal = newNormal;
     d = dot(newNormal, point);
 }
 
-bool Plane::intersectRay(Vector3Float& hit, const Ray& ray) const {
+bool Plane::intersectRay(Vector3Float& hit, const Ray& ray) const
+{
     // A direction whose dot product with the normal rounds to zero as a
     // float counts as parallel.
     const float denominator = dot(ray.direction, normal);

@@ -15,7 +15,7 @@ public:
     Vector3Float normal;
     float d;
 
-    Plane() = default;  // components unset
+    Plane() = default; // components unset
     Plane(const Vector3Float& normal, float d) : normal(normal), d(d) {}
 
     // The plane through `point` with `normal` stored as given (not

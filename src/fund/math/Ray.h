@@ -13,7 +13,7 @@ public:
     Vector3Float origin;
     Vector3Float direction;
 
-    Ray() = default;  // components unset
+    Ray() = default; // components unset
     Ray(const Vector3Float& origin, const Vector3Float& direction) : origin(origin), direction(direction) {}
 };
 

@@ -18,8 +18,7 @@ public:
     float bottom = 0.0f;
 
     RectFloat() = default;
-    RectFloat(float left, float top, float right, float bottom)
-        : left(left), top(top), right(right), bottom(bottom) {}
+    RectFloat(float left, float top, float right, float bottom) : left(left), top(top), right(right), bottom(bottom) {}
 
     // Edges count as inside.
     bool contains(const Vector2Float& point) const;
@@ -30,7 +29,8 @@ public:
     // are not disjoint.
     bool isDisjoint(const RectFloat& other) const;
 
-    bool operator==(const RectFloat& other) const {
+    bool operator==(const RectFloat& other) const
+    {
         return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
     }
     bool operator!=(const RectFloat& other) const { return !(*this == other); }
@@ -46,21 +46,25 @@ public:
     RectInt() = default;
     RectInt(int left, int top, int right, int bottom) : left(left), top(top), right(right), bottom(bottom) {}
 
-    bool operator==(const RectInt& other) const {
+    bool operator==(const RectInt& other) const
+    {
         return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
     }
     bool operator!=(const RectInt& other) const { return !(*this == other); }
 };
 
-inline bool RectFloat::contains(const Vector2Float& point) const {
+inline bool RectFloat::contains(const Vector2Float& point) const
+{
     return left <= point.x && point.x <= right && top <= point.y && point.y <= bottom;
 }
 
-inline bool RectFloat::contains(const RectFloat& other) const {
+inline bool RectFloat::contains(const RectFloat& other) const
+{
     return left <= other.left && right >= other.right && top <= other.top && bottom >= other.bottom;
 }
 
-inline bool RectFloat::isDisjoint(const RectFloat& other) const {
+inline bool RectFloat::isDisjoint(const RectFloat& other) const
+{
     return other.left > right || other.right < left || other.top > bottom || other.bottom < top;
 }
 

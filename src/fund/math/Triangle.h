@@ -13,7 +13,7 @@ public:
     Vector3Float b;
     Vector3Float c;
 
-    Triangle() = default;  // corners unset
+    Triangle() = default; // corners unset
     Triangle(const Vector3Float& a, const Vector3Float& b, const Vector3Float& c) : a(a), b(b), c(c) {}
 };
 

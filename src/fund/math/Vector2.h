@@ -13,17 +13,17 @@ public:
     float x;
     float y;
 
-    Vector2Float() = default;  // components unset
+    Vector2Float() = default; // components unset
     Vector2Float(float x, float y) : x(x), y(y) {}
 
     void set(float newX, float newY);
 
     Vector2Float& operator+=(const Vector2Float& other);
     Vector2Float& operator*=(float factor);
-    Vector2Float& operator/=(float divisor);  // a true division, not a multiply by the reciprocal
+    Vector2Float& operator/=(float divisor); // a true division, not a multiply by the reciprocal
     Vector2Float operator*(float factor) const;
     Vector2Float operator+(const Vector2Float& other) const;
-    Vector2Float operator-(const Vector2Float& other) const;  // this minus other
+    Vector2Float operator-(const Vector2Float& other) const; // this minus other
 
     bool operator==(const Vector2Float& other) const { return x == other.x && y == other.y; }
     bool operator!=(const Vector2Float& other) const { return !(*this == other); }
@@ -44,31 +44,35 @@ public:
     int x;
     int y;
 
-    Vector2Int() = default;  // components unset
+    Vector2Int() = default; // components unset
     Vector2Int(int x, int y) : x(x), y(y) {}
 
     bool operator==(const Vector2Int& other) const { return x == other.x && y == other.y; }
     bool operator!=(const Vector2Int& other) const { return !(*this == other); }
 };
 
-inline void Vector2Float::set(float newX, float newY) {
+inline void Vector2Float::set(float newX, float newY)
+{
     x = newX;
     y = newY;
 }
 
-inline Vector2Float& Vector2Float::operator+=(const Vector2Float& other) {
+inline Vector2Float& Vector2Float::operator+=(const Vector2Float& other)
+{
     x += other.x;
     y += other.y;
     return *this;
 }
 
-inline Vector2Float& Vector2Float::operator*=(float factor) {
+inline Vector2Float& Vector2Float::operator*=(float factor)
+{
     x *= factor;
     y *= factor;
     return *this;
 }
 
-inline Vector2Float& Vector2Float::operator/=(float divisor) {
+inline Vector2Float& Vector2Float::operator/=(float divisor)
+{
     x /= divisor;
     y /= divisor;
     return *this;
@@ -76,11 +80,13 @@ inline Vector2Float& Vector2Float::operator/=(float divisor) {
 
 inline Vector2Float Vector2Float::operator*(float factor) const { return Vector2Float(x * factor, y * factor); }
 
-inline Vector2Float Vector2Float::operator+(const Vector2Float& other) const {
+inline Vector2Float Vector2Float::operator+(const Vector2Float& other) const
+{
     return Vector2Float(x + other.x, y + other.y);
 }
 
-inline Vector2Float Vector2Float::operator-(const Vector2Float& other) const {
+inline Vector2Float Vector2Float::operator-(const Vector2Float& other) const
+{
     return Vector2Float(x - other.x, y - other.y);
 }
 

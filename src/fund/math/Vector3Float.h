@@ -18,7 +18,7 @@ public:
     float y;
     float z;
 
-    Vector3Float() = default;  // components unset
+    Vector3Float() = default; // components unset
     Vector3Float(float x, float y, float z) : x(x), y(y), z(z) {}
 
     void set(float newX, float newY, float newZ);
@@ -27,7 +27,7 @@ public:
     Vector3Float& operator-=(const Vector3Float& other);
     Vector3Float& operator*=(float factor);
     Vector3Float operator*(float factor) const;
-    Vector3Float operator-(const Vector3Float& other) const;  // this minus other
+    Vector3Float operator-(const Vector3Float& other) const; // this minus other
 
     bool operator==(const Vector3Float& other) const { return x == other.x && y == other.y && z == other.z; }
     bool operator!=(const Vector3Float& other) const { return !(*this == other); }
@@ -48,38 +48,44 @@ float dot(const Vector3Float& a, const Vector3Float& b);
 // out = a x b. `out` may be one of the inputs.
 void cross(Vector3Float& out, const Vector3Float& a, const Vector3Float& b);
 
-inline void Vector3Float::set(float newX, float newY, float newZ) {
+inline void Vector3Float::set(float newX, float newY, float newZ)
+{
     x = newX;
     y = newY;
     z = newZ;
 }
 
-inline Vector3Float& Vector3Float::operator+=(const Vector3Float& other) {
+inline Vector3Float& Vector3Float::operator+=(const Vector3Float& other)
+{
     x += other.x;
     y += other.y;
     z += other.z;
     return *this;
 }
 
-inline Vector3Float& Vector3Float::operator-=(const Vector3Float& other) {
+inline Vector3Float& Vector3Float::operator-=(const Vector3Float& other)
+{
     x -= other.x;
     y -= other.y;
     z -= other.z;
     return *this;
 }
 
-inline Vector3Float& Vector3Float::operator*=(float factor) {
+inline Vector3Float& Vector3Float::operator*=(float factor)
+{
     x *= factor;
     y *= factor;
     z *= factor;
     return *this;
 }
 
-inline Vector3Float Vector3Float::operator*(float factor) const {
+inline Vector3Float Vector3Float::operator*(float factor) const
+{
     return Vector3Float(x * factor, y * factor, z * factor);
 }
 
-inline Vector3Float Vector3Float::operator-(const Vector3Float& other) const {
+inline Vector3Float Vector3Float::operator-(const Vector3Float& other) const
+{
     return Vector3Float(x - other.x, y - other.y, z - other.z);
 }
 

@@ -13,10 +13,11 @@ public:
     float z;
     float w;
 
-    Vector4Float() = default;  // components unset
+    Vector4Float() = default; // components unset
     Vector4Float(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
 
-    bool operator==(const Vector4Float& other) const {
+    bool operator==(const Vector4Float& other) const
+    {
         return x == other.x && y == other.y && z == other.z && w == other.w;
     }
     bool operator!=(const Vector4Float& other) const { return !(*this == other); }

@@ -87,8 +87,8 @@ bool TcpClient::connectWithTimeout(uint32_t address, uint16_t port)
     // buffers, however long a peer that does not read takes; bound it too.
     // 0 would mean "no limit" here, so the shortest wait is 1 ms.
     DWORD sendTimeout = DWORD(std::max(1, m_iTimeoutMilliseconds));
-    if (connected && setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendTimeout),
-                                sizeof(sendTimeout)) != 0)
+    if (connected &&
+        setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendTimeout), sizeof(sendTimeout)) != 0)
         return false;
     return connected;
 }

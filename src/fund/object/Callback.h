@@ -362,8 +362,8 @@ private:
 };
 
 template <class Receiver, class R, class A, class B>
-const Rtti* const MethodCallback2Param<Receiver, R, A, B>::sm_pStartupRecord =
-    &MethodCallback2Param<Receiver, R, A, B>::classRtti();
+const Rtti* const
+    MethodCallback2Param<Receiver, R, A, B>::sm_pStartupRecord = &MethodCallback2Param<Receiver, R, A, B>::classRtti();
 
 // Handle owning one reference to a light callback: the engine's one
 // reference holder (fund/object/Ptr.h) over the callback's own count. Copying

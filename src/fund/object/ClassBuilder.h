@@ -81,17 +81,17 @@ private:
 // `Name` with the base record `Base::classRtti()`, built on first use and
 // during static initialisation. Write it inside the class's namespace and
 // follow it with the definition of `Class::describeClass`.
-#define TZ2_DEFINE_CLASS(Class, Name, Base)                                 \
-    const ::tz2::Rtti& Class::classRtti()                                   \
-    {                                                                       \
-        static ::tz2::Rtti record(Name, &Base::classRtti());                \
-        static const bool described = [] {                                  \
-            ::tz2::ClassBuilder<Class> builder(record);                     \
-            describeClass(builder);                                         \
-            return true;                                                    \
-        }();                                                                \
-        (void)described;                                                    \
-        return record;                                                      \
-    }                                                                       \
-    const ::tz2::Rtti* Class::getRtti() const { return &classRtti(); }      \
+#define TZ2_DEFINE_CLASS(Class, Name, Base)                            \
+    const ::tz2::Rtti& Class::classRtti()                              \
+    {                                                                  \
+        static ::tz2::Rtti record(Name, &Base::classRtti());           \
+        static const bool described = [] {                             \
+            ::tz2::ClassBuilder<Class> builder(record);                \
+            describeClass(builder);                                    \
+            return true;                                               \
+        }();                                                           \
+        (void)described;                                               \
+        return record;                                                 \
+    }                                                                  \
+    const ::tz2::Rtti* Class::getRtti() const { return &classRtti(); } \
     static const ::tz2::Rtti& tz2ClassRecordAtStartup_##Class = Class::classRtti();

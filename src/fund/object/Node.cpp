@@ -38,10 +38,7 @@ void Node::describeClass(ClassBuilder<Node>& c)
     c.setFactory();
 }
 
-Node* Node::create()
-{
-    return new Node;
-}
+Node* Node::create() { return new Node; }
 
 Node::Node() = default;
 
@@ -163,8 +160,7 @@ void Node::removeLink(Object* object, const Rtti& linkType)
 {
     if (!object) return;
     LinkList taken;
-    if (LinkList* list = findList(linkType))
-        taken = takeLinks(*list, [object](Object* o) { return o == object; });
+    if (LinkList* list = findList(linkType)) taken = takeLinks(*list, [object](Object* o) { return o == object; });
     onLinksChanged();
 }
 
@@ -183,15 +179,9 @@ void Node::removeAllLinks()
 
 void Node::onLinksChanged() {}
 
-Node::LinkTable::const_iterator Node::linksBegin() const
-{
-    return m_Links.begin();
-}
+Node::LinkTable::const_iterator Node::linksBegin() const { return m_Links.begin(); }
 
-Node::LinkTable::const_iterator Node::linksEnd() const
-{
-    return m_Links.end();
-}
+Node::LinkTable::const_iterator Node::linksEnd() const { return m_Links.end(); }
 
 Object* Node::getFirstLink(const Rtti& linkType) const
 {

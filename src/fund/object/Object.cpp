@@ -40,35 +40,17 @@ void Object::describeClass(ClassBuilder<Object>& c)
     c.addProperty("DiskSpace", tags::PropDiskSpace(), &Object::getDiskSpace);
 }
 
-Object* Object::create()
-{
-    return new Object;
-}
+Object* Object::create() { return new Object; }
 
-Object::Object() : m_uId(g_nextId.fetch_add(1))
-{
-    ObjectManager::instance().registerObject(this);
-}
+Object::Object() : m_uId(g_nextId.fetch_add(1)) { ObjectManager::instance().registerObject(this); }
 
-Object::~Object()
-{
-    ObjectManager::instance().unregisterObject(this);
-}
+Object::~Object() { ObjectManager::instance().unregisterObject(this); }
 
-const Rtti* Object::getRtti() const
-{
-    return &classRtti();
-}
+const Rtti* Object::getRtti() const { return &classRtti(); }
 
-bool Object::isExactly(const Rtti& record) const
-{
-    return getRtti() == &record;
-}
+bool Object::isExactly(const Rtti& record) const { return getRtti() == &record; }
 
-bool Object::isExactly(const Rtti* record) const
-{
-    return record && getRtti() == record;
-}
+bool Object::isExactly(const Rtti* record) const { return record && getRtti() == record; }
 
 bool Object::isKindOf(const Rtti& record) const
 {
@@ -77,10 +59,7 @@ bool Object::isKindOf(const Rtti& record) const
     return false;
 }
 
-bool Object::isKindOf(const Rtti* record) const
-{
-    return record && isKindOf(*record);
-}
+bool Object::isKindOf(const Rtti* record) const { return record && isKindOf(*record); }
 
 void Object::release()
 {

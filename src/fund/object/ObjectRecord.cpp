@@ -7,22 +7,15 @@
 #include "fund/io/file/serialization/Stream.h"
 #include "fund/object/Serialization.h"
 
-
 namespace tz2 {
 
 namespace {
 const int kLinkRecordFormat = -888;
 } // namespace
 
-void Object::collect(Serialization& serializer)
-{
-    serializer.collect(this);
-}
+void Object::collect(Serialization& serializer) { serializer.collect(this); }
 
-int Object::getDiskSpace() const
-{
-    return getRtti()->getNameDiskSize() + wstringDiskSpace(m_Name) + 4 + 4;
-}
+int Object::getDiskSpace() const { return getRtti()->getNameDiskSize() + wstringDiskSpace(m_Name) + 4 + 4; }
 
 void Object::saveToStream(Stream& stream) const
 {
@@ -45,20 +38,11 @@ void Object::loadObj(Serialization& serializer, Stream& stream)
 
 void Object::loadLinksFromStream(Serialization&, Stream&) {}
 
-bool Object::saveToFile(const Filename& filename)
-{
-    return Serialization::saveGraph(this, filename);
-}
+bool Object::saveToFile(const Filename& filename) { return Serialization::saveGraph(this, filename); }
 
-Object* Object::loadFromFile(const Filename& filename)
-{
-    return Serialization::loadGraph(filename);
-}
+Object* Object::loadFromFile(const Filename& filename) { return Serialization::loadGraph(filename); }
 
-Object* Object::clone()
-{
-    return Serialization::cloneGraph(this);
-}
+Object* Object::clone() { return Serialization::cloneGraph(this); }
 
 void Node::collect(Serialization& serializer)
 {

@@ -70,13 +70,21 @@ namespace detail {
 template <class M>
 struct GetterTraits;
 template <class C, class R>
-struct GetterTraits<R (C::*)() const> { using Value = std::decay_t<R>; };
+struct GetterTraits<R (C::*)() const> {
+    using Value = std::decay_t<R>;
+};
 template <class C, class R>
-struct GetterTraits<R (C::*)()> { using Value = std::decay_t<R>; };
+struct GetterTraits<R (C::*)()> {
+    using Value = std::decay_t<R>;
+};
 template <class C, class R>
-struct GetterTraits<R (C::*)() const noexcept> { using Value = std::decay_t<R>; };
+struct GetterTraits<R (C::*)() const noexcept> {
+    using Value = std::decay_t<R>;
+};
 template <class C, class R>
-struct GetterTraits<R (C::*)() noexcept> { using Value = std::decay_t<R>; };
+struct GetterTraits<R (C::*)() noexcept> {
+    using Value = std::decay_t<R>;
+};
 
 } // namespace detail
 
@@ -98,7 +106,8 @@ public:
     {
         if constexpr (!std::is_same_v<SetT, std::nullptr_t>) {
             if (!m_Setter) return;
-            Class* target = targetOf<Class>(object, "Error in Property::setFromString. Object is not of the property's class.");
+            Class* target =
+                targetOf<Class>(object, "Error in Property::setFromString. Object is not of the property's class.");
             if (!target) return;
             Value value{};
             if (m_Getter) value = (target->*m_Getter)();
@@ -113,7 +122,8 @@ public:
     std::wstring getAsString(Object* object) const override
     {
         if (!m_Getter) return std::wstring();
-        Class* target = targetOf<Class>(object, "Error in Property::getAsString. Object is not of the property's class.");
+        Class* target =
+            targetOf<Class>(object, "Error in Property::getAsString. Object is not of the property's class.");
         if (!target) return std::wstring();
         return PropertyText<Value>::write((target->*m_Getter)());
     }
@@ -141,14 +151,14 @@ public:
 
     ExplicitPropertyNoParam(const char* name, Action asGetter, Action asSetter)
         : Property(name, asSetter != nullptr), m_Getter(asGetter), m_Setter(asSetter)
-    {
-    }
+    {}
 
     // Runs the action held as setter, whatever the text.
     void setFromString(Object* object, const std::wstring&) const override
     {
         if (!m_Setter) return;
-        if (Class* target = targetOf<Class>(object, "Error in Property::setFromString. Object is not of the property's class."))
+        if (Class* target =
+                targetOf<Class>(object, "Error in Property::setFromString. Object is not of the property's class."))
             (target->*m_Setter)();
     }
 
@@ -156,7 +166,8 @@ public:
     std::wstring getAsString(Object* object) const override
     {
         if (!m_Getter) return std::wstring();
-        Class* target = targetOf<Class>(object, "Error in Property::getAsString. Object is not of the property's class.");
+        Class* target =
+            targetOf<Class>(object, "Error in Property::getAsString. Object is not of the property's class.");
         if (!target) return std::wstring();
         (target->*m_Getter)();
         return L"noparam";

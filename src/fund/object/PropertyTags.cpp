@@ -46,10 +46,7 @@ const Rtti& PropNrRef() { return objectTags().nrRef; }
 const Rtti& PropDiskSpace() { return objectTags().diskSpace; }
 const Rtti& PropHasControllers() { return objectTags().hasControllers; }
 
-void createObjectTags()
-{
-    objectTags();
-}
+void createObjectTags() { objectTags(); }
 
 void createAll()
 {

@@ -8,10 +8,7 @@
 namespace tz2 {
 namespace {
 
-bool isSpace(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f';
-}
+bool isSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f'; }
 
 // Reads the components in order, stopping at the first one the text lacks.
 template <class N, std::size_t Count>

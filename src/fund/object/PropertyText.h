@@ -36,10 +36,10 @@ namespace tz2 {
 template <class T>
 struct PropertyText;
 
-#define TZ2_PROPERTY_TEXT(Type)                                 \
-    template <>                                                 \
-    struct PropertyText<Type> {                                 \
-        static std::wstring write(const Type& value);           \
+#define TZ2_PROPERTY_TEXT(Type)                                  \
+    template <>                                                  \
+    struct PropertyText<Type> {                                  \
+        static std::wstring write(const Type& value);            \
         static void read(const std::wstring& text, Type& value); \
     };
 

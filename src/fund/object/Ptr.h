@@ -26,14 +26,25 @@ class PtrOf {
 public:
     PtrOf() = default;
     PtrOf(std::nullptr_t) {}
-    PtrOf(T* object) : m_pObject(object) { if (m_pObject) m_pObject->addRef(); }
+    PtrOf(T* object) : m_pObject(object)
+    {
+        if (m_pObject) m_pObject->addRef();
+    }
     PtrOf(const PtrOf& other) : PtrOf(other.m_pObject) {}
     template <class U>
-    PtrOf(const PtrOf<U>& other) : PtrOf(other.get()) {}
+    PtrOf(const PtrOf<U>& other) : PtrOf(other.get())
+    {}
     PtrOf(PtrOf&& other) noexcept : m_pObject(other.m_pObject) { other.m_pObject = nullptr; }
-    ~PtrOf() { if (m_pObject) m_pObject->release(); }
+    ~PtrOf()
+    {
+        if (m_pObject) m_pObject->release();
+    }
 
-    PtrOf& operator=(const PtrOf& other) { assign(other.m_pObject); return *this; }
+    PtrOf& operator=(const PtrOf& other)
+    {
+        assign(other.m_pObject);
+        return *this;
+    }
     PtrOf& operator=(PtrOf&& other) noexcept
     {
         if (this != &other) {
@@ -44,7 +55,11 @@ public:
         }
         return *this;
     }
-    PtrOf& operator=(T* object) { assign(object); return *this; }
+    PtrOf& operator=(T* object)
+    {
+        assign(object);
+        return *this;
+    }
 
     // Nothing when `object` is the held one; otherwise references the new
     // object first, then releases the old one (which may be what kept the
@@ -71,9 +86,15 @@ private:
 };
 
 template <class T, class U>
-bool operator==(const PtrOf<T>& a, const PtrOf<U>& b) { return a.get() == b.get(); }
+bool operator==(const PtrOf<T>& a, const PtrOf<U>& b)
+{
+    return a.get() == b.get();
+}
 template <class T, class U>
-bool operator!=(const PtrOf<T>& a, const PtrOf<U>& b) { return a.get() != b.get(); }
+bool operator!=(const PtrOf<T>& a, const PtrOf<U>& b)
+{
+    return a.get() != b.get();
+}
 
 using Ptr = PtrOf<Object>;
 

@@ -57,10 +57,7 @@ bool Rtti::setFactory(ObjectFactory factory)
     return true;
 }
 
-Object* Rtti::create() const
-{
-    return m_pFactory ? m_pFactory() : nullptr;
-}
+Object* Rtti::create() const { return m_pFactory ? m_pFactory() : nullptr; }
 
 int Rtti::addProperty(Property* property, const Rtti& tag)
 {
@@ -83,10 +80,7 @@ const Property* Rtti::findPropertyByTag(const Rtti& tag) const
     return it == m_TagMap.end() ? nullptr : it->second;
 }
 
-bool Rtti::hasPropertyTag(const Rtti& tag) const
-{
-    return m_TagMap.count(&tag) != 0;
-}
+bool Rtti::hasPropertyTag(const Rtti& tag) const { return m_TagMap.count(&tag) != 0; }
 
 bool Rtti::isPropertyWritable(const std::string& name) const
 {

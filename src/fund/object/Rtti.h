@@ -139,10 +139,10 @@ Object* createObjectByName(const std::string& name);
 
 // Declares the class-record members of a class derived from tz2::Object; see
 // the comment at the top of this file.
-#define TZ2_DECLARE_CLASS(Class)                                      \
-public:                                                               \
-    static const ::tz2::Rtti& classRtti();                            \
-    const ::tz2::Rtti* getRtti() const override;                      \
-                                                                      \
-private:                                                              \
+#define TZ2_DECLARE_CLASS(Class)                 \
+public:                                          \
+    static const ::tz2::Rtti& classRtti();       \
+    const ::tz2::Rtti* getRtti() const override; \
+                                                 \
+private:                                         \
     static void describeClass(::tz2::ClassBuilder<Class>& builder);

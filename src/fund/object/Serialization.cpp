@@ -22,10 +22,7 @@ bool Serialization::collect(Object* object)
     return true;
 }
 
-bool Serialization::isCollected(const Object* object) const
-{
-    return m_Collected.count(object) != 0;
-}
+bool Serialization::isCollected(const Object* object) const { return m_Collected.count(object) != 0; }
 
 std::unique_ptr<Stream> Serialization::save()
 {
@@ -37,7 +34,7 @@ std::unique_ptr<Stream> Serialization::save()
     }
     if (total > INT_MAX) {
         TZ2_FAIL("Error in Serialization::save. Graph too large for one stream.");
-        total = 0;  // every write then fails, and the stream is not saved
+        total = 0; // every write then fails, and the stream is not saved
     }
     auto stream = std::make_unique<Stream>(static_cast<int>(total));
     m_RecordSizes.assign(m_Collection.size(), 0);
@@ -113,10 +110,7 @@ bool Serialization::loadFile(const Filename& filename)
     return load(stream);
 }
 
-Object* Serialization::getRoot() const
-{
-    return m_Loaded.empty() ? nullptr : m_Loaded.front();
-}
+Object* Serialization::getRoot() const { return m_Loaded.empty() ? nullptr : m_Loaded.front(); }
 
 void Serialization::registerLoaded(int reference, Object* object)
 {

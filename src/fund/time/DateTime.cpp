@@ -7,8 +7,7 @@
 
 namespace tz2 {
 
-void DateTime::set(int year, int month, int dayOfWeek, int day, int hour, int minute, int second,
-                   int millisecond)
+void DateTime::set(int year, int month, int dayOfWeek, int day, int hour, int minute, int second, int millisecond)
 {
     setYear(year);
     setMonth(month);

@@ -19,8 +19,7 @@ public:
     DateTime() = default;
 
     // Every field through its setter; month and day of week are stored as given.
-    void set(int year, int month, int dayOfWeek, int day, int hour, int minute, int second,
-             int millisecond);
+    void set(int year, int month, int dayOfWeek, int day, int hour, int minute, int second, int millisecond);
 
     // Clamped to 1601..30827, 1..31, 0..23, 0..59, 0..59 and 0..999: a value
     // outside its range becomes the nearest bound.

@@ -6,8 +6,7 @@ namespace tz2 {
 
 Product::Product(const std::wstring& companyName, const std::wstring& productName, int major, int minor)
     : m_bSet(true), m_CompanyName(companyName), m_ProductName(productName), m_iMajor(major), m_iMinor(minor)
-{
-}
+{}
 
 const std::wstring& Product::getCompanyName() const
 {

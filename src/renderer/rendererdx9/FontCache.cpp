@@ -42,9 +42,9 @@ bool FontCache::createFont(IDirect3DDevice9* device, Entry& entry)
     if (const UniqueHandle<ScreenDcTraits<HDC>> screen{GetDC(nullptr)})
         dotsPerInch = GetDeviceCaps(screen.get(), LOGPIXELSY);
     const int height = -MulDiv(entry.size, dotsPerInch, 72);
-    const HRESULT res = D3DXCreateFontW(device, height, 0, FW_DONTCARE, 0, entry.italic ? TRUE : FALSE,
-                                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                        FF_MODERN | DEFAULT_PITCH, entry.face.c_str(), entry.font.outParam());
+    const HRESULT res = D3DXCreateFontW(device, height, 0, FW_DONTCARE, 0, entry.italic ? TRUE : FALSE, DEFAULT_CHARSET,
+                                        OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_MODERN | DEFAULT_PITCH,
+                                        entry.face.c_str(), entry.font.outParam());
     if (FAILED(res)) {
         entry.font.reset();
         return false;

@@ -104,7 +104,7 @@ void LineDrawer::appendSegment(const Vector2Float& from, const Vector2Float& to,
     }
     const float dx = bx - ax, dy = by - ay;
     const float length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > 0.0f)) return;  // a point has no direction to widen
+    if (!(length > 0.0f)) return; // a point has no direction to widen
     const float half = m_fWidth * 0.5f;
     const float nx = -dy / length * half, ny = dx / length * half;
     const Vertex quad[4] = {{ax + nx, ay + ny, 0.0f, 1.0f, color},

@@ -33,10 +33,10 @@ std::vector<std::uint8_t> buildMemoryBmp(int width, int height, const ColorRGBAU
     put32(bytes, 10, static_cast<std::uint32_t>(kPixelOffset));
     put32(bytes, 14, 108);
     put32(bytes, 18, static_cast<std::uint32_t>(width));
-    put32(bytes, 22, static_cast<std::uint32_t>(-height));  // negative: rows top to bottom
+    put32(bytes, 22, static_cast<std::uint32_t>(-height)); // negative: rows top to bottom
     put16(bytes, 26, 1);
     put16(bytes, 28, 32);
-    put32(bytes, 30, 3);  // bit fields
+    put32(bytes, 30, 3); // bit fields
     put32(bytes, 34, static_cast<std::uint32_t>(pixelBytes));
     put32(bytes, 54, 0x00FF0000u);
     put32(bytes, 58, 0x0000FF00u);

@@ -99,10 +99,8 @@ public:
     int currentFont() override { return m_Font; }
     int drawText(const wchar_t* text, int length, const RectInt& rect, int format,
                  const ColorRGBAUChar& color) override;
-    int drawText(const wchar_t* text, int length, const RectInt& rect, int format,
-                 const ColorBGRUChar& color) override;
-    int drawText(const wchar_t* text, int length, const RectInt& rect, int format,
-                 const ColorRGBFloat& color) override;
+    int drawText(const wchar_t* text, int length, const RectInt& rect, int format, const ColorBGRUChar& color) override;
+    int drawText(const wchar_t* text, int length, const RectInt& rect, int format, const ColorRGBFloat& color) override;
     int drawText(const wchar_t* text, int length, const RectInt& rect, int format,
                  const ColorRGBAFloat& color) override;
     int measureText(const wchar_t* text, int length, RectInt& rect, int format) override;

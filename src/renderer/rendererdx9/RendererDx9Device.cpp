@@ -16,15 +16,9 @@ namespace {
 constexpr DWORD kResetRetryMilliseconds = 50;
 constexpr DWORD kDeviceSamplers = 16;
 
-void reportError(const std::string& text)
-{
-    getLogger().beginMessageBox(L"Error!").write(text).endLine();
-}
+void reportError(const std::string& text) { getLogger().beginMessageBox(L"Error!").write(text).endLine(); }
 
-void logStep(const std::string& text)
-{
-    getLogger().write(text).endLine();
-}
+void logStep(const std::string& text) { getLogger().write(text).endLine(); }
 
 std::wstring screenEffectFile()
 {
@@ -37,8 +31,7 @@ std::wstring screenEffectFile()
 
 RendererDx9::RendererDx9(HWND window, int width, int height, bool creationFlag)
     : Renderer(width, height, creationFlag), m_Hwnd(window), m_pNoTexture(makePtr<TextureDx9>())
-{
-}
+{}
 
 RendererDx9::~RendererDx9()
 {
@@ -61,10 +54,7 @@ void RendererDx9::setPresentDestination(HWND window, const RECT* sourceRect)
     if (sourceRect) m_PresentSource = *sourceRect;
 }
 
-D3DFORMAT RendererDx9::getBackBufferFormat() const
-{
-    return m_iColorDepth == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_X1R5G5B5;
-}
+D3DFORMAT RendererDx9::getBackBufferFormat() const { return m_iColorDepth == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_X1R5G5B5; }
 
 void RendererDx9::fillPresentParameters()
 {
@@ -100,17 +90,15 @@ bool RendererDx9::init()
     m_pD3d.adopt(Direct3DCreate9(D3D_SDK_VERSION));
     if (!m_pD3d) return fail("Creation of interface unsuccessful!");
     logStep("Read device caps.");
-    if (FAILED(m_pD3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &m_Caps)))
-        return fail("Could not get caps!");
+    if (FAILED(m_pD3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &m_Caps))) return fail("Could not get caps!");
     D3DDISPLAYMODE mode;
     if (FAILED(m_pD3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode)))
         return fail("Initialization of directx 9 renderer failed. Could not get adapter display mode!");
     fillPresentParameters();
     logStep("Init device.");
-    const HRESULT res =
-        m_pD3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Hwnd,
-                             D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &m_PresentParameters,
-                             m_pDevice.outParam());
+    const HRESULT res = m_pD3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_Hwnd,
+                                             D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED,
+                                             &m_PresentParameters, m_pDevice.outParam());
     if (FAILED(res)) {
         reportError("Initialization of directx 9 renderer failed. Could not create the device.");
         if (res == D3DERR_INVALIDCALL)
@@ -169,7 +157,8 @@ bool RendererDx9::createSpriteObject()
 bool RendererDx9::initBuffers()
 {
     logStep("Init VBs");
-    const ScreenQuad::CreateResult result = m_Screen.create(m_pDevice.get(), screenEffectFile(), getWidth(), getHeight());
+    const ScreenQuad::CreateResult result =
+        m_Screen.create(m_pDevice.get(), screenEffectFile(), getWidth(), getHeight());
     if (result == ScreenQuad::CreateResult::Failed) {
         logStep("Coud not create vertex buffer");
         return false;

@@ -40,26 +40,22 @@ int RendererDx9::drawTextPacked(const wchar_t* text, int length, const RectInt& 
     return height;
 }
 
-int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format,
-                          const ColorRGBAUChar& color)
+int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format, const ColorRGBAUChar& color)
 {
     return drawTextPacked(text, length, rect, format, color.toARGB());
 }
 
-int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format,
-                          const ColorBGRUChar& color)
+int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format, const ColorBGRUChar& color)
 {
     return drawTextPacked(text, length, rect, format, color.toARGB());
 }
 
-int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format,
-                          const ColorRGBFloat& color)
+int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format, const ColorRGBFloat& color)
 {
     return drawTextPacked(text, length, rect, format, color.toARGB());
 }
 
-int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format,
-                          const ColorRGBAFloat& color)
+int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, int format, const ColorRGBAFloat& color)
 {
     return drawTextPacked(text, length, rect, format, color.toARGB());
 }

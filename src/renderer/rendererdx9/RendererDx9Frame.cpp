@@ -52,8 +52,8 @@ bool RendererDx9::endScene()
 bool RendererDx9::present()
 {
     if (!m_pDevice || m_bResetPending) return false;
-    const HRESULT res = m_pDevice->Present(m_bHasPresentSource ? &m_PresentSource : nullptr, nullptr, m_PresentWindow,
-                                           nullptr);
+    const HRESULT res =
+        m_pDevice->Present(m_bHasPresentSource ? &m_PresentSource : nullptr, nullptr, m_PresentWindow, nullptr);
     if (FAILED(res)) {
         setDeviceLost(true);
         return false;

@@ -23,24 +23,27 @@ namespace tz2 {
 
 namespace {
 
-D3DCOLORVALUE toColorValue(const ColorRGBAFloat& c)
-{
-    return D3DCOLORVALUE{c.r, c.g, c.b, c.a};
-}
+D3DCOLORVALUE toColorValue(const ColorRGBAFloat& c) { return D3DCOLORVALUE{c.r, c.g, c.b, c.a}; }
 
-const D3DMATRIX* asD3DMatrix(const Matrix4& matrix)
-{
-    return reinterpret_cast<const D3DMATRIX*>(matrix.data());
-}
+const D3DMATRIX* asD3DMatrix(const Matrix4& matrix) { return reinterpret_cast<const D3DMATRIX*>(matrix.data()); }
 
 } // namespace
 
 // ---- States --------------------------------------------------------------------
 
 // Whatever filter is asked for, sampler 0 filters linearly.
-void RendererDx9::setMagFilter(int) { if (m_pDevice) m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR); }
-void RendererDx9::setMinFilter(int) { if (m_pDevice) m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR); }
-void RendererDx9::setMipFilter(int) { if (m_pDevice) m_pDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR); }
+void RendererDx9::setMagFilter(int)
+{
+    if (m_pDevice) m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+}
+void RendererDx9::setMinFilter(int)
+{
+    if (m_pDevice) m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+}
+void RendererDx9::setMipFilter(int)
+{
+    if (m_pDevice) m_pDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+}
 
 void RendererDx9::applyMinMagMip(const MinMagMip& state)
 {
@@ -83,8 +86,7 @@ void RendererDx9::applyZState(const DepthState& state)
     m_pDevice->SetRenderState(D3DRS_ZENABLE, state.zEnabled ? D3DZB_TRUE : D3DZB_FALSE);
     m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, state.zWriteEnabled ? TRUE : FALSE);
     std::uint32_t function;
-    if (dx9map::mapCompareFunction(state.compareFunction, function))
-        m_pDevice->SetRenderState(D3DRS_ZFUNC, function);
+    if (dx9map::mapCompareFunction(state.compareFunction, function)) m_pDevice->SetRenderState(D3DRS_ZFUNC, function);
 }
 
 void RendererDx9::applyBlend(const Blend& state)
@@ -92,8 +94,7 @@ void RendererDx9::applyBlend(const Blend& state)
     if (!m_pDevice) return;
     std::uint32_t factor;
     if (dx9map::mapBlendSource(state.getSourceBlend(), factor)) m_pDevice->SetRenderState(D3DRS_SRCBLEND, factor);
-    if (dx9map::mapBlendDestination(state.getDestBlend(), factor))
-        m_pDevice->SetRenderState(D3DRS_DESTBLEND, factor);
+    if (dx9map::mapBlendDestination(state.getDestBlend(), factor)) m_pDevice->SetRenderState(D3DRS_DESTBLEND, factor);
 }
 
 void RendererDx9::applyMaterialSource(const MaterialSourceState& state)
@@ -175,8 +176,7 @@ void RendererDx9::setViewport(const Viewport& viewport)
 
 void RendererDx9::setFullViewport()
 {
-    setViewportRecord(
-        D3DVIEWPORT9{0, 0, static_cast<DWORD>(getWidth()), static_cast<DWORD>(getHeight()), 0.0f, 1.0f});
+    setViewportRecord(D3DVIEWPORT9{0, 0, static_cast<DWORD>(getWidth()), static_cast<DWORD>(getHeight()), 0.0f, 1.0f});
 }
 
 void RendererDx9::getViewport(Viewport& out)
@@ -199,10 +199,7 @@ void RendererDx9::setTexture(int sampler, Texture* texture)
     if (m_pDevice) m_pDevice->SetTexture(static_cast<DWORD>(sampler), d3dTexture);
 }
 
-Texture* RendererDx9::createTexture()
-{
-    return new TextureDx9(m_pDevice.get());
-}
+Texture* RendererDx9::createTexture() { return new TextureDx9(m_pDevice.get()); }
 
 Texture* RendererDx9::createTexture(std::unique_ptr<Image> picture)
 {

@@ -82,8 +82,8 @@ ScreenQuad::CreateResult ScreenQuad::create(IDirect3DDevice9* device, const std:
         m_hTechnique = m_pEffect->GetTechniqueByName("RenderNoLight");
         if (!m_hTechnique) m_pEffect.reset();
     }
-    if (FAILED(device->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0,
-                                          D3DPOOL_DEFAULT, m_pPostProcessQuad.outParam(), nullptr))) {
+    if (FAILED(device->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
+                                          m_pPostProcessQuad.outParam(), nullptr))) {
         release();
         return CreateResult::Failed;
     }

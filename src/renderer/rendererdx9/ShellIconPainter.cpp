@@ -16,7 +16,7 @@ namespace tz2 {
 namespace {
 
 constexpr int kSize = 256;
-constexpr int kJumboImageList = 4;  // SHIL_JUMBO
+constexpr int kJumboImageList = 4; // SHIL_JUMBO
 constexpr WORD kGetImageListOrdinal = 727;
 
 using GetImageListFunction = HRESULT(WINAPI*)(int list, REFIID iid, void** out);
@@ -30,8 +30,7 @@ bool getJumboImageList(ComPtr<IImageList>& out)
     auto getImageList = reinterpret_cast<GetImageListFunction>(
         reinterpret_cast<void*>(GetProcAddress(shell, MAKEINTRESOURCEA(kGetImageListOrdinal))));
     if (!getImageList) return false;
-    return SUCCEEDED(getImageList(kJumboImageList, IID_IImageList, reinterpret_cast<void**>(out.outParam()))) &&
-           out;
+    return SUCCEEDED(getImageList(kJumboImageList, IID_IImageList, reinterpret_cast<void**>(out.outParam()))) && out;
 }
 
 enum class JumboResult { NoList, Failed, Drawn };
@@ -109,15 +108,15 @@ bool copyLargeIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt
         mask.invert();
         mask.clearBorder();
         const int width = colour.getWidth(), height = colour.getHeight();
-        if (colour.getPixels() && mask.getPixels() && colour.getBitsPerPixel() == 24 &&
-            mask.getBitsPerPixel() == 24 && mask.getWidth() == width && mask.getHeight() == height &&
-            width <= kSize && height <= kSize) {
+        if (colour.getPixels() && mask.getPixels() && colour.getBitsPerPixel() == 24 && mask.getBitsPerPixel() == 24 &&
+            mask.getWidth() == width && mask.getHeight() == height && width <= kSize && height <= kSize) {
             TextureLevelLock lock(texture, 0);
             if (lock.isLocked()) {
                 bounds = RectInt(width, height, 0, 0);
                 for (int y = 0; y < height; ++y) {
                     // The readers' rows come bottom row first.
-                    const std::uint8_t* c = colour.getPixels() + colour.getStride() * static_cast<size_t>(height - 1 - y);
+                    const std::uint8_t* c =
+                        colour.getPixels() + colour.getStride() * static_cast<size_t>(height - 1 - y);
                     const std::uint8_t* m = mask.getPixels() + mask.getStride() * static_cast<size_t>(height - 1 - y);
                     std::uint8_t* out = lock.row(y);
                     for (int x = 0; x < width; ++x) {

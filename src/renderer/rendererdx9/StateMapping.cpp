@@ -21,9 +21,8 @@ bool isOneOf(int value, std::initializer_list<int> list)
 
 bool mapCompareFunction(int engine, std::uint32_t& out)
 {
-    static const std::uint32_t table[8] = {D3DCMP_LESSEQUAL, D3DCMP_NEVER,        D3DCMP_LESS,
-                                           D3DCMP_EQUAL,     D3DCMP_GREATER,      D3DCMP_NOTEQUAL,
-                                           D3DCMP_GREATEREQUAL, D3DCMP_ALWAYS};
+    static const std::uint32_t table[8] = {D3DCMP_LESSEQUAL, D3DCMP_NEVER,    D3DCMP_LESS,         D3DCMP_EQUAL,
+                                           D3DCMP_GREATER,   D3DCMP_NOTEQUAL, D3DCMP_GREATEREQUAL, D3DCMP_ALWAYS};
     if (engine < 0 || engine > 7) return false;
     out = table[engine];
     return true;
@@ -74,10 +73,9 @@ bool mapTextureStageValue(int type, int value, std::uint32_t& out)
         out = static_cast<std::uint32_t>(value);
         return true;
     }
-    static const std::uint32_t arguments[10] = {D3DTA_DIFFUSE,  D3DTA_CURRENT,   D3DTA_TEXTURE,
-                                                D3DTA_TFACTOR,  D3DTA_SPECULAR,  D3DTA_TEMP,
-                                                D3DTA_CONSTANT, D3DTA_SELECTMASK, D3DTA_COMPLEMENT,
-                                                D3DTA_ALPHAREPLICATE};
+    static const std::uint32_t arguments[10] = {D3DTA_DIFFUSE,    D3DTA_CURRENT,       D3DTA_TEXTURE,  D3DTA_TFACTOR,
+                                                D3DTA_SPECULAR,   D3DTA_TEMP,          D3DTA_CONSTANT, D3DTA_SELECTMASK,
+                                                D3DTA_COMPLEMENT, D3DTA_ALPHAREPLICATE};
     if (value < 0 || value > 9) return false;
     out = arguments[value];
     return true;
@@ -88,8 +86,8 @@ std::uint32_t mapTextFormat(int engineFlags)
     static const struct {
         int engine;
         std::uint32_t format;
-    } table[] = {{1, DT_BOTTOM},        {8, DT_RIGHT},        {16, DT_CENTER},     {32, DT_VCENTER},
-                 {64, DT_CALCRECT},     {128, DT_EXPANDTABS}, {256, DT_NOCLIP},    {512, DT_RTLREADING},
+    } table[] = {{1, DT_BOTTOM},        {8, DT_RIGHT},        {16, DT_CENTER},  {32, DT_VCENTER},
+                 {64, DT_CALCRECT},     {128, DT_EXPANDTABS}, {256, DT_NOCLIP}, {512, DT_RTLREADING},
                  {1024, DT_SINGLELINE}, {2048, DT_WORDBREAK}};
     std::uint32_t format = 0;
     for (const auto& row : table)
@@ -97,10 +95,7 @@ std::uint32_t mapTextFormat(int engineFlags)
     return format;
 }
 
-std::uint32_t mapSpriteFlags(int engineFlags)
-{
-    return static_cast<std::uint32_t>(engineFlags) & 511u;
-}
+std::uint32_t mapSpriteFlags(int engineFlags) { return static_cast<std::uint32_t>(engineFlags) & 511u; }
 
 Matrix4 perspectiveMatrix(float fieldOfView, float aspect, float nearPlane, float farPlane)
 {

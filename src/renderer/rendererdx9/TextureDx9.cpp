@@ -74,13 +74,11 @@ unsigned nextMipRun()
 
 TextureDx9::TextureDx9(IDirect3DDevice9* device, const Filename& file, bool shellIcon, bool compressed)
     : Texture(file, shellIcon, compressed), m_pDevice(holdDevice(device))
-{
-}
+{}
 
 TextureDx9::TextureDx9(IDirect3DDevice9* device, std::unique_ptr<Image> picture)
     : Texture(std::move(picture)), m_pDevice(holdDevice(device))
-{
-}
+{}
 
 TextureDx9::TextureDx9(IDirect3DDevice9* device) : m_pDevice(holdDevice(device)) {}
 
@@ -140,16 +138,16 @@ bool TextureDx9::loadFile()
     HRESULT res;
     if (isCompressed()) {
         res = D3DXCreateTextureFromFileExW(m_pDevice.get(), path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
-                                           D3DUSAGE_DYNAMIC, D3DFMT_DXT1, D3DPOOL_DEFAULT, D3DX_DEFAULT,
-                                           D3DX_DEFAULT, 0, nullptr, nullptr, m_pTexture.outParam());
+                                           D3DUSAGE_DYNAMIC, D3DFMT_DXT1, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
+                                           0, nullptr, nullptr, m_pTexture.outParam());
         if (SUCCEEDED(res)) setMipLevelCount(static_cast<int>(m_pTexture->GetLevelCount()));
     } else {
         // A requested size (above 1) scales the picture; else it keeps its own.
         const UINT width = getTextureWidth() > 1 ? static_cast<UINT>(getTextureWidth()) : D3DX_DEFAULT_NONPOW2;
         const UINT height = getTextureWidth() > 1 ? static_cast<UINT>(getTextureHeight()) : D3DX_DEFAULT_NONPOW2;
         res = D3DXCreateTextureFromFileExW(m_pDevice.get(), path.c_str(), width, height, D3DX_DEFAULT, 0,
-                                           D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                           nullptr, nullptr, m_pTexture.outParam());
+                                           D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                           nullptr, m_pTexture.outParam());
         // Only a DXT1 file gives a texture the DXT1 operations can work on.
         if (SUCCEEDED(res) && file.getExtension() == L"dds" && info.Format == D3DFMT_DXT1) {
             setCompressed(true);
@@ -165,8 +163,8 @@ bool TextureDx9::loadShellIcon()
     const std::vector<std::uint8_t> blank = buildMemoryBmp(kShellIconSize, kShellIconSize, nullptr);
     const HRESULT res = D3DXCreateTextureFromFileInMemoryEx(
         m_pDevice.get(), blank.data(), static_cast<UINT>(blank.size()), kShellIconSize, kShellIconSize, 0,
-        D3DUSAGE_AUTOGENMIPMAP | D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT,
-        0, nullptr, nullptr, m_pTexture.outParam());
+        D3DUSAGE_AUTOGENMIPMAP | D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
+        nullptr, nullptr, m_pTexture.outParam());
     TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
     if (FAILED(res)) return false;
     RectInt bounds;
@@ -184,14 +182,13 @@ bool TextureDx9::loadPicture(const Image& picture)
                                        static_cast<UINT>(std::max(getMipLevelCount(), 1)), 0, D3DFMT_DXT1,
                                        D3DPOOL_MANAGED, m_pTexture.outParam(), nullptr);
     } else {
-        const std::vector<std::uint8_t> bmp = buildMemoryBmp(picture.getWidth(), picture.getHeight(),
-                                                             picture.getPixels());
+        const std::vector<std::uint8_t> bmp =
+            buildMemoryBmp(picture.getWidth(), picture.getHeight(), picture.getPixels());
         res = bmp.empty() ? E_INVALIDARG
                           : D3DXCreateTextureFromFileInMemoryEx(
                                 m_pDevice.get(), bmp.data(), static_cast<UINT>(bmp.size()), D3DX_DEFAULT_NONPOW2,
-                                D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8,
-                                D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                m_pTexture.outParam());
+                                D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, m_pTexture.outParam());
     }
     TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
     return takeCreated(res);
@@ -204,12 +201,11 @@ bool TextureDx9::createEmpty()
     HRESULT res;
     if (isCompressed()) {
         res = m_pDevice->CreateTexture(width, height, static_cast<UINT>(std::max(getMipLevelCount(), 1)),
-                                       D3DUSAGE_DYNAMIC, D3DFMT_DXT1, D3DPOOL_DEFAULT, m_pTexture.outParam(),
-                                       nullptr);
+                                       D3DUSAGE_DYNAMIC, D3DFMT_DXT1, D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
     } else {
         const DWORD usage = D3DUSAGE_DYNAMIC | (isAutoMipMaps() ? D3DUSAGE_AUTOGENMIPMAP : 0);
-        res = m_pDevice->CreateTexture(width, height, 0, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                       m_pTexture.outParam(), nullptr);
+        res = m_pDevice->CreateTexture(width, height, 0, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, m_pTexture.outParam(),
+                                       nullptr);
     }
     if (FAILED(res)) {
         m_pTexture.reset();
@@ -224,16 +220,17 @@ bool TextureDx9::setImage(const Image& picture)
     if (!m_pDevice) return false;
     HRESULT res;
     if (isCompressed()) {
-        res = m_pDevice->CreateTexture(static_cast<UINT>(picture.getWidth()), static_cast<UINT>(picture.getHeight()),
-                                       0, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, m_pTexture.outParam(), nullptr);
+        res = m_pDevice->CreateTexture(static_cast<UINT>(picture.getWidth()), static_cast<UINT>(picture.getHeight()), 0,
+                                       0, D3DFMT_DXT1, D3DPOOL_MANAGED, m_pTexture.outParam(), nullptr);
     } else {
-        const std::vector<std::uint8_t> bmp = buildMemoryBmp(picture.getWidth(), picture.getHeight(),
-                                                             picture.getPixels());
-        res = bmp.empty() ? E_INVALIDARG
-                          : D3DXCreateTextureFromFileInMemoryEx(
-                                m_pDevice.get(), bmp.data(), static_cast<UINT>(bmp.size()), D3DX_DEFAULT_NONPOW2,
-                                D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, m_pTexture.outParam());
+        const std::vector<std::uint8_t> bmp =
+            buildMemoryBmp(picture.getWidth(), picture.getHeight(), picture.getPixels());
+        res = bmp.empty()
+                  ? E_INVALIDARG
+                  : D3DXCreateTextureFromFileInMemoryEx(m_pDevice.get(), bmp.data(), static_cast<UINT>(bmp.size()),
+                                                        D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, 0,
+                                                        D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                        D3DX_DEFAULT, 0, nullptr, nullptr, m_pTexture.outParam());
     }
     TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
     return takeCreated(res);
@@ -265,10 +262,7 @@ bool TextureDx9::updateFromImage()
     return false;
 }
 
-bool TextureDx9::fill(const ColorRGBAUChar& color)
-{
-    return fillLevel0(m_pTexture.get(), color);
-}
+bool TextureDx9::fill(const ColorRGBAUChar& color) { return fillLevel0(m_pTexture.get(), color); }
 
 bool TextureDx9::loadCompressedLevels(const Filename& file)
 {
@@ -281,9 +275,8 @@ bool TextureDx9::loadFromMemory(const void* bytes, int byteCount)
     if (!isCompressed() || !m_pTexture || !bytes || byteCount <= 0) return false;
     ComPtr<IDirect3DSurface9> level0;
     if (FAILED(m_pTexture->GetSurfaceLevel(0, level0.outParam()))) return false;
-    return SUCCEEDED(D3DXLoadSurfaceFromFileInMemory(level0.get(), nullptr, nullptr, bytes,
-                                                     static_cast<UINT>(byteCount), nullptr, D3DX_FILTER_NONE, 0,
-                                                     nullptr));
+    return SUCCEEDED(D3DXLoadSurfaceFromFileInMemory(
+        level0.get(), nullptr, nullptr, bytes, static_cast<UINT>(byteCount), nullptr, D3DX_FILTER_NONE, 0, nullptr));
 }
 
 void TextureDx9::drawText(const std::wstring& text, unsigned format, const ColorBGRUChar& color, GdiFontHandle font)
@@ -315,8 +308,8 @@ std::unique_ptr<Image> TextureDx9::getImage()
         return nullptr;
     ComPtr<IDirect3DSurface9> from, to;
     if (FAILED(m_pTexture->GetSurfaceLevel(0, from.outParam())) || FAILED(copy->GetSurfaceLevel(0, to.outParam())) ||
-        FAILED(D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr, nullptr,
-                                          D3DX_FILTER_NONE, 0)))
+        FAILED(
+            D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr, nullptr, D3DX_FILTER_NONE, 0)))
         return nullptr;
     return readLevel0(copy.get());
 }
@@ -404,7 +397,8 @@ bool TextureDx9::generateMipMaps()
                     sum[2] += c.b;
                 }
                 next->setPixel(x, y,
-                               ColorRGBAUChar(static_cast<std::uint8_t>(sum[0] / 4), static_cast<std::uint8_t>(sum[1] / 4),
+                               ColorRGBAUChar(static_cast<std::uint8_t>(sum[0] / 4),
+                                              static_cast<std::uint8_t>(sum[1] / 4),
                                               static_cast<std::uint8_t>(sum[2] / 4), 255));
             }
         previous = std::move(next);

@@ -21,7 +21,7 @@ namespace {
 enum class Channels { All, Colour, FirstByte };
 
 struct PixelRect {
-    int left, top, right, bottom;  // right and bottom exclusive
+    int left, top, right, bottom; // right and bottom exclusive
     bool isEmpty() const { return left >= right || top >= bottom; }
 };
 
@@ -45,8 +45,7 @@ bool maskAllows(const Image* mask, int x, int y)
 bool paintLevel0(IDirect3DTexture9* texture, const TexturePaint& paint, Channels channels)
 {
     TextureLevelLock lock(texture, 0);
-    if (!lock.isLocked() || (lock.getFormat() != D3DFMT_A8R8G8B8 && lock.getFormat() != D3DFMT_X8R8G8B8))
-        return false;
+    if (!lock.isLocked() || (lock.getFormat() != D3DFMT_A8R8G8B8 && lock.getFormat() != D3DFMT_X8R8G8B8)) return false;
     if (paint.mode == TexturePaint::ModeBrushTexture) return true;
     const int width = static_cast<int>(lock.getWidth()), height = static_cast<int>(lock.getHeight());
     const PixelRect area = clampedRect(paint.centreX, paint.centreY, paint.width, paint.height, width, height);
@@ -99,16 +98,16 @@ bool paintLevel0(IDirect3DTexture9* texture, const TexturePaint& paint, Channels
 // ---- DXT1 blocks -----------------------------------------------------------------
 
 struct Endpoint {
-    int r, g, b;  // 5, 6 and 5 bits
+    int r, g, b; // 5, 6 and 5 bits
     unsigned packed() const { return static_cast<unsigned>((r << 11) | (g << 5) | b); }
-    static Endpoint fromPacked(unsigned v) { return {static_cast<int>(v >> 11), static_cast<int>((v >> 5) & 63), static_cast<int>(v & 31)}; }
+    static Endpoint fromPacked(unsigned v)
+    {
+        return {static_cast<int>(v >> 11), static_cast<int>((v >> 5) & 63), static_cast<int>(v & 31)};
+    }
     static Endpoint fromColour(const ColorRGBAUChar& c) { return fromPacked(ColorR5G6B5(c).value); }
 };
 
-unsigned readEndpoint(const std::uint8_t* block, int which)
-{
-    return block[2 * which] | (block[2 * which + 1] << 8);
-}
+unsigned readEndpoint(const std::uint8_t* block, int which) { return block[2 * which] | (block[2 * which + 1] << 8); }
 
 void writeEndpoint(std::uint8_t* block, int which, unsigned value)
 {
@@ -122,8 +121,10 @@ void writeEndpoint(std::uint8_t* block, int which, unsigned value)
 void storeEndpoints(std::uint8_t* block, unsigned first, unsigned second)
 {
     if (first == second) {
-        if (second > 0) --second;
-        else ++first;
+        if (second > 0)
+            --second;
+        else
+            ++first;
     }
     if (first < second) {
         std::swap(first, second);
@@ -149,10 +150,7 @@ Endpoint blend(const Endpoint& from, const Endpoint& to, float weight, const Tex
 
 } // namespace
 
-bool TextureDx9::paintPixels(const TexturePaint& paint)
-{
-    return paintLevel0(m_pTexture.get(), paint, Channels::All);
-}
+bool TextureDx9::paintPixels(const TexturePaint& paint) { return paintLevel0(m_pTexture.get(), paint, Channels::All); }
 
 bool TextureDx9::paintPixelsRGB(const TexturePaint& paint)
 {

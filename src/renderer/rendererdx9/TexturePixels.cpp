@@ -12,10 +12,7 @@ namespace tz2 {
 
 namespace {
 
-bool is32Bit(D3DFORMAT format)
-{
-    return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
-}
+bool is32Bit(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8; }
 
 // Channel of a 5- or 6-bit end-point value halfway to the other one, scaled
 // to 0..255 and truncated.

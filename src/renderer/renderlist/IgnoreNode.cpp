@@ -13,10 +13,7 @@ void IgnoreNode::describeClass(ClassBuilder<IgnoreNode>& c)
     c.addProperty("Ignore", tagIgnore, &IgnoreNode::getIgnore, &IgnoreNode::setIgnore);
 }
 
-int IgnoreNode::getDiskSpace() const
-{
-    return Object::getDiskSpace() + 1;
-}
+int IgnoreNode::getDiskSpace() const { return Object::getDiskSpace() + 1; }
 
 void IgnoreNode::saveToStream(Stream& stream) const
 {

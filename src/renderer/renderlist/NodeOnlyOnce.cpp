@@ -30,9 +30,6 @@ bool NodeOnlyOnce::collectLinks(const Rtti& linkType, std::vector<Object*>& out)
     return true;
 }
 
-void NodeOnlyOnce::getLinks(const Rtti& linkType, std::vector<Object*>& out) const
-{
-    collectLinks(linkType, out);
-}
+void NodeOnlyOnce::getLinks(const Rtti& linkType, std::vector<Object*>& out) const { collectLinks(linkType, out); }
 
 } // namespace tz2

@@ -30,10 +30,7 @@ Node* walkedNode(Object* object)
 
 } // namespace
 
-RenderingBlock::RenderingBlock()
-{
-    setName(L"RenderingBlock");
-}
+RenderingBlock::RenderingBlock() { setName(L"RenderingBlock"); }
 
 void RenderingBlock::fill(Camera* camera, Object* root)
 {

@@ -7,18 +7,21 @@
 
 namespace tz2 {
 
-const Rtti& cameraChangedTag() {
+const Rtti& cameraChangedTag()
+{
     static Rtti tag("CameraChanged", nullptr);
     return tag;
 }
 
 TZ2_DEFINE_CLASS(Camera, "Camera", Node)
-void Camera::describeClass(ClassBuilder<Camera>& c) {
+void Camera::describeClass(ClassBuilder<Camera>& c)
+{
     c.setFactory();
     cameraChangedTag();
 }
 
-Camera::Camera() {
+Camera::Camera()
+{
     addLink(makePtr<Transformation>().get());
     updateProjection();
     updateView();
@@ -39,13 +42,15 @@ void Camera::loadObj(Serialization& serializer, Stream& stream) { Object::loadOb
 
 void Camera::loadLinksFromStream(Serialization&, Stream&) {}
 
-void Camera::setFrustum(const Frustum& frustum) {
+void Camera::setFrustum(const Frustum& frustum)
+{
     if (m_bLocked) return;
     m_Frustum = frustum;
     updateProjection();
 }
 
-void Camera::updateView() {
+void Camera::updateView()
+{
     if (m_bLocked) return;
     // Only a Transformation is taken from the link list of its class record.
     const Object* link = getFirstLink(Transformation::classRtti());
@@ -65,19 +70,22 @@ void Camera::updateView() {
     m_View.setLookAt(eye, at, up);
 }
 
-void Camera::updateProjection() {
+void Camera::updateProjection()
+{
     if (m_bLocked) return;
     m_Frustum.update(m_Position, m_Direction, m_Up, m_Side, m_Projection, m_View);
 }
 
-void Camera::changed() {
+void Camera::changed()
+{
     if (m_bLocked) return;
     updateView();
     updateProjection();
     fireChanged();
 }
 
-void Camera::updateViewAndNotify() {
+void Camera::updateViewAndNotify()
+{
     if (m_bLocked) return;
     updateView();
     fireChanged();

@@ -9,14 +9,16 @@ const Vector3Float kZero(0.0f, 0.0f, 0.0f);
 
 // a * row0 + b * row1 + row2 of `m` (first three elements of each row),
 // normalised: the world direction of the view-space direction (a, b, 1).
-Vector3Float edgeDirection(const Matrix4& m, float a, float b) {
+Vector3Float edgeDirection(const Matrix4& m, float a, float b)
+{
     Vector3Float e(a * m.m[0] + b * m.m[4] + m.m[8], a * m.m[1] + b * m.m[5] + m.m[9],
                    a * m.m[2] + b * m.m[6] + m.m[10]);
     e.normalize();
     return e;
 }
 
-Vector3Float normalizedCross(const Vector3Float& a, const Vector3Float& b) {
+Vector3Float normalizedCross(const Vector3Float& a, const Vector3Float& b)
+{
     Vector3Float n;
     cross(n, a, b);
     n.normalize();
@@ -25,7 +27,8 @@ Vector3Float normalizedCross(const Vector3Float& a, const Vector3Float& b) {
 
 } // namespace
 
-Frustum::Frustum() {
+Frustum::Frustum()
+{
     for (Plane& plane : m_Planes) plane = Plane(kZero, 0.0f);
     m_Position = kZero;
     m_Direction = kZero;
@@ -35,7 +38,8 @@ Frustum::Frustum() {
     m_FarRight = kZero;
 }
 
-void Frustum::setup(float nearDistance, float farDistance, float fov, float width, float height) {
+void Frustum::setup(float nearDistance, float farDistance, float fov, float width, float height)
+{
     m_fNear = nearDistance;
     m_fFar = farDistance;
     m_fFov = fov;
@@ -46,7 +50,8 @@ void Frustum::setup(float nearDistance, float farDistance, float fov, float widt
 }
 
 void Frustum::update(const Vector3Float& position, const Vector3Float& direction, const Vector3Float& /*up*/,
-                     const Vector3Float& /*side*/, const Matrix4& projection, const Matrix4& view) {
+                     const Vector3Float& /*side*/, const Matrix4& projection, const Matrix4& view)
+{
     m_Position = position;
     m_Direction = direction;
 
@@ -57,7 +62,7 @@ void Frustum::update(const Vector3Float& position, const Vector3Float& direction
     nearPoint += direction * m_fNear;
     m_Planes[NearPlane].set(nearPoint, direction);
 
-    Matrix4 inverse;  // identity, kept when the view is singular
+    Matrix4 inverse; // identity, kept when the view is singular
     view.getInverse(inverse);
 
     const float kx = 1.0f / projection.m[0];
@@ -87,7 +92,8 @@ void Frustum::update(const Vector3Float& position, const Vector3Float& direction
     m_fFarWidth = m_FarRight.length();
 }
 
-Vector3Float Frustum::pointOnFarFace(float u, float v) const {
+Vector3Float Frustum::pointOnFarFace(float u, float v) const
+{
     Vector3Float point = m_Corners[FarTopLeft];
     point += m_FarDown * v;
     point += m_FarRight * u;

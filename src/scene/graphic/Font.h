@@ -19,7 +19,8 @@ public:
     int getSize() const { return m_iSize; }
     bool isItalic() const { return m_bItalic; }
 
-    bool operator==(const Font& other) const {
+    bool operator==(const Font& other) const
+    {
         return m_Face == other.m_Face && m_iSize == other.m_iSize && m_bItalic == other.m_bItalic;
     }
     bool operator!=(const Font& other) const { return !(*this == other); }

@@ -23,8 +23,7 @@ void PropertyText<Font>::read(const std::wstring& text, Font& value)
     int size = value.getSize();
     bool italic = value.isItalic();
     std::size_t pos = 0;
-    if (readPropertyWord(text, pos, face) && readPropertyNumber(text, pos, size))
-        readPropertyNumber(text, pos, italic);
+    if (readPropertyWord(text, pos, face) && readPropertyNumber(text, pos, size)) readPropertyNumber(text, pos, italic);
     value = Font(face, size, italic);
 }
 

@@ -78,10 +78,7 @@ void Line::collect(Serialization& serializer)
     serializer.collect(this);
 }
 
-int Line::getDiskSpace() const
-{
-    return Object::getDiskSpace();
-}
+int Line::getDiskSpace() const { return Object::getDiskSpace(); }
 
 void Line::saveLinksToStream(Stream&) const {}
 

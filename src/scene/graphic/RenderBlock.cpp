@@ -24,10 +24,7 @@ void RenderBlock::collect(Serialization& serializer)
     serializer.collect(this);
 }
 
-void RenderBlock::addRenderable(Renderable* renderable)
-{
-    m_Renderables.push_back(renderable);
-}
+void RenderBlock::addRenderable(Renderable* renderable) { m_Renderables.push_back(renderable); }
 
 void RenderBlock::removeRenderable(Renderable* renderable)
 {
@@ -40,9 +37,8 @@ void RenderBlock::sortRenderables(bool descending)
     auto key = [](Renderable* renderable) {
         return renderable ? renderable->getSortKey() : std::numeric_limits<float>::quiet_NaN();
     };
-    std::sort(m_Renderables.begin(), m_Renderables.end(), [&](Renderable* a, Renderable* b) {
-        return isKeyBefore(key(a), key(b), descending);
-    });
+    std::sort(m_Renderables.begin(), m_Renderables.end(),
+              [&](Renderable* a, Renderable* b) { return isKeyBefore(key(a), key(b), descending); });
 }
 
 } // namespace tz2

@@ -6,15 +6,9 @@ namespace tz2 {
 namespace {
 
 // The renderer's size in whole pixels; 0 without a renderer.
-float wholeWidth()
-{
-    return static_cast<float>(getSceneHost().getRendererWidth());
-}
+float wholeWidth() { return static_cast<float>(getSceneHost().getRendererWidth()); }
 
-float wholeHeight()
-{
-    return static_cast<float>(getSceneHost().getRendererHeight());
-}
+float wholeHeight() { return static_cast<float>(getSceneHost().getRendererHeight()); }
 
 } // namespace
 

@@ -19,10 +19,7 @@ const RectInt& sharedEmptySourceRect()
 }
 
 // An empty side would scale by infinity (or NaN); it scales by 0 instead.
-float scaleOf(float pixels, float source)
-{
-    return source != 0.0f ? pixels / source : 0.0f;
-}
+float scaleOf(float pixels, float source) { return source != 0.0f ? pixels / source : 0.0f; }
 
 } // namespace
 
@@ -33,8 +30,7 @@ void Sprite::describeClass(ClassBuilder<Sprite>& c)
     c.addProperty("TextureId", tags::PropTexture(), &Sprite::getTextureId, &Sprite::setTextureId);
     c.addProperty("SourceRect", tags::PropSourceRect(), &Sprite::getSourceRect, &Sprite::setSourceRect);
     c.addProperty("Color", tags::PropColor(), &Sprite::getColor, &Sprite::setColor);
-    c.addProperty("HighlightColor", tags::PropHighlightColor(), &Sprite::getHighlightColor,
-                  &Sprite::setHighlightColor);
+    c.addProperty("HighlightColor", tags::PropHighlightColor(), &Sprite::getHighlightColor, &Sprite::setHighlightColor);
     c.addProperty("Matrix", tags::PropMatrix4(), &Sprite::getMatrix, &Sprite::setMatrix);
     c.addProperty("ScreenPosSize", tags::PropScreenPosSize(), &Sprite::getScreenPosSize, &Sprite::setScreenPosSize);
     c.addProperty("UVPosSize", tags::PropUVPosSize(), &Sprite::getUVPosSize, &Sprite::setUVPosSize);
@@ -48,10 +44,7 @@ Sprite::Sprite() = default;
 
 Sprite::~Sprite() = default;
 
-Texture* Sprite::getTexture() const
-{
-    return m_pTexture.get();
-}
+Texture* Sprite::getTexture() const { return m_pTexture.get(); }
 
 void Sprite::setTexture(Texture* texture, bool link)
 {
@@ -73,10 +66,7 @@ void Sprite::setTextureId(int id)
     useWholeTexture();
 }
 
-int Sprite::getTextureId() const
-{
-    return m_pTexture ? static_cast<int>(m_pTexture->getId()) : NoTextureId;
-}
+int Sprite::getTextureId() const { return m_pTexture ? static_cast<int>(m_pTexture->getId()) : NoTextureId; }
 
 void Sprite::useWholeTexture()
 {
@@ -97,10 +87,7 @@ void Sprite::setUVPosSize(const RectFloat& rect)
     if (m_pTexture) rebuildMatrix();
 }
 
-const RectInt& Sprite::getSourceRect() const
-{
-    return m_pSourceRect ? *m_pSourceRect : sharedEmptySourceRect();
-}
+const RectInt& Sprite::getSourceRect() const { return m_pSourceRect ? *m_pSourceRect : sharedEmptySourceRect(); }
 
 void Sprite::setSourceRect(const RectInt& rect)
 {
@@ -175,10 +162,7 @@ void Sprite::collect(Serialization& serializer)
     serializer.collect(this);
 }
 
-int Sprite::getDiskSpace() const
-{
-    return Node::getDiskSpace() + 41;
-}
+int Sprite::getDiskSpace() const { return Node::getDiskSpace() + 41; }
 
 void Sprite::saveToStream(Stream& stream) const
 {

@@ -24,10 +24,7 @@ void SpriteBlock::collect(Serialization& serializer)
     serializer.collect(this);
 }
 
-void SpriteBlock::addSprite(Sprite* sprite)
-{
-    m_Sprites.push_back(sprite);
-}
+void SpriteBlock::addSprite(Sprite* sprite) { m_Sprites.push_back(sprite); }
 
 void SpriteBlock::removeSprite(Sprite* sprite)
 {
@@ -42,9 +39,8 @@ void SpriteBlock::sortSprites(bool descending)
         const RectFloat& rect = sprite->getUVPosSize();
         return rect.right - rect.left;
     };
-    std::sort(m_Sprites.begin(), m_Sprites.end(), [&](const Sprite* a, const Sprite* b) {
-        return isKeyBefore(width(a), width(b), descending);
-    });
+    std::sort(m_Sprites.begin(), m_Sprites.end(),
+              [&](const Sprite* a, const Sprite* b) { return isKeyBefore(width(a), width(b), descending); });
 }
 
 } // namespace tz2

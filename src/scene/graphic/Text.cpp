@@ -120,10 +120,7 @@ void Text::fitToText()
     setScreenPosSize(box);
 }
 
-void Text::collect(Serialization& serializer)
-{
-    serializer.collect(this);
-}
+void Text::collect(Serialization& serializer) { serializer.collect(this); }
 
 int Text::getDiskSpace() const
 {

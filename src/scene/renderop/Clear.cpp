@@ -6,7 +6,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(Clear, "Clear", Object)
-void Clear::describeClass(ClassBuilder<Clear>& c) {
+void Clear::describeClass(ClassBuilder<Clear>& c)
+{
     c.setFactory();
     static Rtti tagClearColor("PropClearColor", nullptr);
     c.addProperty("ClearColor", tagClearColor, &Clear::getClearColor, &Clear::setClearColor);
@@ -18,9 +19,9 @@ void Clear::describeClass(ClassBuilder<Clear>& c) {
     c.addProperty("Color", tagColor, &Clear::getColor, &Clear::setColor);
 }
 
-auto Clear::storedFields() {
-    return tz2::storedFields(&Clear::m_bClearColor, &Clear::m_bClearDepth, &Clear::m_bClearStencil,
-                             &Clear::m_Color);
+auto Clear::storedFields()
+{
+    return tz2::storedFields(&Clear::m_bClearColor, &Clear::m_bClearDepth, &Clear::m_bClearStencil, &Clear::m_Color);
 }
 
 TZ2_DEFINE_STORED_RECORD(Clear, Object)

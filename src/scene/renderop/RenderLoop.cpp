@@ -6,7 +6,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(RenderFor, "RenderFor", Object)
-void RenderFor::describeClass(ClassBuilder<RenderFor>& c) {
+void RenderFor::describeClass(ClassBuilder<RenderFor>& c)
+{
     c.setFactory();
     static Rtti tagNrLoops("PropRenderForNrLoops", nullptr);
     c.addProperty("NrLoops", tagNrLoops, &RenderFor::getNrLoops, &RenderFor::setNrLoops);

@@ -7,7 +7,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(RenderToTexture, "RenderToTexture", Object)
-void RenderToTexture::describeClass(ClassBuilder<RenderToTexture>& c) {
+void RenderToTexture::describeClass(ClassBuilder<RenderToTexture>& c)
+{
     c.setFactory();
     static Rtti tagWhichTexture("PropRenderToTexture", nullptr);
     c.addProperty("WhichTexture", tagWhichTexture, &RenderToTexture::getWhichTexture,
@@ -21,7 +22,8 @@ auto RenderToTexture::storedFields() { return tz2::storedFields(&RenderToTexture
 TZ2_DEFINE_STORED_RECORD(RenderToTexture, Object)
 
 TZ2_DEFINE_CLASS(RenderToTextureWithRendertarget, "RenderToTextureWithRendertarget", Object)
-void RenderToTextureWithRendertarget::describeClass(ClassBuilder<RenderToTextureWithRendertarget>& c) {
+void RenderToTextureWithRendertarget::describeClass(ClassBuilder<RenderToTextureWithRendertarget>& c)
+{
     c.setFactory();
     static Rtti tagWhichTexture("PropRenderToTextureWithRendertarget", nullptr);
     c.addProperty("WhichTexture", tagWhichTexture, &RenderToTextureWithRendertarget::getWhichTexture,
@@ -35,7 +37,8 @@ int RenderToTextureWithRendertarget::getWhichTexture() const { return m_iWhichTe
 
 int RenderToTextureWithRendertarget::getWhichRenderTarget() const { return m_iWhichRenderTarget; }
 
-auto RenderToTextureWithRendertarget::storedFields() {
+auto RenderToTextureWithRendertarget::storedFields()
+{
     return tz2::storedFields(&RenderToTextureWithRendertarget::m_iWhichTexture,
                              &RenderToTextureWithRendertarget::m_iWhichRenderTarget);
 }
@@ -43,7 +46,8 @@ auto RenderToTextureWithRendertarget::storedFields() {
 TZ2_DEFINE_STORED_RECORD(RenderToTextureWithRendertarget, Object)
 
 TZ2_DEFINE_CLASS(RenderToBack, "RenderToBack", Object)
-void RenderToBack::describeClass(ClassBuilder<RenderToBack>& c) {
+void RenderToBack::describeClass(ClassBuilder<RenderToBack>& c)
+{
     c.setFactory();
     static Rtti tagWhichTexture("PropRenderToBackTexture", nullptr);
     c.addProperty("WhichTexture", tagWhichTexture, &RenderToBack::getWhichTexture, &RenderToBack::setWhichTexture);
@@ -52,7 +56,8 @@ void RenderToBack::describeClass(ClassBuilder<RenderToBack>& c) {
                   &RenderToBack::setUseTextureSwitches);
 }
 
-int RenderToBack::getWhichTexture() const {
+int RenderToBack::getWhichTexture() const
+{
     if (!m_bUseTextureSwitches) return m_iWhichTexture;
     return getSceneHost().getFrameParity() ? SceneHost::SwitchTextureParitySet : SceneHost::SwitchTextureParityClear;
 }

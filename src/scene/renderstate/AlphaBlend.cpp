@@ -7,7 +7,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(AlphaBlend, "AlphaBlend", Renderstate)
-void AlphaBlend::describeClass(ClassBuilder<AlphaBlend>& c) {
+void AlphaBlend::describeClass(ClassBuilder<AlphaBlend>& c)
+{
     c.setFactory();
     c.addProperty("Enabled", tags::PropAlphaBlendEnabled(), &AlphaBlend::isEnabled, &AlphaBlend::setEnabled);
 }

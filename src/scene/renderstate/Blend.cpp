@@ -7,7 +7,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(Blend, "Blend", Renderstate)
-void Blend::describeClass(ClassBuilder<Blend>& c) {
+void Blend::describeClass(ClassBuilder<Blend>& c)
+{
     c.setFactory();
     c.addProperty("SrcBlend", tags::PropSourceBlend(), &Blend::getSourceBlend, &Blend::setSourceBlend);
     c.addProperty("DestBlend", tags::PropDestBlend(), &Blend::getDestBlend, &Blend::setDestBlend);

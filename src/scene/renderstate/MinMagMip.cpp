@@ -6,7 +6,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(MinMagMip, "MinMagMip", Renderstate)
-void MinMagMip::describeClass(ClassBuilder<MinMagMip>& c) {
+void MinMagMip::describeClass(ClassBuilder<MinMagMip>& c)
+{
     c.setFactory();
     static Rtti tagMin("PropMinMagMipMin", nullptr);
     c.addProperty("Min", tagMin, &MinMagMip::getMin, &MinMagMip::setMin);
@@ -16,9 +17,7 @@ void MinMagMip::describeClass(ClassBuilder<MinMagMip>& c) {
     c.addProperty("Mip", tagMip, &MinMagMip::getMip, &MinMagMip::setMip);
 }
 
-auto MinMagMip::storedFields() {
-    return tz2::storedFields(&MinMagMip::m_iMin, &MinMagMip::m_iMag, &MinMagMip::m_iMip);
-}
+auto MinMagMip::storedFields() { return tz2::storedFields(&MinMagMip::m_iMin, &MinMagMip::m_iMag, &MinMagMip::m_iMip); }
 
 TZ2_DEFINE_STORED_RECORD(MinMagMip, Renderstate)
 

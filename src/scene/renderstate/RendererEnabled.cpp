@@ -6,7 +6,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(RendererEnabled, "RendererEnabled", Renderstate)
-void RendererEnabled::describeClass(ClassBuilder<RendererEnabled>& c) {
+void RendererEnabled::describeClass(ClassBuilder<RendererEnabled>& c)
+{
     c.setFactory();
     static Rtti tagEnabled("PropRendererEnabled", nullptr);
     c.addProperty("Enabled", tagEnabled, &RendererEnabled::isEnabled, &RendererEnabled::setEnabled);

@@ -11,7 +11,8 @@ namespace tz2 {
 TZ2_DEFINE_CLASS(Renderstate, "Renderstate", Object)
 void Renderstate::describeClass(ClassBuilder<Renderstate>&) {}
 
-bool registerRenderStates() {
+bool registerRenderStates()
+{
     return AlphaBlend::classRtti().hasFactory() && Blend::classRtti().hasFactory() &&
            TextureStageState::classRtti().hasFactory() && Samplerstate::classRtti().hasFactory();
 }

@@ -6,11 +6,11 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(Samplerstate, "Samplerstate", Object)
-void Samplerstate::describeClass(ClassBuilder<Samplerstate>& c) {
+void Samplerstate::describeClass(ClassBuilder<Samplerstate>& c)
+{
     c.setFactory();
     c.addProperty("SamplerstateType", tags::PropSamplerstateType(), &Samplerstate::getType, &Samplerstate::setType);
-    c.addProperty("SamplerstateValue", tags::PropSamplerstateValue(), &Samplerstate::getValue,
-                  &Samplerstate::setValue);
+    c.addProperty("SamplerstateValue", tags::PropSamplerstateValue(), &Samplerstate::getValue, &Samplerstate::setValue);
 }
 
 } // namespace tz2

@@ -6,7 +6,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(TextureStageState, "TextureStageState", Object)
-void TextureStageState::describeClass(ClassBuilder<TextureStageState>& c) {
+void TextureStageState::describeClass(ClassBuilder<TextureStageState>& c)
+{
     c.setFactory();
     static Rtti tagStage("PropTextureStageStateStage", nullptr);
     c.addProperty("TextureStageStateStage", tagStage, &TextureStageState::getStage, &TextureStageState::setStage);
@@ -16,9 +17,9 @@ void TextureStageState::describeClass(ClassBuilder<TextureStageState>& c) {
     c.addProperty("TextureStageStateValue", tagValue, &TextureStageState::getValue, &TextureStageState::setValue);
 }
 
-auto TextureStageState::storedFields() {
-    return tz2::storedFields(&TextureStageState::m_iStage, &TextureStageState::m_iType,
-                             &TextureStageState::m_iValue);
+auto TextureStageState::storedFields()
+{
+    return tz2::storedFields(&TextureStageState::m_iStage, &TextureStageState::m_iType, &TextureStageState::m_iValue);
 }
 
 TZ2_DEFINE_STORED_RECORD(TextureStageState, Object)

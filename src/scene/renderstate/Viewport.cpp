@@ -6,7 +6,8 @@
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(Viewport, "Viewport", Object)
-void Viewport::describeClass(ClassBuilder<Viewport>& c) {
+void Viewport::describeClass(ClassBuilder<Viewport>& c)
+{
     c.setFactory();
     c.addProperty("X", tags::PropViewportX(), &Viewport::getX, &Viewport::setX);
     c.addProperty("Y", tags::PropViewportY(), &Viewport::getY, &Viewport::setY);

@@ -28,8 +28,7 @@ const Filename& emptyFilename()
 void failRead(Stream& stream)
 {
     unsigned char byte = 0;
-    while (stream.readUChar(byte)) {
-    }
+    while (stream.readUChar(byte)) {}
 }
 
 } // namespace
@@ -49,15 +48,11 @@ void Texture::describeClass(ClassBuilder<Texture>& c)
     c.addProperty("TextureHeight", tags::PropTextureHeight(), &Texture::getTextureHeight);
 }
 
-Object* Texture::create()
-{
-    return getSceneHost().createRendererTexture();
-}
+Object* Texture::create() { return getSceneHost().createRendererTexture(); }
 
 Texture::Texture(const Filename& file, bool shellIcon, bool compressed)
     : m_pFile(std::make_unique<Filename>(file)), m_bShellIcon(shellIcon), m_bCompressed(compressed)
-{
-}
+{}
 
 Texture::Texture(std::unique_ptr<Image> picture) : m_pImage(std::move(picture))
 {
@@ -82,10 +77,7 @@ void Texture::setFilename(const Filename& file)
     load();
 }
 
-const Filename& Texture::getFilename() const
-{
-    return m_pFile ? *m_pFile : emptyFilename();
-}
+const Filename& Texture::getFilename() const { return m_pFile ? *m_pFile : emptyFilename(); }
 
 void Texture::setSize(int width, int height)
 {

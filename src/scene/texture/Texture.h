@@ -151,8 +151,7 @@ public:
     // Multiplies the matrix by a translation by minus the pivot, the scale of
     // getScreenMatrix, a rotation about z by `angle` (radians) and a
     // translation to the rectangle's left and top, in that order.
-    void getRotatedScreenMatrix(Matrix4& matrix, const RectInt& pixels, const Vector2Float& pivot,
-                                float angle) const;
+    void getRotatedScreenMatrix(Matrix4& matrix, const RectInt& pixels, const Vector2Float& pivot, float angle) const;
 
     // Factory of the "Texture" record (see the top of this file).
     static Object* create();

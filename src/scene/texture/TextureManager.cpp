@@ -13,10 +13,8 @@ void TextureManager::describeClass(ClassBuilder<TextureManager>&) {}
 TextureManager::TextureManager(TextureDevice* renderer) : m_pRenderer(renderer)
 {
     if (!m_pRenderer) return;
-    m_pRenderer->addDeviceLostCallback(
-        new MethodCallback<TextureManager>(this, &TextureManager::releaseAllTextures));
-    m_pRenderer->addDeviceResetCallback(
-        new MethodCallback<TextureManager>(this, &TextureManager::reloadAllTextures));
+    m_pRenderer->addDeviceLostCallback(new MethodCallback<TextureManager>(this, &TextureManager::releaseAllTextures));
+    m_pRenderer->addDeviceResetCallback(new MethodCallback<TextureManager>(this, &TextureManager::reloadAllTextures));
 }
 
 TextureManager::~TextureManager() = default;

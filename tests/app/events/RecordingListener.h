@@ -18,8 +18,7 @@ public:
 
     ScriptedListener(std::string name, std::vector<std::string>& log, Action action = {}, bool* destroyed = nullptr)
         : m_Name(std::move(name)), m_Log(log), m_Action(std::move(action)), m_pDestroyed(destroyed)
-    {
-    }
+    {}
     ~ScriptedListener() override
     {
         if (m_pDestroyed) *m_pDestroyed = true;

@@ -17,18 +17,41 @@ TEST(EventId, ValuesFollowTheTableOrder)
 {
     using tz2::EventId;
     const int inTableOrder[] = {
-        EventId::MouseMove, EventId::MouseLeave, EventId::MouseDelta, EventId::MouseLeftDown,
-        EventId::MouseLeftHeld, EventId::MouseLeftUp, EventId::MouseLeftDoubleClick, EventId::MouseMiddleDown,
-        EventId::MouseMiddleHeld, EventId::MouseMiddleUp, EventId::MouseMiddleDoubleClick, EventId::MouseRightDown,
-        EventId::MouseRightHeld, EventId::MouseRightUp, EventId::MouseRightDoubleClick, EventId::MouseXDown,
-        EventId::MouseXUp, EventId::MouseXDoubleClick, EventId::MouseWheel, EventId::Command,
-        EventId::PadAxisStart, EventId::PadAxisHeld, EventId::PadAxisEnd, EventId::PadButtonDown,
-        EventId::PadButtonHeld, EventId::PadButtonUp, EventId::PadReserved, EventId::KeyDown,
-        EventId::KeyHeld, EventId::KeyUp, EventId::KeyChar, EventId::KeyStroke,
+        EventId::MouseMove,
+        EventId::MouseLeave,
+        EventId::MouseDelta,
+        EventId::MouseLeftDown,
+        EventId::MouseLeftHeld,
+        EventId::MouseLeftUp,
+        EventId::MouseLeftDoubleClick,
+        EventId::MouseMiddleDown,
+        EventId::MouseMiddleHeld,
+        EventId::MouseMiddleUp,
+        EventId::MouseMiddleDoubleClick,
+        EventId::MouseRightDown,
+        EventId::MouseRightHeld,
+        EventId::MouseRightUp,
+        EventId::MouseRightDoubleClick,
+        EventId::MouseXDown,
+        EventId::MouseXUp,
+        EventId::MouseXDoubleClick,
+        EventId::MouseWheel,
+        EventId::Command,
+        EventId::PadAxisStart,
+        EventId::PadAxisHeld,
+        EventId::PadAxisEnd,
+        EventId::PadButtonDown,
+        EventId::PadButtonHeld,
+        EventId::PadButtonUp,
+        EventId::PadReserved,
+        EventId::KeyDown,
+        EventId::KeyHeld,
+        EventId::KeyUp,
+        EventId::KeyChar,
+        EventId::KeyStroke,
     };
     ASSERT_EQ(sizeof(inTableOrder) / sizeof(inTableOrder[0]), static_cast<size_t>(EventId::BuiltInCount));
-    for (int i = 0; i < EventId::BuiltInCount; ++i)
-        EXPECT_EQ(inTableOrder[i], i + 1) << "entry " << i;
+    for (int i = 0; i < EventId::BuiltInCount; ++i) EXPECT_EQ(inTableOrder[i], i + 1) << "entry " << i;
 }
 
 TEST(EventId, FinalBeforeMain)

@@ -104,7 +104,7 @@ TEST(EventManager, NullListenerIsReportedAndNotAdded)
     manager.addChannel(0, "c");
     EXPECT_FALSE(manager.addListener("c", 1, ListenerPtr()));
     EXPECT_TRUE(tz2test::tookAssertionContaining("Listener is null"));
-    fire(manager, 1);  // would call through null if it had been added
+    fire(manager, 1); // would call through null if it had been added
 }
 
 TEST(EventManager, DoubleAddIsCalledTwiceAndOneRemovalRemovesBoth)
@@ -156,7 +156,7 @@ TEST(EventManager, DeliveryReachesEveryListenerAndIgnoresHandled)
     manager.addListener("second", 9, makeListener("reader", log, [&](int, Event* e) { sawHandled = e->isHandled(); }));
 
     tz2::CommandEvent event(&manager, 0);
-    event.setHandled(true);  // left over from an earlier firing
+    event.setHandled(true); // left over from an earlier firing
     manager.fire(9, event);
     EXPECT_EQ(log, (Log{"taker:9", "reader:9"}));
     EXPECT_TRUE(sawHandled);
@@ -176,19 +176,22 @@ TEST(EventManager, ListenerThatUnbindsItselfFinishesItsCall)
     bool destroyed = false;
     bool destroyedDuringOwnCall = true;
     ListenerPtr self;
-    self = makeListener("self", log, [&](int id, Event*) {
-        ListenerPtr again = self;  // the test's own handle goes first
-        self = nullptr;
-        manager.removeListener("c", id, again);
-        again = nullptr;
-        destroyedDuringOwnCall = destroyed;
-    }, &destroyed);
+    self = makeListener(
+        "self", log,
+        [&](int id, Event*) {
+            ListenerPtr again = self; // the test's own handle goes first
+            self = nullptr;
+            manager.removeListener("c", id, again);
+            again = nullptr;
+            destroyedDuringOwnCall = destroyed;
+        },
+        &destroyed);
     manager.addListener("c", 3, self);
     manager.addListener("c", 3, makeListener("after", log));
 
     fire(manager, 3);
     EXPECT_FALSE(destroyedDuringOwnCall);
-    EXPECT_TRUE(destroyed);  // gone once the delivery dropped its snapshot
+    EXPECT_TRUE(destroyed); // gone once the delivery dropped its snapshot
     fire(manager, 3);
     EXPECT_EQ(log, (Log{"self:3", "after:3", "after:3"}));
 }
@@ -206,13 +209,13 @@ TEST(EventManager, ChangesDuringDeliveryTakeEffectSafely)
     // being delivered and to a new channel.
     bool firstCall = true;
     manager.addListener("c", 5, makeListener("rebinder", log, [&](int id, Event*) {
-        if (!firstCall) return;
-        firstCall = false;
-        manager.removeListener("c", id, later);
-        for (int i = 0; i < 64; ++i) manager.addListener("c", id, added);  // forces the slot to grow
-        manager.addChannel(-1, "new");
-        manager.addListener("new", id, makeListener("newchannel", log));
-    }));
+                            if (!firstCall) return;
+                            firstCall = false;
+                            manager.removeListener("c", id, later);
+                            for (int i = 0; i < 64; ++i) manager.addListener("c", id, added); // forces the slot to grow
+                            manager.addChannel(-1, "new");
+                            manager.addListener("new", id, makeListener("newchannel", log));
+                        }));
     manager.addListener("c", 5, later);
     manager.addListener("d", 5, makeListener("otherchannel", log));
 
@@ -253,11 +256,11 @@ TEST(EventManager, ListenerAddedToALaterChannelWaitsForTheNextEvent)
     manager.addListener("withslot", 6, makeListener("existing", log));
     bool bound = false;
     manager.addListener("first", 6, makeListener("binder", log, [&](int id, Event*) {
-        if (bound) return;
-        bound = true;
-        manager.addListener("withslot", id, makeListener("late", log));
-        manager.addListener("withoutslot", id, makeListener("late2", log));
-    }));
+                            if (bound) return;
+                            bound = true;
+                            manager.addListener("withslot", id, makeListener("late", log));
+                            manager.addListener("withoutslot", id, makeListener("late2", log));
+                        }));
 
     fire(manager, 6);
     EXPECT_EQ(log, (Log{"binder:6", "existing:6"}));

@@ -39,7 +39,10 @@ public:
     std::vector<std::string> calls;
     int displayCount = 0;
 
-    void setCapture(void* window) override { calls.push_back("capture " + std::to_string(reinterpret_cast<uintptr_t>(window))); }
+    void setCapture(void* window) override
+    {
+        calls.push_back("capture " + std::to_string(reinterpret_cast<uintptr_t>(window)));
+    }
     void releaseCapture() override
     {
         calls.push_back("release");
@@ -62,7 +65,10 @@ public:
     {
         calls.push_back("cursor " + std::to_string(reinterpret_cast<uintptr_t>(cursor) / 16));
     }
-    void setCursorPosition(int x, int y) override { calls.push_back("pos " + std::to_string(x) + " " + std::to_string(y)); }
+    void setCursorPosition(int x, int y) override
+    {
+        calls.push_back("pos " + std::to_string(x) + " " + std::to_string(y));
+    }
 };
 
 class FakeWindow : public tz2::events::Manager,
@@ -119,7 +125,7 @@ private:
     {
         using namespace tz2::input;
         if (event->getWindow() != this) {
-            fired.push_back({-1, id});  // fired with a foreign owner
+            fired.push_back({-1, id}); // fired with a foreign owner
             return;
         }
         if (event->isExactly(MouseEvent::classRtti())) {

@@ -23,15 +23,15 @@ struct KeyboardTest : ::testing::Test {
 TEST_F(KeyboardTest, HoldingAKeyGivesDownStrokesHeldAndUp)
 {
     const int key = 0x41;
-    keyboard.onKeyDown(key);  // the window procedure's first WM_KEYDOWN
+    keyboard.onKeyDown(key); // the window procedure's first WM_KEYDOWN
     keyboard.onKeyStroke(key);
     keyboard.update();
-    keyboard.onKeyStroke(key);  // auto-repeat: stroke only
+    keyboard.onKeyStroke(key); // auto-repeat: stroke only
     keyboard.update();
     keyboard.onKeyStroke(key);
     EXPECT_TRUE(keyboard.isKeyDown(key));
     keyboard.onKeyUp(key);
-    keyboard.update();  // nothing held any more
+    keyboard.update(); // nothing held any more
 
     const std::vector<Fired> expected = {
         {EventId::KeyDown, key}, {EventId::KeyStroke, key}, {EventId::KeyHeld, key}, {EventId::KeyStroke, key},
@@ -49,10 +49,10 @@ TEST_F(KeyboardTest, UpdateRepeatsHeldForEveryDownKeyAscending)
     keyboard.onKeyDown(0x00);
     window.takeFired();
     keyboard.update();
-    EXPECT_EQ(window.takeFired(), (std::vector<Fired>{{EventId::KeyHeld, 0x00},
-                                                      {EventId::KeyHeld, 0x10},
-                                                      {EventId::KeyHeld, 0x5A},
-                                                      {EventId::KeyHeld, 0xFF}}));
+    EXPECT_EQ(
+        window.takeFired(),
+        (std::vector<Fired>{
+            {EventId::KeyHeld, 0x00}, {EventId::KeyHeld, 0x10}, {EventId::KeyHeld, 0x5A}, {EventId::KeyHeld, 0xFF}}));
 }
 
 TEST_F(KeyboardTest, FocusLossReleasesHeldKeysInAscendingOrder)
@@ -77,7 +77,7 @@ TEST_F(KeyboardTest, CharacterLeavesKeyFlagsAlone)
     keyboard.onKeyDown(0x41);
     window.takeFired();
     keyboard.onChar('a');
-    keyboard.onChar(0x263A);  // characters beyond 255 are characters, not keys
+    keyboard.onChar(0x263A); // characters beyond 255 are characters, not keys
     EXPECT_EQ(window.takeFired(), (std::vector<Fired>{{EventId::KeyChar, 'a'}, {EventId::KeyChar, 0x263A}}));
     EXPECT_TRUE(keyboard.isKeyDown(0x41));
     EXPECT_FALSE(keyboard.isKeyDown('a'));

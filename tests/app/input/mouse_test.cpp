@@ -25,10 +25,7 @@ struct MouseTest : ::testing::Test {
 
 // A negative client coordinate as the window procedure delivers it during a
 // captured drag: the low or high word of lParam, read unsigned.
-int asWord(int value)
-{
-    return value & 0xFFFF;
-}
+int asWord(int value) { return value & 0xFFFF; }
 
 } // namespace
 
@@ -72,7 +69,7 @@ TEST_F(MouseTest, ClientPositionsConvertAndClamp)
         EXPECT_EQ(mouse.getRendererY(), row.rendererY) << row.name;
         EXPECT_EQ(mouse.isInArea(), row.inArea) << row.name;
     }
-    EXPECT_TRUE(window.takeFired().empty());  // setPosition fires nothing
+    EXPECT_TRUE(window.takeFired().empty()); // setPosition fires nothing
 }
 
 TEST_F(MouseTest, RendererPositionKeepsThePreviousOneAndWaitsForARenderer)
@@ -103,17 +100,20 @@ TEST_F(MouseTest, PressInsideCapturesAndReleaseLetsGo)
         bool captures;
     };
     auto left = [](const Mouse& m) { return m.isLeftDown(); };
-    const std::function<bool(const Mouse&)> noFlag;  // X buttons keep no down flag
+    const std::function<bool(const Mouse&)> noFlag; // X buttons keep no down flag
     const Row rows[] = {
-        {"left inside", 10, true, &Mouse::onLeftDown, &Mouse::onLeftUp, left, EventId::MouseLeftDown, EventId::MouseLeftUp, 0, true},
-        {"left outside", asWord(-5), true, &Mouse::onLeftDown, &Mouse::onLeftUp, left, EventId::MouseLeftDown, EventId::MouseLeftUp, 0, false},
-        {"left inside, capture off", 10, false, &Mouse::onLeftDown, &Mouse::onLeftUp, left, EventId::MouseLeftDown, EventId::MouseLeftUp, 0, false},
-        {"middle inside", 10, true, &Mouse::onMiddleDown, &Mouse::onMiddleUp, [](const Mouse& m) { return m.isMiddleDown(); },
-         EventId::MouseMiddleDown, EventId::MouseMiddleUp, 0, true},
-        {"right inside", 10, true, &Mouse::onRightDown, &Mouse::onRightUp, [](const Mouse& m) { return m.isRightDown(); },
-         EventId::MouseRightDown, EventId::MouseRightUp, 0, true},
-        {"right outside", 5000, true, &Mouse::onRightDown, &Mouse::onRightUp, [](const Mouse& m) { return m.isRightDown(); },
-         EventId::MouseRightDown, EventId::MouseRightUp, 0, false},
+        {"left inside", 10, true, &Mouse::onLeftDown, &Mouse::onLeftUp, left, EventId::MouseLeftDown,
+         EventId::MouseLeftUp, 0, true},
+        {"left outside", asWord(-5), true, &Mouse::onLeftDown, &Mouse::onLeftUp, left, EventId::MouseLeftDown,
+         EventId::MouseLeftUp, 0, false},
+        {"left inside, capture off", 10, false, &Mouse::onLeftDown, &Mouse::onLeftUp, left, EventId::MouseLeftDown,
+         EventId::MouseLeftUp, 0, false},
+        {"middle inside", 10, true, &Mouse::onMiddleDown, &Mouse::onMiddleUp,
+         [](const Mouse& m) { return m.isMiddleDown(); }, EventId::MouseMiddleDown, EventId::MouseMiddleUp, 0, true},
+        {"right inside", 10, true, &Mouse::onRightDown, &Mouse::onRightUp,
+         [](const Mouse& m) { return m.isRightDown(); }, EventId::MouseRightDown, EventId::MouseRightUp, 0, true},
+        {"right outside", 5000, true, &Mouse::onRightDown, &Mouse::onRightUp,
+         [](const Mouse& m) { return m.isRightDown(); }, EventId::MouseRightDown, EventId::MouseRightUp, 0, false},
         {"x button inside", 10, true, [](Mouse& m) { m.onXDown(2); }, [](Mouse& m) { m.onXUp(2); }, noFlag,
          EventId::MouseXDown, EventId::MouseXUp, 2, true},
         {"x button outside", asWord(-1), true, [](Mouse& m) { m.onXDown(1); }, [](Mouse& m) { m.onXUp(1); }, noFlag,
@@ -138,7 +138,8 @@ TEST_F(MouseTest, PressInsideCapturesAndReleaseLetsGo)
 
         const Calls expectedCalls = row.captures ? Calls{"capture 4242", "release"} : Calls{};
         EXPECT_EQ(system.calls, expectedCalls) << row.name;
-        EXPECT_EQ(window.takeFired(), (std::vector<Fired>{{row.downId, rx, 0, row.extra}, {row.upId, rx, 0, row.extra}}))
+        EXPECT_EQ(window.takeFired(),
+                  (std::vector<Fired>{{row.downId, rx, 0, row.extra}, {row.upId, rx, 0, row.extra}}))
             << row.name;
     }
 }
@@ -160,7 +161,7 @@ TEST_F(MouseTest, DoubleClicksStorePositionButOnlyMiddleStoresInArea)
     for (const Row& row : rows) {
         mouse.setPosition(10, 10);
         ASSERT_TRUE(mouse.isInArea());
-        row.click(mouse, 2000, 767);  // clamped to the far corner
+        row.click(mouse, 2000, 767); // clamped to the far corner
         EXPECT_EQ(mouse.getClientPositionX(), 1023) << row.name;
         EXPECT_EQ(mouse.isInArea(), row.inAreaAfter) << row.name;
         EXPECT_EQ(window.takeFired(), (std::vector<Fired>{{row.id, 799, 599, row.extra}})) << row.name;
@@ -210,18 +211,99 @@ TEST_F(MouseTest, CursorMovesToNormalizedAndRendererPositions)
         int rendererWidth, rendererHeight;
         std::function<void(Mouse&)> move;
         Calls calls;
-        int rendererX, rendererY;  // renderer position afterwards
+        int rendererX, rendererY; // renderer position afterwards
     };
     const Row rows[] = {
-        {"normalized origin", 1024, 768, true, 800, 600, [](Mouse& m) { m.setNormalizedPosition(0, 0); }, {"pos 100 50"}, 7, 7},
-        {"normalized far corner", 1024, 768, true, 800, 600, [](Mouse& m) { m.setNormalizedPosition(1, 1); }, {"pos 1123 817"}, 7, 7},
-        {"normalized half", 1024, 768, true, 800, 600, [](Mouse& m) { m.setNormalizedPosition(0.5f, 0.5f); }, {"pos 612 434"}, 7, 7},
-        {"normalized clamped", 1024, 768, true, 800, 600, [](Mouse& m) { m.setNormalizedPosition(1.5f, -0.2f); }, {"pos 1123 50"}, 7, 7},
-        {"normalized on a one-pixel client", 1, 1, true, 800, 600, [](Mouse& m) { m.setNormalizedPosition(1, 1); }, {"pos 100 50"}, 7, 7},
-        {"renderer far corner", 1024, 768, true, 800, 600, [](Mouse& m) { m.setRendererPosition(799, 599); }, {"pos 1123 817"}, 799, 599},
-        {"renderer middle", 1024, 768, true, 800, 600, [](Mouse& m) { m.setRendererPosition(400, 300); }, {"pos 612 434"}, 400, 300},
-        {"renderer clamped", 1024, 768, true, 800, 600, [](Mouse& m) { m.setRendererPosition(-10, 9999); }, {"pos 100 817"}, 0, 599},
-        {"renderer of one pixel", 1024, 768, true, 1, 1, [](Mouse& m) { m.setRendererPosition(5, 5); }, {"pos 100 50"}, 0, 0},
+        {"normalized origin",
+         1024,
+         768,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setNormalizedPosition(0, 0); },
+         {"pos 100 50"},
+         7,
+         7},
+        {"normalized far corner",
+         1024,
+         768,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setNormalizedPosition(1, 1); },
+         {"pos 1123 817"},
+         7,
+         7},
+        {"normalized half",
+         1024,
+         768,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setNormalizedPosition(0.5f, 0.5f); },
+         {"pos 612 434"},
+         7,
+         7},
+        {"normalized clamped",
+         1024,
+         768,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setNormalizedPosition(1.5f, -0.2f); },
+         {"pos 1123 50"},
+         7,
+         7},
+        {"normalized on a one-pixel client",
+         1,
+         1,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setNormalizedPosition(1, 1); },
+         {"pos 100 50"},
+         7,
+         7},
+        {"renderer far corner",
+         1024,
+         768,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setRendererPosition(799, 599); },
+         {"pos 1123 817"},
+         799,
+         599},
+        {"renderer middle",
+         1024,
+         768,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setRendererPosition(400, 300); },
+         {"pos 612 434"},
+         400,
+         300},
+        {"renderer clamped",
+         1024,
+         768,
+         true,
+         800,
+         600,
+         [](Mouse& m) { m.setRendererPosition(-10, 9999); },
+         {"pos 100 817"},
+         0,
+         599},
+        {"renderer of one pixel",
+         1024,
+         768,
+         true,
+         1,
+         1,
+         [](Mouse& m) { m.setRendererPosition(5, 5); },
+         {"pos 100 50"},
+         0,
+         0},
         {"no renderer", 1024, 768, false, 800, 600, [](Mouse& m) { m.setRendererPosition(5, 5); }, {}, 7, 7},
     };
     for (const Row& row : rows) {
@@ -230,7 +312,7 @@ TEST_F(MouseTest, CursorMovesToNormalizedAndRendererPositions)
         window.hasRenderer = true;
         window.rendererWidth = 800;
         window.rendererHeight = 600;
-        mouse.setPosition(9, 9);  // renderer 7, 7
+        mouse.setPosition(9, 9); // renderer 7, 7
         ASSERT_EQ(mouse.getRendererX(), 7);
 
         window.clientWidth = row.clientWidth;
@@ -294,7 +376,7 @@ TEST(Mouse, DestructionReleasesAHeldCapture)
         window.onLeftDown();
         window.onLeftUp();
     }
-    EXPECT_EQ(system.calls, (Calls{"capture 4242", "release"}));  // released once, by the up
+    EXPECT_EQ(system.calls, (Calls{"capture 4242", "release"})); // released once, by the up
 }
 
 TEST(Mouse, UnboundFiresNothingButTracksThePointer)

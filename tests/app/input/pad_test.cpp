@@ -28,18 +28,16 @@ TEST_F(PadTest, ButtonsOneAndTwoActAsMouseButtons)
         int up;
     };
     const Row rows[] = {
-        {1, EventId::MouseLeftDown, EventId::MouseLeftUp},
-        {2, EventId::MouseRightDown, EventId::MouseRightUp},
-        {0, EventId::PadButtonDown, EventId::PadButtonUp},
-        {3, EventId::PadButtonDown, EventId::PadButtonUp},
+        {1, EventId::MouseLeftDown, EventId::MouseLeftUp},   {2, EventId::MouseRightDown, EventId::MouseRightUp},
+        {0, EventId::PadButtonDown, EventId::PadButtonUp},   {3, EventId::PadButtonDown, EventId::PadButtonUp},
         {127, EventId::PadButtonDown, EventId::PadButtonUp},
     };
     for (const Row& row : rows) {
         pad.onButtonDown(row.button);
-        pad.onButtonDown(row.button);  // already down: nothing
+        pad.onButtonDown(row.button); // already down: nothing
         EXPECT_TRUE(pad.isButtonDown(row.button));
         pad.onButtonUp(row.button);
-        pad.onButtonUp(row.button);  // already up: nothing
+        pad.onButtonUp(row.button); // already up: nothing
         EXPECT_FALSE(pad.isButtonDown(row.button));
         EXPECT_EQ(window.takeFired(), (std::vector<Fired>{{row.down, row.button}, {row.up, row.button}}))
             << "button " << row.button;
@@ -91,9 +89,9 @@ TEST_F(PadTest, UpdateRepeatsAxisThenHeldButtons)
     pad.onButtonDown(4);
     window.takeFired();
     pad.update();
-    EXPECT_EQ(window.takeFired(), (std::vector<Fired>{{EventId::PadAxisHeld, 0},
-                                                      {EventId::PadButtonHeld, 4},
-                                                      {EventId::PadButtonHeld, 9}}));
+    EXPECT_EQ(
+        window.takeFired(),
+        (std::vector<Fired>{{EventId::PadAxisHeld, 0}, {EventId::PadButtonHeld, 4}, {EventId::PadButtonHeld, 9}}));
 }
 
 TEST_F(PadTest, DeactivateReleasesDownButtons)

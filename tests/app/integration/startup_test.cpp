@@ -56,8 +56,8 @@ public:
         std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
-        m_bStarted = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                    folder.c_str(), &startup, &m_Info) != FALSE;
+        m_bStarted = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                    &startup, &m_Info) != FALSE;
     }
     ~ChildProcess()
     {
@@ -98,11 +98,13 @@ public:
                     L"--taskbar " + taskbar + L" --size " + std::to_wstring(size) + L" --log \"" + m_Log +
                         L"\" --quit-file \"" + m_Quit + L"\"",
                     folder)
-    {
-    }
+    {}
     ~ShellStandIn() { stop(); }
 
-    bool waitUntilReady() { return waitFor([&] { return log().find("ready\n") != std::string::npos; }); }
+    bool waitUntilReady()
+    {
+        return waitFor([&] { return log().find("ready\n") != std::string::npos; });
+    }
     std::string log() const { return tz2test::readFileBytes(m_Log); }
     long stop()
     {
@@ -118,10 +120,7 @@ private:
     ChildProcess m_Process;
 };
 
-HWND helperWindow()
-{
-    return FindWindowW(L"Orvidehelper", nullptr);
-}
+HWND helperWindow() { return FindWindowW(L"Orvidehelper", nullptr); }
 
 std::wstring loggerFile()
 {
@@ -135,8 +134,10 @@ std::wstring loggerFile()
 bool bmpPixel(const std::string& file, int x, int y, int& r, int& g, int& b)
 {
     if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return false;
-    auto u32 = [&](size_t at) { return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 |
-                                       uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24; };
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 |
+               uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24;
+    };
     const uint32_t offset = u32(10);
     const int width = int32_t(u32(18));
     const int height = int32_t(u32(22));
@@ -192,9 +193,9 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
     EXPECT_EQ(orvide.waitForExit(), 0);
     EXPECT_FALSE(IsWindow(helper));
-    ASSERT_TRUE(waitFor([&] { return shell.log().find("folderview visible\n", shell.log().find("hidden")) !=
-                                     std::string::npos; }))
-        << shell.log();
+    ASSERT_TRUE(waitFor([&] {
+        return shell.log().find("folderview visible\n", shell.log().find("hidden")) != std::string::npos;
+    })) << shell.log();
 
     const std::string report = tz2test::readFileBytes(folder + L"/alloc.txt");
     const size_t split = report.find("\r\n");
@@ -204,9 +205,9 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
 
     const std::string log = tz2test::readFileBytes(loggerFile());
     size_t at = 0;
-    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file",
-                             "- Create windows", "- Create renderer", "- Init device.", "- Application inited",
-                             "- First frame presented.", "- Screenshot saved."}) {
+    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file", "- Create windows",
+                             "- Create renderer", "- Init device.", "- Application inited", "- First frame presented.",
+                             "- Screenshot saved."}) {
         const size_t found = log.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << "\n" << log;
         if (found != std::string::npos) at = found;
@@ -283,8 +284,7 @@ public:
         : WindowApplication(tz2::CommandLine(L"test"), tz2::StartupRecord{}, tz2::Product(L"Maker", L"Product", 1, 0),
                             L"IntegrationTest", 0, 0, 0, true),
           m_bRendererStarts(rendererStarts)
-    {
-    }
+    {}
     void onDeviceLost() override {}
     void onDeviceReset() override {}
 

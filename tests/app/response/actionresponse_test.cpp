@@ -60,7 +60,11 @@ const Rtti& otherTag()
 }
 
 struct ActionResponseTest : ::testing::Test {
-    void SetUp() override { g_log.clear(); g_firedWith = nullptr; }
+    void SetUp() override
+    {
+        g_log.clear();
+        g_firedWith = nullptr;
+    }
 
     Ptr follower(const std::string& tag)
     {
@@ -78,7 +82,7 @@ struct ActionResponseTest : ::testing::Test {
         return r;
     }
 
-    std::vector<Ptr> followers;  // receivers outlive the callbacks
+    std::vector<Ptr> followers; // receivers outlive the callbacks
 };
 
 } // namespace
@@ -122,7 +126,7 @@ TEST_F(ActionResponseTest, ResponsesFireInLinkOrderWithTheFiringNode)
     node.addLink(new ActionResponseWithObject(CallbackPtr<ActionResponseWithObject::ObjectCallback>(
                      new tz2::FunctionCallback1Param<void, Object*>(&followWithObject))),
                  changedTag());
-    node.addLink(new ActionResponseWithObject, changedTag());  // without callback: nothing
+    node.addLink(new ActionResponseWithObject, changedTag()); // without callback: nothing
     node.addLink(response("third").get(), changedTag());
     node.addLink(follower("not a response").get(), changedTag());
 
@@ -142,10 +146,10 @@ TEST_F(ActionResponseTest, LinkingACallbackMakesItTheHeldOne)
     auto* b = new FollowerCallback(static_cast<Follower*>(follower("b").get()), &Follower::onChanged);
     r->addLink(a);
     EXPECT_EQ(r->getCallback(), a);
-    r->addLink(b, changedTag());  // the two-argument form too
+    r->addLink(b, changedTag()); // the two-argument form too
     EXPECT_EQ(r->getCallback(), b);
 
-    r->removeLink(a);  // not the held one
+    r->removeLink(a); // not the held one
     EXPECT_EQ(r->getCallback(), b);
     r->fire();
     EXPECT_EQ(g_log, (std::vector<std::string>{"b"}));
@@ -160,7 +164,8 @@ TEST_F(ActionResponseTest, ResponseWhoseCallbackLinkWentStaysLinkedAndDoesNothin
     const Row rows[] = {
         {"one link", [](ActionResponse& r, Object* c) { r.removeLink(c); }},
         {"one link with its type", [](ActionResponse& r, Object* c) { r.removeLink(c, *c->getRtti()); }},
-        {"links of its class", [](ActionResponse& r, Object* c) { r.removeLinksOfClass(*c->getRtti(), *c->getRtti()); }},
+        {"links of its class",
+         [](ActionResponse& r, Object* c) { r.removeLinksOfClass(*c->getRtti(), *c->getRtti()); }},
         {"links of its type", [](ActionResponse& r, Object* c) { r.removeLinks(*c->getRtti()); }},
         {"all links", [](ActionResponse& r, Object*) { r.removeAllLinks(); }},
     };
@@ -175,7 +180,7 @@ TEST_F(ActionResponseTest, ResponseWhoseCallbackLinkWentStaysLinkedAndDoesNothin
 
         row.unlink(*r, callback.get());
         EXPECT_EQ(r->getCallback(), nullptr) << row.name;
-        EXPECT_EQ(callback->getReferenceCount(), references - 2) << row.name;  // link and held reference gone
+        EXPECT_EQ(callback->getReferenceCount(), references - 2) << row.name; // link and held reference gone
         EXPECT_TRUE(node.hasLink(changedTag(), r.get())) << row.name;
         tz2::fireResponses(node, changedTag());
         EXPECT_TRUE(g_log.empty()) << row.name;
@@ -186,7 +191,7 @@ TEST_F(ActionResponseTest, DestroyingAResponseReleasesItsCallback)
 {
     PtrOf<ActionResponse> r = response("x");
     Ptr callback(r->getCallback());
-    EXPECT_EQ(callback->getReferenceCount(), 3);  // this test, the link, the held reference
+    EXPECT_EQ(callback->getReferenceCount(), 3); // this test, the link, the held reference
     r = nullptr;
     EXPECT_EQ(callback->getReferenceCount(), 1);
 }
@@ -201,10 +206,10 @@ TEST_F(ActionResponseTest, ResponseMayUnlinkItselfAndOthersWhileFiring)
     node->addLink(first.get(), changedTag());
     node->addLink(second.get(), changedTag());
     first = nullptr;
-    second = nullptr;  // only the node's links hold the responses now
+    second = nullptr; // only the node's links hold the responses now
 
     tz2::fireResponses(*node, changedTag());
-    EXPECT_EQ(g_log, (std::vector<std::string>{"first", "second"}));  // gathered before firing
+    EXPECT_EQ(g_log, (std::vector<std::string>{"first", "second"})); // gathered before firing
     EXPECT_EQ(node->getFirstLink(changedTag()), nullptr);
     g_log.clear();
     tz2::fireResponses(*node, changedTag());
@@ -220,7 +225,8 @@ TEST_F(ActionResponseTest, SavedSizeEqualsTheBytesWritten)
     const Row rows[] = {
         {"empty response", [] { return new ActionResponse; }},
         {"response with object", [] { return new ActionResponseWithObject; }},
-        {"node with a response under a tag", [] {
+        {"node with a response under a tag",
+         [] {
              auto* n = new Node;
              n->addLink(new ActionResponse, changedTag());
              return n;
@@ -236,7 +242,7 @@ TEST_F(ActionResponseTest, SavedSizeEqualsTheBytesWritten)
         std::unique_ptr<tz2::Stream> stream = saver.save();
         ASSERT_TRUE(stream) << row.name;
         EXPECT_EQ(stream->getPosition(), diskSpace) << row.name;
-        EXPECT_TRUE(tz2test::takeAssertions().empty()) << row.name;  // no size mismatch reported
+        EXPECT_TRUE(tz2test::takeAssertions().empty()) << row.name; // no size mismatch reported
 
         Ptr copy(tz2::Serialization::cloneGraph(root.get()));
         ASSERT_TRUE(copy) << row.name;

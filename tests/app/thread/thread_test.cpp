@@ -37,7 +37,10 @@ void waitUntilEntered(const SampleThread& thread)
 }
 
 struct CreateFunctionOverride {
-    explicit CreateFunctionOverride(tz2::ThreadCreateFunc f) : saved(tz2::threadCreateFunction) { tz2::threadCreateFunction = f; }
+    explicit CreateFunctionOverride(tz2::ThreadCreateFunc f) : saved(tz2::threadCreateFunction)
+    {
+        tz2::threadCreateFunction = f;
+    }
     ~CreateFunctionOverride() { tz2::threadCreateFunction = saved; }
     tz2::ThreadCreateFunc saved;
 };
@@ -70,7 +73,7 @@ TEST(Thread, StoppedByOwner)
     ASSERT_TRUE(thread.start());
     waitUntilEntered(thread);
     EXPECT_TRUE(thread.isRunning());
-    EXPECT_FALSE(thread.waitUntilFinished(20));  // still working: the wait times out
+    EXPECT_FALSE(thread.waitUntilFinished(20)); // still working: the wait times out
     EXPECT_TRUE(thread.isRunning());
 
     thread.stop();
@@ -137,7 +140,7 @@ TEST(Thread, HandleIsClosedWhenTheBodyReturns)
     ASSERT_TRUE(thread.start());
     ASSERT_NE(g_createdHandle, nullptr);
     DWORD flags = 0;
-    EXPECT_TRUE(GetHandleInformation(g_createdHandle, &flags));  // open while the body runs
+    EXPECT_TRUE(GetHandleInformation(g_createdHandle, &flags)); // open while the body runs
 
     thread.hold = false;
     ASSERT_TRUE(thread.waitUntilFinished(10000));

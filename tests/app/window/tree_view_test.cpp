@@ -45,7 +45,7 @@ TEST_F(TreeViewTest, InsertSetsTextAndTheImagesAskedFor)
     struct Case {
         const char* name;
         int image, selected;
-        int expectImage, expectSelected;  // what the control then reports
+        int expectImage, expectSelected; // what the control then reports
     } cases[] = {
         {"no image", -1, -1, 0, 0},
         {"image only", 3, -1, 3, 0},
@@ -70,8 +70,8 @@ TEST_F(TreeViewTest, ChildGoesUnderItsParentAndDeletesGoAway)
     HTREEITEM parent = tz2::insertTreeItem(m_Tree, TVI_ROOT, TVI_LAST, L"parent", -1, -1);
     HTREEITEM child = tz2::insertTreeItem(m_Tree, parent, TVI_LAST, L"child", -1, -1);
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(m_Tree, TVM_GETNEXTITEM, TVGN_PARENT,
-                                                       reinterpret_cast<LPARAM>(child))),
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(
+                  SendMessageW(m_Tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(child))),
               parent);
     EXPECT_TRUE(tz2::deleteTreeItem(m_Tree, child));
     EXPECT_EQ(count(), 1);

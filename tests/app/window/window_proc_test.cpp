@@ -59,7 +59,10 @@ public:
     {
         calls.push_back("drop begin " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
     }
-    void onDropFile(const std::wstring& path) override { calls.push_back("drop " + std::string(path.begin(), path.end())); }
+    void onDropFile(const std::wstring& path) override
+    {
+        calls.push_back("drop " + std::string(path.begin(), path.end()));
+    }
     void onDropEnd() override { calls.push_back("drop end"); }
     void onClipboardUpdate() override { calls.push_back("clipboard"); }
     void showTrayMenu(HWND) override { calls.push_back("tray menu"); }
@@ -141,16 +144,18 @@ TEST_F(WindowProcTest, MessagesBecomeTheirCalls)
         {"system key repeat", WM_SYSKEYDOWN, 18, kRepeat, {}, 1, true},
         {"system char", WM_SYSCHAR, 97, 0, {}, 1, true},
         {"move", WM_MOUSEMOVE, 0, MAKELPARAM(30, 40), {mouse(EventId::MouseMove, 30, 40)}, 0, false},
-        {"double click", WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 6), {mouse(EventId::MouseLeftDoubleClick, 5, 6)}, 0,
+        {"double click", WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 6), {mouse(EventId::MouseLeftDoubleClick, 5, 6)}, 0, false},
+        {"right double click",
+         WM_RBUTTONDBLCLK,
+         0,
+         MAKELPARAM(5, 6),
+         {mouse(EventId::MouseRightDoubleClick, 5, 6)},
+         0,
          false},
-        {"right double click", WM_RBUTTONDBLCLK, 0, MAKELPARAM(5, 6), {mouse(EventId::MouseRightDoubleClick, 5, 6)},
-         0, false},
         // The wheel reports at the position of the double clicks above.
         {"wheel forward", WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, {mouse(EventId::MouseWheel, 5, 6, 1)}, 0, false},
-        {"wheel backward", WM_MOUSEWHEEL, MAKEWPARAM(0, 0xFF88), 0, {mouse(EventId::MouseWheel, 5, 6, -1)}, 0,
-         false},
-        {"wheel big forward", WM_MOUSEWHEEL, MAKEWPARAM(0, 4999), 0, {mouse(EventId::MouseWheel, 5, 6, 1)}, 0,
-         false},
+        {"wheel backward", WM_MOUSEWHEEL, MAKEWPARAM(0, 0xFF88), 0, {mouse(EventId::MouseWheel, 5, 6, -1)}, 0, false},
+        {"wheel big forward", WM_MOUSEWHEEL, MAKEWPARAM(0, 4999), 0, {mouse(EventId::MouseWheel, 5, 6, 1)}, 0, false},
         {"wheel at 5000", WM_MOUSEWHEEL, MAKEWPARAM(0, 5000), 0, {mouse(EventId::MouseWheel, 5, 6, -1)}, 0, false},
         {"clipboard", WM_CLIPBOARDUPDATE, 0, 0, {"clipboard"}, 0, false},
         {"tray click", tz2::kTrayCallbackMessage, 0, WM_LBUTTONDOWN, {"tray menu"}, 0, false},
@@ -177,7 +182,7 @@ TEST_F(WindowProcTest, ActivationAndCursorRules)
         WPARAM wParam;
         HWND target;
         bool showWindowsCursor;
-        bool active;  // expected afterwards (starts opposite when touched)
+        bool active; // expected afterwards (starts opposite when touched)
         std::vector<std::string> cursorCalls;
     } cases[] = {
         {"activate hides cursor", WM_ACTIVATE, WA_ACTIVE, kHelper, false, true, {"hide"}},
@@ -223,8 +228,12 @@ TEST_F(WindowProcTest, HoverLeaveAndXButtonsFollowTheCursorRule)
         // The event's extra value carries the button.
         {"x down", WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON1), false, {mouse(EventId::MouseXDown, 0, 0, 1)}, {"hide"}},
         {"x up", WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON2), true, {mouse(EventId::MouseXUp, 0, 0, 2)}, {}},
-        {"x double click", WM_XBUTTONDBLCLK, MAKEWPARAM(0, XBUTTON1), true,
-         {mouse(EventId::MouseXUp, 0, 0, 1), mouse(EventId::MouseXDoubleClick, 0, 0, 1)}, {}},
+        {"x double click",
+         WM_XBUTTONDBLCLK,
+         MAKEWPARAM(0, XBUTTON1),
+         true,
+         {mouse(EventId::MouseXUp, 0, 0, 1), mouse(EventId::MouseXDoubleClick, 0, 0, 1)},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,15 +255,15 @@ TEST_F(WindowProcTest, ButtonsPressAndReleaseAndALostCaptureReleasesThem)
     send(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 20));
     send(WM_RBUTTONDOWN, 0, MAKELPARAM(11, 21));
     EXPECT_EQ(window.calls, (std::vector<std::string>{mouse(EventId::MouseLeftDown, 10, 20),
-                                                       mouse(EventId::MouseRightDown, 11, 21)}));
+                                                      mouse(EventId::MouseRightDown, 11, 21)}));
     EXPECT_TRUE(window.isLeftDown());
     EXPECT_TRUE(window.isRightDown());
 
     // Another window takes the capture: both held buttons are released.
     window.calls.clear();
     EXPECT_EQ(send(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(kOther)), 1);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{mouse(EventId::MouseLeftUp, 11, 21),
-                                                       mouse(EventId::MouseRightUp, 11, 21)}));
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{mouse(EventId::MouseLeftUp, 11, 21), mouse(EventId::MouseRightUp, 11, 21)}));
     EXPECT_FALSE(window.isLeftDown());
     EXPECT_FALSE(window.isRightDown());
     EXPECT_FALSE(window.isCaptured());
@@ -266,8 +275,8 @@ TEST_F(WindowProcTest, ButtonsPressAndReleaseAndALostCaptureReleasesThem)
 
     send(WM_MBUTTONDOWN, 0, MAKELPARAM(3, 4));
     send(WM_MBUTTONUP, 0, MAKELPARAM(3, 4));
-    EXPECT_EQ(window.calls, (std::vector<std::string>{mouse(EventId::MouseMiddleDown, 3, 4),
-                                                       mouse(EventId::MouseMiddleUp, 3, 4)}));
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{mouse(EventId::MouseMiddleDown, 3, 4), mouse(EventId::MouseMiddleUp, 3, 4)}));
 }
 
 // Releasing one of two held buttons gives back the capture, which Windows
@@ -281,10 +290,9 @@ TEST_F(WindowProcTest, OwnCaptureReleaseKeepsTheOtherButtonHeld)
     send(WM_LBUTTONUP, 0, MAKELPARAM(12, 22));
     EXPECT_TRUE(window.isRightDown());
     send(WM_RBUTTONUP, 0, MAKELPARAM(14, 24));
-    EXPECT_EQ(window.calls, (std::vector<std::string>{mouse(EventId::MouseLeftDown, 10, 20),
-                                                       mouse(EventId::MouseRightDown, 10, 20),
-                                                       mouse(EventId::MouseLeftUp, 10, 20),
-                                                       mouse(EventId::MouseRightUp, 10, 20)}));
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{mouse(EventId::MouseLeftDown, 10, 20), mouse(EventId::MouseRightDown, 10, 20),
+                                        mouse(EventId::MouseLeftUp, 10, 20), mouse(EventId::MouseRightUp, 10, 20)}));
     system.onReleaseCapture = nullptr;
 }
 
@@ -312,8 +320,8 @@ TEST_F(WindowProcTest, DropOfThreeFilesGivesBeginThreeFilesInOrderAndEnd)
 {
     HDROP drop = makeDrop({L"C:/a/first.txt", L"C:/b/second.png", L"C:/third"}, POINT{12, 34});
     EXPECT_EQ(send(WM_DROPFILES, reinterpret_cast<WPARAM>(drop)), 0);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"drop begin 12 34", "drop C:/a/first.txt",
-                                                       "drop C:/b/second.png", "drop C:/third", "drop end"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"drop begin 12 34", "drop C:/a/first.txt", "drop C:/b/second.png",
+                                                      "drop C:/third", "drop end"}));
 }
 
 TEST_F(WindowProcTest, UnhandledMessagesGoToTheDefaultProcedure)

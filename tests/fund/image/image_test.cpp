@@ -18,7 +18,10 @@ namespace {
 using tz2::ColorRGBAUChar;
 
 // A deterministic colour per pixel, so rows and columns cannot be confused.
-ColorRGBAUChar colourAt(int x, int y) { return ColorRGBAUChar(uint8_t(10 + x * 7), uint8_t(200 - y * 5), uint8_t(x * 3 + y * 11), 0); }
+ColorRGBAUChar colourAt(int x, int y)
+{
+    return ColorRGBAUChar(uint8_t(10 + x * 7), uint8_t(200 - y * 5), uint8_t(x * 3 + y * 11), 0);
+}
 
 void put(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes)
 {
@@ -180,7 +183,8 @@ TEST(Image, SaveWritesPaddedBottomUpRows)
         EXPECT_EQ(file[55], first.g);
         EXPECT_EQ(file[56], first.r);
         for (int y = 0; y < c.height; ++y)
-            for (int p = 0; p < c.padding; ++p) EXPECT_EQ(file[54 + row * size_t(y) + size_t(c.width) * 3 + size_t(p)], 0);
+            for (int p = 0; p < c.padding; ++p)
+                EXPECT_EQ(file[54 + row * size_t(y) + size_t(c.width) * 3 + size_t(p)], 0);
     }
 }
 
@@ -316,7 +320,8 @@ TEST(Image, ResampleAveragesBlocks)
 {
     tz2::Image source(4, 4);
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) source.setPixel(x, y, ColorRGBAUChar(uint8_t(x * 10 + y), uint8_t(x + y), uint8_t(255 - x), 90));
+        for (int x = 0; x < 4; ++x)
+            source.setPixel(x, y, ColorRGBAUChar(uint8_t(x * 10 + y), uint8_t(x + y), uint8_t(255 - x), 90));
     }
 
     auto half = tz2::resampleImage(source, 2, 2);
@@ -348,8 +353,8 @@ TEST(Image, ResampleAveragesBlocks)
     // Enlarging (never asked by the system) stays inside the source.
     auto larger = tz2::resampleImage(source, 9, 7);
     ASSERT_EQ(larger->getWidth(), 9);
-    EXPECT_EQ(larger->getPixels()[8 + 6 * 9], ColorRGBAUChar(source.getPixels()[15].r, source.getPixels()[15].g,
-                                                             source.getPixels()[15].b, 0));
+    EXPECT_EQ(larger->getPixels()[8 + 6 * 9],
+              ColorRGBAUChar(source.getPixels()[15].r, source.getPixels()[15].g, source.getPixels()[15].b, 0));
     auto none = tz2::resampleImage(source, 0, 5);
     EXPECT_EQ(none->getWidth(), 0);
     EXPECT_EQ(none->getHeight(), 5);

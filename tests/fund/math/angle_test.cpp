@@ -13,7 +13,8 @@ using tz2::Vector3Float;
 static_assert(tz2::PI > 3.14159f && tz2::PI < 3.1416f, "pi is a compile-time constant");
 static_assert(tz2::TWO_PI == tz2::PI + tz2::PI, "two pi");
 
-TEST(MathConstants, EqualTheFloatResultsOfTheirDefinitions) {
+TEST(MathConstants, EqualTheFloatResultsOfTheirDefinitions)
+{
     const float pi = static_cast<float>(std::atan2(1.0, 1.0) * 4.0);
     EXPECT_EQ(tz2::PI, pi);
     EXPECT_EQ(tz2::PI, 3.1415927f);
@@ -26,14 +27,16 @@ TEST(MathConstants, EqualTheFloatResultsOfTheirDefinitions) {
     EXPECT_NEAR(tz2::DEG_TO_RAD * 180.0f, tz2::PI, 1e-6f);
 }
 
-TEST(Angles, DefaultIsZero) {
+TEST(Angles, DefaultIsZero)
+{
     const tz2::Angles angles;
     EXPECT_EQ(angles.x, 0.0f);
     EXPECT_EQ(angles.y, 0.0f);
     EXPECT_EQ(angles.z, 0.0f);
 }
 
-TEST(Angles, VectorToAngleCoversEveryQuadrantAndAxis) {
+TEST(Angles, VectorToAngleCoversEveryQuadrantAndAxis)
+{
     struct Case {
         const char* name;
         Vector2Float v;
@@ -62,7 +65,8 @@ TEST(Angles, VectorToAngleCoversEveryQuadrantAndAxis) {
     }
 }
 
-TEST(Angles, DirectionToAnglesGivesYawInXZAndPitchUp) {
+TEST(Angles, DirectionToAnglesGivesYawInXZAndPitchUp)
+{
     struct Case {
         const char* name;
         Vector3Float direction;
@@ -70,16 +74,11 @@ TEST(Angles, DirectionToAnglesGivesYawInXZAndPitchUp) {
         float pitch;
     };
     const Case cases[] = {
-        {"straight up", {0, 1, 0}, 0, PI / 2},
-        {"straight down", {0, -2, 0}, 0, -PI / 2},
-        {"zero vector", {0, 0, 0}, 0, -PI / 2},
-        {"+x level", {1, 0, 0}, 0, 0},
-        {"+z level", {0, 0, 1}, PI / 2, 0},
-        {"-x -z level", {-1, 0, -1}, PI * 1.25f, 0},
-        {"+x -z level", {1, 0, -1}, PI * 1.75f, 0},
-        {"just below +x wraps to 0", {1, 0, -1e-8f}, 0, 0},
-        {"up at 45 degrees", {1, 1, 0}, 0, PI / 4},
-        {"down at 45 degrees", {0, -2, -2}, PI * 1.5f, -PI / 4},
+        {"straight up", {0, 1, 0}, 0, PI / 2},      {"straight down", {0, -2, 0}, 0, -PI / 2},
+        {"zero vector", {0, 0, 0}, 0, -PI / 2},     {"+x level", {1, 0, 0}, 0, 0},
+        {"+z level", {0, 0, 1}, PI / 2, 0},         {"-x -z level", {-1, 0, -1}, PI * 1.25f, 0},
+        {"+x -z level", {1, 0, -1}, PI * 1.75f, 0}, {"just below +x wraps to 0", {1, 0, -1e-8f}, 0, 0},
+        {"up at 45 degrees", {1, 1, 0}, 0, PI / 4}, {"down at 45 degrees", {0, -2, -2}, PI * 1.5f, -PI / 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

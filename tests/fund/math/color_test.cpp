@@ -19,7 +19,8 @@ std::uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b) { return a <<
 
 } // namespace
 
-TEST(Color, LayoutsMatchPixelMemory) {
+TEST(Color, LayoutsMatchPixelMemory)
+{
     static_assert(sizeof(ColorRGBAUChar) == 4, "four bytes");
     static_assert(sizeof(ColorBGRUChar) == 3, "three bytes, no alpha");
     static_assert(sizeof(ColorRGBAFloat) == 16 && sizeof(ColorRGBFloat) == 12, "float channels");
@@ -29,16 +30,17 @@ TEST(Color, LayoutsMatchPixelMemory) {
     const ColorRGBAUChar rgba(1, 2, 3, 4);
     unsigned char bytes[4];
     std::memcpy(bytes, &rgba, 4);
-    EXPECT_EQ(bytes[0], 1);  // red first
+    EXPECT_EQ(bytes[0], 1); // red first
     EXPECT_EQ(bytes[3], 4);
 
     const ColorBGRUChar bgr(5, 6, 7);
     std::memcpy(bytes, &bgr, 3);
-    EXPECT_EQ(bytes[0], 5);  // blue first
+    EXPECT_EQ(bytes[0], 5); // blue first
     EXPECT_EQ(bgr.r, 7);
 }
 
-TEST(Color, DefaultsAreZero) {
+TEST(Color, DefaultsAreZero)
+{
     EXPECT_EQ(ColorRGBAUChar(), ColorRGBAUChar(0, 0, 0, 0));
     EXPECT_EQ(ColorRGBAFloat(), ColorRGBAFloat(0, 0, 0, 0));
     EXPECT_EQ(ColorRGBFloat(), ColorRGBFloat(0, 0, 0));
@@ -46,7 +48,8 @@ TEST(Color, DefaultsAreZero) {
     EXPECT_EQ(ColorR5G6B5().value, 0u);
 }
 
-TEST(Color, SetAndBgrAssignmentCopyChannels) {
+TEST(Color, SetAndBgrAssignmentCopyChannels)
+{
     ColorRGBAUChar color;
     color.set(ColorRGBAUChar(10, 20, 30, 40));
     EXPECT_EQ(color, ColorRGBAUChar(10, 20, 30, 40));
@@ -60,7 +63,8 @@ TEST(Color, SetAndBgrAssignmentCopyChannels) {
     EXPECT_EQ(bytes[2], 10);
 }
 
-TEST(ColorRGBAFloat, ToARGBTruncatesAndClampsChannels) {
+TEST(ColorRGBAFloat, ToARGBTruncatesAndClampsChannels)
+{
     struct Case {
         const char* name;
         ColorRGBAFloat color;
@@ -83,14 +87,16 @@ TEST(ColorRGBAFloat, ToARGBTruncatesAndClampsChannels) {
     }
 }
 
-TEST(Color, OtherFormsPackToARGBWithOpaqueAlphaWhereTheyHaveNone) {
+TEST(Color, OtherFormsPackToARGBWithOpaqueAlphaWhereTheyHaveNone)
+{
     EXPECT_EQ(ColorRGBFloat(1, 0.5f, 0).toARGB(), argb(255, 255, 127, 0));
     EXPECT_EQ(ColorRGBFloat(3, -1, 0.2f).toARGB(), argb(255, 255, 0, 51));
     EXPECT_EQ(ColorRGBAUChar(1, 2, 3, 4).toARGB(), argb(4, 1, 2, 3));
     EXPECT_EQ(ColorBGRUChar(3, 2, 1).toARGB(), argb(255, 1, 2, 3));
 }
 
-TEST(ColorR5G6B5, FromBytesMapsFullChannelsToFullFields) {
+TEST(ColorR5G6B5, FromBytesMapsFullChannelsToFullFields)
+{
     struct Case {
         const char* name;
         ColorRGBAUChar color;
@@ -112,7 +118,8 @@ TEST(ColorR5G6B5, FromBytesMapsFullChannelsToFullFields) {
     }
 }
 
-TEST(ColorR5G6B5, FieldsAndBytes) {
+TEST(ColorR5G6B5, FieldsAndBytes)
+{
     ColorR5G6B5 color;
     color.setBytes(31, 248);
     EXPECT_EQ(color.value, 63519u);
@@ -132,7 +139,7 @@ TEST(ColorR5G6B5, FieldsAndBytes) {
     low.setBytes(0xFF, 0x00);
     ColorR5G6B5 high;
     high.setBytes(0x00, 0x01);
-    EXPECT_TRUE(high > low);  // unsigned packed order, high byte counts more
+    EXPECT_TRUE(high > low); // unsigned packed order, high byte counts more
     EXPECT_FALSE(low > high);
     EXPECT_FALSE(low > low);
 }

@@ -8,7 +8,8 @@ using tz2::fromString;
 using tz2::toWString;
 using tz2::tryFromString;
 
-TEST(MathText, WritesComponentsInFieldOrderWithSingleSpaces) {
+TEST(MathText, WritesComponentsInFieldOrderWithSingleSpaces)
+{
     EXPECT_EQ(toWString(tz2::Vector2Float(1.5f, -2)), L"1.5 -2");
     EXPECT_EQ(toWString(tz2::Vector2Int(-3, 4)), L"-3 4");
     EXPECT_EQ(toWString(tz2::Vector3Float(1, 2.5f, -3)), L"1 2.5 -3");
@@ -19,7 +20,8 @@ TEST(MathText, WritesComponentsInFieldOrderWithSingleSpaces) {
     EXPECT_EQ(toWString(tz2::ColorRGBAFloat(1, 0.5f, 0, 1)), L"1 0.5 0 1");
 }
 
-TEST(MathText, MatrixIsWrittenRowByRow) {
+TEST(MathText, MatrixIsWrittenRowByRow)
+{
     EXPECT_EQ(toWString(tz2::Matrix4()), L"1 0 0 0 \r\n0 1 0 0 \r\n0 0 1 0 \r\n0 0 0 1");
     tz2::Matrix4 m;
     m.setTranslation(7, 8, 9);
@@ -27,7 +29,8 @@ TEST(MathText, MatrixIsWrittenRowByRow) {
     EXPECT_EQ(toWString(m), L"1 2 0 0 \r\n0 1 0 0 \r\n0 0 1 0 \r\n7 8 9 1");
 }
 
-TEST(MathText, ReadsComponentsSeparatedByAnyWhiteSpace) {
+TEST(MathText, ReadsComponentsSeparatedByAnyWhiteSpace)
+{
     tz2::Vector3Float v(9, 9, 9);
     EXPECT_TRUE(tryFromString(L" 1\t2.5\r\n -3", v));
     EXPECT_EQ(v, tz2::Vector3Float(1, 2.5f, -3));
@@ -40,7 +43,8 @@ TEST(MathText, ReadsComponentsSeparatedByAnyWhiteSpace) {
     EXPECT_EQ(fromString<tz2::ColorRGBAFloat>(L"0.25 0.5 0.75 1"), tz2::ColorRGBAFloat(0.25f, 0.5f, 0.75f, 1));
 }
 
-TEST(MathText, ByteColourChannelsKeepTheirLowByte) {
+TEST(MathText, ByteColourChannelsKeepTheirLowByte)
+{
     tz2::ColorRGBAUChar color;
     EXPECT_TRUE(tryFromString(L"256 1 2 3", color));
     EXPECT_EQ(color, tz2::ColorRGBAUChar(0, 1, 2, 3));
@@ -48,7 +52,8 @@ TEST(MathText, ByteColourChannelsKeepTheirLowByte) {
     EXPECT_EQ(color, tz2::ColorRGBAUChar(255, 255, 255, 0));
 }
 
-TEST(MathText, ShortTextsKeepTheStartValuesForMissingComponents) {
+TEST(MathText, ShortTextsKeepTheStartValuesForMissingComponents)
+{
     struct Case {
         const char* name;
         const wchar_t* text;
@@ -74,7 +79,8 @@ TEST(MathText, ShortTextsKeepTheStartValuesForMissingComponents) {
     EXPECT_EQ(rect, tz2::RectInt(1, 2, 3, 0));
 }
 
-TEST(MathText, MatrixReadStartsFromIdentity) {
+TEST(MathText, MatrixReadStartsFromIdentity)
+{
     tz2::Matrix4 m;
     m.setTranslation(5, 5, 5);
     EXPECT_TRUE(tryFromString(toWString(tz2::Matrix4()), m));
@@ -96,7 +102,8 @@ TEST(MathText, MatrixReadStartsFromIdentity) {
     for (int k = 0; k < 16; ++k) EXPECT_EQ(read.m[k], static_cast<float>(k + 1)) << k;
 }
 
-TEST(MathText, WrittenValuesReadBack) {
+TEST(MathText, WrittenValuesReadBack)
+{
     tz2::Matrix4 m;
     m.rotateY(0.5f);
     m.setTranslation(-10, 20.5f, 3);

@@ -16,47 +16,55 @@ namespace {
 
 constexpr float kTolerance = 1e-5f;
 
-Matrix4 fromRows(const float (&elements)[16]) {
+Matrix4 fromRows(const float (&elements)[16])
+{
     Matrix4 result;
     std::memcpy(result.m, elements, sizeof(elements));
     return result;
 }
 
-void expectMatrixNear(const Matrix4& actual, const Matrix4& expected, float tolerance = kTolerance) {
+void expectMatrixNear(const Matrix4& actual, const Matrix4& expected, float tolerance = kTolerance)
+{
     for (int k = 0; k < 16; ++k)
-        EXPECT_NEAR(actual.m[k], expected.m[k], tolerance) << "element " << k << " (row " << k / 4 << ", column "
-                                                           << k % 4 << ")";
+        EXPECT_NEAR(actual.m[k], expected.m[k], tolerance)
+            << "element " << k << " (row " << k / 4 << ", column " << k % 4 << ")";
 }
 
-void expectVectorNear(const Vector3Float& actual, const Vector3Float& expected, float tolerance = kTolerance) {
+void expectVectorNear(const Vector3Float& actual, const Vector3Float& expected, float tolerance = kTolerance)
+{
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-Vector3Float transformed(const Vector3Float& p, const Matrix4& m) {
+Vector3Float transformed(const Vector3Float& p, const Matrix4& m)
+{
     Vector3Float out(0, 0, 0);
     tz2::transformPoint(out, p, m);
     return out;
 }
 
 // Direct3D's rotation matrices for row vectors, written out element by element.
-Matrix4 d3dRotationX(float a) {
+Matrix4 d3dRotationX(float a)
+{
     const float c = std::cos(a), s = std::sin(a);
     return fromRows({1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1});
 }
-Matrix4 d3dRotationY(float a) {
+Matrix4 d3dRotationY(float a)
+{
     const float c = std::cos(a), s = std::sin(a);
     return fromRows({c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1});
 }
-Matrix4 d3dRotationZ(float a) {
+Matrix4 d3dRotationZ(float a)
+{
     const float c = std::cos(a), s = std::sin(a);
     return fromRows({c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 }
 
 } // namespace
 
-TEST(Matrix4, HasDirect3DLayout) {
+TEST(Matrix4, HasDirect3DLayout)
+{
     static_assert(sizeof(Matrix4) == 64, "16 floats");
     static_assert(std::is_standard_layout<Matrix4>::value, "passed to Direct3D as raw memory");
     static_assert(std::is_trivially_copyable<Matrix4>::value, "plain value");
@@ -69,7 +77,8 @@ TEST(Matrix4, HasDirect3DLayout) {
     EXPECT_EQ(m(0, 3), 0.0f);
 }
 
-TEST(Matrix4, DefaultIsIdentityAndSetIdentityRestoresIt) {
+TEST(Matrix4, DefaultIsIdentityAndSetIdentityRestoresIt)
+{
     const Matrix4 identity = fromRows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
     Matrix4 m;
     EXPECT_EQ(m, identity);
@@ -80,7 +89,8 @@ TEST(Matrix4, DefaultIsIdentityAndSetIdentityRestoresIt) {
     EXPECT_EQ(m, identity);
 }
 
-TEST(Matrix4, ProductMultipliesRowsByColumnsInOrder) {
+TEST(Matrix4, ProductMultipliesRowsByColumnsInOrder)
+{
     const Matrix4 a = fromRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     const Matrix4 b = fromRows({2, 0, 1, 0, 0, 3, 0, 1, 1, 0, 4, 0, 0, 1, 0, 5});
     const Matrix4 ab = fromRows({5, 10, 13, 22, 17, 26, 33, 46, 29, 42, 53, 70, 41, 58, 73, 94});
@@ -92,15 +102,16 @@ TEST(Matrix4, ProductMultipliesRowsByColumnsInOrder) {
     inPlace *= b;
     EXPECT_EQ(inPlace, ab);
     Matrix4 self = a;
-    self *= self;  // aliasing: both operands are the old value
+    self *= self; // aliasing: both operands are the old value
     EXPECT_EQ(self, a * a);
 }
 
-TEST(Matrix4, ProductAppliesLeftOperandFirst) {
+TEST(Matrix4, ProductAppliesLeftOperandFirst)
+{
     Matrix4 translate;
     translate.setTranslation(10, 0, 0);
     Matrix4 rotate;
-    rotate.rotateZ(tz2::HALF_PI);  // row vectors: (1,0,0) -> (0,1,0)
+    rotate.rotateZ(tz2::HALF_PI); // row vectors: (1,0,0) -> (0,1,0)
     const Vector3Float p(1, 0, 0);
     // Translate first, then rotate: (11,0,0) turns to (0,11,0).
     expectVectorNear(transformed(p, translate * rotate), Vector3Float(0, 11, 0));
@@ -108,7 +119,8 @@ TEST(Matrix4, ProductAppliesLeftOperandFirst) {
     expectVectorNear(transformed(p, rotate * translate), Vector3Float(10, 1, 0));
 }
 
-TEST(Matrix4, SetTranslationAndSetScaleTouchOnlyTheirElements) {
+TEST(Matrix4, SetTranslationAndSetScaleTouchOnlyTheirElements)
+{
     Matrix4 scaled;
     scaled.setScale(2, 3, 4);
     scaled.setTranslation(5, 6, 7);
@@ -124,7 +136,8 @@ TEST(Matrix4, SetTranslationAndSetScaleTouchOnlyTheirElements) {
     EXPECT_EQ(rotated, expected);
 }
 
-TEST(Matrix4, RotationsEqualDirect3DRotationMatrices) {
+TEST(Matrix4, RotationsEqualDirect3DRotationMatrices)
+{
     struct Case {
         const char* name;
         void (Matrix4::*rotate)(float);
@@ -151,7 +164,8 @@ TEST(Matrix4, RotationsEqualDirect3DRotationMatrices) {
     }
 }
 
-TEST(Matrix4, RotationsTurnRowVectorsTheDirect3DWay) {
+TEST(Matrix4, RotationsTurnRowVectorsTheDirect3DWay)
+{
     struct Case {
         const char* name;
         void (Matrix4::*rotate)(float);
@@ -172,7 +186,8 @@ TEST(Matrix4, RotationsTurnRowVectorsTheDirect3DWay) {
     }
 }
 
-TEST(Matrix4, SetRotationAxisTurnsTheOppositeWayOfTheAxisRotations) {
+TEST(Matrix4, SetRotationAxisTurnsTheOppositeWayOfTheAxisRotations)
+{
     // The axis formula is the right-hand rotation written for column
     // vectors; applied to row vectors it turns by -angle in Direct3D's sense,
     // so about a unit axis it equals rotate*(-angle).
@@ -189,7 +204,7 @@ TEST(Matrix4, SetRotationAxisTurnsTheOppositeWayOfTheAxisRotations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Matrix4 byAxis = fromRows({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});  // all overwritten
+        Matrix4 byAxis = fromRows({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}); // all overwritten
         byAxis.setRotationAxis(c.axis, angle);
         Matrix4 expected;
         (expected.*c.rotate)(-angle);
@@ -204,20 +219,21 @@ TEST(Matrix4, SetRotationAxisTurnsTheOppositeWayOfTheAxisRotations) {
     expectVectorNear(transformed(Vector3Float(1, 0, 0), aboutY), turned);
 }
 
-TEST(Matrix4, SetRotationAxisUsesTheAxisUnnormalised) {
+TEST(Matrix4, SetRotationAxisUsesTheAxisUnnormalised)
+{
     const float angle = 0.9f;
     const float c = std::cos(angle), s = std::sin(angle), t = 1 - c;
     const float x = 1, y = 2, z = 3;
     Matrix4 m;
     m.setTranslation(5, 5, 5);
     m.setRotationAxis(Vector3Float(x, y, z), angle);
-    expectMatrixNear(m, fromRows({c + t * x * x, t * x * y - s * z, t * x * z + s * y, 0,
-                                  t * x * y + s * z, c + t * y * y, t * y * z - s * x, 0,
-                                  t * x * z - s * y, t * y * z + s * x, c + t * z * z, 0,
-                                  0, 0, 0, 1}));
+    expectMatrixNear(
+        m, fromRows({c + t * x * x, t * x * y - s * z, t * x * z + s * y, 0, t * x * y + s * z, c + t * y * y,
+                     t * y * z - s * x, 0, t * x * z - s * y, t * y * z + s * x, c + t * z * z, 0, 0, 0, 0, 1}));
 }
 
-TEST(Matrix4, InverseUndoesTheMatrix) {
+TEST(Matrix4, InverseUndoesTheMatrix)
+{
     Matrix4 affine;
     affine.setScale(2, 0.5f, 3);
     affine.rotateY(0.4f);
@@ -253,7 +269,8 @@ TEST(Matrix4, InverseUndoesTheMatrix) {
     expectMatrixNear(general * self, Matrix4(), 1e-4f);
 }
 
-TEST(Matrix4, SingularMatrixHasNoInverseAndLeavesOutputAlone) {
+TEST(Matrix4, SingularMatrixHasNoInverseAndLeavesOutputAlone)
+{
     struct Case {
         const char* name;
         Matrix4 matrix;
@@ -272,7 +289,8 @@ TEST(Matrix4, SingularMatrixHasNoInverseAndLeavesOutputAlone) {
     }
 }
 
-TEST(Matrix4, LookAtBuildsLeftHandedView) {
+TEST(Matrix4, LookAtBuildsLeftHandedView)
+{
     Matrix4 view = fromRows({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
     view.setLookAt(Vector3Float(0, 0, 0), Vector3Float(1, 0, 0), Vector3Float(0, 1, 0));
     expectMatrixNear(view, fromRows({0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1}));
@@ -289,11 +307,12 @@ TEST(Matrix4, LookAtBuildsLeftHandedView) {
     expectVectorNear(transformed(Vector3Float(4, 2, -4), view), Vector3Float(1, 0, 0));
 }
 
-TEST(Matrix4, TransformPointUsesTranslationAndTransformNormalIgnoresIt) {
+TEST(Matrix4, TransformPointUsesTranslationAndTransformNormalIgnoresIt)
+{
     Matrix4 m;
     m.setScale(2, 3, 4);
     m.setTranslation(10, 20, 30);
-    m.m[15] = 5;  // w is never divided by
+    m.m[15] = 5; // w is never divided by
     const Vector3Float p(1, 1, 1);
     expectVectorNear(transformed(p, m), Vector3Float(12, 23, 34));
     Vector3Float normal(0, 0, 0);

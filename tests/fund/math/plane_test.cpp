@@ -10,7 +10,8 @@ using tz2::Plane;
 using tz2::Ray;
 using tz2::Vector3Float;
 
-TEST(Geometry, ArePlainValues) {
+TEST(Geometry, ArePlainValues)
+{
     static_assert(std::is_trivially_copyable<Plane>::value, "plain value");
     static_assert(std::is_trivially_copyable<Ray>::value, "plain value");
     static_assert(std::is_trivially_copyable<tz2::Triangle>::value, "plain value");
@@ -21,7 +22,8 @@ TEST(Geometry, ArePlainValues) {
     EXPECT_EQ(copy.c, Vector3Float(0, 0, 1));
 }
 
-TEST(Plane, SetKeepsNormalAsGivenAndComputesD) {
+TEST(Plane, SetKeepsNormalAsGivenAndComputesD)
+{
     Plane plane;
     plane.set(Vector3Float(0, 0, 5), Vector3Float(0, 0, 2));
     EXPECT_EQ(plane.normal, Vector3Float(0, 0, 2));
@@ -31,9 +33,10 @@ TEST(Plane, SetKeepsNormalAsGivenAndComputesD) {
     EXPECT_FLOAT_EQ(plane.d, 7.0f);
 }
 
-TEST(Plane, IntersectRay) {
+TEST(Plane, IntersectRay)
+{
     Plane plane;
-    plane.set(Vector3Float(0, 0, 5), Vector3Float(0, 0, 2));  // z = 5
+    plane.set(Vector3Float(0, 0, 5), Vector3Float(0, 0, 2)); // z = 5
 
     struct Case {
         const char* name;

@@ -8,7 +8,8 @@ using tz2::RectFloat;
 using tz2::RectInt;
 using tz2::Vector2Float;
 
-TEST(Rect, DefaultIsZeroAndCopiesArePlain) {
+TEST(Rect, DefaultIsZeroAndCopiesArePlain)
+{
     static_assert(std::is_trivially_copyable<RectFloat>::value, "plain value");
     static_assert(std::is_trivially_copyable<RectInt>::value, "plain value");
     static_assert(sizeof(RectInt) == 16 && sizeof(RectFloat) == 16, "four 32-bit fields");
@@ -21,7 +22,8 @@ TEST(Rect, DefaultIsZeroAndCopiesArePlain) {
     EXPECT_EQ(r.bottom, 4);
 }
 
-TEST(RectFloat, ContainsPointWithEdgesInside) {
+TEST(RectFloat, ContainsPointWithEdgesInside)
+{
     const RectFloat rect(1, 2, 5, 4);
     struct Case {
         const char* name;
@@ -29,11 +31,16 @@ TEST(RectFloat, ContainsPointWithEdgesInside) {
         bool inside;
     };
     const Case cases[] = {
-        {"top left corner", {1, 2}, true},     {"top right corner", {5, 2}, true},
-        {"bottom left corner", {1, 4}, true},  {"bottom right corner", {5, 4}, true},
-        {"middle", {3, 3}, true},              {"on left edge", {1, 3}, true},
-        {"left of it", {0.999f, 3}, false},    {"right of it", {5.001f, 3}, false},
-        {"above", {3, 1.999f}, false},         {"below", {3, 4.001f}, false},
+        {"top left corner", {1, 2}, true},
+        {"top right corner", {5, 2}, true},
+        {"bottom left corner", {1, 4}, true},
+        {"bottom right corner", {5, 4}, true},
+        {"middle", {3, 3}, true},
+        {"on left edge", {1, 3}, true},
+        {"left of it", {0.999f, 3}, false},
+        {"right of it", {5.001f, 3}, false},
+        {"above", {3, 1.999f}, false},
+        {"below", {3, 4.001f}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,7 +48,8 @@ TEST(RectFloat, ContainsPointWithEdgesInside) {
     }
 }
 
-TEST(RectFloat, ContainsRectangleWhollyInside) {
+TEST(RectFloat, ContainsRectangleWhollyInside)
+{
     const RectFloat rect(0, 0, 10, 10);
     struct Case {
         const char* name;
@@ -63,7 +71,8 @@ TEST(RectFloat, ContainsRectangleWhollyInside) {
     }
 }
 
-TEST(RectFloat, DisjointOnlyWhenApartNotWhenTouching) {
+TEST(RectFloat, DisjointOnlyWhenApartNotWhenTouching)
+{
     const RectFloat rect(0, 0, 10, 10);
     struct Case {
         const char* name;

@@ -7,7 +7,8 @@
 using tz2::Vector2Float;
 using tz2::Vector2Int;
 
-TEST(Vector2, ArePlainValues) {
+TEST(Vector2, ArePlainValues)
+{
     static_assert(sizeof(Vector2Float) == 8 && sizeof(Vector2Int) == 8, "two 32-bit components");
     static_assert(std::is_trivially_copyable<Vector2Float>::value, "plain value");
     static_assert(std::is_trivially_copyable<Vector2Int>::value, "plain value");
@@ -18,7 +19,8 @@ TEST(Vector2, ArePlainValues) {
     EXPECT_EQ(copy.y, 4);
 }
 
-TEST(Vector2Float, ArithmeticIsComponentwise) {
+TEST(Vector2Float, ArithmeticIsComponentwise)
+{
     Vector2Float v(1, 2);
     v += Vector2Float(3, 4);
     EXPECT_EQ(v, Vector2Float(4, 6));
@@ -28,14 +30,15 @@ TEST(Vector2Float, ArithmeticIsComponentwise) {
     EXPECT_EQ(v, Vector2Float(2, 3));
     EXPECT_EQ(v * 3, Vector2Float(6, 9));
     EXPECT_EQ(v + Vector2Float(1, 1), Vector2Float(3, 4));
-    EXPECT_EQ(v - Vector2Float(5, 1), Vector2Float(-3, 2));  // this minus other
+    EXPECT_EQ(v - Vector2Float(5, 1), Vector2Float(-3, 2)); // this minus other
     v.set(-1, 7);
     EXPECT_EQ(v, Vector2Float(-1, 7));
     EXPECT_FLOAT_EQ(Vector2Float(3, 4).length(), 5.0f);
     EXPECT_FLOAT_EQ(tz2::dot(Vector2Float(1, 2), Vector2Float(3, -4)), -5.0f);
 }
 
-TEST(Vector2Float, DivisionIsATrueDivision) {
+TEST(Vector2Float, DivisionIsATrueDivision)
+{
     // 10 / 3 and 10 * (1/3) differ in the last bit for floats.
     Vector2Float v(10, 10);
     v /= 3.0f;
@@ -43,7 +46,8 @@ TEST(Vector2Float, DivisionIsATrueDivision) {
     EXPECT_EQ(v.x, 10.0f / three);
 }
 
-TEST(Vector2Float, NormalizeScalesToUnitLengthAndKeepsZero) {
+TEST(Vector2Float, NormalizeScalesToUnitLengthAndKeepsZero)
+{
     struct Case {
         const char* name;
         Vector2Float input;
@@ -63,7 +67,8 @@ TEST(Vector2Float, NormalizeScalesToUnitLengthAndKeepsZero) {
     }
 }
 
-TEST(Vector2Float, ProjectOntoDirection) {
+TEST(Vector2Float, ProjectOntoDirection)
+{
     struct Case {
         const char* name;
         Vector2Float onto;
@@ -71,10 +76,8 @@ TEST(Vector2Float, ProjectOntoDirection) {
         Vector2Float expected;
     };
     const Case cases[] = {
-        {"onto x axis", {1, 0}, {2, 3}, {2, 0}},
-        {"onto long y axis", {0, 5}, {2, 3}, {0, 3}},
-        {"onto diagonal", {1, 1}, {2, 0}, {1, 1}},
-        {"perpendicular", {0, 1}, {4, 0}, {0, 0}},
+        {"onto x axis", {1, 0}, {2, 3}, {2, 0}},   {"onto long y axis", {0, 5}, {2, 3}, {0, 3}},
+        {"onto diagonal", {1, 1}, {2, 0}, {1, 1}}, {"perpendicular", {0, 1}, {4, 0}, {0, 0}},
         {"opposite", {-2, 0}, {3, 1}, {3, 0}},
     };
     for (const Case& c : cases) {

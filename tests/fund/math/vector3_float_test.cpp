@@ -9,7 +9,8 @@ using tz2::Vector3Float;
 
 namespace {
 
-void expectNear(const Vector3Float& actual, const Vector3Float& expected, float tolerance = 1e-6f) {
+void expectNear(const Vector3Float& actual, const Vector3Float& expected, float tolerance = 1e-6f)
+{
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -17,7 +18,8 @@ void expectNear(const Vector3Float& actual, const Vector3Float& expected, float 
 
 } // namespace
 
-TEST(Vector3Float, IsAPlainTwelveByteValue) {
+TEST(Vector3Float, IsAPlainTwelveByteValue)
+{
     static_assert(sizeof(Vector3Float) == 12, "x, y, z floats");
     static_assert(std::is_trivially_copyable<Vector3Float>::value, "plain value");
     const Vector3Float v(1, 2, 3);
@@ -26,13 +28,14 @@ TEST(Vector3Float, IsAPlainTwelveByteValue) {
     EXPECT_EQ(components[2], 3.0f);
 }
 
-TEST(Vector3Float, ArithmeticIsComponentwise) {
+TEST(Vector3Float, ArithmeticIsComponentwise)
+{
     Vector3Float v(1, 2, 3);
     v += Vector3Float(10, 20, 30);
     EXPECT_EQ(v, Vector3Float(11, 22, 33));
     v -= Vector3Float(1, 2, 3);
     EXPECT_EQ(v, Vector3Float(10, 20, 30));
-    EXPECT_EQ(v - Vector3Float(1, 1, 1), Vector3Float(9, 19, 29));  // this minus other
+    EXPECT_EQ(v - Vector3Float(1, 1, 1), Vector3Float(9, 19, 29)); // this minus other
     EXPECT_EQ(v * 0.5f, Vector3Float(5, 10, 15));
     v *= -2;
     EXPECT_EQ(v, Vector3Float(-20, -40, -60));
@@ -41,7 +44,8 @@ TEST(Vector3Float, ArithmeticIsComponentwise) {
     EXPECT_FLOAT_EQ(Vector3Float(2, 3, 6).length(), 7.0f);
 }
 
-TEST(Vector3Float, NormalizeScalesToUnitLengthAndKeepsZero) {
+TEST(Vector3Float, NormalizeScalesToUnitLengthAndKeepsZero)
+{
     struct Case {
         const char* name;
         Vector3Float input;
@@ -61,7 +65,8 @@ TEST(Vector3Float, NormalizeScalesToUnitLengthAndKeepsZero) {
     }
 }
 
-TEST(Vector3Float, DotAndCross) {
+TEST(Vector3Float, DotAndCross)
+{
     EXPECT_FLOAT_EQ(tz2::dot(Vector3Float(1, 2, 3), Vector3Float(4, -5, 6)), 12.0f);
 
     struct Case {
@@ -69,10 +74,8 @@ TEST(Vector3Float, DotAndCross) {
         Vector3Float a, b, expected;
     };
     const Case cases[] = {
-        {"x cross y", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-        {"y cross x", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {"y cross z", {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {"general", {1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
+        {"x cross y", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {"y cross x", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {"y cross z", {0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {"general", {1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
         {"parallel", {1, 2, 3}, {2, 4, 6}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -87,7 +90,8 @@ TEST(Vector3Float, DotAndCross) {
     }
 }
 
-TEST(Vector3Float, RotationsTurnTheVectorInTheirStatedSense) {
+TEST(Vector3Float, RotationsTurnTheVectorInTheirStatedSense)
+{
     struct Case {
         const char* name;
         void (Vector3Float::*rotate)(float);
@@ -112,7 +116,8 @@ TEST(Vector3Float, RotationsTurnTheVectorInTheirStatedSense) {
     }
 }
 
-TEST(Vector3Float, RotateAppliesXThenZThenY) {
+TEST(Vector3Float, RotateAppliesXThenZThenY)
+{
     // (0,1,0): about x by pi/2 gives (0,0,1), about y by pi/2 then (-1,0,0).
     // Taking y first would leave (0,1,0) alone and end at (0,0,1).
     Vector3Float v(0, 1, 0);

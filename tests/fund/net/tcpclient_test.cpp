@@ -17,10 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A server on 127.0.0.1 that accepts one connection (waiting at most 10 s)
 // and runs a behaviour on it on its own thread.
@@ -175,12 +172,9 @@ TEST_F(TcpClientTest, RefusedAndInvalidAddressesLeaveItUnconnected)
         int port;
     };
     const Case cases[] = {
-        {"refused", "127.0.0.1", freePort},
-        {"host name", "localhost", freePort},
-        {"garbage", "not.an.address", 80},
-        {"empty", "", 80},
-        {"port 0", "127.0.0.1", 0},
-        {"port too large", "127.0.0.1", 70000},
+        {"refused", "127.0.0.1", freePort}, {"host name", "localhost", freePort},
+        {"garbage", "not.an.address", 80},  {"empty", "", 80},
+        {"port 0", "127.0.0.1", 0},         {"port too large", "127.0.0.1", 70000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

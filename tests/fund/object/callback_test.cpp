@@ -77,7 +77,7 @@ TEST(Callback, NewMethodCallbackIsNotSet)
     EXPECT_EQ(readProperty(callback.get(), "Set"), L"0");
     EXPECT_EQ(readProperty(callback.get(), "Receiver"), L"2147483647");
     EXPECT_EQ(readProperty(callback.get(), "MethodName"), L"");
-    static_cast<ReceiverCallback*>(callback.get())->invoke();  // nothing to call
+    static_cast<ReceiverCallback*>(callback.get())->invoke(); // nothing to call
     EXPECT_EQ(callback->getDiskSpace(), 0);
 }
 
@@ -89,13 +89,11 @@ TEST(Callback, BindingByNameTakesOnlyActionsOfTheReceiverClass)
         int refreshed, reset, both;
     };
     const std::vector<Case> cases = {
-        {"Refresh", true, 1, 0, 0},
-        {"Reset", true, 0, 1, 0},   // an action held as setter only
-        {"Both", true, 0, 0, 1},    // the getter's action is preferred
-        {"Count", false, 0, 0, 0},  // a value property, not an action
-        {"Name", false, 0, 0, 0},   // a property of the base record
-        {"Missing", false, 0, 0, 0},
-        {"refresh", false, 0, 0, 0},  // names are case-sensitive
+        {"Refresh", true, 1, 0, 0},  {"Reset", true, 0, 1, 0},    // an action held as setter only
+        {"Both", true, 0, 0, 1},                                  // the getter's action is preferred
+        {"Count", false, 0, 0, 0},                                // a value property, not an action
+        {"Name", false, 0, 0, 0},                                 // a property of the base record
+        {"Missing", false, 0, 0, 0}, {"refresh", false, 0, 0, 0}, // names are case-sensitive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
@@ -156,7 +154,7 @@ TEST(Callback, MethodNameWithoutReceiverIsKeptButNotBound)
 
     Ptr receiverHolder(new Receiver);
     writeProperty(callback, "Receiver", std::to_wstring(receiverHolder->getId()));
-    EXPECT_FALSE(callback->isSet());  // the name is bound only when written after the receiver
+    EXPECT_FALSE(callback->isSet()); // the name is bound only when written after the receiver
 }
 
 TEST(Callback, DestroyedReceiverIsNoLongerCalled)
@@ -172,7 +170,7 @@ TEST(Callback, DestroyedReceiverIsNoLongerCalled)
     EXPECT_FALSE(callback->isSet());
     EXPECT_EQ(callback->getReceiver(), nullptr);
     EXPECT_EQ(readProperty(callback, "Receiver"), L"2147483647");
-    callback->invoke();  // must not touch the destroyed receiver
+    callback->invoke(); // must not touch the destroyed receiver
 }
 
 TEST(Callback, MethodCallbacksMadeInCodeInvokeAndCompare)

@@ -34,10 +34,7 @@ public:
 
 TZ2_DEFINE_CLASS(SubNode, "SubNode", Node)
 
-void SubNode::describeClass(tz2::ClassBuilder<SubNode>& c)
-{
-    c.setFactory();
-}
+void SubNode::describeClass(tz2::ClassBuilder<SubNode>& c) { c.setFactory(); }
 
 std::vector<Object*> childrenOf(const Node& node, const tz2::Rtti& type = Child())
 {
@@ -97,15 +94,15 @@ TEST(Node, MoveOperationsKeepOrCarryTheFirstOccurrence)
     struct Row {
         const char* name;
         Op op;
-        int which;  // index into a, b, c; 3 is an object that is not linked
+        int which; // index into a, b, c; 3 is an object that is not linked
         const wchar_t* after;
     } rows[] = {
-        {"up the first", Up, 0, L"abc"},        {"up the last", Up, 2, L"acb"},
-        {"down the last", Down, 2, L"abc"},     {"down the first", Down, 0, L"bac"},
-        {"front the last", Front, 2, L"cab"},   {"front the first", Front, 0, L"abc"},
-        {"back the first", Back, 0, L"bca"},    {"back the last", Back, 2, L"abc"},
-        {"up unlinked", Up, 3, L"abc"},         {"down unlinked", Down, 3, L"abc"},
-        {"front unlinked", Front, 3, L"abc"},   {"back unlinked", Back, 3, L"abc"},
+        {"up the first", Up, 0, L"abc"},      {"up the last", Up, 2, L"acb"},
+        {"down the last", Down, 2, L"abc"},   {"down the first", Down, 0, L"bac"},
+        {"front the last", Front, 2, L"cab"}, {"front the first", Front, 0, L"abc"},
+        {"back the first", Back, 0, L"bca"},  {"back the last", Back, 2, L"abc"},
+        {"up unlinked", Up, 3, L"abc"},       {"down unlinked", Down, 3, L"abc"},
+        {"front unlinked", Front, 3, L"abc"}, {"back unlinked", Back, 3, L"abc"},
     };
     for (const Row& row : rows) {
         Ptr holder(new Node);
@@ -114,10 +111,18 @@ TEST(Node, MoveOperationsKeepOrCarryTheFirstOccurrence)
         for (int i = 0; i < 3; ++i) node.addLink(objects[i].get(), Child());
         Object* o = objects[row.which].get();
         switch (row.op) {
-        case Up: node.moveLinkUp(o, Child()); break;
-        case Down: node.moveLinkDown(o, Child()); break;
-        case Front: node.moveLinkToFront(o, Child()); break;
-        case Back: node.moveLinkToBack(o, Child()); break;
+        case Up:
+            node.moveLinkUp(o, Child());
+            break;
+        case Down:
+            node.moveLinkDown(o, Child());
+            break;
+        case Front:
+            node.moveLinkToFront(o, Child());
+            break;
+        case Back:
+            node.moveLinkToBack(o, Child());
+            break;
         }
         EXPECT_EQ(namesOf(node), row.after) << row.name;
         // An absent type is left alone as well.
@@ -129,7 +134,7 @@ TEST(Node, MoveOperationsKeepOrCarryTheFirstOccurrence)
     auto& node = static_cast<Node&>(*holder);
     Ptr a(named(L"a")), b(named(L"b")), c(named(L"c"));
     for (Object* o : {a.get(), b.get(), c.get(), a.get()}) node.addLink(o, Child());
-    node.moveLinkToBack(a.get(), Child());  // only the first a moves
+    node.moveLinkToBack(a.get(), Child()); // only the first a moves
     EXPECT_EQ(namesOf(node), L"bcaa");
     node.moveLinkToFront(c.get(), Child());
     node.moveLinkToBack(c.get(), Child());
@@ -142,7 +147,7 @@ TEST(Node, LinksUnderOwnClassAndRemovalByExactClass)
     auto& node = static_cast<Node&>(*holder);
     Ptr plain(new Node), sub(new SubNode), object(new Object);
     for (Object* o : {plain.get(), sub.get(), object.get()}) node.addLink(o, Child());
-    node.addLink(sub.get());  // under its own record
+    node.addLink(sub.get()); // under its own record
     EXPECT_EQ(node.getFirstLink(SubNode::classRtti()), sub.get());
 
     node.removeLinksOfClass(Child(), Node::classRtti());
@@ -189,7 +194,7 @@ TEST(Node, GettersAppendWithoutClearing)
     ASSERT_EQ(refs.size(), 3u);
     EXPECT_EQ(refs[2].get(), b.get());
     EXPECT_EQ(refList.size(), 3u);
-    EXPECT_EQ(a->getReferenceCount(), 4);  // own Ptr, the link, two Ptr containers
+    EXPECT_EQ(a->getReferenceCount(), 4); // own Ptr, the link, two Ptr containers
 }
 
 TEST(Node, RemovalsReleaseAndMayDeleteLinkedObjects)
@@ -229,7 +234,7 @@ TEST(Node, CanReachFollowsEveryTypeAndEndsOnCycles)
     auto& nc = static_cast<Node&>(*c);
     na.addLink(b.get(), Child());
     nb.addLink(c.get(), tz2::tags::PropRenderingOperationDraw());
-    nc.addLink(a.get(), Child());  // cycle a -> b -> c -> a
+    nc.addLink(a.get(), Child()); // cycle a -> b -> c -> a
     nc.addLink(leaf.get(), Child());
     EXPECT_TRUE(na.canReach(a.get()));
     EXPECT_TRUE(na.canReach(c.get()));
@@ -237,7 +242,7 @@ TEST(Node, CanReachFollowsEveryTypeAndEndsOnCycles)
     EXPECT_TRUE(nb.canReach(leaf.get()));
     EXPECT_FALSE(na.canReach(lone.get()));
     EXPECT_FALSE(na.canReach(nullptr));
-    nc.removeAllLinks();  // break the cycle so the nodes can go
+    nc.removeAllLinks(); // break the cycle so the nodes can go
 }
 
 // Bytes of `object`'s link record as its class writes it.
@@ -260,7 +265,7 @@ TEST(Node, LinkRecordAndDiskSpace)
 {
     Ptr holder(new Node);
     auto& node = static_cast<Node&>(*holder);
-    const int recordSize = 10 - 6 + 4 + 4 + 4 + 4;  // "Node" name, reference, empty name, record value
+    const int recordSize = 10 - 6 + 4 + 4 + 4 + 4; // "Node" name, reference, empty name, record value
     std::vector<unsigned char> empty = int32(-888);
     for (unsigned char byte : int32(0)) empty.push_back(byte);
     EXPECT_EQ(linkRecordOf(node), empty);
@@ -293,7 +298,7 @@ TEST(Node, CloneCopiesSharedNodesOnceAndEndsOnCycles)
     root.addLink(second, Child());
     first->addLink(shared, Child());
     second->addLink(shared, Child());
-    shared->addLink(first, Child());  // a cycle a -> s -> a
+    shared->addLink(first, Child()); // a cycle a -> s -> a
 
     Ptr copy(root.clone());
     ASSERT_TRUE(copy);
@@ -397,7 +402,7 @@ TEST(Node, TruncatedLinkRecordEndsTheRead)
     LinkReading reading(1);
     tz2::Stream stream(17);
     stream.writeInt(-888);
-    stream.writeInt(1000000);  // claims far more types than the data holds
+    stream.writeInt(1000000); // claims far more types than the data holds
     stream.writeString("Child");
     stream.rewind();
     reading.node().loadLinksFromStream(reading.serializer, stream);

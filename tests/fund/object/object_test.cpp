@@ -50,7 +50,7 @@ TEST(Object, IdsFollowTheCreatedCountAndAreNeverReused)
     }
     Ptr b(new Object);
     Ptr c(new Object);
-    EXPECT_EQ(b->getId(), firstId + 1);  // the destroyed object's id is not given again
+    EXPECT_EQ(b->getId(), firstId + 1); // the destroyed object's id is not given again
     EXPECT_EQ(c->getId(), firstId + 2);
 }
 
@@ -79,8 +79,7 @@ TEST(Object, LiveObjectsComeInAscendingIdOrder)
     std::vector<unsigned> ids;
     for (Object* o : live) ids.push_back(o->getId());
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-    for (Object* o : {a.get(), b.get(), c.get()})
-        EXPECT_NE(std::find(live.begin(), live.end(), o), live.end());
+    for (Object* o : {a.get(), b.get(), c.get()}) EXPECT_NE(std::find(live.begin(), live.end(), o), live.end());
 }
 
 TEST(Ptr, LifeCycleEndsInDeletionAndFindObjectForgetsIt)
@@ -96,7 +95,7 @@ TEST(Ptr, LifeCycleEndsInDeletionAndFindObjectForgetsIt)
         {
             Ptr copy(first);
             EXPECT_EQ(raw->getReferenceCount(), 2);
-            copy.assign(raw);  // the held pointer again: no change
+            copy.assign(raw); // the held pointer again: no change
             EXPECT_EQ(raw->getReferenceCount(), 2);
         }
         EXPECT_EQ(raw->getReferenceCount(), 1);
@@ -163,7 +162,7 @@ TEST(ObjectManager, ListenersHearEveryCurrentObjectInOrderOfAddition)
     auto* first = new tz2::FunctionCallback1Param<void, Object*>(&firstListener);
     manager.addListener(tz2::ObjectListener(first));
     manager.addListener(tz2::ObjectListener(new tz2::FunctionCallback1Param<void, Object*>(&secondListener)));
-    EXPECT_EQ(first->getReferenceCount(), 1);  // the manager's own reference
+    EXPECT_EQ(first->getReferenceCount(), 1); // the manager's own reference
 
     Ptr a(new Object);
     g_heard.clear();
@@ -200,7 +199,7 @@ TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads)
     auto add = [&] {
         for (int i = 0; i < 10000; ++i) {
             std::lock_guard<tz2::CriticalSection> outer(lock);
-            std::lock_guard<tz2::CriticalSection> inner(lock);  // same thread again
+            std::lock_guard<tz2::CriticalSection> inner(lock); // same thread again
             ++counter;
         }
     };

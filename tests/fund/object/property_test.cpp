@@ -40,7 +40,7 @@ public:
     void setV2i(const tz2::Vector2Int& v) { m_V2i = v; }
     tz2::Vector2Float getV2f() const { return m_V2f; }
     void setV2f(const tz2::Vector2Float& v) { m_V2f = v; }
-    tz2::Vector3Float& getV3f() { return m_V3f; }  // non-const getter returning a reference
+    tz2::Vector3Float& getV3f() { return m_V3f; } // non-const getter returning a reference
     void setV3f(tz2::Vector3Float v) { m_V3f = v; }
     tz2::Vector4Float getV4f() const { return m_V4f; }
     void setV4f(const tz2::Vector4Float& v) { m_V4f = v; }
@@ -146,7 +146,7 @@ TEST(Property, EveryValueTypeWritesAndReadsItsTextForm)
         {"Float", L"0.1234567", L"0.123457"},
         {"Float", L"1e20", L"1e+20"},
         {"Narrow", L"abc\u00e9", L"abc\u00e9"},
-        {"Narrow", L"\u0141x", L"Ax"},  // each unit cut to its low byte (0x141 -> 0x41)
+        {"Narrow", L"\u0141x", L"Ax"}, // each unit cut to its low byte (0x141 -> 0x41)
         {"Wide", L"x y\u0141", L"x y\u0141"},
         {"V2i", L"3   -4", L"3 -4"},
         {"V2f", L"1.5\t2", L"1.5 2"},
@@ -159,8 +159,7 @@ TEST(Property, EveryValueTypeWritesAndReadsItsTextForm)
         {"Color", L"-1 0 0 0", L"255 0 0 0"},
         {"ColorF", L"1 0.5 0 1", L"1 0.5 0 1"},
         {"Matrix", L"1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", L"1 0 0 0 \r\n0 1 0 0 \r\n0 0 1 0 \r\n0 0 0 1"},
-        {"Matrix", L"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16",
-         L"1 2 3 4 \r\n5 6 7 8 \r\n9 10 11 12 \r\n13 14 15 16"},
+        {"Matrix", L"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", L"1 2 3 4 \r\n5 6 7 8 \r\n9 10 11 12 \r\n13 14 15 16"},
         {"File", L"C:/Program Files/x.PNG", L"C:/Program Files/x.PNG"},
         {"List", L"a b", L"a b "},
         {"List", L"", L""},
@@ -221,8 +220,7 @@ TEST(Property, ObjectPropertiesNameAndReadOnlyOnes)
     EXPECT_EQ(sample->getId(), id);
     EXPECT_EQ(objectRecord.getPropertyAsString("Id", sample.get()), tz2::toWString(id));
     EXPECT_EQ(objectRecord.getPropertyAsString("NrReferences", sample.get()), L"1");
-    EXPECT_EQ(objectRecord.getPropertyAsString("DiskSpace", sample.get()),
-              tz2::toWString(sample->getDiskSpace()));
+    EXPECT_EQ(objectRecord.getPropertyAsString("DiskSpace", sample.get()), tz2::toWString(sample->getDiskSpace()));
 
     EXPECT_FALSE(record().isPropertyWritable("ReadOnlyInt"));
     record().setPropertyFromString("ReadOnlyInt", sample.get(), L"9");
@@ -297,10 +295,7 @@ TEST(Property, AnObjectOfAnotherClassIsReportedAndLeftAlone)
 TEST(PropertyText, ListElementsAndWordsWithSpacesReadBackWhole)
 {
     const std::vector<std::vector<std::wstring>> lists = {
-        {L"a", L"b"},
-        {L"C:/Program Files/app.exe", L"plain"},
-        {L"", L"x"},
-        {L"say \"hi\"", L"\"quoted"},
+        {L"a", L"b"},   {L"C:/Program Files/app.exe", L"plain"}, {L"", L"x"}, {L"say \"hi\"", L"\"quoted"},
         {L"tab\there"},
     };
     for (const auto& list : lists) {

@@ -35,7 +35,7 @@ TEST(Rtti, LookupFindsNodeWithObjectAsBase)
     EXPECT_EQ(Object::classRtti().getBase(), nullptr);
     EXPECT_EQ(node->getPropertyCount(), 0);
     tz2::Ptr n(new tz2::Node);
-    EXPECT_NE(n->findProperty("Name"), nullptr);  // through the base record
+    EXPECT_NE(n->findProperty("Name"), nullptr); // through the base record
     EXPECT_EQ(Object::classRtti().getNameDiskSize(), 10);
 }
 
@@ -84,9 +84,9 @@ TEST(Rtti, TagsAreRecordsWithoutFactory)
 TEST(Rtti, EveryGeneralTagIsRegisteredAndTheFirstOfADuplicateNameWins)
 {
     int count = 0;
-#define CHECK_TAG(accessor, name)                                              \
-    ++count;                                                                   \
-    EXPECT_EQ(tz2::tags::accessor().getName(), name);                          \
+#define CHECK_TAG(accessor, name)                                                           \
+    ++count;                                                                                \
+    EXPECT_EQ(tz2::tags::accessor().getName(), name);                                       \
     if (&tz2::tags::accessor() != &tz2::tags::PropControllerComponentWorkingWithSecond()) { \
         EXPECT_EQ(tz2::findRtti(name), &tz2::tags::accessor()) << name;                     \
     }

@@ -154,7 +154,7 @@ TEST(Serialization, NodeWithLinksSavesRecordsThenLinksWithOneKeyPerObject)
     auto* rootNode = static_cast<Node*>(root.get());
     rootNode->addLink(a, tz2::links::Child());
     rootNode->addLink(b, tz2::links::Child());
-    rootNode->addLink(a, tz2::links::Child());  // the same object twice: one record, two links
+    rootNode->addLink(a, tz2::links::Child()); // the same object twice: one record, two links
 
     ByteWriter expected;
     expected.i32(3);
@@ -182,8 +182,8 @@ Ptr makeRichGraph()
     root->addLink(shared, tz2::tags::PropRenderingOperationSet());
     first->addLink(shared, tz2::links::Child());
     second->addLink(shared, tz2::tags::PropRenderingOperationDraw());
-    shared->addLink(leaf);  // under the leaf's own class record, "Object"
-    shared->addLink(root, tz2::links::Child());  // the cycle
+    shared->addLink(leaf);                      // under the leaf's own class record, "Object"
+    shared->addLink(root, tz2::links::Child()); // the cycle
     return Ptr(root);
 }
 
@@ -204,7 +204,7 @@ TEST(Serialization, RoundTripKeepsOrderSharingCyclesAndLinkTypes)
 
     Serialization saver;
     source->collect(saver);
-    EXPECT_EQ(saver.getCollection().size(), 5u);  // the shared node once, the cycle ends
+    EXPECT_EQ(saver.getCollection().size(), 5u); // the shared node once, the cycle ends
     EXPECT_EQ(saver.getCollection().front(), source.get());
     std::unique_ptr<Stream> stream = saver.save();
     EXPECT_EQ(stream->getPosition(), stream->getSize());
@@ -240,7 +240,7 @@ TEST(Serialization, SaveToFileAndLoadFromFileRoundTrip)
 
     Object* loaded = Object::loadFromFile(file);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->getReferenceCount(), 1);  // held by the cycle only; no owner yet
+    EXPECT_EQ(loaded->getReferenceCount(), 1); // held by the cycle only; no owner yet
     Ptr copy(loaded);
     EXPECT_EQ(describe(copy.get()), describe(source.get()));
 
@@ -294,7 +294,7 @@ TEST(Serialization, RecordOfAnUnregisteredClassStopsTheLoadAfterTheObjectsBefore
     auto* root = dynamic_cast<Node*>(loader.getRoot());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getName(), L"root");
-    EXPECT_EQ(root->linksBegin(), root->linksEnd());  // no links restored
+    EXPECT_EQ(root->linksBegin(), root->linksEnd()); // no links restored
 
     const auto assertions = tz2test::takeAssertions();
     EXPECT_NE(std::find(assertions.begin(), assertions.end(), "rttiRegistration. No rtti found!"), assertions.end());
@@ -312,7 +312,7 @@ TEST(Serialization, LoadFileAnswersTheLoadsResult)
     Ptr source(makeNode(L"root"));
     static_cast<Node*>(source.get())->addLink(makeObject(L"child"), tz2::links::Child());
     Bytes bytes = saveBytes(source.get());
-    bytes.resize(bytes.size() - 6);  // cut inside the link record
+    bytes.resize(bytes.size() - 6); // cut inside the link record
     const std::wstring path = folder + L"/cut.qv";
     auto stream = streamOf(bytes);
     ASSERT_TRUE(stream->saveFile(tz2::Filename(path.c_str())));
@@ -383,7 +383,13 @@ TEST(Serialization, DamagedDataFailsCleanly)
         {"huge link-type count", put(valid, 68, 0x7FFFFFFF), false, 2},
         {"huge link count", put(valid, 81, 0x7FFFFFFF), false, 2},
         {"link to a key no record has", put(valid, 85, 99), true, 2},
-        {"trailing bytes", [&] { Bytes b = valid; b.insert(b.end(), 8, 0); return b; }(), true, 2},
+        {"trailing bytes",
+         [&] {
+             Bytes b = valid;
+             b.insert(b.end(), 8, 0);
+             return b;
+         }(),
+         true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,7 +401,7 @@ TEST(Serialization, DamagedDataFailsCleanly)
         if (!c.loads) {
             EXPECT_TRUE(tz2test::tookAssertionContaining("Serialization::load"));
         }
-        tz2test::takeAssertions();  // "Object not loaded" for the unknown key
+        tz2test::takeAssertions(); // "Object not loaded" for the unknown key
         tz2test::takeMessageBoxes();
     }
 }
@@ -425,10 +431,7 @@ public:
 
 TZ2_DEFINE_CLASS(Miscounted, "Miscounted", Node)
 
-void Miscounted::describeClass(tz2::ClassBuilder<Miscounted>& c)
-{
-    c.setFactory();
-}
+void Miscounted::describeClass(tz2::ClassBuilder<Miscounted>& c) { c.setFactory(); }
 
 TEST(Serialization, SizeChecksReportWhatEachObjectWroteAgainstItsDiskSpace)
 {
@@ -446,14 +449,22 @@ TEST(Serialization, SizeChecksReportWhatEachObjectWroteAgainstItsDiskSpace)
         // The second has no links, so its link record is 8 bytes; 12 more in
         // its record pass beyond its whole disk space. The first declares
         // the 12 bytes, so that they fit.
-        {"record beyond its disk space", {12, 0, 0}, {0, 12, 0},
+        {"record beyond its disk space",
+         {12, 0, 0},
+         {0, 12, 0},
          {"Object saved more than allowed!", "Object saved less than specified!", "Object saved more than specified!"},
          false},
-        {"links beyond the disk space", {0, 0, 4}, {4, 0, 0},
-         {"Object saved more than specified!", "Object saved less than specified!"}, false},
+        {"links beyond the disk space",
+         {0, 0, 4},
+         {4, 0, 0},
+         {"Object saved more than specified!", "Object saved less than specified!"},
+         false},
         {"disk space beyond what is written", {4, 0, 0}, {0, 0, 0}, {"Object saved less than specified!"}, false},
-        {"stream too small", {0, 0, 4}, {0, 0, 0},
-         {"Object saved more than specified!", "Stream full!", "Object saved less than specified!"}, true},
+        {"stream too small",
+         {0, 0, 4},
+         {0, 0, 0},
+         {"Object saved more than specified!", "Stream full!", "Object saved less than specified!"},
+         true},
     };
     const std::wstring folder = tz2test::makeTempFolder(L"serialization");
     for (const auto& c : cases) {

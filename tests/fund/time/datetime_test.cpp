@@ -30,15 +30,22 @@ TEST(DateTime, SettersClampToTheNearestBound)
     };
     using D = tz2::DateTime;
     const Case cases[] = {
-        {"year", &D::setYear, &D::getYear, 1600, 1601},   {"year", &D::setYear, &D::getYear, 1601, 1601},
-        {"year", &D::setYear, &D::getYear, 40000, 30827}, {"year", &D::setYear, &D::getYear, 2024, 2024},
-        {"day", &D::setDay, &D::getDay, 0, 1},            {"day", &D::setDay, &D::getDay, 32, 31},
-        {"day", &D::setDay, &D::getDay, 15, 15},          {"hour", &D::setHour, &D::getHour, -1, 0},
-        {"hour", &D::setHour, &D::getHour, 24, 23},       {"minute", &D::setMinute, &D::getMinute, 60, 59},
-        {"minute", &D::setMinute, &D::getMinute, -3, 0},  {"second", &D::setSecond, &D::getSecond, 61, 59},
+        {"year", &D::setYear, &D::getYear, 1600, 1601},
+        {"year", &D::setYear, &D::getYear, 1601, 1601},
+        {"year", &D::setYear, &D::getYear, 40000, 30827},
+        {"year", &D::setYear, &D::getYear, 2024, 2024},
+        {"day", &D::setDay, &D::getDay, 0, 1},
+        {"day", &D::setDay, &D::getDay, 32, 31},
+        {"day", &D::setDay, &D::getDay, 15, 15},
+        {"hour", &D::setHour, &D::getHour, -1, 0},
+        {"hour", &D::setHour, &D::getHour, 24, 23},
+        {"minute", &D::setMinute, &D::getMinute, 60, 59},
+        {"minute", &D::setMinute, &D::getMinute, -3, 0},
+        {"second", &D::setSecond, &D::getSecond, 61, 59},
         {"ms", &D::setMillisecond, &D::getMillisecond, -5, 0},
         {"ms", &D::setMillisecond, &D::getMillisecond, 1000, 999},
-        {"month", &D::setMonth, &D::getMonth, 13, 13},    {"weekday", &D::setDayOfWeek, &D::getDayOfWeek, 9, 9},
+        {"month", &D::setMonth, &D::getMonth, 13, 13},
+        {"weekday", &D::setDayOfWeek, &D::getDayOfWeek, 9, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));

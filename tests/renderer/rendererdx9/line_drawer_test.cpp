@@ -120,7 +120,7 @@ TEST_F(LineDrawerDevice, RectangleOutlinePixelsLieOnItsEdges)
 {
     const struct {
         float width;
-        int band;  // pixels of each stroke across
+        int band; // pixels of each stroke across
     } cases[] = {{1.0f, 1}, {3.0f, 3}};
     const int left = 20, top = 30, right = 120, bottom = 90;
     for (const auto& c : cases) {
@@ -134,8 +134,8 @@ TEST_F(LineDrawerDevice, RectangleOutlinePixelsLieOnItsEdges)
                 if (pixels.rgbAt(x, y) == 0) continue;
                 ++lit;
                 const bool inside = x >= left && x < right && y >= top && y < bottom;
-                const bool onEdge = x < left + c.band || x >= right - c.band || y < top + c.band ||
-                                    y >= bottom - c.band;
+                const bool onEdge =
+                    x < left + c.band || x >= right - c.band || y < top + c.band || y >= bottom - c.band;
                 if (inside && onEdge) ++litOnEdges;
             }
         const int edgePixels = 2 * (right - left) * c.band + 2 * (bottom - top) * c.band - 4 * c.band * c.band;

@@ -141,7 +141,7 @@ TEST_F(RendererDx9Test, ClearObjectSetsTheColourEvenWithoutFlags)
     nothing.setColor(tz2::ColorRGBAFloat(0.0f, 1.0f, 0.0f, 1.0f));
     clearBlack();
     EXPECT_TRUE(m_Renderer->clear(nothing));
-    EXPECT_EQ(frame().rgbAt(10, 10), 0u);  // nothing cleared
+    EXPECT_EQ(frame().rgbAt(10, 10), 0u); // nothing cleared
     EXPECT_TRUE(m_Renderer->clearTarget());
     EXPECT_EQ(frame().rgbAt(10, 10), 0x00FF00u);
 }
@@ -200,11 +200,11 @@ TEST_F(RendererDx9Test, SpriteGuardsDrawNothing)
     m_Renderer->beginScene();
     m_Renderer->drawSprite(texture.get(), tz2::RectInt(0, 0, 8, 8), ColorRGBAUChar(255, 255, 255, 255), nullptr);
     m_Renderer->beginSprites();
-    m_Renderer->beginSprites();  // second begin does nothing
+    m_Renderer->beginSprites(); // second begin does nothing
     m_Renderer->drawSprite(nullptr, tz2::RectInt(0, 0, 8, 8), ColorRGBAUChar(255, 255, 255, 255), nullptr);
     m_Renderer->drawSprite(unloaded.get(), tz2::RectInt(0, 0, 8, 8), ColorRGBAUChar(255, 255, 255, 255), nullptr);
     m_Renderer->endSprites();
-    m_Renderer->endSprites();  // without a batch: nothing
+    m_Renderer->endSprites(); // without a batch: nothing
     m_Renderer->endScene();
     EXPECT_TRUE(litBox(frame()).isEmpty());
 }
@@ -288,13 +288,16 @@ TEST_F(RendererDx9Test, RenderTargetBindingRules)
     IDirect3DDevice9* device = m_Renderer->getDevice();
     const auto targetSurface = [&](int index) {
         IDirect3DSurface9* surface = nullptr;
-        static_cast<tz2::TextureDx9*>(m_Renderer->getRenderTarget(index))->getD3DTexture()->GetSurfaceLevel(0, &surface);
-        surface->Release();  // the texture keeps it; only the address is compared
+        static_cast<tz2::TextureDx9*>(m_Renderer->getRenderTarget(index))
+            ->getD3DTexture()
+            ->GetSurfaceLevel(0, &surface);
+        surface->Release(); // the texture keeps it; only the address is compared
         return surface;
     };
     const auto bound = [&](DWORD slot) {
         IDirect3DSurface9* surface = nullptr;
-        if (FAILED(device->GetRenderTarget(slot, &surface)) || !surface) return static_cast<IDirect3DSurface9*>(nullptr);
+        if (FAILED(device->GetRenderTarget(slot, &surface)) || !surface)
+            return static_cast<IDirect3DSurface9*>(nullptr);
         surface->Release();
         return surface;
     };
@@ -326,7 +329,7 @@ TEST_F(RendererDx9Test, RenderTargetDrawnOverTheBackBuffer)
     m_Renderer->setClearColor(ColorRGBAUChar(0, 0, 0, 255));
     EXPECT_FALSE(m_Renderer->drawRenderTarget(5));
     EXPECT_FALSE(m_Renderer->drawRenderTarget(-1));
-    EXPECT_EQ(frame().rgbAt(5, 5), 0u);  // an index out of range draws nothing
+    EXPECT_EQ(frame().rgbAt(5, 5), 0u); // an index out of range draws nothing
     EXPECT_TRUE(m_Renderer->drawRenderTarget(1));
     const Pixels pixels = frame();
     for (int p : {0, 100, 255}) EXPECT_EQ(pixels.rgbAt(p, p), 0x0ADC1Eu) << p;
@@ -622,11 +625,11 @@ TEST_F(RendererDx9Test, FailingResetIsBoundedAndRecoveredInALaterFrame)
     TextureKeeper keeper;
     keeper.renderer = m_Renderer.get();
     keeper.texture = solidTexture(8, ColorRGBAUChar(10, 20, 30, 255));
-    keeper.releaseOnLoss = false;  // a live default-pool texture makes Reset fail
+    keeper.releaseOnLoss = false; // a live default-pool texture makes Reset fail
     m_Renderer->addDeviceLostCallback(new KeeperCallback(&keeper, &TextureKeeper::onLost));
     m_Renderer->addDeviceResetCallback(new KeeperCallback(&keeper, &TextureKeeper::onReset));
 
-    m_Renderer->resize(160, 160);  // returns instead of retrying for ever
+    m_Renderer->resize(160, 160); // returns instead of retrying for ever
     EXPECT_TRUE(m_Renderer->isResetPending());
     EXPECT_FALSE(m_Renderer->isDeviceReady());
     EXPECT_EQ(keeper.reset, 0);
@@ -681,7 +684,7 @@ TEST_F(RendererDx9Test, ScreenQuadWithEffectAndWithout)
         {"no effect file", m_Folder + L"/missing.fx", tz2::ScreenQuad::CreateResult::WithoutEffect},
     };
     for (const auto& c : cases) {
-        if (c.file.empty()) continue;  // run outside ctest: no program folder known
+        if (c.file.empty()) continue; // run outside ctest: no program folder known
         tz2::ScreenQuad quad;
         ASSERT_EQ(quad.create(device, c.file, 256, 256), c.expected) << c.name;
         clearBlack();

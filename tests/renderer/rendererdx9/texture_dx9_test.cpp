@@ -32,18 +32,24 @@ void writeDxt1Dds(const std::wstring& path, int width, int height, const ColorRG
     };
     std::memcpy(bytes.data(), "DDS ", 4);
     put(4, 124);
-    put(8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000);  // caps, height, width, pixel format, linear size
+    put(8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000); // caps, height, width, pixel format, linear size
     put(12, static_cast<uint32_t>(height));
     put(16, static_cast<uint32_t>(width));
     put(20, static_cast<uint32_t>((width / 4) * (height / 4) * 8));
     put(76, 32);
-    put(80, 0x4);  // four-character code
+    put(80, 0x4); // four-character code
     std::memcpy(&bytes[84], "DXT1", 4);
-    put(108, 0x1000);  // texture
+    put(108, 0x1000); // texture
     const uint16_t packed = static_cast<uint16_t>(tz2::ColorR5G6B5(colour).value);
     for (int i = 0; i < (width / 4) * (height / 4); ++i) {
-        const uint8_t block[8] = {static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>(packed >> 8),
-                                  static_cast<uint8_t>(packed & 0xFF), static_cast<uint8_t>(packed >> 8), 0, 0, 0, 0};
+        const uint8_t block[8] = {static_cast<uint8_t>(packed & 0xFF),
+                                  static_cast<uint8_t>(packed >> 8),
+                                  static_cast<uint8_t>(packed & 0xFF),
+                                  static_cast<uint8_t>(packed >> 8),
+                                  0,
+                                  0,
+                                  0,
+                                  0};
         bytes.insert(bytes.end(), block, block + 8);
     }
     ASSERT_TRUE(tz2::writeFile(path, bytes.data(), bytes.size()));
@@ -81,8 +87,8 @@ protected:
             texture->GetSurfaceLevel(0, from.outParam());
             EXPECT_TRUE(SUCCEEDED(m_Renderer->getDevice()->CreateOffscreenPlainSurface(
                 width, height, format, D3DPOOL_SYSTEMMEM, to.outParam(), nullptr)));
-            EXPECT_TRUE(SUCCEEDED(D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr,
-                                                             nullptr, D3DX_FILTER_NONE, 0)));
+            EXPECT_TRUE(SUCCEEDED(D3DXLoadSurfaceFromSurface(to.get(), nullptr, nullptr, from.get(), nullptr, nullptr,
+                                                             D3DX_FILTER_NONE, 0)));
             EXPECT_TRUE(SUCCEEDED(D3DXSaveSurfaceToFileW(path.c_str(), type, to.get(), nullptr, nullptr)));
         }
         return absolute(path);
@@ -90,8 +96,8 @@ protected:
 
     tz2::PtrOf<TextureDx9> fromFile(const tz2::Filename& file, int size = 0)
     {
-        tz2::Texture* texture = size > 0 ? m_Renderer->createTexture(file, size, false)
-                                         : m_Renderer->createTexture(file, false);
+        tz2::Texture* texture =
+            size > 0 ? m_Renderer->createTexture(file, size, false) : m_Renderer->createTexture(file, false);
         return tz2::PtrOf<TextureDx9>(static_cast<TextureDx9*>(texture));
     }
 };
@@ -123,7 +129,7 @@ TEST_F(TextureDx9Test, PictureFilesOfEachTypeKeepTheirSize)
         EXPECT_EQ(texture->isCompressed(), c.compressed) << c.name;
         ColorRGBAUChar pixel;
         ASSERT_TRUE(texture->getColor(pixel, 10, 6)) << c.name;
-        const int tolerance = c.compressed ? 12 : 6;  // DXT1 and JPG are lossy
+        const int tolerance = c.compressed ? 12 : 6; // DXT1 and JPG are lossy
         EXPECT_NEAR(pixel.r, colour.r, tolerance) << c.name;
         EXPECT_NEAR(pixel.g, colour.g, tolerance) << c.name;
         EXPECT_NEAR(pixel.b, colour.b, tolerance) << c.name;
@@ -149,8 +155,8 @@ TEST_F(TextureDx9Test, UnreadableFilesLeaveNoDeviceTexture)
 
 TEST_F(TextureDx9Test, ShellIconOfAKnownExtension)
 {
-    tz2::PtrOf<TextureDx9> icon(static_cast<TextureDx9*>(
-        m_Renderer->createTexture(absolute(m_Folder + L"/no such file.txt"), true)));
+    tz2::PtrOf<TextureDx9> icon(
+        static_cast<TextureDx9*>(m_Renderer->createTexture(absolute(m_Folder + L"/no such file.txt"), true)));
     ASSERT_TRUE(icon->getD3DTexture());
     EXPECT_EQ(icon->getTextureWidth(), 256);
     EXPECT_EQ(icon->getTextureHeight(), 256);
@@ -171,8 +177,8 @@ TEST_F(TextureDx9Test, TextOnATextureIsOpaqueOnATransparentGround)
     EXPECT_TRUE(texture->load());
     EXPECT_FALSE(texture->isLoaded()) << "an empty texture is not made from a source";
     ASSERT_TRUE(texture->fill(ColorRGBAUChar(0, 0, 0, 255)));
-    HFONT font = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
-                             L"Arial");
+    HFONT font =
+        CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, L"Arial");
     texture->drawText(L"Label", DT_LEFT | DT_TOP, tz2::ColorBGRUChar(0, 255, 255), font);
     tz2::RectInt measured;
     texture->measureText(measured, L"Label", DT_LEFT | DT_TOP | DT_CALCRECT, font);
@@ -230,7 +236,8 @@ TEST_F(TextureDx9Test, CompressedDumpRoundTrip)
 
 TEST_F(TextureDx9Test, SaveByFileType)
 {
-    tz2::PtrOf<TextureDx9> texture = fromFile(writePicture(L"source.bmp", D3DXIFF_BMP, 16, 8, ColorRGBAUChar(1, 2, 3, 255)));
+    tz2::PtrOf<TextureDx9> texture =
+        fromFile(writePicture(L"source.bmp", D3DXIFF_BMP, 16, 8, ColorRGBAUChar(1, 2, 3, 255)));
     const struct {
         const char* name;
         int fileType;
@@ -253,7 +260,8 @@ TEST_F(TextureDx9Test, SaveByFileType)
         EXPECT_EQ(info.Height, 8u) << c.name;
     }
     tz2::PtrOf<TextureDx9> empty(static_cast<TextureDx9*>(m_Renderer->createTexture()));
-    EXPECT_FALSE(empty->save(absolute(m_Folder + L"/none.png"), tz2::PixelFormat(32, 0, tz2::PixelFormat::FileTypePng)));
+    EXPECT_FALSE(
+        empty->save(absolute(m_Folder + L"/none.png"), tz2::PixelFormat(32, 0, tz2::PixelFormat::FileTypePng)));
 }
 
 TEST_F(TextureDx9Test, PicturesPixelsAndCachedImages)
@@ -288,7 +296,8 @@ TEST_F(TextureDx9Test, PicturesPixelsAndCachedImages)
 
     // A file texture's cached picture is level 0 at the image size, shrunk
     // in proportion to fit the 16 x 16 level.
-    tz2::PtrOf<TextureDx9> file = fromFile(writePicture(L"cache.bmp", D3DXIFF_BMP, 40, 20, ColorRGBAUChar(50, 60, 70, 255)), 16);
+    tz2::PtrOf<TextureDx9> file =
+        fromFile(writePicture(L"cache.bmp", D3DXIFF_BMP, 40, 20, ColorRGBAUChar(50, 60, 70, 255)), 16);
     const auto fileCached = file->getCachedImage();
     ASSERT_TRUE(fileCached);
     EXPECT_EQ(fileCached->getWidth(), 16);
@@ -316,7 +325,8 @@ TEST_F(TextureDx9Test, GeneratedMipLevelsAverageAndLeaveNoFiles)
     }
     wchar_t temp[MAX_PATH + 1];
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring pattern = std::wstring(temp) + L"orvide-mipmap-" + std::to_wstring(GetCurrentProcessId()) + L"-*";
+    const std::wstring pattern =
+        std::wstring(temp) + L"orvide-mipmap-" + std::to_wstring(GetCurrentProcessId()) + L"-*";
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern.c_str(), &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "scratch pictures left behind";

@@ -32,8 +32,8 @@ protected:
     ComPtr<IDirect3DTexture9> makeTexture(UINT size, UINT levels, D3DFORMAT format, DWORD usage, D3DPOOL pool)
     {
         ComPtr<IDirect3DTexture9> texture;
-        EXPECT_TRUE(SUCCEEDED(m_Device->CreateTexture(size, size, levels, usage, format, pool, texture.outParam(),
-                                                      nullptr)));
+        EXPECT_TRUE(
+            SUCCEEDED(m_Device->CreateTexture(size, size, levels, usage, format, pool, texture.outParam(), nullptr)));
         return texture;
     }
 
@@ -54,8 +54,7 @@ TEST_F(TexturePixels, MemoryBmpLoadsWithItsPixelsInPlace)
     ComPtr<IDirect3DTexture9> texture;
     ASSERT_TRUE(SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(
         m_Device.get(), bmp.data(), static_cast<UINT>(bmp.size()), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
-        D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr,
-        texture.outParam())));
+        D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, texture.outParam())));
     const auto image = tz2::readLevel0(texture.get());
     ASSERT_TRUE(image);
     ASSERT_EQ(image->getWidth(), width);
@@ -85,8 +84,8 @@ TEST_F(TexturePixels, ShellIconOfAKnownTypeHasDrawnBounds)
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const int fromRight = 255 - x;
-            const bool inside = fromRight >= bounds.left && fromRight <= bounds.right && y >= bounds.top &&
-                                y <= bounds.bottom;
+            const bool inside =
+                fromRight >= bounds.left && fromRight <= bounds.right && y >= bounds.top && y <= bounds.bottom;
             if (!inside && image->getPixels()[x + 256 * y].a != 0) ++opaqueOutside;
         }
     EXPECT_EQ(opaqueOutside, 0);
@@ -97,8 +96,8 @@ TEST_F(TexturePixels, GdiTextComesOutOpaqueOnATransparentGround)
     ComPtr<IDirect3DTexture9> texture = makeTexture(128, 1, D3DFMT_A8R8G8B8, D3DUSAGE_DYNAMIC, D3DPOOL_DEFAULT);
     ASSERT_TRUE(texture);
     ASSERT_TRUE(tz2::fillLevel0(texture.get(), ColorRGBAUChar(0, 0, 0, 255)));
-    HFONT font = CreateFontW(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
-                             L"Arial");
+    HFONT font =
+        CreateFontW(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, L"Arial");
     ASSERT_TRUE(font);
     RECT rect;
     ASSERT_TRUE(tz2::drawGdiText(texture.get(), L"Hello", DT_LEFT | DT_TOP, 255, 255, 0, font, rect));
@@ -124,7 +123,7 @@ TEST_F(TexturePixels, GdiTextComesOutOpaqueOnATransparentGround)
 
 TEST_F(TexturePixels, Dxt1DumpRoundTripAndTruncatedFile)
 {
-    const UINT size = 32;  // levels 32, 16, 8, 4 take blocks; 2 and 1 none
+    const UINT size = 32; // levels 32, 16, 8, 4 take blocks; 2 and 1 none
     ComPtr<IDirect3DTexture9> source = makeTexture(size, 0, D3DFMT_DXT1, 0, D3DPOOL_MANAGED);
     ASSERT_TRUE(source);
     size_t expectedBytes = 2;

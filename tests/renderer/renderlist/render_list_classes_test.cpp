@@ -42,7 +42,8 @@ TEST(IgnoreNode, StoresTheFlagAfterTheObjectRecord)
         PtrOf<IgnoreNode> node(new IgnoreNode);
         node->setName(L"skip");
         node->setIgnore(ignore);
-        const scenetest::Bytes expected = ByteWriter().int32(1).objectRecord("IgnoreNode", L"skip").boolean(ignore).bytes();
+        const scenetest::Bytes expected =
+            ByteWriter().int32(1).objectRecord("IgnoreNode", L"skip").boolean(ignore).bytes();
         EXPECT_EQ(scenetest::savedBytes(*node), expected);
         EXPECT_EQ(node->getDiskSpace() + 4, static_cast<int>(expected.size()));
 

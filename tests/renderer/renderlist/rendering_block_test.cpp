@@ -51,9 +51,12 @@ public:
             std::string word;
             const Rtti* type = nullptr;
             while (words >> word) {
-                if (word == "set") type = &tags::PropRenderingOperationSet();
-                else if (word == "draw") type = &tags::PropRenderingOperationDraw();
-                else if (word == "child") type = &links::Child();
+                if (word == "set")
+                    type = &tags::PropRenderingOperationSet();
+                else if (word == "draw")
+                    type = &tags::PropRenderingOperationDraw();
+                else if (word == "child")
+                    type = &links::Child();
                 else if (word == "ignore" || word == "keep") {
                     auto* ignore = new IgnoreNode;
                     ignore->setIgnore(word == "ignore");

@@ -19,17 +19,20 @@ namespace {
 
 constexpr float kTolerance = 1e-5f;
 
-void expectNear(const Vector3Float& actual, const Vector3Float& expected, const std::string& what) {
+void expectNear(const Vector3Float& actual, const Vector3Float& expected, const std::string& what)
+{
     EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
     EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
 }
 
-void expectRows(const Matrix4& m, const std::vector<float>& rows, const std::string& what) {
+void expectRows(const Matrix4& m, const std::vector<float>& rows, const std::string& what)
+{
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.m[i], rows[i], kTolerance) << what << " element " << i;
 }
 
-Transformation* linkedTransformation(const Camera& camera) {
+Transformation* linkedTransformation(const Camera& camera)
+{
     return dynamic_cast<Transformation*>(camera.getFirstLink(Transformation::classRtti()));
 }
 
@@ -45,16 +48,19 @@ struct CameraState {
         : position(c.getPosition()), direction(c.getDirection()), up(c.getUp()), side(c.getSide()), yaw(c.getYaw()),
           pitch(c.getPitch()), roll(c.getRoll()), turned(c.getTurned()), view(c.getViewMatrix()),
           projection(c.getProjectionMatrix()), corner(c.getFrustum().getCorner(Frustum::FarBottomRight)),
-          nearD(c.getFrustumPlane(Frustum::NearPlane).d) {}
+          nearD(c.getFrustumPlane(Frustum::NearPlane).d)
+    {}
 
-    bool operator==(const CameraState& o) const {
+    bool operator==(const CameraState& o) const
+    {
         return position == o.position && direction == o.direction && up == o.up && side == o.side && yaw == o.yaw &&
                pitch == o.pitch && roll == o.roll && turned == o.turned && view == o.view &&
                projection == o.projection && corner == o.corner && nearD == o.nearD;
     }
 };
 
-TEST(Camera, IsCreatedByNameAsANodeWithoutProperties) {
+TEST(Camera, IsCreatedByNameAsANodeWithoutProperties)
+{
     Ptr created(createObjectByName("Camera"));
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->isExactly(Camera::classRtti()));
@@ -66,7 +72,8 @@ TEST(Camera, IsCreatedByNameAsANodeWithoutProperties) {
     EXPECT_FALSE(tag->hasFactory());
 }
 
-TEST(Camera, NewCameraLooksAlongXThroughAnIdentityTransformation) {
+TEST(Camera, NewCameraLooksAlongXThroughAnIdentityTransformation)
+{
     Camera camera;
     EXPECT_FALSE(camera.isLocked());
     EXPECT_EQ(camera.getPosition(), Vector3Float(0, 0, 0));
@@ -90,7 +97,8 @@ TEST(Camera, NewCameraLooksAlongXThroughAnIdentityTransformation) {
     EXPECT_EQ(camera.getFrustumPlane(Frustum::NearPlane).d, 50.0f);
 }
 
-TEST(Camera, ViewMatricesAgainstHandComputedLookAts) {
+TEST(Camera, ViewMatricesAgainstHandComputedLookAts)
+{
     struct Case {
         const char* name;
         std::function<void(Camera&)> setUp;
@@ -98,7 +106,8 @@ TEST(Camera, ViewMatricesAgainstHandComputedLookAts) {
     };
     const std::vector<Case> cases = {
         // x axis (0, 0, -1), y (0, 1, 0), z (1, 0, 0); eye (1, 2, 3).
-        {"moved along x-looking", [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); },
+        {"moved along x-looking",
+         [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); },
          {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 3, -2, -1, 1}},
         {"looking along +z",
          [](Camera& c) {
@@ -136,7 +145,8 @@ TEST(Camera, ViewMatricesAgainstHandComputedLookAts) {
     }
 }
 
-TEST(Camera, FrustumUsesTheUntransformedPositionWithTheView) {
+TEST(Camera, FrustumUsesTheUntransformedPositionWithTheView)
+{
     Camera camera;
     Frustum frustum;
     frustum.setup(1.0f, 100.0f, PI / 6, 800, 600);
@@ -154,7 +164,8 @@ TEST(Camera, FrustumUsesTheUntransformedPositionWithTheView) {
         EXPECT_EQ(camera.getFrustum().getCorner(i), expected.getCorner(i)) << i;
 }
 
-TEST(Camera, ProjectionIsOnlyCopied) {
+TEST(Camera, ProjectionIsOnlyCopied)
+{
     Camera camera;
     const CameraState before(camera);
     Matrix4 projection;
@@ -169,7 +180,8 @@ TEST(Camera, ProjectionIsOnlyCopied) {
 
 using Operation = std::function<void(Camera&)>;
 
-std::vector<std::pair<const char*, Operation>> changingOperations() {
+std::vector<std::pair<const char*, Operation>> changingOperations()
+{
     const Vector3Float v(0, 0, 5);
     Ptr transformation(new Transformation);
     return {
@@ -225,7 +237,8 @@ std::vector<std::pair<const char*, Operation>> changingOperations() {
 }
 
 // A camera away from its defaults, so that every operation changes something.
-void moveAway(Camera& camera) {
+void moveAway(Camera& camera)
+{
     Frustum frustum;
     frustum.setup(0.5f, 50.0f, PI / 4, 640, 480);
     camera.setFrustum(frustum);
@@ -237,12 +250,14 @@ void moveAway(Camera& camera) {
 // Counts the "CameraChanged" notifications of every camera it is linked to.
 int g_notifications = 0;
 Object* g_notifiedBy = nullptr;
-void countNotification(Object* node) {
+void countNotification(Object* node)
+{
     ++g_notifications;
     g_notifiedBy = node;
 }
 
-void listen(Camera& camera) {
+void listen(Camera& camera)
+{
     using ObjectCallback = ActionResponseWithObject::ObjectCallback;
     camera.addLink(new ActionResponseWithObject(
                        CallbackPtr<ObjectCallback>(new FunctionCallback1Param<void, Object*>(&countNotification))),
@@ -251,7 +266,8 @@ void listen(Camera& camera) {
     g_notifiedBy = nullptr;
 }
 
-TEST(Camera, NotificationsGoToTheResponsesUnderCameraChanged) {
+TEST(Camera, NotificationsGoToTheResponsesUnderCameraChanged)
+{
     struct Case {
         const char* name;
         Operation operation;
@@ -290,7 +306,8 @@ TEST(Camera, NotificationsGoToTheResponsesUnderCameraChanged) {
     EXPECT_EQ(g_notifications, 1);
 }
 
-TEST(Camera, LockFreezesEveryChangingOperation) {
+TEST(Camera, LockFreezesEveryChangingOperation)
+{
     for (const auto& [name, operation] : changingOperations()) {
         Camera camera;
         moveAway(camera);
@@ -311,7 +328,8 @@ TEST(Camera, LockFreezesEveryChangingOperation) {
     EXPECT_FALSE(camera.isLocked());
 }
 
-TEST(Camera, IsSavedAsABareObjectRecordAndLoadsWithDefaults) {
+TEST(Camera, IsSavedAsABareObjectRecordAndLoadsWithDefaults)
+{
     Camera camera;
     camera.setName(L"camera");
     moveAway(camera);
@@ -342,39 +360,73 @@ struct MoveCase {
     Vector3Float position;
 };
 
-TEST(Camera, MovesAsATable) {
+TEST(Camera, MovesAsATable)
+{
     const Vector3Float t(5, 5, 5);
     const std::vector<MoveCase> cases = {
         {"setPosition", [](Camera&) {}, [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); }, {1, 2, 3}},
-        {"setPositionX", [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); }, [](Camera& c) { c.setPositionX(7); }, {7, 2, 3}},
-        {"setPositionY", [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); }, [](Camera& c) { c.setPositionY(7); }, {1, 7, 3}},
-        {"setPositionZ", [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); }, [](Camera& c) { c.setPositionZ(7); }, {1, 2, 7}},
+        {"setPositionX",
+         [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); },
+         [](Camera& c) { c.setPositionX(7); },
+         {7, 2, 3}},
+        {"setPositionY",
+         [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); },
+         [](Camera& c) { c.setPositionY(7); },
+         {1, 7, 3}},
+        {"setPositionZ",
+         [](Camera& c) { c.setPosition(Vector3Float(1, 2, 3)); },
+         [](Camera& c) { c.setPositionZ(7); },
+         {1, 2, 7}},
         {"moveForward", [](Camera&) {}, [](Camera& c) { c.moveForward(2); }, {2, 0, 0}},
-        {"moveForward along a long direction", [](Camera& c) { c.setDirection(Vector3Float(0, 0, 3)); },
-         [](Camera& c) { c.moveForward(2); }, {0, 0, 2}},
+        {"moveForward along a long direction",
+         [](Camera& c) { c.setDirection(Vector3Float(0, 0, 3)); },
+         [](Camera& c) { c.moveForward(2); },
+         {0, 0, 2}},
         {"moveBackward", [](Camera&) {}, [](Camera& c) { c.moveBackward(2); }, {-2, 0, 0}},
         {"moveAlongSide", [](Camera&) {}, [](Camera& c) { c.moveAlongSide(2); }, {0, 0, 2}},
         {"moveAgainstSide", [](Camera&) {}, [](Camera& c) { c.moveAgainstSide(2); }, {0, 0, -2}},
-        {"moveAlongSideLevel", [](Camera& c) { c.setSide(Vector3Float(0, 3, 4)); },
-         [](Camera& c) { c.moveAlongSideLevel(2); }, {0, 0, 2}},
-        {"moveAgainstSideLevel", [](Camera& c) { c.setSide(Vector3Float(3, 7, 0)); },
-         [](Camera& c) { c.moveAgainstSideLevel(2); }, {-2, 0, 0}},
+        {"moveAlongSideLevel",
+         [](Camera& c) { c.setSide(Vector3Float(0, 3, 4)); },
+         [](Camera& c) { c.moveAlongSideLevel(2); },
+         {0, 0, 2}},
+        {"moveAgainstSideLevel",
+         [](Camera& c) { c.setSide(Vector3Float(3, 7, 0)); },
+         [](Camera& c) { c.moveAgainstSideLevel(2); },
+         {-2, 0, 0}},
         {"moveUp", [](Camera&) {}, [](Camera& c) { c.moveUp(2); }, {0, 2, 0}},
         {"moveDown", [](Camera&) {}, [](Camera& c) { c.moveDown(2); }, {0, -2, 0}},
         {"moveAlongX", [](Camera&) {}, [](Camera& c) { c.moveAlongX(3); }, {3, 0, 0}},
         {"moveAlongY", [](Camera&) {}, [](Camera& c) { c.moveAlongY(3); }, {0, 3, 0}},
         {"moveAlongZ", [](Camera&) {}, [](Camera& c) { c.moveAlongZ(3); }, {0, 0, 3}},
-        {"moveBy", [](Camera& c) { c.setPosition(Vector3Float(1, 1, 1)); }, [](Camera& c) { c.moveBy(1, 2, 3); }, {2, 3, 4}},
+        {"moveBy",
+         [](Camera& c) { c.setPosition(Vector3Float(1, 1, 1)); },
+         [](Camera& c) { c.moveBy(1, 2, 3); },
+         {2, 3, 4}},
         {"moveAlong", [](Camera&) {}, [](Camera& c) { c.moveAlong(Vector3Float(0, 0, 5), 2); }, {0, 0, 2}},
-        {"moveAlong a zero vector", [](Camera&) {}, [](Camera& c) { c.moveAlong(Vector3Float(0, 0, 0), 2); }, {0, 0, 0}},
+        {"moveAlong a zero vector",
+         [](Camera&) {},
+         [](Camera& c) { c.moveAlong(Vector3Float(0, 0, 0), 2); },
+         {0, 0, 0}},
         {"moveUpAndSide", [](Camera&) {}, [](Camera& c) { c.moveUpAndSide(1, 2); }, {0, 2, 1}},
-        {"moveTowards from afar", [](Camera&) {}, [](Camera& c) { c.moveTowards(Vector3Float(10, 0, 0), 3); }, {3, 0, 0}},
-        {"moveTowards a near target", [](Camera&) {}, [](Camera& c) { c.moveTowards(Vector3Float(1, 1, 0), 5); }, {1, 1, 0}},
-        {"moveTowards at exactly the step", [](Camera&) {}, [](Camera& c) { c.moveTowards(Vector3Float(0, 3, 4), 5); }, {0, 3, 4}},
+        {"moveTowards from afar",
+         [](Camera&) {},
+         [](Camera& c) { c.moveTowards(Vector3Float(10, 0, 0), 3); },
+         {3, 0, 0}},
+        {"moveTowards a near target",
+         [](Camera&) {},
+         [](Camera& c) { c.moveTowards(Vector3Float(1, 1, 0), 5); },
+         {1, 1, 0}},
+        {"moveTowards at exactly the step",
+         [](Camera&) {},
+         [](Camera& c) { c.moveTowards(Vector3Float(0, 3, 4), 5); },
+         {0, 3, 4}},
         {"orbit yaw 0", [](Camera&) {}, [t](Camera& c) { c.orbit(t, 0, 0, 10); }, {-5, 5, 5}},
         {"orbit yaw pi/2", [](Camera&) {}, [t](Camera& c) { c.orbit(t, HALF_PI, 0, 10); }, {5, 5, -5}},
         {"orbit pitch pi/2", [](Camera&) {}, [t](Camera& c) { c.orbit(t, 0, HALF_PI, 10); }, {5, -5, 5}},
-        {"orbitAtDistance", [](Camera&) {}, [](Camera& c) { c.orbitAtDistance(Vector3Float(3, 4, 0), HALF_PI, 0); }, {3, 4, -5}},
+        {"orbitAtDistance",
+         [](Camera&) {},
+         [](Camera& c) { c.orbitAtDistance(Vector3Float(3, 4, 0), HALF_PI, 0); },
+         {3, 4, -5}},
     };
     for (const MoveCase& c : cases) {
         Camera camera;
@@ -409,20 +461,57 @@ struct TurnCase {
     float pitch;
 };
 
-TEST(Camera, TurnsAsATable) {
+TEST(Camera, TurnsAsATable)
+{
     const float r = std::sqrt(0.5f);
     const std::vector<TurnCase> cases = {
-        {"setDirection +z", [](Camera& c) { c.setDirection(Vector3Float(0, 0, 1)); }, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, HALF_PI, 0},
-        {"setDirection keeps the length", [](Camera& c) { c.setDirection(Vector3Float(0, 0, -2)); }, {0, 0, -2}, {0, 1, 0}, {1, 0, 0}, 3 * HALF_PI, 0},
-        {"lookAtPoint", [](Camera& c) { c.lookAtPoint(Vector3Float(-3, 0, -3)); }, {-r, 0, -r}, {0, 1, 0}, {r, 0, -r}, 5 * PI / 4, 0},
+        {"setDirection +z",
+         [](Camera& c) { c.setDirection(Vector3Float(0, 0, 1)); },
+         {0, 0, 1},
+         {0, 1, 0},
+         {-1, 0, 0},
+         HALF_PI,
+         0},
+        {"setDirection keeps the length",
+         [](Camera& c) { c.setDirection(Vector3Float(0, 0, -2)); },
+         {0, 0, -2},
+         {0, 1, 0},
+         {1, 0, 0},
+         3 * HALF_PI,
+         0},
+        {"lookAtPoint",
+         [](Camera& c) { c.lookAtPoint(Vector3Float(-3, 0, -3)); },
+         {-r, 0, -r},
+         {0, 1, 0},
+         {r, 0, -r},
+         5 * PI / 4,
+         0},
         {"setYaw pi/2", [](Camera& c) { c.setYaw(HALF_PI); }, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, HALF_PI, 0},
         {"setPitch pi/2", [](Camera& c) { c.setPitch(HALF_PI); }, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, 0, HALF_PI},
         {"setRoll pi/2", [](Camera& c) { c.setRoll(HALF_PI); }, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 0, 0},
-        {"setAngles", [](Camera& c) { c.setAngles(HALF_PI, 0, HALF_PI); }, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, HALF_PI, 0},
+        {"setAngles",
+         [](Camera& c) { c.setAngles(HALF_PI, 0, HALF_PI); },
+         {0, 0, 1},
+         {-1, 0, 0},
+         {0, -1, 0},
+         HALF_PI,
+         0},
         {"turnAboutUp", [](Camera& c) { c.turnAboutUp(HALF_PI); }, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, HALF_PI, 0},
-        {"turnAboutUpBack", [](Camera& c) { c.turnAboutUpBack(HALF_PI); }, {0, 0, -1}, {0, 1, 0}, {0, 0, 1}, 3 * HALF_PI, 0},
+        {"turnAboutUpBack",
+         [](Camera& c) { c.turnAboutUpBack(HALF_PI); },
+         {0, 0, -1},
+         {0, 1, 0},
+         {0, 0, 1},
+         3 * HALF_PI,
+         0},
         {"turnAboutSide", [](Camera& c) { c.turnAboutSide(PI / 4); }, {r, -r, 0}, {0, 1, 0}, {0, 0, 1}, 0, -PI / 4},
-        {"turnAboutSideBack", [](Camera& c) { c.turnAboutSideBack(PI / 4); }, {r, r, 0}, {0, 1, 0}, {0, 0, 1}, 0, PI / 4},
+        {"turnAboutSideBack",
+         [](Camera& c) { c.turnAboutSideBack(PI / 4); },
+         {r, r, 0},
+         {0, 1, 0},
+         {0, 0, 1},
+         0,
+         PI / 4},
     };
     for (const TurnCase& c : cases) {
         Camera camera;
@@ -445,22 +534,58 @@ struct AngleCase {
     float turned;
 };
 
-TEST(Camera, AngleStepsClampAndWrapAsATable) {
+TEST(Camera, AngleStepsClampAndWrapAsATable)
+{
     const float deg = DEG_TO_RAD;
     const std::vector<AngleCase> cases = {
-        {"addPitch clamps at pi/2", [](Camera& c) { c.addPitch(1, false); c.addPitch(1, false); }, 0, HALF_PI, 0, 0},
+        {"addPitch clamps at pi/2",
+         [](Camera& c) {
+             c.addPitch(1, false);
+             c.addPitch(1, false);
+         },
+         0, HALF_PI, 0, 0},
         {"subtractPitch clamps at -pi/2", [](Camera& c) { c.subtractPitch(2, false); }, 0, -HALF_PI, 0, 0},
-        {"addPitch wraps above 2 pi", [](Camera& c) { c.setPitch(6); c.addPitch(1, true); }, 0, 7 - TWO_PI, 0, 0},
-        {"subtractPitch wraps below 0", [](Camera& c) { c.setPitch(0.5f); c.subtractPitch(1, true); }, 0, TWO_PI - 0.5f, 0, 0},
+        {"addPitch wraps above 2 pi",
+         [](Camera& c) {
+             c.setPitch(6);
+             c.addPitch(1, true);
+         },
+         0, 7 - TWO_PI, 0, 0},
+        {"subtractPitch wraps below 0",
+         [](Camera& c) {
+             c.setPitch(0.5f);
+             c.subtractPitch(1, true);
+         },
+         0, TWO_PI - 0.5f, 0, 0},
         {"setPitch is not clamped", [](Camera& c) { c.setPitch(3); }, 0, 3, 0, 0},
-        {"addYaw wraps at 2 pi", [](Camera& c) { c.setYaw(TWO_PI - 1); c.addYaw(1); }, 0, 0, 0, 0},
+        {"addYaw wraps at 2 pi",
+         [](Camera& c) {
+             c.setYaw(TWO_PI - 1);
+             c.addYaw(1);
+         },
+         0, 0, 0, 0},
         {"subtractYaw wraps below 0", [](Camera& c) { c.subtractYaw(1); }, TWO_PI - 1, 0, 0, 0},
-        {"addRoll keeps exactly 2 pi", [](Camera& c) { c.setRoll(TWO_PI - 1); c.addRoll(1); }, 0, 0, TWO_PI, 0},
-        {"addRoll wraps above 2 pi", [](Camera& c) { c.setRoll(6); c.addRoll(1); }, 0, 0, 7 - TWO_PI, 0},
+        {"addRoll keeps exactly 2 pi",
+         [](Camera& c) {
+             c.setRoll(TWO_PI - 1);
+             c.addRoll(1);
+         },
+         0, 0, TWO_PI, 0},
+        {"addRoll wraps above 2 pi",
+         [](Camera& c) {
+             c.setRoll(6);
+             c.addRoll(1);
+         },
+         0, 0, 7 - TWO_PI, 0},
         {"subtractRoll wraps below 0", [](Camera& c) { c.subtractRoll(1); }, 0, 0, TWO_PI - 1, 0},
         {"mouse right lowers the yaw", [](Camera& c) { c.rotateByMouse(4, 0); }, TWO_PI - 2 * deg, 0, 0, 2 * deg},
         {"mouse left raises the yaw", [](Camera& c) { c.rotateByMouse(-4, 0); }, 2 * deg, 0, 0, 2 * deg},
-        {"turned adds both ways", [](Camera& c) { c.rotateByMouse(4, 0); c.rotateByMouse(-6, 0); }, deg, 0, 0, 5 * deg},
+        {"turned adds both ways",
+         [](Camera& c) {
+             c.rotateByMouse(4, 0);
+             c.rotateByMouse(-6, 0);
+         },
+         deg, 0, 0, 5 * deg},
         {"mouse down lowers the pitch", [](Camera& c) { c.rotateByMouse(0, 10); }, 0, -5 * deg, 0, 0},
         {"mouse up raises the pitch", [](Camera& c) { c.rotateByMouse(0, -10); }, 0, 5 * deg, 0, 0},
         {"mouse pitch clamps", [](Camera& c) { c.rotateByMouse(0, -1000); }, 0, HALF_PI, 0, 0},
@@ -479,7 +604,8 @@ TEST(Camera, AngleStepsClampAndWrapAsATable) {
     EXPECT_EQ(camera.getTurned(), 0.0f);
 }
 
-TEST(Camera, WrappingEndsForAnglesBeyondFloatSteps) {
+TEST(Camera, WrappingEndsForAnglesBeyondFloatSteps)
+{
     Camera camera;
     camera.addYaw(std::numeric_limits<float>::infinity());
     camera.subtractRoll(std::numeric_limits<float>::infinity());
@@ -487,7 +613,8 @@ TEST(Camera, WrappingEndsForAnglesBeyondFloatSteps) {
     EXPECT_EQ(camera.getYaw(), std::numeric_limits<float>::infinity());
 }
 
-TEST(Camera, LookAtObjectFindsTheTransformation) {
+TEST(Camera, LookAtObjectFindsTheTransformation)
+{
     auto transformationAt = [](float x) {
         auto* t = new Transformation;
         t->setTranslation(Vector3Float(x, 0, 0));

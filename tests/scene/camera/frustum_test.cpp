@@ -12,7 +12,8 @@ namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-void expectNear(const Vector3Float& actual, const Vector3Float& expected, const std::string& what) {
+void expectNear(const Vector3Float& actual, const Vector3Float& expected, const std::string& what)
+{
     EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
     EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
@@ -20,7 +21,8 @@ void expectNear(const Vector3Float& actual, const Vector3Float& expected, const 
 
 float signedDistance(const Plane& plane, const Vector3Float& p) { return dot(plane.normal, p) - plane.d; }
 
-bool containsPoint(const Frustum& f, const Vector3Float& p) {
+bool containsPoint(const Frustum& f, const Vector3Float& p)
+{
     for (int i = 0; i < Frustum::PlaneCount; ++i)
         if (signedDistance(f.getPlane(i), p) <= 0.0f) return false;
     return true;
@@ -28,7 +30,8 @@ bool containsPoint(const Frustum& f, const Vector3Float& p) {
 
 // With a unit viewing direction every plane normal has length 1, so the
 // signed distances are geometric.
-bool touchesSphere(const Frustum& f, const Vector3Float& centre, float radius) {
+bool touchesSphere(const Frustum& f, const Vector3Float& centre, float radius)
+{
     for (int i = 0; i < Frustum::PlaneCount; ++i)
         if (signedDistance(f.getPlane(i), centre) <= -radius) return false;
     return true;
@@ -36,7 +39,8 @@ bool touchesSphere(const Frustum& f, const Vector3Float& centre, float radius) {
 
 // Near 1, far 10, looking from the origin along +z through identity matrices:
 // the side planes are x = +-z and y = +-z.
-Frustum identityFrustum() {
+Frustum identityFrustum()
+{
     Frustum f;
     f.setup(1.0f, 10.0f, PI / 2, 100, 100);
     f.update(Vector3Float(0, 0, 0), Vector3Float(0, 0, 1), Vector3Float(0, 1, 0), Vector3Float(-1, 0, 0), Matrix4(),
@@ -46,7 +50,8 @@ Frustum identityFrustum() {
 
 // An eye at (1, 2, 3) looking along +x with up +y (image right is world -z),
 // and a projection with P11 = 0.5 and P22 = 1 (90 degrees high, aspect 2).
-Frustum perspectiveFrustum() {
+Frustum perspectiveFrustum()
+{
     const Vector3Float eye(1, 2, 3);
     Matrix4 view;
     view.setLookAt(eye, Vector3Float(2, 2, 3), Vector3Float(0, 1, 0));
@@ -59,14 +64,16 @@ Frustum perspectiveFrustum() {
     return f;
 }
 
-TEST(Frustum, DefaultParameters) {
+TEST(Frustum, DefaultParameters)
+{
     Frustum f;
     EXPECT_EQ(f.getNear(), 50.0f);
     EXPECT_EQ(f.getFar(), 250000.0f);
     EXPECT_EQ(f.getFov(), 30.0f);
 }
 
-TEST(Frustum, SetupStoresParametersAndLeavesPlanesAlone) {
+TEST(Frustum, SetupStoresParametersAndLeavesPlanesAlone)
+{
     Frustum f = identityFrustum();
     const Plane nearBefore = f.getPlane(Frustum::NearPlane);
     const Vector3Float cornerBefore = f.getCorner(Frustum::FarBottomRight);
@@ -83,7 +90,8 @@ TEST(Frustum, SetupStoresParametersAndLeavesPlanesAlone) {
     EXPECT_EQ(f.getCorner(Frustum::FarBottomRight), cornerBefore);
 }
 
-TEST(Frustum, IdentityMatricesGiveTheHandComputedVolume) {
+TEST(Frustum, IdentityMatricesGiveTheHandComputedVolume)
+{
     const Frustum f = identityFrustum();
     const float s = std::sqrt(0.5f);
     struct PlaneCase {
@@ -92,9 +100,8 @@ TEST(Frustum, IdentityMatricesGiveTheHandComputedVolume) {
         float d;
     };
     const PlaneCase planes[] = {
-        {Frustum::LeftPlane, {s, 0, s}, 0},    {Frustum::RightPlane, {-s, 0, s}, 0},
-        {Frustum::BottomPlane, {0, s, s}, 0},  {Frustum::TopPlane, {0, -s, s}, 0},
-        {Frustum::NearPlane, {0, 0, 1}, 1},    {Frustum::FarPlane, {0, 0, -1}, -10},
+        {Frustum::LeftPlane, {s, 0, s}, 0}, {Frustum::RightPlane, {-s, 0, s}, 0}, {Frustum::BottomPlane, {0, s, s}, 0},
+        {Frustum::TopPlane, {0, -s, s}, 0}, {Frustum::NearPlane, {0, 0, 1}, 1},   {Frustum::FarPlane, {0, 0, -1}, -10},
     };
     for (const PlaneCase& c : planes) {
         expectNear(f.getPlane(c.index).normal, c.normal, "plane " + std::to_string(c.index));
@@ -102,14 +109,16 @@ TEST(Frustum, IdentityMatricesGiveTheHandComputedVolume) {
     }
     const Vector3Float corners[] = {{-1, 1, 1},  {-10, 10, 10},  {1, 1, 1},  {10, 10, 10},
                                     {-1, -1, 1}, {-10, -10, 10}, {1, -1, 1}, {10, -10, 10}};
-    for (int i = 0; i < Frustum::CornerCount; ++i) expectNear(f.getCorner(i), corners[i], "corner " + std::to_string(i));
+    for (int i = 0; i < Frustum::CornerCount; ++i)
+        expectNear(f.getCorner(i), corners[i], "corner " + std::to_string(i));
     EXPECT_NEAR(f.getFarWidth(), 20.0f, kTolerance);
     EXPECT_NEAR(f.getFarHeight(), 20.0f, kTolerance);
     EXPECT_EQ(f.getPosition(), Vector3Float(0, 0, 0));
     EXPECT_EQ(f.getDirection(), Vector3Float(0, 0, 1));
 }
 
-TEST(Frustum, PerspectiveViewGivesTheHandComputedCornersAndFarFace) {
+TEST(Frustum, PerspectiveViewGivesTheHandComputedCornersAndFarFace)
+{
     const Frustum f = perspectiveFrustum();
     // Edge directions in world space: (1, +-1, -+2) for a view-space
     // (+-2, +-1, 1); image left is world +z.
@@ -131,7 +140,8 @@ TEST(Frustum, PerspectiveViewGivesTheHandComputedCornersAndFarFace) {
     EXPECT_NEAR(f.getPlane(Frustum::FarPlane).d, -101.0f, kTolerance);
 }
 
-TEST(Frustum, PointsAtThePlanes) {
+TEST(Frustum, PointsAtThePlanes)
+{
     struct Case {
         const char* name;
         Vector3Float point;
@@ -139,26 +149,20 @@ TEST(Frustum, PointsAtThePlanes) {
     };
     const float e = 0.01f;
     const Case cases[] = {
-        {"axis midpoint", {0, 0, 5.5f}, true},
-        {"inside near", {0, 0, 1 + e}, true},
-        {"outside near", {0, 0, 1 - e}, false},
-        {"inside far", {0, 0, 10 - e}, true},
-        {"outside far", {0, 0, 10 + e}, false},
-        {"inside left", {-5 + e, 0, 5}, true},
-        {"outside left", {-5 - e, 0, 5}, false},
-        {"inside right", {5 - e, 0, 5}, true},
-        {"outside right", {5 + e, 0, 5}, false},
-        {"inside top", {0, 5 - e, 5}, true},
-        {"outside top", {0, 5 + e, 5}, false},
-        {"inside bottom", {0, -5 + e, 5}, true},
-        {"outside bottom", {0, -5 - e, 5}, false},
-        {"behind the eye", {0, 0, -5}, false},
+        {"axis midpoint", {0, 0, 5.5f}, true},     {"inside near", {0, 0, 1 + e}, true},
+        {"outside near", {0, 0, 1 - e}, false},    {"inside far", {0, 0, 10 - e}, true},
+        {"outside far", {0, 0, 10 + e}, false},    {"inside left", {-5 + e, 0, 5}, true},
+        {"outside left", {-5 - e, 0, 5}, false},   {"inside right", {5 - e, 0, 5}, true},
+        {"outside right", {5 + e, 0, 5}, false},   {"inside top", {0, 5 - e, 5}, true},
+        {"outside top", {0, 5 + e, 5}, false},     {"inside bottom", {0, -5 + e, 5}, true},
+        {"outside bottom", {0, -5 - e, 5}, false}, {"behind the eye", {0, 0, -5}, false},
     };
     const Frustum f = identityFrustum();
     for (const Case& c : cases) EXPECT_EQ(containsPoint(f, c.point), c.inside) << c.name;
 }
 
-TEST(Frustum, SpheresAtThePlanes) {
+TEST(Frustum, SpheresAtThePlanes)
+{
     struct Case {
         const char* name;
         Vector3Float centre;
@@ -182,7 +186,8 @@ TEST(Frustum, SpheresAtThePlanes) {
     for (const Case& c : cases) EXPECT_EQ(touchesSphere(f, c.centre, c.radius), c.touches) << c.name;
 }
 
-TEST(Frustum, TheVolumeLiesOnTheSideTheNormalsPointTo) {
+TEST(Frustum, TheVolumeLiesOnTheSideTheNormalsPointTo)
+{
     const Frustum f = perspectiveFrustum();
     Vector3Float axisPoint(1, 2, 3);
     axisPoint += Vector3Float(1, 0, 0) * ((f.getNear() + f.getFar()) / 2);
@@ -191,7 +196,8 @@ TEST(Frustum, TheVolumeLiesOnTheSideTheNormalsPointTo) {
         EXPECT_NEAR(f.getPlane(i).normal.length(), 1.0f, kTolerance) << i;
 }
 
-TEST(Frustum, CornersWhoseRaysMissKeepTheirValues) {
+TEST(Frustum, CornersWhoseRaysMissKeepTheirValues)
+{
     Frustum f = identityFrustum();
     const Vector3Float before = f.getCorner(Frustum::FarTopRight);
     // A zero direction gives near and far planes without normal: no ray hits.
@@ -200,7 +206,8 @@ TEST(Frustum, CornersWhoseRaysMissKeepTheirValues) {
     EXPECT_EQ(f.getCorner(Frustum::FarTopRight), before);
 }
 
-TEST(Frustum, SingularViewCountsAsTheIdentity) {
+TEST(Frustum, SingularViewCountsAsTheIdentity)
+{
     Frustum f;
     f.setup(1.0f, 10.0f, PI / 2, 100, 100);
     Matrix4 singular;

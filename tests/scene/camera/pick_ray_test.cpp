@@ -13,13 +13,15 @@ namespace {
 
 constexpr float kTolerance = 1e-5f;
 
-void expectNear(const Vector3Float& actual, const Vector3Float& expected, const std::string& what) {
+void expectNear(const Vector3Float& actual, const Vector3Float& expected, const std::string& what)
+{
     EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
     EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
 }
 
-Vector3Float unit(Vector3Float v) {
+Vector3Float unit(Vector3Float v)
+{
     v.normalize();
     return v;
 }
@@ -29,27 +31,26 @@ Vector3Float unit(Vector3Float v) {
 struct Scene {
     Matrix4 view;
     Matrix4 projection;
-    Scene() {
+    Scene()
+    {
         view.setLookAt(Vector3Float(1, 2, 3), Vector3Float(2, 2, 3), Vector3Float(0, 1, 0));
         projection.m[0] = 0.5f;
         projection.m[5] = 1.0f;
     }
 };
 
-TEST(PickRay, CentreAndCornersOfTheViewport) {
+TEST(PickRay, CentreAndCornersOfTheViewport)
+{
     struct Case {
         const char* name;
         int x;
         int y;
-        Vector3Float direction;  // unnormalised: view-space z is 1
+        Vector3Float direction; // unnormalised: view-space z is 1
     };
     const Case cases[] = {
-        {"centre", 400, 200, {1, 0, 0}},
-        {"top-left", 0, 0, {1, 1, 2}},
-        {"top-right", 800, 0, {1, 1, -2}},
-        {"bottom-left", 0, 400, {1, -1, 2}},
-        {"bottom-right", 800, 400, {1, -1, -2}},
-        {"right of centre", 600, 200, {1, 0, -1}},
+        {"centre", 400, 200, {1, 0, 0}},         {"top-left", 0, 0, {1, 1, 2}},
+        {"top-right", 800, 0, {1, 1, -2}},       {"bottom-left", 0, 400, {1, -1, 2}},
+        {"bottom-right", 800, 400, {1, -1, -2}}, {"right of centre", 600, 200, {1, 0, -1}},
     };
     const Scene scene;
     for (const Case& c : cases) {
@@ -64,7 +65,8 @@ TEST(PickRay, CentreAndCornersOfTheViewport) {
     }
 }
 
-TEST(PickRay, TheCornerRayRunsAlongTheFrustumEdge) {
+TEST(PickRay, TheCornerRayRunsAlongTheFrustumEdge)
+{
     const Scene scene;
     Frustum frustum;
     frustum.setup(1.0f, 100.0f, 0.0f, 800, 400);
@@ -76,7 +78,8 @@ TEST(PickRay, TheCornerRayRunsAlongTheFrustumEdge) {
     expectNear(ray.direction, toCorner, "far top-left");
 }
 
-TEST(PickRay, SingularViewStartsAtTheOriginAlongTheViewSpaceDirection) {
+TEST(PickRay, SingularViewStartsAtTheOriginAlongTheViewSpaceDirection)
+{
     Matrix4 singular;
     for (float& element : singular.m) element = 0.0f;
     Matrix4 projection;
@@ -88,7 +91,8 @@ TEST(PickRay, SingularViewStartsAtTheOriginAlongTheViewSpaceDirection) {
     expectNear(ray.direction, unit(Vector3Float(-0.5f, 0.25f, 1)), "direction");
 }
 
-TEST(PickRay, LookAtFormLooksFromTheOrigin) {
+TEST(PickRay, LookAtFormLooksFromTheOrigin)
+{
     Matrix4 projection;
     const Vector3Float at(0, 0, -5);
     const Vector3Float up(0, 1, 0);

@@ -19,7 +19,8 @@ class SceneRendererTest : public testing::Test {
 protected:
     void SetUp() override { useRenderer(1000, 700); }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         m_pHost.reset();
         m_pTextures.reset();
         m_pRenderer.reset();
@@ -29,13 +30,14 @@ protected:
     // A fresh renderer of that size (its render targets made) and texture
     // manager become the scene's. The previous renderer stays alive until
     // the test ends, since textures made with it log into it.
-    void useRenderer(int width, int height) {
+    void useRenderer(int width, int height)
+    {
         if (!m_pHost) m_pHost = std::make_unique<tz2test::RecordingSceneHost>();
         m_pHost->setRenderer(nullptr, nullptr);
         m_pTextures.reset();
         if (m_pRenderer) m_Retired.push_back(std::move(m_pRenderer));
         m_pRenderer = std::make_unique<tz2test::RecordingRenderer>(width, height);
-        m_pRenderer->addRef();  // held by the fixture, never by a Ptr
+        m_pRenderer->addRef(); // held by the fixture, never by a Ptr
         m_pRenderer->init();
         m_pTextures = std::make_unique<tz2::TextureManager>(m_pRenderer.get());
         m_pTextures->addRef();
@@ -49,7 +51,8 @@ protected:
     tz2::TextureManager& textures() { return *m_pTextures; }
 
     // An empty texture of the recording renderer with that device size.
-    static tz2::Texture* newTexture(int width, int height) {
+    static tz2::Texture* newTexture(int width, int height)
+    {
         auto* texture = new tz2test::RecordingTexture(s_pCurrent);
         texture->setSize(width, height);
         return texture;

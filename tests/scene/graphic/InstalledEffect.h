@@ -19,7 +19,8 @@ namespace graphictest {
 class InstalledEffect {
 public:
     // `name` without extension, e.g. L"pprect".
-    explicit InstalledEffect(const std::wstring& name) {
+    explicit InstalledEffect(const std::wstring& name)
+    {
         const char* binDir = std::getenv("ORVIDE_BIN_DIR");
         if (!binDir || !*binDir) return;
         const std::wstring source = L"Z:" + tz2::toWide(binDir) + L"/data/shaders/" + name + L".fx";
@@ -32,7 +33,8 @@ public:
         m_Target = target;
         m_Filename = tz2::Filename(L"", title, L"fx");
     }
-    ~InstalledEffect() {
+    ~InstalledEffect()
+    {
         if (!m_Target.empty()) DeleteFileW(m_Target.c_str());
     }
     InstalledEffect(const InstalledEffect&) = delete;

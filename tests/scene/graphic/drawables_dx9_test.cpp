@@ -20,11 +20,13 @@ namespace {
 
 class DrawablesDx9Test : public dx9test::RendererFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RendererFixture::SetUp();
         m_pHost = std::make_unique<tz2test::RecordingSceneHost>(m_Renderer.get());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_pHost.reset();
         RendererFixture::TearDown();
     }
@@ -32,7 +34,8 @@ protected:
     std::unique_ptr<tz2test::RecordingSceneHost> m_pHost;
 };
 
-bool isNear(const ColorRGBAUChar& c, int r, int g, int b) {
+bool isNear(const ColorRGBAUChar& c, int r, int g, int b)
+{
     const int tolerance = 40;
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }
@@ -40,7 +43,8 @@ bool isNear(const ColorRGBAUChar& c, int r, int g, int b) {
 bool isDark(const ColorRGBAUChar& c) { return c.r < 16 && c.g < 16 && c.b < 16; }
 
 // Whether any pixel of the box (edges included) is near the colour.
-bool anyNear(const Image& image, int left, int top, int right, int bottom, int r, int g, int b) {
+bool anyNear(const Image& image, int left, int top, int right, int bottom, int r, int g, int b)
+{
     ColorRGBAUChar c;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
@@ -48,7 +52,8 @@ bool anyNear(const Image& image, int left, int top, int right, int bottom, int r
     return false;
 }
 
-bool anyLit(const Image& image, int left, int top, int right, int bottom) {
+bool anyLit(const Image& image, int left, int top, int right, int bottom)
+{
     ColorRGBAUChar c;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
@@ -58,7 +63,8 @@ bool anyLit(const Image& image, int left, int top, int right, int bottom) {
 
 // One frame with a sprite, a wrapped text and each outline, saved as a
 // screenshot and read back.
-TEST_F(DrawablesDx9Test, ScreenshotShowsSpriteWrappedTextAndOutlines) {
+TEST_F(DrawablesDx9Test, ScreenshotShowsSpriteWrappedTextAndOutlines)
+{
     auto picture = std::make_unique<Image>(8, 8);
     ColorRGBAUChar green(0, 200, 0, 255);
     for (int y = 0; y < 8; ++y)

@@ -6,7 +6,8 @@ using namespace tz2;
 
 namespace {
 
-TEST(Font, DefaultIsArialTenUpright) {
+TEST(Font, DefaultIsArialTenUpright)
+{
     const Font font;
     EXPECT_EQ(font.getFace(), L"Arial");
     EXPECT_EQ(font.getSize(), 10);
@@ -15,7 +16,8 @@ TEST(Font, DefaultIsArialTenUpright) {
     EXPECT_NE(font, Font(L"arial", 10, false));
 }
 
-TEST(FontText, WritesFaceSizeAndFlag) {
+TEST(FontText, WritesFaceSizeAndFlag)
+{
     struct Case {
         Font font;
         const wchar_t* text;
@@ -28,7 +30,8 @@ TEST(FontText, WritesFaceSizeAndFlag) {
     for (const Case& c : cases) EXPECT_EQ(PropertyText<Font>::write(c.font), c.text);
 }
 
-TEST(FontText, ReadsWhatItWritesAndKeepsWhatTheTextLacks) {
+TEST(FontText, ReadsWhatItWritesAndKeepsWhatTheTextLacks)
+{
     struct Case {
         const wchar_t* text;
         Font expected;

@@ -15,7 +15,8 @@ using scenetest::ByteWriter;
 
 namespace {
 
-TEST(Outlines, ClassesAreNodesCreatedByName) {
+TEST(Outlines, ClassesAreNodesCreatedByName)
+{
     for (const char* name : {"Rect", "Circle", "Line"}) {
         SCOPED_TRACE(name);
         Ptr created(createObjectByName(name));
@@ -25,7 +26,8 @@ TEST(Outlines, ClassesAreNodesCreatedByName) {
     }
 }
 
-TEST(Outlines, PropertiesAreRegisteredInOrderUnderTheirTags) {
+TEST(Outlines, PropertiesAreRegisteredInOrderUnderTheirTags)
+{
     const std::vector<scenetest::PropertyRow> shared = {{"Color", "PropColor"},
                                                         {"Visible", "PropVisible"},
                                                         {"Width", "PropLineWidth"},
@@ -44,20 +46,19 @@ TEST(Outlines, PropertiesAreRegisteredInOrderUnderTheirTags) {
                                        with({{"StartPoint", "PropLineStart"}, {"EndPoint", "PropLineEnd"}}));
 }
 
-TEST(Outlines, DefaultsReadThroughTheProperties) {
+TEST(Outlines, DefaultsReadThroughTheProperties)
+{
     struct Case {
         const char* className;
         const char* property;
         const wchar_t* text;
     };
     const Case cases[] = {
-        {"Rect", "Color", L"255 255 255 255"},    {"Rect", "Visible", L"1"},
-        {"Rect", "Width", L"1"},                  {"Rect", "Antialiasing", L"0"},
-        {"Rect", "Rect", L"0 0 0 0"},             {"Circle", "Color", L"255 255 255 255"},
-        {"Circle", "Center", L"0 0"},             {"Circle", "Radius", L"0"},
-        {"Circle", "Smoothness", L"0.05"},        {"Circle", "WithAxis", L"0"},
-        {"Line", "Visible", L"1"},                {"Line", "Width", L"1"},
-        {"Line", "StartPoint", L"0 0"},           {"Line", "EndPoint", L"0 0"},
+        {"Rect", "Color", L"255 255 255 255"}, {"Rect", "Visible", L"1"},    {"Rect", "Width", L"1"},
+        {"Rect", "Antialiasing", L"0"},        {"Rect", "Rect", L"0 0 0 0"}, {"Circle", "Color", L"255 255 255 255"},
+        {"Circle", "Center", L"0 0"},          {"Circle", "Radius", L"0"},   {"Circle", "Smoothness", L"0.05"},
+        {"Circle", "WithAxis", L"0"},          {"Line", "Visible", L"1"},    {"Line", "Width", L"1"},
+        {"Line", "StartPoint", L"0 0"},        {"Line", "EndPoint", L"0 0"},
     };
     for (const Case& c : cases) {
         Ptr object(createObjectByName(c.className));
@@ -67,7 +68,8 @@ TEST(Outlines, DefaultsReadThroughTheProperties) {
     }
 }
 
-TEST(Outlines, PropertyTextRoundTrips) {
+TEST(Outlines, PropertyTextRoundTrips)
+{
     struct Case {
         const char* className;
         const char* property;
@@ -97,7 +99,8 @@ TEST(Outlines, PropertyTextRoundTrips) {
     }
 }
 
-TEST(Outlines, LineHandsBothPointsStartFirst) {
+TEST(Outlines, LineHandsBothPointsStartFirst)
+{
     Line line;
     line.setStartPoint(Vector2Float(1.0f, 2.0f));
     line.setEndPoint(Vector2Float(3.0f, 4.0f));
@@ -106,7 +109,8 @@ TEST(Outlines, LineHandsBothPointsStartFirst) {
     EXPECT_EQ(points[1], Vector2Float(3.0f, 4.0f));
 }
 
-TEST(Outlines, SmoothnessThatNeverReachesAFullTurnIsRefused) {
+TEST(Outlines, SmoothnessThatNeverReachesAFullTurnIsRefused)
+{
     const float refused[] = {0.0f, -0.05f, -std::numeric_limits<float>::infinity(),
                              std::numeric_limits<float>::quiet_NaN()};
     for (float smoothness : refused) {
@@ -126,7 +130,8 @@ TEST(Outlines, SmoothnessThatNeverReachesAFullTurnIsRefused) {
 
 // Rect and Circle are stored as bare Nodes (object record and link record),
 // a Line as its object record alone: none of them keeps its geometry.
-TEST(Outlines, RecordsHoldNoFieldsOfTheirOwn) {
+TEST(Outlines, RecordsHoldNoFieldsOfTheirOwn)
+{
     Rect rect;
     rect.setName(L"r");
     rect.setRect(RectFloat(1, 2, 3, 4));
@@ -136,8 +141,7 @@ TEST(Outlines, RecordsHoldNoFieldsOfTheirOwn) {
 
     Circle circle;
     circle.setRadius(9.0f);
-    EXPECT_EQ(scenetest::savedBytes(circle),
-              ByteWriter().int32(1).objectRecord("Circle").int32(-888).int32(0).bytes());
+    EXPECT_EQ(scenetest::savedBytes(circle), ByteWriter().int32(1).objectRecord("Circle").int32(-888).int32(0).bytes());
 
     Line line;
     line.setName(L"l");
@@ -146,7 +150,8 @@ TEST(Outlines, RecordsHoldNoFieldsOfTheirOwn) {
     EXPECT_EQ(line.getDiskSpace(), static_cast<int>(ByteWriter().objectRecord("Line", L"l").bytes().size()));
 }
 
-TEST(Outlines, LoadedOutlinesHaveTheDefaultsAndNodesKeepTheirLinks) {
+TEST(Outlines, LoadedOutlinesHaveTheDefaultsAndNodesKeepTheirLinks)
+{
     Rect rect;
     rect.setName(L"frame");
     rect.setVisible(false);

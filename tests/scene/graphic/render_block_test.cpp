@@ -17,7 +17,8 @@ namespace {
 class KeyedRenderable : public Renderable {
 public:
     explicit KeyedRenderable(float key) : m_fKey(key) {}
-    float getSortKey() override {
+    float getSortKey() override
+    {
         ++m_iKeyCalls;
         return m_fKey;
     }
@@ -25,13 +26,15 @@ public:
     int m_iKeyCalls = 0;
 };
 
-std::vector<float> keysOf(const RenderBlock& block) {
+std::vector<float> keysOf(const RenderBlock& block)
+{
     std::vector<float> keys;
     for (Renderable* r : block.getRenderables()) keys.push_back(r ? static_cast<KeyedRenderable*>(r)->m_fKey : -1.0f);
     return keys;
 }
 
-TEST(RenderBlock, NewBlockIsEnabledAndEmpty) {
+TEST(RenderBlock, NewBlockIsEnabledAndEmpty)
+{
     Ptr created(createObjectByName("RenderBlock"));
     auto* block = dynamic_cast<RenderBlock*>(created.get());
     ASSERT_NE(block, nullptr);
@@ -43,7 +46,8 @@ TEST(RenderBlock, NewBlockIsEnabledAndEmpty) {
     EXPECT_FALSE(block->isEnabled());
 }
 
-TEST(RenderBlock, RemoveTakesOnlyTheFirstEntry) {
+TEST(RenderBlock, RemoveTakesOnlyTheFirstEntry)
+{
     KeyedRenderable a(1), b(2);
     RenderBlock block;
     block.addRenderable(&a);
@@ -56,7 +60,8 @@ TEST(RenderBlock, RemoveTakesOnlyTheFirstEntry) {
     EXPECT_EQ(keysOf(block), (std::vector<float>{2, 1}));
 }
 
-TEST(RenderBlock, SortsByKeyInEitherDirection) {
+TEST(RenderBlock, SortsByKeyInEitherDirection)
+{
     struct Case {
         std::vector<float> keys;
         bool descending;
@@ -69,7 +74,8 @@ TEST(RenderBlock, SortsByKeyInEitherDirection) {
         {{2, 2, 1}, false, {1, 2, 2}},
         // A key that is no number sorts as the smallest, keeping the order
         // strict (a sort with an inconsistent order may run off the array).
-        {{4, nan, 1, nan, 3, 2, nan, 6, 5, 0, 9, 8, 7, nan, 12, 11, 10, 15, 14, 13}, true,
+        {{4, nan, 1, nan, 3, 2, nan, 6, 5, 0, 9, 8, 7, nan, 12, 11, 10, 15, 14, 13},
+         true,
          {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, nan, nan, nan, nan}},
     };
     for (const Case& c : cases) {
@@ -89,7 +95,8 @@ TEST(RenderBlock, SortsByKeyInEitherDirection) {
     }
 }
 
-TEST(RenderBlock, SortAsksTheKeysAfreshAndPutsNullEntriesFirstAscending) {
+TEST(RenderBlock, SortAsksTheKeysAfreshAndPutsNullEntriesFirstAscending)
+{
     KeyedRenderable a(3), b(1);
     RenderBlock block;
     block.addRenderable(&a);
@@ -101,7 +108,8 @@ TEST(RenderBlock, SortAsksTheKeysAfreshAndPutsNullEntriesFirstAscending) {
     EXPECT_GT(b.m_iKeyCalls, 0);
 }
 
-TEST(RenderBlock, IsStoredAsANodeAndLoadsEnabledAndEmpty) {
+TEST(RenderBlock, IsStoredAsANodeAndLoadsEnabledAndEmpty)
+{
     KeyedRenderable a(1);
     RenderBlock block;
     block.setName(L"icons");

@@ -15,14 +15,16 @@ namespace {
 
 class SpriteBlockTest : public graphictest::SceneRendererTest {};
 
-std::vector<float> widthsOf(const SpriteBlock& block) {
+std::vector<float> widthsOf(const SpriteBlock& block)
+{
     std::vector<float> widths;
     for (const Sprite* s : block.getSprites())
         widths.push_back(s ? s->getUVPosSize().right - s->getUVPosSize().left : -1.0f);
     return widths;
 }
 
-TEST_F(SpriteBlockTest, NewBlockIsEnabledAndEmpty) {
+TEST_F(SpriteBlockTest, NewBlockIsEnabledAndEmpty)
+{
     Ptr created(createObjectByName("SpriteBlock"));
     auto* block = dynamic_cast<SpriteBlock*>(created.get());
     ASSERT_NE(block, nullptr);
@@ -34,7 +36,8 @@ TEST_F(SpriteBlockTest, NewBlockIsEnabledAndEmpty) {
     EXPECT_FALSE(block->isEnabled());
 }
 
-TEST_F(SpriteBlockTest, RemoveTakesOnlyTheFirstEntry) {
+TEST_F(SpriteBlockTest, RemoveTakesOnlyTheFirstEntry)
+{
     Sprite a, b;
     SpriteBlock block;
     block.addSprite(&a);
@@ -47,7 +50,8 @@ TEST_F(SpriteBlockTest, RemoveTakesOnlyTheFirstEntry) {
     EXPECT_EQ(block.getSprites(), (std::vector<Sprite*>{&b, &a}));
 }
 
-TEST_F(SpriteBlockTest, SortsByRelativeWidth) {
+TEST_F(SpriteBlockTest, SortsByRelativeWidth)
+{
     struct Case {
         bool descending;
         std::vector<float> expected;
@@ -68,7 +72,8 @@ TEST_F(SpriteBlockTest, SortsByRelativeWidth) {
     }
 }
 
-TEST_F(SpriteBlockTest, NullEntriesSortAsTheNarrowest) {
+TEST_F(SpriteBlockTest, NullEntriesSortAsTheNarrowest)
+{
     Sprite wide;
     wide.setUVPosSize(RectFloat(0, 0, 0.5f, 0.5f));
     SpriteBlock block;
@@ -80,7 +85,8 @@ TEST_F(SpriteBlockTest, NullEntriesSortAsTheNarrowest) {
     EXPECT_EQ(block.getSprites(), (std::vector<Sprite*>{&wide, nullptr}));
 }
 
-TEST_F(SpriteBlockTest, IsStoredAsANodeAndLoadsEnabledAndEmpty) {
+TEST_F(SpriteBlockTest, IsStoredAsANodeAndLoadsEnabledAndEmpty)
+{
     Sprite member;
     SpriteBlock block;
     block.setName(L"backs");

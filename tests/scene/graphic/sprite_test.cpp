@@ -16,20 +16,23 @@ namespace {
 
 class SpriteTest : public graphictest::SceneRendererTest {};
 
-void expectScaleAndTranslation(const Matrix4& m, float sx, float sy, float tx, float ty) {
+void expectScaleAndTranslation(const Matrix4& m, float sx, float sy, float tx, float ty)
+{
     Matrix4 expected;
     expected.setScale(sx, sy, 1.0f);
     expected.setTranslation(tx, ty, 0.0f);
     EXPECT_EQ(m, expected);
 }
 
-Vector3Float mapped(const Matrix4& m, float x, float y) {
+Vector3Float mapped(const Matrix4& m, float x, float y)
+{
     Vector3Float out;
     transformPoint(out, Vector3Float(x, y, 0.0f), m);
     return out;
 }
 
-TEST_F(SpriteTest, NewSpriteHasNoTextureAndTheDefaults) {
+TEST_F(SpriteTest, NewSpriteHasNoTextureAndTheDefaults)
+{
     Ptr created(createObjectByName("Sprite"));
     auto* sprite = dynamic_cast<Sprite*>(created.get());
     ASSERT_NE(sprite, nullptr);
@@ -37,7 +40,7 @@ TEST_F(SpriteTest, NewSpriteHasNoTextureAndTheDefaults) {
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getTextureId(), 2147483647);
     EXPECT_EQ(sprite->getSourceRect(), RectInt());
-    EXPECT_EQ(&sprite->getSourceRect(), &Sprite().getSourceRect());  // one shared rectangle
+    EXPECT_EQ(&sprite->getSourceRect(), &Sprite().getSourceRect()); // one shared rectangle
     EXPECT_EQ(sprite->getMatrix(), Matrix4());
     EXPECT_EQ(sprite->getColor(), ColorRGBAUChar(255, 255, 255, 255));
     EXPECT_EQ(sprite->getHighlightColor(), ColorRGBAUChar(0, 0, 0, 0));
@@ -48,7 +51,8 @@ TEST_F(SpriteTest, NewSpriteHasNoTextureAndTheDefaults) {
     EXPECT_EQ(sprite->getRotationDegs(), 0.0f);
 }
 
-TEST_F(SpriteTest, PropertiesAreRegisteredInOrderUnderTheirTags) {
+TEST_F(SpriteTest, PropertiesAreRegisteredInOrderUnderTheirTags)
+{
     scenetest::expectPropertiesAndTags(Sprite::classRtti(), {{"TextureId", "PropTexture"},
                                                              {"SourceRect", "PropSourceRect"},
                                                              {"Color", "PropColor"},
@@ -65,7 +69,8 @@ TEST_F(SpriteTest, PropertiesAreRegisteredInOrderUnderTheirTags) {
     EXPECT_EQ(Sprite::classRtti().getPropertyAsString("ObjectAtScreenPos", &sprite), L"");
 }
 
-TEST_F(SpriteTest, RelativeAndPixelRectanglesConvertAtTheRendererSize) {
+TEST_F(SpriteTest, RelativeAndPixelRectanglesConvertAtTheRendererSize)
+{
     struct Case {
         int width, height;
         RectFloat relative;
@@ -101,16 +106,17 @@ TEST_F(SpriteTest, RelativeAndPixelRectanglesConvertAtTheRendererSize) {
     EXPECT_EQ(Sprite::classRtti().getPropertyAsString("ScreenPosSize", &sprite), L"1000 700 2000 1400");
 }
 
-TEST_F(SpriteTest, MatrixScalesTheSourceOntoThePixelRectangle) {
+TEST_F(SpriteTest, MatrixScalesTheSourceOntoThePixelRectangle)
+{
     Sprite sprite;
     sprite.setScreenPosSize(RectInt(10, 20, 42, 52));
-    EXPECT_EQ(sprite.getMatrix(), Matrix4());  // without a texture nothing is derived
+    EXPECT_EQ(sprite.getMatrix(), Matrix4()); // without a texture nothing is derived
     sprite.setTexture(newTexture(64, 64), true);
     EXPECT_EQ(sprite.getSourceRect(), RectInt(0, 0, 64, 64));
     expectScaleAndTranslation(sprite.getMatrix(), 0.5f, 0.5f, 10, 20);
     sprite.setSourceRect(RectInt(0, 0, 32, 32));
     expectScaleAndTranslation(sprite.getMatrix(), 1.0f, 1.0f, 10, 20);
-    sprite.setUVPosSize(RectFloat(0.1f, 0.1f, 0.2f, 0.2f));  // (100, 70, 200, 140)
+    sprite.setUVPosSize(RectFloat(0.1f, 0.1f, 0.2f, 0.2f)); // (100, 70, 200, 140)
     expectScaleAndTranslation(sprite.getMatrix(), 100.0f / 32.0f, 70.0f / 32.0f, 100, 70);
     // setMatrix holds until the next rebuild.
     Matrix4 custom;
@@ -121,7 +127,8 @@ TEST_F(SpriteTest, MatrixScalesTheSourceOntoThePixelRectangle) {
     expectScaleAndTranslation(sprite.getMatrix(), 1.0f, 2.0f, 0, 0);
 }
 
-TEST_F(SpriteTest, AnEmptySourceSideScalesByZeroNotInfinity) {
+TEST_F(SpriteTest, AnEmptySourceSideScalesByZeroNotInfinity)
+{
     Sprite sprite;
     sprite.setTexture(newTexture(64, 64), false);
     sprite.setScreenPosSize(RectInt(10, 20, 42, 52));
@@ -132,7 +139,8 @@ TEST_F(SpriteTest, AnEmptySourceSideScalesByZeroNotInfinity) {
     for (float element : sprite.getMatrix().m) EXPECT_TRUE(std::isfinite(element));
 }
 
-TEST_F(SpriteTest, RotationTurnsAboutThePivotAndScalesBySourceRectangle) {
+TEST_F(SpriteTest, RotationTurnsAboutThePivotAndScalesBySourceRectangle)
+{
     Sprite sprite;
     sprite.setTexture(newTexture(64, 64), false);
     sprite.setScreenPosSize(RectInt(10, 20, 42, 52));
@@ -148,13 +156,14 @@ TEST_F(SpriteTest, RotationTurnsAboutThePivotAndScalesBySourceRectangle) {
     EXPECT_NEAR(right.x, 10.0f, 1e-4f);
     EXPECT_NEAR(right.y, 36.0f, 1e-4f);
     // A plain rebuild drops the rotation; point and angle are kept.
-    sprite.setUVPosSize(RectFloat(0.01f, 0.02f, 0.042f, 0.052f));  // (10, 14, 42, 36)
+    sprite.setUVPosSize(RectFloat(0.01f, 0.02f, 0.042f, 0.052f)); // (10, 14, 42, 36)
     expectScaleAndTranslation(sprite.getMatrix(), 1.0f, 22.0f / 32.0f, 10, 14);
     EXPECT_EQ(sprite.getRotationDegs(), 90.0f);
     EXPECT_EQ(sprite.getRotationPoint(), Vector2Int(16, 16));
 }
 
-TEST_F(SpriteTest, SettingATextureReplacesTheLinkAndUsesTheWholeTexture) {
+TEST_F(SpriteTest, SettingATextureReplacesTheLinkAndUsesTheWholeTexture)
+{
     Sprite sprite;
     Texture* first = newTexture(64, 32);
     Texture* second = newTexture(16, 8);
@@ -171,7 +180,8 @@ TEST_F(SpriteTest, SettingATextureReplacesTheLinkAndUsesTheWholeTexture) {
     EXPECT_EQ(sprite.getTexture(), second);
 }
 
-TEST_F(SpriteTest, TextureIdTakesOnlyLiveTexturesWithoutLinking) {
+TEST_F(SpriteTest, TextureIdTakesOnlyLiveTexturesWithoutLinking)
+{
     PtrOf<Texture> texture(newTexture(20, 10));
     Ptr node(new Node);
     Sprite sprite;
@@ -186,13 +196,14 @@ TEST_F(SpriteTest, TextureIdTakesOnlyLiveTexturesWithoutLinking) {
     EXPECT_FALSE(sprite.hasLink(Texture::classRtti(), texture.get()));
 }
 
-TEST_F(SpriteTest, HitTestIncludesAllFourEdgesOfAVisibleOpaqueSprite) {
+TEST_F(SpriteTest, HitTestIncludesAllFourEdgesOfAVisibleOpaqueSprite)
+{
     struct Case {
         int x, y;
         bool hit;
     };
-    const Case cases[] = {{10, 10, true}, {20, 20, true}, {15, 10, true}, {21, 20, false}, {9, 15, false},
-                          {15, 21, false}};
+    const Case cases[] = {{10, 10, true},  {20, 20, true}, {15, 10, true},
+                          {21, 20, false}, {9, 15, false}, {15, 21, false}};
     Sprite sprite;
     sprite.setScreenPosSize(RectInt(10, 10, 20, 20));
     for (const Case& c : cases) EXPECT_EQ(sprite.isAtScreenPos(Vector2Int(c.x, c.y)), c.hit) << c.x << "," << c.y;
@@ -203,7 +214,8 @@ TEST_F(SpriteTest, HitTestIncludesAllFourEdgesOfAVisibleOpaqueSprite) {
     EXPECT_FALSE(sprite.isAtScreenPos(Vector2Int(15, 15)));
 }
 
-TEST_F(SpriteTest, ColourTextKeepsTheLowByteOfEachNumber) {
+TEST_F(SpriteTest, ColourTextKeepsTheLowByteOfEachNumber)
+{
     Sprite sprite;
     Sprite::classRtti().setPropertyFromString("Color", &sprite, L"255 128 0 300");
     EXPECT_EQ(sprite.getColor(), ColorRGBAUChar(255, 128, 0, 44));
@@ -211,7 +223,8 @@ TEST_F(SpriteTest, ColourTextKeepsTheLowByteOfEachNumber) {
     EXPECT_EQ(sprite.getColor(), ColorRGBAUChar(255, 128, 0, 7));
 }
 
-TEST_F(SpriteTest, SavedRecordHoldsTheRelativePlaceAndNoTexture) {
+TEST_F(SpriteTest, SavedRecordHoldsTheRelativePlaceAndNoTexture)
+{
     Sprite sprite;
     sprite.setName(L"s");
     sprite.setColor(ColorRGBAUChar(1, 2, 3, 4));
@@ -227,8 +240,12 @@ TEST_F(SpriteTest, SavedRecordHoldsTheRelativePlaceAndNoTexture) {
                                         .int32(0x04030201)
                                         .int32(0x08070605)
                                         .boolean(false)
-                                        .real(0.1f).real(0.2f).real(0.3f).real(0.4f)
-                                        .int32(-3).int32(9)
+                                        .real(0.1f)
+                                        .real(0.2f)
+                                        .real(0.3f)
+                                        .real(0.4f)
+                                        .int32(-3)
+                                        .int32(9)
                                         .real(12.5f)
                                         .bytes();
     const scenetest::Bytes saved = scenetest::savedBytes(sprite);
@@ -247,7 +264,8 @@ TEST_F(SpriteTest, SavedRecordHoldsTheRelativePlaceAndNoTexture) {
     EXPECT_EQ(back->getTexture(), nullptr);
 }
 
-TEST_F(SpriteTest, LoadingPlacesTheSpriteAtTheCurrentRendererSize) {
+TEST_F(SpriteTest, LoadingPlacesTheSpriteAtTheCurrentRendererSize)
+{
     Sprite sprite;
     sprite.setName(L"picture");
     sprite.setColor(ColorRGBAUChar(10, 20, 30, 40));

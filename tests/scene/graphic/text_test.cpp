@@ -14,7 +14,8 @@ namespace {
 // 8 pixels wide.
 class TextTest : public graphictest::SceneRendererTest {};
 
-TEST_F(TextTest, NewTextHasTheDefaults) {
+TEST_F(TextTest, NewTextHasTheDefaults)
+{
     Ptr created(createObjectByName("Text"));
     auto* text = dynamic_cast<Text*>(created.get());
     ASSERT_NE(text, nullptr);
@@ -30,7 +31,8 @@ TEST_F(TextTest, NewTextHasTheDefaults) {
     EXPECT_FALSE(text->isBorderSet());
 }
 
-TEST_F(TextTest, PropertiesAreRegisteredInOrderUnderTheirTags) {
+TEST_F(TextTest, PropertiesAreRegisteredInOrderUnderTheirTags)
+{
     scenetest::expectPropertiesAndTags(Text::classRtti(), {{"Text", "PropText"},
                                                            {"Length", "PropTextLength"},
                                                            {"Alignment", "PropTextAlignment"},
@@ -55,7 +57,8 @@ TEST_F(TextTest, PropertiesAreRegisteredInOrderUnderTheirTags) {
     EXPECT_EQ(text.getText(), L"unchanged");
 }
 
-TEST_F(TextTest, SetTextSetsTheLengthAndNothingElse) {
+TEST_F(TextTest, SetTextSetsTheLengthAndNothingElse)
+{
     Text text;
     text.setText(L"Hello");
     EXPECT_EQ(text.getLength(), 5);
@@ -66,7 +69,8 @@ TEST_F(TextTest, SetTextSetsTheLengthAndNothingElse) {
     EXPECT_EQ(text.getScreenPosSize(), RectInt(100, 70, 200, 140));
 }
 
-TEST_F(TextTest, WrapBreaksBetweenWordsAtTheRectangleWidth) {
+TEST_F(TextTest, WrapBreaksBetweenWordsAtTheRectangleWidth)
+{
     struct Case {
         const char* name;
         const wchar_t* text;
@@ -91,7 +95,8 @@ TEST_F(TextTest, WrapBreaksBetweenWordsAtTheRectangleWidth) {
     }
 }
 
-TEST_F(TextTest, FitMakesTheRectangleTheBoxOfTheTextAtItsCorner) {
+TEST_F(TextTest, FitMakesTheRectangleTheBoxOfTheTextAtItsCorner)
+{
     Text text;
     text.setText(L"Hello");
     text.setScreenPosSize(RectInt(100, 50, 300, 90));
@@ -104,7 +109,8 @@ TEST_F(TextTest, FitMakesTheRectangleTheBoxOfTheTextAtItsCorner) {
     EXPECT_EQ(text.getUVPosSize().left, 0.1f);
 }
 
-TEST_F(TextTest, HitTestNeedsAVisibleOpaqueText) {
+TEST_F(TextTest, HitTestNeedsAVisibleOpaqueText)
+{
     Text text;
     text.setScreenPosSize(RectInt(10, 10, 20, 20));
     EXPECT_TRUE(text.isAtScreenPos(Vector2Int(10, 20)));
@@ -116,7 +122,8 @@ TEST_F(TextTest, HitTestNeedsAVisibleOpaqueText) {
     EXPECT_FALSE(text.isAtScreenPos(Vector2Int(15, 15)));
 }
 
-TEST_F(TextTest, FontPropertyTakesTheRendererIndexAndKeepsFacesWithSpaces) {
+TEST_F(TextTest, FontPropertyTakesTheRendererIndexAndKeepsFacesWithSpaces)
+{
     const int standard = renderer().getFont(L"Arial", 12, false);
     Text text;
     Text::classRtti().setPropertyFromString("Font", &text, L"Verdana 12 1");
@@ -134,12 +141,14 @@ TEST_F(TextTest, FontPropertyTakesTheRendererIndexAndKeepsFacesWithSpaces) {
     EXPECT_EQ(copy.getFontIndex(), text.getFontIndex());
 }
 
-scenetest::Bytes joined(scenetest::Bytes a, const scenetest::Bytes& b) {
+scenetest::Bytes joined(scenetest::Bytes a, const scenetest::Bytes& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-ByteWriter textRecord(const std::wstring& content, int length) {
+ByteWriter textRecord(const std::wstring& content, int length)
+{
     ByteWriter writer;
     writer.objectRecord("Text", L"label")
         .wide(content)
@@ -148,7 +157,10 @@ ByteWriter textRecord(const std::wstring& content, int length) {
         .int32(14)
         .boolean(true)
         .int32(48)
-        .real(0.25f).real(0.5f).real(0.5f).real(1.0f)
+        .real(0.25f)
+        .real(0.5f)
+        .real(0.5f)
+        .real(1.0f)
         .int32(0x40302010)
         .boolean(false)
         .boolean(true)
@@ -156,7 +168,8 @@ ByteWriter textRecord(const std::wstring& content, int length) {
     return writer;
 }
 
-TEST_F(TextTest, SavedRecordIsExact) {
+TEST_F(TextTest, SavedRecordIsExact)
+{
     Text text;
     text.setName(L"label");
     text.setText(L"Hi there");
@@ -172,7 +185,8 @@ TEST_F(TextTest, SavedRecordIsExact) {
     EXPECT_EQ(text.getDiskSpace(), static_cast<int>(record.size()));
 }
 
-TEST_F(TextTest, LoadingUsesTheCurrentRendererSizeAndClampsTheLength) {
+TEST_F(TextTest, LoadingUsesTheCurrentRendererSizeAndClampsTheLength)
+{
     struct Case {
         int savedLength;
         int loadedLength;

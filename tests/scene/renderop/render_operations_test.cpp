@@ -15,13 +15,12 @@ using scenetest::ByteWriter;
 
 namespace {
 
-const char* const kOperationClasses[] = {"Begin",           "End",
-                                         "Clear",           "Present",
-                                         "RenderToTexture", "RenderToTextureWithRendertarget",
-                                         "RenderToBack",    "RenderFor",
-                                         "RenderForEnd"};
+const char* const kOperationClasses[] = {
+    "Begin",        "End",       "Clear",       "Present", "RenderToTexture", "RenderToTextureWithRendertarget",
+    "RenderToBack", "RenderFor", "RenderForEnd"};
 
-TEST(RenderOperations, EveryClassIsCreatedByNameAsADirectObject) {
+TEST(RenderOperations, EveryClassIsCreatedByNameAsADirectObject)
+{
     for (const char* name : kOperationClasses) {
         SCOPED_TRACE(name);
         Ptr created(createObjectByName(name));
@@ -34,25 +33,27 @@ TEST(RenderOperations, EveryClassIsCreatedByNameAsADirectObject) {
     EXPECT_FALSE(withTarget.isKindOf(RenderToTexture::classRtti()));
 }
 
-TEST(RenderOperations, PropertiesAreRegisteredInOrderUnderTheirTags) {
+TEST(RenderOperations, PropertiesAreRegisteredInOrderUnderTheirTags)
+{
     using Row = scenetest::PropertyRow;
     scenetest::expectPropertiesAndTags(Clear::classRtti(), {{"ClearColor", "PropClearColor"},
                                                             {"ClearDepth", "PropClearDepth"},
                                                             {"ClearStencil", "PropClearStencil"},
                                                             {"Color", "PropClearTheColor"}});
     scenetest::expectPropertiesAndTags(RenderToTexture::classRtti(), {Row{"WhichTexture", "PropRenderToTexture"}});
+    scenetest::expectPropertiesAndTags(RenderToTextureWithRendertarget::classRtti(),
+                                       {{"WhichTexture", "PropRenderToTextureWithRendertarget"},
+                                        {"WhichRenderTarget", "PropRenderToTextureWithRendertargetWhichRendertarget"}});
     scenetest::expectPropertiesAndTags(
-        RenderToTextureWithRendertarget::classRtti(),
-        {{"WhichTexture", "PropRenderToTextureWithRendertarget"},
-         {"WhichRenderTarget", "PropRenderToTextureWithRendertargetWhichRendertarget"}});
-    scenetest::expectPropertiesAndTags(RenderToBack::classRtti(), {{"WhichTexture", "PropRenderToBackTexture"},
-                                                                   {"UseTextureSwitches", "PropRenderToBackUseSwitches"}});
+        RenderToBack::classRtti(),
+        {{"WhichTexture", "PropRenderToBackTexture"}, {"UseTextureSwitches", "PropRenderToBackUseSwitches"}});
     scenetest::expectPropertiesAndTags(RenderFor::classRtti(), {Row{"NrLoops", "PropRenderForNrLoops"}});
     for (const Rtti* bare : {&Begin::classRtti(), &End::classRtti(), &Present::classRtti(), &RenderForEnd::classRtti()})
         EXPECT_EQ(bare->getPropertyCount(), 0) << bare->getName();
 }
 
-TEST(RenderOperations, DefaultsReadThroughTheProperties) {
+TEST(RenderOperations, DefaultsReadThroughTheProperties)
+{
     struct Case {
         const char* className;
         const char* property;
@@ -78,7 +79,8 @@ TEST(RenderOperations, DefaultsReadThroughTheProperties) {
     }
 }
 
-TEST(RenderOperations, PropertyTextRoundTrips) {
+TEST(RenderOperations, PropertyTextRoundTrips)
+{
     struct Case {
         const char* className;
         const char* property;
@@ -109,7 +111,8 @@ TEST(RenderOperations, PropertyTextRoundTrips) {
     }
 }
 
-TEST(RenderOperations, ClearFlagsAndColourAreIndependent) {
+TEST(RenderOperations, ClearFlagsAndColourAreIndependent)
+{
     Clear clear;
     clear.setClearDepth(false);
     EXPECT_TRUE(clear.getClearColor());
@@ -127,7 +130,8 @@ struct SavedCase {
     std::function<void(ByteWriter&)> fields;
 };
 
-std::vector<SavedCase> savedCases() {
+std::vector<SavedCase> savedCases()
+{
     return {
         {"Begin", [](Object&) {}, [](ByteWriter&) {}},
         {"End", [](Object&) {}, [](ByteWriter&) {}},
@@ -140,7 +144,9 @@ std::vector<SavedCase> savedCases() {
              c.setClearStencil(false);
              c.setColor(ColorRGBAFloat(0.5f, 0.25f, 1.0f, 0.75f));
          },
-         [](ByteWriter& w) { w.boolean(false).boolean(true).boolean(false).real(0.5f).real(0.25f).real(1.0f).real(0.75f); }},
+         [](ByteWriter& w) {
+             w.boolean(false).boolean(true).boolean(false).real(0.5f).real(0.25f).real(1.0f).real(0.75f);
+         }},
         {"RenderToTexture", [](Object& o) { static_cast<RenderToTexture&>(o).setWhichTexture(3); },
          [](ByteWriter& w) { w.int32(3); }},
         {"RenderToTextureWithRendertarget",
@@ -162,7 +168,8 @@ std::vector<SavedCase> savedCases() {
     };
 }
 
-TEST(RenderOperations, SavedRecordsAreExactAndTheirSizeIsTheBytesWritten) {
+TEST(RenderOperations, SavedRecordsAreExactAndTheirSizeIsTheBytesWritten)
+{
     for (const SavedCase& c : savedCases()) {
         SCOPED_TRACE(c.className);
         Ptr object(createObjectByName(c.className));
@@ -180,7 +187,8 @@ TEST(RenderOperations, SavedRecordsAreExactAndTheirSizeIsTheBytesWritten) {
     }
 }
 
-TEST(RenderOperations, SaveAndLoadKeepEveryStoredProperty) {
+TEST(RenderOperations, SaveAndLoadKeepEveryStoredProperty)
+{
     for (const SavedCase& c : savedCases()) {
         SCOPED_TRACE(c.className);
         Ptr object(createObjectByName(c.className));
@@ -204,7 +212,8 @@ protected:
     tz2test::RecordingSceneHost host;
 };
 
-TEST_F(RenderToBackSwitches, SwitchesAlternateWithTheParityAndKeepTheStoredIndex) {
+TEST_F(RenderToBackSwitches, SwitchesAlternateWithTheParityAndKeepTheStoredIndex)
+{
     RenderToBack back;
     back.setWhichTexture(2);
     EXPECT_EQ(back.getWhichTexture(), 2);
@@ -221,7 +230,8 @@ TEST_F(RenderToBackSwitches, SwitchesAlternateWithTheParityAndKeepTheStoredIndex
     EXPECT_EQ(back.getWhichTexture(), 2);
 }
 
-TEST_F(RenderToBackSwitches, ALoadedRenderToBackHasTheSwitchOffAndItsStoredIndex) {
+TEST_F(RenderToBackSwitches, ALoadedRenderToBackHasTheSwitchOffAndItsStoredIndex)
+{
     host.setFrameParity(false);
     RenderToBack back;
     back.setWhichTexture(3);

@@ -19,15 +19,16 @@ using scenetest::ByteWriter;
 
 namespace {
 
-TEST(RenderStates, EveryClassIsCreatedByNameUnderItsBase) {
+TEST(RenderStates, EveryClassIsCreatedByNameUnderItsBase)
+{
     struct Case {
         const char* name;
         const Rtti* base;
     };
     const Case cases[] = {
-        {"AlphaBlend", &Renderstate::classRtti()},      {"Blend", &Renderstate::classRtti()},
-        {"MinMagMip", &Renderstate::classRtti()},       {"RendererEnabled", &Renderstate::classRtti()},
-        {"TextureStageState", &Object::classRtti()},    {"Samplerstate", &Object::classRtti()},
+        {"AlphaBlend", &Renderstate::classRtti()},   {"Blend", &Renderstate::classRtti()},
+        {"MinMagMip", &Renderstate::classRtti()},    {"RendererEnabled", &Renderstate::classRtti()},
+        {"TextureStageState", &Object::classRtti()}, {"Samplerstate", &Object::classRtti()},
         {"Viewport", &Object::classRtti()},
     };
     for (const Case& c : cases) {
@@ -40,7 +41,8 @@ TEST(RenderStates, EveryClassIsCreatedByNameUnderItsBase) {
     }
 }
 
-TEST(RenderStates, RenderstateIsRegisteredButNotCreatable) {
+TEST(RenderStates, RenderstateIsRegisteredButNotCreatable)
+{
     const Rtti* record = findRtti("Renderstate");
     ASSERT_EQ(record, &Renderstate::classRtti());
     EXPECT_EQ(record->getBase(), &Object::classRtti());
@@ -50,7 +52,8 @@ TEST(RenderStates, RenderstateIsRegisteredButNotCreatable) {
     EXPECT_TRUE(registerRenderStates());
 }
 
-TEST(RenderStates, PropertiesAreRegisteredInOrderUnderTheirTags) {
+TEST(RenderStates, PropertiesAreRegisteredInOrderUnderTheirTags)
+{
     using Row = scenetest::PropertyRow;
     scenetest::expectPropertiesAndTags(Samplerstate::classRtti(), {{"SamplerstateType", "PropSamplerstateType"},
                                                                    {"SamplerstateValue", "PropSamplerstateValue"}});
@@ -58,7 +61,8 @@ TEST(RenderStates, PropertiesAreRegisteredInOrderUnderTheirTags) {
                                        {{"TextureStageStateStage", "PropTextureStageStateStage"},
                                         {"TextureStageStateType", "PropTextureStageStateType"},
                                         {"TextureStageStateValue", "PropTextureStageStateValue"}});
-    scenetest::expectPropertiesAndTags(Blend::classRtti(), {{"SrcBlend", "PropSourceBlend"}, {"DestBlend", "PropDestBlend"}});
+    scenetest::expectPropertiesAndTags(Blend::classRtti(),
+                                       {{"SrcBlend", "PropSourceBlend"}, {"DestBlend", "PropDestBlend"}});
     scenetest::expectPropertiesAndTags(AlphaBlend::classRtti(), {Row{"Enabled", "PropAlphaBlendEnabled"}});
     scenetest::expectPropertiesAndTags(Viewport::classRtti(), {{"X", "PropViewportX"},
                                                                {"Y", "PropViewportY"},
@@ -66,8 +70,9 @@ TEST(RenderStates, PropertiesAreRegisteredInOrderUnderTheirTags) {
                                                                {"Height", "PropViewportHeight"},
                                                                {"MinZ", "PropViewportMinZ"},
                                                                {"MaxZ", "PropViewportMaxZ"}});
-    scenetest::expectPropertiesAndTags(MinMagMip::classRtti(),
-                                       {{"Min", "PropMinMagMipMin"}, {"Mag", "PropMinMagMipMag"}, {"Mip", "PropMinMagMipMip"}});
+    scenetest::expectPropertiesAndTags(
+        MinMagMip::classRtti(),
+        {{"Min", "PropMinMagMipMin"}, {"Mag", "PropMinMagMipMag"}, {"Mip", "PropMinMagMipMip"}});
     scenetest::expectPropertiesAndTags(RendererEnabled::classRtti(), {Row{"Enabled", "PropRendererEnabled"}});
 }
 
@@ -77,7 +82,8 @@ struct TextCase {
     const wchar_t* text;
 };
 
-TEST(RenderStates, DefaultsReadThroughTheProperties) {
+TEST(RenderStates, DefaultsReadThroughTheProperties)
+{
     const TextCase cases[] = {
         {"AlphaBlend", "Enabled", L"0"},
         {"TextureStageState", "TextureStageStateStage", L"0"},
@@ -107,7 +113,8 @@ TEST(RenderStates, DefaultsReadThroughTheProperties) {
     }
 }
 
-TEST(RenderStates, DefaultTextureStageStateIsAValidColourOperation) {
+TEST(RenderStates, DefaultTextureStageStateIsAValidColourOperation)
+{
     TextureStageState state;
     EXPECT_EQ(state.getStage(), 0);
     EXPECT_EQ(state.getType(), d3d9::D3DTSS_COLOROP);
@@ -115,7 +122,8 @@ TEST(RenderStates, DefaultTextureStageStateIsAValidColourOperation) {
     EXPECT_NE(state.getValue(), 0);
 }
 
-TEST(RenderStates, PropertyTextRoundTrips) {
+TEST(RenderStates, PropertyTextRoundTrips)
+{
     const TextCase cases[] = {
         {"AlphaBlend", "Enabled", L"1"},
         {"TextureStageState", "TextureStageStateStage", L"3"},
@@ -155,7 +163,8 @@ struct SavedCase {
     bool fieldsStored;
 };
 
-std::vector<SavedCase> savedCases() {
+std::vector<SavedCase> savedCases()
+{
     return {
         {"AlphaBlend", [](Object& o) { static_cast<AlphaBlend&>(o).setEnabled(true); },
          [](ByteWriter& w) { w.boolean(true); }, true},
@@ -205,7 +214,8 @@ std::vector<SavedCase> savedCases() {
     };
 }
 
-TEST(RenderStates, SavedRecordsAreExactAndTheirSizeIsTheBytesWritten) {
+TEST(RenderStates, SavedRecordsAreExactAndTheirSizeIsTheBytesWritten)
+{
     for (const SavedCase& c : savedCases()) {
         SCOPED_TRACE(c.className);
         Ptr object(createObjectByName(c.className));
@@ -220,7 +230,8 @@ TEST(RenderStates, SavedRecordsAreExactAndTheirSizeIsTheBytesWritten) {
     }
 }
 
-TEST(RenderStates, SaveAndLoadKeepStoredFieldsAndResetTheOthersToDefaults) {
+TEST(RenderStates, SaveAndLoadKeepStoredFieldsAndResetTheOthersToDefaults)
+{
     for (const SavedCase& c : savedCases()) {
         SCOPED_TRACE(c.className);
         Ptr object(createObjectByName(c.className));

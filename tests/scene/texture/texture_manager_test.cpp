@@ -126,14 +126,13 @@ TEST_F(TextureManagerTest, DeviceLossReleasesAndResetReloadsInListOrder)
 
     renderer.notifyDeviceLost();
     for (const PtrOf<Texture>& texture : manager->getFileTextures()) EXPECT_FALSE(texture->isLoaded());
-    EXPECT_EQ(renderer.takeLog(), (Lines{"releaseTexture " + toNarrow(first), "releaseTexture " + toNarrow(gone),
-                                         "releaseTexture added"}));
+    EXPECT_EQ(renderer.takeLog(),
+              (Lines{"releaseTexture " + toNarrow(first), "releaseTexture " + toNarrow(gone), "releaseTexture added"}));
 
     renderer.notifyDeviceReset();
-    EXPECT_EQ(renderer.takeLog(),
-              (Lines{"reloadTexture " + toNarrow(first), "texture.load " + toNarrow(first) + " 1",
-                     "reloadTexture " + toNarrow(gone), "texture.load " + toNarrow(gone) + " 0",
-                     "reloadTexture added", "texture.load added 1"}));
+    EXPECT_EQ(renderer.takeLog(), (Lines{"reloadTexture " + toNarrow(first), "texture.load " + toNarrow(first) + " 1",
+                                         "reloadTexture " + toNarrow(gone), "texture.load " + toNarrow(gone) + " 0",
+                                         "reloadTexture added", "texture.load added 1"}));
     const std::vector<bool> loaded = {true, false, true};
     for (size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(manager->getFileTextures()[i]->isLoaded(), loaded[i]) << i;
 
@@ -150,9 +149,9 @@ TEST_F(TextureManagerTest, CallbacksHaveTheirRecordAndOutliveTheManagerHarmlessl
 {
     const Rtti* record = findRtti("MethodCallback<tz2::TextureManager,void>");
     ASSERT_NE(record, nullptr);
-    scenetest::expectPropertiesAndTags(*record, {{"Set", "PropCallbackIsSet"},
-                                                 {"Receiver", "PropCallbackReceiver"},
-                                                 {"MethodName", "PropCallbackMethodName"}});
+    scenetest::expectPropertiesAndTags(
+        *record,
+        {{"Set", "PropCallbackIsSet"}, {"Receiver", "PropCallbackReceiver"}, {"MethodName", "PropCallbackMethodName"}});
 
     manager->getTexture(Filename(existing(L"kept.png").c_str()), false);
     manager = nullptr;

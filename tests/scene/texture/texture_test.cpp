@@ -48,7 +48,6 @@ using tz2test_texture::KindedTexture;
 
 class TextureTest : public ::testing::Test {
 protected:
-
     // A file that exists, in a fresh folder of the test.
     Filename existingFile(const std::wstring& name)
     {
@@ -100,9 +99,9 @@ TEST_F(TextureTest, DescriptionDefaultsAndSetters)
 {
     PtrOf<Texture> texture(new RecordingTexture(&renderer));
     const std::vector<std::pair<std::string, std::wstring>> fresh = {
-        {"Loaded", L"0"},       {"LoadedFromFile", L"0"}, {"LoadedFromImage", L"0"},
-        {"Filename", L""},      {"Sampler", L"0"},        {"ImageWidth", L"1"},
-        {"ImageHeight", L"1"},  {"TextureWidth", L"1"},   {"TextureHeight", L"1"},
+        {"Loaded", L"0"},      {"LoadedFromFile", L"0"}, {"LoadedFromImage", L"0"},
+        {"Filename", L""},     {"Sampler", L"0"},        {"ImageWidth", L"1"},
+        {"ImageHeight", L"1"}, {"TextureWidth", L"1"},   {"TextureHeight", L"1"},
     };
     EXPECT_EQ(scenetest::ownPropertyTexts(*texture), fresh);
     EXPECT_TRUE(texture->isAutoMipMaps());
@@ -329,7 +328,8 @@ TEST_F(TextureTest, ScreenMatricesScaleTexturePixelsOntoTheRectangle)
         {"source rectangle", source, {{0, 4.0f}, {5, 4.0f}, {10, 1.0f}, {12, 10.0f}, {13, 20.0f}}},
     };
     for (const auto& c : cases)
-        for (const Expect& e : c.expected) EXPECT_FLOAT_EQ(c.matrix.m[e.element], e.value) << c.name << " " << e.element;
+        for (const Expect& e : c.expected)
+            EXPECT_FLOAT_EQ(c.matrix.m[e.element], e.value) << c.name << " " << e.element;
 
     // Rotation: the pivot (texture pixels) lands on the rectangle's corner,
     // and a quarter turn maps the texture's x axis onto the screen's y axis.

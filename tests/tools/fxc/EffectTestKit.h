@@ -35,8 +35,7 @@ public:
     }
     void reset()
     {
-        if (m_p)
-            m_p->Release();
+        if (m_p) m_p->Release();
         m_p = nullptr;
     }
 
@@ -49,8 +48,7 @@ private:
 inline std::wstring folderFromEnvironment(const char* name)
 {
     const char* value = std::getenv(name);
-    if (!value || !*value)
-        return std::wstring();
+    if (!value || !*value) return std::wstring();
     std::string text = value;
     return L"Z:" + std::wstring(text.begin(), text.end());
 }
@@ -64,8 +62,7 @@ inline int channel(uint32_t pixel, int shift) { return int((pixel >> shift) & 0x
 inline bool pixelsClose(uint32_t a, uint32_t b, int tolerance, bool withAlpha)
 {
     for (int shift = 0; shift < (withAlpha ? 32 : 24); shift += 8)
-        if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance)
-            return false;
+        if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
     return true;
 }
 
@@ -87,8 +84,7 @@ public:
         m_Declaration.reset();
         m_Device.reset();
         m_D3d.reset();
-        if (m_Window)
-            DestroyWindow(m_Window);
+        if (m_Window) DestroyWindow(m_Window);
     }
 
     // Creates a device whose back buffer is width x height, X8R8G8B8.
@@ -101,11 +97,9 @@ public:
         RegisterClassW(&windowClass); // fails harmlessly when already registered
         m_Window = CreateWindowExW(0, L"OrvideEffectTest", L"", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
                                    windowClass.hInstance, nullptr);
-        if (!m_Window)
-            return false;
+        if (!m_Window) return false;
         *m_D3d.out() = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!m_D3d)
-            return false;
+        if (!m_D3d) return false;
         D3DPRESENT_PARAMETERS parameters = {};
         parameters.BackBufferWidth = UINT(width);
         parameters.BackBufferHeight = UINT(height);
@@ -135,10 +129,9 @@ public:
     Com<ID3DXEffect> loadEffect(const std::wstring& path, HRESULT* result = nullptr) const
     {
         Com<ID3DXEffect> effect;
-        HRESULT hr = D3DXCreateEffectFromFileW(m_Device.get(), path.c_str(), nullptr, nullptr, 0, nullptr,
-                                               effect.out(), nullptr);
-        if (result)
-            *result = hr;
+        HRESULT hr = D3DXCreateEffectFromFileW(m_Device.get(), path.c_str(), nullptr, nullptr, 0, nullptr, effect.out(),
+                                               nullptr);
+        if (result) *result = hr;
         return effect;
     }
 
@@ -155,8 +148,8 @@ public:
         Com<IDirect3DSurface9> level;
         D3DLOCKED_RECT locked;
         if (FAILED(m_Device->CreateOffscreenPlainSurface(UINT(width), UINT(height), format, D3DPOOL_SYSTEMMEM,
-                                                         staging.out(), nullptr))
-            || FAILED(staging->LockRect(&locked, nullptr, 0))) {
+                                                         staging.out(), nullptr)) ||
+            FAILED(staging->LockRect(&locked, nullptr, 0))) {
             texture.reset();
             return texture;
         }
@@ -164,8 +157,8 @@ public:
             std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, &pixels[size_t(y) * width],
                         size_t(width) * 4);
         staging->UnlockRect();
-        if (FAILED(texture->GetSurfaceLevel(0, level.out()))
-            || FAILED(m_Device->UpdateSurface(staging.get(), nullptr, level.get(), nullptr)))
+        if (FAILED(texture->GetSurfaceLevel(0, level.out())) ||
+            FAILED(m_Device->UpdateSurface(staging.get(), nullptr, level.get(), nullptr)))
             texture.reset();
         return texture;
     }
@@ -176,8 +169,7 @@ public:
     {
         Com<IDirect3DSurface9> target;
         D3DSURFACE_DESC desc;
-        if (FAILED(m_Device->GetRenderTarget(0, target.out())) || FAILED(target->GetDesc(&desc)))
-            return false;
+        if (FAILED(m_Device->GetRenderTarget(0, target.out())) || FAILED(target->GetDesc(&desc))) return false;
         const float w = float(desc.Width) - 0.5f;
         const float h = float(desc.Height) - 0.5f;
         const ScreenVertex quad[4] = {
@@ -186,18 +178,16 @@ public:
             {-0.5f, h, z, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f},
             {w, h, z, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
         };
-        if (FAILED(m_Device->BeginScene()))
-            return false;
+        if (FAILED(m_Device->BeginScene())) return false;
         bool ok = SUCCEEDED(m_Device->SetVertexDeclaration(m_Declaration.get()));
         UINT passes = 0;
         ok = ok && SUCCEEDED(effect->Begin(&passes, 0));
         for (UINT pass = 0; ok && pass < passes; ++pass) {
-            ok = SUCCEEDED(effect->BeginPass(pass))
-                 && SUCCEEDED(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)));
+            ok = SUCCEEDED(effect->BeginPass(pass)) &&
+                 SUCCEEDED(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)));
             effect->EndPass();
         }
-        if (passes)
-            effect->End();
+        if (passes) effect->End();
         m_Device->EndScene();
         return ok && passes > 0;
     }
@@ -209,11 +199,11 @@ public:
         D3DSURFACE_DESC desc;
         Com<IDirect3DSurface9> copy;
         D3DLOCKED_RECT locked;
-        if (FAILED(surface->GetDesc(&desc))
-            || FAILED(m_Device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                            copy.out(), nullptr))
-            || FAILED(m_Device->GetRenderTargetData(surface, copy.get()))
-            || FAILED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+        if (FAILED(surface->GetDesc(&desc)) ||
+            FAILED(m_Device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                         copy.out(), nullptr)) ||
+            FAILED(m_Device->GetRenderTargetData(surface, copy.get())) ||
+            FAILED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
             return pixels;
         pixels.resize(size_t(desc.Width) * desc.Height);
         for (UINT y = 0; y < desc.Height; ++y)

@@ -28,8 +28,7 @@ ToolRun runTool(const std::wstring& arguments)
     std::wstring tool = effecttest::folderFromEnvironment("ORVIDE_BUILD_DIR") + L"/tools-bin/fxc.exe";
     SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &security, 0))
-        return run;
+    if (!CreatePipe(&readEnd, &writeEnd, &security, 0)) return run;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -39,8 +38,8 @@ ToolRun runTool(const std::wstring& arguments)
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
     std::wstring commandLine = L"\"" + tool + L"\" " + arguments;
-    BOOL started = CreateProcessW(tool.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                  &process);
+    BOOL started =
+        CreateProcessW(tool.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     if (started) {
         char buffer[1024];
@@ -59,8 +58,7 @@ ToolRun runTool(const std::wstring& arguments)
 bool writeText(const std::wstring& path, const std::string& text)
 {
     FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
     return fclose(file) == 0 && ok;
 }
@@ -114,15 +112,17 @@ const FaultCase faultCases[] = {
     {"reference to a parameter that is no texture", "float4 g_v\ntechnique T\npass P\nTexture[0] = <g_v>\n", 4,
      "is no texture"},
     {"asm block without end", "technique T\npass P\nPixelShader = asm\nps_2_0\nmov oC0, c0\n", 3, "has no endasm"},
-    {"assembler refuses a line", "technique T\npass P\nPixelShader = asm\n  ps_2_0\n  mov oC0, c0\n  bogus r0, r1\nendasm\n",
-     6, "shader assembly failed"},
+    {"assembler refuses a line",
+     "technique T\npass P\nPixelShader = asm\n  ps_2_0\n  mov oC0, c0\n  bogus r0, r1\nendasm\n", 6,
+     "shader assembly failed"},
     {"vertex code in the pixel shader", "technique T\npass P\nPixelShader = asm\nvs_2_0\nmov oPos, c0\nendasm\n", 3,
      "PixelShader needs a ps_ shader"},
     {"bind to a register of the wrong kind",
      "int g_i\ntechnique T\npass P\nPixelShader = asm\nbind g_i c0\nps_2_0\nmov oC0, c0\nendasm\n", 5,
      "needs an i# register"},
-    {"bind to a missing parameter", "technique T\npass P\nPixelShader = asm\nbind g_v c0\nps_2_0\nmov oC0, c0\nendasm\n",
-     4, "unknown parameter 'g_v'"},
+    {"bind to a missing parameter",
+     "technique T\npass P\nPixelShader = asm\nbind g_v c0\nps_2_0\nmov oC0, c0\nendasm\n", 4,
+     "unknown parameter 'g_v'"},
     {"binds sharing registers",
      "float4x4 g_m\nfloat4 g_v\ntechnique T\npass P\nVertexShader = asm\nbind g_m c0\nbind g_v c3\nvs_2_0\nmov oPos, "
      "c0\nendasm\n",
@@ -233,7 +233,13 @@ TEST_F(EffectToolOnDevice, ParametersKeepTypesSemanticsAndDefaults)
         {"g_vPair", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2, nullptr, {1, 2}},
         {"g_vTriple", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 3, nullptr, {1.5f, -2, 300}},
         {"g_vQuad", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4, "QUAD", {0.25f, 0.5f, 0.75f, 1}},
-        {"g_mMatrix", D3DXPC_MATRIX_ROWS, D3DXPT_FLOAT, 4, 4, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"g_mMatrix",
+         D3DXPC_MATRIX_ROWS,
+         D3DXPT_FLOAT,
+         4,
+         4,
+         nullptr,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
         {"g_sName", D3DXPC_OBJECT, D3DXPT_STRING, 0, 0, nullptr, {}},
         {"g_txColor", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0, "DIFFUSE", {}},
         {"g_vZero", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4, nullptr, {0, 0, 0, 0}},
@@ -444,8 +450,10 @@ TEST_F(EffectToolOnDevice, ShadersCarryTheirBindingsInConstantTables)
     };
     const ShaderCase shaders[] = {
         {pass.pVertexShaderFunction,
-         {{"g_mTransform", D3DXRS_FLOAT4, 0, 4}, {"g_vOffset", D3DXRS_FLOAT4, 4, 1},
-          {"g_iSteps", D3DXRS_INT4, 1, 1}, {"g_bEnabled", D3DXRS_BOOL, 2, 1}}},
+         {{"g_mTransform", D3DXRS_FLOAT4, 0, 4},
+          {"g_vOffset", D3DXRS_FLOAT4, 4, 1},
+          {"g_iSteps", D3DXRS_INT4, 1, 1},
+          {"g_bEnabled", D3DXRS_BOOL, 2, 1}}},
         {pass.pPixelShaderFunction, {{"g_vColor", D3DXRS_FLOAT4, 0, 1}}},
     };
     for (const ShaderCase& shader : shaders) {
@@ -528,7 +536,8 @@ TEST_F(EffectToolOnDevice, BoundParametersReachTheShaders)
     } checks[] = {{40, 32, painted}, {60, 20, painted}, {20, 32, clear}, {48, 4, clear}, {48, 60, clear}};
     for (const auto& check : checks)
         EXPECT_TRUE(effecttest::pixelsClose(pixels[size_t(check.y) * 64 + size_t(check.x)], check.expected, 1, false))
-            << "pixel (" << check.x << ", " << check.y << "): " << std::hex << pixels[size_t(check.y) * 64 + size_t(check.x)];
+            << "pixel (" << check.x << ", " << check.y << "): " << std::hex
+            << pixels[size_t(check.y) * 64 + size_t(check.x)];
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST_F(ShippedEffects, SceneEffectDrawsRenderTargetTexelForTexel)
     std::vector<uint32_t> pattern(size_t(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pattern[size_t(y) * width + x] = argb(255, uint32_t(x * 4), uint32_t(y * 5), uint32_t((x * 7 + y * 3) & 255));
+            pattern[size_t(y) * width + x] =
+                argb(255, uint32_t(x * 4), uint32_t(y * 5), uint32_t((x * 7 + y * 3) & 255));
     Com<IDirect3DTexture9> source = m_Device.makeTexture(width, height, D3DFMT_X8R8G8B8, pattern, true);
     ASSERT_TRUE(source);
 
@@ -252,11 +253,9 @@ TEST_F(ShippedEffects, PostProcessEffectsChangeThePictureAsTheirShadersSay)
             std::snprintf(defName, sizeof(defName), "Parameter%dDef", slot);
             D3DXVECTOR4 value;
             D3DXHANDLE def = effect->GetAnnotationByName(technique, defName);
-            if (def && SUCCEEDED(effect->GetVector(def, &value)))
-                setSlot(effect.get(), technique, slot, value);
+            if (def && SUCCEEDED(effect->GetVector(def, &value))) setSlot(effect.get(), technique, slot, value);
         }
-        for (const auto& slot : row.slots)
-            setSlot(effect.get(), technique, slot.first, slot.second);
+        for (const auto& slot : row.slots) setSlot(effect.get(), technique, slot.first, slot.second);
         ASSERT_EQ(effect->SetTexture("g_txSrcColor1", source.get()), D3D_OK);
 
         ASSERT_EQ(m_Device.get()->SetRenderTarget(0, targetSurface.get()), D3D_OK);

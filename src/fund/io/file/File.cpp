@@ -122,13 +122,12 @@ bool replaceFile(const std::wstring& path, const void* bytes, size_t size)
     const std::wstring temporary = platformPath(path + L".tmp");
     bool written;
     {
-        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+        FileHandle file(
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.isValid()) return false;
         written = writeAll(file.get(), bytes, size) && FlushFileBuffers(file.get());
     }
-    if (written &&
-        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     DeleteFileW(temporary.c_str());
     return false;
@@ -254,8 +253,8 @@ bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& f
     return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
-bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
-                       const std::wstring& root, bool recursive)
+bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstring>& folders, const std::wstring& root,
+                       bool recursive)
 {
     std::deque<std::wstring> queue;
     queue.push_back(root);

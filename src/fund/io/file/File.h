@@ -111,7 +111,7 @@ bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& f
 
 // Lists `root` and, when `recursive`, its subfolders breadth-first; stops with
 // false at the first folder that cannot be listed.
-bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
-                       const std::wstring& root, bool recursive);
+bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstring>& folders, const std::wstring& root,
+                       bool recursive);
 
 } // namespace tz2

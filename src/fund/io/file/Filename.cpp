@@ -24,8 +24,7 @@ size_t lastComponentStart(const std::wstring& path)
 // that can be listed or created. Trailing separators are ignored by the caller.
 bool isShareRoot(const std::wstring& path)
 {
-    if (path.size() < 3 || !isSeparator(path[0]) || !isSeparator(path[1]) || isSeparator(path[2]))
-        return false;
+    if (path.size() < 3 || !isSeparator(path[0]) || !isSeparator(path[1]) || isSeparator(path[2])) return false;
     size_t serverEnd = path.find_first_of(L"\\/", 2);
     if (serverEnd == std::wstring::npos) return true; // "//server" alone
     return path.find_first_of(L"\\/", serverEnd + 1) == std::wstring::npos;

@@ -96,8 +96,7 @@ bool getParentDirectory(std::wstring& out, const std::wstring& path);
 
 // getExtension, getFileTitle and getDirectoryPart of the path, all three run;
 // true only when all three succeed.
-bool splitPath(std::wstring& directory, std::wstring& name, std::wstring& extension,
-               const std::wstring& path);
+bool splitPath(std::wstring& directory, std::wstring& name, std::wstring& extension, const std::wstring& path);
 
 // The path and each of its parents, top-most first, the path itself last.
 void listPathAndParents(std::vector<std::wstring>& out, const std::wstring& path);

@@ -14,7 +14,8 @@ bool isSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-std::size_t skipSpace(const std::wstring& text, std::size_t pos) {
+std::size_t skipSpace(const std::wstring& text, std::size_t pos)
+{
     while (pos < text.size() && isSpace(text[pos])) ++pos;
     return pos;
 }
@@ -22,7 +23,8 @@ std::size_t skipSpace(const std::wstring& text, std::size_t pos) {
 // An optional sign and decimal digits after white space, starting at `pos`.
 // Answers false when no digit follows or the magnitude does not fit in 64
 // bits; on success `pos` is past the last digit.
-bool scanInteger(const std::wstring& text, std::size_t& pos, bool& negative, std::uint64_t& magnitude) {
+bool scanInteger(const std::wstring& text, std::size_t& pos, bool& negative, std::uint64_t& magnitude)
+{
     std::size_t at = skipSpace(text, pos);
     negative = false;
     magnitude = 0;
@@ -42,7 +44,8 @@ bool scanInteger(const std::wstring& text, std::size_t& pos, bool& negative, std
 }
 
 template <typename Unsigned>
-bool readUnsigned(const std::wstring& text, Unsigned& out) {
+bool readUnsigned(const std::wstring& text, Unsigned& out)
+{
     out = 0;
     std::size_t pos = 0;
     bool negative = false;
@@ -56,13 +59,15 @@ bool readUnsigned(const std::wstring& text, Unsigned& out) {
 }
 
 template <typename Integer>
-std::wstring integerToWString(Integer value) {
+std::wstring integerToWString(Integer value)
+{
     char buffer[24];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
     return std::wstring(buffer, result.ptr);
 }
 
-void appendDigits(const std::wstring& text, std::size_t& pos, std::string& number, bool& hasDigits) {
+void appendDigits(const std::wstring& text, std::size_t& pos, std::string& number, bool& hasDigits)
+{
     for (; pos < text.size() && isDigit(text[pos]); ++pos) {
         number += static_cast<char>(text[pos]);
         hasDigits = true;
@@ -79,7 +84,8 @@ std::wstring toWString(unsigned long value) { return integerToWString(value); }
 
 std::wstring toWString(bool value) { return value ? L"1" : L"0"; }
 
-std::wstring toWString(float value) {
+std::wstring toWString(float value)
+{
     // Six significant digits in the shorter of fixed and exponent form, as
     // "%g" writes it (and as a default-formatted stream does).
     char buffer[64];
@@ -88,21 +94,22 @@ std::wstring toWString(float value) {
     return std::wstring(buffer, result.ptr);
 }
 
-std::wstring toWide(const std::string& text) {
+std::wstring toWide(const std::string& text)
+{
     std::wstring result(text.size(), L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        result[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+    for (std::size_t i = 0; i < text.size(); ++i) result[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
     return result;
 }
 
-std::string toNarrow(const std::wstring& text) {
+std::string toNarrow(const std::wstring& text)
+{
     std::string result(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        result[i] = static_cast<char>(static_cast<unsigned>(text[i]) & 0xFFu);
+    for (std::size_t i = 0; i < text.size(); ++i) result[i] = static_cast<char>(static_cast<unsigned>(text[i]) & 0xFFu);
     return result;
 }
 
-bool readNumber(const std::wstring& text, std::size_t& pos, int& out) {
+bool readNumber(const std::wstring& text, std::size_t& pos, int& out)
+{
     out = 0;
     std::size_t at = pos;
     bool negative = false;
@@ -115,7 +122,8 @@ bool readNumber(const std::wstring& text, std::size_t& pos, int& out) {
     return true;
 }
 
-bool readNumber(const std::wstring& text, std::size_t& pos, float& out) {
+bool readNumber(const std::wstring& text, std::size_t& pos, float& out)
+{
     out = 0.0f;
     // Collect the characters that form a decimal number (sign, digits, one
     // decimal point, an exponent only when digits follow its letter) and
@@ -158,23 +166,27 @@ bool readNumber(const std::wstring& text, std::size_t& pos, float& out) {
 }
 
 template <>
-bool tryFromString<int>(const std::wstring& text, int& out) {
+bool tryFromString<int>(const std::wstring& text, int& out)
+{
     std::size_t pos = 0;
     return readNumber(text, pos, out);
 }
 
 template <>
-bool tryFromString<unsigned>(const std::wstring& text, unsigned& out) {
+bool tryFromString<unsigned>(const std::wstring& text, unsigned& out)
+{
     return readUnsigned(text, out);
 }
 
 template <>
-bool tryFromString<unsigned long>(const std::wstring& text, unsigned long& out) {
+bool tryFromString<unsigned long>(const std::wstring& text, unsigned long& out)
+{
     return readUnsigned(text, out);
 }
 
 template <>
-bool tryFromString<bool>(const std::wstring& text, bool& out) {
+bool tryFromString<bool>(const std::wstring& text, bool& out)
+{
     out = false;
     int number = 0;
     if (!tryFromString<int>(text, number)) return false;
@@ -184,7 +196,8 @@ bool tryFromString<bool>(const std::wstring& text, bool& out) {
 }
 
 template <>
-bool tryFromString<float>(const std::wstring& text, float& out) {
+bool tryFromString<float>(const std::wstring& text, float& out)
+{
     std::size_t pos = 0;
     return readNumber(text, pos, out);
 }

@@ -63,7 +63,8 @@ template <>
 bool tryFromString<float>(const std::wstring& text, float& out);
 
 template <typename T>
-T fromString(const std::wstring& text) {
+T fromString(const std::wstring& text)
+{
     T value;
     tryFromString<T>(text, value);
     return value;

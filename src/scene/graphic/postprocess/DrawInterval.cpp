@@ -2,10 +2,7 @@
 
 namespace tz2 {
 
-DrawInterval::DrawInterval(TickSource ticks, double frequency) : m_Timer(ticks, frequency)
-{
-    m_Timer.start();
-}
+DrawInterval::DrawInterval(TickSource ticks, double frequency) : m_Timer(ticks, frequency) { m_Timer.start(); }
 
 bool DrawInterval::takeTurn(float milliseconds)
 {

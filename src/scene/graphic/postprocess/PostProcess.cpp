@@ -31,10 +31,7 @@ bool isRenderTargetName(const std::wstring& name)
 }
 
 // Render-target number `n`, or 0 when it names none.
-int renderTargetOrFirst(int n)
-{
-    return n < 0 || n >= SceneHost::RenderTargetCount ? 0 : n;
-}
+int renderTargetOrFirst(int n) { return n < 0 || n >= SceneHost::RenderTargetCount ? 0 : n; }
 
 } // namespace
 
@@ -50,10 +47,9 @@ void PostProcess::describeClass(ClassBuilder<PostProcess>& c)
     static Rtti tagScaleX("PropScaleX", nullptr);
     static Rtti tagScaleY("PropScaleY", nullptr);
     static Rtti tagParams[ParameterSlots + 1] = {
-        {"PropPPParam0", nullptr}, {"PropPPParam1", nullptr}, {"PropPPParam2", nullptr},
-        {"PropPPParam3", nullptr}, {"PropPPParam4", nullptr}, {"PropPPParam5", nullptr},
-        {"PropPPParam6", nullptr}, {"PropPPParam7", nullptr}, {"PropPPParam8", nullptr},
-        {"PropPPParam9", nullptr}, {"PropPPParam10", nullptr}};
+        {"PropPPParam0", nullptr}, {"PropPPParam1", nullptr}, {"PropPPParam2", nullptr}, {"PropPPParam3", nullptr},
+        {"PropPPParam4", nullptr}, {"PropPPParam5", nullptr}, {"PropPPParam6", nullptr}, {"PropPPParam7", nullptr},
+        {"PropPPParam8", nullptr}, {"PropPPParam9", nullptr}, {"PropPPParam10", nullptr}};
     static Rtti tagLoad("PropPPLoad", nullptr);
     static Rtti tagLoaded("PropPPIsLoad", nullptr);
     static Rtti tagNrParams("PropPPNrParams", nullptr);
@@ -107,10 +103,7 @@ PostProcess::~PostProcess()
     getSceneHost().removePostProcess(this);
 }
 
-bool PostProcess::isLoaded() const
-{
-    return static_cast<bool>(m_pEffect);
-}
+bool PostProcess::isLoaded() const { return static_cast<bool>(m_pEffect); }
 
 void PostProcess::setParam(int slot, const Vector4Float& value)
 {

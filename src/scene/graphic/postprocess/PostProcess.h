@@ -105,8 +105,8 @@ public:
     // Slot 0 to 9; any other slot is reported and ignored (reads give 0s).
     void setParam(int slot, const Vector4Float& value);
     const Vector4Float& getParam(int slot) const;
-#define TZ2_POSTPROCESS_PARAM(i)                                             \
-    void setParam##i(const Vector4Float& value) { m_Params[i] = value; }    \
+#define TZ2_POSTPROCESS_PARAM(i)                                         \
+    void setParam##i(const Vector4Float& value) { m_Params[i] = value; } \
     const Vector4Float& getParam##i() const { return m_Params[i]; }
     TZ2_POSTPROCESS_PARAM(0)
     TZ2_POSTPROCESS_PARAM(1)

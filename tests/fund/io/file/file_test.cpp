@@ -72,9 +72,12 @@ void removeTree(const std::wstring& root)
             const DWORD attributes = entry.dwFileAttributes;
             const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             // A linked folder goes as the link, its target stays.
-            if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) removeTree(path);
-            else if (folder) RemoveDirectoryW(path.c_str());
-            else DeleteFileW(path.c_str());
+            if (folder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                removeTree(path);
+            else if (folder)
+                RemoveDirectoryW(path.c_str());
+            else
+                DeleteFileW(path.c_str());
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
@@ -375,8 +378,8 @@ TEST(Folders, ListTreeBreadthFirstSkippingDotFolders)
         files.clear();
         folders.clear();
         ASSERT_TRUE(tz2::listDirectoryTree(files, folders, root, true));
-        EXPECT_EQ(files, (std::vector<std::wstring>{root + L"\\f", root + L"\\sub.d\\g.txt",
-                                                    root + L"\\sub.d\\deeper\\h"}));
+        EXPECT_EQ(files,
+                  (std::vector<std::wstring>{root + L"\\f", root + L"\\sub.d\\g.txt", root + L"\\sub.d\\deeper\\h"}));
         EXPECT_EQ(folders, (std::vector<std::wstring>{root + L"\\sub.d", root + L"\\sub.d\\deeper"}));
 
         // A folder given with a trailing separator is not doubled.

@@ -11,10 +11,11 @@ using tz2::fromString;
 using tz2::toWString;
 using tz2::tryFromString;
 
-TEST(StringConversion, IntegersToText) {
+TEST(StringConversion, IntegersToText)
+{
     EXPECT_EQ(toWString(0), L"0");
     EXPECT_EQ(toWString(-1), L"-1");
-    EXPECT_EQ(toWString(1234567), L"1234567");  // no digit grouping
+    EXPECT_EQ(toWString(1234567), L"1234567"); // no digit grouping
     EXPECT_EQ(toWString(INT_MIN), L"-2147483648");
     EXPECT_EQ(toWString(static_cast<unsigned>(-1)), L"4294967295");
     EXPECT_EQ(toWString(4000000000ul), L"4000000000");
@@ -22,15 +23,24 @@ TEST(StringConversion, IntegersToText) {
     EXPECT_EQ(toWString(false), L"0");
 }
 
-TEST(StringConversion, FloatsToTextInDefaultStreamFormat) {
+TEST(StringConversion, FloatsToTextInDefaultStreamFormat)
+{
     struct Case {
         float value;
         const wchar_t* text;
     };
     const Case cases[] = {
-        {0.0f, L"0"},          {1.0f, L"1"},           {0.5f, L"0.5"},          {-2.25f, L"-2.25"},
-        {0.1f, L"0.1"},        {123456.0f, L"123456"}, {1234567.0f, L"1.23457e+06"},
-        {1e6f, L"1e+06"},      {0.0001f, L"0.0001"},   {0.00001f, L"1e-05"},    {3.14159265f, L"3.14159"},
+        {0.0f, L"0"},
+        {1.0f, L"1"},
+        {0.5f, L"0.5"},
+        {-2.25f, L"-2.25"},
+        {0.1f, L"0.1"},
+        {123456.0f, L"123456"},
+        {1234567.0f, L"1.23457e+06"},
+        {1e6f, L"1e+06"},
+        {0.0001f, L"0.0001"},
+        {0.00001f, L"1e-05"},
+        {3.14159265f, L"3.14159"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -38,7 +48,8 @@ TEST(StringConversion, FloatsToTextInDefaultStreamFormat) {
     }
 }
 
-TEST(StringConversion, NumbersStayInCFormatUnderAnotherLocale) {
+TEST(StringConversion, NumbersStayInCFormatUnderAnotherLocale)
+{
     // A process locale with a decimal comma must not change the file formats.
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
@@ -51,18 +62,19 @@ TEST(StringConversion, NumbersStayInCFormatUnderAnotherLocale) {
     EXPECT_EQ(read, 2.5f);
 }
 
-TEST(StringConversion, NarrowAndWideByCharacterValue) {
+TEST(StringConversion, NarrowAndWideByCharacterValue)
+{
     const std::string narrow("A\xE9\x80z", 4);
     const std::wstring wide = tz2::toWide(narrow);
     ASSERT_EQ(wide.size(), 4u);
     EXPECT_EQ(wide[0], L'A');
-    EXPECT_EQ(wide[1], static_cast<wchar_t>(0xE9));  // a byte above 127 keeps its value
+    EXPECT_EQ(wide[1], static_cast<wchar_t>(0xE9)); // a byte above 127 keeps its value
     EXPECT_EQ(wide[2], static_cast<wchar_t>(0x80));
     EXPECT_EQ(tz2::toNarrow(wide), narrow);
 
     const std::wstring above255 = {L'a', static_cast<wchar_t>(0x20AC), static_cast<wchar_t>(0x0141), L'\0', L'b'};
     const std::string cut = tz2::toNarrow(above255);
-    ASSERT_EQ(cut.size(), 5u);  // same length, embedded zero kept
+    ASSERT_EQ(cut.size(), 5u); // same length, embedded zero kept
     EXPECT_EQ(static_cast<unsigned char>(cut[1]), 0xACu);
     EXPECT_EQ(static_cast<unsigned char>(cut[2]), 0x41u);
     EXPECT_EQ(cut[3], '\0');
@@ -70,7 +82,8 @@ TEST(StringConversion, NarrowAndWideByCharacterValue) {
     EXPECT_EQ(tz2::toWide(""), L"");
 }
 
-TEST(StringConversion, ReadsInt) {
+TEST(StringConversion, ReadsInt)
+{
     struct Case {
         const wchar_t* text;
         bool parses;
@@ -105,7 +118,8 @@ TEST(StringConversion, ReadsInt) {
     }
 }
 
-TEST(StringConversion, ReadsUnsigned) {
+TEST(StringConversion, ReadsUnsigned)
+{
     struct Case {
         const wchar_t* text;
         bool parses;
@@ -114,7 +128,7 @@ TEST(StringConversion, ReadsUnsigned) {
     const Case cases[] = {
         {L"4294967295", true, 4294967295u},
         {L"4294967296", false, 0u},
-        {L"-1", true, 4294967295u},  // a minus sign negates within the type, as a stream reads it
+        {L"-1", true, 4294967295u}, // a minus sign negates within the type, as a stream reads it
         {L"17x", true, 17u},
         {L"x", false, 0u},
     };
@@ -129,16 +143,17 @@ TEST(StringConversion, ReadsUnsigned) {
     }
 }
 
-TEST(StringConversion, ReadsBoolAsZeroOrOne) {
+TEST(StringConversion, ReadsBoolAsZeroOrOne)
+{
     struct Case {
         const wchar_t* text;
         bool parses;
         bool value;
     };
     const Case cases[] = {
-        {L"1", true, true},       {L"0", true, false},     {L" 1", true, true},     {L"1abc", true, true},
-        {L"+1", true, true},      {L"2", false, false},    {L"-1", false, false},   {L"10", false, false},
-        {L"true", false, false},  {L"false", false, false}, {L"", false, false},
+        {L"1", true, true},      {L"0", true, false},      {L" 1", true, true},   {L"1abc", true, true},
+        {L"+1", true, true},     {L"2", false, false},     {L"-1", false, false}, {L"10", false, false},
+        {L"true", false, false}, {L"false", false, false}, {L"", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
@@ -149,35 +164,26 @@ TEST(StringConversion, ReadsBoolAsZeroOrOne) {
     }
 }
 
-TEST(StringConversion, ReadsFloat) {
+TEST(StringConversion, ReadsFloat)
+{
     struct Case {
         const wchar_t* text;
         bool parses;
         float value;
     };
     const Case cases[] = {
-        {L" 2.5e1", true, 25.0f},
-        {L"1.5 2", true, 1.5f},
-        {L"-0.25", true, -0.25f},
-        {L"+3", true, 3.0f},
-        {L".5", true, 0.5f},
-        {L"5.", true, 5.0f},
-        {L"1e+2", true, 100.0f},
-        {L"1E-2", true, 0.01f},
-        {L"1e", true, 1.0f},       // an exponent letter without digits is not part of the number
-        {L"2e+", true, 2.0f},
-        {L"3.5f", true, 3.5f},
-        {L"12abc", true, 12.0f},
-        {L"0x10", true, 0.0f},     // no hexadecimal form: reads the 0
-        {L"1,5", true, 1.0f},      // the decimal point is always '.'
-        {L"3.4e38", true, 3.4e38f},
-        {L"1e39", false, 0.0f},    // out of range
-        {L"inf", false, 0.0f},
-        {L"nan", false, 0.0f},
-        {L"", false, 0.0f},
-        {L".", false, 0.0f},
-        {L"-", false, 0.0f},
-        {L"e5", false, 0.0f},
+        {L" 2.5e1", true, 25.0f},   {L"1.5 2", true, 1.5f},
+        {L"-0.25", true, -0.25f},   {L"+3", true, 3.0f},
+        {L".5", true, 0.5f},        {L"5.", true, 5.0f},
+        {L"1e+2", true, 100.0f},    {L"1E-2", true, 0.01f},
+        {L"1e", true, 1.0f}, // an exponent letter without digits is not part of the number
+        {L"2e+", true, 2.0f},       {L"3.5f", true, 3.5f},
+        {L"12abc", true, 12.0f},    {L"0x10", true, 0.0f},  // no hexadecimal form: reads the 0
+        {L"1,5", true, 1.0f},                               // the decimal point is always '.'
+        {L"3.4e38", true, 3.4e38f}, {L"1e39", false, 0.0f}, // out of range
+        {L"inf", false, 0.0f},      {L"nan", false, 0.0f},
+        {L"", false, 0.0f},         {L".", false, 0.0f},
+        {L"-", false, 0.0f},        {L"e5", false, 0.0f},
         {L"abc", false, 0.0f},
     };
     for (const Case& c : cases) {
@@ -189,7 +195,8 @@ TEST(StringConversion, ReadsFloat) {
     }
 }
 
-TEST(StringConversion, ReadingStopsAtTheEndOfTheText) {
+TEST(StringConversion, ReadingStopsAtTheEndOfTheText)
+{
     // The text is the first two characters of a longer buffer; nothing after
     // them may be read.
     const wchar_t buffer[] = L"12345";
@@ -199,10 +206,14 @@ TEST(StringConversion, ReadingStopsAtTheEndOfTheText) {
     const wchar_t exponent[] = L"1e5";
     EXPECT_EQ(fromString<float>(std::wstring(exponent, 2)), 1.0f);
     // An embedded zero ends the number like any other non-digit.
-    EXPECT_EQ(fromString<int>(std::wstring(L"4\0" L"2", 3)), 4);
+    EXPECT_EQ(fromString<int>(std::wstring(L"4\0"
+                                           L"2",
+                                           3)),
+              4);
 }
 
-TEST(StringConversion, ReadNumberMovesPastEachNumber) {
+TEST(StringConversion, ReadNumberMovesPastEachNumber)
+{
     const std::wstring text = L" 1 -2.5\t3x";
     std::size_t pos = 0;
     int first = 0;
@@ -221,7 +232,8 @@ TEST(StringConversion, ReadNumberMovesPastEachNumber) {
     EXPECT_EQ(pos, atX);
 }
 
-TEST(StringConversion, WrittenNumbersReadBack) {
+TEST(StringConversion, WrittenNumbersReadBack)
+{
     for (int value : {0, 1, -1, 77, INT_MAX, INT_MIN}) EXPECT_EQ(fromString<int>(toWString(value)), value);
     for (bool value : {false, true}) EXPECT_EQ(fromString<bool>(toWString(value)), value);
     for (float value : {0.0f, 0.1f, -2.5f, 1e-5f, 123456.0f, 1.5e20f}) {

@@ -12,7 +12,8 @@ namespace {
 std::int64_t g_Now = 0;
 std::int64_t nowTicks() { return g_Now; }
 
-TEST(DrawInterval, DrawsOnlyAfterMoreThanTheIntervalAndRestartsOnEachDraw) {
+TEST(DrawInterval, DrawsOnlyAfterMoreThanTheIntervalAndRestartsOnEachDraw)
+{
     g_Now = 1000;
     DrawInterval interval(&nowTicks, 1000.0);
     // Calls 30 ms apart with an interval of 100 ms draw on every fourth call.
@@ -24,7 +25,8 @@ TEST(DrawInterval, DrawsOnlyAfterMoreThanTheIntervalAndRestartsOnEachDraw) {
     EXPECT_EQ(pattern, "...D...D...D");
 }
 
-TEST(DrawInterval, ExactlyTheIntervalIsNotEnough) {
+TEST(DrawInterval, ExactlyTheIntervalIsNotEnough)
+{
     g_Now = 0;
     DrawInterval interval(&nowTicks, 1000.0);
     g_Now = 100;

@@ -14,7 +14,8 @@ using namespace tz2;
 
 namespace {
 
-bool isCloseTo(std::uint32_t rgb, int r, int g, int b) {
+bool isCloseTo(std::uint32_t rgb, int r, int g, int b)
+{
     const int tolerance = 2;
     return std::abs(static_cast<int>((rgb >> 16) & 0xFF) - r) <= tolerance &&
            std::abs(static_cast<int>((rgb >> 8) & 0xFF) - g) <= tolerance &&
@@ -24,11 +25,13 @@ bool isCloseTo(std::uint32_t rgb, int r, int g, int b) {
 // Real effects, compiled by the build, drawn on a Direct3D 9 device.
 class PostProcessDx9Test : public dx9test::RendererFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RendererFixture::SetUp();
         m_pHost = std::make_unique<tz2test::RecordingSceneHost>(m_Renderer.get());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_Effects.clear();
         m_pHost.reset();
         RendererFixture::TearDown();
@@ -37,7 +40,8 @@ protected:
     // A loaded effect of the shipped file `name`, reading render target 2
     // and drawing into render target 3; null (test failed) when the file
     // cannot be installed or loaded.
-    PostProcess* loadedEffect(const std::wstring& name) {
+    PostProcess* loadedEffect(const std::wstring& name)
+    {
         m_Files.push_back(std::make_unique<graphictest::InstalledEffect>(name));
         if (!m_Files.back()->isInstalled()) {
             ADD_FAILURE() << "effect file not installed; is ORVIDE_BIN_DIR set?";
@@ -57,7 +61,8 @@ protected:
     }
 
     // Render target `index` filled with one colour.
-    void fillRenderTarget(int index, const ColorRGBAUChar& colour) {
+    void fillRenderTarget(int index, const ColorRGBAUChar& colour)
+    {
         m_Renderer->setRenderTarget(index, 0);
         m_Renderer->setClearColor(colour);
         m_Renderer->clearTarget();
@@ -65,7 +70,8 @@ protected:
 
     // Fills the source (2) and the output (3), runs the effect as the render
     // list would, and reads the output.
-    dx9test::Pixels run(PostProcess& effect) {
+    dx9test::Pixels run(PostProcess& effect)
+    {
         fillRenderTarget(2, ColorRGBAUChar(200, 100, 50, 255));
         fillRenderTarget(3, ColorRGBAUChar(0, 0, 255, 255));
         m_Renderer->restoreBackBuffer();
@@ -81,7 +87,8 @@ protected:
     std::unique_ptr<tz2test::RecordingSceneHost> m_pHost;
 };
 
-TEST_F(PostProcessDx9Test, AnnotationsGiveTheParameterSlotsAndTheirDefaults) {
+TEST_F(PostProcessDx9Test, AnnotationsGiveTheParameterSlotsAndTheirDefaults)
+{
     struct Case {
         const wchar_t* name;
         int nrParams;
@@ -103,7 +110,8 @@ TEST_F(PostProcessDx9Test, AnnotationsGiveTheParameterSlotsAndTheirDefaults) {
     }
 }
 
-TEST_F(PostProcessDx9Test, DrawsTheSourceThroughTheEffectWithItsParameters) {
+TEST_F(PostProcessDx9Test, DrawsTheSourceThroughTheEffectWithItsParameters)
+{
     PostProcess* effect = loadedEffect(L"pprect");
     ASSERT_NE(effect, nullptr);
     // Inside the zoom rectangle (the left half) the picture is copied,
@@ -117,7 +125,8 @@ TEST_F(PostProcessDx9Test, DrawsTheSourceThroughTheEffectWithItsParameters) {
     EXPECT_TRUE(isCloseTo(pixels.rgbAt(250, 250), 100, 50, 25)) << std::hex << pixels.rgbAt(250, 250);
 }
 
-TEST_F(PostProcessDx9Test, DisabledOrWaitingEffectsDrawNothing) {
+TEST_F(PostProcessDx9Test, DisabledOrWaitingEffectsDrawNothing)
+{
     PostProcess* effect = loadedEffect(L"pprect");
     ASSERT_NE(effect, nullptr);
     effect->setEnabled(false);
@@ -131,7 +140,8 @@ TEST_F(PostProcessDx9Test, DisabledOrWaitingEffectsDrawNothing) {
     EXPECT_TRUE(isCloseTo(run(*effect).rgbAt(10, 10), 200, 100, 50));
 }
 
-TEST_F(PostProcessDx9Test, SwitchTexturesAreNoSourceAndSendTheOutputToTargetZero) {
+TEST_F(PostProcessDx9Test, SwitchTexturesAreNoSourceAndSendTheOutputToTargetZero)
+{
     PostProcess* effect = loadedEffect(L"pprect");
     ASSERT_NE(effect, nullptr);
     // The switch numbers name no render target: source slot 0 keeps render
@@ -148,7 +158,8 @@ TEST_F(PostProcessDx9Test, SwitchTexturesAreNoSourceAndSendTheOutputToTargetZero
     EXPECT_TRUE(isCloseTo(frame().rgbAt(10, 10), 200, 100, 50));
 }
 
-TEST_F(PostProcessDx9Test, DeviceResetReloadsTheEffectAndKeepsTheParameters) {
+TEST_F(PostProcessDx9Test, DeviceResetReloadsTheEffectAndKeepsTheParameters)
+{
     PostProcess* effect = loadedEffect(L"pprect");
     ASSERT_NE(effect, nullptr);
     effect->setParam0(Vector4Float(0.0f, 0.0f, 0.5f, 1.0f));

@@ -19,18 +19,21 @@ namespace {
 // but the drawing (see postprocess_dx9_test.cpp for that).
 class PostProcessTest : public graphictest::SceneRendererTest {
 protected:
-    bool isRegistered(const PostProcess* effect) {
+    bool isRegistered(const PostProcess* effect)
+    {
         const auto& list = renderer().getPostProcesses();
         return std::find(list.begin(), list.end(), effect) != list.end();
     }
 };
 
-scenetest::Bytes joined(scenetest::Bytes a, const scenetest::Bytes& b) {
+scenetest::Bytes joined(scenetest::Bytes a, const scenetest::Bytes& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-Ptr loadBytes(const scenetest::Bytes& file) {
+Ptr loadBytes(const scenetest::Bytes& file)
+{
     Stream stream(static_cast<int>(file.size()));
     for (unsigned char byte : file) stream.writeUChar(byte);
     stream.rewind();
@@ -39,7 +42,8 @@ Ptr loadBytes(const scenetest::Bytes& file) {
     return Ptr(loader.getRoot());
 }
 
-TEST_F(PostProcessTest, NewEffectHasTheDefaultsAndRegistersWithTheRenderer) {
+TEST_F(PostProcessTest, NewEffectHasTheDefaultsAndRegistersWithTheRenderer)
+{
     Ptr created(createObjectByName("PostProcess"));
     auto* effect = dynamic_cast<PostProcess*>(created.get());
     ASSERT_NE(effect, nullptr);
@@ -59,7 +63,8 @@ TEST_F(PostProcessTest, NewEffectHasTheDefaultsAndRegistersWithTheRenderer) {
     EXPECT_EQ(effect->render(nullptr, nullptr, true), 0);
 }
 
-TEST_F(PostProcessTest, DestroyedEffectLeavesTheRendererList) {
+TEST_F(PostProcessTest, DestroyedEffectLeavesTheRendererList)
+{
     const PostProcess* gone = nullptr;
     {
         PostProcess effect;
@@ -69,7 +74,8 @@ TEST_F(PostProcessTest, DestroyedEffectLeavesTheRendererList) {
     EXPECT_FALSE(isRegistered(gone));
 }
 
-TEST_F(PostProcessTest, PropertiesAreRegisteredInOrderUnderTheirTags) {
+TEST_F(PostProcessTest, PropertiesAreRegisteredInOrderUnderTheirTags)
+{
     std::vector<scenetest::PropertyRow> rows = {{"Filename", "PropPPFilename"},
                                                 {"Enabled", "PropPPEnabled"},
                                                 {"Clear", "PropPPClear"},
@@ -77,8 +83,7 @@ TEST_F(PostProcessTest, PropertiesAreRegisteredInOrderUnderTheirTags) {
                                                 {"OutputTexture", "PropOutputTexture"},
                                                 {"ScaleX", "PropScaleX"},
                                                 {"ScaleY", "PropScaleY"}};
-    for (int i = 0; i <= 10; ++i)
-        rows.push_back({"Param" + std::to_string(i), "PropPPParam" + std::to_string(i)});
+    for (int i = 0; i <= 10; ++i) rows.push_back({"Param" + std::to_string(i), "PropPPParam" + std::to_string(i)});
     const std::vector<scenetest::PropertyRow> tail = {{"Load", "PropPPLoad"},
                                                       {"Loaded", "PropPPIsLoad"},
                                                       {"NrParams", "PropPPNrParams"},
@@ -92,7 +97,8 @@ TEST_F(PostProcessTest, PropertiesAreRegisteredInOrderUnderTheirTags) {
     EXPECT_FALSE(PostProcess::classRtti().isPropertyWritable("Loaded"));
 }
 
-TEST_F(PostProcessTest, PropertyTextRoundTrips) {
+TEST_F(PostProcessTest, PropertyTextRoundTrips)
+{
     struct Case {
         const char* property;
         const wchar_t* written;
@@ -130,7 +136,8 @@ TEST_F(PostProcessTest, PropertyTextRoundTrips) {
     EXPECT_EQ(effect.getInputTextures(), (std::vector<std::wstring>{L"2", L"7"}));
 }
 
-TEST_F(PostProcessTest, MoreThanTenParametersAreRefused) {
+TEST_F(PostProcessTest, MoreThanTenParametersAreRefused)
+{
     PostProcess effect;
     effect.setNrParams(4);
     PostProcess::classRtti().setPropertyFromString("NrParams", &effect, L"11");
@@ -142,7 +149,8 @@ TEST_F(PostProcessTest, MoreThanTenParametersAreRefused) {
     EXPECT_EQ(effect.getParam3(), Vector4Float(1, 2, 3, 4));
 }
 
-TEST_F(PostProcessTest, InputNamesResolveToRenderTargetsOrPictures) {
+TEST_F(PostProcessTest, InputNamesResolveToRenderTargetsOrPictures)
+{
     const std::wstring picture = tz2test::makeTempFolder(L"ppinput") + L"/picture.png";
     PostProcess effect;
     effect.setInputTextures({L"2", picture, L"17", L"", L"99999999999"});
@@ -157,7 +165,8 @@ TEST_F(PostProcessTest, InputNamesResolveToRenderTargetsOrPictures) {
     EXPECT_NE(renderer().getRenderTarget(0), nullptr);
 }
 
-TEST_F(PostProcessTest, LoadWithoutAnEffectReportsOnceAndStaysUnloaded) {
+TEST_F(PostProcessTest, LoadWithoutAnEffectReportsOnceAndStaysUnloaded)
+{
     PostProcess effect;
     effect.setFilename(Filename(L"anywhere/pprect.fx"));
     // Reading the action runs nothing.
@@ -172,7 +181,8 @@ TEST_F(PostProcessTest, LoadWithoutAnEffectReportsOnceAndStaysUnloaded) {
     EXPECT_TRUE(tz2test::takeAssertions().empty());
 }
 
-TEST_F(PostProcessTest, EffectPathIsInTheProgramsShaderFolder) {
+TEST_F(PostProcessTest, EffectPathIsInTheProgramsShaderFolder)
+{
     PostProcess effect;
     effect.setFilename(Filename(L"C:/elsewhere/blur.fx"));
     std::wstring expected = L"data/shaders/blur.fx";
@@ -185,16 +195,22 @@ TEST_F(PostProcessTest, EffectPathIsInTheProgramsShaderFolder) {
 }
 
 // The record of the newest layout, as a PostProcess with these values saves it.
-ByteWriter newestRecord() {
+ByteWriter newestRecord()
+{
     ByteWriter writer;
     writer.objectRecord("PostProcess", L"pp")
-        .wide(L"ppworld").wide(L"fx").wide(L"data/shaders")
+        .wide(L"ppworld")
+        .wide(L"fx")
+        .wide(L"data/shaders")
         .int32(9999999)
         .boolean(true)
         .real(100.0f)
         .int32(3)
-        .real(0.5f).real(2.0f)
-        .int32(2).wide(L"2").wide(L"pic.png")
+        .real(0.5f)
+        .real(2.0f)
+        .int32(2)
+        .wide(L"2")
+        .wide(L"pic.png")
         .boolean(true)
         .boolean(false);
     for (int i = 0; i < 10; ++i) writer.real(float(i)).real(1.0f).real(2.0f).real(-float(i));
@@ -202,7 +218,8 @@ ByteWriter newestRecord() {
     return writer;
 }
 
-TEST_F(PostProcessTest, SavedRecordIsExactAndReadsBack) {
+TEST_F(PostProcessTest, SavedRecordIsExactAndReadsBack)
+{
     PostProcess effect;
     effect.setName(L"pp");
     effect.setFilename(Filename(L"data/shaders", L"ppworld", L"fx"));
@@ -243,10 +260,11 @@ TEST_F(PostProcessTest, SavedRecordIsExactAndReadsBack) {
     EXPECT_TRUE(isRegistered(back));
 }
 
-TEST_F(PostProcessTest, OlderLayoutsReadBack) {
+TEST_F(PostProcessTest, OlderLayoutsReadBack)
+{
     struct Case {
         const char* name;
-        int format;  // the int32 after the filename
+        int format; // the int32 after the filename
         bool withTimer, withOutput, withFlags;
         int params;
         int expectedOutput;
@@ -282,11 +300,23 @@ TEST_F(PostProcessTest, OlderLayoutsReadBack) {
     }
 }
 
-TEST_F(PostProcessTest, DamagedRecordsStopWithoutLoading) {
+TEST_F(PostProcessTest, DamagedRecordsStopWithoutLoading)
+{
     // A name count far beyond the data, and a record cut inside the parameters.
     ByteWriter hugeCount;
-    hugeCount.int32(1).objectRecord("PostProcess").wide(L"a").wide(L"fx").wide(L"").int32(9999999)
-        .boolean(false).real(0).int32(1).real(1).real(1).int32(0x7fffffff).wide(L"x");
+    hugeCount.int32(1)
+        .objectRecord("PostProcess")
+        .wide(L"a")
+        .wide(L"fx")
+        .wide(L"")
+        .int32(9999999)
+        .boolean(false)
+        .real(0)
+        .int32(1)
+        .real(1)
+        .real(1)
+        .int32(0x7fffffff)
+        .wide(L"x");
     scenetest::Bytes cut = newestRecord().bytes();
     cut.resize(cut.size() - 30);
     for (const scenetest::Bytes& file : {hugeCount.bytes(), joined(ByteWriter().int32(1).bytes(), cut)}) {

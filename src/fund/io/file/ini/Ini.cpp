@@ -69,10 +69,7 @@ bool Ini::setString(const std::wstring& key, const std::wstring& value)
     return true;
 }
 
-bool Ini::removeKey(const std::wstring& key)
-{
-    return m_pCurrentGroup && m_pCurrentGroup->removeEntry(key);
-}
+bool Ini::removeKey(const std::wstring& key) { return m_pCurrentGroup && m_pCurrentGroup->removeEntry(key); }
 
 template <typename T>
 bool Ini::getValue(T& out, const std::wstring& key) const

@@ -61,26 +61,19 @@ bool IniGroup::setText(const std::wstring& key, const std::wstring& text)
     return true;
 }
 
-bool IniGroup::setInt(const std::wstring& key, int value)
-{
-    return setText(key, toWString(value));
-}
+bool IniGroup::setInt(const std::wstring& key, int value) { return setText(key, toWString(value)); }
 
 bool IniGroup::setValue(const std::wstring& key, unsigned char value)
 {
     return setText(key, toWString(static_cast<unsigned>(value)));
 }
 
-bool IniGroup::setValue(const std::wstring& key, bool value)
-{
-    return setText(key, toWString(value));
-}
+bool IniGroup::setValue(const std::wstring& key, bool value) { return setText(key, toWString(value)); }
 
 void IniGroup::write(std::wostream& out) const
 {
     out << L'[' << m_Name << L"]\r\n";
-    for (const IniEntry* entry : m_Order)
-        out << entry->getKey() << L'=' << entry->getValue() << L"\r\n";
+    for (const IniEntry* entry : m_Order) out << entry->getKey() << L'=' << entry->getValue() << L"\r\n";
     out << L"\r\n";
 }
 

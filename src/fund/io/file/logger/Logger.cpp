@@ -61,10 +61,7 @@ Logger& Logger::write(const std::string& text)
     return *this;
 }
 
-Logger& Logger::write(unsigned long number)
-{
-    return write(toNarrow(toWString(number)));
-}
+Logger& Logger::write(unsigned long number) { return write(toNarrow(toWString(number))); }
 
 Logger& Logger::endLine(LogLineEnd)
 {

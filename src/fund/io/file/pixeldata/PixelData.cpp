@@ -50,15 +50,16 @@ bool PixelData::loadBitmap(const uint8_t*& pixels, PixelFormat& format, int& row
                            const Filename& file)
 {
     releaseBitmap();
-    HANDLE loaded = LoadImageW(nullptr, file.getFullPath().c_str(), IMAGE_BITMAP, 0, 0,
-                               LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+    HANDLE loaded =
+        LoadImageW(nullptr, file.getFullPath().c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
     if (!loaded) {
         TZ2_FAIL("Could not load bitmap.");
         return false;
     }
     m_Bitmap.reset(loaded);
     DIBSECTION info = {};
-    if (GetObjectW(static_cast<HBITMAP>(m_Bitmap.get()), sizeof(info), &info) != int(sizeof(info)) || !info.dsBm.bmBits) {
+    if (GetObjectW(static_cast<HBITMAP>(m_Bitmap.get()), sizeof(info), &info) != int(sizeof(info)) ||
+        !info.dsBm.bmBits) {
         TZ2_FAIL("Could not load bitmap.");
         return false;
     }

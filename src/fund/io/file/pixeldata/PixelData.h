@@ -24,8 +24,7 @@ public:
     PixelData& operator=(const PixelData&) = delete;
 
     // Accepts only files whose (lower-case) extension is "bmp", then loadBitmap.
-    bool load(const uint8_t*& pixels, PixelFormat& format, int& rowPaddingBits, Vector2Int& size,
-              const Filename& file);
+    bool load(const uint8_t*& pixels, PixelFormat& format, int& rowPaddingBits, Vector2Int& size, const Filename& file);
     // Loads a 24- or 32-bit BMP. On success `pixels` points at the bitmap's
     // rows (valid while this object holds the bitmap), `format` gives the bits
     // per pixel, `rowPaddingBits` the bits after each row's pixels and `size`

@@ -90,10 +90,7 @@ float bitsFloat(unsigned int bits)
 
 // ---- Writers ---------------------------------------------------------------
 
-void Stream::writeBool(bool value)
-{
-    writeUChar(value ? 1 : 0);
-}
+void Stream::writeBool(bool value) { writeUChar(value ? 1 : 0); }
 
 void Stream::writeUChar(unsigned char value)
 {
@@ -110,10 +107,7 @@ void Stream::writeFloat(float value)
     if (reserveWrite(4)) putUInt32(floatBits(value));
 }
 
-void Stream::writePointer(const Object* object)
-{
-    writeInt(referenceOf(object));
-}
+void Stream::writePointer(const Object* object) { writeInt(referenceOf(object)); }
 
 void Stream::writeVector2Int(const Vector2Int& value)
 {
@@ -167,7 +161,7 @@ void Stream::writeRectFloat(const RectFloat& value)
 void Stream::writeString(const std::string& value)
 {
     if (value.size() > static_cast<size_t>(INT_MAX)) {
-        reserveWrite(static_cast<long long>(INT_MAX) + 1);  // reports, marks the failure
+        reserveWrite(static_cast<long long>(INT_MAX) + 1); // reports, marks the failure
         return;
     }
     const int count = static_cast<int>(value.size());
@@ -191,10 +185,7 @@ void Stream::writeWString(const std::wstring& value)
     }
 }
 
-void Stream::writeRttiName(const Rtti& record)
-{
-    writeString(record.getName());
-}
+void Stream::writeRttiName(const Rtti& record) { writeString(record.getName()); }
 
 void Stream::writeRttiName(const Rtti* record)
 {
@@ -315,8 +306,7 @@ bool Stream::readString(std::string& value)
     int count = 0;
     if (!readInt(count) || !reserveRead(count)) return false;
     if (count == 0) return true;
-    value.assign(reinterpret_cast<const char*>(&m_Data[static_cast<size_t>(m_iPosition)]),
-                 static_cast<size_t>(count));
+    value.assign(reinterpret_cast<const char*>(&m_Data[static_cast<size_t>(m_iPosition)]), static_cast<size_t>(count));
     m_iPosition += count;
     return true;
 }
@@ -398,14 +388,8 @@ bool Stream::saveFile(const Filename& filename) const
     return replaceFile(filename.getFullPath(), m_Data.data(), static_cast<size_t>(m_iSize));
 }
 
-int stringDiskSpace(const std::string& value)
-{
-    return static_cast<int>(value.size()) + 4;
-}
+int stringDiskSpace(const std::string& value) { return static_cast<int>(value.size()) + 4; }
 
-int wstringDiskSpace(const std::wstring& value)
-{
-    return 2 * static_cast<int>(value.size()) + 4;
-}
+int wstringDiskSpace(const std::wstring& value) { return 2 * static_cast<int>(value.size()) + 4; }
 
 } // namespace tz2

@@ -135,9 +135,8 @@ TEST_F(IniTest, LoadAddsToTheGroupsAndKeepsTheCurrentGroup)
 TEST_F(IniTest, TypedGettersFollowTheCurrentGroup)
 {
     tz2::Ini ini;
-    writeBytes(file(L"t.ini").getFullPath(),
-               "[n]\ni=42\nneg=-7\nword=abc\nf= 2.5e1\nb1=1\nb0=0\nbtrue=true\n"
-               "c=300\ncbad=abc\ncmax=255\n");
+    writeBytes(file(L"t.ini").getFullPath(), "[n]\ni=42\nneg=-7\nword=abc\nf= 2.5e1\nb1=1\nb0=0\nbtrue=true\n"
+                                             "c=300\ncbad=abc\ncmax=255\n");
     ASSERT_TRUE(ini.load(file(L"t.ini")));
 
     // No current group: every getter answers false and keeps the default.
@@ -182,8 +181,8 @@ TEST_F(IniTest, TypedGettersFollowTheCurrentGroup)
         unsigned char expected;
     };
     const tz2::IniGroup* group = ini.getCurrentGroup();
-    for (const ByteCase& c : {ByteCase{L"c", true, 44}, ByteCase{L"cmax", true, 255},
-                              ByteCase{L"cbad", false, 7}, ByteCase{L"missing", false, 7}}) {
+    for (const ByteCase& c : {ByteCase{L"c", true, 44}, ByteCase{L"cmax", true, 255}, ByteCase{L"cbad", false, 7},
+                              ByteCase{L"missing", false, 7}}) {
         SCOPED_TRACE(std::string(c.key, c.key + wcslen(c.key)));
         unsigned char viaIni = 7;
         unsigned char viaGroup = 7;
@@ -236,18 +235,16 @@ TEST_F(IniTest, SettersChangeOnlyExistingKeys)
 TEST_F(IniTest, SaveAndLoadKeepGroupAndKeyOrder)
 {
     const tz2::Filename path = file(L"config.ini");
-    writeBytes(path.getFullPath(),
-               "zeta = 1\r\n[graphics]\r\nwidth = 1024\r\nheight=768\r\nwidth=800\r\n"
-               "[options]\nb=2\na=1\n[graphics]\nfont=Arial Narrow \n[empty]\n");
+    writeBytes(path.getFullPath(), "zeta = 1\r\n[graphics]\r\nwidth = 1024\r\nheight=768\r\nwidth=800\r\n"
+                                   "[options]\nb=2\na=1\n[graphics]\nfont=Arial Narrow \n[empty]\n");
     tz2::Ini ini;
     ASSERT_TRUE(ini.load(path));
     ASSERT_TRUE(ini.save(path));
 
-    const std::wstring expected =
-        L"\xFEFF[defaultgroup]\r\nzeta=1\r\n\r\n"
-        L"[graphics]\r\nwidth=1024\r\nheight=768\r\nfont=Arial Narrow \r\n\r\n"
-        L"[options]\r\nb=2\r\na=1\r\n\r\n"
-        L"[empty]\r\n\r\n";
+    const std::wstring expected = L"\xFEFF[defaultgroup]\r\nzeta=1\r\n\r\n"
+                                  L"[graphics]\r\nwidth=1024\r\nheight=768\r\nfont=Arial Narrow \r\n\r\n"
+                                  L"[options]\r\nb=2\r\na=1\r\n\r\n"
+                                  L"[empty]\r\n\r\n";
     EXPECT_EQ(tz2test::readFileBytes(path.getFullPath()), utf16Bytes(expected));
     EXPECT_FALSE(tz2::pathExists(path.getFullPath() + L".tmp"));
 
@@ -270,8 +267,8 @@ TEST_F(IniTest, CharactersAboveLatin1SurviveSaveAndLoad)
 
     tz2::Ini again;
     ASSERT_TRUE(again.load(path));
-    EXPECT_EQ(describe(again), L"[graphics]themedirectory=" + value +
-                                   L";language=english;\u540D\u524D=\u20AC|[\u00C4rger]k=1");
+    EXPECT_EQ(describe(again),
+              L"[graphics]themedirectory=" + value + L";language=english;\u540D\u524D=\u20AC|[\u00C4rger]k=1");
 }
 
 TEST_F(IniTest, FailedSaveLeavesTheOldFileIntact)

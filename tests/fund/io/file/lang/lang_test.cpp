@@ -17,14 +17,13 @@ protected:
     {
         const std::wstring folder = tz2test::makeTempFolder(L"lang");
         m_File = folder + L"/english.txt";
-        const std::string text =
-            "info\thello\tHello<endl>World<endl>!\tsecond\r\n"
-            "info\tonly\r\n"
-            "info\thello\tDuplicate\r\n"
-            "\r\n"
-            "menu\topen\tOpen\r\n"
-            "menu\tclose\tClose\tClose all\textra\r\n"
-            "other\tsecret\tHidden\r\n";
+        const std::string text = "info\thello\tHello<endl>World<endl>!\tsecond\r\n"
+                                 "info\tonly\r\n"
+                                 "info\thello\tDuplicate\r\n"
+                                 "\r\n"
+                                 "menu\topen\tOpen\r\n"
+                                 "menu\tclose\tClose\tClose all\textra\r\n"
+                                 "other\tsecret\tHidden\r\n";
         ASSERT_TRUE(tz2::writeFile(m_File, text.data(), text.size()));
     }
 
@@ -80,8 +79,7 @@ TEST_F(LangTest, MissingGroupIsReportedAndSelectsNothing)
     ASSERT_TRUE(lang.Load(tz2::Filename(m_File.c_str())));
     lang.selectGroup(L"menu");
     lang.selectGroup(L"Menu");
-    EXPECT_EQ(tz2test::takeAssertions(),
-              std::vector<std::string>{"Error in Lang::selectGroup. Could not find group."});
+    EXPECT_EQ(tz2test::takeAssertions(), std::vector<std::string>{"Error in Lang::selectGroup. Could not find group."});
     EXPECT_EQ(lang.getText(L"open"), L"!langnoentry!");
 }
 

@@ -53,14 +53,13 @@ TEST_F(LoggerTest, WritesTheLayoutByteForByte)
     log.endLine();
     log.write(4294967295ul).endLine();
 
-    EXPECT_EQ(body(),
-              "- Init application.\r\n"
-              "   - Init language module.\r\n"
-              "      - level 2\r\n"
-              "   - begun, continued\r\n"
-              "- two\r\nlines\r\n"
-              "\r\n"
-              "- 4294967295\r\n");
+    EXPECT_EQ(body(), "- Init application.\r\n"
+                      "   - Init language module.\r\n"
+                      "      - level 2\r\n"
+                      "   - begun, continued\r\n"
+                      "- two\r\nlines\r\n"
+                      "\r\n"
+                      "- 4294967295\r\n");
 }
 
 TEST_F(LoggerTest, MessageBoxModeShowsOneLineInOneBox)

@@ -64,7 +64,8 @@ TEST_F(Bitmaps, ReadsRowsByTheirPaddedStride)
         const int bpp = c.bits / 8;
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
-                for (int ch = 0; ch < bpp; ++ch) bits[size_t(y) * sourceStride + size_t(x * bpp + ch)] = valueAt(x, y, ch);
+                for (int ch = 0; ch < bpp; ++ch)
+                    bits[size_t(y) * sourceStride + size_t(x * bpp + ch)] = valueAt(x, y, ch);
 
         tz2::DibReader reader(m_Dc, bitmap);
         ASSERT_NE(reader.getPixels(), nullptr);
@@ -75,7 +76,8 @@ TEST_F(Bitmaps, ReadsRowsByTheirPaddedStride)
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
                 for (int ch = 0; ch < 3; ++ch)
-                    ASSERT_EQ(reader.getPixels()[size_t(y) * reader.getStride() + size_t(x * 3 + ch)], valueAt(x, y, ch))
+                    ASSERT_EQ(reader.getPixels()[size_t(y) * reader.getStride() + size_t(x * 3 + ch)],
+                              valueAt(x, y, ch))
                         << x << "," << y << " channel " << ch;
     }
 }
@@ -131,7 +133,8 @@ TEST_F(Bitmaps, ClearBorderLeavesOnlyTheInside)
             for (int x = 0; x < c.width; ++x) {
                 bool border = x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1;
                 for (int ch = 0; ch < 3; ++ch)
-                    EXPECT_EQ(reader.getPixels()[size_t(y) * reader.getStride() + size_t(x * 3 + ch)], border ? 0 : 0xAB)
+                    EXPECT_EQ(reader.getPixels()[size_t(y) * reader.getStride() + size_t(x * 3 + ch)],
+                              border ? 0 : 0xAB)
                         << x << "," << y;
             }
     }

@@ -44,71 +44,150 @@ struct EncodingCase {
 const std::vector<EncodingCase>& encodingCases()
 {
     static const std::vector<EncodingCase> cases = {
-        {"bool true", [](tz2::Stream& s) { s.writeBool(true); }, {1},
-         [](tz2::Stream& s) { bool v = false; return s.readBool(v) && v; }},
-        {"bool false", [](tz2::Stream& s) { s.writeBool(false); }, {0},
-         [](tz2::Stream& s) { bool v = true; return s.readBool(v) && !v; }},
-        {"unsigned char", [](tz2::Stream& s) { s.writeUChar(0xAB); }, {0xAB},
-         [](tz2::Stream& s) { unsigned char v = 0; return s.readUChar(v) && v == 0xAB; }},
-        {"int 1", [](tz2::Stream& s) { s.writeInt(1); }, {1, 0, 0, 0},
-         [](tz2::Stream& s) { int v = 0; return s.readInt(v) && v == 1; }},
-        {"int -888", [](tz2::Stream& s) { s.writeInt(-888); }, {0x88, 0xFC, 0xFF, 0xFF},
-         [](tz2::Stream& s) { int v = 0; return s.readInt(v) && v == -888; }},
-        {"int min", [](tz2::Stream& s) { s.writeInt(INT_MIN); }, {0, 0, 0, 0x80},
-         [](tz2::Stream& s) { int v = 0; return s.readInt(v) && v == INT_MIN; }},
-        {"float 1.5", [](tz2::Stream& s) { s.writeFloat(1.5f); }, {0, 0, 0xC0, 0x3F},
-         [](tz2::Stream& s) { float v = 0; return s.readFloat(v) && v == 1.5f; }},
-        {"float -2", [](tz2::Stream& s) { s.writeFloat(-2.0f); }, {0, 0, 0, 0xC0},
-         [](tz2::Stream& s) { float v = 0; return s.readFloat(v) && v == -2.0f; }},
-        {"null pointer", [](tz2::Stream& s) { s.writePointer(nullptr); }, {0, 0, 0, 0},
-         [](tz2::Stream& s) { int v = 1; return s.readInt(v) && v == 0; }},
-        {"Vector2Int", [](tz2::Stream& s) { s.writeVector2Int(tz2::Vector2Int(-1, 258)); },
+        {"bool true",
+         [](tz2::Stream& s) { s.writeBool(true); },
+         {1},
+         [](tz2::Stream& s) {
+             bool v = false;
+             return s.readBool(v) && v;
+         }},
+        {"bool false",
+         [](tz2::Stream& s) { s.writeBool(false); },
+         {0},
+         [](tz2::Stream& s) {
+             bool v = true;
+             return s.readBool(v) && !v;
+         }},
+        {"unsigned char",
+         [](tz2::Stream& s) { s.writeUChar(0xAB); },
+         {0xAB},
+         [](tz2::Stream& s) {
+             unsigned char v = 0;
+             return s.readUChar(v) && v == 0xAB;
+         }},
+        {"int 1",
+         [](tz2::Stream& s) { s.writeInt(1); },
+         {1, 0, 0, 0},
+         [](tz2::Stream& s) {
+             int v = 0;
+             return s.readInt(v) && v == 1;
+         }},
+        {"int -888",
+         [](tz2::Stream& s) { s.writeInt(-888); },
+         {0x88, 0xFC, 0xFF, 0xFF},
+         [](tz2::Stream& s) {
+             int v = 0;
+             return s.readInt(v) && v == -888;
+         }},
+        {"int min",
+         [](tz2::Stream& s) { s.writeInt(INT_MIN); },
+         {0, 0, 0, 0x80},
+         [](tz2::Stream& s) {
+             int v = 0;
+             return s.readInt(v) && v == INT_MIN;
+         }},
+        {"float 1.5",
+         [](tz2::Stream& s) { s.writeFloat(1.5f); },
+         {0, 0, 0xC0, 0x3F},
+         [](tz2::Stream& s) {
+             float v = 0;
+             return s.readFloat(v) && v == 1.5f;
+         }},
+        {"float -2",
+         [](tz2::Stream& s) { s.writeFloat(-2.0f); },
+         {0, 0, 0, 0xC0},
+         [](tz2::Stream& s) {
+             float v = 0;
+             return s.readFloat(v) && v == -2.0f;
+         }},
+        {"null pointer",
+         [](tz2::Stream& s) { s.writePointer(nullptr); },
+         {0, 0, 0, 0},
+         [](tz2::Stream& s) {
+             int v = 1;
+             return s.readInt(v) && v == 0;
+         }},
+        {"Vector2Int",
+         [](tz2::Stream& s) { s.writeVector2Int(tz2::Vector2Int(-1, 258)); },
          {0xFF, 0xFF, 0xFF, 0xFF, 2, 1, 0, 0},
-         [](tz2::Stream& s) { tz2::Vector2Int v; return s.readVector2Int(v) && v == tz2::Vector2Int(-1, 258); }},
-        {"Vector3Float", [](tz2::Stream& s) { s.writeVector3Float(tz2::Vector3Float(1.0f, 2.0f, -2.0f)); },
+         [](tz2::Stream& s) {
+             tz2::Vector2Int v;
+             return s.readVector2Int(v) && v == tz2::Vector2Int(-1, 258);
+         }},
+        {"Vector3Float",
+         [](tz2::Stream& s) { s.writeVector3Float(tz2::Vector3Float(1.0f, 2.0f, -2.0f)); },
          {0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0, 0xC0},
          [](tz2::Stream& s) {
              tz2::Vector3Float v;
              return s.readVector3Float(v) && v == tz2::Vector3Float(1.0f, 2.0f, -2.0f);
          }},
-        {"Vector4Float", [](tz2::Stream& s) { s.writeVector4Float(tz2::Vector4Float(0.0f, 1.0f, 2.0f, 1.5f)); },
+        {"Vector4Float",
+         [](tz2::Stream& s) { s.writeVector4Float(tz2::Vector4Float(0.0f, 1.0f, 2.0f, 1.5f)); },
          {0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0xC0, 0x3F},
          [](tz2::Stream& s) {
              tz2::Vector4Float v;
              return s.readVector4Float(v) && v == tz2::Vector4Float(0.0f, 1.0f, 2.0f, 1.5f);
          }},
-        {"ColorRGBAFloat", [](tz2::Stream& s) { s.writeColorRGBAFloat(tz2::ColorRGBAFloat(1.0f, 0.0f, 2.0f, 1.5f)); },
+        {"ColorRGBAFloat",
+         [](tz2::Stream& s) { s.writeColorRGBAFloat(tz2::ColorRGBAFloat(1.0f, 0.0f, 2.0f, 1.5f)); },
          {0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0xC0, 0x3F},
          [](tz2::Stream& s) {
              tz2::ColorRGBAFloat v;
              return s.readColorRGBAFloat(v) && v.r == 1.0f && v.g == 0.0f && v.b == 2.0f && v.a == 1.5f;
          }},
-        {"ColorRGBAUChar", [](tz2::Stream& s) { s.writeColorRGBAUChar(tz2::ColorRGBAUChar(255, 1, 2, 3)); },
+        {"ColorRGBAUChar",
+         [](tz2::Stream& s) { s.writeColorRGBAUChar(tz2::ColorRGBAUChar(255, 1, 2, 3)); },
          {255, 1, 2, 3},
          [](tz2::Stream& s) {
              tz2::ColorRGBAUChar v;
              return s.readColorRGBAUChar(v) && v == tz2::ColorRGBAUChar(255, 1, 2, 3);
          }},
-        {"RectFloat", [](tz2::Stream& s) { s.writeRectFloat(tz2::RectFloat(0.0f, 1.0f, 1.5f, 2.0f)); },
+        {"RectFloat",
+         [](tz2::Stream& s) { s.writeRectFloat(tz2::RectFloat(0.0f, 1.0f, 1.5f, 2.0f)); },
          {0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0xC0, 0x3F, 0, 0, 0, 0x40},
          [](tz2::Stream& s) {
              tz2::RectFloat v;
              return s.readRectFloat(v) && v == tz2::RectFloat(0.0f, 1.0f, 1.5f, 2.0f);
          }},
-        {"narrow string", [](tz2::Stream& s) { s.writeString("Child"); }, {5, 0, 0, 0, 'C', 'h', 'i', 'l', 'd'},
-         [](tz2::Stream& s) { std::string v; return s.readString(v) && v == "Child"; }},
-        {"empty narrow string", [](tz2::Stream& s) { s.writeString(""); }, {0, 0, 0, 0},
-         [](tz2::Stream& s) { std::string v = "x"; return s.readString(v) && v.empty(); }},
-        {"wide string ab", [](tz2::Stream& s) { s.writeWString(L"ab"); }, {2, 0, 0, 0, 0x61, 0, 0x62, 0},
-         [](tz2::Stream& s) { std::wstring v; return s.readWString(v) && v == L"ab"; }},
-        {"wide string beyond Latin-1", [](tz2::Stream& s) { s.writeWString(L"\u20AC"); }, {1, 0, 0, 0, 0xAC, 0x20},
-         [](tz2::Stream& s) { std::wstring v; return s.readWString(v) && v == L"\u20AC"; }},
-        {"empty wide string", [](tz2::Stream& s) { s.writeWString(L""); }, {0, 0, 0, 0},
-         [](tz2::Stream& s) { std::wstring v = L"x"; return s.readWString(v) && v.empty(); }},
+        {"narrow string",
+         [](tz2::Stream& s) { s.writeString("Child"); },
+         {5, 0, 0, 0, 'C', 'h', 'i', 'l', 'd'},
+         [](tz2::Stream& s) {
+             std::string v;
+             return s.readString(v) && v == "Child";
+         }},
+        {"empty narrow string",
+         [](tz2::Stream& s) { s.writeString(""); },
+         {0, 0, 0, 0},
+         [](tz2::Stream& s) {
+             std::string v = "x";
+             return s.readString(v) && v.empty();
+         }},
+        {"wide string ab",
+         [](tz2::Stream& s) { s.writeWString(L"ab"); },
+         {2, 0, 0, 0, 0x61, 0, 0x62, 0},
+         [](tz2::Stream& s) {
+             std::wstring v;
+             return s.readWString(v) && v == L"ab";
+         }},
+        {"wide string beyond Latin-1",
+         [](tz2::Stream& s) { s.writeWString(L"\u20AC"); },
+         {1, 0, 0, 0, 0xAC, 0x20},
+         [](tz2::Stream& s) {
+             std::wstring v;
+             return s.readWString(v) && v == L"\u20AC";
+         }},
+        {"empty wide string",
+         [](tz2::Stream& s) { s.writeWString(L""); },
+         {0, 0, 0, 0},
+         [](tz2::Stream& s) {
+             std::wstring v = L"x";
+             return s.readWString(v) && v.empty();
+         }},
         {"Filename: name, extension, directory",
          [](tz2::Stream& s) { s.writeFilename(tz2::Filename(L"data/scene", L"scene", L"qv")); },
-         {5, 0, 0, 0, 's', 0, 'c', 0, 'e', 0, 'n', 0, 'e', 0, 2, 0, 0, 0, 'q', 0, 'v', 0,
-          10, 0, 0, 0, 'd', 0, 'a', 0, 't', 0, 'a', 0, '/', 0, 's', 0, 'c', 0, 'e', 0, 'n', 0, 'e', 0},
+         {5, 0, 0, 0,   's', 0,   'c', 0,   'e', 0,   'n', 0,   'e', 0,   2, 0,   0, 0,   'q', 0,   'v', 0,   10,
+          0, 0, 0, 'd', 0,   'a', 0,   't', 0,   'a', 0,   '/', 0,   's', 0, 'c', 0, 'e', 0,   'n', 0,   'e', 0},
          [](tz2::Stream& s) {
              tz2::Filename v;
              return s.readFilename(v) && v.getFullPath() == L"data/scene/scene.qv" && v.getName() == L"scene" &&
@@ -195,16 +274,41 @@ struct ShortReadCase {
 TEST(Stream, ReadsPastTheDataFailWithNeutralValues)
 {
     const std::vector<ShortReadCase> cases = {
-        {"bool from nothing", {},
-         [](tz2::Stream& s, bool& r) { bool v = true; r = s.readBool(v); return !v; }},
-        {"uchar from nothing", {},
-         [](tz2::Stream& s, bool& r) { unsigned char v = 9; r = s.readUChar(v); return v == 0; }},
-        {"int from 3 bytes", {1, 2, 3},
-         [](tz2::Stream& s, bool& r) { int v = 9; r = s.readInt(v); return v == 0; }},
-        {"float from 2 bytes", {1, 2},
-         [](tz2::Stream& s, bool& r) { float v = 9; r = s.readFloat(v); return v == 0.0f; }},
-        {"Vector2Int from 7 bytes", {1, 2, 3, 4, 5, 6, 7},
-         [](tz2::Stream& s, bool& r) { tz2::Vector2Int v(9, 9); r = s.readVector2Int(v); return v == tz2::Vector2Int(0, 0); }},
+        {"bool from nothing",
+         {},
+         [](tz2::Stream& s, bool& r) {
+             bool v = true;
+             r = s.readBool(v);
+             return !v;
+         }},
+        {"uchar from nothing",
+         {},
+         [](tz2::Stream& s, bool& r) {
+             unsigned char v = 9;
+             r = s.readUChar(v);
+             return v == 0;
+         }},
+        {"int from 3 bytes",
+         {1, 2, 3},
+         [](tz2::Stream& s, bool& r) {
+             int v = 9;
+             r = s.readInt(v);
+             return v == 0;
+         }},
+        {"float from 2 bytes",
+         {1, 2},
+         [](tz2::Stream& s, bool& r) {
+             float v = 9;
+             r = s.readFloat(v);
+             return v == 0.0f;
+         }},
+        {"Vector2Int from 7 bytes",
+         {1, 2, 3, 4, 5, 6, 7},
+         [](tz2::Stream& s, bool& r) {
+             tz2::Vector2Int v(9, 9);
+             r = s.readVector2Int(v);
+             return v == tz2::Vector2Int(0, 0);
+         }},
         {"Vector3Float from 11 bytes", Bytes(11, 1),
          [](tz2::Stream& s, bool& r) {
              tz2::Vector3Float v(9, 9, 9);
@@ -223,29 +327,70 @@ TEST(Stream, ReadsPastTheDataFailWithNeutralValues)
              r = s.readColorRGBAFloat(v);
              return v.r == 0 && v.g == 0 && v.b == 0 && v.a == 0;
          }},
-        {"ColorRGBAUChar from 3 bytes", {1, 2, 3},
+        {"ColorRGBAUChar from 3 bytes",
+         {1, 2, 3},
          [](tz2::Stream& s, bool& r) {
              tz2::ColorRGBAUChar v(9, 9, 9, 9);
              r = s.readColorRGBAUChar(v);
              return v == tz2::ColorRGBAUChar();
          }},
         {"RectFloat from 15 bytes", Bytes(15, 1),
-         [](tz2::Stream& s, bool& r) { tz2::RectFloat v(9, 9, 9, 9); r = s.readRectFloat(v); return v == tz2::RectFloat(); }},
-        {"string without its count", {3, 0},
-         [](tz2::Stream& s, bool& r) { std::string v = "x"; r = s.readString(v); return v.empty(); }},
-        {"string shorter than its count", {4, 0, 0, 0, 'a', 'b', 'c'},
-         [](tz2::Stream& s, bool& r) { std::string v = "x"; r = s.readString(v); return v.empty(); }},
-        {"string with a negative count", {0xFF, 0xFF, 0xFF, 0xFF, 'a'},
-         [](tz2::Stream& s, bool& r) { std::string v = "x"; r = s.readString(v); return v.empty(); }},
-        {"string with a huge count", {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'},
-         [](tz2::Stream& s, bool& r) { std::string v = "x"; r = s.readString(v); return v.empty(); }},
-        {"wide string: count fits the bytes, not the units", {3, 0, 0, 0, 'a', 0, 'b', 0, 'c'},
-         [](tz2::Stream& s, bool& r) { std::wstring v = L"x"; r = s.readWString(v); return v.empty(); }},
-        {"wide string with a negative count", {0xFE, 0xFF, 0xFF, 0xFF, 'a', 0},
-         [](tz2::Stream& s, bool& r) { std::wstring v = L"x"; r = s.readWString(v); return v.empty(); }},
-        {"wide string whose doubled count overflows 32 bits", {0x01, 0x00, 0x00, 0x40, 'a', 0},
-         [](tz2::Stream& s, bool& r) { std::wstring v = L"x"; r = s.readWString(v); return v.empty(); }},
-        {"Filename missing its directory", {1, 0, 0, 0, 'a', 0, 0, 0, 0, 0},
+         [](tz2::Stream& s, bool& r) {
+             tz2::RectFloat v(9, 9, 9, 9);
+             r = s.readRectFloat(v);
+             return v == tz2::RectFloat();
+         }},
+        {"string without its count",
+         {3, 0},
+         [](tz2::Stream& s, bool& r) {
+             std::string v = "x";
+             r = s.readString(v);
+             return v.empty();
+         }},
+        {"string shorter than its count",
+         {4, 0, 0, 0, 'a', 'b', 'c'},
+         [](tz2::Stream& s, bool& r) {
+             std::string v = "x";
+             r = s.readString(v);
+             return v.empty();
+         }},
+        {"string with a negative count",
+         {0xFF, 0xFF, 0xFF, 0xFF, 'a'},
+         [](tz2::Stream& s, bool& r) {
+             std::string v = "x";
+             r = s.readString(v);
+             return v.empty();
+         }},
+        {"string with a huge count",
+         {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'},
+         [](tz2::Stream& s, bool& r) {
+             std::string v = "x";
+             r = s.readString(v);
+             return v.empty();
+         }},
+        {"wide string: count fits the bytes, not the units",
+         {3, 0, 0, 0, 'a', 0, 'b', 0, 'c'},
+         [](tz2::Stream& s, bool& r) {
+             std::wstring v = L"x";
+             r = s.readWString(v);
+             return v.empty();
+         }},
+        {"wide string with a negative count",
+         {0xFE, 0xFF, 0xFF, 0xFF, 'a', 0},
+         [](tz2::Stream& s, bool& r) {
+             std::wstring v = L"x";
+             r = s.readWString(v);
+             return v.empty();
+         }},
+        {"wide string whose doubled count overflows 32 bits",
+         {0x01, 0x00, 0x00, 0x40, 'a', 0},
+         [](tz2::Stream& s, bool& r) {
+             std::wstring v = L"x";
+             r = s.readWString(v);
+             return v.empty();
+         }},
+        {"Filename missing its directory",
+         {1, 0, 0, 0, 'a', 0, 0, 0, 0, 0},
          [](tz2::Stream& s, bool& r) {
              tz2::Filename v(L"c:/x/y.txt");
              r = s.readFilename(v);
@@ -269,10 +414,10 @@ TEST(Stream, ReadFailureIsStickyUntilRewind)
     tz2::Stream stream(6);
     fill(stream, {9, 0, 0, 0, 1, 2});
     std::string s;
-    EXPECT_FALSE(stream.readString(s));  // count 9, two bytes left
+    EXPECT_FALSE(stream.readString(s)); // count 9, two bytes left
     int value = 5;
     unsigned char byte = 5;
-    EXPECT_FALSE(stream.readUChar(byte));  // a byte is left, but the stream has failed
+    EXPECT_FALSE(stream.readUChar(byte)); // a byte is left, but the stream has failed
     EXPECT_FALSE(stream.readInt(value));
     EXPECT_EQ(byte, 0);
     EXPECT_EQ(value, 0);

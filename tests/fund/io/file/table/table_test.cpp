@@ -102,14 +102,13 @@ TEST_F(TableTest, LoadFailsWithoutTextAndAppendsOtherwise)
 TEST_F(TableTest, SelectsMatchingRowsOnly)
 {
     tz2::Table table;
-    ASSERT_TRUE(table.load(write(L"s.txt",
-                                 "1\tinfo\tx\n"
-                                 "\n"
-                                 "2\tmenu\tx\ta\tb\tfifth\n"
-                                 "3\tinfo\ty\n"
-                                 "4\tInfo\tx\n"
-                                 "5\tinfo\tx\ta\tb\tfifth\n"
-                                 "6\tinfo\t\t")));
+    ASSERT_TRUE(table.load(write(L"s.txt", "1\tinfo\tx\n"
+                                           "\n"
+                                           "2\tmenu\tx\ta\tb\tfifth\n"
+                                           "3\tinfo\ty\n"
+                                           "4\tInfo\tx\n"
+                                           "5\tinfo\tx\ta\tb\tfifth\n"
+                                           "6\tinfo\t\t")));
 
     struct Case {
         const char* name;
