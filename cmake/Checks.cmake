@@ -4,10 +4,13 @@
 #   headers_alone      every header under src/ compiles on its own, included
 #                      twice in a row (orvide_headers_alone);
 #   floors_link_alone  every floor links into a program with only the floors
-#                      below it (orvide_floors_alone).
+#                      below it (orvide_floors_alone);
+#   source_format      every source, test and benchmark is as .clang-format
+#                      makes it (scripts/check-format.sh; --fix formats).
 # The two build checks build their targets, which `make` alone leaves out.
 
 add_test(NAME include_rules COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-includes.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME source_format COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-format.sh ${CMAKE_SOURCE_DIR})
 
 # One translation unit per header: the header, twice.
 file(GLOB_RECURSE ORVIDE_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/*.h)

@@ -10,7 +10,7 @@ PACKAGES=(
   make cmake dpkg-dev
   g++-mingw-w64-x86-64 mingw-w64 libz-mingw-w64-dev
   wine wine64 xvfb xauth fonts-wine fonts-liberation
-  googletest
+  googletest clang-format
 )
 
 SUDO=""
