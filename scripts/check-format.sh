@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The format check: every C++ source and header under src/, tests/ and
 # benchmarks/ must be as clang-format 14 makes it with the tree's
-# .clang-format. Names each file that differs and fails when there is one.
-# With --fix it formats those files in place instead.
+# .clang-format. Names each place that differs (file:line:column) and fails
+# when there is one. With --fix it formats the files in place instead.
 # Usage: check-format.sh [--fix] [source folder]
 set -euo pipefail
 FIX=0

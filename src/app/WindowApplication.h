@@ -99,6 +99,8 @@ protected:
     // Makes the application's scene host the scene's (init's first step).
     void installSceneHost();
 
+    // The application's scene host; what the desktop hands to its helpers
+    // (valid from construction, installed as the scene's by init).
     FrameSceneHost m_SceneHost{*this};
     PtrOf<Node> m_pRenderedRoot;
     PtrOf<Node> m_pNotRenderedRoot;
