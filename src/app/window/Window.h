@@ -78,6 +78,8 @@ public:
     virtual void onTrayShow() {}
     virtual void onTrayToggleStartup() {}
     virtual void onTrayExit() {}
+    // The shell's "TaskbarCreated" broadcast: a new taskbar has no icons yet.
+    virtual void onTaskbarCreated() {}
 
     // Mouse geometry.
     bool getRendererSize(int& width, int& height) const override;

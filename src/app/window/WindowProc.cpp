@@ -13,11 +13,10 @@ namespace {
 
 bool g_bSkip = false;
 
-const UINT kTrayShow = 32769;
-const UINT kTrayToggleStartup = 32770;
-const UINT kTrayExit = 32771;
-
-int lowX(LPARAM lParam) { return static_cast<int>(LOWORD(lParam)); }
+int lowX(LPARAM lParam)
+{
+    return static_cast<int>(LOWORD(lParam));
+}
 
 int highY(LPARAM lParam) { return static_cast<int>(HIWORD(lParam)); }
 
@@ -74,7 +73,16 @@ void dropFiles(Window& window, HDROP drop)
 
 } // namespace
 
-bool isSkipFlagSet() { return g_bSkip; }
+UINT taskbarCreatedMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+bool isSkipFlagSet()
+{
+    return g_bSkip;
+}
 
 void setSkipFlag(bool skip) { g_bSkip = skip; }
 
@@ -107,17 +115,10 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kTrayShow:
-            window.onTrayShow();
-            break;
-        case kTrayToggleStartup:
-            window.onTrayToggleStartup();
-            break;
-        case kTrayExit:
-            window.onTrayExit();
-            break;
-        default:
-            break;
+        case kTrayCommandShow: window.onTrayShow(); break;
+        case kTrayCommandToggleStartup: window.onTrayToggleStartup(); break;
+        case kTrayCommandExit: window.onTrayExit(); break;
+        default: break;
         }
         window.onCommand(wParam);
         return 0;
@@ -232,6 +233,10 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
         if (lParam == WM_CONTEXTMENU || lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) window.showTrayMenu(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
+        if (message != 0 && message == taskbarCreatedMessage()) {
+            window.onTaskbarCreated();
+            return 0;
+        }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }

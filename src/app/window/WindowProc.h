@@ -29,4 +29,14 @@ void setSkipFlag(bool skip);
 // The tray callback message of the desktop.
 constexpr UINT kTrayCallbackMessage = WM_APP;
 
+// The tray menu's commands (WM_COMMAND ids).
+constexpr UINT kTrayCommandShow = 32769;
+constexpr UINT kTrayCommandToggleStartup = 32770;
+constexpr UINT kTrayCommandExit = 32771;
+
+// The shell's registered "TaskbarCreated" message, which every top-level
+// window receives when the taskbar (re)starts: notification icons must be
+// added again then. Registered on first use; 0 when registering failed.
+UINT taskbarCreatedMessage();
+
 } // namespace tz2

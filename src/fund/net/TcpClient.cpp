@@ -1,4 +1,7 @@
+// The blocking TCP client of the update check: connect, send, receive, each bounded and cancellable.
 #include "fund/net/TcpClient.h"
+
+#include "fund/net/TcpCancel.h"
 
 #include <winsock.h>
 #include <windows.h>
@@ -23,28 +26,77 @@ timeval toTimeval(int64_t milliseconds)
     return tv;
 }
 
-// Waits until the socket can be read (or written); false on time-out or error.
-bool waitFor(SOCKET s, bool forWriting, ULONGLONG deadline)
+// Without a wake socket a cancel is noticed between slices of this length.
+const int64_t kCancelSliceMilliseconds = 50;
+
+// Adds the cancel's wake socket to `set`; false when there is none.
+bool addWakeSocket(const TcpCancel* cancel, fd_set& set, SOCKET& wake)
 {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(s, &set);
-    timeval tv = toTimeval(remaining(deadline));
-    int ready = select(0, forWriting ? nullptr : &set, forWriting ? &set : nullptr, nullptr, &tv);
-    if (ready == 0) WSASetLastError(WSAETIMEDOUT);
-    return ready > 0;
+    uintptr_t socket = 0;
+    if (!cancel || !cancel->getWakeSocket(socket)) return false;
+    wake = SOCKET(socket);
+    FD_SET(wake, &set);
+    return true;
+}
+
+// Reads what an earlier cancel left in the wake socket, so that it does not
+// keep waking the waits of a client made after a reset.
+void drainWakeSocket(SOCKET wake)
+{
+    char buffer[16];
+    while (recv(wake, buffer, sizeof(buffer), 0) > 0) {
+    }
+}
+
+// One select over the socket and the cancel's wake socket, sliced when the
+// cancel has no socket. Answers the select's count for `s` alone (0 on
+// time-out or cancel, negative on error).
+int selectWithCancel(SOCKET s, fd_set* readable, fd_set* writable, fd_set* failed, const TcpCancel* cancel,
+                     ULONGLONG deadline)
+{
+    while (true) {
+        if (cancel && cancel->isCancelled()) return 0;
+        fd_set readSet, writeSet, failSet;
+        FD_ZERO(&readSet);
+        FD_ZERO(&writeSet);
+        FD_ZERO(&failSet);
+        if (readable) FD_SET(s, &readSet);
+        if (writable) FD_SET(s, &writeSet);
+        if (failed) FD_SET(s, &failSet);
+        SOCKET wake = INVALID_SOCKET;
+        const bool wakes = addWakeSocket(cancel, readSet, wake);
+        int64_t wait = remaining(deadline);
+        const bool sliced = cancel && !wakes && wait > kCancelSliceMilliseconds;
+        if (sliced) wait = kCancelSliceMilliseconds;
+        timeval tv = toTimeval(wait);
+        const int ready = select(0, &readSet, writable ? &writeSet : nullptr, failed ? &failSet : nullptr, &tv);
+        if (ready < 0) return ready;
+        if (cancel && cancel->isCancelled()) return 0;
+        int count = 0;
+        if (readable && FD_ISSET(s, &readSet)) ++count;
+        if (writable && FD_ISSET(s, &writeSet)) ++count;
+        if (failed && FD_ISSET(s, &failSet)) ++count;
+        if (readable) *readable = readSet;
+        if (writable) *writable = writeSet;
+        if (failed) *failed = failSet;
+        if (count > 0) return count;
+        if (wakes && FD_ISSET(wake, &readSet)) drainWakeSocket(wake);
+        if (ready == 0 && !sliced) return 0;
+        if (remaining(deadline) == 0) return 0;
+    }
 }
 
 } // namespace
 
-TcpClient::TcpClient(const std::string& address, int port, int timeoutMilliseconds)
-    : m_Buffer(new char[kBufferSize + 1]), m_iTimeoutMilliseconds(std::max(0, timeoutMilliseconds))
+TcpClient::TcpClient(const std::string& address, int port, int timeoutMilliseconds, const TcpCancel* cancel)
+    : m_Buffer(new char[kBufferSize + 1]),
+      m_iTimeoutMilliseconds(std::max(0, timeoutMilliseconds)), m_pCancel(cancel)
 {
     m_Buffer[0] = 0;
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return;
     m_bStarted = true;
-    if (port < 1 || port > 65535) return;
+    if (port < 1 || port > 65535 || isCancelled()) return;
     unsigned long ip = inet_addr(address.c_str());
     if (ip == INADDR_NONE) return;
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
@@ -70,12 +122,8 @@ bool TcpClient::connectWithTimeout(uint32_t address, uint16_t port)
         connected = true;
     } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
         fd_set writable, failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(s, &writable);
-        FD_SET(s, &failed);
-        timeval tv = toTimeval(m_iTimeoutMilliseconds);
-        if (select(0, nullptr, &writable, &failed, &tv) > 0 && FD_ISSET(s, &writable)) {
+        const ULONGLONG deadline = GetTickCount64() + ULONGLONG(m_iTimeoutMilliseconds);
+        if (selectWithCancel(s, nullptr, &writable, &failed, m_pCancel, deadline) > 0 && FD_ISSET(s, &writable)) {
             int error = 0;
             int size = sizeof(error);
             connected = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 && error == 0;
@@ -100,12 +148,27 @@ TcpClient::~TcpClient()
     if (m_bStarted) WSACleanup();
 }
 
+bool TcpClient::isCancelled() const
+{
+    return m_pCancel && m_pCancel->isCancelled();
+}
+
+bool TcpClient::waitFor(bool forWriting, unsigned long long deadline) const
+{
+    const SOCKET s = SOCKET(m_Socket.get());
+    fd_set set;
+    const int ready = forWriting ? selectWithCancel(s, nullptr, &set, nullptr, m_pCancel, deadline)
+                                 : selectWithCancel(s, &set, nullptr, nullptr, m_pCancel, deadline);
+    if (ready == 0) WSASetLastError(WSAETIMEDOUT);
+    return ready > 0;
+}
+
 int TcpClient::send(const void* bytes, int length)
 {
     SOCKET s = SOCKET(m_Socket.get());
     if (!m_bConnected || !bytes || length < 0) return kSocketError;
     ULONGLONG deadline = GetTickCount64() + ULONGLONG(m_iTimeoutMilliseconds);
-    if (!waitFor(s, true, deadline)) return kSocketError;
+    if (!waitFor(true, deadline)) return kSocketError;
     int sent = ::send(s, static_cast<const char*>(bytes), length, 0);
     return sent < 0 ? kSocketError : sent;
 }
@@ -122,7 +185,7 @@ int TcpClient::receive()
     int total = 0;
     bool failed = false;
     while (total < kBufferSize) {
-        if (!waitFor(s, false, deadline)) {
+        if (!waitFor(false, deadline)) {
             failed = true;
             break;
         }

@@ -5,7 +5,9 @@
 // one client belongs to one thread.
 //
 // Every wait is bounded: connecting, sending and receiving each give up after
-// the client's time-out. Failures show only in the results; nothing is logged.
+// the client's time-out, and at once when the client's TcpCancel (optional,
+// owned by the caller) is cancelled from another thread. Failures show only
+// in the results; nothing is logged.
 #pragma once
 
 #include "platform/UniqueHandle.h"
@@ -16,6 +18,8 @@
 
 namespace tz2 {
 
+class TcpCancel;
+
 class TcpClient {
 public:
     static constexpr int kBufferSize = 10000;
@@ -25,7 +29,9 @@ public:
 
     // Connects to the dotted-decimal IPv4 address (host names are not
     // resolved) and the port; isConnected tells whether every step succeeded.
-    TcpClient(const std::string& address, int port, int timeoutMilliseconds = kDefaultTimeoutMilliseconds);
+    // A cancel already set leaves the client unconnected.
+    TcpClient(const std::string& address, int port, int timeoutMilliseconds = kDefaultTimeoutMilliseconds,
+              const TcpCancel* cancel = nullptr);
     // Closes the socket whenever one was created, connected or not, and
     // shuts Windows Sockets down when this client started it.
     ~TcpClient();
@@ -39,7 +45,7 @@ public:
     int send(const void* bytes, int length);
 
     // Reads until the peer closes the connection, the buffer's kBufferSize
-    // bytes are full, or the time-out ends. Answers the bytes received (0 when
+    // bytes are full, or the time-out ends (or a cancel comes). Answers the bytes received (0 when
     // the peer closed without sending any), or kSocketError when the receive
     // failed or timed out before any byte arrived. The buffer then holds those
     // bytes followed by a 0; what the peer sent beyond the limit stays unread.
@@ -51,6 +57,10 @@ public:
 
 private:
     bool connectWithTimeout(uint32_t address, uint16_t port);
+    // Waits until the socket can be read (or written); false on time-out,
+    // error or cancel.
+    bool waitFor(bool forWriting, unsigned long long deadline) const;
+    bool isCancelled() const;
 
     bool m_bStarted = false;
     SocketHandle m_Socket;
@@ -58,6 +68,7 @@ private:
     std::unique_ptr<char[]> m_Buffer;
     bool m_bConnected = false;
     int m_iTimeoutMilliseconds;
+    const TcpCancel* m_pCancel;
 };
 
 } // namespace tz2

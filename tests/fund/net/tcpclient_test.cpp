@@ -1,4 +1,7 @@
 #include "fund/net/TcpClient.h"
+#include "fund/net/TcpCancel.h"
+
+#include "support/LoopbackServer.h"
 
 #include <winsock.h>
 #include <windows.h>
@@ -15,95 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// A server on 127.0.0.1 that accepts one connection (waiting at most 10 s)
-// and runs a behaviour on it on its own thread.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(std::function<void(SOCKET)> behaviour, int backlog = 1)
-    {
-        m_Listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = inet_addr("127.0.0.1");
-        address.sin_port = 0; // any free port
-        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        int size = sizeof(address);
-        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &size);
-        m_iPort = ntohs(address.sin_port);
-        listen(m_Listener, backlog);
-        if (behaviour) m_Thread = std::thread([this, behaviour] { serve(behaviour); });
-    }
-    ~LoopbackServer()
-    {
-        if (m_Thread.joinable()) m_Thread.join();
-        closesocket(m_Listener);
-    }
-    int port() const { return m_iPort; }
-    SOCKET listener() const { return m_Listener; }
-
-    // Reads what the client sends until `length` bytes arrived (at most 5 s).
-    static std::string readRequest(SOCKET s, size_t length)
-    {
-        std::string got;
-        auto start = Clock::now();
-        char buffer[256];
-        while (got.size() < length && secondsSince(start) < 5) {
-            if (!readable(s, 100)) continue;
-            int n = recv(s, buffer, sizeof(buffer), 0);
-            if (n <= 0) break;
-            got.append(buffer, size_t(n));
-        }
-        return got;
-    }
-
-    static bool readable(SOCKET s, int milliseconds)
-    {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(s, &set);
-        timeval tv = {milliseconds / 1000, (milliseconds % 1000) * 1000};
-        return select(0, &set, nullptr, nullptr, &tv) > 0;
-    }
-
-private:
-    void serve(const std::function<void(SOCKET)>& behaviour)
-    {
-        if (!readable(m_Listener, 10000)) return;
-        SOCKET client = accept(m_Listener, nullptr, nullptr);
-        if (client == INVALID_SOCKET) return;
-        behaviour(client);
-        closesocket(client);
-    }
-
-    SOCKET m_Listener = INVALID_SOCKET;
-    int m_iPort = 0;
-    std::thread m_Thread;
-};
-
-void sendAll(SOCKET s, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        int n = send(s, bytes.data() + done, int(bytes.size() - done), 0);
-        if (n <= 0) return;
-        done += size_t(n);
-    }
-}
-
-// Keeps the connection open without answering until the client goes (at most 10 s).
-void waitForClientToLeave(SOCKET s)
-{
-    auto start = Clock::now();
-    char buffer[256];
-    while (secondsSince(start) < 10) {
-        if (!LoopbackServer::readable(s, 100)) continue;
-        if (recv(s, buffer, sizeof(buffer), 0) <= 0) return;
-    }
-}
+using namespace tz2test;
 
 class TcpClientTest : public ::testing::Test {
 protected:
@@ -221,19 +136,7 @@ TEST_F(TcpClientTest, ConnectToAFullListenQueueTimesOut)
     // A listener that never accepts; fill its queue so that further
     // connection attempts are left waiting.
     LoopbackServer server(nullptr, 1);
-    std::vector<SOCKET> fillers;
-    for (int i = 0; i < 8; ++i) {
-        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-        u_long nonBlocking = 1;
-        ioctlsocket(s, FIONBIO, &nonBlocking);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = inet_addr("127.0.0.1");
-        address.sin_port = htons(u_short(server.port()));
-        connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        fillers.push_back(s);
-    }
-    Sleep(200);
+    std::vector<SOCKET> fillers = fillListenQueue(server.port());
     auto start = Clock::now();
     tz2::TcpClient client("127.0.0.1", server.port(), 400);
     double waited = secondsSince(start);
@@ -277,6 +180,66 @@ TEST_F(TcpClientTest, SendToAPeerThatNeverReadsTimesOut)
     clientDone = true;
     EXPECT_LT(sent, int(request.size())) << "not all of it can have been sent";
     EXPECT_LT(waited, 5.0) << "the send must end at its time-out";
+}
+
+// A cancel from another thread ends each kind of wait at once, long before
+// the client's time-out; a client made after a reset works again.
+TEST_F(TcpClientTest, CancelEndsConnectAndReceiveWaitsAtOnce)
+{
+    const int timeout = 8000;
+    struct Case {
+        const char* name;
+        bool connectWaits;  // else the connection stands and the receive waits
+    } cases[] = {{"connect to a full queue", true}, {"receive from a silent server", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tz2::TcpCancel cancel;
+        std::unique_ptr<LoopbackServer> server;
+        std::vector<SOCKET> fillers;
+        if (c.connectWaits) {
+            server = std::make_unique<LoopbackServer>(nullptr, 1);
+            fillers = fillListenQueue(server->port());
+        } else {
+            server = std::make_unique<LoopbackServer>(waitForClientToLeave);
+        }
+        std::thread canceller([&] {
+            Sleep(300);
+            cancel.cancel();
+        });
+        auto start = Clock::now();
+        {
+            tz2::TcpClient client("127.0.0.1", server->port(), timeout, &cancel);
+            if (!c.connectWaits) {
+                EXPECT_TRUE(client.isConnected());
+                EXPECT_EQ(client.receive(), tz2::TcpClient::kSocketError);
+            }
+            EXPECT_EQ(client.send("x", 1), tz2::TcpClient::kSocketError);
+        }
+        const double waited = secondsSince(start);
+        canceller.join();
+        EXPECT_GE(waited, 0.25);
+        EXPECT_LT(waited, 3.0) << "the cancel must end the wait, not the time-out";
+        for (SOCKET s : fillers) closesocket(s);
+    }
+}
+
+TEST_F(TcpClientTest, CancelledBeforeConnectingAndResetAfterwards)
+{
+    tz2::TcpCancel cancel;
+    cancel.cancel();
+    LoopbackServer server([](SOCKET s) { sendAll(s, "ok"); });
+    {
+        tz2::TcpClient refused("127.0.0.1", server.port(), 3000, &cancel);
+        EXPECT_FALSE(refused.isConnected());
+    }
+    // Two cancels leave two wake-ups behind; the reset takes both.
+    cancel.cancel();
+    cancel.reset();
+    EXPECT_FALSE(cancel.isCancelled());
+    tz2::TcpClient client("127.0.0.1", server.port(), 3000, &cancel);
+    ASSERT_TRUE(client.isConnected());
+    EXPECT_EQ(client.receive(), 2);
+    EXPECT_STREQ(client.getBuffer(), "ok");
 }
 
 } // namespace

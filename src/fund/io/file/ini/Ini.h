@@ -47,6 +47,9 @@ public:
     IniGroup* selectGroup(const std::wstring& name);
     // The group or null; the current group is unchanged.
     IniGroup* findGroup(const std::wstring& name) const;
+    // The group, added after the others when missing; the current group is
+    // unchanged.
+    IniGroup* addGroup(const std::wstring& name) { return openGroup(name); }
     IniGroup* getCurrentGroup() const { return m_pCurrentGroup; }
     // In creation order.
     const std::vector<IniGroup*>& getGroups() const { return m_Order; }

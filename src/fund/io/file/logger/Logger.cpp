@@ -17,6 +17,7 @@ Logger& getLogger()
 
 bool Logger::init(const Filename& file)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
     if (!m_bEnabled) return true;
     m_File = file;
     m_bInited = false;
@@ -54,6 +55,7 @@ bool Logger::appendToLog(const std::string& bytes) const
 
 Logger& Logger::write(const std::string& text)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
     if (!mayWrite()) return *this;
     if (m_bMessageBoxMode) m_CollectedText += toWide(text);
     const std::string line = m_bAtLineStart ? toNarrow(m_IndentPrefix) + "- " + text : text;
@@ -63,17 +65,29 @@ Logger& Logger::write(const std::string& text)
 
 Logger& Logger::write(unsigned long number) { return write(toNarrow(toWString(number))); }
 
+Logger& Logger::writeLine(const std::string& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
+    if (!mayWrite()) return *this;
+    appendToLog(toNarrow(m_IndentPrefix) + "- " + text + "\n");
+    return *this;
+}
+
 Logger& Logger::endLine(LogLineEnd)
 {
+    std::unique_lock<std::recursive_mutex> guard(m_Lock);
     if (!mayWrite()) return *this;
     if (m_bMessageBoxMode) {
         // Leave the mode before the box: the box is modal, and whatever runs
-        // meanwhile must not add to this line's box.
+        // meanwhile must not add to this line's box. Nor may it wait for the
+        // lock: the box is shown without it.
         const std::wstring caption = m_Caption;
         const std::wstring text = m_CollectedText;
         m_bMessageBoxMode = false;
         m_CollectedText.clear();
+        guard.unlock();
         messageBoxFunction(caption, text, 16);
+        guard.lock();
     }
     appendToLog("\n");
     m_bAtLineStart = true;
@@ -82,6 +96,7 @@ Logger& Logger::endLine(LogLineEnd)
 
 Logger& Logger::beginMessageBox(const std::wstring& caption)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
     if (!mayWrite()) return *this;
     m_bMessageBoxMode = true;
     m_Caption = caption;
@@ -91,12 +106,14 @@ Logger& Logger::beginMessageBox(const std::wstring& caption)
 
 Logger& Logger::indent()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
     m_IndentPrefix.append(static_cast<size_t>(m_iIndentStep), L' ');
     return *this;
 }
 
 Logger& Logger::unindent()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_Lock);
     const size_t step = static_cast<size_t>(m_iIndentStep);
     if (m_IndentPrefix.size() <= step)
         m_IndentPrefix.clear();

@@ -13,11 +13,17 @@
 //
 // Writing before `Logger::init` is a programming error (reported by an
 // assertion, nothing is written). While disabled every operation except the
-// indenting does nothing. No lock: main thread only.
+// indenting does nothing.
+//
+// Threading: the main thread builds its lines piece by piece (write, then
+// endLine); a worker thread writes only whole lines with `writeLine`. Every
+// call takes the logger's lock, so a worker's line is never torn, though it
+// may land inside a line the main thread has not ended yet.
 #pragma once
 
 #include "fund/io/file/Filename.h"
 
+#include <mutex>
 #include <string>
 
 namespace tz2 {
@@ -44,6 +50,9 @@ public:
     // becomes CR LF); a number in decimal.
     Logger& write(const std::string& text);
     Logger& write(unsigned long number);
+    // One whole line (indent prefix, "- ", the text, CR LF) in one append;
+    // the line the main thread may have open is left as it is. For workers.
+    Logger& writeLine(const std::string& text);
     // Ends the line (CR LF). In message-box mode the collected line is shown
     // in one box (type 16, modal) and the mode ends.
     Logger& endLine(LogLineEnd = LogLineEnd());
@@ -60,6 +69,7 @@ private:
     bool mayWrite() const;
     bool appendToLog(const std::string& bytes) const;
 
+    mutable std::recursive_mutex m_Lock;
     bool m_bInited = false;
     bool m_bEnabled = true;
     bool m_bAtLineStart = true;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,34 @@ TEST_F(LoggerTest, InitFailsWhenTheFileCannotBeCreated)
         EXPECT_TRUE(tz2test::tookAssertionContaining("Please init logger"));
     }
     EXPECT_FALSE(tz2::pathExists(m_Folder + L"/missing"));
+}
+
+// Worker threads write whole lines beside the main thread: every line
+// arrives whole, with the indent it was written at.
+TEST_F(LoggerTest, LinesFromSeveralThreadsArriveWhole)
+{
+    tz2::Logger log;
+    ASSERT_TRUE(log.init(tz2::Filename(m_Path.c_str())));
+    log.indent();
+    const int perThread = 200;
+    auto writer = [&](char tag) {
+        for (int i = 0; i < perThread; ++i) log.writeLine(std::string(20, tag));
+    };
+    std::thread a(writer, 'a');
+    std::thread b(writer, 'b');
+    writer('c');
+    a.join();
+    b.join();
+    std::istringstream lines(body());
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        ASSERT_EQ(line.size(), 26u) << line;
+        EXPECT_EQ(line.substr(0, 5), "   - ") << line;
+        EXPECT_EQ(line.substr(5, 20), std::string(20, line[5])) << line;
+    }
+    EXPECT_EQ(count, 3 * perThread);
 }
 
 } // namespace

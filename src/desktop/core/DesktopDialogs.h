@@ -1,0 +1,40 @@
+// The native dialogs of the desktop and the scene editor: one window handle
+// and one open flag per dialog. One instance, `Tarvek::m_Dialogs`; main
+// thread only. The about box has a handle of its own, so opening it never
+// orphans an open Rename dialog.
+#pragma once
+
+#include <windows.h>
+
+class Icon;
+
+struct DesktopDialogs {
+    // The scene editor's dialogs.
+    HWND m_hObjectTreeDialog = nullptr;
+    bool m_bObjectTreeDialogOpen = false;
+    HWND m_hAddObjectDialog = nullptr;
+    bool m_bAddObjectDialogOpen = false;
+    HWND m_hEditObjectDialog = nullptr;
+    bool m_bEditObjectDialogOpen = false;
+
+    // The desktop's dialogs.
+    bool m_bRenameDialogOpen = false;
+    HWND m_hRenameDialog = nullptr;
+    bool m_bSetTextDialogOpen = false;
+    HWND m_hSetTextDialog = nullptr;
+    bool m_bSearchDialogOpen = false;
+    HWND m_hSearchDialog = nullptr;
+    bool m_bAddFileTypeDialogOpen = false;
+    HWND m_hAddFileTypeDialog = nullptr;
+    bool m_bFontListDialogOpen = false;
+    HWND m_hFontListDialog = nullptr;
+    HWND m_hAboutDialog = nullptr;
+
+    // Keeps the add menu open while the pointer is away from it; shared by
+    // the add menu and the Add Filetype dialog.
+    bool m_bAddMenuHold = false;
+    // The change-colour menu edits the marked icons' colours.
+    bool m_bColorMenuIconMode = false;
+    // The icon the Rename or Set text dialog works on (borrowed).
+    Icon* m_pRenameIcon = nullptr;
+};

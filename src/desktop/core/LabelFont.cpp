@@ -1,0 +1,37 @@
+// The label font: making it from a face and height or a description, and deleting the one it replaces.
+#include "desktop/core/LabelFont.h"
+
+#include <cwchar>
+
+LabelFont::~LabelFont()
+{
+    if (m_hLabelFont) DeleteObject(m_hLabelFont);
+}
+
+bool LabelFont::create(const std::wstring& face, int height)
+{
+    LOGFONTW description = {};
+    description.lfHeight = height;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfPitchAndFamily = DEFAULT_PITCH;
+    const size_t room = LF_FACESIZE - 1;
+    std::wcsncpy(description.lfFaceName, face.c_str(), room);
+    description.lfFaceName[room] = L'\0';
+    if (!createFrom(description)) return false;
+    m_FontName = face;
+    return true;
+}
+
+bool LabelFont::createFrom(const LOGFONTW& description)
+{
+    HFONT font = CreateFontIndirectW(&description);
+    if (!font) return false;
+    if (m_hLabelFont) DeleteObject(m_hLabelFont);
+    m_hLabelFont = font;
+    m_FontName = description.lfFaceName;
+    m_iFontHeight = description.lfHeight;
+    return true;
+}

@@ -1,0 +1,33 @@
+// The GDI font of the icon labels and key badges, and the face and height
+// it is made from ([graphics] "font" and "fontheight").
+//
+// The object owns the font: making a new one deletes the one before, and the
+// destructor deletes the last. The font dialog's description and colour are
+// kept here between two dialogs. Main thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct LabelFont {
+    LabelFont() = default;
+    ~LabelFont();
+    LabelFont(const LabelFont&) = delete;
+    LabelFont& operator=(const LabelFont&) = delete;
+
+    // A font of that height (GDI units) and face (cut to 31 characters), all
+    // else default; the face and height are kept. False, with the old font
+    // kept, when GDI cannot make it.
+    bool create(const std::wstring& face, int height);
+    // The same from a complete description (as the font dialog returns it).
+    bool createFrom(const LOGFONTW& description);
+
+    HFONT m_hLabelFont = nullptr;
+    std::wstring m_FontName;
+    int m_iFontHeight = 0;
+
+    // What the font dialog showed last (empty before the first one).
+    LOGFONTW m_DialogFont = {};
+    COLORREF m_DialogColor = 0;
+};

@@ -1,0 +1,376 @@
+// Tarvek: the desktop application, the one object that holds the desktop's
+// state, reached through `Tarvek::getInstance`.
+//
+// This header is a table of contents. Each section names a concern, its
+// operations and the file that holds them; the state lives in member
+// groups (small structs, each in its own header, that keep the members'
+// names) and in helper objects that never include this header and get what
+// they need through their constructors, so that they can be tested without
+// a window. `getInstance` is for the edges only: event handlers, the OLE
+// drop target, worker completions.
+//
+// How a change adds an operation:
+// - Put the logic in the helper of its concept (core/, items/ or
+//   interaction/; a new concept gets a new file pair that takes the Ini,
+//   Lang, icon list or shell seam it needs by reference) and test it there.
+// - Declare the operation in its section below and define it, as a short
+//   forward to the helper, in the Tarvek<Concern>.cpp file the section
+//   names (a new concern gets a new Tarvek<Concern>.cpp, under ~800 lines,
+//   opening with one line of what it holds).
+// - New state goes into the member group of its concern, not loose here.
+// - A family (menus, colour commands) is one row more in its X-macro list.
+// Operations declared here without a definition belong to concerns not
+// built yet; their sections say which.
+//
+// Threads: everything here runs on the main thread. The workers (update
+// check; later the picture loader and the folder watcher) are owned by
+// `m_Workers` and are stopped and joined by `stopWorkers`, from quit and
+// from the destructor, before what they use is deleted.
+#pragma once
+
+#include "app/WindowApplication.h"
+#include "desktop/core/ColorScheme.h"
+#include "desktop/core/DesktopDialogs.h"
+#include "desktop/core/DesktopSettings.h"
+#include "desktop/core/IconIdCounter.h"
+#include "desktop/core/LabelFont.h"
+#include "desktop/core/OverlayState.h"
+#include "desktop/core/SceneElements.h"
+#include "desktop/core/ShellLink.h"
+#include "desktop/core/TrayIcon.h"
+#include "desktop/core/WorkerThreads.h"
+#include "desktop/interaction/GestureState.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenuState.h"
+#include "desktop/interaction/SelectionPlates.h"
+#include "desktop/interaction/TopBarState.h"
+#include "desktop/interaction/ViewState.h"
+#include "desktop/items/DragDropState.h"
+#include "desktop/items/IconLists.h"
+#include "desktop/items/LayoutState.h"
+#include "desktop/items/SortOptions.h"
+#include "fund/math/Rect.h"
+#include "fund/math/Vector2.h"
+#include "renderer/rendererdx9/ComPtr.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct IShellFolder;
+class Group;
+class Icon;
+
+namespace tz2 {
+class Line;
+struct StartupRecord;
+namespace events {
+class Event;
+}
+}
+
+class Tarvek : public tz2::WindowApplication {
+    TZ2_DECLARE_CLASS(Tarvek)
+
+public:
+    // ---- Construction and the one instance (TarvekStartup.cpp) ----------
+    // Product "Orvide" of "Kavio", version of the build; window title
+    // "Orvide", icon 157, menu 101. Every member at its default, no thread
+    // started. The destructor stops and joins the workers and clears the
+    // instance pointer.
+    Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup);
+    ~Tarvek() override;
+
+    // The one instance; null before it is made and after it is deleted.
+    static Tarvek* getInstance();
+    // The first of the first `count` characters equal to `c`; null when
+    // there is none or `count` is 0.
+    static const wchar_t* findWideChar(const wchar_t* chars, wchar_t c, size_t count);
+
+    // ---- Life cycle (TarvekStartup.cpp) ---------------------------------
+    // The desktop's start-up, shutdown and per-frame update. Until the
+    // desktop runs they do no more than the window application.
+    bool init() override;
+    // Stops the workers, takes the tray icon away, ends the main loop.
+    void quit() override;
+    bool exit() override;
+    void updateFrame() override;
+    void onDeviceLost() override;
+    void onDeviceReset() override;
+    // With dropped files pending, opens the move, copy or link menu when the
+    // drop asked for it, else imports them.
+    virtual void processDroppedFiles();
+    void onDropBegin(const tz2::Vector2Float& point) override;
+    void onDropFile(const std::wstring& path) override;
+    // The system clipboard changed: the next paste takes it when the window
+    // was in the background.
+    void onClipboardUpdate() override;
+
+    // ---- Workers (TarvekStartup.cpp, TarvekShell.cpp) -------------------
+    // Asks every worker to stop and joins each within one bound; answers
+    // whether all ended. Quit and the destructor call it.
+    bool stopWorkers();
+    // One update check with the [update] settings; nothing without a server
+    // or while a check runs.
+    void startUpdateCheck();
+    // The start-up's check: skipped with "--no-update-check" on the command
+    // line or [update] checkatstartup=0.
+    void startUpdateCheckAtStartup();
+
+    // ---- Settings and the user's files (TarvekSettings.cpp) -------------
+    // Adds to the user's config.ini the groups and keys of the installed one
+    // that it lacks (values kept) and saves it when any were added; before
+    // the settings are read.
+    void upgradeUserConfig();
+    // The desktop's settings of config.ini in the start-up order; false at
+    // a missing group or "themedirectory".
+    bool readSettings();
+    // Saves config.ini into "configappdata"; failures are logged.
+    bool saveConfig();
+    // The 25 colour settings from the user's config.ini, or with true from
+    // the installed one; nothing is saved.
+    void loadColors(bool fromDefaults);
+    // Writes the 25 colour settings (existing keys only) and saves config.ini.
+    void saveColors();
+    // The font dialog (through `m_FontChooser`); on OK a new label font,
+    // the icons' labels redrawn, "font" and "fontheight" saved.
+    void chooseFont();
+    // The label font from a face and height; the icons redraw their labels.
+    void createLabelFont(const std::wstring& face, int height);
+    // Icon and group ids: the next one (nexticonid.txt rewritten), the
+    // start-up's read, and the high-water mark of the ids a snapshot holds.
+    int allocateIconId();
+    void loadNextIconId();
+    void raiseNextIconId(int seen);
+    // Adds a file type of the add menu to configaddfiles.ini (per user);
+    // answers whether it was added. The add menu opens again through
+    // `m_ReopenAddMenu`.
+    bool addNewFileTemplate(const std::wstring& name, const std::wstring& extension);
+    // The start-up shortcut in the user's Startup folder; false on failure.
+    bool setStartupShortcut(bool create);
+    bool hasStartupShortcut() const;
+
+    // ---- Shell: tray icon and menu (TarvekShell.cpp) --------------------
+    // The notification-area icon (icon 157, callback 0x8000), for init and
+    // quit; added again when the taskbar is made anew.
+    void installTrayIcon();
+    void removeTrayIcon();
+    void showTrayMenu(HWND window) override;
+    void onTrayShow() override;
+    void onTrayToggleStartup() override;
+    void onTrayExit() override;
+    void onTaskbarCreated() override;
+
+    // ---- Input handlers, bound in the event channel "normal" ------------
+    void onMouseMove(int eventId, tz2::events::Event* event);
+    void onLeftButtonDown(int eventId, tz2::events::Event* event);
+    void onLeftButtonUp(int eventId, tz2::events::Event* event);
+    void onMiddleButtonDown(int eventId, tz2::events::Event* event);
+    void onMiddleButtonUp(int eventId, tz2::events::Event* event);
+    void onRightButtonDown(int eventId, tz2::events::Event* event);
+    void onRightButtonUp(int eventId, tz2::events::Event* event);
+    void onMouseWheel(int eventId, tz2::events::Event* event);
+    using tz2::input::Keyboard::onKeyDown;
+    using tz2::input::Keyboard::onKeyUp;
+    void onKeyDown(int eventId, tz2::events::Event* event);
+    void onKeyUp(int eventId, tz2::events::Event* event);
+    void onXButtonDown(int eventId, tz2::events::Event* event);
+    void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
+    void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
+
+    // ---- Icons and groups ------------------------------------------------
+    void addIcon(Icon* icon);
+    Icon* findIconById(int id) const;
+    Group* findGroupById(int id) const;
+    Icon* findIconByPath(const std::wstring& path) const;
+    Icon* findIconByPathNoCase(const std::wstring& lowerCasePath) const;
+    Group* findHoveredGroup(Group* excluded) const;
+    void removeGroup(Group* group);
+    void leaveGroup(Icon* icon);
+    void ungroupMarked(bool wholeGroups);
+    bool isInIconClipboard(Icon* icon) const;
+    void collectDesktopIcons();
+    void syncDesktopFolder();
+    void dragMarkedOut();
+    Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
+    void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
+    void placeNearOrigin(Icon* icon, bool glideFromOrigin);
+    void placeAtDropPoint(Icon* icon);
+    void createJumpIcon();
+    void createTextIcon();
+    void createTrashIcon();
+    void updateTrashIcon();
+    void beginDeleteGesture();
+    void cancelDeleteGesture();
+    tz2::Line* takePooledLine();
+
+    // ---- Marking and selection ------------------------------------------
+    void unmarkAll();
+    void collectMarkedIcons();
+    void restoreMarkFlags();
+    void removeFromMarked(Icon* icon);
+    void selectAll();
+    void selectAllInView();
+    void selectAllSameSize();
+    void selectAllSameSizeInView();
+    void selectByName(const std::wstring& text);
+    void showFoundCount();
+    void applySelectionRectangle();
+    void refreshGroupMarks();
+    bool areMarkedAllInScreenSpace() const;
+    bool areMarkedAllInBackSpace() const;
+    bool areMarkedInDesktopSpace() const;
+    bool noMarkedInBackSpace() const;
+    bool areMarkedAllPictures() const;
+    bool isSingleMarkedGroupMarker() const;
+    bool isTopBarElement(Icon* icon) const;
+    bool isAnyPopupMenuOpen() const;
+    bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
+    void buildSelectionRects();
+    void updateSelectionRects();
+
+    // ---- Spaces and arrangement -----------------------------------------
+    void setScreenSpaceMode(bool on);
+    void setMarkedInScreenSpace(bool on);
+    void moveMarkedToDesktopSpace();
+    void setBackSpaceMode(bool on);
+    void setMarkedInBackSpace(bool on);
+    void updateBackSpaceEdge();
+    bool cancelGroupDrawing(bool unmark);
+    void sortMarkedIcons();
+    void storeMarkedSizes();
+    void arrangeMarkedOnLine();
+    void averageMarkedSize();
+    void arrangeMarkedInRect();
+    void resizeMarkedLike(Icon* icon);
+    void resizeMarkedLikeNearest();
+
+    // ---- Pictures, labels and overlays ----------------------------------
+    // A cache hit reaches the icon at once through `Icon::applyLoadedPicture`;
+    // a miss is queued for the picture loader.
+    void requestIconPicture(Icon* icon, bool fromTarget, bool fullSize);
+    void releaseFullSizePicture(Icon* icon, bool fromTarget);
+    void loadAllPreviews();
+    void unloadAllPreviews();
+    void refreshAllLabels();
+    void showCentredMessage(const std::wstring& text, float milliseconds);
+    void hideCentredMessage();
+    void setHelpText(const std::wstring& text);
+    void setSystemCursorVisible(bool visible);
+
+    // ---- Popup menus, gesture menus, top bar, question ------------------
+#define TARVEK_POPUP_MENU_OPERATIONS(Name) \
+    void build##Name##Menu();              \
+    bool is##Name##MenuOpen() const;       \
+    void update##Name##Menu();
+    ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_OPERATIONS)
+#undef TARVEK_POPUP_MENU_OPERATIONS
+    void showAddMenu();
+    void hoverOpenWithMenu();
+    void updateNavigationGestureMenu();
+    void updateSelectGroupGestureMenu();
+    void updateSelectionGestureMenu();
+    void closeNavigationGestureMenuIfOpen();
+    void updateYesNoQuestion();
+    void updateTopBar();
+    bool isMoveButtonOn() const;
+    bool isZoomButtonOn() const;
+
+    // ---- Colour commands -------------------------------------------------
+    // The colour dialog for one slot; the named commands forward to it.
+    void chooseColor(ColorSlot slot);
+#define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, follows) \
+    void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
+#define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, follows) \
+    void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
+    ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND_KEYED)
+    ORVIDE_COLORS_WITHOUT_KEY(TARVEK_COLOR_COMMAND_UNKEYED)
+#undef TARVEK_COLOR_COMMAND_KEYED
+#undef TARVEK_COLOR_COMMAND_UNKEYED
+
+    // ---- Camera: views, bounds, moves and path --------------------------
+    float getViewOffsetX() const;
+    float getViewOffsetY() const;
+    float getViewZoomX() const;
+    float getViewZoomY() const;
+    void computeSceneBounds();
+    int monitorAtPointer() const;
+    void animateCameraMove();
+    void recordCameraPath();
+    void stepCameraPathBack();
+    void stepCameraPathForward();
+    void zoomToTargetIcons();
+    void flyToNextMarked();
+    void flyToComputerIcon();
+    void carryMarkedToJumper();
+
+    // ---- Dialogs ---------------------------------------------------------
+    void openRenameDialog();
+    void renameTargetIcon(const std::wstring& text);
+    void closeRenameDialog(bool end);
+    void closeSetTextDialog(bool end);
+
+    // ---- Layout snapshots ------------------------------------------------
+    // Sets the layout-changed flag, keeps the loop running and restarts the
+    // layout timer: the update saves a snapshot 600 ms later.
+    void markLayoutChanged();
+    void saveSnapshot();
+
+    // ---- Seams -----------------------------------------------------------
+    // The font dialog: true on OK with the chosen description in `font`
+    // (which holds the last one on entry).
+    using FontChooser = bool (*)(HWND owner, LOGFONTW& font, COLORREF& color);
+    static bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
+    void setFontChooser(FontChooser chooser) { m_FontChooser = chooser; }
+    void setShellLinkFactory(ShellLinkFactory factory) { m_ShellLinkFactory = factory; }
+    // Run after a file type was added (the add menu opens again).
+    std::function<void()> m_ReopenAddMenu;
+
+protected:
+    // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
+    // label and key badge (after the label font changed).
+    void redrawIconLabels();
+    // "<named folder>/<file>", the folder created when missing; false when
+    // the name is not registered.
+    static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
+
+    // ---- Members ---------------------------------------------------------
+    DesktopDialogs m_Dialogs;
+    std::vector<tz2::RectInt> m_Monitors;  // desktop pixels, in enumeration order
+    std::wstring m_RecycleBinPath;         // shell parsing name, "/" separators ("trash")
+    tz2::ComPtr<IShellFolder> m_pRecycleBinFolder;
+    LabelFont m_LabelFont;
+    DesktopSettings m_Settings;
+    SortOptions m_SortOptions;             // the current sort keys
+    DragDropState m_DragDrop;
+    SceneElements m_Scene;
+    TopBarState m_TopBar;
+    float m_fMenuFadeTime = 0.25f;         // seconds; every popup menu and the top bar
+    Icon* m_pMenuIcon = nullptr;           // the icon whose context menu is open
+    PopupMenus m_Menus;
+    ColorScheme m_Colors;
+    OverlayState m_Overlays;
+    bool m_bScreenSpaceMode = false;       // the screen space is the active space
+    bool m_bBackSpaceMode = false;         // the back space is the active space
+    bool m_bBackSpaceDrag = false;
+    float m_fEdgeBand = 0.0007f;           // edge bands, normalized x (edgeWidth); init: 5 pixels
+    bool m_bScreenEdgeLatch = true;        // the screen-space edge does not switch until left
+    InteractionState m_Input;
+    ViewState m_Views;
+    IconLists m_Items;
+    HoverState m_Hover;
+    SelectionPlates m_SelectionPlates;
+    IconIdCounter m_IconIds;
+    LayoutState m_Layout;
+    bool m_bAnimating = false;             // something moves this frame; becomes keep-running
+    bool m_bMenuOrModeActive = false;      // set by the update each frame
+    GestureState m_Gestures;
+    TrayIcon m_TrayIcon;
+    FontChooser m_FontChooser = &Tarvek::showFontDialog;
+    ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;
+    // Last: destroyed first, after the destructor has stopped every worker.
+    WorkerThreads m_Workers;
+};

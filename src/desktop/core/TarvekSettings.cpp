@@ -1,0 +1,168 @@
+// Tarvek's settings and user files: config.ini and its upgrade, colours, label font, icon ids, file types, start-up shortcut.
+#include "desktop/core/Tarvek.h"
+
+#include "app/DirectoryManager.h"
+#include "desktop/core/ConfigUpgrade.h"
+#include "desktop/core/FileTemplates.h"
+#include "desktop/core/StartupShortcut.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/ini/Ini.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/scalartypes/string/StringConversion.h"
+
+#include <commdlg.h>
+
+bool Tarvek::userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path)
+{
+    std::wstring directory;
+    if (!tz2::getDirectoryManager().getPathWithSlash(directory, folder, create)) return false;
+    path = directory + file;
+    return true;
+}
+
+bool Tarvek::saveConfig()
+{
+    std::wstring path;
+    if (userFile("configappdata", L"config.ini", true, path) && m_Config.save(tz2::Filename(path.c_str())))
+        return true;
+    tz2::getLogger().writeLine("Could not save config.ini to " + tz2::toNarrow(path) + ".");
+    return false;
+}
+
+void Tarvek::upgradeUserConfig()
+{
+    if (!isPerUser()) return;
+    std::wstring path;
+    tz2::Ini installed;
+    if (!userFile("configdata", L"config.ini", false, path) || !installed.load(tz2::Filename(path.c_str()))) {
+        tz2::getLogger().writeLine("Could not read the installed config.ini to bring the user's copy up to date.");
+        return;
+    }
+    const int added = addMissingKeys(m_Config, installed);
+    if (added == 0) return;
+    tz2::getLogger().writeLine("Added " + std::to_string(added) + " settings of the installed config.ini to the user's copy.");
+    saveConfig();
+}
+
+bool Tarvek::readSettings()
+{
+    return readDesktopSettings(m_Config, m_Settings, &tz2::getLogger());
+}
+
+void Tarvek::loadColors(bool fromDefaults)
+{
+    if (!fromDefaults) {
+        m_Colors.load(m_Config);
+        return;
+    }
+    std::wstring path;
+    tz2::Ini defaults;
+    if (!userFile("configdata", L"config.ini", false, path) || !defaults.load(tz2::Filename(path.c_str()))) return;
+    m_Colors.load(defaults);
+}
+
+void Tarvek::saveColors()
+{
+    m_Colors.save(m_Config);
+    saveConfig();
+}
+
+bool Tarvek::showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
+{
+    CHOOSEFONTW choice = {};
+    choice.lStructSize = sizeof(choice);
+    choice.hwndOwner = owner;
+    choice.lpLogFont = &font;
+    choice.Flags = CF_SCREENFONTS | CF_EFFECTS | (font.lfFaceName[0] ? CF_INITTOLOGFONTSTRUCT : 0);
+    choice.rgbColors = color;
+    if (!ChooseFontW(&choice)) return false;
+    color = choice.rgbColors;
+    return true;
+}
+
+void Tarvek::chooseFont()
+{
+    LOGFONTW font = m_LabelFont.m_DialogFont;
+    COLORREF color = m_LabelFont.m_DialogColor;
+    if (!m_FontChooser(getHwnd(), font, color)) return;
+    m_LabelFont.m_DialogFont = font;
+    m_LabelFont.m_DialogColor = color;
+    if (!m_LabelFont.createFrom(font)) {
+        tz2::getLogger().writeLine("Could not make the chosen label font.");
+        return;
+    }
+    redrawIconLabels();
+    m_Config.selectGroup(L"graphics");
+    m_Config.setString(L"font", m_LabelFont.m_FontName);
+    if (tz2::IniGroup* graphics = m_Config.findGroup(L"graphics"))
+        graphics->setInt(L"fontheight", m_LabelFont.m_iFontHeight);
+    saveConfig();
+}
+
+void Tarvek::createLabelFont(const std::wstring& face, int height)
+{
+    if (!m_LabelFont.create(face, height))
+        tz2::getLogger().writeLine("Could not make the label font " + tz2::toNarrow(face) + ".");
+    redrawIconLabels();
+}
+
+int Tarvek::allocateIconId()
+{
+    std::wstring path;
+    if (m_IconIds.getFile().empty() && userFile("configappdata", L"nexticonid.txt", true, path))
+        m_IconIds.setFile(path);
+    return m_IconIds.allocate();
+}
+
+void Tarvek::loadNextIconId()
+{
+    std::wstring path;
+    if (userFile("configappdata", L"nexticonid.txt", false, path)) m_IconIds.setFile(path);
+    m_IconIds.load();
+}
+
+void Tarvek::raiseNextIconId(int seen)
+{
+    m_IconIds.raise(seen);
+}
+
+bool Tarvek::addNewFileTemplate(const std::wstring& name, const std::wstring& extension)
+{
+    const wchar_t* const fileName = L"configaddfiles.ini";
+    std::wstring path;
+    tz2::Ini file;
+    if (!userFile("configappdata", fileName, false, path)) return false;
+    if (!file.load(tz2::Filename(path.c_str()))) {
+        std::wstring installed;
+        if (!userFile("configdata", fileName, false, installed) || !file.load(tz2::Filename(installed.c_str())))
+            return false;
+    }
+    if (!addFileTemplate(file, name, extension)) {
+        tz2::getLogger().writeLine("The file type " + tz2::toNarrow(name) + " (" + tz2::toNarrow(extension) +
+                                   ") was not added: not a plain name and extension, or no free place.");
+        return false;
+    }
+    if (!userFile("configappdata", fileName, true, path) || !file.save(tz2::Filename(path.c_str()))) {
+        tz2::getLogger().writeLine("Could not save " + tz2::toNarrow(path) + ".");
+        return false;
+    }
+    if (m_ReopenAddMenu) m_ReopenAddMenu();
+    return true;
+}
+
+bool Tarvek::setStartupShortcut(bool create)
+{
+    std::wstring link, target;
+    if (!StartupShortcut::locate(link, target)) {
+        tz2::getLogger().writeLine("Could not find the Startup folder or the program's own file.");
+        return false;
+    }
+    const StartupShortcut shortcut(link, target, m_ShellLinkFactory);
+    return create ? shortcut.create() : shortcut.remove();
+}
+
+bool Tarvek::hasStartupShortcut() const
+{
+    std::wstring link, target;
+    return StartupShortcut::locate(link, target) && StartupShortcut(link, target).exists();
+}

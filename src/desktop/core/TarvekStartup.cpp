@@ -1,0 +1,90 @@
+// Tarvek's construction and destruction, the one instance, its life-cycle overrides and stopping the workers.
+#include "desktop/core/Tarvek.h"
+
+#include "app/ProgramEntry.h"
+#include "desktop/core/UpdateCheck.h"
+#include "fund/object/ClassBuilder.h"
+#include "fund/version/Product.h"
+
+#include "BuildConfig.h"
+
+#include <shlobj.h>
+
+namespace {
+
+Tarvek* g_pInstance = nullptr;
+
+tz2::Product orvideProduct()
+{
+    return tz2::Product(ORVIDE_COMPANY_NAME, ORVIDE_PRODUCT_NAME, ORVIDE_VERSION_MAJOR, ORVIDE_VERSION_MINOR);
+}
+
+} // namespace
+
+TZ2_DEFINE_CLASS(Tarvek, "Tarvek", tz2::WindowApplication)
+void Tarvek::describeClass(tz2::ClassBuilder<Tarvek>&) {}
+
+Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup)
+    : WindowApplication(commandLine, startup, orvideProduct(), ORVIDE_PRODUCT_NAME, 157, 101, -1, true)
+{
+    m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
+    g_pInstance = this;
+    m_Workers.m_TexturePollTimer.start();
+    m_Views.m_CameraPathTimer.start();
+}
+
+Tarvek::~Tarvek()
+{
+    // Before any member goes: no worker may outlive what it uses.
+    stopWorkers();
+    removeTrayIcon();
+    if (g_pInstance == this) g_pInstance = nullptr;
+}
+
+Tarvek* Tarvek::getInstance()
+{
+    return g_pInstance;
+}
+
+const wchar_t* Tarvek::findWideChar(const wchar_t* chars, wchar_t c, size_t count)
+{
+    if (!chars) return nullptr;
+    for (size_t i = 0; i < count; ++i)
+        if (chars[i] == c) return chars + i;
+    return nullptr;
+}
+
+bool Tarvek::init()
+{
+    return WindowApplication::init();
+}
+
+void Tarvek::quit()
+{
+    stopWorkers();
+    removeTrayIcon();
+    WindowApplication::quit();
+}
+
+bool Tarvek::exit()
+{
+    return WindowApplication::exit();
+}
+
+// The desktop's own frame, device and drop work joins these with the icons.
+void Tarvek::updateFrame() {}
+void Tarvek::onDeviceLost() {}
+void Tarvek::onDeviceReset() {}
+void Tarvek::processDroppedFiles() {}
+void Tarvek::onDropBegin(const tz2::Vector2Float&) {}
+void Tarvek::onDropFile(const std::wstring&) {}
+
+void Tarvek::onClipboardUpdate()
+{
+    m_DragDrop.m_bPasteFromSystemClipboard = !isActive();
+}
+
+bool Tarvek::stopWorkers()
+{
+    return m_Workers.m_Set.stopAll();
+}

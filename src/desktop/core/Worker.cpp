@@ -1,0 +1,37 @@
+// Stopping and joining every background worker of the desktop within one bound.
+#include "desktop/core/Worker.h"
+
+#include "fund/io/file/logger/Logger.h"
+
+#include <windows.h>
+
+#include <string>
+
+WorkerSet::~WorkerSet()
+{
+    stopAll();
+}
+
+bool WorkerSet::stopAll(unsigned boundMs)
+{
+    for (const auto& worker : m_Workers) worker->requestStop();
+    const ULONGLONG deadline = GetTickCount64() + boundMs;
+    bool allEnded = true;
+    for (auto& worker : m_Workers) {
+        const ULONGLONG now = GetTickCount64();
+        const unsigned left = now >= deadline ? 0u : unsigned(deadline - now);
+        if (worker->join(left)) continue;
+        allEnded = false;
+        tz2::getLogger().writeLine(std::string("The ") + worker->getWorkerName() + " did not end within " +
+                                   std::to_string(boundMs) + " ms; it is left to the end of the program.");
+        // Deliberately never deleted: its thread may still use it.
+        worker.release();
+    }
+    if (!allEnded) {
+        std::vector<std::unique_ptr<Worker>> kept;
+        for (auto& worker : m_Workers)
+            if (worker) kept.push_back(std::move(worker));
+        m_Workers.swap(kept);
+    }
+    return allEnded;
+}

@@ -1,0 +1,8 @@
+// Construction and destruction of the popup menus' state blocks (where the scene node types are complete).
+#include "desktop/interaction/PopupMenuState.h"
+
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+
+PopupMenuState::PopupMenuState() = default;
+PopupMenuState::~PopupMenuState() = default;

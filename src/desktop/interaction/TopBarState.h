@@ -1,0 +1,48 @@
+// The top bar: its sprites, its six buttons and its slide-in state. One
+// instance, `Tarvek::m_TopBar`; main thread only.
+//
+// The sprites hang under the scene element "bar" and are held by reference;
+// the buttons are icons owned by the application (its list of bar icons,
+// kept apart from the desktop's icons).
+#pragma once
+
+#include "fund/object/Ptr.h"
+
+class Icon;
+
+namespace tz2 {
+class Sprite;
+}
+
+struct TopBarState {
+    TopBarState();
+    ~TopBarState();
+    TopBarState(const TopBarState&) = delete;
+    TopBarState& operator=(const TopBarState&) = delete;
+
+    tz2::PtrOf<tz2::Sprite> m_pBarShadowSprite;
+    tz2::PtrOf<tz2::Sprite> m_pBarTopSprite;
+    tz2::PtrOf<tz2::Sprite> m_pUndoButtonBack;
+    tz2::PtrOf<tz2::Sprite> m_pRedoButtonBack;
+    tz2::PtrOf<tz2::Sprite> m_pMoveButtonBack;
+    tz2::PtrOf<tz2::Sprite> m_pZoomButtonBack;
+    tz2::PtrOf<tz2::Sprite> m_pAboutButtonBack;
+    tz2::PtrOf<tz2::Sprite> m_pHideButtonBack;
+    tz2::PtrOf<tz2::Sprite> m_pBarCloseSprite;  // 16 x 16 pixels in the top right corner
+
+    Icon* m_pUndoButton = nullptr;
+    Icon* m_pRedoButton = nullptr;
+    Icon* m_pMoveButton = nullptr;
+    Icon* m_pZoomButton = nullptr;
+    Icon* m_pAboutButton = nullptr;
+    Icon* m_pHideButton = nullptr;
+
+    // Constructed shown; a bar that starts closed is moved to closing once.
+    bool m_bOpening = false;
+    bool m_bClosing = false;
+    bool m_bShown = true;
+    bool m_bClosed = false;
+    double m_fBarFadeStart = 0.0;  // application clock, seconds
+    bool m_bBarPinned = true;
+    bool m_bBarCloseHovered = false;  // the pointer is over the close sprite
+};

@@ -1,0 +1,37 @@
+// The desktop's icons and groups: the lists, the marked icons, the hotkey
+// groups and the fixed icons of the scene. One instance, `Tarvek::m_Items`;
+// main thread only.
+//
+// The application owns every icon of `m_Icons`, `m_GuiIcons` and
+// `m_RemovedIcons` and every group of `m_Groups` and deletes them through
+// its removal paths; every other pointer here is borrowed.
+#pragma once
+
+#include "desktop/interaction/KeyShortcutGroup.h"
+
+#include <vector>
+
+class Group;
+class Icon;
+
+struct IconLists {
+    // Every icon of the desktop (files, folders, special and group-marker
+    // icons), in drawing order after each frame's sort; snapshots are
+    // written in this order.
+    std::vector<Icon*> m_Icons;
+    // The top bar's buttons, kept apart from `m_Icons`.
+    std::vector<Icon*> m_GuiIcons;
+    // Icons shrinking away after their files vanished or were deleted; each
+    // is deleted 1000 ms after it was put here.
+    std::vector<Icon*> m_RemovedIcons;
+    std::vector<Group*> m_Groups;
+    // The marked icons in marking order; each icon's marked flag mirrors it.
+    std::vector<Icon*> m_MarkedIcons;
+    std::vector<KeyShortcutGroup> m_KeyShortcuts;
+
+    // Made by the scene set-up and never removed by a snapshot.
+    Icon* m_pOriginIcon = nullptr;
+    Icon* m_pTrashIcon = nullptr;
+    Icon* m_pComputerIcon = nullptr;
+    Icon* m_pJumpIcon = nullptr;  // the last jump location made
+};

@@ -1,0 +1,75 @@
+// A `Tarvek` for tests: made without init, with accessors to the member
+// groups a test sets up or checks, and the program's named folders
+// "configappdata" and "configdata" registered once per test program in a
+// temporary folder of its own.
+#pragma once
+
+#include "app/DirectoryManager.h"
+#include "app/ProgramEntry.h"
+#include "desktop/core/Tarvek.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/version/CommandLine.h"
+#include "support/TestSupport.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace tz2test {
+
+class TestTarvek : public Tarvek {
+public:
+    explicit TestTarvek(const std::wstring& arguments = L"")
+        : Tarvek(tz2::CommandLine(L"Orvide.exe " + arguments), tz2::StartupRecord{})
+    {
+    }
+
+    tz2::Ini& config() { return m_Config; }
+    tz2::Lang& lang() { return m_Lang; }
+    DesktopSettings& settings() { return m_Settings; }
+    ColorScheme& colors() { return m_Colors; }
+    LabelFont& labelFont() { return m_LabelFont; }
+    IconIdCounter& iconIds() { return m_IconIds; }
+    WorkerThreads& workers() { return m_Workers; }
+    TrayIcon& trayIcon() { return m_TrayIcon; }
+    DesktopDialogs& dialogs() { return m_Dialogs; }
+    ViewState& views() { return m_Views; }
+    LayoutState& layout() { return m_Layout; }
+    bool& pasteFromSystemClipboard() { return m_DragDrop.m_bPasteFromSystemClipboard; }
+    float edgeBand() const { return m_fEdgeBand; }
+    float menuFadeTime() const { return m_fMenuFadeTime; }
+};
+
+// The folders behind "configappdata" and "configdata", registered on the
+// first call; every later call answers the same two paths (with "/").
+struct ProgramFolders {
+    std::wstring user;       // "configappdata"
+    std::wstring installed;  // "configdata"
+};
+
+inline const ProgramFolders& programFolders()
+{
+    static const ProgramFolders folders = [] {
+        ProgramFolders made;
+        const std::wstring root = makeTempFolder(L"programfolders");
+        made.user = root + L"/user/";
+        made.installed = root + L"/installed/";
+        CreateDirectoryW(made.user.c_str(), nullptr);
+        CreateDirectoryW(made.installed.c_str(), nullptr);
+        tz2::getDirectoryManager().addDirectory("configappdata", made.user);
+        tz2::getDirectoryManager().addDirectory("configdata", made.installed);
+        return made;
+    }();
+    return folders;
+}
+
+// Gives the program's logger a file of the test's own (workers log too).
+inline std::wstring initTestLogger()
+{
+    const std::wstring file = makeTempFolder(L"log") + L"/logger.log";
+    tz2::getLogger().init(tz2::Filename(file.c_str()));
+    return file;
+}
+
+} // namespace tz2test
