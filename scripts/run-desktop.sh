@@ -65,8 +65,9 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 
-ARGS=()
-[ "$HEADLESS" = 1 ] && ARGS=(--screenshot "$(winpath "$RUN_DIR/screenshot.bmp")")
+# No update check from a development run: it would ask a server on the network.
+ARGS=(--no-update-check)
+[ "$HEADLESS" = 1 ] && ARGS+=(--screenshot "$(winpath "$RUN_DIR/screenshot.bmp")")
 # alloc.txt, the leak report, lands in the run folder.
 (cd "$RUN_DIR" && exec "$HERE/wine-run.sh" --build "$BUILD_DIR" "$ORVIDE" "${ARGS[@]}") &
 ORVIDE_PID=$!

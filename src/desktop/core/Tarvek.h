@@ -91,8 +91,9 @@ public:
     static const wchar_t* findWideChar(const wchar_t* chars, wchar_t c, size_t count);
 
     // ---- Life cycle (TarvekStartup.cpp) ---------------------------------
-    // The desktop's start-up, shutdown and per-frame update. Until the
-    // desktop runs they do no more than the window application.
+    // The desktop's start-up, shutdown and per-frame update. Init brings the
+    // user's config.ini up to date, adds the tray icon and starts the
+    // start-up's update check; the rest of the desktop joins them.
     bool init() override;
     // Stops the workers, takes the tray icon away, ends the main loop.
     void quit() override;

@@ -56,7 +56,13 @@ const wchar_t* Tarvek::findWideChar(const wchar_t* chars, wchar_t c, size_t coun
 
 bool Tarvek::init()
 {
-    return WindowApplication::init();
+    if (!WindowApplication::init()) return false;
+    // Before any setting is read: a user copy from an earlier build gains
+    // the keys it lacks.
+    upgradeUserConfig();
+    installTrayIcon();
+    startUpdateCheckAtStartup();
+    return true;
 }
 
 void Tarvek::quit()
