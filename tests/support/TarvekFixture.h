@@ -37,7 +37,7 @@ public:
     ViewState& views() { return m_Views; }
     LayoutState& layout() { return m_Layout; }
     bool& pasteFromSystemClipboard() { return m_DragDrop.m_bPasteFromSystemClipboard; }
-    float edgeBand() const { return m_fEdgeBand; }
+    float edgeBand() const { return m_Spaces.m_fEdgeBand; }
     float menuFadeTime() const { return m_fMenuFadeTime; }
 };
 

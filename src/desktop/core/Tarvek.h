@@ -20,7 +20,9 @@
 // - New state goes into the member group of its concern, not loose here.
 // - A family (menus, colour commands) is one row more in its X-macro list.
 // Operations declared here without a definition belong to concerns not
-// built yet; their sections say which.
+// built yet; the file their section names is where they go. Menu rows that
+// call back into the application (new folder, rename, sort) go to one glue
+// file, TarvekMenuCommands.cpp, so that the menu frame stays generic.
 //
 // Threads: everything here runs on the main thread. The workers (update
 // check; later the picture loader and the folder watcher) are owned by
@@ -44,6 +46,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/SelectionPlates.h"
+#include "desktop/interaction/SpaceState.h"
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/DragDropState.h"
@@ -165,7 +168,7 @@ public:
     void onTrayExit() override;
     void onTaskbarCreated() override;
 
-    // ---- Input handlers, bound in the event channel "normal" ------------
+    // ---- Input handlers, bound in the event channel "normal" (TarvekInput.cpp)
     void onMouseMove(int eventId, tz2::events::Event* event);
     void onLeftButtonDown(int eventId, tz2::events::Event* event);
     void onLeftButtonUp(int eventId, tz2::events::Event* event);
@@ -182,7 +185,7 @@ public:
     void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
     void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
 
-    // ---- Icons and groups ------------------------------------------------
+    // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
     void addIcon(Icon* icon);
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;
@@ -208,7 +211,7 @@ public:
     void cancelDeleteGesture();
     tz2::Line* takePooledLine();
 
-    // ---- Marking and selection ------------------------------------------
+    // ---- Marking and selection (TarvekSelection.cpp) --------------------
     void unmarkAll();
     void collectMarkedIcons();
     void restoreMarkFlags();
@@ -233,7 +236,7 @@ public:
     void buildSelectionRects();
     void updateSelectionRects();
 
-    // ---- Spaces and arrangement -----------------------------------------
+    // ---- Spaces and arrangement (TarvekSpaces.cpp) ----------------------
     void setScreenSpaceMode(bool on);
     void setMarkedInScreenSpace(bool on);
     void moveMarkedToDesktopSpace();
@@ -249,7 +252,7 @@ public:
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
-    // ---- Pictures, labels and overlays ----------------------------------
+    // ---- Pictures and labels (TarvekIcons.cpp), overlays (TarvekOverlays.cpp)
     // A cache hit reaches the icon at once through `Icon::applyLoadedPicture`;
     // a miss is queued for the picture loader.
     void requestIconPicture(Icon* icon, bool fromTarget, bool fullSize);
@@ -262,7 +265,7 @@ public:
     void setHelpText(const std::wstring& text);
     void setSystemCursorVisible(bool visible);
 
-    // ---- Popup menus, gesture menus, top bar, question ------------------
+    // ---- Popup menus, gesture menus, top bar, question (TarvekMenus.cpp) -
 #define TARVEK_POPUP_MENU_OPERATIONS(Name) \
     void build##Name##Menu();              \
     bool is##Name##MenuOpen() const;       \
@@ -280,7 +283,7 @@ public:
     bool isMoveButtonOn() const;
     bool isZoomButtonOn() const;
 
-    // ---- Colour commands -------------------------------------------------
+    // ---- Colour commands (TarvekColors.cpp) ------------------------------
     // The colour dialog for one slot; the named commands forward to it.
     void chooseColor(ColorSlot slot);
 #define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, follows) \
@@ -292,7 +295,7 @@ public:
 #undef TARVEK_COLOR_COMMAND_KEYED
 #undef TARVEK_COLOR_COMMAND_UNKEYED
 
-    // ---- Camera: views, bounds, moves and path --------------------------
+    // ---- Camera: views, bounds, moves and path (TarvekCamera.cpp) -------
     float getViewOffsetX() const;
     float getViewOffsetY() const;
     float getViewZoomX() const;
@@ -308,19 +311,19 @@ public:
     void flyToComputerIcon();
     void carryMarkedToJumper();
 
-    // ---- Dialogs ---------------------------------------------------------
+    // ---- Dialogs (TarvekDialogs.cpp) -------------------------------------
     void openRenameDialog();
     void renameTargetIcon(const std::wstring& text);
     void closeRenameDialog(bool end);
     void closeSetTextDialog(bool end);
 
-    // ---- Layout snapshots ------------------------------------------------
+    // ---- Layout snapshots (TarvekLayout.cpp) -----------------------------
     // Sets the layout-changed flag, keeps the loop running and restarts the
     // layout timer: the update saves a snapshot 600 ms later.
     void markLayoutChanged();
     void saveSnapshot();
 
-    // ---- Seams -----------------------------------------------------------
+    // ---- Seams (TarvekSettings.cpp) --------------------------------------
     // The font dialog: true on OK with the chosen description in `font`
     // (which holds the last one on entry).
     using FontChooser = bool (*)(HWND owner, LOGFONTW& font, COLORREF& color);
@@ -354,11 +357,7 @@ protected:
     PopupMenus m_Menus;
     ColorScheme m_Colors;
     OverlayState m_Overlays;
-    bool m_bScreenSpaceMode = false;       // the screen space is the active space
-    bool m_bBackSpaceMode = false;         // the back space is the active space
-    bool m_bBackSpaceDrag = false;
-    float m_fEdgeBand = 0.0007f;           // edge bands, normalized x (edgeWidth); init: 5 pixels
-    bool m_bScreenEdgeLatch = true;        // the screen-space edge does not switch until left
+    SpaceState m_Spaces;
     InteractionState m_Input;
     ViewState m_Views;
     IconLists m_Items;

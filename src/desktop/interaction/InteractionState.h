@@ -69,6 +69,8 @@ struct InteractionState {
     Group* m_pGridGroup = nullptr;
     Group* m_pStrokeGroup = nullptr;
     int m_iArrangeSortMode = 0;  // 0 grid, 1 line, 2 stroke
+    float m_fArrangeCellSize = 0.0f;                  // grid cell, scene units
+    tz2::Vector2Float m_GridPointerOffset{0.0f, 0.0f};  // added to the pointer while a group is drawn
 
     // Selections.
     bool m_bSelectionPending = false;

@@ -29,7 +29,8 @@ struct DragDropState {
     // The program's own copy and cut buffer of icons.
     Owned<IconClipboard> m_IconClipboard;
     bool m_bCutPending = false;  // the last clipboard action was a cut
-    // The system clipboard changed while the window was in the background:
-    // the next paste takes its files instead of `m_IconClipboard`.
+    // The system clipboard changed while the window was in the background
+    // (clipboardChangedElsewhere): the next paste takes its files instead of
+    // `m_IconClipboard`.
     bool m_bPasteFromSystemClipboard = false;
 };

@@ -310,4 +310,55 @@ TEST_F(SettingsFiles, AddingAFileTypeWritesTheUserCopyAndReopensTheMenu)
     EXPECT_EQ(reopened, 2);
 }
 
+// The font dialog's answer, chosen by the test.
+const wchar_t* g_ChosenFace = L"Courier New";
+int g_ChosenHeight = -13;
+
+bool chooseTestFont(HWND, LOGFONTW& font, COLORREF&)
+{
+    font = {};
+    font.lfHeight = g_ChosenHeight;
+    lstrcpyW(font.lfFaceName, g_ChosenFace);
+    return true;
+}
+
+bool cancelFontDialog(HWND, LOGFONTW&, COLORREF&)
+{
+    return false;
+}
+
+TEST_F(SettingsFiles, ChosenFontReplacesTheOldOneAndIsSaved)
+{
+    writeText(m_User + L"config.ini", "[graphics]\r\nfont=Arial\r\nfontheight=10\r\n");
+    TestTarvek tarvek;
+    ASSERT_TRUE(tarvek.config().load(tz2::Filename((m_User + L"config.ini").c_str())));
+    tarvek.createLabelFont(L"Arial", 10);
+    HFONT first = tarvek.labelFont().m_hLabelFont;
+    ASSERT_NE(first, nullptr);
+
+    tarvek.setFontChooser(&cancelFontDialog);
+    tarvek.chooseFont();
+    EXPECT_EQ(tarvek.labelFont().m_hLabelFont, first) << "cancel changes nothing";
+
+    tarvek.setFontChooser(&chooseTestFont);
+    tarvek.chooseFont();
+    HFONT second = tarvek.labelFont().m_hLabelFont;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(GetObjectType(first), 0u) << "the replaced font is deleted";
+    EXPECT_EQ(tarvek.labelFont().m_FontName, L"Courier New");
+    EXPECT_EQ(tarvek.labelFont().m_iFontHeight, -13);
+    tz2::Ini saved;
+    ASSERT_TRUE(saved.load(tz2::Filename((m_User + L"config.ini").c_str())));
+    EXPECT_EQ(value(saved, L"graphics", L"font"), L"Courier New");
+    EXPECT_EQ(value(saved, L"graphics", L"fontheight"), L"-13");
+
+    // A face longer than the description holds is cut to fit.
+    tarvek.createLabelFont(std::wstring(40, L'x'), 12);
+    EXPECT_EQ(GetObjectType(second), 0u);
+    LOGFONTW made = {};
+    ASSERT_NE(GetObjectW(tarvek.labelFont().m_hLabelFont, sizeof(made), &made), 0);
+    EXPECT_EQ(std::wstring(made.lfFaceName), std::wstring(31, L'x'));
+}
+
 } // namespace
