@@ -26,8 +26,8 @@ using namespace tz2test;
 
 double hostCpuSeconds()
 {
-    HANDLE file = CreateFileW(L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return -1.0;
     char buffer[1024] = {};
     DWORD read = 0;
@@ -63,10 +63,7 @@ UpdateSettings settingsFor(int port)
     return settings;
 }
 
-bool neverOpen(const std::wstring&)
-{
-    return false;
-}
+bool neverOpen(const std::wstring&) { return false; }
 
 enum Where { InConnect, InReceive, InQuestion };
 

@@ -22,8 +22,7 @@ class TestTarvek : public Tarvek {
 public:
     explicit TestTarvek(const std::wstring& arguments = L"")
         : Tarvek(tz2::CommandLine(L"Orvide.exe " + arguments), tz2::StartupRecord{})
-    {
-    }
+    {}
 
     tz2::Ini& config() { return m_Config; }
     tz2::Lang& lang() { return m_Lang; }
@@ -44,8 +43,8 @@ public:
 // The folders behind "configappdata" and "configdata", registered on the
 // first call; every later call answers the same two paths (with "/").
 struct ProgramFolders {
-    std::wstring user;       // "configappdata"
-    std::wstring installed;  // "configdata"
+    std::wstring user;      // "configappdata"
+    std::wstring installed; // "configdata"
 };
 
 inline const ProgramFolders& programFolders()

@@ -13,10 +13,7 @@ namespace {
 
 bool g_bSkip = false;
 
-int lowX(LPARAM lParam)
-{
-    return static_cast<int>(LOWORD(lParam));
-}
+int lowX(LPARAM lParam) { return static_cast<int>(LOWORD(lParam)); }
 
 int highY(LPARAM lParam) { return static_cast<int>(HIWORD(lParam)); }
 
@@ -79,10 +76,7 @@ UINT taskbarCreatedMessage()
     return message;
 }
 
-bool isSkipFlagSet()
-{
-    return g_bSkip;
-}
+bool isSkipFlagSet() { return g_bSkip; }
 
 void setSkipFlag(bool skip) { g_bSkip = skip; }
 
@@ -115,10 +109,17 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kTrayCommandShow: window.onTrayShow(); break;
-        case kTrayCommandToggleStartup: window.onTrayToggleStartup(); break;
-        case kTrayCommandExit: window.onTrayExit(); break;
-        default: break;
+        case kTrayCommandShow:
+            window.onTrayShow();
+            break;
+        case kTrayCommandToggleStartup:
+            window.onTrayToggleStartup();
+            break;
+        case kTrayCommandExit:
+            window.onTrayExit();
+            break;
+        default:
+            break;
         }
         window.onCommand(wParam);
         return 0;

@@ -19,10 +19,7 @@ const ColorSlotRow (&colorSlotRows())[kColorSlotCount]
     return rows;
 }
 
-tz2::ColorRGBAUChar& ColorScheme::get(ColorSlot slot)
-{
-    return this->*colorSlotRows()[static_cast<int>(slot)].member;
-}
+tz2::ColorRGBAUChar& ColorScheme::get(ColorSlot slot) { return this->*colorSlotRows()[static_cast<int>(slot)].member; }
 
 const tz2::ColorRGBAUChar& ColorScheme::get(ColorSlot slot) const
 {
@@ -36,10 +33,7 @@ const wchar_t* const kChannels[3] = {L"r", L"g", L"b"};
 std::uint8_t tz2::ColorRGBAUChar::*const kChannelMembers[3] = {&tz2::ColorRGBAUChar::r, &tz2::ColorRGBAUChar::g,
                                                                &tz2::ColorRGBAUChar::b};
 
-std::wstring channelKey(const wchar_t* key, int channel)
-{
-    return std::wstring(L"color") + key + kChannels[channel];
-}
+std::wstring channelKey(const wchar_t* key, int channel) { return std::wstring(L"color") + key + kChannels[channel]; }
 
 } // namespace
 

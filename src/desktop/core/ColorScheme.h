@@ -19,32 +19,31 @@ namespace tz2 {
 class Ini;
 }
 
-#define ORVIDE_COLOR_SETTINGS(X)                                                                                \
-    X(Background, "background", m_ColorBackground, 255, 255, 255, "backcolorht", false)                         \
-    X(Disabled, "disabled", m_ColorDisabled, 255, 255, 255, "backbordercolorht", false)                         \
-    X(Menu, "menu", m_ColorMenu, 178, 178, 178, "menucolorht", false)                                           \
-    X(MenuOver, "menuover", m_ColorMenuOver, 134, 134, 134, "menucoloroverht", false)                           \
-    X(MenuMarked, "menumarked", m_ColorMenuMarked, 95, 95, 95, "menucolormarkedht", false)                      \
-    X(MenuText, "menutext", m_ColorMenuText, 255, 255, 255, "menucolortextht", false)                           \
-    X(MenuTextOver, "menutextover", m_ColorMenuTextOver, 255, 255, 255, "menucolortextoverht", false)           \
-    X(MenuTextMarked, "menutextmarked", m_ColorMenuTextMarked, 255, 255, 255, "menucolortextmarkedht", false)   \
-    X(Icon, "icon", m_ColorIcon, 255, 255, 255, "iconcolorht", true)                                            \
-    X(IconOver, "iconover", m_ColorIconOver, 180, 180, 180, "iconcoloroverht", true)                            \
-    X(IconMarked, "iconmarked", m_ColorIconMarked, 120, 120, 120, "iconcolormarkedht", true)                    \
-    X(IconText, "icontext", m_ColorIconText, 0, 0, 0, "icontextcolorht", true)                                  \
-    X(IconTextOver, "icontextover", m_ColorIconTextOver, 0, 0, 0, "icontextcoloroverht", true)                  \
-    X(IconTextMarked, "icontextmarked", m_ColorIconTextMarked, 0, 0, 0, "icontextcolormarkedht", true)          \
-    X(IconHighlight, "hicon", m_ColorHIcon, 0, 0, 0, "iconhighlightht", true)                                   \
-    X(IconHighlightOver, "hiconover", m_ColorHIconOver, 0, 0, 0, "iconhighlightoverht", true)                   \
-    X(IconHighlightMarked, "hiconmarked", m_ColorHIconMarked, 0, 0, 0, "iconhighlightmarkedht", true)           \
-    X(IconTextHighlight, "hicontext", m_ColorHIconText, 0, 0, 0, "iconhighlighttextht", true)                   \
-    X(IconTextHighlightOver, "hicontextover", m_ColorHIconTextOver, 0, 0, 0, "iconhighlighttextoverht", true)   \
-    X(IconTextHighlightMarked, "hicontextmarked", m_ColorHIconTextMarked, 0, 0, 0, "iconhighlighttextmarkedht", \
-      true)                                                                                                     \
-    X(Group, "group", m_ColorGroup, 160, 160, 160, "groupcolorht", false)                                       \
-    X(GroupOver, "groupover", m_ColorGroupOver, 120, 120, 120, "groupcoloroverht", false)                       \
-    X(GroupMarked, "groupmarked", m_ColorGroupMarked, 80, 80, 80, "groupcolormarkedht", false)                  \
-    X(Selection, "sel", m_ColorSel, 80, 80, 80, "selectioncolorht", false)                                      \
+#define ORVIDE_COLOR_SETTINGS(X)                                                                                      \
+    X(Background, "background", m_ColorBackground, 255, 255, 255, "backcolorht", false)                               \
+    X(Disabled, "disabled", m_ColorDisabled, 255, 255, 255, "backbordercolorht", false)                               \
+    X(Menu, "menu", m_ColorMenu, 178, 178, 178, "menucolorht", false)                                                 \
+    X(MenuOver, "menuover", m_ColorMenuOver, 134, 134, 134, "menucoloroverht", false)                                 \
+    X(MenuMarked, "menumarked", m_ColorMenuMarked, 95, 95, 95, "menucolormarkedht", false)                            \
+    X(MenuText, "menutext", m_ColorMenuText, 255, 255, 255, "menucolortextht", false)                                 \
+    X(MenuTextOver, "menutextover", m_ColorMenuTextOver, 255, 255, 255, "menucolortextoverht", false)                 \
+    X(MenuTextMarked, "menutextmarked", m_ColorMenuTextMarked, 255, 255, 255, "menucolortextmarkedht", false)         \
+    X(Icon, "icon", m_ColorIcon, 255, 255, 255, "iconcolorht", true)                                                  \
+    X(IconOver, "iconover", m_ColorIconOver, 180, 180, 180, "iconcoloroverht", true)                                  \
+    X(IconMarked, "iconmarked", m_ColorIconMarked, 120, 120, 120, "iconcolormarkedht", true)                          \
+    X(IconText, "icontext", m_ColorIconText, 0, 0, 0, "icontextcolorht", true)                                        \
+    X(IconTextOver, "icontextover", m_ColorIconTextOver, 0, 0, 0, "icontextcoloroverht", true)                        \
+    X(IconTextMarked, "icontextmarked", m_ColorIconTextMarked, 0, 0, 0, "icontextcolormarkedht", true)                \
+    X(IconHighlight, "hicon", m_ColorHIcon, 0, 0, 0, "iconhighlightht", true)                                         \
+    X(IconHighlightOver, "hiconover", m_ColorHIconOver, 0, 0, 0, "iconhighlightoverht", true)                         \
+    X(IconHighlightMarked, "hiconmarked", m_ColorHIconMarked, 0, 0, 0, "iconhighlightmarkedht", true)                 \
+    X(IconTextHighlight, "hicontext", m_ColorHIconText, 0, 0, 0, "iconhighlighttextht", true)                         \
+    X(IconTextHighlightOver, "hicontextover", m_ColorHIconTextOver, 0, 0, 0, "iconhighlighttextoverht", true)         \
+    X(IconTextHighlightMarked, "hicontextmarked", m_ColorHIconTextMarked, 0, 0, 0, "iconhighlighttextmarkedht", true) \
+    X(Group, "group", m_ColorGroup, 160, 160, 160, "groupcolorht", false)                                             \
+    X(GroupOver, "groupover", m_ColorGroupOver, 120, 120, 120, "groupcoloroverht", false)                             \
+    X(GroupMarked, "groupmarked", m_ColorGroupMarked, 80, 80, 80, "groupcolormarkedht", false)                        \
+    X(Selection, "sel", m_ColorSel, 80, 80, 80, "selectioncolorht", false)                                            \
     X(SelectionMarked, "selmarked", m_ColorSelMarked, 80, 80, 80, "selectioncolormarkedht", false)
 
 // X(Slot, member, red, green, blue, follows)
@@ -60,15 +59,14 @@ enum class ColorSlot : int {
     ORVIDE_COLOR_SETTINGS(ORVIDE_COLOR_SLOT_KEYED) ORVIDE_COLORS_WITHOUT_KEY(ORVIDE_COLOR_SLOT_UNKEYED)
 #undef ORVIDE_COLOR_SLOT_KEYED
 #undef ORVIDE_COLOR_SLOT_UNKEYED
-    Count
+        Count
 };
 
 constexpr int kColorSlotCount = static_cast<int>(ColorSlot::Count);
 constexpr int kColorSettingCount = 25;
 
 struct ColorScheme {
-#define ORVIDE_COLOR_MEMBER_KEYED(Slot, key, member, r, g, b, help, follows) \
-    tz2::ColorRGBAUChar member{r, g, b, 255};
+#define ORVIDE_COLOR_MEMBER_KEYED(Slot, key, member, r, g, b, help, follows) tz2::ColorRGBAUChar member{r, g, b, 255};
 #define ORVIDE_COLOR_MEMBER_UNKEYED(Slot, member, r, g, b, follows) tz2::ColorRGBAUChar member{r, g, b, 255};
     ORVIDE_COLOR_SETTINGS(ORVIDE_COLOR_MEMBER_KEYED)
     ORVIDE_COLORS_WITHOUT_KEY(ORVIDE_COLOR_MEMBER_UNKEYED)
@@ -90,8 +88,8 @@ struct ColorScheme {
 // One row of the colour table.
 struct ColorSlotRow {
     ColorSlot slot;
-    const wchar_t* key;      // "icon" for the keys coloriconr, ...; null without a key
-    const char* helpKey;     // hover help of group "changecolor"; null without one
+    const wchar_t* key;  // "icon" for the keys coloriconr, ...; null without a key
+    const char* helpKey; // hover help of group "changecolor"; null without one
     bool followsIcons;
     tz2::ColorRGBAUChar ColorScheme::*member;
 };

@@ -15,25 +15,25 @@
 namespace tz2 {
 class Ini;
 class Logger;
-}
+} // namespace tz2
 
 struct DesktopSettings {
     // [options]
-    int m_iMaxHistoryEntry = 50;            // "maxhistoryentry": the most snapshots kept
-    bool m_bMouseOpensSelection = true;     // "mouseopensselection"
+    int m_iMaxHistoryEntry = 50;        // "maxhistoryentry": the most snapshots kept
+    bool m_bMouseOpensSelection = true; // "mouseopensselection"
     // [graphics]
-    float m_fMinRadius = 10.0f;             // "minradius": inner radius of the gestures, pixels
-    float m_fMaxRadius = 50.0f;             // "maxradius": outer radius, pixels
-    std::wstring m_ThemeDirectory = L"Default";  // "themedirectory": folder under data/textures/themes/
-    float m_fDepthFadingOut = 1.0f;         // "depthfadingout"
-    float m_fDepthFadingIn = 0.0001f;       // "depthfadingin"
-    float m_fSelectionRectFadingOut = 0.5f; // "selectionrectfadingout": largest drawn plate extent
-    bool m_bShowPicPreview = false;         // "showpicpreview"
-    bool m_bShowExt = false;                // "showext"
-    bool m_bShowSelRect = false;            // "showselrect"
-    bool m_bShowHelp = false;               // "showhelp"
-    bool m_bBarOpenedAtStartup = true;      // "baropenedatstartup"
-    float m_fKeyShortcutOffset = 7.0f;      // "keyshortcutoffset": offset of an icon's key badge
+    float m_fMinRadius = 10.0f;                 // "minradius": inner radius of the gestures, pixels
+    float m_fMaxRadius = 50.0f;                 // "maxradius": outer radius, pixels
+    std::wstring m_ThemeDirectory = L"Default"; // "themedirectory": folder under data/textures/themes/
+    float m_fDepthFadingOut = 1.0f;             // "depthfadingout"
+    float m_fDepthFadingIn = 0.0001f;           // "depthfadingin"
+    float m_fSelectionRectFadingOut = 0.5f;     // "selectionrectfadingout": largest drawn plate extent
+    bool m_bShowPicPreview = false;             // "showpicpreview"
+    bool m_bShowExt = false;                    // "showext"
+    bool m_bShowSelRect = false;                // "showselrect"
+    bool m_bShowHelp = false;                   // "showhelp"
+    bool m_bBarOpenedAtStartup = true;          // "baropenedatstartup"
+    float m_fKeyShortcutOffset = 7.0f;          // "keyshortcutoffset": offset of an icon's key badge
 };
 
 struct DesktopSettingRow {
@@ -42,8 +42,8 @@ struct DesktopSettingRow {
     const wchar_t* group;
     const wchar_t* key;
     Member member;
-    bool required;          // the read fails when the key is absent
-    const char* logLine;    // written before the read; null for none
+    bool required;       // the read fails when the key is absent
+    const char* logLine; // written before the read; null for none
 };
 
 // The rows in the order the start-up reads them.

@@ -25,7 +25,7 @@ public:
     // After this the counter hands out only ids above `seen`.
     void raise(int seen);
 
-    int m_iNextIconId = 0;  // the last id handed out; the first new id is 1
+    int m_iNextIconId = 0; // the last id handed out; the first new id is 1
 
 private:
     std::wstring m_File;

@@ -3,11 +3,6 @@
 
 #include <cwchar>
 
-LabelFont::~LabelFont()
-{
-    if (m_hLabelFont) DeleteObject(m_hLabelFont);
-}
-
 bool LabelFont::create(const std::wstring& face, int height)
 {
     LOGFONTW description = {};
@@ -29,8 +24,7 @@ bool LabelFont::createFrom(const LOGFONTW& description)
 {
     HFONT font = CreateFontIndirectW(&description);
     if (!font) return false;
-    if (m_hLabelFont) DeleteObject(m_hLabelFont);
-    m_hLabelFont = font;
+    m_hLabelFont.reset(font);
     m_FontName = description.lfFaceName;
     m_iFontHeight = description.lfHeight;
     return true;

@@ -6,16 +6,13 @@
 // kept here between two dialogs. Main thread only.
 #pragma once
 
+#include "platform/UniqueHandle.h"
+
 #include <windows.h>
 
 #include <string>
 
 struct LabelFont {
-    LabelFont() = default;
-    ~LabelFont();
-    LabelFont(const LabelFont&) = delete;
-    LabelFont& operator=(const LabelFont&) = delete;
-
     // A font of that height (GDI units) and face (cut to 31 characters), all
     // else default; the face and height are kept. False, with the old font
     // kept, when GDI cannot make it.
@@ -23,7 +20,10 @@ struct LabelFont {
     // The same from a complete description (as the font dialog returns it).
     bool createFrom(const LOGFONTW& description);
 
-    HFONT m_hLabelFont = nullptr;
+    // The font itself (null before the first one is made).
+    HFONT get() const { return m_hLabelFont.get(); }
+
+    tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> m_hLabelFont;
     std::wstring m_FontName;
     int m_iFontHeight = 0;
 

@@ -11,12 +11,12 @@
 // The program's message box: a text centred on the monitor under the
 // pointer, faded in, held for a time and faded out.
 struct CentredMessage {
-    bool m_bShown = false;    // on screen
-    bool m_bHolding = false;  // fading in or holding; clear while fading out
-    tz2::Timer m_FadeTimer;   // restarted when a fade begins
+    bool m_bShown = false;   // on screen
+    bool m_bHolding = false; // fading in or holding; clear while fading out
+    tz2::Timer m_FadeTimer;  // restarted when a fade begins
     bool m_bTimed = false;
     tz2::Timer m_DurationTimer;
-    float m_fDuration = 0.0f;  // milliseconds
+    float m_fDuration = 0.0f; // milliseconds
 };
 
 // Menu row help and the marked files' information, docked at a bottom corner.

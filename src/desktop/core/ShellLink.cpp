@@ -1,7 +1,7 @@
 // Making .lnk files through IShellLinkW and IPersistFile, each step checked.
 #include "desktop/core/ShellLink.h"
 
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 
 HRESULT createShellLinkObject(IShellLinkW** out)
 {

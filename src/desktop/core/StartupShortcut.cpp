@@ -12,8 +12,7 @@
 
 StartupShortcut::StartupShortcut(const std::wstring& linkFile, const std::wstring& target, ShellLinkFactory factory)
     : m_LinkFile(linkFile), m_Target(target), m_Factory(factory)
-{
-}
+{}
 
 bool StartupShortcut::locate(std::wstring& linkFile, std::wstring& target)
 {
@@ -44,10 +43,7 @@ std::wstring StartupShortcut::description()
     return std::wstring(ORVIDE_PRODUCT_NAME) + L" - bring depth to your desktop";
 }
 
-bool StartupShortcut::exists() const
-{
-    return GetFileAttributesW(m_LinkFile.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool StartupShortcut::exists() const { return GetFileAttributesW(m_LinkFile.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool StartupShortcut::create() const
 {
@@ -55,8 +51,8 @@ bool StartupShortcut::create() const
     if (SUCCEEDED(result)) return true;
     char code[16];
     snprintf(code, sizeof(code), "%08lX", static_cast<unsigned long>(result));
-    tz2::getLogger().writeLine("Could not create the start-up shortcut " + tz2::toNarrow(m_LinkFile) +
-                               " (error 0x" + code + ").");
+    tz2::getLogger().writeLine("Could not create the start-up shortcut " + tz2::toNarrow(m_LinkFile) + " (error 0x" +
+                               code + ").");
     return false;
 }
 

@@ -55,7 +55,7 @@
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 
 #include <windows.h>
 
@@ -73,7 +73,7 @@ struct StartupRecord;
 namespace events {
 class Event;
 }
-}
+} // namespace tz2
 
 class Tarvek : public tz2::WindowApplication {
     TZ2_DECLARE_CLASS(Tarvek)
@@ -343,17 +343,17 @@ protected:
 
     // ---- Members ---------------------------------------------------------
     DesktopDialogs m_Dialogs;
-    std::vector<tz2::RectInt> m_Monitors;  // desktop pixels, in enumeration order
-    std::wstring m_RecycleBinPath;         // shell parsing name, "/" separators ("trash")
+    std::vector<tz2::RectInt> m_Monitors; // desktop pixels, in enumeration order
+    std::wstring m_RecycleBinPath;        // shell parsing name, "/" separators ("trash")
     tz2::ComPtr<IShellFolder> m_pRecycleBinFolder;
     LabelFont m_LabelFont;
     DesktopSettings m_Settings;
-    SortOptions m_SortOptions;             // the current sort keys
+    SortOptions m_SortOptions; // the current sort keys
     DragDropState m_DragDrop;
     SceneElements m_Scene;
     TopBarState m_TopBar;
-    float m_fMenuFadeTime = 0.25f;         // seconds; every popup menu and the top bar
-    Icon* m_pMenuIcon = nullptr;           // the icon whose context menu is open
+    float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
+    Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
     PopupMenus m_Menus;
     ColorScheme m_Colors;
     OverlayState m_Overlays;
@@ -365,8 +365,8 @@ protected:
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;
     LayoutState m_Layout;
-    bool m_bAnimating = false;             // something moves this frame; becomes keep-running
-    bool m_bMenuOrModeActive = false;      // set by the update each frame
+    bool m_bAnimating = false;        // something moves this frame; becomes keep-running
+    bool m_bMenuOrModeActive = false; // set by the update each frame
     GestureState m_Gestures;
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;

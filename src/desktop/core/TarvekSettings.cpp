@@ -23,8 +23,7 @@ bool Tarvek::userFile(const char* folder, const wchar_t* file, bool create, std:
 bool Tarvek::saveConfig()
 {
     std::wstring path;
-    if (userFile("configappdata", L"config.ini", true, path) && m_Config.save(tz2::Filename(path.c_str())))
-        return true;
+    if (userFile("configappdata", L"config.ini", true, path) && m_Config.save(tz2::Filename(path.c_str()))) return true;
     tz2::getLogger().writeLine("Could not save config.ini to " + tz2::toNarrow(path) + ".");
     return false;
 }
@@ -40,14 +39,12 @@ void Tarvek::upgradeUserConfig()
     }
     const int added = addMissingKeys(m_Config, installed);
     if (added == 0) return;
-    tz2::getLogger().writeLine("Added " + std::to_string(added) + " settings of the installed config.ini to the user's copy.");
+    tz2::getLogger().writeLine("Added " + std::to_string(added) +
+                               " settings of the installed config.ini to the user's copy.");
     saveConfig();
 }
 
-bool Tarvek::readSettings()
-{
-    return readDesktopSettings(m_Config, m_Settings, &tz2::getLogger());
-}
+bool Tarvek::readSettings() { return readDesktopSettings(m_Config, m_Settings, &tz2::getLogger()); }
 
 void Tarvek::loadColors(bool fromDefaults)
 {
@@ -121,10 +118,7 @@ void Tarvek::loadNextIconId()
     m_IconIds.load();
 }
 
-void Tarvek::raiseNextIconId(int seen)
-{
-    m_IconIds.raise(seen);
-}
+void Tarvek::raiseNextIconId(int seen) { m_IconIds.raise(seen); }
 
 bool Tarvek::addNewFileTemplate(const std::wstring& name, const std::wstring& extension)
 {

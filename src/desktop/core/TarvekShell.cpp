@@ -24,15 +24,9 @@ void Tarvek::installTrayIcon()
         tz2::getLogger().writeLine("The shell took no tray icon yet; it is added when the taskbar starts.");
 }
 
-void Tarvek::removeTrayIcon()
-{
-    m_TrayIcon.remove();
-}
+void Tarvek::removeTrayIcon() { m_TrayIcon.remove(); }
 
-void Tarvek::onTaskbarCreated()
-{
-    m_TrayIcon.reinstall();
-}
+void Tarvek::onTaskbarCreated() { m_TrayIcon.reinstall(); }
 
 void Tarvek::showTrayMenu(HWND window)
 {
@@ -45,15 +39,9 @@ void Tarvek::showTrayMenu(HWND window)
 // "Show" has nothing to bring back: the desktop is always shown.
 void Tarvek::onTrayShow() {}
 
-void Tarvek::onTrayToggleStartup()
-{
-    setStartupShortcut(!hasStartupShortcut());
-}
+void Tarvek::onTrayToggleStartup() { setStartupShortcut(!hasStartupShortcut()); }
 
-void Tarvek::onTrayExit()
-{
-    quit();
-}
+void Tarvek::onTrayExit() { quit(); }
 
 void Tarvek::startUpdateCheck()
 {

@@ -41,10 +41,7 @@ Tarvek::~Tarvek()
     if (g_pInstance == this) g_pInstance = nullptr;
 }
 
-Tarvek* Tarvek::getInstance()
-{
-    return g_pInstance;
-}
+Tarvek* Tarvek::getInstance() { return g_pInstance; }
 
 const wchar_t* Tarvek::findWideChar(const wchar_t* chars, wchar_t c, size_t count)
 {
@@ -72,10 +69,7 @@ void Tarvek::quit()
     WindowApplication::quit();
 }
 
-bool Tarvek::exit()
-{
-    return WindowApplication::exit();
-}
+bool Tarvek::exit() { return WindowApplication::exit(); }
 
 // The desktop's own frame, device and drop work joins these with the icons.
 void Tarvek::updateFrame() {}
@@ -85,12 +79,6 @@ void Tarvek::processDroppedFiles() {}
 void Tarvek::onDropBegin(const tz2::Vector2Float&) {}
 void Tarvek::onDropFile(const std::wstring&) {}
 
-void Tarvek::onClipboardUpdate()
-{
-    m_DragDrop.m_bPasteFromSystemClipboard = !isActive();
-}
+void Tarvek::onClipboardUpdate() { m_DragDrop.m_bPasteFromSystemClipboard = !isActive(); }
 
-bool Tarvek::stopWorkers()
-{
-    return m_Workers.m_Set.stopAll();
-}
+bool Tarvek::stopWorkers() { return m_Workers.m_Set.stopAll(); }

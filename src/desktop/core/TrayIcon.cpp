@@ -6,15 +6,9 @@
 
 #include <cwchar>
 
-TrayIcon::TrayIcon(NotifyFunc notify) : m_Notify(notify)
-{
-    m_TrayIconData.cbSize = sizeof(m_TrayIconData);
-}
+TrayIcon::TrayIcon(NotifyFunc notify) : m_Notify(notify) { m_TrayIconData.cbSize = sizeof(m_TrayIconData); }
 
-TrayIcon::~TrayIcon()
-{
-    remove();
-}
+TrayIcon::~TrayIcon() { remove(); }
 
 bool TrayIcon::install(HWND window, HICON picture, const std::wstring& tip)
 {

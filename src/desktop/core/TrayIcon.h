@@ -46,10 +46,10 @@ private:
 
 // The texts of the tray menu, from the language group "tray".
 struct TrayMenuTexts {
-    std::wstring show;        // key "show"
-    std::wstring startupOn;   // key "startupon": when no start-up shortcut exists
-    std::wstring startupOff;  // key "startupoff": when it exists
-    std::wstring exit;        // key "exit"
+    std::wstring show;       // key "show"
+    std::wstring startupOn;  // key "startupon": when no start-up shortcut exists
+    std::wstring startupOff; // key "startupoff": when it exists
+    std::wstring exit;       // key "exit"
 
     static TrayMenuTexts fromLang(tz2::Lang& lang);
 };

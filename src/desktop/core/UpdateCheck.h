@@ -27,7 +27,7 @@
 namespace tz2 {
 class Ini;
 class TcpCancel;
-}
+} // namespace tz2
 
 struct UpdateSettings {
     bool m_bCheckAtStartup = true;
@@ -53,12 +53,12 @@ public:
     enum class Outcome : int {
         NotRun,
         Running,
-        NoConnection,  // no connection, or the request could not be sent
-        NoOffer,       // the reply offers nothing newer that may be opened
-        Declined,      // the user answered No
+        NoConnection, // no connection, or the request could not be sent
+        NoOffer,      // the reply offers nothing newer that may be opened
+        Declined,     // the user answered No
         Opened,
         OpenFailed,
-        Stopped,       // stopped before it came to an answer
+        Stopped, // stopped before it came to an answer
     };
 
     ThreadCheckVersion();
@@ -93,7 +93,7 @@ private:
     int m_iOurMajor = 1;
     int m_iTimeoutMilliseconds = 10000;
     PageOpener m_Opener = &openInBrowser;
-    std::unique_ptr<tz2::TcpCancel> m_pCancel;  // made by the first check
+    std::unique_ptr<tz2::TcpCancel> m_pCancel; // made by the first check
     std::atomic<int> m_Outcome{static_cast<int>(Outcome::NotRun)};
     std::atomic<bool> m_bAsking{false};
 };

@@ -17,9 +17,9 @@
 std::string buildUpdateRequest(const std::string& host);
 
 struct UpdateOffer {
-    bool ask = false;      // the reply offers a newer version with a page that may be opened
-    int version = 0;       // the number after "Version:" when it was one
-    std::wstring pageUrl;  // base + page, when `ask`
+    bool ask = false;     // the reply offers a newer version with a page that may be opened
+    int version = 0;      // the number after "Version:" when it was one
+    std::wstring pageUrl; // base + page, when `ask`
 };
 
 UpdateOffer readUpdateReply(const std::wstring& reply, int ourMajor, const std::wstring& downloadBase);

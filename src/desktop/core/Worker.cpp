@@ -7,10 +7,7 @@
 
 #include <string>
 
-WorkerSet::~WorkerSet()
-{
-    stopAll();
-}
+WorkerSet::~WorkerSet() { stopAll(); }
 
 bool WorkerSet::stopAll(unsigned boundMs)
 {

@@ -24,8 +24,8 @@ struct WorkerThreads {
     tz2::Timer m_TexturePollTimer;
     tz2::Timer m_FolderPollTimer;
 
-    ThreadLoadData* m_ThreadLoadData = nullptr;  // picture loader
-    ListenToDir* m_ListenToDir = nullptr;        // desktop-folder watcher
+    ThreadLoadData* m_ThreadLoadData = nullptr; // picture loader
+    ListenToDir* m_ListenToDir = nullptr;       // desktop-folder watcher
     ThreadCheckVersion* m_ThreadCheckVersion = nullptr;
 
     WorkerSet m_Set;

@@ -10,8 +10,8 @@
 #pragma once
 
 struct CameraView {
-    float offsetX = 0.0f;  // space x shown at the left edge
-    float offsetY = 0.0f;  // space y shown at the top edge
-    float zoomX = 1.0f;    // screen widths per space unit
-    float zoomY = 1.0f;    // screen heights per space unit
+    float offsetX = 0.0f; // space x shown at the left edge
+    float offsetY = 0.0f; // space y shown at the top edge
+    float zoomX = 1.0f;   // screen widths per space unit
+    float zoomY = 1.0f;   // screen heights per space unit
 };

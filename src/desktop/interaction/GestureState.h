@@ -15,13 +15,13 @@ class YesNoQuestion;
 
 // One radial menu: navigation, group shape or selection.
 struct GestureMenu {
-    bool open = false;              // shown, also while closing
+    bool open = false; // shown, also while closing
     bool closing = false;
-    tz2::Timer animTimer;           // restarted on opening and on closing
-    float reverseOffset = 0.0f;     // ms of an opening that had not finished when the closing began
-    tz2::Vector2Float centre{0.0f, 0.0f};  // normalized pointer at the opening
+    tz2::Timer animTimer;                 // restarted on opening and on closing
+    float reverseOffset = 0.0f;           // ms of an opening that had not finished when the closing began
+    tz2::Vector2Float centre{0.0f, 0.0f}; // normalized pointer at the opening
     int hovered = -1;
-    bool fired = false;             // an item fired by a click since the opening
+    bool fired = false; // an item fired by a click since the opening
 };
 
 struct GestureState {
@@ -33,13 +33,22 @@ struct GestureState {
     bool m_bGestureClosedByPress = false;
 
     SelectionTool m_SelectionTool = SelectionToolRect;
-    bool m_bSelectAllDepths = true;  // false: plane selection
+    bool m_bSelectAllDepths = true; // false: plane selection
 
     // The sorting circle: shown, and one lit flag per option.
     bool m_bSortingCircleShown = false;
     enum SortingOption : int {
-        SortingDate, SortingName, SortingType, SortingSize, SortingDepth, SortingAscending, SortingDescending,
-        SortingLine, SortingRect, SortingFreeLine, SortingOptionCount
+        SortingDate,
+        SortingName,
+        SortingType,
+        SortingSize,
+        SortingDepth,
+        SortingAscending,
+        SortingDescending,
+        SortingLine,
+        SortingRect,
+        SortingFreeLine,
+        SortingOptionCount
     };
     bool m_SortingLit[SortingOptionCount] = {};
 

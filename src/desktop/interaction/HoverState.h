@@ -7,15 +7,15 @@ class Group;
 class Icon;
 
 struct HoverState {
-    Icon* m_pHoveredIcon = nullptr;              // the icon the pick found under the pointer
-    Icon* m_pHoveredUnselectableIcon = nullptr;  // found there but not selectable
-    Icon* m_pPickedIcon = nullptr;               // the last icon `Tarvek::pickIcon` found
-    Icon* m_pNearestIcon = nullptr;              // nearest eligible icon when none is hovered
-    bool m_bFocalDepthHint = false;              // the nearest icon's focal-depth hint is shown
-    Group* m_pHoveredGroup = nullptr;            // copied each frame from the previous marker group
-    Group* m_pHoveredMarkerGroup = nullptr;      // set by the icon updates, cleared at the frame's start
+    Icon* m_pHoveredIcon = nullptr;             // the icon the pick found under the pointer
+    Icon* m_pHoveredUnselectableIcon = nullptr; // found there but not selectable
+    Icon* m_pPickedIcon = nullptr;              // the last icon `Tarvek::pickIcon` found
+    Icon* m_pNearestIcon = nullptr;             // nearest eligible icon when none is hovered
+    bool m_bFocalDepthHint = false;             // the nearest icon's focal-depth hint is shown
+    Group* m_pHoveredGroup = nullptr;           // copied each frame from the previous marker group
+    Group* m_pHoveredMarkerGroup = nullptr;     // set by the icon updates, cleared at the frame's start
     Group* m_pHighlightedGroup = nullptr;
-    bool m_bIconHovered = false;                 // set by the icon updates, cleared at the frame's start
+    bool m_bIconHovered = false; // set by the icon updates, cleared at the frame's start
 
     // The back-space picture under the pointer and the icons whose resize
     // handle of each corner is under it (top-left, top-right, bottom-left,

@@ -21,17 +21,17 @@ struct InteractionState {
     bool m_bLeftDown = false;
     bool m_bMiddleDown = false;
     bool m_bRightDown = false;
-    bool m_bLeftDragged = false;    // moved a renderer pixel or more while the left button was held
-    bool m_bMiddleDragged = false;  // the middle press is no click
-    bool m_bRightDragged = false;   // the right press is no click
+    bool m_bLeftDragged = false;   // moved a renderer pixel or more while the left button was held
+    bool m_bMiddleDragged = false; // the middle press is no click
+    bool m_bRightDragged = false;  // the right press is no click
     bool m_bCtrlHeld = false;
     bool m_bShiftHeld = false;
     tz2::Vector2Int m_LeftPressPixel{0, 0};
-    tz2::Vector2Float m_PressPoint{0.0f, 0.0f};    // normalized; follows the pointer while carrying
+    tz2::Vector2Float m_PressPoint{0.0f, 0.0f}; // normalized; follows the pointer while carrying
     tz2::Vector2Int m_MiddlePressPixel{0, 0};
     float m_fLastMiddleY = 0.0f;
     tz2::Vector2Float m_LastPanPoint{0.0f, 0.0f};
-    bool m_bSwallowRelease = false;  // the press was consumed: the release does no click action
+    bool m_bSwallowRelease = false; // the press was consumed: the release does no click action
 
     // The left press and the carry of marked icons.
     bool m_bIconMarkedByPress = false;
@@ -59,18 +59,18 @@ struct InteractionState {
     tz2::Vector2Float m_LineAnchor{0.0f, 0.0f};
     tz2::Vector2Float m_GridAnchor{0.0f, 0.0f};
     tz2::Vector2Float m_StrokeAnchor{0.0f, 0.0f};
-    tz2::Vector2Float m_GridCorner{0.0f, 0.0f};  // the grid's corner at the pointer, active space
+    tz2::Vector2Float m_GridCorner{0.0f, 0.0f}; // the grid's corner at the pointer, active space
     bool m_bLineReverse = false;
     bool m_bStrokeReverse = false;
     bool m_bStrokeAtFront = false;
     std::vector<tz2::Vector2Float> m_Stroke;
-    Icon* m_LineEndMarkers[2] = {nullptr, nullptr};  // dragged, fixed
+    Icon* m_LineEndMarkers[2] = {nullptr, nullptr}; // dragged, fixed
     tz2::Vector2Float m_GridCornerOffset{0.0f, 0.0f};
     Group* m_pGridGroup = nullptr;
     Group* m_pStrokeGroup = nullptr;
-    int m_iArrangeSortMode = 0;  // 0 grid, 1 line, 2 stroke
-    float m_fArrangeCellSize = 0.0f;                  // grid cell, scene units
-    tz2::Vector2Float m_GridPointerOffset{0.0f, 0.0f};  // added to the pointer while a group is drawn
+    int m_iArrangeSortMode = 0;                        // 0 grid, 1 line, 2 stroke
+    float m_fArrangeCellSize = 0.0f;                   // grid cell, scene units
+    tz2::Vector2Float m_GridPointerOffset{0.0f, 0.0f}; // added to the pointer while a group is drawn
 
     // Selections.
     bool m_bSelectionPending = false;
@@ -85,8 +85,8 @@ struct InteractionState {
 
     // Middle and right modes.
     bool m_bMiddleMode = false;
-    int m_iMiddleModeKind = 0;  // 0 zoom into a rectangle, 1 zoom by vertical drag, 2 zoom out of a rectangle
-    float m_ZoomRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // normalized left, top, right, bottom
+    int m_iMiddleModeKind = 0; // 0 zoom into a rectangle, 1 zoom by vertical drag, 2 zoom out of a rectangle
+    float m_ZoomRect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // normalized left, top, right, bottom
     tz2::Vector2Float m_ZoomAnchor{0.0f, 0.0f};
     bool m_bMiddleZoomActive = false;
     bool m_bResumeMiddleScale = false;
@@ -122,8 +122,24 @@ struct InteractionState {
     // One latch per key, set on the first handling of a press, cleared on
     // its release.
     enum KeyLatch : int {
-        LatchA, LatchEscape, LatchEnter, LatchDelete, LatchSpace, LatchTab, LatchF2, LatchCtrlC, LatchX, LatchV,
-        LatchLeft, LatchRight, LatchUp, LatchDown, LatchO, LatchR, LatchC, KeyLatchCount
+        LatchA,
+        LatchEscape,
+        LatchEnter,
+        LatchDelete,
+        LatchSpace,
+        LatchTab,
+        LatchF2,
+        LatchCtrlC,
+        LatchX,
+        LatchV,
+        LatchLeft,
+        LatchRight,
+        LatchUp,
+        LatchDown,
+        LatchO,
+        LatchR,
+        LatchC,
+        KeyLatchCount
     };
     bool m_KeyLatches[KeyLatchCount] = {};
 };

@@ -16,7 +16,7 @@
 namespace tz2 {
 class Sprite;
 class Text;
-}
+} // namespace tz2
 
 // X(Name): the menu's name as its operations spell it.
 #define ORVIDE_POPUP_MENUS(X) \
@@ -37,7 +37,7 @@ enum class PopupMenuId : int {
 #define ORVIDE_POPUP_MENU_ID(Name) Name,
     ORVIDE_POPUP_MENUS(ORVIDE_POPUP_MENU_ID)
 #undef ORVIDE_POPUP_MENU_ID
-    Count
+        Count
 };
 
 constexpr int kPopupMenuCount = static_cast<int>(PopupMenuId::Count);
@@ -48,13 +48,13 @@ struct PopupMenuState {
     PopupMenuState(const PopupMenuState&) = delete;
     PopupMenuState& operator=(const PopupMenuState&) = delete;
 
-    tz2::RectFloat m_Rect;  // position and size, normalized
+    tz2::RectFloat m_Rect; // position and size, normalized
     // Constructed closed; the frame moves through opening, shown and closing.
     bool m_bOpening = false;
     bool m_bClosing = false;
     bool m_bShown = false;
     bool m_bClosed = true;
-    double m_fFadeStart = 0.0;  // application clock, seconds
+    double m_fFadeStart = 0.0; // application clock, seconds
     tz2::PtrOf<tz2::Sprite> m_pBackground;
     tz2::PtrOf<tz2::Sprite> m_pShadow;
     tz2::PtrOf<tz2::Sprite> m_pHighlight;

@@ -12,12 +12,12 @@
 namespace tz2 {
 class Rect;
 class Sprite;
-}
+} // namespace tz2
 
 struct SelectionRect {
-    float size = 0.0f;     // the size of the icon that started it (its depth)
-    tz2::RectFloat rect;   // space units of the active space
-    bool merged = false;   // working flag of the merge
+    float size = 0.0f;   // the size of the icon that started it (its depth)
+    tz2::RectFloat rect; // space units of the active space
+    bool merged = false; // working flag of the merge
 };
 
 struct SelectionPlates {

@@ -12,14 +12,14 @@
 class Icon;
 
 struct SpaceState {
-    bool m_bScreenSpaceMode = false;  // the screen space is the active space
-    bool m_bBackSpaceMode = false;    // the back space is the active space
+    bool m_bScreenSpaceMode = false; // the screen space is the active space
+    bool m_bBackSpaceMode = false;   // the back space is the active space
     // Set on the first frame of a left drag to whether marked back-space
     // icons are dragged; cleared when the back space is left and on release.
     bool m_bBackSpaceDrag = false;
     bool m_bDragCarriesBackSpace = false;
     bool m_bDragCarriesBackSpaceEvaluated = false;
-    bool m_bLeftReleased = false;  // read by the screen-edge zones
+    bool m_bLeftReleased = false; // read by the screen-edge zones
 
     // The per-frame back-space sample of a drag: taken for this drag, and
     // whether some marked icon lies in the back space.

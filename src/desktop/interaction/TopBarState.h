@@ -28,7 +28,7 @@ struct TopBarState {
     tz2::PtrOf<tz2::Sprite> m_pZoomButtonBack;
     tz2::PtrOf<tz2::Sprite> m_pAboutButtonBack;
     tz2::PtrOf<tz2::Sprite> m_pHideButtonBack;
-    tz2::PtrOf<tz2::Sprite> m_pBarCloseSprite;  // 16 x 16 pixels in the top right corner
+    tz2::PtrOf<tz2::Sprite> m_pBarCloseSprite; // 16 x 16 pixels in the top right corner
 
     Icon* m_pUndoButton = nullptr;
     Icon* m_pRedoButton = nullptr;
@@ -42,7 +42,7 @@ struct TopBarState {
     bool m_bClosing = false;
     bool m_bShown = true;
     bool m_bClosed = false;
-    double m_fBarFadeStart = 0.0;  // application clock, seconds
+    double m_fBarFadeStart = 0.0; // application clock, seconds
     bool m_bBarPinned = true;
-    bool m_bBarCloseHovered = false;  // the pointer is over the close sprite
+    bool m_bBarCloseHovered = false; // the pointer is over the close sprite
 };

@@ -25,7 +25,7 @@ struct ViewState {
     // The icons outside the screen space with a margin, desktop-space units;
     // recomputed every frame.
     tz2::RectFloat m_SceneBounds{0.0f, 0.0f, 1.0f, 1.0f};
-    float m_fSceneMargin = 5.0f;  // in multiples of an icon's size
+    float m_fSceneMargin = 5.0f; // in multiples of an icon's size
 
     // Depth tolerance: min + (max - min) x factor (1.0, or 0.25 while icons
     // are dragged or a plane selection is drawn).
@@ -33,7 +33,7 @@ struct ViewState {
     float m_fDepthRangeMax = 1.8f;
     float m_fDepthFactorNormal = 1.0f;
     float m_fDepthFactorNarrow = 0.25f;
-    float m_fFocalDepth = 0.05f;  // the icon size in focus
+    float m_fFocalDepth = 0.05f; // the icon size in focus
 
     // The recorded views, newest first, with cam.orv persistence; the timer
     // tells how long the view has been still (started by the constructor).

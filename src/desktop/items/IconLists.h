@@ -33,5 +33,5 @@ struct IconLists {
     Icon* m_pOriginIcon = nullptr;
     Icon* m_pTrashIcon = nullptr;
     Icon* m_pComputerIcon = nullptr;
-    Icon* m_pJumpIcon = nullptr;  // the last jump location made
+    Icon* m_pJumpIcon = nullptr; // the last jump location made
 };

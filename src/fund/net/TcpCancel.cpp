@@ -53,8 +53,7 @@ void TcpCancel::reset()
     m_bCancelled.store(false);
     if (SOCKET(m_Socket) == INVALID_SOCKET) return;
     char buffer[16];
-    while (recv(SOCKET(m_Socket), buffer, sizeof(buffer), 0) > 0) {
-    }
+    while (recv(SOCKET(m_Socket), buffer, sizeof(buffer), 0) > 0) {}
 }
 
 bool TcpCancel::getWakeSocket(uintptr_t& socket) const

@@ -38,8 +38,8 @@ private:
     std::atomic<bool> m_bCancelled{false};
     bool m_bStarted = false;
     uintptr_t m_Socket;
-    uint32_t m_Address = 0;  // network byte order
-    uint16_t m_Port = 0;     // network byte order
+    uint32_t m_Address = 0; // network byte order
+    uint16_t m_Port = 0;    // network byte order
 };
 
 } // namespace tz2

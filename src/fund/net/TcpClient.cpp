@@ -44,8 +44,7 @@ bool addWakeSocket(const TcpCancel* cancel, fd_set& set, SOCKET& wake)
 void drainWakeSocket(SOCKET wake)
 {
     char buffer[16];
-    while (recv(wake, buffer, sizeof(buffer), 0) > 0) {
-    }
+    while (recv(wake, buffer, sizeof(buffer), 0) > 0) {}
 }
 
 // One select over the socket and the cancel's wake socket, sliced when the
@@ -89,8 +88,7 @@ int selectWithCancel(SOCKET s, fd_set* readable, fd_set* writable, fd_set* faile
 } // namespace
 
 TcpClient::TcpClient(const std::string& address, int port, int timeoutMilliseconds, const TcpCancel* cancel)
-    : m_Buffer(new char[kBufferSize + 1]),
-      m_iTimeoutMilliseconds(std::max(0, timeoutMilliseconds)), m_pCancel(cancel)
+    : m_Buffer(new char[kBufferSize + 1]), m_iTimeoutMilliseconds(std::max(0, timeoutMilliseconds)), m_pCancel(cancel)
 {
     m_Buffer[0] = 0;
     WSADATA data;
@@ -148,10 +146,7 @@ TcpClient::~TcpClient()
     if (m_bStarted) WSACleanup();
 }
 
-bool TcpClient::isCancelled() const
-{
-    return m_pCancel && m_pCancel->isCancelled();
-}
+bool TcpClient::isCancelled() const { return m_pCancel && m_pCancel->isCancelled(); }
 
 bool TcpClient::waitFor(bool forWriting, unsigned long long deadline) const
 {

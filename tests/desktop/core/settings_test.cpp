@@ -62,9 +62,8 @@ protected:
     std::wstring m_Installed;
 };
 
-const char kInstalledConfig[] =
-    "[graphics]\r\nlanguage=english\r\nshowhelp=0\r\nshowext=0\r\ncolormenur=178\r\n"
-    "[update]\r\ncheckatstartup=1\r\nserver=\r\nport=80\r\nhost=\r\ndownloadbase=\r\n";
+const char kInstalledConfig[] = "[graphics]\r\nlanguage=english\r\nshowhelp=0\r\nshowext=0\r\ncolormenur=178\r\n"
+                                "[update]\r\ncheckatstartup=1\r\nserver=\r\nport=80\r\nhost=\r\ndownloadbase=\r\n";
 
 TEST_F(SettingsFiles, UserCopyGainsTheInstalledKeysItLacksAndKeepsItsValues)
 {
@@ -140,7 +139,8 @@ TEST_F(SettingsFiles, ColourKeysReadTheirBytesAndSaveOnlyWhatExists)
     auto ini = iniFrom("[graphics]\r\ncolormenur=300\r\ncolormenug=abc\r\ncolormenub=7\r\ncoloriconr=1\r\n");
     ColorScheme colors;
     ASSERT_TRUE(colors.load(*ini));
-    EXPECT_EQ(colors.m_ColorMenu, tz2::ColorRGBAUChar(44, 178, 7, 255)) << "300 keeps its low byte; abc keeps the default";
+    EXPECT_EQ(colors.m_ColorMenu, tz2::ColorRGBAUChar(44, 178, 7, 255))
+        << "300 keeps its low byte; abc keeps the default";
     EXPECT_EQ(colors.m_ColorIcon, tz2::ColorRGBAUChar(1, 255, 255, 255));
     EXPECT_EQ(colors.m_ColorSel, tz2::ColorRGBAUChar(80, 80, 80, 255));
 
@@ -244,7 +244,7 @@ TEST_F(SettingsFiles, FileTypesGoToTheLowestFreeIndex)
         std::string file;
         const wchar_t* extension;
         bool added;
-        int index;  // where the pair must land
+        int index; // where the pair must land
     } cases[] = {
         {"pairs 0 and 1", "[addfiles]\r\nfile0=Text\r\nfileext0=txt\r\nfile1=Ini\r\nfileext1=ini\r\n", L"md", true, 2},
         {"a half pair", "[addfiles]\r\nfile0=Text\r\n", L"md", true, 1},
@@ -322,10 +322,7 @@ bool chooseTestFont(HWND, LOGFONTW& font, COLORREF&)
     return true;
 }
 
-bool cancelFontDialog(HWND, LOGFONTW&, COLORREF&)
-{
-    return false;
-}
+bool cancelFontDialog(HWND, LOGFONTW&, COLORREF&) { return false; }
 
 TEST_F(SettingsFiles, ChosenFontReplacesTheOldOneAndIsSaved)
 {
@@ -333,16 +330,16 @@ TEST_F(SettingsFiles, ChosenFontReplacesTheOldOneAndIsSaved)
     TestTarvek tarvek;
     ASSERT_TRUE(tarvek.config().load(tz2::Filename((m_User + L"config.ini").c_str())));
     tarvek.createLabelFont(L"Arial", 10);
-    HFONT first = tarvek.labelFont().m_hLabelFont;
+    HFONT first = tarvek.labelFont().get();
     ASSERT_NE(first, nullptr);
 
     tarvek.setFontChooser(&cancelFontDialog);
     tarvek.chooseFont();
-    EXPECT_EQ(tarvek.labelFont().m_hLabelFont, first) << "cancel changes nothing";
+    EXPECT_EQ(tarvek.labelFont().get(), first) << "cancel changes nothing";
 
     tarvek.setFontChooser(&chooseTestFont);
     tarvek.chooseFont();
-    HFONT second = tarvek.labelFont().m_hLabelFont;
+    HFONT second = tarvek.labelFont().get();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(GetObjectType(first), 0u) << "the replaced font is deleted";
@@ -357,7 +354,7 @@ TEST_F(SettingsFiles, ChosenFontReplacesTheOldOneAndIsSaved)
     tarvek.createLabelFont(std::wstring(40, L'x'), 12);
     EXPECT_EQ(GetObjectType(second), 0u);
     LOGFONTW made = {};
-    ASSERT_NE(GetObjectW(tarvek.labelFont().m_hLabelFont, sizeof(made), &made), 0);
+    ASSERT_NE(GetObjectW(tarvek.labelFont().get(), sizeof(made), &made), 0);
     EXPECT_EQ(std::wstring(made.lfFaceName), std::wstring(31, L'x'));
 }
 

@@ -29,10 +29,7 @@ std::wstring backslashed(std::wstring path)
     return path;
 }
 
-bool sameFile(const std::wstring& a, const std::wstring& b)
-{
-    return lstrcmpiW(a.c_str(), b.c_str()) == 0;
-}
+bool sameFile(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
 
 // What a link file holds, read back through the shell.
 struct LinkContents {
@@ -69,9 +66,11 @@ class FailingShellLink final : public IShellLinkW {
 public:
     FailingShellLink(IShellLinkW* real, bool failPath, bool failDescription)
         : m_pReal(real), m_bFailPath(failPath), m_bFailDescription(failDescription)
+    {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override
     {
+        return m_pReal->QueryInterface(id, out);
     }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override { return m_pReal->QueryInterface(id, out); }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_iCount; }
     ULONG STDMETHODCALLTYPE Release() override
     {
@@ -93,7 +92,10 @@ public:
     {
         return m_bFailDescription ? E_INVALIDARG : m_pReal->SetDescription(a);
     }
-    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPWSTR a, int b) override { return m_pReal->GetWorkingDirectory(a, b); }
+    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPWSTR a, int b) override
+    {
+        return m_pReal->GetWorkingDirectory(a, b);
+    }
     HRESULT STDMETHODCALLTYPE SetWorkingDirectory(LPCWSTR a) override { return m_pReal->SetWorkingDirectory(a); }
     HRESULT STDMETHODCALLTYPE GetArguments(LPWSTR a, int b) override { return m_pReal->GetArguments(a, b); }
     HRESULT STDMETHODCALLTYPE SetArguments(LPCWSTR a) override { return m_pReal->SetArguments(a); }
@@ -117,10 +119,7 @@ private:
     ULONG m_iCount = 1;
 };
 
-HRESULT failToCreate(IShellLinkW**)
-{
-    return REGDB_E_CLASSNOTREG;
-}
+HRESULT failToCreate(IShellLinkW**) { return REGDB_E_CLASSNOTREG; }
 
 template <bool failPath, bool failDescription>
 HRESULT makeFailingLink(IShellLinkW** out)
@@ -263,7 +262,7 @@ BOOL WINAPI recordNotify(DWORD message, PNOTIFYICONDATAW data)
 TEST_F(ShellTest, TrayIconIsAddedAgainWhenTheTaskbarComesBack)
 {
     g_Notified.clear();
-    g_bShellAccepts = FALSE;  // no taskbar yet
+    g_bShellAccepts = FALSE; // no taskbar yet
     HWND window = reinterpret_cast<HWND>(0x1234);
     {
         TrayIcon icon(&recordNotify);

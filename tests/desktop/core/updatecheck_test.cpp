@@ -37,10 +37,11 @@ TEST(UpdateReply, AsksOnlyForANewerVersionWithASafePage)
         const char* name;
         std::wstring reply;
         std::wstring base;
-        const wchar_t* page;  // null: nothing asked
+        const wchar_t* page; // null: nothing asked
     } cases[] = {
         {"newer version", head + L"Version: 2 page: orvide-2.html </p>", kBase, L"orvide-2.html"},
-        {"nested page, https", L"Version:\t3\npage\nreleases/3.0/setup_3.exe", L"https://example.org/", L"releases/3.0/setup_3.exe"},
+        {"nested page, https", L"Version:\t3\npage\nreleases/3.0/setup_3.exe", L"https://example.org/",
+         L"releases/3.0/setup_3.exe"},
         {"our version", head + L"Version: 1 page: orvide-1.html", kBase, nullptr},
         {"older version", L"Version: 0 page: x.html", kBase, nullptr},
         {"no Version:", head + L"version: 2 page: orvide-2.html", kBase, nullptr},
@@ -137,10 +138,18 @@ TEST_F(UpdateCheckTest, WholeCheckAgainstALocalServer)
         {"ask and open", {offer}, IDYES, true, ThreadCheckVersion::Outcome::Opened, true},
         {"answer No", {offer}, IDNO, true, ThreadCheckVersion::Outcome::Declined, true},
         {"page cannot open", {offer}, IDYES, false, ThreadCheckVersion::Outcome::OpenFailed, true},
-        {"split reply", {"HTTP/1.1 200 OK\r\n\r\nVers", "ion: 2 pa", "ge: orvide-2.html"}, IDYES, true,
-         ThreadCheckVersion::Outcome::Opened, true},
-        {"version 1", {"HTTP/1.1 200 OK\r\n\r\nVersion: 1 page: orvide-1.html"}, IDYES, true,
-         ThreadCheckVersion::Outcome::NoOffer, false},
+        {"split reply",
+         {"HTTP/1.1 200 OK\r\n\r\nVers", "ion: 2 pa", "ge: orvide-2.html"},
+         IDYES,
+         true,
+         ThreadCheckVersion::Outcome::Opened,
+         true},
+        {"version 1",
+         {"HTTP/1.1 200 OK\r\n\r\nVersion: 1 page: orvide-1.html"},
+         IDYES,
+         true,
+         ThreadCheckVersion::Outcome::NoOffer,
+         false},
         {"no Version:", {"HTTP/1.1 404 Not Found\r\n\r\n"}, IDYES, true, ThreadCheckVersion::Outcome::NoOffer, false},
         {"unsafe page", {"Version: 2 page: ..\\..\\x.exe"}, IDYES, true, ThreadCheckVersion::Outcome::NoOffer, false},
         {"empty reply", {}, IDYES, true, ThreadCheckVersion::Outcome::NoOffer, false},
@@ -232,7 +241,8 @@ TEST_F(UpdateCheckTest, StopEndsTheCheckWhereverItWaits)
     struct Case {
         const char* name;
         Where where;
-    } cases[] = {{"in connect", InConnect}, {"against a silent server", SilentServer},
+    } cases[] = {{"in connect", InConnect},
+                 {"against a silent server", SilentServer},
                  {"with a real question box", RealQuestion}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +283,8 @@ TEST_F(UpdateCheckTest, StopEndsTheCheckWhereverItWaits)
 TEST_F(UpdateCheckTest, DeletingTheApplicationStopsARunningCheck)
 {
     LoopbackServer server(waitForClientToLeave);
-    const std::string config = "[update]\r\nserver=127.0.0.1\r\nhost=x\r\nport=" + std::to_string(server.port()) + "\r\n";
+    const std::string config =
+        "[update]\r\nserver=127.0.0.1\r\nhost=x\r\nport=" + std::to_string(server.port()) + "\r\n";
     const std::wstring file = makeTempFolder(L"config") + L"/config.ini";
     ASSERT_TRUE(tz2::writeFile(file, config.data(), config.size()));
     auto tarvek = std::make_unique<TestTarvek>();

@@ -189,7 +189,7 @@ TEST_F(TcpClientTest, CancelEndsConnectAndReceiveWaitsAtOnce)
     const int timeout = 8000;
     struct Case {
         const char* name;
-        bool connectWaits;  // else the connection stands and the receive waits
+        bool connectWaits; // else the connection stands and the receive waits
     } cases[] = {{"connect to a full queue", true}, {"receive from a silent server", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
