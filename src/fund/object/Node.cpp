@@ -51,22 +51,39 @@ Node::~Node()
     links.clear();
 }
 
+namespace {
+
+template <class Table>
+auto findEntry(Table& table, const Rtti& linkType)
+{
+    return std::find_if(table.begin(), table.end(), [&linkType](const auto& entry) { return entry.first == &linkType; });
+}
+
+} // namespace
+
 Node::LinkList* Node::findList(const Rtti& linkType)
 {
-    auto it = m_Links.find(&linkType);
+    auto it = findEntry(m_Links, linkType);
     return it == m_Links.end() ? nullptr : &it->second;
 }
 
 const Node::LinkList* Node::findList(const Rtti& linkType) const
 {
-    auto it = m_Links.find(&linkType);
+    auto it = findEntry(m_Links, linkType);
     return it == m_Links.end() ? nullptr : &it->second;
+}
+
+Node::LinkList& Node::listOf(const Rtti& linkType)
+{
+    if (LinkList* list = findList(linkType)) return *list;
+    m_Links.emplace_back(&linkType, LinkList());
+    return m_Links.back().second;
 }
 
 void Node::addLink(Object* object, const Rtti& linkType)
 {
     if (!object) return;
-    m_Links[&linkType].emplace_back(object);
+    listOf(linkType).emplace_back(object);
     onLinksChanged();
 }
 
@@ -148,7 +165,7 @@ void Node::removeLinksOfClass(const Rtti& linkType, const Rtti& classRecord)
 void Node::removeLinks(const Rtti& linkType)
 {
     LinkList taken;
-    auto it = m_Links.find(&linkType);
+    auto it = findEntry(m_Links, linkType);
     if (it != m_Links.end()) {
         taken.swap(it->second);
         m_Links.erase(it);
@@ -172,7 +189,7 @@ void Node::removeLink(Object* object)
 
 void Node::removeAllLinks()
 {
-    LinkTable taken(8);
+    LinkTable taken;
     taken.swap(m_Links);
     onLinksChanged();
 }

@@ -6,10 +6,13 @@
 // a list may hold the same object more than once. Links hold references, so
 // a node keeps its linked objects alive, and every removal releases the
 // removed references (which may delete objects nothing else holds). The
-// order of the types in the table is the table's own and nothing may rely on
-// it; the order within one type is the order of adding, changed only by the
-// move operations. Null objects given to add and remove are ignored without
-// calling the hook.
+// types keep the order of their first use (a type emptied by removeLink keeps
+// its place, one dropped by removeLinks goes), so a graph saves the same way
+// every time and a load, which adds the types in file order, restores it;
+// the order within one type is the order of adding, changed only by the
+// move operations. A list stays where it is while other types are added or
+// removed. Null objects given to add and remove are ignored without calling
+// the hook.
 //
 // Walks over links (`canReach`, collection for saving and cloning) visit
 // each node once, so a cycle or a shared node in a loaded graph ends them.
@@ -24,7 +27,7 @@
 #include "fund/object/Ptr.h"
 
 #include <list>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tz2 {
@@ -34,7 +37,8 @@ class Node : public Object {
 
 public:
     using LinkList = std::vector<Ptr>;
-    using LinkTable = std::unordered_map<const Rtti*, LinkList>;
+    // In order of first use; a handful of types per node, so a walk finds one.
+    using LinkTable = std::list<std::pair<const Rtti*, LinkList>>;
 
     Node();
     // Releases every link before the object part goes.
@@ -97,6 +101,12 @@ private:
     // The list of the type, or null.
     LinkList* findList(const Rtti& linkType);
     const LinkList* findList(const Rtti& linkType) const;
+    // The list of the type, appended to the table (empty) when it has none.
+    LinkList& listOf(const Rtti& linkType);
+    // Reads `typeCount` link types of a link record (see above); with
+    // `addLinks` the objects found are linked and each known type takes its
+    // place in the table, an empty one too. False when the stream ran out.
+    bool readLinkTable(Serialization& serializer, Stream& stream, int typeCount, bool addLinks);
 
     LinkTable m_Links;
 };

@@ -77,7 +77,8 @@ public:
     bool saveToFile(const Filename& filename);
     // The first object of a saved graph (reference count 0; the objects below
     // it are held by its links), or null: "Could not load object" when the
-    // file cannot be read, "Could not get object" when it holds none.
+    // file cannot be read, "Could not get object" when it holds none, and
+    // for a damaged file, whose partly loaded objects are deleted again.
     static Object* loadFromFile(const Filename& filename);
     // A deep copy of the graph reachable from this object (new ids; names,
     // fields and links copied); the copy of this object, reference count 0.

@@ -76,13 +76,9 @@ void Node::saveLinksToStream(Stream& stream) const
     }
 }
 
-namespace {
-
-// Reads `typeCount` link types (name, count, references). Each reference is
-// resolved through the serializer; with `addLinks` the objects found are
-// linked under their type (a type whose name no record has drops its links).
-// False when the stream ran out.
-bool readLinkTable(Node& node, Serialization& serializer, Stream& stream, int typeCount, bool addLinks)
+// Each reference is resolved through the serializer; a type whose name no
+// record has drops its links.
+bool Node::readLinkTable(Serialization& serializer, Stream& stream, int typeCount, bool addLinks)
 {
     for (int t = 0; t < typeCount; ++t) {
         std::string typeName;
@@ -90,6 +86,9 @@ bool readLinkTable(Node& node, Serialization& serializer, Stream& stream, int ty
         if (!stream.readString(typeName)) return false;
         const Rtti* linkType = findRtti(typeName);
         if (!stream.readInt(count)) return false;
+        // The type takes its place even when it holds no links, as it had
+        // when it was saved.
+        if (addLinks && linkType) listOf(*linkType);
         for (int i = 0; i < count; ++i) {
             int reference = 0;
             if (!stream.readInt(reference)) return false;
@@ -98,13 +97,11 @@ bool readLinkTable(Node& node, Serialization& serializer, Stream& stream, int ty
                 TZ2_FAIL("Error in loadLinksFromStream. Object not loaded");
                 continue;
             }
-            if (addLinks && linkType) node.addLink(object, *linkType);
+            if (addLinks && linkType) addLink(object, *linkType);
         }
     }
     return true;
 }
-
-} // namespace
 
 void Node::loadLinksFromStream(Serialization& serializer, Stream& stream)
 {
@@ -114,15 +111,15 @@ void Node::loadLinksFromStream(Serialization& serializer, Stream& stream)
     if (head == kLinkRecordFormat) {
         int typeCount = 0;
         if (!stream.readInt(typeCount)) return;
-        readLinkTable(*this, serializer, stream, typeCount, true);
+        readLinkTable(serializer, stream, typeCount, true);
         return;
     }
     // The earlier form: `head` is the type count of a first table, which is
     // linked; a second table follows whose objects are only verified.
-    if (!readLinkTable(*this, serializer, stream, head, true)) return;
+    if (!readLinkTable(serializer, stream, head, true)) return;
     int secondCount = 0;
     if (!stream.readInt(secondCount)) return;
-    readLinkTable(*this, serializer, stream, secondCount, false);
+    readLinkTable(serializer, stream, secondCount, false);
 }
 
 } // namespace tz2

@@ -3,6 +3,7 @@
 #include "fund/debug/Assert.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/serialization/Stream.h"
+#include "fund/object/Node.h"
 #include "fund/object/Object.h"
 #include "fund/object/Ptr.h"
 #include "fund/object/Rtti.h"
@@ -125,6 +126,18 @@ Object* Serialization::findByOldAddress(int reference) const
     return found == m_References.end() ? nullptr : found->second;
 }
 
+void Serialization::releaseLoaded()
+{
+    // Nobody else knows the objects of a failed load: hold each once, cut
+    // the links among them (a cycle would keep its members alive) and let
+    // go, which deletes them.
+    std::vector<Ptr> held(m_Loaded.begin(), m_Loaded.end());
+    m_Loaded.clear();
+    m_References.clear();
+    for (const Ptr& object : held)
+        if (auto* node = dynamic_cast<Node*>(object.get())) node->removeAllLinks();
+}
+
 bool Serialization::saveGraph(Object* root, const Filename& filename)
 {
     if (!root) return false;
@@ -137,9 +150,14 @@ bool Serialization::saveGraph(Object* root, const Filename& filename)
 Object* Serialization::loadGraph(const Filename& filename)
 {
     Serialization serializer;
-    serializer.loadFile(filename);
+    const bool loaded = serializer.loadFile(filename);
     if (!serializer.wasFileRead()) {
         TZ2_FAIL("Could not load object");
+        return nullptr;
+    }
+    if (!loaded) {
+        // A damaged file gives nothing (the load has reported what failed).
+        serializer.releaseLoaded();
         return nullptr;
     }
     Object* root = serializer.getRoot();
@@ -159,9 +177,7 @@ Object* Serialization::cloneGraph(Object* root)
 
     Serialization loader;
     if (!loader.load(*stream)) {
-        // Nobody else knows the half-made copies: hold each once and let go,
-        // which deletes them (links among them only delay that).
-        std::vector<Ptr> copies(loader.m_Loaded.begin(), loader.m_Loaded.end());
+        loader.releaseLoaded();
         return nullptr;
     }
     return loader.findByOldAddress(rootReference);

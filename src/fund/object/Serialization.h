@@ -63,7 +63,8 @@ public:
     // class cannot be created ("In Serialization::load. Could not create
     // object!"), the count is negative, the data ends before N records, or a
     // record or link record cannot be read; the objects loaded until then
-    // remain, and links are restored only when every record was read.
+    // remain (see `releaseLoaded`), and links are restored only when every
+    // record was read.
     bool load(Stream& stream);
     // Reads the whole file and loads it: the load's result, false also when
     // the file cannot be read (see `wasFileRead`).
@@ -80,6 +81,10 @@ public:
     void registerLoaded(int reference, Object* object);
     // The object loaded under the reference, or null.
     Object* findByOldAddress(int reference) const;
+    // For a load that failed, whose objects nobody holds: cuts the links of
+    // every loaded node and lets go of every loaded object, which deletes
+    // them, cycles among them included. The serializer then holds none.
+    void releaseLoaded();
 
     // The three graph operations of tz2::Object, built on the above:
     // saves the graph reachable from `root` into one file, `root` first
@@ -87,8 +92,8 @@ public:
     static bool saveGraph(Object* root, const Filename& filename);
     // the first object of a saved graph, or null: "Could not load object"
     // when the file cannot be read, "Could not get object" when it yields no
-    // object. A load that stopped on a damaged record still gives the objects
-    // read before it (the load has reported its assertion);
+    // object. A damaged file gives null too (the load has reported its
+    // assertion), and every object its load made is deleted again;
     static Object* loadGraph(const Filename& filename);
     // a deep copy of the graph reachable from `root` (new ids; names, fields
     // and links copied): the copy of `root`, reference count 0; null (with

@@ -3,7 +3,8 @@
 //
 // Although a Line is a Node, a stream holds only its object record (class,
 // reference, name): neither its geometry and Outline fields nor its links
-// are saved or loaded.
+// are saved or loaded, and saving a graph collects the Line alone, not what
+// it links.
 #pragma once
 
 #include "fund/math/Vector2.h"

@@ -72,10 +72,11 @@ void Line::describeClass(ClassBuilder<Line>& c)
     c.addProperty("EndPoint", tags::PropLineEnd(), &Line::getEndPoint, &Line::setEndPoint);
 }
 
+// A Line saves no links, so it collects only itself: what hangs under it
+// stays out of the file rather than being saved as records nothing links.
 void Line::collect(Serialization& serializer)
 {
-    Node::collect(serializer);
-    serializer.collect(this);
+    Object::collect(serializer);
 }
 
 int Line::getDiskSpace() const { return Object::getDiskSpace(); }

@@ -191,8 +191,10 @@ void Texture::loadObj(Serialization& serializer, Stream& stream)
         stream.readInt(height);
         // Outside input: the sizes are believed only when that many pixels
         // follow, so a damaged record never allocates more than the file holds.
+        // Two 31-bit sizes multiply within 62 bits; the check divides rather
+        // than multiplying the product by the pixel size.
         if (stream.hasReadFailed() || width < 0 || height < 0 ||
-            4LL * width * height > static_cast<long long>(stream.bytesLeft())) {
+            static_cast<long long>(width) * height > stream.bytesLeft() / 4) {
             failRead(stream);
         } else {
             auto picture = std::make_unique<Image>(width, height);

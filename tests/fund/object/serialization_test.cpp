@@ -5,6 +5,7 @@
 #include "fund/object/ClassBuilder.h"
 #include "fund/object/Node.h"
 #include "fund/object/Object.h"
+#include "fund/object/ObjectManager.h"
 #include "fund/object/PropertyTags.h"
 #include "fund/object/Ptr.h"
 #include "support/TestSupport.h"
@@ -167,6 +168,53 @@ TEST(Serialization, NodeWithLinksSavesRecordsThenLinksWithOneKeyPerObject)
               4 + rootNode->getDiskSpace() + a->getDiskSpace() + b->getDiskSpace());
 }
 
+// Link types are written in the order of their first use, whatever the
+// types are, and a load restores that order: saving, loading and saving again
+// gives the same bytes. A type emptied by removeLink keeps its place.
+TEST(Serialization, LinkTypesKeepTheOrderOfFirstUseThroughSaveAndLoad)
+{
+    Ptr root(makeNode(L"root"));
+    auto* node = static_cast<Node*>(root.get());
+    Object* a = makeObject(L"a");
+    Object* b = makeObject(L"b");
+    Object* c = makeObject(L"c");
+    node->addLink(a, tz2::tags::PropRenderingOperationSet());
+    node->addLink(b, tz2::links::Child());
+    node->addLink(c, tz2::tags::PropRenderingOperationDraw());
+    node->addLink(c, tz2::links::Parent());
+    node->addLink(b, tz2::tags::PropRenderingOperationSet());
+    node->addLink(a);  // under "Object"
+    node->addLink(c, tz2::links::ChildTransparent());
+    node->removeLink(c, tz2::links::ChildTransparent());  // emptied, still saved
+
+    ByteWriter expected;
+    expected.i32(4);
+    expected.str("Node").i32(1).wstr(L"root").i32(1);
+    expected.str("Object").i32(2).wstr(L"a").i32(1);
+    expected.str("Object").i32(3).wstr(L"b").i32(1);
+    expected.str("Object").i32(4).wstr(L"c").i32(1);
+    expected.i32(-888).i32(6);
+    expected.str("PropRenderingOperationSet").i32(2).i32(2).i32(3);
+    expected.str("Child").i32(1).i32(3);
+    expected.str("PropRenderingOperationDraw").i32(1).i32(4);
+    expected.str("Parent").i32(1).i32(4);
+    expected.str("Object").i32(1).i32(2);
+    expected.str("ChildTransparent").i32(0);
+    const Bytes first = saveBytes(root.get());
+    ASSERT_EQ(first, expected.bytes);
+
+    Bytes previous = first;
+    for (int round = 0; round < 3; ++round) {
+        auto stream = streamOf(previous);
+        Serialization loader;
+        ASSERT_TRUE(loader.load(*stream));
+        Ptr copy(loader.getRoot());
+        const Bytes again = saveBytes(copy.get());
+        EXPECT_EQ(again, first) << "round " << round;
+        previous = again;
+    }
+}
+
 // A root with children in order, a node shared by two link types and by two
 // parents, a cycle back to the root, a class record used as link type and a
 // name beyond Latin-1.
@@ -324,16 +372,57 @@ TEST(Serialization, LoadFileAnswersTheLoadsResult)
     LoadedObjects held(loader);
     EXPECT_EQ(held.held.size(), 2u);
 
-    // loadFromFile still gives the objects read before the damage.
-    Ptr partial(Object::loadFromFile(tz2::Filename(path.c_str())));
-    ASSERT_TRUE(partial);
-    EXPECT_EQ(partial->getName(), L"root");
-    EXPECT_TRUE(tz2test::tookAssertionContaining("Serialization::load"));
 
     Serialization missing;
     EXPECT_FALSE(missing.loadFile(tz2::Filename((folder + L"/missing.qv").c_str())));
     EXPECT_FALSE(missing.wasFileRead());
     EXPECT_EQ(missing.getRoot(), nullptr);
+}
+
+int liveObjects()
+{
+    tz2::ObjectManager& objects = tz2::ObjectManager::instance();
+    return objects.getCreatedCount() - objects.getDestroyedCount();
+}
+
+// A file damaged after its first records gives no object, and the objects
+// its load made before the damage are deleted again, those held in a cycle
+// too: the live count is back where it was.
+TEST(Serialization, DamagedFileLoadsNothingAndLeavesNoObjectBehind)
+{
+    const std::wstring folder = tz2test::makeTempFolder(L"serialization");
+    // root <-> a (a cycle), root -> b -> leaf. Link records in the order
+    // root, a, b (the leaf has none): a cut inside b's comes after the cycle
+    // has been linked again.
+    Ptr source(makeNode(L"root"));
+    Node* a = makeNode(L"a");
+    Node* b = makeNode(L"b");
+    static_cast<Node*>(source.get())->addLink(a, tz2::links::Child());
+    static_cast<Node*>(source.get())->addLink(b, tz2::links::Child());
+    a->addLink(source.get(), tz2::links::Child());
+    b->addLink(makeObject(L"leaf"), tz2::links::Child());
+    const Bytes valid = saveBytes(source.get());
+    a->removeAllLinks();
+    const size_t firstRecordEnd = ByteWriter().i32(4).str("Node").i32(1).wstr(L"root").i32(1).bytes.size();
+    struct Case {
+        const char* name;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"cut after the first record", Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(firstRecordEnd))},
+        {"cut inside the second record", Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(firstRecordEnd + 10))},
+        {"cut inside the last link record, after the cycle is linked", Bytes(valid.begin(), valid.end() - 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = folder + L"/damaged.qv";
+        auto stream = streamOf(c.data);
+        ASSERT_TRUE(stream->saveFile(tz2::Filename(path.c_str())));
+        const int before = liveObjects();
+        EXPECT_EQ(Object::loadFromFile(tz2::Filename(path.c_str())), nullptr);
+        EXPECT_TRUE(tz2test::tookAssertionContaining("Serialization::load"));
+        EXPECT_EQ(liveObjects(), before);
+    }
 }
 
 TEST(Serialization, LoadFromFileFailures)

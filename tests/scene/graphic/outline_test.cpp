@@ -2,6 +2,7 @@
 #include "scene/graphic/Line.h"
 #include "scene/graphic/Rect.h"
 
+#include "fund/object/ObjectManager.h"
 #include "scene/SceneTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -189,6 +190,38 @@ TEST(Outlines, LoadedOutlinesHaveTheDefaultsAndNodesKeepTheirLinks)
     ASSERT_NE(lineBack, nullptr);
     EXPECT_EQ(lineBack->getName(), L"stroke");
     EXPECT_EQ(lineBack->getColor(), ColorRGBAUChar(255, 255, 255, 255));
+}
+
+// What hangs under a Line is not saved (a Line saves no links), so it must
+// not be collected either: a record that nothing links would load as an
+// object nobody holds.
+TEST(Outlines, WhatALineLinksStaysOutOfTheFile) {
+    ObjectManager& objects = ObjectManager::instance();
+    const int liveBefore = objects.getCreatedCount() - objects.getDestroyedCount();
+    {
+        Ptr root(new Node);
+        root->setName(L"root");
+        auto* line = new Line;
+        line->setName(L"l");
+        static_cast<Node*>(root.get())->addLink(line, links::Child());
+        line->addLink(new Node, links::Child());
+
+        const scenetest::Bytes expected = ByteWriter()
+                                              .int32(2)
+                                              .objectRecord("Node", L"root")
+                                              .narrow("Line").int32(2).wide(L"l").int32(1)
+                                              .int32(-888).int32(1).narrow("Child").int32(1).int32(2)
+                                              .bytes();
+        EXPECT_EQ(scenetest::savedBytes(*root), expected);
+
+        Ptr loaded = scenetest::roundTrip(*root);
+        ASSERT_TRUE(loaded);
+        auto* lineBack = dynamic_cast<Line*>(static_cast<Node*>(loaded.get())->getFirstLink(links::Child()));
+        ASSERT_NE(lineBack, nullptr);
+        EXPECT_EQ(lineBack->linksBegin(), lineBack->linksEnd());
+        EXPECT_EQ(scenetest::savedBytes(*loaded), expected);
+    }
+    EXPECT_EQ(objects.getCreatedCount() - objects.getDestroyedCount(), liveBefore);
 }
 
 } // namespace

@@ -282,6 +282,9 @@ TEST_F(TextureTest, DamagedPictureSizesStopTheLoadWithoutAllocating)
         {"negative width", -2, 1, 8},
         {"negative both", -65536, -65536, 8},
         {"one pixel short", 3, 1, 8},
+        // 4 x width x height wraps around in 64 bits: a check that multiplies
+        // lets it through to a picture that cannot be made.
+        {"product beyond 64 bits", 0x7FFFFFFF, 0x7FFFFFFF, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
