@@ -4,7 +4,6 @@
 #include "fund/io/file/Filename.h"
 
 #include <algorithm>
-#include <sstream>
 #include <windows.h>
 
 namespace tz2 {
@@ -26,10 +25,10 @@ bool Ini::load(const Filename& file)
 
 bool Ini::save(const Filename& file) const
 {
-    std::wostringstream text;
-    text << L'\xFEFF';
-    for (const IniGroup* group : m_Order) group->write(text);
-    const std::wstring units = text.str();
+    // A plain string, not a wide stream: with 16-bit wchar_t a stream takes
+    // U+FFFF for its end-of-file value and drops it where its buffer grows.
+    std::wstring units(1, L'\xFEFF');
+    for (const IniGroup* group : m_Order) group->write(units);
     std::string bytes;
     bytes.reserve(units.size() * 2);
     for (wchar_t unit : units) {

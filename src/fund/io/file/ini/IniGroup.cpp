@@ -70,11 +70,18 @@ bool IniGroup::setValue(const std::wstring& key, unsigned char value)
 
 bool IniGroup::setValue(const std::wstring& key, bool value) { return setText(key, toWString(value)); }
 
-void IniGroup::write(std::wostream& out) const
+void IniGroup::write(std::wstring& out) const
 {
-    out << L'[' << m_Name << L"]\r\n";
-    for (const IniEntry* entry : m_Order) out << entry->getKey() << L'=' << entry->getValue() << L"\r\n";
-    out << L"\r\n";
+    out += L'[';
+    out += m_Name;
+    out += L"]\r\n";
+    for (const IniEntry* entry : m_Order) {
+        out += entry->getKey();
+        out += L'=';
+        out += entry->getValue();
+        out += L"\r\n";
+    }
+    out += L"\r\n";
 }
 
 } // namespace tz2

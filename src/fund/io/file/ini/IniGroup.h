@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,9 +60,9 @@ public:
     bool setValue(const std::wstring& key, unsigned char value);
     bool setValue(const std::wstring& key, bool value);
 
-    // "[name]", one "key=value" line per entry in insertion order, then an
-    // empty line; every line ends with CR LF.
-    void write(std::wostream& out) const;
+    // Appends "[name]", one "key=value" line per entry in insertion order,
+    // then an empty line; every line ends with CR LF.
+    void write(std::wstring& out) const;
 
 private:
     bool setText(const std::wstring& key, const std::wstring& text);

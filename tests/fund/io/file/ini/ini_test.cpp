@@ -271,6 +271,36 @@ TEST_F(IniTest, CharactersAboveLatin1SurviveSaveAndLoad)
               L"[graphics]themedirectory=" + value + L";language=english;\u540D\u524D=\u20AC|[\u00C4rger]k=1");
 }
 
+// U+FFFF is a character like any other, wherever it falls in the saved text
+// (a wide stream would take it for its end-of-file value and drop it where
+// its buffer grows, so that the file read back as other groups).
+TEST_F(IniTest, UFFFFSurvivesSaveAndLoadAtEveryOffset)
+{
+    const wchar_t nonCharacter = L'\xFFFF';
+    std::wstring text(1, L'\xFEFF');
+    // Groups whose U+FFFF lands at many offsets of the text, and one long
+    // run of it, so that every growth of a buffer meets one.
+    for (int i = 0; i < 300; ++i) {
+        text += L"[" + std::wstring(static_cast<size_t>(i % 37), L'a') + nonCharacter + std::to_wstring(i) + L"]\r\n";
+        text += L"key" + std::wstring(1, nonCharacter) + L"=" + std::wstring(static_cast<size_t>(i % 5), nonCharacter) +
+                L"v\r\n\r\n";
+    }
+    text += L"[" + std::wstring(5000, nonCharacter) + L"]\r\nk=" + std::wstring(3000, nonCharacter) + L"\r\n\r\n";
+    const tz2::Filename path = file(L"config.ini");
+    writeBytes(path.getFullPath(), utf16Bytes(text));
+
+    tz2::Ini ini;
+    ASSERT_TRUE(ini.load(path));
+    ASSERT_EQ(ini.getGroups().size(), 301u);
+    ASSERT_NE(ini.findGroup(std::wstring(5000, nonCharacter)), nullptr);
+    ASSERT_TRUE(ini.save(path));
+    EXPECT_EQ(tz2test::readFileBytes(path.getFullPath()), utf16Bytes(text));
+
+    tz2::Ini again;
+    ASSERT_TRUE(again.load(path));
+    EXPECT_EQ(describe(again), describe(ini));
+}
+
 TEST_F(IniTest, FailedSaveLeavesTheOldFileIntact)
 {
     const tz2::Filename path = file(L"config.ini");
