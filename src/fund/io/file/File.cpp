@@ -217,9 +217,11 @@ bool createDirectory(const std::wstring& path, bool withParents)
         if (pathExists(path)) return true;
         return CreateDirectoryW(platformPath(path).c_str(), nullptr) != 0;
     }
-    std::vector<std::wstring> levels;
+    std::vector<size_t> levels;
     listPathAndParents(levels, path);
-    for (const auto& level : levels) {
+    std::wstring level;
+    for (size_t length : levels) {
+        level.assign(path, 0, length);
         if (pathExists(level)) continue;
         // Another program may have made it meanwhile; that is as good.
         if (!CreateDirectoryW(platformPath(level).c_str(), nullptr) && !isFolder(level)) return false;

@@ -179,13 +179,37 @@ bool splitPath(std::wstring& directory, std::wstring& name, std::wstring& extens
     return hasExtension && hasName && hasDirectory;
 }
 
-void listPathAndParents(std::vector<std::wstring>& out, const std::wstring& path)
+void listPathAndParents(std::vector<size_t>& out, const std::wstring& path)
 {
-    std::vector<std::wstring> chain;
-    chain.push_back(path);
-    std::wstring parent;
-    while (getParentDirectory(parent, chain.back())) chain.push_back(parent);
-    out.assign(chain.rbegin(), chain.rend());
+    // getParentDirectory applied again and again, on lengths instead of
+    // copies: each parent is a prefix of the path, and the walk only moves
+    // left, so the whole list costs one pass over the path.
+    out.clear();
+    out.push_back(path.size());
+    // A prefix of the form "//server/share" is a share root (no parent) as
+    // long as it ends before the separator after the share's name.
+    const bool shareForm = path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]) && !isSeparator(path[2]);
+    size_t shareEnd = path.size();
+    if (shareForm) {
+        const size_t serverEnd = path.find_first_of(L"\\/", 2);
+        const size_t shareSeparator = serverEnd == std::wstring::npos ? serverEnd : path.find_first_of(L"\\/", serverEnd + 1);
+        if (shareSeparator != std::wstring::npos) shareEnd = shareSeparator;
+    }
+    size_t end = path.size();
+    while (true) {
+        while (end > 0 && isSeparator(path[end - 1])) --end;
+        if (end == 0 || (shareForm && end >= 3 && end <= shareEnd)) break;
+        size_t separator = end;
+        while (separator > 0 && !isSeparator(path[separator - 1])) --separator;
+        if (separator == 0) break;
+        // Several separators in a row count as one; "/x" has no parent.
+        size_t cut = separator - 1;
+        while (cut > 0 && isSeparator(path[cut - 1])) --cut;
+        if (cut == 0) break;
+        out.push_back(cut);
+        end = cut;
+    }
+    std::reverse(out.begin(), out.end());
 }
 
 } // namespace tz2

@@ -8,6 +8,7 @@
 // use "/".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,10 @@ bool getParentDirectory(std::wstring& out, const std::wstring& path);
 // true only when all three succeed.
 bool splitPath(std::wstring& directory, std::wstring& name, std::wstring& extension, const std::wstring& path);
 
-// The path and each of its parents, top-most first, the path itself last.
-void listPathAndParents(std::vector<std::wstring>& out, const std::wstring& path);
+// The path and each of its parents (as getParentDirectory gives them, one
+// after the other), top-most first, the path itself last. Every one is a
+// prefix of the path, so each is given by its length: level i is
+// path.substr(0, out[i]). Time and memory grow with the path's length only.
+void listPathAndParents(std::vector<size_t>& out, const std::wstring& path);
 
 } // namespace tz2

@@ -338,9 +338,9 @@ TEST(Folders, CreateWithParentsUnderDottedFolders)
         SCOPED_TRACE(narrow(path));
         EXPECT_FALSE(tz2::createDirectory(path, false)) << "one level only without parents";
         ASSERT_TRUE(tz2::createDirectory(path, true));
-        std::vector<std::wstring> levels;
+        std::vector<size_t> levels;
         tz2::listPathAndParents(levels, path);
-        for (const auto& level : levels) EXPECT_TRUE(tz2::pathExists(level)) << narrow(level);
+        for (size_t length : levels) EXPECT_TRUE(tz2::pathExists(path.substr(0, length))) << length;
         EXPECT_TRUE(tz2::createDirectory(path, true)) << "an existing path is fine";
         EXPECT_TRUE(tz2::createDirectory(path, false));
     }

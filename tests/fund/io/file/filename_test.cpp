@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,31 @@ std::string narrow(const std::wstring& s)
 }
 
 const wchar_t* kUnchanged = L"<unchanged>";
+
+// The levels listPathAndParents gives, as texts.
+std::vector<std::wstring> levelsOf(const std::wstring& path)
+{
+    std::vector<size_t> lengths = {12345};  // replaced, not appended to
+    tz2::listPathAndParents(lengths, path);
+    std::vector<std::wstring> levels;
+    for (size_t length : lengths) levels.push_back(path.substr(0, length));
+    return levels;
+}
+
+// What the levels must be: the path, then getParentDirectory of the last
+// level for as long as there is one, top-most first.
+std::vector<std::wstring> parentsOneByOne(const std::wstring& path)
+{
+    std::vector<std::wstring> chain{path};
+    std::wstring parent;
+    while (tz2::getParentDirectory(parent, chain.back())) chain.push_back(parent);
+    return std::vector<std::wstring>(chain.rbegin(), chain.rend());
+}
+
+// Bytes asked of operator new while `counting` is set (the replacements
+// below serve the whole test program).
+std::atomic<bool> g_countAllocations{false};
+std::atomic<size_t> g_allocatedBytes{0};
 
 // One row per path; nullptr in an expectation means "answers false and leaves
 // the output unchanged".
@@ -104,8 +133,7 @@ TEST(PathFunctions, LongPathsWithDottedFolders)
     };
     for (const auto& row : rows) checkRow(row, "long file path");
 
-    std::vector<std::wstring> chain;
-    tz2::listPathAndParents(chain, folder);
+    const std::vector<std::wstring> chain = levelsOf(folder);
     ASSERT_EQ(chain.size(), 15u); // C:, C:/Users, C:/Users/john.doe and the 12 levels
     EXPECT_EQ(chain.front(), L"C:");
     EXPECT_EQ(chain[2], L"C:/Users/john.doe");
@@ -129,10 +157,46 @@ TEST(PathFunctions, ListPathAndParentsNeverSkipsALevel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(narrow(c.path));
-        std::vector<std::wstring> chain = {L"stale"};
-        tz2::listPathAndParents(chain, c.path);
-        EXPECT_EQ(chain, c.expected);
+        EXPECT_EQ(levelsOf(c.path), c.expected);
+        EXPECT_EQ(levelsOf(c.path), parentsOneByOne(c.path));
     }
+}
+
+// The levels are exactly what asking getParentDirectory again and again
+// gives, for paths of every shape: separators of both kinds, runs of them,
+// share roots, dots and drive letters, in random order.
+TEST(PathFunctions, ListPathAndParentsAgreesWithGetParentDirectory)
+{
+    const wchar_t pieces[] = {L'a', L'b', L'.', L':', L'/', L'\\', L'?'};
+    std::mt19937 random(1717u);
+    for (int round = 0; round < 5000; ++round) {
+        std::wstring path;
+        const int length = static_cast<int>(random() % 14);
+        for (int i = 0; i < length; ++i) path += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+        SCOPED_TRACE(narrow(path));
+        ASSERT_EQ(levelsOf(path), parentsOneByOne(path));
+    }
+}
+
+// A long chain of short components: the list takes memory in proportion to
+// the path, not a copy of every parent (32,767 characters of "a/" would
+// take some 500 MB of copies).
+TEST(PathFunctions, ListPathAndParentsOfALongPathTakesLinearMemory)
+{
+    std::wstring path = L"C:";
+    while (path.size() < 32767 - 2) path += L"/a";
+    std::vector<size_t> lengths;
+    lengths.reserve(8);
+    g_allocatedBytes = 0;
+    g_countAllocations = true;
+    tz2::listPathAndParents(lengths, path);
+    g_countAllocations = false;
+    ASSERT_EQ(lengths.size(), path.size() / 2);  // "C:" and each "/a"
+    EXPECT_EQ(lengths.front(), 2u);
+    EXPECT_EQ(lengths[1], 4u);
+    EXPECT_EQ(lengths.back(), path.size());
+    // Only the growing vector of lengths: a few times its final size.
+    EXPECT_LT(g_allocatedBytes.load(), 8 * lengths.size() * sizeof(size_t));
 }
 
 TEST(PathFunctions, TrailingSeparators)
@@ -282,3 +346,18 @@ TEST(Filename, EqualityAndDiskSpace)
 }
 
 } // namespace
+
+// Counting replacements of the global allocation functions (the compiler
+// cannot tell that the deletes below pair with these).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size)
+{
+    if (g_countAllocations) g_allocatedBytes += size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
