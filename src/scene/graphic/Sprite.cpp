@@ -178,7 +178,10 @@ void Sprite::saveToStream(Stream& stream) const
 void Sprite::saveLinksToStream(Stream& stream) const
 {
     Node::saveLinksToStream(stream);
-    stream.writePointer(m_pTexture.get());
+    // Only a texture with a record of its own in the file is named (a linked
+    // one, or one saved elsewhere in the graph); any other is written as
+    // null, which is what it loads as.
+    stream.writeInt(stream.findReference(m_pTexture.get()));
 }
 
 void Sprite::loadObj(Serialization& serializer, Stream& stream)

@@ -25,7 +25,8 @@
 // Stored record after the Node's: colour, highlight colour (4 bytes r g b a
 // each), visible (1), relative rectangle (4 floats), rotation point (2 int32),
 // angle (float, degrees): 37 bytes. Link record after the Node's: the
-// texture's 4-byte reference (0 for none). Main thread only.
+// texture's 4-byte reference (0 for none, and for a texture that has no
+// record in the file). Main thread only.
 #pragma once
 
 #include "fund/math/Color.h"

@@ -8,6 +8,7 @@
 #include "fund/object/ObjectManager.h"
 #include "fund/object/PropertyTags.h"
 #include "fund/object/Ptr.h"
+#include "support/Mutation.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -610,42 +611,6 @@ std::vector<Bytes> seedFiles()
     return seeds;
 }
 
-// Deterministic damage: truncation, flipped bytes, a count made huge or
-// negative, a run of bytes cut out of the middle, or a byte inserted.
-Bytes mutate(const Bytes& seed, std::mt19937& random)
-{
-    Bytes b = seed;
-    auto pick = [&](size_t n) { return n == 0 ? size_t(0) : static_cast<size_t>(random() % n); };
-    switch (random() % 5) {
-    case 0:
-        b.resize(pick(b.size()));
-        break;
-    case 1:
-        for (int flips = 1 + static_cast<int>(random() % 3); flips > 0 && !b.empty(); --flips)
-            b[pick(b.size())] ^= static_cast<unsigned char>(1 + random() % 255);
-        break;
-    case 2: {
-        static const int counts[] = {0x7FFFFFFF, static_cast<int>(0x80000000u), -1, 0x40000000, 0x10000, -888};
-        const int value = counts[random() % 6];
-        if (b.size() >= 4) {
-            const size_t at = pick(b.size() - 3);
-            for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(static_cast<unsigned>(value) >> (8 * i));
-        }
-        break;
-    }
-    case 3: {
-        const size_t at = pick(b.size());
-        const size_t length = std::min(b.size() - at, 1 + pick(8));
-        b.erase(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + length));
-        break;
-    }
-    default:
-        b.insert(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size() + 1)), static_cast<unsigned char>(random()));
-        break;
-    }
-    return b;
-}
-
 TEST(Serialization, DamagedFilesLoadToACleanFailureOrAValidGraph)
 {
     const std::vector<Bytes> seeds = seedFiles();
@@ -654,38 +619,7 @@ TEST(Serialization, DamagedFilesLoadToACleanFailureOrAValidGraph)
     int failed = 0;
     for (int round = 0; round < 3000; ++round) {
         const Bytes& seed = seeds[static_cast<size_t>(round) % seeds.size()];
-        const Bytes damaged = mutate(seed, random);
-        auto stream = streamOf(damaged);
-        Serialization loader;
-        const bool ok = loader.load(*stream);
-        EXPECT_LE(stream->getPosition(), stream->getSize()) << "round " << round;
-        LoadedObjects held(loader);
-        tz2test::takeAssertions();
-        tz2test::takeMessageBoxes();
-        if (!ok) {
-            ++failed;
-            continue;
-        }
-        ++loaded;
-        // A graph that loaded must be whole: it saves with exact sizes and
-        // loads again to the same graph.
-        Object* root = loader.getRoot();
-        if (!root) {
-            EXPECT_TRUE(loader.getLoadedObjects().empty()) << "round " << round;
-            continue;
-        }
-        Serialization again;
-        root->collect(again);
-        std::unique_ptr<Stream> resaved = again.save();
-        EXPECT_TRUE(tz2test::takeAssertions().empty()) << "round " << round;
-        resaved->rewind();
-        Serialization reloader;
-        EXPECT_TRUE(reloader.load(*resaved)) << "round " << round;
-        LoadedObjects heldAgain(reloader);
-        ASSERT_NE(reloader.getRoot(), nullptr) << "round " << round;
-        EXPECT_EQ(describe(reloader.getRoot()), describe(root)) << "round " << round;
-        tz2test::takeAssertions();
-        tz2test::takeMessageBoxes();
+        (tz2test::checkDamagedObjectFile(tz2test::mutate(seed, random), round) ? loaded : failed) += 1;
     }
     // Both outcomes occur, so the damage reaches the loader's checks and the
     // checks do not refuse everything.

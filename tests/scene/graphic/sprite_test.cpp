@@ -252,10 +252,11 @@ TEST_F(SpriteTest, SavedRecordHoldsTheRelativePlaceAndNoTexture)
     ASSERT_GE(saved.size(), 4 + record.size());
     EXPECT_EQ(scenetest::Bytes(saved.begin() + 4, saved.begin() + 4 + record.size()), record);
     // The link record: the Node's (no types), then the texture's 4-byte
-    // reference, which names no record of the file.
+    // reference: 0, since the unlinked texture has no record in the file
+    // (a key of its own would name no record, and a load and a second save
+    // would give 0 anyway).
     const scenetest::Bytes links(saved.begin() + 4 + record.size(), saved.end());
-    ASSERT_EQ(links.size(), 12u);
-    EXPECT_EQ(scenetest::Bytes(links.begin(), links.begin() + 8), ByteWriter().int32(-888).int32(0).bytes());
+    EXPECT_EQ(links, ByteWriter().int32(-888).int32(0).int32(0).bytes());
     EXPECT_EQ(static_cast<int>(saved.size()) - 4, sprite.getDiskSpace());
 
     Ptr loaded = scenetest::roundTrip(sprite);

@@ -354,6 +354,12 @@ int Stream::referenceOf(const Object* object)
     return reference;
 }
 
+int Stream::findReference(const Object* object) const
+{
+    auto found = object ? m_References.find(object) : m_References.end();
+    return found != m_References.end() ? found->second : 0;
+}
+
 void Stream::rewind()
 {
     m_iPosition = 0;

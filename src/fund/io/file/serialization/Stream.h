@@ -95,6 +95,10 @@ public:
     // for every collected object in save order before writing, so the key of
     // the n-th record is n.
     int referenceOf(const Object* object);
+    // The key `object` was given already, or 0 when it is null or was never
+    // asked about: once the serializer has keyed its collection, 0 for an
+    // object that has no record in the file.
+    int findReference(const Object* object) const;
 
     int getPosition() const { return m_iPosition; }
     // Capacity when writing, the number of bytes loaded when reading.
