@@ -4,6 +4,7 @@
 #include "fund/image/Image.h"
 #include "fund/image/PixelFormat.h"
 #include "fund/io/file/File.h"
+#include "fund/io/file/pixeldata/BmpLayout.h"
 #include "fund/object/ClassBuilder.h"
 #include "renderer/rendererdx9/AbsoluteFile.h"
 #include "renderer/rendererdx9/MemoryBmp.h"
@@ -134,6 +135,9 @@ bool TextureDx9::loadFile()
     const std::wstring& path = file.getFullPath();
     D3DXIMAGE_INFO info;
     if (FAILED(D3DXGetImageInfoFromFileW(path.c_str(), &info))) return false;
+    // A BMP (whatever its name) reaches the picture reader only with headers
+    // that agree with its size.
+    if (info.ImageFileFormat == D3DXIFF_BMP && !isSoundBmpFile(path)) return false;
     setImageSize(static_cast<int>(info.Width), static_cast<int>(info.Height));
     HRESULT res;
     if (isCompressed()) {

@@ -2,14 +2,17 @@
 #include "fund/image/PixelFormat.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
+#include "fund/io/file/pixeldata/BmpLayout.h"
 #include "fund/io/file/pixeldata/PixelData.h"
 
+#include "support/Mutation.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,28 @@ std::vector<uint8_t> makeBmp(int width, int height, int bits)
             }
         }
     }
+    return out;
+}
+
+// The 32-bit file of makeBmp with bit masks: in the 12 bytes after a 40-byte
+// header, or inside a 108-byte header (the form the engine writes for
+// textures). The masks given name red, green and blue.
+std::vector<uint8_t> makeMaskedBmp(int width, int height, uint32_t headerSize, uint32_t red = 0x00FF0000u,
+                                   uint32_t green = 0x0000FF00u, uint32_t blue = 0x000000FFu)
+{
+    std::vector<uint8_t> plain = makeBmp(width, height, 32);
+    const size_t tables = headerSize == 40 ? 12 : 0;
+    const size_t offset = 14 + headerSize + tables;
+    std::vector<uint8_t> out(offset, 0);
+    std::copy(plain.begin(), plain.begin() + 54, out.begin());
+    out.insert(out.end(), plain.begin() + 54, plain.end());
+    put(out, 2, uint32_t(out.size()), 4);
+    put(out, 10, uint32_t(offset), 4);
+    put(out, 14, headerSize, 4);
+    put(out, 30, 3, 4); // bit fields
+    put(out, 54, red, 4);
+    put(out, 58, green, 4);
+    put(out, 62, blue, 4);
     return out;
 }
 
@@ -214,6 +239,11 @@ TEST(Image, LoadsHandMadeFilesOf24And32Bits)
         {"24-bit width 5 (1 padding byte)", 5, 3, 24},
         {"24-bit width 1", 1, 4, 24},
         {"32-bit, its alpha ignored", 3, 2, 32},
+        // Top row first: the platform's loader gives other pixels for these
+        // under Wine; the engine reads them itself.
+        {"32-bit top-down", 3, -2, 32},
+        {"24-bit top-down", 5, -3, 24},
+        {"32-bit top-down, one pixel", 1, -1, 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,6 +254,187 @@ TEST(Image, LoadsHandMadeFilesOf24And32Bits)
         ASSERT_TRUE(image.load(tz2::Filename(path.c_str())));
         expectColours(image, c.width, c.height < 0 ? -c.height : c.height);
     }
+}
+
+TEST(Image, LoadsMaskedFilesOfBlueGreenRedBytes)
+{
+    const std::wstring path = tz2test::makeTempFolder(L"bmpmasks") + L"/in.bmp";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"masks after a 40-byte header", makeMaskedBmp(3, 2, 40), 3, 2},
+        {"masks in a 108-byte header, top-down", makeMaskedBmp(4, -3, 108), 4, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tz2::writeFile(path, c.bytes.data(), c.bytes.size()));
+        tz2::Image image(1, 1);
+        ASSERT_TRUE(image.load(tz2::Filename(path.c_str())));
+        expectColours(image, c.width, c.height);
+    }
+    // Other masks would need converting: refused, not misread.
+    const std::vector<uint8_t> swapped = makeMaskedBmp(3, 2, 40, 0x000000FFu, 0x0000FF00u, 0x00FF0000u);
+    ASSERT_TRUE(tz2::writeFile(path, swapped.data(), swapped.size()));
+    tz2::Image image(1, 1);
+    EXPECT_FALSE(image.load(tz2::Filename(path.c_str())));
+    EXPECT_TRUE(tz2test::tookAssertionContaining("Could not load image. Bit masks not supported."));
+    EXPECT_EQ(image.getWidth(), 1);
+}
+
+// Headers that disagree with the file are refused before any pixel is read.
+// (The platform's loader crashes on the first one.)
+TEST(Image, HeadersThatDoNotFitTheFileAreRefused)
+{
+    const std::wstring path = tz2test::makeTempFolder(L"bmpdamaged") + L"/in.bmp";
+    const std::vector<uint8_t> valid = makeBmp(5, 3, 24);
+    auto with = [](std::vector<uint8_t> bytes, size_t at, uint32_t value, int size) {
+        put(bytes, at, value, size);
+        return bytes;
+    };
+    auto cut = [](std::vector<uint8_t> bytes, size_t length) {
+        bytes.resize(length);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"1024 x 2 at 24 bits and no pixel data", with(with(cut(valid, 54), 18, 1024, 4), 22, 2, 4)},
+        {"pixel data one byte short", cut(valid, valid.size() - 1)},
+        {"cut inside the info header", cut(valid, 40)},
+        {"cut inside the file header", cut(valid, 10)},
+        {"wrong signature", with(valid, 0, 'B' | ('N' << 8), 2)},
+        {"unknown header size", with(valid, 14, 41, 4)},
+        {"header size beyond the file", with(valid, 14, 124, 4)},
+        {"huge header size", with(valid, 14, 0xFFFFFFFFu, 4)},
+        {"two planes", with(valid, 26, 2, 2)},
+        {"7 bits per pixel", with(valid, 28, 7, 2)},
+        {"no bits per pixel", with(valid, 28, 0, 2)},
+        {"run-length compression", with(valid, 30, 1, 4)},
+        {"bit masks at 24 bits", with(valid, 30, 3, 4)},
+        {"PNG inside", with(valid, 30, 5, 4)},
+        {"width 0", with(valid, 18, 0, 4)},
+        {"negative width", with(valid, 18, uint32_t(-5), 4)},
+        {"height 0", with(valid, 22, 0, 4)},
+        {"the most negative height", with(valid, 22, 0x80000000u, 4)},
+        {"width x height beyond any file", with(with(valid, 18, 0x7FFFFFFF, 4), 22, 0x7FFFFFFF, 4)},
+        {"width x height at the engine's limit", with(with(valid, 18, 1 << 15, 4), 22, 1 << 15, 4)},
+        {"rows past the end by the stride", with(valid, 22, 4, 4)},
+        {"pixel offset past the end", with(valid, 10, uint32_t(valid.size() + 1), 4)},
+        {"pixel offset inside the headers", with(valid, 10, 40, 4)},
+        {"pixel offset that wraps around", with(valid, 10, 0xFFFFFFF0u, 4)},
+        {"more colours than the depth has", with(makeBmp(4, 2, 8), 46, 257, 4)},
+        {"colour table beyond the file", with(makeBmp(4, 2, 24), 46, 100000, 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tz2::writeFile(path, c.bytes.data(), c.bytes.size()));
+        tz2::BmpLayout layout;
+        EXPECT_FALSE(tz2::readBmpLayout(layout, c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(tz2::isSoundBmpFile(path));
+        tz2::Image image = makeImage(2, 3);
+        EXPECT_FALSE(image.load(tz2::Filename(path.c_str())));
+        EXPECT_EQ(tz2test::takeAssertions(), std::vector<std::string>{"Could not load bitmap."});
+        EXPECT_EQ(image.getWidth(), 2);
+        EXPECT_EQ(image.getHeight(), 3);
+    }
+}
+
+// What the checks let through: every depth and header form the platform
+// reads, with the layout of its rows.
+TEST(Image, BmpLayoutOfSoundFiles)
+{
+    std::vector<uint8_t> core = makeBmp(3, 2, 24);
+    // The same pixels behind a 12-byte core header.
+    std::vector<uint8_t> coreFile(26, 0);
+    coreFile[0] = 'B';
+    coreFile[1] = 'M';
+    put(coreFile, 10, 26, 4);
+    put(coreFile, 14, 12, 4);
+    put(coreFile, 18, 3, 2);
+    put(coreFile, 20, 2, 2);
+    put(coreFile, 22, 1, 2);
+    put(coreFile, 24, 24, 2);
+    coreFile.insert(coreFile.end(), core.begin() + 54, core.end());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int width, height, bits;
+        bool topDown;
+        size_t offset, stride;
+    };
+    const Case cases[] = {
+        {"1 bit", makeBmp(9, 2, 1), 9, 2, 1, false, 54 + 8, 4},
+        {"4 bits", makeBmp(9, 2, 4), 9, 2, 4, false, 54 + 64, 8},
+        {"8 bits", makeBmp(5, 2, 8), 5, 2, 8, false, 54 + 1024, 8},
+        {"16 bits", makeBmp(3, 2, 16), 3, 2, 16, false, 54, 8},
+        {"24 bits", makeBmp(5, 3, 24), 5, 3, 24, false, 54, 16},
+        {"32 bits top-down", makeBmp(3, -2, 32), 3, 2, 32, true, 54, 12},
+        {"32 bits with masks", makeMaskedBmp(3, 2, 108), 3, 2, 32, false, 122, 12},
+        {"core header", coreFile, 3, 2, 24, false, 26, 12},
+        {"trailing bytes", [] { auto b = makeBmp(2, 2, 24); b.resize(b.size() + 7); return b; }(), 2, 2, 24, false, 54, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tz2::BmpLayout layout;
+        ASSERT_TRUE(tz2::readBmpLayout(layout, c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(layout.width, c.width);
+        EXPECT_EQ(layout.height, c.height);
+        EXPECT_EQ(layout.bitsPerPixel, c.bits);
+        EXPECT_EQ(layout.topDown, c.topDown);
+        EXPECT_EQ(layout.pixelOffset, c.offset);
+        EXPECT_EQ(layout.stride, c.stride);
+    }
+    // The core header's pixels load like the 40-byte header's.
+    const std::wstring path = tz2test::makeTempFolder(L"bmpcore") + L"/core.bmp";
+    ASSERT_TRUE(tz2::writeFile(path, coreFile.data(), coreFile.size()));
+    tz2::Image image(1, 1);
+    ASSERT_TRUE(image.load(tz2::Filename(path.c_str())));
+    expectColours(image, 3, 2);
+}
+
+// Damaged copies of sound files of each form: each load fails cleanly,
+// leaving the image as it was, or gives a picture whose saved file loads and
+// saves to the same bytes. Nothing reads outside a file (or crashes).
+TEST(Image, DamagedBmpFilesFailCleanlyOrLoadToAPictureThatSavesTheSameAgain)
+{
+    const std::wstring folder = tz2test::makeTempFolder(L"bmpmutated");
+    const std::wstring damagedPath = folder + L"/damaged.bmp";
+    const std::wstring firstPath = folder + L"/first.bmp";
+    const std::wstring secondPath = folder + L"/second.bmp";
+    const std::vector<std::vector<uint8_t>> seeds = {
+        makeBmp(5, 3, 24), makeBmp(3, -2, 32), makeMaskedBmp(4, -3, 108), makeMaskedBmp(3, 2, 40),
+        makeBmp(4, 2, 8),
+    };
+    std::mt19937 random(20240613u);
+    int loaded = 0;
+    int failed = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const std::vector<uint8_t>& seed = seeds[static_cast<size_t>(round) % seeds.size()];
+        const tz2test::Bytes damaged = tz2test::mutate(tz2test::Bytes(seed.begin(), seed.end()), random);
+        if (damaged.empty()) continue;  // writeFile refuses an empty buffer
+        ASSERT_TRUE(tz2::writeFile(damagedPath, damaged.data(), damaged.size()));
+        tz2::Image image = makeImage(2, 3);
+        if (!image.load(tz2::Filename(damagedPath.c_str()))) {
+            ++failed;
+            EXPECT_EQ(tz2test::takeAssertions().size(), 1u) << "round " << round;
+            ASSERT_EQ(image.getWidth(), 2) << "round " << round;
+            ASSERT_EQ(image.getHeight(), 3) << "round " << round;
+            continue;
+        }
+        ++loaded;
+        ASSERT_TRUE(image.save(tz2::Filename(firstPath.c_str()))) << "round " << round;
+        tz2::Image again(1, 1);
+        ASSERT_TRUE(again.load(tz2::Filename(firstPath.c_str()))) << "round " << round;
+        ASSERT_TRUE(again.save(tz2::Filename(secondPath.c_str()))) << "round " << round;
+        ASSERT_EQ(readBytes(secondPath), readBytes(firstPath)) << "round " << round;
+    }
+    EXPECT_GT(loaded, 100);
+    EXPECT_GT(failed, 100);
 }
 
 TEST(Image, RefusedFilesLeaveTheImageUnchanged)

@@ -145,7 +145,25 @@ TEST_F(TextureDx9Test, UnreadableFilesLeaveNoDeviceTexture)
     const std::wstring broken = m_Folder + L"/broken.png";
     const char junk[] = "this is no picture";
     ASSERT_TRUE(tz2::writeFile(broken, junk, sizeof(junk)));
-    for (const std::wstring& path : {broken, m_Folder + L"/missing.bmp"}) {
+    // A BMP header of 1024 x 2 pixels at 24 bits and no pixel data, under
+    // its own extension and under another.
+    std::vector<uint8_t> cut(54, 0);
+    const auto put = [&cut](size_t at, uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) cut[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put(0, 'B' | ('M' << 8), 2);
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, 1024, 4);
+    put(22, 2, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    const std::wstring cutBmp = m_Folder + L"/cut.bmp";
+    const std::wstring cutAsPng = m_Folder + L"/cut.png";
+    ASSERT_TRUE(tz2::writeFile(cutBmp, cut.data(), cut.size()));
+    ASSERT_TRUE(tz2::writeFile(cutAsPng, cut.data(), cut.size()));
+    for (const std::wstring& path : {broken, m_Folder + L"/missing.bmp", cutBmp, cutAsPng}) {
         tz2::PtrOf<TextureDx9> texture = fromFile(absolute(path));
         EXPECT_FALSE(texture->getD3DTexture());
         EXPECT_FALSE(texture->isLoaded());

@@ -3,8 +3,7 @@
 #include "fund/debug/Assert.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
-
-#include <windows.h>
+#include "fund/io/file/pixeldata/BmpLayout.h"
 
 #include <cstring>
 #include <vector>
@@ -28,11 +27,12 @@ void put32(std::vector<uint8_t>& out, size_t at, uint32_t value)
 
 } // namespace
 
-PixelData::~PixelData() { releaseBitmap(); }
+PixelData::~PixelData() = default;
 
 void PixelData::releaseBitmap()
 {
-    m_Bitmap.reset();
+    m_File.clear();
+    m_File.shrink_to_fit();
     m_bTopDown = false;
 }
 
@@ -50,34 +50,35 @@ bool PixelData::loadBitmap(const uint8_t*& pixels, PixelFormat& format, int& row
                            const Filename& file)
 {
     releaseBitmap();
-    HANDLE loaded =
-        LoadImageW(nullptr, file.getFullPath().c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
-    if (!loaded) {
+    // The pixels are read from the checked file itself, not through the
+    // platform's image loader: it crashes on a cut file and, under Wine,
+    // gives other pixels for a top-down 32-bit one.
+    std::vector<char> bytes;
+    size_t length = 0;
+    BmpLayout layout;
+    if (!readWholeFile(file.getFullPath(), bytes, length) ||
+        !readBmpLayout(layout, reinterpret_cast<const uint8_t*>(bytes.data()), length)) {
         TZ2_FAIL("Could not load bitmap.");
         return false;
     }
-    m_Bitmap.reset(loaded);
-    DIBSECTION info = {};
-    if (GetObjectW(static_cast<HBITMAP>(m_Bitmap.get()), sizeof(info), &info) != int(sizeof(info)) ||
-        !info.dsBm.bmBits) {
-        TZ2_FAIL("Could not load bitmap.");
-        return false;
-    }
-    int bits = info.dsBm.bmBitsPixel;
-    if (bits != 24 && bits != 32) {
+    if (layout.bitsPerPixel != 24 && layout.bitsPerPixel != 32) {
         TZ2_FAIL("Could not load image. Bits per pixel not supported.");
         return false;
     }
-    int width = info.dsBm.bmWidth;
-    int height = info.dsBm.bmHeight;
-    // DIB rows are padded to whole 32-bit words.
-    int64_t stride = (int64_t(width) * bits + 31) / 32 * 4;
-    m_bTopDown = info.dsBmih.biHeight < 0;
-    format.setBitsPerPixel(bits);
+    // Masks are taken only when they name the bytes blue, green, red, as the
+    // unmasked form stores them.
+    if (layout.bitFields &&
+        (layout.redMask != 0x00FF0000u || layout.greenMask != 0x0000FF00u || layout.blueMask != 0x000000FFu)) {
+        TZ2_FAIL("Could not load image. Bit masks not supported.");
+        return false;
+    }
+    m_File.swap(bytes);
+    m_bTopDown = layout.topDown;
+    format.setBitsPerPixel(layout.bitsPerPixel);
     format.setLayout(PixelFormat::BGR_YFLIPPED);
-    size = Vector2Int(width, height);
-    rowPaddingBits = int(stride * 8 - int64_t(bits) * width);
-    pixels = static_cast<const uint8_t*>(info.dsBm.bmBits);
+    size = Vector2Int(layout.width, layout.height);
+    rowPaddingBits = int(int64_t(layout.stride) * 8 - int64_t(layout.bitsPerPixel) * layout.width);
+    pixels = reinterpret_cast<const uint8_t*>(m_File.data()) + layout.pixelOffset;
     return true;
 }
 

@@ -1,6 +1,8 @@
-// Reading and writing Windows BMP files for tz2::Image. Reading goes through
-// the Windows image loader (a DIB section that this object holds until the
-// next load or its destruction); writing builds 24-bit files itself.
+// Reading and writing Windows BMP files for tz2::Image. Reading checks the
+// file's headers against its size (BmpLayout.h) and takes the pixels from the
+// file itself, which this object holds until the next load or its
+// destruction; writing builds 24-bit files itself. Neither goes through the
+// platform's image loader.
 //
 // Refusals are reported by an assertion naming the reason and answered with
 // false; the caller's data is left unchanged.
@@ -8,9 +10,9 @@
 
 #include "fund/image/PixelFormat.h"
 #include "fund/math/Vector2.h"
-#include "platform/UniqueHandle.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tz2 {
 
@@ -24,14 +26,17 @@ public:
     PixelData& operator=(const PixelData&) = delete;
 
     // Accepts only files whose (lower-case) extension is "bmp", then loadBitmap.
-    bool load(const uint8_t*& pixels, PixelFormat& format, int& rowPaddingBits, Vector2Int& size, const Filename& file);
-    // Loads a 24- or 32-bit BMP. On success `pixels` points at the bitmap's
-    // rows (valid while this object holds the bitmap), `format` gives the bits
-    // per pixel, `rowPaddingBits` the bits after each row's pixels and `size`
-    // the width and height. Rows come bottom row first unless isTopDown.
+    bool load(const uint8_t*& pixels, PixelFormat& format, int& rowPaddingBits, Vector2Int& size,
+              const Filename& file);
+    // Loads a 24- or 32-bit BMP, uncompressed or with the masks of blue,
+    // green and red bytes. On success `pixels` points at the file's rows
+    // (valid while this object holds the file), `format` gives the bits per
+    // pixel, `rowPaddingBits` the bits after each row's pixels and `size` the
+    // width and height. Rows come bottom row first unless isTopDown. A file
+    // that fails the checks of BmpLayout.h is "Could not load bitmap.".
     bool loadBitmap(const uint8_t*& pixels, PixelFormat& format, int& rowPaddingBits, Vector2Int& size,
                     const Filename& file);
-    // True when the last loaded bitmap stores its top row first.
+    // True when the last loaded file stores its top row first.
     bool isTopDown() const { return m_bTopDown; }
 
     // Accepts only files whose extension is "bmp", then saveBitmap.
@@ -45,7 +50,7 @@ public:
 private:
     void releaseBitmap();
 
-    UniqueHandle<GdiObjectTraits<>> m_Bitmap; // the DIB section (HBITMAP) of the last load
+    std::vector<char> m_File; // the whole file of the last load
     bool m_bTopDown = false;
 };
 
