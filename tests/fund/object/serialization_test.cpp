@@ -102,7 +102,7 @@ Object* makeObject(const std::wstring& name)
 
 // The graph reachable from `root` as text: every object once, in breadth-
 // first order by name, with its class, and for a node its links per type
-// (types sorted by name, since the table's own order is not fixed), each
+// (types sorted by name, so that only the links count), each
 // link named. Shared objects and cycles show as the same name.
 std::string describe(Object* root)
 {
