@@ -90,9 +90,9 @@ protected:
             auto* camera = new Camera;
             camera->setName(L"camera");
             root->addLink(camera, links::Child());
-            for (const char* name : {"Samplerstate", "TextureStageState", "Blend", "AlphaBlend", "MinMagMip",
-                                     "Viewport", "RendererEnabled", "Clear", "Transformation", "Material",
-                                     "Rect", "Circle", "Line", "IgnoreNode"}) {
+            for (const char* name :
+                 {"Samplerstate", "TextureStageState", "Blend", "AlphaBlend", "MinMagMip", "Viewport",
+                  "RendererEnabled", "Clear", "Transformation", "Material", "Rect", "Circle", "Line", "IgnoreNode"}) {
                 Object* state = createObjectByName(name);
                 EXPECT_NE(state, nullptr) << name;
                 root->addLink(state, tags::PropRenderingOperationSet());
@@ -122,7 +122,7 @@ TEST_F(DamagedSceneFiles, LoadToACleanFailureOrAGraphThatSavesTheSameAgain)
     for (int round = 0; round < 10000; ++round) {
         const tz2test::Bytes& seed = seeds[static_cast<size_t>(round) % seeds.size()];
         (tz2test::checkDamagedObjectFile(tz2test::mutate(seed, random), round, cached) ? loaded : failed) += 1;
-        if (HasFailure()) break;  // one round's report is enough to go on
+        if (HasFailure()) break; // one round's report is enough to go on
     }
     EXPECT_GT(loaded, 500);
     EXPECT_GT(failed, 500);

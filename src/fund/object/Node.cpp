@@ -56,7 +56,8 @@ namespace {
 template <class Table>
 auto findEntry(Table& table, const Rtti& linkType)
 {
-    return std::find_if(table.begin(), table.end(), [&linkType](const auto& entry) { return entry.first == &linkType; });
+    return std::find_if(table.begin(), table.end(),
+                        [&linkType](const auto& entry) { return entry.first == &linkType; });
 }
 
 } // namespace

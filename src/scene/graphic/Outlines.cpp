@@ -74,10 +74,7 @@ void Line::describeClass(ClassBuilder<Line>& c)
 
 // A Line saves no links, so it collects only itself: what hangs under it
 // stays out of the file rather than being saved as records nothing links.
-void Line::collect(Serialization& serializer)
-{
-    Object::collect(serializer);
-}
+void Line::collect(Serialization& serializer) { Object::collect(serializer); }
 
 int Line::getDiskSpace() const { return Object::getDiskSpace(); }
 

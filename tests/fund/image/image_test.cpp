@@ -376,7 +376,13 @@ TEST(Image, BmpLayoutOfSoundFiles)
         {"32 bits top-down", makeBmp(3, -2, 32), 3, 2, 32, true, 54, 12},
         {"32 bits with masks", makeMaskedBmp(3, 2, 108), 3, 2, 32, false, 122, 12},
         {"core header", coreFile, 3, 2, 24, false, 26, 12},
-        {"trailing bytes", [] { auto b = makeBmp(2, 2, 24); b.resize(b.size() + 7); return b; }(), 2, 2, 24, false, 54, 8},
+        {"trailing bytes",
+         [] {
+             auto b = makeBmp(2, 2, 24);
+             b.resize(b.size() + 7);
+             return b;
+         }(),
+         2, 2, 24, false, 54, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,8 +413,7 @@ TEST(Image, DamagedBmpFilesFailCleanlyOrLoadToAPictureThatSavesTheSameAgain)
     const std::wstring firstPath = folder + L"/first.bmp";
     const std::wstring secondPath = folder + L"/second.bmp";
     const std::vector<std::vector<uint8_t>> seeds = {
-        makeBmp(5, 3, 24), makeBmp(3, -2, 32), makeMaskedBmp(4, -3, 108), makeMaskedBmp(3, 2, 40),
-        makeBmp(4, 2, 8),
+        makeBmp(5, 3, 24), makeBmp(3, -2, 32), makeMaskedBmp(4, -3, 108), makeMaskedBmp(3, 2, 40), makeBmp(4, 2, 8),
     };
     std::mt19937 random(20240613u);
     int loaded = 0;
@@ -416,7 +421,7 @@ TEST(Image, DamagedBmpFilesFailCleanlyOrLoadToAPictureThatSavesTheSameAgain)
     for (int round = 0; round < 1500; ++round) {
         const std::vector<uint8_t>& seed = seeds[static_cast<size_t>(round) % seeds.size()];
         const tz2test::Bytes damaged = tz2test::mutate(tz2test::Bytes(seed.begin(), seed.end()), random);
-        if (damaged.empty()) continue;  // writeFile refuses an empty buffer
+        if (damaged.empty()) continue; // writeFile refuses an empty buffer
         ASSERT_TRUE(tz2::writeFile(damagedPath, damaged.data(), damaged.size()));
         tz2::Image image = makeImage(2, 3);
         if (!image.load(tz2::Filename(damagedPath.c_str()))) {

@@ -184,9 +184,9 @@ TEST(Serialization, LinkTypesKeepTheOrderOfFirstUseThroughSaveAndLoad)
     node->addLink(c, tz2::tags::PropRenderingOperationDraw());
     node->addLink(c, tz2::links::Parent());
     node->addLink(b, tz2::tags::PropRenderingOperationSet());
-    node->addLink(a);  // under "Object"
+    node->addLink(a); // under "Object"
     node->addLink(c, tz2::links::ChildTransparent());
-    node->removeLink(c, tz2::links::ChildTransparent());  // emptied, still saved
+    node->removeLink(c, tz2::links::ChildTransparent()); // emptied, still saved
 
     ByteWriter expected;
     expected.i32(4);
@@ -373,7 +373,6 @@ TEST(Serialization, LoadFileAnswersTheLoadsResult)
     LoadedObjects held(loader);
     EXPECT_EQ(held.held.size(), 2u);
 
-
     Serialization missing;
     EXPECT_FALSE(missing.loadFile(tz2::Filename((folder + L"/missing.qv").c_str())));
     EXPECT_FALSE(missing.wasFileRead());
@@ -410,8 +409,10 @@ TEST(Serialization, DamagedFileLoadsNothingAndLeavesNoObjectBehind)
         Bytes data;
     };
     const Case cases[] = {
-        {"cut after the first record", Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(firstRecordEnd))},
-        {"cut inside the second record", Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(firstRecordEnd + 10))},
+        {"cut after the first record",
+         Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(firstRecordEnd))},
+        {"cut inside the second record",
+         Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(firstRecordEnd + 10))},
         {"cut inside the last link record, after the cycle is linked", Bytes(valid.begin(), valid.end() - 3)},
     };
     for (const auto& c : cases) {

@@ -195,7 +195,8 @@ TEST(Outlines, LoadedOutlinesHaveTheDefaultsAndNodesKeepTheirLinks)
 // What hangs under a Line is not saved (a Line saves no links), so it must
 // not be collected either: a record that nothing links would load as an
 // object nobody holds.
-TEST(Outlines, WhatALineLinksStaysOutOfTheFile) {
+TEST(Outlines, WhatALineLinksStaysOutOfTheFile)
+{
     ObjectManager& objects = ObjectManager::instance();
     const int liveBefore = objects.getCreatedCount() - objects.getDestroyedCount();
     {
@@ -209,8 +210,15 @@ TEST(Outlines, WhatALineLinksStaysOutOfTheFile) {
         const scenetest::Bytes expected = ByteWriter()
                                               .int32(2)
                                               .objectRecord("Node", L"root")
-                                              .narrow("Line").int32(2).wide(L"l").int32(1)
-                                              .int32(-888).int32(1).narrow("Child").int32(1).int32(2)
+                                              .narrow("Line")
+                                              .int32(2)
+                                              .wide(L"l")
+                                              .int32(1)
+                                              .int32(-888)
+                                              .int32(1)
+                                              .narrow("Child")
+                                              .int32(1)
+                                              .int32(2)
                                               .bytes();
         EXPECT_EQ(scenetest::savedBytes(*root), expected);
 

@@ -192,7 +192,8 @@ void listPathAndParents(std::vector<size_t>& out, const std::wstring& path)
     size_t shareEnd = path.size();
     if (shareForm) {
         const size_t serverEnd = path.find_first_of(L"\\/", 2);
-        const size_t shareSeparator = serverEnd == std::wstring::npos ? serverEnd : path.find_first_of(L"\\/", serverEnd + 1);
+        const size_t shareSeparator =
+            serverEnd == std::wstring::npos ? serverEnd : path.find_first_of(L"\\/", serverEnd + 1);
         if (shareSeparator != std::wstring::npos) shareEnd = shareSeparator;
     }
     size_t end = path.size();

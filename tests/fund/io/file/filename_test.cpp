@@ -24,7 +24,7 @@ const wchar_t* kUnchanged = L"<unchanged>";
 // The levels listPathAndParents gives, as texts.
 std::vector<std::wstring> levelsOf(const std::wstring& path)
 {
-    std::vector<size_t> lengths = {12345};  // replaced, not appended to
+    std::vector<size_t> lengths = {12345}; // replaced, not appended to
     tz2::listPathAndParents(lengths, path);
     std::vector<std::wstring> levels;
     for (size_t length : lengths) levels.push_back(path.substr(0, length));
@@ -191,7 +191,7 @@ TEST(PathFunctions, ListPathAndParentsOfALongPathTakesLinearMemory)
     g_countAllocations = true;
     tz2::listPathAndParents(lengths, path);
     g_countAllocations = false;
-    ASSERT_EQ(lengths.size(), path.size() / 2);  // "C:" and each "/a"
+    ASSERT_EQ(lengths.size(), path.size() / 2); // "C:" and each "/a"
     EXPECT_EQ(lengths.front(), 2u);
     EXPECT_EQ(lengths[1], 4u);
     EXPECT_EQ(lengths.back(), path.size());

@@ -23,8 +23,7 @@ uint32_t get32(const uint8_t* p)
 
 bool isKnownHeaderSize(uint64_t size)
 {
-    return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 || size == 56 || size == 108 ||
-           size == 124;
+    return size == kCoreHeaderSize || size == kInfoHeaderSize || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
 } // namespace

@@ -26,8 +26,7 @@ public:
     PixelData& operator=(const PixelData&) = delete;
 
     // Accepts only files whose (lower-case) extension is "bmp", then loadBitmap.
-    bool load(const uint8_t*& pixels, PixelFormat& format, int& rowPaddingBits, Vector2Int& size,
-              const Filename& file);
+    bool load(const uint8_t*& pixels, PixelFormat& format, int& rowPaddingBits, Vector2Int& size, const Filename& file);
     // Loads a 24- or 32-bit BMP, uncompressed or with the masks of blue,
     // green and red bytes. On success `pixels` points at the file's rows
     // (valid while this object holds the file), `format` gives the bits per
