@@ -111,7 +111,8 @@ TEST_F(DamagedSceneFiles, LoadToACleanFailureOrAGraphThatSavesTheSameAgain)
 {
     const std::vector<tz2test::Bytes> seeds = seedFiles();
     // The texture manager keeps a texture for every file name a record gives
-    // (a post-process's input names): those are cached, not left behind.
+    // (a post-process's input names) and every texture record read whole,
+    // for good: those are held by the cache, not left behind.
     const auto cached = [this] { return static_cast<int>(textures().getFileTextures().size()); };
     for (const tz2test::Bytes& seed : seeds) {
         EXPECT_TRUE(tz2test::checkDamagedObjectFile(seed, -1, cached)) << "a valid seed must load";
