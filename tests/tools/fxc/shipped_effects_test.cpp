@@ -175,6 +175,8 @@ struct PictureCase {
 
 const uint32_t kSource = argb(200, 200, 100, 40);
 const uint32_t kDimmed = argb(200, 100, 50, 20);
+// The second source: the picture with the top bar drawn over it (ppaddbar).
+const uint32_t kWithBar = argb(100, 0, 200, 240);
 
 // 64 x 64 target; pixel x covers u = (x + 0.5) / 64, so x 15 lies left of
 // 0.25 and x 16 right of it, x 47 left of 0.75 and x 48 right of it.
@@ -209,11 +211,12 @@ const std::vector<PictureCase> pictureCases = {
      L"ppworld.fx",
      {{4, {0, 0.5f, 1, 1}}},
      {{{32, 16}, argb(228, 164, 114, 84)}, {{32, 48}, kSource}}},
-    {"bar at rest leaves the picture", L"ppaddbar.fx", {}, {{{32, 32}, kSource}}},
-    {"bar colour multiplies, alpha too",
+    {"bar at full opacity shows the picture with the bar", L"ppaddbar.fx", {}, {{{32, 32}, kWithBar}}},
+    {"bar opacity weighs the picture with the bar against the picture",
      L"ppaddbar.fx",
      {{0, {0.5f, 0.25f, 1, 0.5f}}},
-     {{{32, 32}, argb(100, 100, 25, 40)}}},
+     {{{32, 32}, argb(150, 100, 150, 140)}}},
+    {"a clear bar leaves the picture", L"ppaddbar.fx", {{0, {1, 1, 1, 0}}}, {{{32, 32}, kSource}}},
 };
 
 // Sets slot `slot` of a post-process effect the way the desktop's
@@ -234,9 +237,12 @@ TEST_F(ShippedEffects, PostProcessEffectsChangeThePictureAsTheirShadersSay)
     const int size = 64;
     Com<IDirect3DTexture9> source =
         m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, kSource), false);
+    Com<IDirect3DTexture9> withBar = m_Device.makeTexture(
+        size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, kWithBar), false);
     Com<IDirect3DTexture9> target =
         m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, 0), true);
     ASSERT_TRUE(source);
+    ASSERT_TRUE(withBar);
     ASSERT_TRUE(target);
     Com<IDirect3DSurface9> targetSurface;
     ASSERT_EQ(target->GetSurfaceLevel(0, targetSurface.out()), D3D_OK);
@@ -257,6 +263,9 @@ TEST_F(ShippedEffects, PostProcessEffectsChangeThePictureAsTheirShadersSay)
         }
         for (const auto& slot : row.slots) setSlot(effect.get(), technique, slot.first, slot.second);
         ASSERT_EQ(effect->SetTexture("g_txSrcColor1", source.get()), D3D_OK);
+        if (effect->GetParameterByName(nullptr, "g_txSrcColor2")) {
+            ASSERT_EQ(effect->SetTexture("g_txSrcColor2", withBar.get()), D3D_OK);
+        }
 
         ASSERT_EQ(m_Device.get()->SetRenderTarget(0, targetSurface.get()), D3D_OK);
         m_Device.get()->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);

@@ -19,6 +19,8 @@ std::wstring withLineBreaks(std::wstring text)
 
 } // namespace
 
+LangMissFunc langMissFunction = nullptr;
+
 bool Lang::Load(const Filename& file)
 {
     m_bLoaded = m_Table.load(file);
@@ -29,19 +31,26 @@ bool Lang::Load(const Filename& file)
 void Lang::selectGroup(const std::wstring& group)
 {
     if (!m_bLoaded) return;
+    m_SelectedGroup = group;
     const bool found = m_Table.select({{0, group}});
     TZ2_ASSERT(found, "Error in Lang::selectGroup. Could not find group.");
 }
 
 std::wstring Lang::getText(const std::wstring& key, int column, bool) const
 {
-    if (!m_bLoaded) return kNoEntry;
+    if (!m_bLoaded) return miss(kNoEntry, key, column);
     const Row* row = m_Table.findFirst({{1, key}});
-    if (!row || (column != 0 && column != 1)) return kNoEntry;
+    if (!row || (column != 0 && column != 1)) return miss(kNoEntry, key, column);
     std::wstring text;
-    if (column + 2 >= row->getCellCount()) return kNoCell;
+    if (column + 2 >= row->getCellCount()) return miss(kNoCell, key, column);
     row->get(text, column + 2);
     return withLineBreaks(text);
+}
+
+std::wstring Lang::miss(const wchar_t* placeholder, const std::wstring& key, int column) const
+{
+    if (langMissFunction) langMissFunction(m_bLoaded ? m_SelectedGroup : std::wstring(), key, column);
+    return placeholder;
 }
 
 } // namespace tz2

@@ -19,6 +19,13 @@ namespace tz2 {
 
 class Filename;
 
+// Called whenever getText answers a placeholder, with the group selected at
+// the time (empty when none is), the key and the column; null, the default,
+// calls nothing. Tests of the installed language files put a recorder here,
+// so that any text the code reads and a file lacks fails them.
+using LangMissFunc = void (*)(const std::wstring& group, const std::wstring& key, int column);
+extern LangMissFunc langMissFunction;
+
 class Lang {
 public:
     // Reads the language file; false, with an assertion, when it cannot be
@@ -38,8 +45,12 @@ public:
     std::wstring getText(const std::wstring& key, int column = 0, bool unused = false) const;
 
 private:
+    // The placeholder, after telling langMissFunction.
+    std::wstring miss(const wchar_t* placeholder, const std::wstring& key, int column) const;
+
     bool m_bLoaded = false;
     Table m_Table;
+    std::wstring m_SelectedGroup;
 };
 
 } // namespace tz2
