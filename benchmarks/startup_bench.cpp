@@ -8,14 +8,31 @@
 // requests may keep sending timer messages, one turn each).
 // Under Wine GetProcessTimes gives nothing for another process; there the
 // program's CPU time is read from the host's /proc (utime + stime).
-// Runs 3 rounds. Needs a display; run it through scripts/wine-run.sh.
+// Runs 3 rounds. Before them, in this process: the time to load the
+// installed scene file (data/scene/scene.qv, beside this benchmark in the
+// test programs' data folder) with a Direct3D 9 renderer, textures and
+// effects included, and the time to find each of its named objects by name
+// as the desktop's scene build does.
+// Needs a display; run it through scripts/wine-run.sh.
 #include "BuildConfig.h"
+#include "app/EngineFunctions.h"
 #include "app/window/Window.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/object/Node.h"
+#include "renderer/rendererdx9/RendererDx9.h"
+#include "renderer/rendererdx9/Dx9TestSupport.h"
+#include "scene/graphic/SceneRenderer.h"
+#include "scene/texture/Texture.h"
+#include "scene/texture/TextureManager.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <cstdio>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,10 +131,81 @@ double now()
     return double(c.QuadPart) / double(f.QuadPart);
 }
 
+tz2::RendererDx9* g_pSceneRenderer = nullptr;
+tz2::TextureManager* g_pSceneTextures = nullptr;
+
+// Every object of the graph that has a name, each once.
+std::vector<std::wstring> namesOf(tz2::Object* root)
+{
+    std::vector<tz2::Object*> objects{root};
+    std::set<tz2::Object*> seen{root};
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (!objects[i]->getName().empty()) names.push_back(objects[i]->getName());
+        if (!objects[i]->isKindOf(tz2::Node::classRtti())) continue;
+        auto* node = static_cast<tz2::Node*>(objects[i]);
+        for (auto type = node->linksBegin(); type != node->linksEnd(); ++type)
+            for (const tz2::Ptr& linked : type->second)
+                if (linked && seen.insert(linked.get()).second) objects.push_back(linked.get());
+    }
+    return names;
+}
+
+// Loads the scene file with a renderer of its own 5 times and finds every
+// name 100 times; prints the mean of each.
+void measureScene()
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    tz2::getLogger().init(tz2::Filename((std::wstring(temp) + L"startup_bench_scene.log").c_str()));
+    dx9test::TestWindow window;
+    auto renderer = std::make_unique<tz2::RendererDx9>(window.handle(), dx9test::kWindowSize, dx9test::kWindowSize,
+                                                       false);
+    if (!renderer->init()) {
+        std::printf("scene: no Direct3D 9 renderer\n");
+        return;
+    }
+    tz2::PtrOf<tz2::TextureManager> textures(new tz2::TextureManager(renderer.get()));
+    g_pSceneRenderer = renderer.get();
+    g_pSceneTextures = textures.get();
+    tz2::createRendererTextureFunction = [] { return g_pSceneRenderer->createTexture(); };
+    tz2::registerTextureFunction = [](tz2::Texture& texture) { g_pSceneTextures->addTexture(&texture); };
+    tz2::setSceneRenderer(renderer.get(), textures.get());
+
+    const tz2::Filename file((tz2::getProgramFolder() + L"/data/scene/scene.qv").c_str());
+    const int loads = 5, searches = 100;
+    double loading = 0.0, finding = 0.0;
+    size_t found = 0, named = 0;
+    for (int i = 0; i < loads; ++i) {
+        const double t0 = now();
+        tz2::Ptr root(tz2::Object::loadFromFile(file));
+        loading += now() - t0;
+        if (!root) {
+            std::printf("scene: %ls does not load\n", file.getFullPath().c_str());
+            break;
+        }
+        if (i + 1 < loads) continue;
+        const std::vector<std::wstring> names = namesOf(root.get());
+        named = names.size();
+        const double t1 = now();
+        for (int round = 0; round < searches; ++round)
+            for (const std::wstring& name : names) found += tz2::findObjectByName(root.get(), name) ? 1 : 0;
+        finding = now() - t1;
+    }
+    std::printf("scene: loading scene.qv takes %.1f ms; finding all %zu names %.3f ms (%zu of %zu found)\n",
+                loading / loads * 1000.0, named, finding / searches * 1000.0, found / searches, named);
+    tz2::setSceneRenderer(nullptr, nullptr);
+    tz2::createRendererTextureFunction = nullptr;
+    tz2::registerTextureFunction = nullptr;
+    textures = nullptr;
+}
+
 } // namespace
 
 int main()
 {
+    measureScene();
+
     const std::wstring build = buildFolder();
     wchar_t appData[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData);

@@ -3,6 +3,8 @@
 // an effect, and render targets read back.
 #pragma once
 
+#include "tools/ToolRun.h"
+
 #include <windows.h>
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -43,15 +45,8 @@ private:
     T* m_p = nullptr;
 };
 
-// A folder named by an environment variable (a Unix path, set by ctest) as
-// a Windows path on Wine's drive Z:.
-inline std::wstring folderFromEnvironment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value || !*value) return std::wstring();
-    std::string text = value;
-    return L"Z:" + std::wstring(text.begin(), text.end());
-}
+// A folder named by an environment variable, as a Windows path.
+using tooltest::folderFromEnvironment;
 
 // Pixel as stored in A8R8G8B8 / X8R8G8B8 surfaces.
 inline uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }

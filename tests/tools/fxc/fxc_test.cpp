@@ -1,6 +1,7 @@
 // The effect tool: descriptions written to a temporary folder are turned into
 // effect files by the built tool, which D3DX then loads; faulty descriptions
 // are refused with the file and line of the fault.
+#include "tools/ToolRun.h"
 #include "tools/fxc/EffectTestKit.h"
 
 #include "support/TestSupport.h"
@@ -14,56 +15,12 @@ using effecttest::Com;
 
 namespace {
 
-std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+using tooltest::fileExists;
+using tooltest::narrow;
+using tooltest::ToolRun;
+using tooltest::writeText;
 
-struct ToolRun {
-    DWORD exitCode = 0xffffffff;
-    std::string errors;
-};
-
-// Runs the built tool with the given arguments and collects its stderr.
-ToolRun runTool(const std::wstring& arguments)
-{
-    ToolRun run;
-    std::wstring tool = effecttest::folderFromEnvironment("ORVIDE_BUILD_DIR") + L"/tools-bin/fxc.exe";
-    SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &security, 0)) return run;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process = {};
-    std::wstring commandLine = L"\"" + tool + L"\" " + arguments;
-    BOOL started =
-        CreateProcessW(tool.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[1024];
-        DWORD count = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &count, nullptr) && count > 0)
-            run.errors.append(buffer, count);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &run.exitCode);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    CloseHandle(readEnd);
-    return run;
-}
-
-bool writeText(const std::wstring& path, const std::string& text)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file) return false;
-    bool ok = fwrite(text.data(), 1, text.size(), file) == text.size();
-    return fclose(file) == 0 && ok;
-}
-
-bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+ToolRun runTool(const std::wstring& arguments) { return tooltest::runTool(L"fxc", arguments); }
 
 class EffectTool : public ::testing::Test {
 protected:

@@ -85,6 +85,8 @@ bool parsePictureDescription(const std::string& text, const std::string& file, b
             const int limit = iconFile ? 1024 : 256;
             if (!isPowerOfTwo(w) || !isPowerOfTwo(h) || w > limit || h > limit)
                 fail(number, "width and height must be powers of two up to " + std::to_string(limit));
+            else if (iconFile && w != h)
+                fail(number, "an icon is square");
             out.width = w;
             out.height = h;
             sizeLine = number;

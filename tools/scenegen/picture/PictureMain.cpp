@@ -5,11 +5,13 @@
 //   picgen <description> <output>
 //
 // Exit code 0 when the file was written; 1 when the description is faulty
-// (each fault on standard error as "<file>:<line>: <what>", nothing
-// written); 2 for a wrong call or a file that cannot be read or written.
+// (each fault on standard error as "<file>:<line>: <what>"; an older output
+// is removed); 2 for a wrong call or a file that cannot be read or written.
 #include "PictureDescription.h"
 #include "PictureFiles.h"
 #include "../ToolFiles.h"
+
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -44,6 +46,8 @@ int wmain(int argc, wchar_t** argv)
     std::vector<std::string> errors;
     if (!picgen::parsePictureDescription(text, narrowPath(source), format == L"ico", description, errors)) {
         for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+        // The picture of an older description must not pass for this one's.
+        DeleteFileW(target.c_str());
         return 1;
     }
 

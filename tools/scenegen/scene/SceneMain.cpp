@@ -5,9 +5,9 @@
 //   scenegen <description> <output>
 //
 // Exit code 0 when the file was written; 1 when the description is faulty
-// (each fault on standard error as "<file>:<line>: <what>", nothing
-// written) or the engine reported a fault while saving; 2 for a wrong call
-// or a file that cannot be read or written.
+// (each fault on standard error as "<file>:<line>: <what>") or the engine
+// reported a fault while building or saving, and then an older output is
+// removed; 2 for a wrong call or a file that cannot be read or written.
 #include "SceneBuilder.h"
 #include "SceneDescription.h"
 #include "../ToolFiles.h"
@@ -64,11 +64,13 @@ int wmain(int argc, wchar_t** argv)
     std::vector<scenegen::ObjectLine> objects;
     scenegen::SceneBuilder builder;
     const std::string file = narrowPath(source);
-    if (!scenegen::parseSceneDescription(text, file, objects, errors) || !builder.build(objects, file, errors)) {
+    if (!scenegen::parseSceneDescription(text, file, objects, errors) || !builder.build(objects, file, errors) ||
+        g_iEngineFaults) {
         for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+        // The scene of an older description must not pass for this one's.
+        DeleteFileW(target.c_str());
         return 1;
     }
-    if (g_iEngineFaults) return 1;
     // Saved beside the target first: a save the engine found fault with
     // never replaces the scene the build has.
     const std::wstring part = target + L".part";
@@ -78,6 +80,7 @@ int wmain(int argc, wchar_t** argv)
     }
     if (g_iEngineFaults) {
         DeleteFileW(part.c_str());
+        DeleteFileW(target.c_str());
         return 1;
     }
     if (!MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
