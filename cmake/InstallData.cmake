@@ -25,7 +25,7 @@ function(orvide_finish_test_data)
     file(RELATIVE_PATH rel ${ORVIDE_DATA_DIR} ${file})
     set(copy ${ORVIDE_TEST_DATA_DIR}/${rel})
     add_custom_command(OUTPUT ${copy}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
       DEPENDS ${file}
       VERBATIM)
     list(APPEND copies ${copy})
@@ -43,7 +43,7 @@ foreach(folder config lang)
   foreach(rel ${data_files})
     set(out ${ORVIDE_DATA_DIR}/${rel})
     add_custom_command(OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data-src/${rel} ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data-src/${rel} ${out}
       DEPENDS ${CMAKE_SOURCE_DIR}/data-src/${rel}
       COMMENT "Installing data/${rel}" VERBATIM)
     list(APPEND ORVIDE_INSTALLED_DATA ${out})
