@@ -23,9 +23,9 @@
 #include "fund/object/Node.h"
 #include "renderer/rendererdx9/RendererDx9.h"
 #include "renderer/rendererdx9/Dx9TestSupport.h"
-#include "scene/graphic/SceneRenderer.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
+#include "support/RecordingSceneHost.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -131,9 +131,6 @@ double now()
     return double(c.QuadPart) / double(f.QuadPart);
 }
 
-tz2::RendererDx9* g_pSceneRenderer = nullptr;
-tz2::TextureManager* g_pSceneTextures = nullptr;
-
 // Every object of the graph that has a name, each once.
 std::vector<std::wstring> namesOf(tz2::Object* root)
 {
@@ -159,18 +156,14 @@ void measureScene()
     GetTempPathW(MAX_PATH, temp);
     tz2::getLogger().init(tz2::Filename((std::wstring(temp) + L"startup_bench_scene.log").c_str()));
     dx9test::TestWindow window;
-    auto renderer = std::make_unique<tz2::RendererDx9>(window.handle(), dx9test::kWindowSize, dx9test::kWindowSize,
-                                                       false);
+    auto renderer =
+        std::make_unique<tz2::RendererDx9>(window.handle(), dx9test::kWindowSize, dx9test::kWindowSize, false);
     if (!renderer->init()) {
         std::printf("scene: no Direct3D 9 renderer\n");
         return;
     }
     tz2::PtrOf<tz2::TextureManager> textures(new tz2::TextureManager(renderer.get()));
-    g_pSceneRenderer = renderer.get();
-    g_pSceneTextures = textures.get();
-    tz2::createRendererTextureFunction = [] { return g_pSceneRenderer->createTexture(); };
-    tz2::registerTextureFunction = [](tz2::Texture& texture) { g_pSceneTextures->addTexture(&texture); };
-    tz2::setSceneRenderer(renderer.get(), textures.get());
+    auto host = std::make_unique<tz2test::RecordingSceneHost>(renderer.get(), textures.get());
 
     const tz2::Filename file((tz2::getProgramFolder() + L"/data/scene/scene.qv").c_str());
     const int loads = 5, searches = 100;
@@ -194,9 +187,7 @@ void measureScene()
     }
     std::printf("scene: loading scene.qv takes %.1f ms; finding all %zu names %.3f ms (%zu of %zu found)\n",
                 loading / loads * 1000.0, named, finding / searches * 1000.0, found / searches, named);
-    tz2::setSceneRenderer(nullptr, nullptr);
-    tz2::createRendererTextureFunction = nullptr;
-    tz2::registerTextureFunction = nullptr;
+    host.reset();
     textures = nullptr;
 }
 

@@ -28,9 +28,9 @@ inline std::wstring widen(const std::string& text) { return std::wstring(text.be
 
 struct ManifestRow {
     int line = 0;
-    std::string file;  // "config.ini", ..., or "lang"
+    std::string file; // "config.ini", ..., or "lang"
     std::string group;
-    std::string key;   // "-": the group only
+    std::string key; // "-": the group only
     std::string type;
     std::string reader;
 };

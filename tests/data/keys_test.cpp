@@ -158,10 +158,10 @@ TEST_F(InstalledKeys, InstalledFilesHoldNothingTheManifestLacks)
             std::wstring group, key;
             ASSERT_TRUE(row->get(group, 0) && row->get(key, 1)) << narrow(language) << " line " << i + 1;
             const std::string id = narrow(group) + "/" + narrow(key);
-            EXPECT_TRUE(seen.insert(id).second) << narrow(language) << " line " << i + 1 << ": " << id
-                                                << " twice (the first row wins)";
-            EXPECT_EQ(listed.count("lang/" + id), 1u) << narrow(language) << " line " << i + 1 << ": " << id
-                                                      << " is not in the manifest";
+            EXPECT_TRUE(seen.insert(id).second)
+                << narrow(language) << " line " << i + 1 << ": " << id << " twice (the first row wins)";
+            EXPECT_EQ(listed.count("lang/" + id), 1u)
+                << narrow(language) << " line " << i + 1 << ": " << id << " is not in the manifest";
         }
     }
 }
@@ -169,7 +169,8 @@ TEST_F(InstalledKeys, InstalledFilesHoldNothingTheManifestLacks)
 TEST_F(InstalledKeys, TextFilesAreAsciiOrUtf16)
 {
     std::vector<std::wstring> files;
-    for (const std::wstring& name : datatest::filesIn(configFolder(), L"*.ini")) files.push_back(configFolder() + L"/" + name);
+    for (const std::wstring& name : datatest::filesIn(configFolder(), L"*.ini"))
+        files.push_back(configFolder() + L"/" + name);
     for (const std::wstring& name : m_Languages) files.push_back(installedData() + L"/lang/" + name);
     for (const std::wstring& path : files) {
         const std::string bytes = tz2test::readFileBytes(path);

@@ -23,7 +23,7 @@ using tooltest::narrow;
 namespace {
 
 struct Picture {
-    std::wstring name;  // under data/textures, e.g. "cursors/cursor.dds"
+    std::wstring name; // under data/textures, e.g. "cursors/cursor.dds"
     int width = 0;
     int height = 0;
 };
@@ -114,16 +114,39 @@ TEST_F(InstalledPictures, EveryPictureLoadsAtItsSizeInItsFormat)
     }
 
     // The pictures the program names.
-    const wchar_t* const required[] = {
-        L"cursors/cursor.dds", L"cursors/transform.dds", L"cursors/scale.dds", L"cursors/loop.dds",
-        L"gui/helptext.dds", L"gui/helptextshadow.dds", L"gui/shadowbottom.dds", L"gui/bartop.dds",
-        L"gui/menuback.dds", L"gui/menubackshadow.dds", L"gui/shortcut.dds",
-        L"icons/undo.dds", L"icons/redo.dds", L"icons/translation.dds", L"icons/loop.dds", L"icons/about.dds",
-        L"icons/close.dds", L"icons/down.dds", L"icons/circle.dds", L"colors/white.dds", L"particles/cloud0.dds",
-        L"themes/Default/origin.png", L"themes/Default/trash.png", L"themes/Default/trashempty.png",
-        L"themes/Default/computer.png", L"themes/Default/jump.png", L"themes/Default/folder.png",
-        L"themes/Default/point.png", L"themes/Default/cornertl.png", L"themes/Default/cornertr.png",
-        L"themes/Default/cornerbl.png", L"themes/Default/cornerbr.png", L"themes/Default/pic.jpg"};
+    const wchar_t* const required[] = {L"cursors/cursor.dds",
+                                       L"cursors/transform.dds",
+                                       L"cursors/scale.dds",
+                                       L"cursors/loop.dds",
+                                       L"gui/helptext.dds",
+                                       L"gui/helptextshadow.dds",
+                                       L"gui/shadowbottom.dds",
+                                       L"gui/bartop.dds",
+                                       L"gui/menuback.dds",
+                                       L"gui/menubackshadow.dds",
+                                       L"gui/shortcut.dds",
+                                       L"icons/undo.dds",
+                                       L"icons/redo.dds",
+                                       L"icons/translation.dds",
+                                       L"icons/loop.dds",
+                                       L"icons/about.dds",
+                                       L"icons/close.dds",
+                                       L"icons/down.dds",
+                                       L"icons/circle.dds",
+                                       L"colors/white.dds",
+                                       L"particles/cloud0.dds",
+                                       L"themes/Default/origin.png",
+                                       L"themes/Default/trash.png",
+                                       L"themes/Default/trashempty.png",
+                                       L"themes/Default/computer.png",
+                                       L"themes/Default/jump.png",
+                                       L"themes/Default/folder.png",
+                                       L"themes/Default/point.png",
+                                       L"themes/Default/cornertl.png",
+                                       L"themes/Default/cornertr.png",
+                                       L"themes/Default/cornerbl.png",
+                                       L"themes/Default/cornerbr.png",
+                                       L"themes/Default/pic.jpg"};
     for (const wchar_t* name : required) EXPECT_EQ(names.count(name), 1u) << narrow(name) << " is not made";
 }
 

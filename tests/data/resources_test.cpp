@@ -20,15 +20,15 @@ namespace {
 struct Control {
     int id;
     const wchar_t* className;
-    const wchar_t* text;  // null: not compared
+    const wchar_t* text; // null: not compared
 };
 
 struct DialogCase {
     int id;
     const wchar_t* caption;
-    DWORD style;    // bits that must be set
-    DWORD noStyle;  // bits that must be clear
-    DWORD exStyle;  // extended bits that must be set
+    DWORD style;   // bits that must be set
+    DWORD noStyle; // bits that must be clear
+    DWORD exStyle; // extended bits that must be set
     std::vector<Control> controls;
 };
 
@@ -38,43 +38,102 @@ std::vector<DialogCase> dialogCases()
 {
     std::vector<DialogCase> cases = {
         {IDD_ABOUT, L"Orvide", kPopup | WS_CAPTION, 0, WS_EX_TOOLWINDOW, {{IDOK, L"Button", L"OK"}}},
-        {IDD_RENAME, L"Rename", kPopup | WS_CAPTION, 0, WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+        {IDD_RENAME,
+         L"Rename",
+         kPopup | WS_CAPTION,
+         0,
+         WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
          {{IDC_TEXTEDIT, L"Edit", nullptr}, {IDC_RENAMEBUTTON, L"Button", L"Rename"}}},
-        {IDD_SETTEXT, L"Set text", kPopup | WS_CAPTION, 0, WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+        {IDD_SETTEXT,
+         L"Set text",
+         kPopup | WS_CAPTION,
+         0,
+         WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
          {{IDC_TEXTEDIT, L"Edit", nullptr}, {IDC_SETTEXTBUTTON, L"Button", L"Set"}}},
-        {IDD_SEARCH, L"Search", kPopup | WS_CAPTION, 0, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_APPWINDOW,
+        {IDD_SEARCH,
+         L"Search",
+         kPopup | WS_CAPTION,
+         0,
+         WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_APPWINDOW,
          {{IDC_TEXTEDIT, L"Edit", nullptr}, {IDC_SEARCHBUTTON, L"Button", L"Search"}}},
-        {IDD_ADDFILETYPE, L"Add Filetype", kPopup | WS_CAPTION, 0, 0,
-         {{IDOK, L"Button", L"Add"}, {IDCANCEL, L"Button", L"Close"}, {IDC_TEXTEDIT, L"Edit", nullptr},
+        {IDD_ADDFILETYPE,
+         L"Add Filetype",
+         kPopup | WS_CAPTION,
+         0,
+         0,
+         {{IDOK, L"Button", L"Add"},
+          {IDCANCEL, L"Button", L"Close"},
+          {IDC_TEXTEDIT, L"Edit", nullptr},
           {IDC_EXTENSIONEDIT, L"Edit", nullptr}}},
-        {IDD_FONTLIST, L"", kPopup, WS_CAPTION, WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
+        {IDD_FONTLIST,
+         L"",
+         kPopup,
+         WS_CAPTION,
+         WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
          {{IDC_FONTCOMBO, L"ComboBox", nullptr}, {IDC_FONTSET, L"Button", L"Set"}}},
-        {IDD_OBJECTTREE, L"Object Tree", kPopup | WS_CAPTION, 0, 0,
-         {{IDC_OBJECTTREE, L"SysTreeView32", nullptr}, {IDC_TREE_ADDOBJECT, L"Button", L"Add new obj"},
-          {IDC_TREE_COPY, L"Button", L"Copy"}, {IDC_TREE_REMOVE, L"Button", L"Remove"},
-          {IDC_TREE_EDIT, L"Button", L"Edit"}, {IDC_TREE_UPDATE, L"Button", L"Update Tree"},
-          {IDC_TREE_UP, L"Button", L"Up"}, {IDC_TREE_DOWN, L"Button", L"Down"},
-          {IDC_TREE_TOBEGIN, L"Button", L"To Begin"}, {IDC_TREE_TOEND, L"Button", L"To End"},
+        {IDD_OBJECTTREE,
+         L"Object Tree",
+         kPopup | WS_CAPTION,
+         0,
+         0,
+         {{IDC_OBJECTTREE, L"SysTreeView32", nullptr},
+          {IDC_TREE_ADDOBJECT, L"Button", L"Add new obj"},
+          {IDC_TREE_COPY, L"Button", L"Copy"},
+          {IDC_TREE_REMOVE, L"Button", L"Remove"},
+          {IDC_TREE_EDIT, L"Button", L"Edit"},
+          {IDC_TREE_UPDATE, L"Button", L"Update Tree"},
+          {IDC_TREE_UP, L"Button", L"Up"},
+          {IDC_TREE_DOWN, L"Button", L"Down"},
+          {IDC_TREE_TOBEGIN, L"Button", L"To Begin"},
+          {IDC_TREE_TOEND, L"Button", L"To End"},
           {IDOK, L"Button", L"Close"}}},
-        {IDD_ADDOBJECT, L"Add Object", kPopup | WS_CAPTION, 0, 0,
-         {{IDC_ADD_TYPE, L"ComboBox", nullptr}, {IDC_ADD_LINK, L"ComboBox", nullptr},
-          {IDC_ADD_OBJECT, L"Button", L"Add object"}, {IDOK, L"Button", L"Add object with link"},
-          {IDC_ADD_DRAW, L"Button", L"draw"}, {IDC_ADD_SET, L"Button", L"set"}, {IDC_ADD_CHILD, L"Button", L"child"},
-          {IDC_ADD_TRANSFORMATION, L"Button", L"transf"}, {IDC_ADD_MATERIAL, L"Button", L"mat"},
-          {IDC_ADD_NODE, L"Button", L"node"}, {IDC_ADD_BEGIN, L"Button", L"beg"}, {IDC_ADD_END, L"Button", L"end"},
-          {IDC_ADD_CLEAR, L"Button", L"clear"}, {IDC_ADD_RENDERTOTEXTURE, L"Button", L"rtotex"},
-          {IDC_ADD_RENDERTOBACK, L"Button", L"rtobac"}, {IDC_ADD_POSTPROCESS, L"Button", L"pp"},
-          {IDC_ADD_PRESENT, L"Button", L"pres"}, {IDC_ADD_RENDERFOR, L"Button", L"for"},
+        {IDD_ADDOBJECT,
+         L"Add Object",
+         kPopup | WS_CAPTION,
+         0,
+         0,
+         {{IDC_ADD_TYPE, L"ComboBox", nullptr},
+          {IDC_ADD_LINK, L"ComboBox", nullptr},
+          {IDC_ADD_OBJECT, L"Button", L"Add object"},
+          {IDOK, L"Button", L"Add object with link"},
+          {IDC_ADD_DRAW, L"Button", L"draw"},
+          {IDC_ADD_SET, L"Button", L"set"},
+          {IDC_ADD_CHILD, L"Button", L"child"},
+          {IDC_ADD_TRANSFORMATION, L"Button", L"transf"},
+          {IDC_ADD_MATERIAL, L"Button", L"mat"},
+          {IDC_ADD_NODE, L"Button", L"node"},
+          {IDC_ADD_BEGIN, L"Button", L"beg"},
+          {IDC_ADD_END, L"Button", L"end"},
+          {IDC_ADD_CLEAR, L"Button", L"clear"},
+          {IDC_ADD_RENDERTOTEXTURE, L"Button", L"rtotex"},
+          {IDC_ADD_RENDERTOBACK, L"Button", L"rtobac"},
+          {IDC_ADD_POSTPROCESS, L"Button", L"pp"},
+          {IDC_ADD_PRESENT, L"Button", L"pres"},
+          {IDC_ADD_RENDERFOR, L"Button", L"for"},
           {IDC_ADD_RENDERFOREND, L"Button", L"forend"}}},
-        {IDD_MOVEOBJECT, L"Move Object", kPopup | WS_CAPTION, 0, 0,
-         {{IDC_MOVE_DESCRIPTION, L"Edit", nullptr}, {IDC_MOVE_LINK, L"ComboBox", nullptr},
-          {IDC_MOVE_TOSET, L"Button", L"Move to Set"}, {IDC_MOVE_TODRAW, L"Button", L"Move to Draw"},
-          {IDC_MOVE_CANCEL, L"Button", L"Cancel"}, {IDC_MOVE_COPY, L"Button", L"Copy"},
+        {IDD_MOVEOBJECT,
+         L"Move Object",
+         kPopup | WS_CAPTION,
+         0,
+         0,
+         {{IDC_MOVE_DESCRIPTION, L"Edit", nullptr},
+          {IDC_MOVE_LINK, L"ComboBox", nullptr},
+          {IDC_MOVE_TOSET, L"Button", L"Move to Set"},
+          {IDC_MOVE_TODRAW, L"Button", L"Move to Draw"},
+          {IDC_MOVE_CANCEL, L"Button", L"Cancel"},
+          {IDC_MOVE_COPY, L"Button", L"Copy"},
           {IDC_MOVE_MOVE, L"Button", L"Move"}}},
-        {IDD_EDITOBJECT, L"Edit Object", kPopup | WS_CAPTION, 0, 0,
-         {{IDC_EDIT_IDENTITY, L"Edit", nullptr}, {IDC_EDIT_PROPERTIES, L"SysListView32", nullptr},
-          {IDC_EDIT_NAME, L"Edit", nullptr}, {IDC_EDIT_VALUE, L"Edit", nullptr},
-          {IDC_EDIT_UPDATE, L"Button", L"Update all properties"}, {IDC_EDIT_SET, L"Button", L"Set Property"}}},
+        {IDD_EDITOBJECT,
+         L"Edit Object",
+         kPopup | WS_CAPTION,
+         0,
+         0,
+         {{IDC_EDIT_IDENTITY, L"Edit", nullptr},
+          {IDC_EDIT_PROPERTIES, L"SysListView32", nullptr},
+          {IDC_EDIT_NAME, L"Edit", nullptr},
+          {IDC_EDIT_VALUE, L"Edit", nullptr},
+          {IDC_EDIT_UPDATE, L"Button", L"Update all properties"},
+          {IDC_EDIT_SET, L"Button", L"Set Property"}}},
     };
     // The shortcut buttons of the Add Object dialog that do nothing yet.
     for (int id : {1072, 1073, 1074, 1117, 1118, 1119, 1138, 1139})
@@ -96,7 +155,8 @@ std::wstring windowText(HWND window)
 
 TEST(Resources, EveryDialogCreatesWithItsControls)
 {
-    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX classes = {sizeof(classes),
+                                    ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&classes));
     for (const DialogCase& row : dialogCases()) {
         SCOPED_TRACE("dialog " + std::to_string(row.id));

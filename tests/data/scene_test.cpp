@@ -16,7 +16,6 @@
 #include "scene/camera/Camera.h"
 #include "scene/graphic/Circle.h"
 #include "scene/graphic/Rect.h"
-#include "scene/graphic/SceneRenderer.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 #include "scene/graphic/postprocess/PostProcess.h"
@@ -25,6 +24,7 @@
 #include "scene/renderop/RenderTargetOperations.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
+#include "support/RecordingSceneHost.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ namespace {
 
 // The layers, in the order the frame draws them: the desktop links what it
 // draws as Draw on these nodes.
-const wchar_t* const kLayers[] = {L"backspace", L"lines",    L"KelScene", L"screenspace",  L"screenspace1",
-                                  L"screenspace2", L"selectionaids", L"bar", L"gestures", L"question",
-                                  L"overlays",  L"hoverhelp", L"cursor"};
+const wchar_t* const kLayers[] = {L"backspace",    L"lines",         L"KelScene", L"screenspace", L"screenspace1",
+                                  L"screenspace2", L"selectionaids", L"bar",      L"gestures",    L"question",
+                                  L"overlays",     L"hoverhelp",     L"cursor"};
 
 // Every element the desktop looks up, with the class it uses.
 std::vector<std::pair<std::wstring, const tz2::Rtti*>> elements()
@@ -56,14 +56,54 @@ std::vector<std::pair<std::wstring, const tz2::Rtti*>> elements()
     add({L"rect1", L"rect2"}, tz2::Rect::classRtti());
     add({L"circle1", L"circle2"}, tz2::Circle::classRtti());
     add({L"infotext", L"centertext", L"helptext", L"infotr", L"cursortext", L"cursortext2"}, tz2::Text::classRtti());
-    add({L"centerback", L"centerbackshadow", L"helpback", L"infotrback", L"infotrbackshadow", L"sel", L"selshadow",
-         L"sellines", L"selfree", L"selbrush", L"selrect", L"selplane", L"selfreeback", L"selbrushback",
-         L"selrectback", L"selplaneback", L"navigation", L"navigationshadow", L"navigationforward",
-         L"navigationback", L"navigationto", L"navigationwaway", L"navigationforwardback", L"navigationbackback",
-         L"navigationtoback", L"navigationawayback", L"grouping", L"groupingshadow", L"groupingrect",
-         L"groupingfree", L"groupingline", L"groupingrectback", L"groupingfreeback", L"groupinglineback",
-         L"sorting", L"sortingdate", L"sortingname", L"sortingtype", L"sortingsize", L"sortingdepth", L"sortingasc",
-         L"sortingdesc", L"sortingungroup", L"delete", L"yesno", L"yesnoshadow", L"yesnocheck", L"cursorback",
+    add({L"centerback",
+         L"centerbackshadow",
+         L"helpback",
+         L"infotrback",
+         L"infotrbackshadow",
+         L"sel",
+         L"selshadow",
+         L"sellines",
+         L"selfree",
+         L"selbrush",
+         L"selrect",
+         L"selplane",
+         L"selfreeback",
+         L"selbrushback",
+         L"selrectback",
+         L"selplaneback",
+         L"navigation",
+         L"navigationshadow",
+         L"navigationforward",
+         L"navigationback",
+         L"navigationto",
+         L"navigationwaway",
+         L"navigationforwardback",
+         L"navigationbackback",
+         L"navigationtoback",
+         L"navigationawayback",
+         L"grouping",
+         L"groupingshadow",
+         L"groupingrect",
+         L"groupingfree",
+         L"groupingline",
+         L"groupingrectback",
+         L"groupingfreeback",
+         L"groupinglineback",
+         L"sorting",
+         L"sortingdate",
+         L"sortingname",
+         L"sortingtype",
+         L"sortingsize",
+         L"sortingdepth",
+         L"sortingasc",
+         L"sortingdesc",
+         L"sortingungroup",
+         L"delete",
+         L"yesno",
+         L"yesnoshadow",
+         L"yesnocheck",
+         L"cursorback",
          L"cursorbackshadow"},
         tz2::Sprite::classRtti());
     add({L"clearback"}, tz2::Clear::classRtti());
@@ -91,13 +131,7 @@ protected:
     {
         RendererFixture::SetUp();
         m_Textures = std::make_unique<tz2::TextureManager>(m_Renderer.get());
-        s_pRenderer = m_Renderer.get();
-        s_pTextures = m_Textures.get();
-        m_SavedCreate = tz2::createRendererTextureFunction;
-        m_SavedRegister = tz2::registerTextureFunction;
-        tz2::createRendererTextureFunction = [] { return s_pRenderer->createTexture(); };
-        tz2::registerTextureFunction = [](tz2::Texture& texture) { s_pTextures->addTexture(&texture); };
-        tz2::setSceneRenderer(m_Renderer.get(), m_Textures.get());
+        m_pHost = std::make_unique<tz2test::RecordingSceneHost>(m_Renderer.get(), m_Textures.get());
 
         // Where the program finds it: data/scene beside the executable.
         m_Root = tz2::Object::loadFromFile(tz2::Filename((tz2::getProgramFolder() + L"/data/scene/scene.qv").c_str()));
@@ -110,9 +144,7 @@ protected:
         m_List = nullptr;
         m_Root = nullptr;
         m_Camera = nullptr;
-        tz2::setSceneRenderer(nullptr, nullptr);
-        tz2::createRendererTextureFunction = m_SavedCreate;
-        tz2::registerTextureFunction = m_SavedRegister;
+        m_pHost.reset();
         m_Textures.reset();
         RendererFixture::TearDown();
     }
@@ -158,11 +190,8 @@ protected:
         return frame();
     }
 
-    static inline tz2::RendererDx9* s_pRenderer = nullptr;
-    static inline tz2::TextureManager* s_pTextures = nullptr;
     std::unique_ptr<tz2::TextureManager> m_Textures;
-    tz2::CreateRendererTextureFunc m_SavedCreate = nullptr;
-    tz2::RegisterTextureFunc m_SavedRegister = nullptr;
+    std::unique_ptr<tz2test::RecordingSceneHost> m_pHost;
     tz2::Ptr m_Root;
     tz2::Ptr m_Camera;
     tz2::PtrOf<tz2::RenderingBlock> m_List;
@@ -252,9 +281,8 @@ TEST_F(InstalledScene, RenderListBracketsTheFrameAndKeepsTheLayerOrder)
         EXPECT_GT(at, probeAt(row.after)) << narrow(row.effect);
         EXPECT_LT(at, probeAt(row.before)) << narrow(row.effect);
     }
-    const auto toBack = std::find_if(list.begin(), list.end(), [](tz2::Object* o) {
-        return o->isExactly(tz2::RenderToBack::classRtti());
-    });
+    const auto toBack = std::find_if(list.begin(), list.end(),
+                                     [](tz2::Object* o) { return o->isExactly(tz2::RenderToBack::classRtti()); });
     ASSERT_NE(toBack, list.end());
     EXPECT_GT(int(toBack - list.begin()), probeAt(L"cursor")) << "the picture goes to the back buffer last";
 }
@@ -265,8 +293,8 @@ TEST_F(InstalledScene, EveryLayerCoversTheOnesBeforeIt)
     ASSERT_EQ(empty.width, dx9test::kWindowSize);
     for (int y = 0; y < empty.height; y += 5)
         for (int x = 0; x < empty.width; x += 5)
-            ASSERT_EQ(empty.rgbAt(x, y), 0xFFFFFFu) << "a freshly loaded scene shows only its background, not at "
-                                                    << x << ", " << y;
+            ASSERT_EQ(empty.rgbAt(x, y), 0xFFFFFFu)
+                << "a freshly loaded scene shows only its background, not at " << x << ", " << y;
 
     const tz2::Ptr world = probe({255, 0, 0, 255}, 16, 16, 144, 144);
     const tz2::Ptr top = probe({0, 255, 0, 255}, 48, 48, 176, 176);
@@ -279,7 +307,7 @@ TEST_F(InstalledScene, EveryLayerCoversTheOnesBeforeIt)
     const struct {
         int x, y;
         uint32_t rgb;
-    } layered[] = {{30, 30, 0xFF0000u}, {60, 60, 0x00FF00u}, {100, 100, 0x0000FFu},
+    } layered[] = {{30, 30, 0xFF0000u},   {60, 60, 0x00FF00u},   {100, 100, 0x0000FFu},
                    {130, 130, 0xFFFF00u}, {230, 230, 0xFFFF00u}, {220, 40, 0xFFFFFFu}};
     const dx9test::Pixels shown = drawFrame();
     for (const auto& p : layered) EXPECT_EQ(shown.rgbAt(p.x, p.y), p.rgb) << p.x << ", " << p.y;

@@ -54,7 +54,8 @@ inline ToolRun runTool(const std::wstring& tool, const std::wstring& arguments)
     if (started) {
         char buffer[1024];
         DWORD count = 0;
-        while (ReadFile(readEnd, buffer, sizeof(buffer), &count, nullptr) && count > 0) run.errors.append(buffer, count);
+        while (ReadFile(readEnd, buffer, sizeof(buffer), &count, nullptr) && count > 0)
+            run.errors.append(buffer, count);
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &run.exitCode);
         CloseHandle(process.hProcess);

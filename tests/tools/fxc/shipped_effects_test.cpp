@@ -237,8 +237,8 @@ TEST_F(ShippedEffects, PostProcessEffectsChangeThePictureAsTheirShadersSay)
     const int size = 64;
     Com<IDirect3DTexture9> source =
         m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, kSource), false);
-    Com<IDirect3DTexture9> withBar = m_Device.makeTexture(
-        size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, kWithBar), false);
+    Com<IDirect3DTexture9> withBar =
+        m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, kWithBar), false);
     Com<IDirect3DTexture9> target =
         m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, 0), true);
     ASSERT_TRUE(source);

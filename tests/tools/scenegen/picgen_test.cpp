@@ -28,11 +28,10 @@ struct Pixel {
 
 // Red left half, blue right half, the top right quarter green at half
 // opacity over the blue.
-const char* const kQuarters =
-    "size 16 8\n"
-    "background 0 0 255 255\n"
-    "rect 255 0 0 255   0 0 8 8\n"
-    "rect 0 255 0 128   8 0 16 4   # over the blue\n";
+const char* const kQuarters = "size 16 8\n"
+                              "background 0 0 255 255\n"
+                              "rect 255 0 0 255   0 0 8 8\n"
+                              "rect 0 255 0 128   8 0 16 4   # over the blue\n";
 const Pixel kRed = {255, 0, 0, 255}, kBlue = {0, 0, 255, 255}, kGreenOverBlue = {0, 128, 127, 255};
 
 class PictureTool : public ::testing::Test {
@@ -130,7 +129,8 @@ TEST_F(PictureTool, PngIsDeflatedRgbaWithValidChecksums)
     }
     std::vector<Bytef> rows(8 * (16 * 4 + 1));
     uLongf size = uLongf(rows.size());
-    ASSERT_EQ(uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), uLong(packed.size())), Z_OK);
+    ASSERT_EQ(uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), uLong(packed.size())),
+              Z_OK);
     ASSERT_EQ(size, rows.size());
     auto at = [&](int x, int y) {
         const Bytef* p = &rows[size_t(y) * (16 * 4 + 1) + 1 + size_t(x) * 4];
@@ -144,10 +144,9 @@ TEST_F(PictureTool, PngIsDeflatedRgbaWithValidChecksums)
 
 TEST_F(PictureTool, JpegIsBaselineAndDecodesCloseToThePaintedColours)
 {
-    const ToolRun run = paint(L"blocks.jpg",
-                              "size 32 16\n"
-                              "background 40 160 60 255\n"
-                              "rect 230 200 40 255   0 0 16 16\n");
+    const ToolRun run = paint(L"blocks.jpg", "size 32 16\n"
+                                             "background 40 160 60 255\n"
+                                             "rect 230 200 40 255   0 0 16 16\n");
     ASSERT_EQ(run.exitCode, 0u) << run.errors;
     const std::string jpg = bytes(L"blocks.jpg");
     EXPECT_EQ(jpg.substr(0, 3), std::string("\xff\xd8\xff", 3));
@@ -165,15 +164,16 @@ TEST_F(PictureTool, JpegIsBaselineAndDecodesCloseToThePaintedColours)
     IDirect3DDevice9* device = dx9test::createDevice(d3d, window.handle());
     ASSERT_NE(device, nullptr);
     IDirect3DSurface9* surface = nullptr;
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(32, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(32, 16, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr),
+              D3D_OK);
     ASSERT_EQ(D3DXLoadSurfaceFromFileW(surface, nullptr, nullptr, out(L"blocks.jpg").c_str(), nullptr, D3DX_FILTER_NONE,
                                        0, nullptr),
               D3D_OK);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     auto at = [&](int x, int y) {
-        const uint32_t v = static_cast<const uint32_t*>(static_cast<const void*>(
-            static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch))[x];
+        const uint32_t v = static_cast<const uint32_t*>(
+            static_cast<const void*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch))[x];
         return Pixel{int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255), int(v >> 24)};
     };
     expectPixel(at(4, 8), Pixel{230, 200, 40, 255}, 12, "yellow block");
@@ -186,10 +186,9 @@ TEST_F(PictureTool, JpegIsBaselineAndDecodesCloseToThePaintedColours)
 
 TEST_F(PictureTool, IconHoldsEverySizeAndLoads)
 {
-    const ToolRun run = paint(L"mark.ico",
-                              "size 64 64\n"
-                              "icon 16 32 256\n"
-                              "disc 200 30 30 255   32 32 28\n");
+    const ToolRun run = paint(L"mark.ico", "size 64 64\n"
+                                           "icon 16 32 256\n"
+                                           "disc 200 30 30 255   32 32 28\n");
     ASSERT_EQ(run.exitCode, 0u) << run.errors;
     const std::string ico = bytes(L"mark.ico");
     ASSERT_GE(ico.size(), 6u + 3 * 16);
@@ -210,10 +209,9 @@ TEST_F(PictureTool, IconHoldsEverySizeAndLoads)
 // towards down, as the desktop measures pointer strokes.
 TEST_F(PictureTool, ShapesAreSmoothAndAnglesRunClockwiseFromTheRight)
 {
-    const ToolRun run = paint(L"shapes.dds",
-                              "size 16 16\n"
-                              "disc 255 255 255 255   8 8 4\n"
-                              "sector 255 0 0 255   8 8 5 8  0 90\n");
+    const ToolRun run = paint(L"shapes.dds", "size 16 16\n"
+                                             "disc 255 255 255 255   8 8 4\n"
+                                             "sector 255 0 0 255   8 8 5 8  0 90\n");
     ASSERT_EQ(run.exitCode, 0u) << run.errors;
     const std::string dds = bytes(L"shapes.dds");
     ASSERT_EQ(dds.size(), 128u + 16 * 16 * 4);
@@ -243,10 +241,12 @@ const FaultCase faultCases[] = {
     {"unknown shape", L"a.dds", "size 8 8\ncircle 1 2 3 4  4 4 2\n", 2, "unknown command \"circle\""},
     {"channel above 255", L"a.dds", "size 8 8\ndisc 256 0 0 255  4 4 2\n", 2, "colour channel \"256\""},
     {"too few numbers", L"a.dds", "size 8 8\nrect 0 0 0 255  0 0 4\n", 2, "\"rect\" takes 4 numbers"},
-    {"a point without y", L"a.dds", "size 8 8\npolygon 0 0 0 255  0 0  4 0  4 4  2\n", 2, "\"polygon\" takes at least 3 points as x y pairs"},
+    {"a point without y", L"a.dds", "size 8 8\npolygon 0 0 0 255  0 0  4 0  4 4  2\n", 2,
+     "\"polygon\" takes at least 3 points as x y pairs"},
     {"not a number", L"a.dds", "size 8 8\ndisc 0 0 0 255  4 four 2\n", 2, "\"four\" is not a number"},
     {"icon sizes in a texture", L"a.dds", "size 8 8\nicon 16\n", 2, "\"icon\" belongs in .ico descriptions only"},
-    {"icon without sizes", L"a.ico", "size 64 64\ndisc 0 0 0 255  4 4 2\n", 1, "an .ico description needs an \"icon\" line"},
+    {"icon without sizes", L"a.ico", "size 64 64\ndisc 0 0 0 255  4 4 2\n", 1,
+     "an .ico description needs an \"icon\" line"},
     {"icon not square", L"a.ico", "size 64 32\nicon 16\n", 1, "an icon is square"},
 };
 

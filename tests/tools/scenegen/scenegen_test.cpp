@@ -9,6 +9,7 @@
 #include "fund/object/PropertyTags.h"
 #include "scene/texture/Texture.h"
 #include "support/RecordingRenderer.h"
+#include "support/RecordingSceneHost.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,11 @@ protected:
     {
         ASSERT_FALSE(tooltest::folderFromEnvironment("ORVIDE_BUILD_DIR").empty()) << "ORVIDE_BUILD_DIR is not set";
         m_Folder = tz2test::makeTempFolder(L"scenegen");
-        m_SavedCreate = tz2::createRendererTextureFunction;
-        tz2::createRendererTextureFunction = [] { return static_cast<tz2::Texture*>(new tz2test::RecordingTexture(nullptr)); };
+        // Loading makes the saved textures as textures of the host's kind.
+        m_pHost = std::make_unique<tz2test::RecordingSceneHost>();
+        m_pHost->setTextureMaker([] { return static_cast<tz2::Texture*>(new tz2test::RecordingTexture(nullptr)); });
     }
-    void TearDown() override { tz2::createRendererTextureFunction = m_SavedCreate; }
+    void TearDown() override { m_pHost.reset(); }
 
     // Writes <name>.scn and runs the tool on it; the scene is <name>.qv.
     ToolRun build(const std::wstring& name, const std::string& description)
@@ -42,7 +44,7 @@ protected:
     std::wstring scenePath(const std::wstring& name) const { return m_Folder + L"/" + name + L".qv"; }
 
     std::wstring m_Folder;
-    tz2::CreateRendererTextureFunc m_SavedCreate = nullptr;
+    std::unique_ptr<tz2test::RecordingSceneHost> m_pHost;
 };
 
 tz2::Object* firstLink(tz2::Object* node, const tz2::Rtti& type)
@@ -65,26 +67,25 @@ std::wstring anyPropertyText(tz2::Object* object, const std::string& name)
 
 TEST_F(SceneTool, DescriptionBecomesTheGraphTheEngineLoads)
 {
-    const ToolRun run = build(L"good",
-                              "# a root, a layer and what it draws\n"
-                              "Node root\n"
-                              "Begin - root Set\n"
-                              "Node layer root Child\n"
-                              "Sprite picture layer Draw\n"
-                              "    Texture = data/textures/colors/white.dds\n"
-                              "    Color = 10 20 30 40\n"
-                              "    Visible = 0\n"
-                              "Sprite second layer Draw\n"
-                              "    Texture = data/textures/colors/white.dds\n"
-                              "Text words layer Draw\n"
-                              "    Text =   Hello  world  \n"
-                              "PostProcess effect layer Set\n"
-                              "    Filename = pprect.fx\n"
-                              "    InputTextures = 1 2\n"
-                              "    OutputTexture = 3\n"
-                              "    Param0 = 0.25 0.5 0.75 1.0\n"
-                              "Clear clearing root Set\n"
-                              "\tColor = 1 0.5 0 1\n");
+    const ToolRun run = build(L"good", "# a root, a layer and what it draws\n"
+                                       "Node root\n"
+                                       "Begin - root Set\n"
+                                       "Node layer root Child\n"
+                                       "Sprite picture layer Draw\n"
+                                       "    Texture = data/textures/colors/white.dds\n"
+                                       "    Color = 10 20 30 40\n"
+                                       "    Visible = 0\n"
+                                       "Sprite second layer Draw\n"
+                                       "    Texture = data/textures/colors/white.dds\n"
+                                       "Text words layer Draw\n"
+                                       "    Text =   Hello  world  \n"
+                                       "PostProcess effect layer Set\n"
+                                       "    Filename = pprect.fx\n"
+                                       "    InputTextures = 1 2\n"
+                                       "    OutputTexture = 3\n"
+                                       "    Param0 = 0.25 0.5 0.75 1.0\n"
+                                       "Clear clearing root Set\n"
+                                       "\tColor = 1 0.5 0 1\n");
     ASSERT_EQ(run.exitCode, 0u) << run.errors;
 
     tz2::Ptr root(tz2::Object::loadFromFile(tz2::Filename(scenePath(L"good").c_str())));
@@ -145,12 +146,15 @@ const FaultCase faultCases[] = {
     {"unknown link type", "Node root\nNode layer root Children\n", 2, "unknown link type \"Children\""},
     {"name taken twice", "Node root\nNode layer root Child\nNode layer root Child\n", 3,
      "the name \"layer\" is taken already"},
-    {"object line of three words", "Node root\nNode layer root\n", 2, "expected \"<class> <name> <parent> <link type>\""},
+    {"object line of three words", "Node root\nNode layer root\n", 2,
+     "expected \"<class> <name> <parent> <link type>\""},
     {"property before any object", "  Visible = 0\nNode root\n", 1, "a property line before the first object"},
-    {"property line without '='", "Node root\nSprite s root Draw\n    Visible 0\n", 3, "expected \"<property> = <value>\""},
+    {"property line without '='", "Node root\nSprite s root Draw\n    Visible 0\n", 3,
+     "expected \"<property> = <value>\""},
     {"unknown property", "Node root\nSprite s root Draw\n    Colour = 1 2 3 4\n", 3,
      "\"Sprite\" has no property \"Colour\""},
-    {"read-only property", "Node root\nSprite s root Draw\n    Id = 7\n", 3, "property \"Id\" of \"Sprite\" cannot be set"},
+    {"read-only property", "Node root\nSprite s root Draw\n    Id = 7\n", 3,
+     "property \"Id\" of \"Sprite\" cannot be set"},
     {"value of another type", "Node root\nSprite s root Draw\n    Visible = yes\n", 3,
      "\"yes\" is no value of \"Visible\""},
     {"too few numbers", "Node root\nSprite s root Draw\n    Color = 1 2 3\n", 3, "\"1 2 3\" is no value of \"Color\""},
