@@ -20,9 +20,9 @@ struct ShapeForm {
 };
 
 const ShapeForm kForms[] = {
-    {"rect", 1, 4, false, 0},     {"roundrect", 1, 5, false, 0}, {"disc", 1, 3, false, 0},
-    {"ring", 1, 4, false, 0},     {"softdisc", 1, 4, false, 0},  {"sector", 1, 6, false, 0},
-    {"polygon", 1, 6, true, 3},   {"line", 1, 3, true, 1},       {"gradient", 2, 4, false, 0},
+    {"rect", 1, 4, false, 0},   {"roundrect", 1, 5, false, 0}, {"disc", 1, 3, false, 0},
+    {"ring", 1, 4, false, 0},   {"softdisc", 1, 4, false, 0},  {"sector", 1, 6, false, 0},
+    {"polygon", 1, 6, true, 3}, {"line", 1, 3, true, 1},       {"gradient", 2, 4, false, 0},
 };
 
 const ShapeForm* findForm(const std::string& kind)
@@ -53,8 +53,8 @@ bool readWhole(const std::string& word, int& out)
 
 } // namespace
 
-bool parsePictureDescription(const std::string& text, const std::string& file, bool iconFile,
-                             PictureDescription& out, std::vector<std::string>& errors)
+bool parsePictureDescription(const std::string& text, const std::string& file, bool iconFile, PictureDescription& out,
+                             std::vector<std::string>& errors)
 {
     const size_t errorsBefore = errors.size();
     std::istringstream lines(text);
@@ -151,8 +151,8 @@ bool parsePictureDescription(const std::string& text, const std::string& file, b
         }
         const int count = int(shape.numbers.size());
         if (!form->points && count != form->numbers) {
-            fail(number, "\"" + command + "\" takes " + std::to_string(form->numbers) + " numbers after its colour, not " +
-                             std::to_string(count));
+            fail(number, "\"" + command + "\" takes " + std::to_string(form->numbers) +
+                             " numbers after its colour, not " + std::to_string(count));
             continue;
         }
         if (form->points) {

@@ -44,8 +44,8 @@ struct PictureDescription {
 
 // Parses the text; every fault is appended to `errors` as "<file>:<line>:
 // <what>". `iconFile` asks for an "icon" line and allows any power-of-two size.
-bool parsePictureDescription(const std::string& text, const std::string& file, bool iconFile,
-                             PictureDescription& out, std::vector<std::string>& errors);
+bool parsePictureDescription(const std::string& text, const std::string& file, bool iconFile, PictureDescription& out,
+                             std::vector<std::string>& errors);
 
 // Paints the description at `scale` times its size.
 Raster paintPicture(const PictureDescription& description, double scale);

@@ -49,23 +49,23 @@ Bytes writeDds(const Raster& picture)
     const uint32_t width = uint32_t(picture.width()), height = uint32_t(picture.height());
     Bytes out;
     out.insert(out.end(), {'D', 'D', 'S', ' '});
-    put32(out, 124);                              // header size
-    put32(out, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000);   // caps, height, width, pitch, pixel format
+    put32(out, 124);                            // header size
+    put32(out, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000); // caps, height, width, pitch, pixel format
     put32(out, height);
     put32(out, width);
-    put32(out, width * 4);                        // pitch
-    put32(out, 0);                                // depth
-    put32(out, 0);                                // mip-map count
+    put32(out, width * 4); // pitch
+    put32(out, 0);         // depth
+    put32(out, 0);         // mip-map count
     for (int i = 0; i < 11; ++i) put32(out, 0);
-    put32(out, 32);                               // pixel format size
-    put32(out, 0x1 | 0x40);                       // alpha pixels, RGB
-    put32(out, 0);                                // no FourCC
-    put32(out, 32);                               // bits per pixel
+    put32(out, 32);         // pixel format size
+    put32(out, 0x1 | 0x40); // alpha pixels, RGB
+    put32(out, 0);          // no FourCC
+    put32(out, 32);         // bits per pixel
     put32(out, 0x00ff0000);
     put32(out, 0x0000ff00);
     put32(out, 0x000000ff);
     put32(out, 0xff000000);
-    put32(out, 0x1000);                           // texture
+    put32(out, 0x1000); // texture
     for (int i = 0; i < 4; ++i) put32(out, 0);
     for (const Rgba& pixel : picture.pixels()) putBgra(out, pixel);
     return out;
@@ -77,7 +77,7 @@ Bytes writePng(const Raster& picture)
     Bytes rows;
     rows.reserve(size_t(height) * (size_t(width) * 4 + 1));
     for (int y = 0; y < height; ++y) {
-        rows.push_back(0);  // filter: none
+        rows.push_back(0); // filter: none
         for (int x = 0; x < width; ++x) {
             const Rgba& p = picture.at(x, y);
             rows.insert(rows.end(), {p.r, p.g, p.b, p.a});
@@ -92,7 +92,7 @@ Bytes writePng(const Raster& picture)
     Bytes header;
     put32BigEndian(header, uint32_t(width));
     put32BigEndian(header, uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive filters, no interlace
 
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     putPngChunk(out, "IHDR", header);
@@ -113,12 +113,12 @@ Bytes writeIco(const std::vector<Raster>& images)
             continue;
         }
         Bytes body;
-        put32(body, 40);                          // BITMAPINFOHEADER
+        put32(body, 40); // BITMAPINFOHEADER
         put32(body, uint32_t(width));
-        put32(body, uint32_t(height * 2));        // colour rows and mask rows
+        put32(body, uint32_t(height * 2)); // colour rows and mask rows
         put16(body, 1);
         put16(body, 32);
-        put32(body, 0);                           // BI_RGB
+        put32(body, 0); // BI_RGB
         const uint32_t maskStride = uint32_t((width + 31) / 32 * 4);
         put32(body, uint32_t(width * height * 4) + maskStride * uint32_t(height));
         for (int i = 0; i < 4; ++i) put32(body, 0);
@@ -134,16 +134,16 @@ Bytes writeIco(const std::vector<Raster>& images)
     }
     Bytes out;
     put16(out, 0);
-    put16(out, 1);  // icon
+    put16(out, 1); // icon
     put16(out, uint16_t(images.size()));
     uint32_t offset = 6 + 16 * uint32_t(images.size());
     for (size_t i = 0; i < images.size(); ++i) {
         out.push_back(uint8_t(images[i].width() >= 256 ? 0 : images[i].width()));
         out.push_back(uint8_t(images[i].height() >= 256 ? 0 : images[i].height()));
-        out.push_back(0);  // no palette
+        out.push_back(0); // no palette
         out.push_back(0);
-        put16(out, 1);     // planes
-        put16(out, 32);    // bits per pixel
+        put16(out, 1);  // planes
+        put16(out, 32); // bits per pixel
         put32(out, uint32_t(bodies[i].size()));
         put32(out, offset);
         offset += uint32_t(bodies[i].size());

@@ -40,8 +40,7 @@ bool angleWithin(double angle, double from, double to)
 
 Raster::Raster(int width, int height, Rgba fill)
     : m_iWidth(width), m_iHeight(height), m_Pixels(size_t(width) * size_t(height), fill)
-{
-}
+{}
 
 void Raster::blend(int x, int y, Rgba colour, double share)
 {

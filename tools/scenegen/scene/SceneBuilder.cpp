@@ -79,10 +79,7 @@ bool readsBackAs(const std::string& written, const std::string& readBack)
 
 } // namespace
 
-tz2::Object* SceneBuilder::getRoot() const
-{
-    return m_Objects.empty() ? nullptr : m_Objects.front().get();
-}
+tz2::Object* SceneBuilder::getRoot() const { return m_Objects.empty() ? nullptr : m_Objects.front().get(); }
 
 bool SceneBuilder::build(const std::vector<ObjectLine>& objects, const std::string& file,
                          std::vector<std::string>& errors)
@@ -162,8 +159,8 @@ bool SceneBuilder::setProperty(tz2::Object& object, const PropertyLine& property
     target->setFromString(&object, widened(property.value));
     const std::string readBack = narrowed(target->getAsString(&object));
     if (!readsBackAs(property.value, readBack)) {
-        fault = "\"" + property.value + "\" is no value of \"" + property.name + "\" (it reads back as \"" +
-                readBack + "\")";
+        fault = "\"" + property.value + "\" is no value of \"" + property.name + "\" (it reads back as \"" + readBack +
+                "\")";
         return false;
     }
     return true;
