@@ -38,27 +38,48 @@ FILETIME toFileTime(uint64_t value)
 
 bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// The form of a path handed to the platform. Paths near or beyond MAX_PATH
-// get the "\\?\" prefix (which lifts the limit) after GetFullPathNameW has
-// made them absolute with backslashes, since the prefix turns off all other
-// normalisation; shorter paths go through unchanged.
-std::wstring platformPath(const std::wstring& path)
+// The form of a path handed to the platform, in `out`. Paths near or beyond
+// MAX_PATH get the "\\?\" prefix (which lifts the limit) after
+// GetFullPathNameW has made them absolute with backslashes, since the prefix
+// turns off all other normalisation; shorter paths go through unchanged.
+// False for a path holding a NUL: the platform reads a path only up to its
+// first NUL, so it would act on a shorter path than the caller named.
+bool toPlatformPath(std::wstring& out, const std::wstring& path)
 {
+    if (hasEmbeddedNul(path)) return false;
+    out = path;
     // CreateDirectoryW's limit is the lowest: MAX_PATH minus room for an 8.3 name.
     const size_t kLimit = MAX_PATH - 12;
-    if (path.size() < kLimit || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+    if (path.size() < kLimit || path.compare(0, 4, L"\\\\?\\") == 0) return true;
     DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
+    if (needed == 0) return true;
     std::wstring full(needed, L'\0');
     DWORD length = GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
-    if (length == 0 || length >= needed) return path;
+    if (length == 0 || length >= needed) return true;
     full.resize(length);
-    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
-    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
+    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0)
+        out = full;
+    else if (full.compare(0, 2, L"\\\\") == 0)
+        out = L"\\\\?\\UNC\\" + full.substr(2);
+    else
+        out = L"\\\\?\\" + full;
+    return true;
 }
 
-DWORD attributesOf(const std::wstring& path) { return GetFileAttributesW(platformPath(path).c_str()); }
+// CreateFileW on the platform form of the path; an invalid handle for a
+// path toPlatformPath refuses.
+HANDLE openFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition)
+{
+    std::wstring native;
+    if (!toPlatformPath(native, path)) return INVALID_HANDLE_VALUE;
+    return CreateFileW(native.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+DWORD attributesOf(const std::wstring& path)
+{
+    std::wstring native;
+    return toPlatformPath(native, path) ? GetFileAttributesW(native.c_str()) : INVALID_FILE_ATTRIBUTES;
+}
 
 bool isFolder(const std::wstring& path)
 {
@@ -71,20 +92,20 @@ bool isFolder(const std::wstring& path)
 bool openAndWrite(const std::wstring& path, const void* bytes, size_t size, DWORD access, DWORD disposition)
 {
     if (!bytes || size < 1) return false;
-    FileHandle file(CreateFileW(platformPath(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(openFile(path, access, FILE_SHARE_READ, disposition));
     if (!file.isValid()) return false;
     return writeAll(file.get(), bytes, size);
 }
 
 } // namespace
 
+bool hasEmbeddedNul(const std::wstring& path) { return path.find(L'\0') != std::wstring::npos; }
+
 // ---- Files ---------------------------------------------------------------
 
 bool readWholeFile(const std::wstring& path, std::vector<char>& bytes, size_t& size)
 {
-    FileHandle file(CreateFileW(platformPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(openFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
     if (!file.isValid()) return false;
     LARGE_INTEGER length;
     if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) return false;
@@ -118,8 +139,8 @@ bool writeFile(const std::wstring& path, const void* bytes, size_t size)
 bool replaceFile(const std::wstring& path, const void* bytes, size_t size)
 {
     if (!bytes && size > 0) return false;
-    const std::wstring target = platformPath(path);
-    const std::wstring temporary = platformPath(path + L".tmp");
+    std::wstring target, temporary;
+    if (!toPlatformPath(target, path) || !toPlatformPath(temporary, path + L".tmp")) return false;
     bool written;
     {
         FileHandle file(
@@ -146,14 +167,21 @@ bool appendToFile(const std::wstring& path, const void* bytes, size_t size)
 
 bool moveFile(const std::wstring& from, const std::wstring& to)
 {
-    return MoveFileW(platformPath(from).c_str(), platformPath(to).c_str()) != 0;
+    std::wstring source, target;
+    return toPlatformPath(source, from) && toPlatformPath(target, to) && MoveFileW(source.c_str(), target.c_str()) != 0;
 }
 
-bool deleteFile(const std::wstring& path) { return DeleteFileW(platformPath(path).c_str()) != 0; }
+bool deleteFile(const std::wstring& path)
+{
+    std::wstring native;
+    return toPlatformPath(native, path) && DeleteFileW(native.c_str()) != 0;
+}
 
 bool copyFile(const std::wstring& destination, const std::wstring& source, bool failIfExists)
 {
-    return CopyFileW(platformPath(source).c_str(), platformPath(destination).c_str(), failIfExists ? TRUE : FALSE) != 0;
+    std::wstring from, to;
+    return toPlatformPath(from, source) && toPlatformPath(to, destination) &&
+           CopyFileW(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE) != 0;
 }
 
 bool fileExists(const std::wstring& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
@@ -164,9 +192,8 @@ bool getFileInformation(const std::wstring& path, FileInformation& information)
 {
     // Attribute access only, everything shared: the query must not fail on a
     // read-only file or lock out (or be locked out by) a program using it.
-    FileHandle file(CreateFileW(platformPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(
+        openFile(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING));
     if (!file.isValid()) return false;
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!GetFileInformationByHandle(file.get(), &info)) return false;
@@ -206,6 +233,7 @@ bool getFileSize(const std::wstring& path, uint32_t& high, uint32_t& low)
 
 void shellOpen(const std::wstring& path)
 {
+    if (hasEmbeddedNul(path)) return;
     ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
 }
 
@@ -213,9 +241,12 @@ void shellOpen(const std::wstring& path)
 
 bool createDirectory(const std::wstring& path, bool withParents)
 {
+    // The whole path is checked before any level is made.
+    std::wstring native;
+    if (!toPlatformPath(native, path)) return false;
     if (!withParents) {
         if (pathExists(path)) return true;
-        return CreateDirectoryW(platformPath(path).c_str(), nullptr) != 0;
+        return CreateDirectoryW(native.c_str(), nullptr) != 0;
     }
     std::vector<size_t> levels;
     listPathAndParents(levels, path);
@@ -224,7 +255,8 @@ bool createDirectory(const std::wstring& path, bool withParents)
         level.assign(path, 0, length);
         if (pathExists(level)) continue;
         // Another program may have made it meanwhile; that is as good.
-        if (!CreateDirectoryW(platformPath(level).c_str(), nullptr) && !isFolder(level)) return false;
+        if (!toPlatformPath(native, level)) return false;
+        if (!CreateDirectoryW(native.c_str(), nullptr) && !isFolder(level)) return false;
     }
     return true;
 }
@@ -234,9 +266,10 @@ bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& f
 {
     std::wstring prefix = folder;
     if (prefix.empty() || !isSeparator(prefix.back())) prefix += L'\\';
-    std::wstring pattern = prefix + L"*";
+    std::wstring pattern;
+    if (!toPlatformPath(pattern, prefix + L"*")) return false;
     WIN32_FIND_DATAW entry;
-    FindHandle search(FindFirstFileW(platformPath(pattern).c_str(), &entry));
+    FindHandle search(FindFirstFileW(pattern.c_str(), &entry));
     if (!search.isValid()) {
         // Only a folder that exists and has not even "." is truly empty; a
         // missing or unreadable folder must not pass for one.

@@ -3,7 +3,10 @@
 // copying and deleting files; their information; making and listing folders).
 //
 // Paths are wide strings and may use either separator; texts the engine
-// composes use "/". Every function reports failure by its result only: none
+// composes use "/". A path holding a NUL character is refused by every
+// function here (false, or the failure value, and nothing touched): the
+// platform would read it only up to the NUL and act on a path the caller
+// never named. Every function reports failure by its result only: none
 // logs or shows a message, and every handle a function opens is closed before
 // it returns. The functions keep no state and may be called from any thread.
 //
@@ -24,6 +27,11 @@
 namespace tz2 {
 
 class DateTime;
+
+// True when the path holds a NUL character anywhere. The functions here
+// refuse such a path; code that hands a path to the platform itself (rather
+// than through them) refuses it with this too.
+bool hasEmbeddedNul(const std::wstring& path);
 
 // ---- Files ---------------------------------------------------------------
 
@@ -90,7 +98,7 @@ bool getFileLastWriteTime(DateTime& out, const std::wstring& path);
 bool getFileSize(const std::wstring& path, uint32_t& high, uint32_t& low);
 
 // Asks the Windows shell to open the path with its default verb; the result
-// is not reported.
+// is not reported. A path holding a NUL is not opened.
 void shellOpen(const std::wstring& path);
 
 // ---- Folders -------------------------------------------------------------

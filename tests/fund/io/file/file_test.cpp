@@ -1,5 +1,12 @@
 #include "fund/io/file/File.h"
+#include "fund/image/Image.h"
 #include "fund/io/file/Filename.h"
+#include "fund/io/file/ini/Ini.h"
+#include "fund/io/file/lang/Lang.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/io/file/pixeldata/BmpLayout.h"
+#include "fund/io/file/serialization/Stream.h"
+#include "fund/io/file/table/Table.h"
 #include "fund/time/DateTime.h"
 
 #include "support/TestSupport.h"
@@ -10,6 +17,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -500,6 +509,200 @@ TEST(Folders, StripProgramFolderOnlyAtTheFront)
     std::wstring relative = L"data/x.ini";
     tz2::prependProgramFolder(relative);
     EXPECT_EQ(relative, program + L"/data/x.ini");
+}
+
+// Every file and folder below `root` with its bytes ("<folder>" for a
+// folder), read with the platform's calls directly, so that the functions
+// under test play no part in telling what they changed.
+void snapshotTree(std::map<std::wstring, std::string>& out, const std::wstring& root, const std::wstring& relative)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((extended(root + relative) + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = relative + L"/" + name;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[path] = "<folder>";
+            snapshotTree(out, root, path);
+            continue;
+        }
+        std::string bytes;
+        HANDLE file = CreateFileW(extended(root + path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+        char buffer[4096];
+        DWORD got = 0;
+        while (file != INVALID_HANDLE_VALUE && ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            bytes.append(buffer, got);
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        out[path] = bytes;
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+std::map<std::wstring, std::string> snapshotTree(const std::wstring& root)
+{
+    std::map<std::wstring, std::string> out;
+    snapshotTree(out, root, L"");
+    return out;
+}
+
+tz2::Filename asFilename(const std::wstring& path)
+{
+    tz2::Filename file;
+    file.setFullPath(path); // not the wchar_t* constructor, which would stop at the NUL
+    return file;
+}
+
+// The platform reads a path only up to its first NUL: "pic.bmp\0x.bmp" would
+// act on "pic.bmp". Each row runs one function on such paths whose part before the NUL
+// is an existing picture (also one beyond MAX_PATH), an existing folder or
+// nothing, and answers whether the function acted: answered success or
+// changed its outputs. None may, and nothing on the disk may change.
+TEST(File, PathsHoldingANulAreRefusedByEveryFileFunction)
+{
+    const std::wstring nul(1, L'\0');
+    struct Row {
+        const char* name;
+        std::function<bool(const std::wstring& path, const std::wstring& root)> acted;
+    };
+    const Row rows[] = {
+        {"readWholeFile",
+         [](const std::wstring& p, const std::wstring&) {
+             std::vector<char> bytes = {'k'};
+             size_t size = 7;
+             return tz2::readWholeFile(p, bytes, size) || bytes != std::vector<char>{'k'} || size != 7;
+         }},
+        {"writeFile", [](const std::wstring& p, const std::wstring&) { return tz2::writeFile(p, "new!", 4); }},
+        {"replaceFile", [](const std::wstring& p, const std::wstring&) { return tz2::replaceFile(p, "new!", 4); }},
+        {"createUtf16File", [](const std::wstring& p, const std::wstring&) { return tz2::createUtf16File(p); }},
+        {"appendToFile", [](const std::wstring& p, const std::wstring&) { return tz2::appendToFile(p, "new!", 4); }},
+        {"moveFile from",
+         [](const std::wstring& p, const std::wstring& root) { return tz2::moveFile(p, root + L"/moved"); }},
+        {"moveFile to", [](const std::wstring& p, const std::wstring& root) { return tz2::moveFile(root + L"/src", p); }},
+        {"copyFile from",
+         [](const std::wstring& p, const std::wstring& root) { return tz2::copyFile(root + L"/copied", p, false); }},
+        {"copyFile to",
+         [](const std::wstring& p, const std::wstring& root) { return tz2::copyFile(p, root + L"/src", false); }},
+        {"deleteFile", [](const std::wstring& p, const std::wstring&) { return tz2::deleteFile(p); }},
+        {"fileExists", [](const std::wstring& p, const std::wstring&) { return tz2::fileExists(p); }},
+        {"pathExists", [](const std::wstring& p, const std::wstring&) { return tz2::pathExists(p); }},
+        {"getFileInformation",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::FileInformation info;
+             return tz2::getFileInformation(p, info);
+         }},
+        {"getFileLastWriteTime",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::DateTime untouched;
+             untouched.set(1999, 12, 5, 31, 23, 59, 58, 1);
+             tz2::DateTime date = untouched;
+             return tz2::getFileLastWriteTime(date, p) || !(date == untouched);
+         }},
+        {"getFileSize",
+         [](const std::wstring& p, const std::wstring&) {
+             uint32_t high = 7, low = 7;
+             return tz2::getFileSize(p, high, low) || high != 7 || low != 7;
+         }},
+        {"createDirectory",
+         [](const std::wstring& p, const std::wstring&) { return tz2::createDirectory(p, false); }},
+        {"createDirectory with parents",
+         [](const std::wstring& p, const std::wstring&) { return tz2::createDirectory(p + L"/sub", true); }},
+        {"listDirectory",
+         [](const std::wstring& p, const std::wstring&) {
+             std::deque<std::wstring> queue;
+             std::vector<std::wstring> files, folders;
+             return tz2::listDirectory(queue, files, folders, p, true) || !queue.empty() || !files.empty() ||
+                    !folders.empty();
+         }},
+        {"listDirectoryTree",
+         [](const std::wstring& p, const std::wstring&) {
+             std::vector<std::wstring> files, folders;
+             return tz2::listDirectoryTree(files, folders, p, true) || !files.empty() || !folders.empty();
+         }},
+        {"readTextFile",
+         [](const std::wstring& p, const std::wstring&) {
+             std::wstring text = L"untouched";
+             return tz2::readTextFile(p, text) || text != L"untouched";
+         }},
+        {"isSoundBmpFile", [](const std::wstring& p, const std::wstring&) { return tz2::isSoundBmpFile(p); }},
+        {"Image::load",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::Image image(1, 1);
+             return image.load(asFilename(p)) || image.getWidth() != 1;
+         }},
+        {"Image::save",
+         [](const std::wstring& p, const std::wstring&) { return tz2::Image(1, 1).save(asFilename(p)); }},
+        {"Stream::loadFile",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::Stream stream;
+             return stream.loadFile(asFilename(p));
+         }},
+        {"Stream::saveFile",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::Stream stream(4);
+             stream.writeInt(1);
+             return stream.saveFile(asFilename(p));
+         }},
+        {"Ini::load",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::Ini ini;
+             return ini.load(asFilename(p));
+         }},
+        {"Ini::save", [](const std::wstring& p, const std::wstring&) { return tz2::Ini().save(asFilename(p)); }},
+        {"Table::load",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::Table table;
+             return table.load(asFilename(p));
+         }},
+        {"Lang::Load",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::Lang lang;
+             return lang.Load(asFilename(p));
+         }},
+        {"Logger::init",
+         [](const std::wstring& p, const std::wstring&) {
+             tz2::Logger logger;
+             return logger.init(asFilename(p));
+         }},
+    };
+    const std::wstring temp = tz2test::makeTempFolder(L"nul");
+    int index = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A fresh tree per row: a picture (which also reads as text), a
+        // folder with a file, a source for moves and copies, and a picture
+        // beyond MAX_PATH.
+        const std::wstring root = temp + L"/" + std::to_wstring(index++);
+        const std::wstring deep = makeLongFolder(root + L"/long");
+        ASSERT_TRUE(tz2::createDirectory(root + L"/dir", true));
+        ASSERT_TRUE(tz2::createDirectory(deep, true));
+        tz2::Image picture(2, 2);
+        picture.setPixel(1, 0, tz2::ColorRGBAUChar(200, 100, 50, 0));
+        ASSERT_TRUE(picture.save(asFilename(root + L"/pic.bmp")));
+        ASSERT_TRUE(tz2::copyFile(deep + L"/pic.bmp", root + L"/pic.bmp", true));
+        ASSERT_TRUE(tz2::writeFile(root + L"/dir/inner", "keep", 4));
+        ASSERT_TRUE(tz2::writeFile(root + L"/src", "source", 6));
+        ASSERT_TRUE(tz2::isSoundBmpFile(root + L"/pic.bmp"));
+
+        const std::wstring paths[] = {root + L"/pic.bmp" + nul + L"x.bmp", root + L"/dir" + nul + L"x.bmp",
+                                      root + L"/new" + nul + L"x.bmp", deep + L"/pic.bmp" + nul + L"x.bmp"};
+        const char* const kinds[] = {"file", "folder", "nothing", "file beyond MAX_PATH"};
+        std::map<std::wstring, std::string> before = snapshotTree(root);
+        const std::wstring deepPicture = deep.substr(root.size()) + L"/pic.bmp";
+        for (const std::wstring& name : {std::wstring(L"/pic.bmp"), std::wstring(L"/dir/inner"), deepPicture})
+            ASSERT_EQ(before.count(name), 1u) << narrow(name);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(kinds[i]);
+            EXPECT_FALSE(row.acted(paths[i], root));
+            tz2test::takeAssertions(); // the loaders report a failed load
+            const std::map<std::wstring, std::string> after = snapshotTree(root);
+            EXPECT_TRUE(after == before);
+            before = after;
+        }
+    }
+    removeTree(temp);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "fund/io/file/logger/Logger.h"
 
 #include "fund/debug/Assert.h"
+#include "fund/io/file/File.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "fund/time/DateTime.h"
@@ -8,6 +9,18 @@
 #include <cstdio>
 
 namespace tz2 {
+namespace {
+
+// The log file opened in the C run-time's mode (text mode: every line feed
+// goes to the file as CR LF); null when it cannot be, and for a path holding
+// a NUL, which the run-time would cut there and so open another file.
+FILE* openLog(const Filename& file, const wchar_t* mode)
+{
+    if (hasEmbeddedNul(file.getFullPath())) return nullptr;
+    return _wfopen(file.getFullPath().c_str(), mode);
+}
+
+} // namespace
 
 Logger& getLogger()
 {
@@ -21,8 +34,7 @@ bool Logger::init(const Filename& file)
     if (!m_bEnabled) return true;
     m_File = file;
     m_bInited = false;
-    // Text mode: every line feed goes to the file as CR LF.
-    FILE* log = _wfopen(m_File.getFullPath().c_str(), L"w");
+    FILE* log = openLog(m_File, L"w");
     if (!log) return false;
     std::wstring now;
     currentAscTime(now);
@@ -46,7 +58,7 @@ bool Logger::mayWrite() const
 
 bool Logger::appendToLog(const std::string& bytes) const
 {
-    FILE* log = _wfopen(m_File.getFullPath().c_str(), L"a");
+    FILE* log = openLog(m_File, L"a");
     if (!log) return false;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), log) == bytes.size();
     written = std::fclose(log) == 0 && written;

@@ -41,8 +41,9 @@ public:
     void setEnabled(bool enabled) { m_bEnabled = enabled; }
 
     // Creates or empties the file and writes the header. False when the file
-    // cannot be created or the header not written; the logger then stays
-    // uninitialised. While disabled it does nothing and answers true.
+    // cannot be created (its path holds a NUL, for one) or the header not
+    // written; the logger then stays uninitialised. While disabled it does
+    // nothing and answers true.
     bool init(const Filename& file);
 
     // Appends to the current line; at the start of a line the indent prefix
