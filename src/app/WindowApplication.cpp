@@ -184,6 +184,12 @@ void WindowApplication::requestScreenshot(const std::wstring& file, int frame)
     m_iScreenshotFrame = frame;
 }
 
+void WindowApplication::onScreenshotRequest()
+{
+    // The message's own turn renders the next frame.
+    if (!m_ScreenshotOnRequestFile.empty()) requestScreenshot(m_ScreenshotOnRequestFile, m_iFramesRendered + 1);
+}
+
 bool WindowApplication::hasReadyRenderer() const
 {
     Renderer* renderer = getRenderer();

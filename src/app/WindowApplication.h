@@ -84,6 +84,10 @@ public:
     // frame is presented, counted from the first frame (1 = the first).
     void requestScreenshot(const std::wstring& file, int frame);
     bool isScreenshotPending() const { return !m_ScreenshotFile.empty(); }
+    // The file that every screenshot request message (WindowProc.h) saves
+    // the next frame into; empty (the default) ignores the requests.
+    void setScreenshotOnRequest(const std::wstring& file) { m_ScreenshotOnRequestFile = file; }
+    void onScreenshotRequest() override;
 
 protected:
     // Reads the [graphics] switches, [sound] and [renderer]; false when a
@@ -116,6 +120,7 @@ protected:
     bool m_bOleInitialized = false;
     bool m_bFirstFramePresented = false;
     std::wstring m_ScreenshotFile;
+    std::wstring m_ScreenshotOnRequestFile;
     int m_iScreenshotFrame = 0;
     int m_iFramesRendered = 0;
 };

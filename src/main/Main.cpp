@@ -4,7 +4,9 @@
 // window application: it attaches to the desktop and draws cleared frames.
 //
 // Command line: --screenshot FILE saves the renderer's picture of the third
-// frame as a BMP file (used where no screen is watched, e.g. under Xvfb).
+// frame as a BMP file (used where no screen is watched, e.g. under Xvfb);
+// --screenshot-on-request FILE saves the next frame's picture there whenever
+// the helper window receives the screenshot request message (WindowProc.h).
 #include "app/PlainWindowApplication.h"
 #include "app/ProgramEntry.h"
 #include "fund/version/CommandLine.h"
@@ -34,6 +36,8 @@ tz2::Application* createApplication(const tz2::CommandLine& commandLine, const t
     for (int i = 0; i + 1 < commandLine.getCount(); ++i) {
         if (commandLine.getArgument(i) == L"--screenshot")
             application->requestScreenshot(commandLine.getArgument(i + 1), kScreenshotFrame);
+        else if (commandLine.getArgument(i) == L"--screenshot-on-request")
+            application->setScreenshotOnRequest(commandLine.getArgument(i + 1));
     }
     return application;
 }

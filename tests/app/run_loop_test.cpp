@@ -2,6 +2,7 @@
 // messages: turns, updates and frames are counted, never timed.
 #include "app/ProgramEntry.h"
 #include "app/WindowApplication.h"
+#include "app/window/WindowProc.h"
 
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
@@ -174,6 +175,41 @@ TEST(RunLoop, NoInputMeansNoTurnInBlockingModeAndEveryTurnDrawsWhenPolling)
     }
     EXPECT_GT(polling.updates, 1);
     EXPECT_EQ(polling.count("present"), polling.updates);
+}
+
+// The test hook: each request message saves the frame its own turn renders,
+// into the file named for requests; without a file the message does nothing.
+TEST(RunLoop, ScreenshotRequestSavesTheNextFrameIntoTheNamedFile)
+{
+    auto shotsAndFrames = [](LoopApplication& app) {
+        std::vector<std::string> log = app.recording()->takeLog();
+        log.erase(std::remove_if(
+                      log.begin(), log.end(),
+                      [](const std::string& line) { return line != "present" && line.find("saveScreenshot") != 0; }),
+                  log.end());
+        return log;
+    };
+    {
+        LoopApplication app;
+        ASSERT_TRUE(app.setUpWithoutDesktop());
+        app.post(tz2::kScreenshotRequestMessage);
+        app.post(WM_CLOSE);
+        app.run();
+        EXPECT_EQ(shotsAndFrames(app), std::vector<std::string>{"present"}) << "no file named: no screenshot";
+    }
+    LoopApplication app;
+    ASSERT_TRUE(app.setUpWithoutDesktop());
+    app.setScreenshotOnRequest(L"C:/shots/next.bmp");
+    app.post(WM_COMMAND, 1);
+    app.post(tz2::kScreenshotRequestMessage);
+    app.post(WM_COMMAND, 2);
+    app.post(tz2::kScreenshotRequestMessage);
+    app.post(WM_CLOSE);
+    app.run();
+    const std::vector<std::string> expected = {"present", "saveScreenshot C:/shots/next.bmp", "present",
+                                               "present", "saveScreenshot C:/shots/next.bmp", "present"};
+    EXPECT_EQ(shotsAndFrames(app), expected);
+    EXPECT_FALSE(app.isScreenshotPending());
 }
 
 TEST(RunLoop, DeviceNotReadyIsRecoveredWithoutPresenting)

@@ -38,6 +38,14 @@ public:
     bool& pasteFromSystemClipboard() { return m_DragDrop.m_bPasteFromSystemClipboard; }
     float edgeBand() const { return m_Spaces.m_fEdgeBand; }
     float menuFadeTime() const { return m_fMenuFadeTime; }
+    // The popup menus; `menus()[id].getRowRect(row, rect)` finds where a
+    // shown row stands (font metrics differ between hosts).
+    PopupMenus& menus() { return m_Menus; }
+    PopupMenuHost& menuHost() { return *m_pMenuHost; }
+    AppClock& clock() { return m_Clock; }
+    SceneElements& scene() { return m_Scene; }
+    InteractionState& input() { return m_Input; }
+    bool isAnimating() const { return m_bAnimating; }
 };
 
 // The folders behind "configappdata" and "configdata", registered on the

@@ -80,6 +80,8 @@ public:
     virtual void onTrayExit() {}
     // The shell's "TaskbarCreated" broadcast: a new taskbar has no icons yet.
     virtual void onTaskbarCreated() {}
+    // The private screenshot request (kScreenshotRequestMessage).
+    virtual void onScreenshotRequest() {}
 
     // Mouse geometry.
     bool getRendererSize(int& width, int& height) const override;

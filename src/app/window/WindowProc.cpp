@@ -230,6 +230,9 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
     case WM_CLIPBOARDUPDATE:
         window.onClipboardUpdate();
         return 0;
+    case kScreenshotRequestMessage:
+        window.onScreenshotRequest();
+        return 0;
     case kTrayCallbackMessage:
         if (lParam == WM_CONTEXTMENU || lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) window.showTrayMenu(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);

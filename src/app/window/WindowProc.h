@@ -29,6 +29,11 @@ void setSkipFlag(bool skip);
 // The tray callback message of the desktop.
 constexpr UINT kTrayCallbackMessage = WM_APP;
 
+// Asks for a screenshot of the next frame into the file the command line
+// named for it (`--screenshot-on-request`); nothing without one. A test hook:
+// another process posts it to the helper window.
+constexpr UINT kScreenshotRequestMessage = WM_APP + 1;
+
 // The tray menu's commands (WM_COMMAND ids).
 constexpr UINT kTrayCommandShow = 32769;
 constexpr UINT kTrayCommandToggleStartup = 32770;

@@ -31,6 +31,7 @@
 #pragma once
 
 #include "app/WindowApplication.h"
+#include "desktop/core/AppClock.h"
 #include "desktop/core/ColorScheme.h"
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/DesktopSettings.h"
@@ -44,7 +45,7 @@
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/PopupMenuState.h"
+#include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/SpaceState.h"
 #include "desktop/interaction/TopBarState.h"
@@ -60,6 +61,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,7 +233,6 @@ public:
     bool areMarkedAllPictures() const;
     bool isSingleMarkedGroupMarker() const;
     bool isTopBarElement(Icon* icon) const;
-    bool isAnyPopupMenuOpen() const;
     bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
     void buildSelectionRects();
     void updateSelectionRects();
@@ -266,14 +267,36 @@ public:
     void setSystemCursorVisible(bool visible);
 
     // ---- Popup menus, gesture menus, top bar, question (TarvekMenus.cpp) -
+    // Each popup menu's operations forward to its frame in `m_Menus`
+    // (interaction/PopupMenuFrame.h): build once at scene construction;
+    // close starts the closing fade; is-open is opening or open; update is
+    // the per-frame step; hover the hit test (also after a press or release,
+    // so that the pressed colours follow the button); track a pointer move.
 #define TARVEK_POPUP_MENU_OPERATIONS(Name) \
     void build##Name##Menu();              \
+    void close##Name##Menu();              \
     bool is##Name##MenuOpen() const;       \
-    void update##Name##Menu();
+    void update##Name##Menu();             \
+    void hover##Name##Menu();              \
+    void track##Name##Menu();
     ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_OPERATIONS)
 #undef TARVEK_POPUP_MENU_OPERATIONS
+    // Fill the menu's rows and open it at the pointer (or refresh it in
+    // place); a menu without rows does not open.
+    void showIconPropsMenu();
+    void showSizeMenu();
+    void showArrangeMenu();
+    void showMoveCopyPasteMenu();
+    void showSortingGroupMenu();
+    void showScreenPropsMenu();
+    void showChangeColorMenu(bool iconMode);
+    void showOptionsMenu();
     void showAddMenu();
-    void hoverOpenWithMenu();
+    void showOpenWithMenu();
+    void showLanguageMenu();
+    void showThemeMenu();
+    // Some popup menu is opening or open.
+    bool isAnyPopupMenuOpen() const;
     void updateNavigationGestureMenu();
     void updateSelectGroupGestureMenu();
     void updateSelectionGestureMenu();
@@ -352,9 +375,17 @@ protected:
     DragDropState m_DragDrop;
     SceneElements m_Scene;
     TopBarState m_TopBar;
+    // The animation clock of the popup menus, the top bar and the gesture
+    // menus; tests drive it.
+    AppClock m_Clock;
     float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
     Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
-    PopupMenus m_Menus;
+    // What the menus read of the application (TarvekMenus.cpp), then the
+    // twelve menus, which borrow it.
+    class MenuHost;
+    std::unique_ptr<PopupMenuHost> makeMenuHost();
+    std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
+    PopupMenus m_Menus{*m_pMenuHost};
     ColorScheme m_Colors;
     OverlayState m_Overlays;
     SpaceState m_Spaces;

@@ -1,4 +1,4 @@
-// Construction and destruction of the popup menus' state blocks (where the scene node types are complete).
+// Construction and destruction of a popup menu's state (where the scene node types are complete).
 #include "desktop/interaction/PopupMenuState.h"
 
 #include "scene/graphic/Sprite.h"

@@ -1,14 +1,15 @@
-// The state of the in-scene popup menus: one state block per menu, the same
-// layout for all twelve, indexed by `PopupMenuId`.
+// The popup menus of the desktop: the one list of the twelve menus and the
+// state one menu keeps while the popup menu frame (PopupMenuFrame.h) opens,
+// animates, hovers and closes it.
 //
 // ORVIDE_POPUP_MENUS is the one list of the menus; `Tarvek` generates the
 // menus' named operations (buildAddMenu, isAddMenuOpen, updateAddMenu, ...)
-// from it, and the popup menu frame walks the blocks. Sprites and texts are
-// scene nodes linked under the scene element "bar"; the blocks hold them by
-// reference so that they stay valid while a menu uses them. Main thread only.
+// from it, and `PopupMenus` holds one frame per entry, indexed by
+// `PopupMenuId`. Sprites and texts are scene nodes linked under the scene
+// element "bar"; the state holds them by reference so that they stay valid
+// while the menu uses them. Main thread only.
 #pragma once
 
-#include "fund/math/Rect.h"
 #include "fund/object/Ptr.h"
 
 #include <vector>
@@ -42,31 +43,36 @@ enum class PopupMenuId : int {
 
 constexpr int kPopupMenuCount = static_cast<int>(PopupMenuId::Count);
 
+// One menu's frame state. Rectangles are relative to the renderer (0 to 1
+// across its width and height); the background sprite holds the menu's place.
 struct PopupMenuState {
     PopupMenuState();
     ~PopupMenuState();
     PopupMenuState(const PopupMenuState&) = delete;
     PopupMenuState& operator=(const PopupMenuState&) = delete;
 
-    tz2::RectFloat m_Rect; // position and size, normalized
-    // Constructed closed; the frame moves through opening, shown and closing.
+    // Exactly one of the four holds, except that open stays set while a menu
+    // shown again while open runs its one-frame opening. Constructed closed.
     bool m_bOpening = false;
     bool m_bClosing = false;
-    bool m_bShown = false;
+    bool m_bOpen = false;
     bool m_bClosed = true;
-    double m_fFadeStart = 0.0; // application clock, seconds
+    double m_fFadeStart = 0.0; // application clock, seconds; shifted when an animation turns back
+    float m_fProgress = 0.0f;  // 0 invisible, 1 full size
+    bool m_bPlaceAtPointer = false;
+    float m_fMenuWidth = 0.0f; // full size, relative
+    float m_fMenuHeight = 0.0f;
+    float m_fRowHeight = 0.0f;
+
     tz2::PtrOf<tz2::Sprite> m_pBackground;
     tz2::PtrOf<tz2::Sprite> m_pShadow;
     tz2::PtrOf<tz2::Sprite> m_pHighlight;
+    // One text per fixed row of the menu's description, in its order.
     std::vector<tz2::PtrOf<tz2::Text>> m_RowTexts;
-    int m_iHoveredRow = -1;
-    // The next button release after the menu closed is no click.
-    bool m_bSwallowNextRelease = false;
-};
+    // The list rows' texts: a pool that grows to the longest list shown and
+    // never shrinks; the first `m_iListCount` are in use.
+    std::vector<tz2::PtrOf<tz2::Text>> m_ListTexts;
+    int m_iListCount = 0;
 
-struct PopupMenus {
-    PopupMenuState m_States[kPopupMenuCount];
-
-    PopupMenuState& operator[](PopupMenuId id) { return m_States[static_cast<int>(id)]; }
-    const PopupMenuState& operator[](PopupMenuId id) const { return m_States[static_cast<int>(id)]; }
+    int m_iHoveredId = -1; // the row under the pointer at the last hit test
 };

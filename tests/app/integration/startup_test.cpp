@@ -8,6 +8,7 @@
 #include "app/DirectoryManager.h"
 #include "app/ProgramEntry.h"
 #include "app/WindowApplication.h"
+#include "app/window/WindowProc.h"
 #include "fund/io/file/File.h"
 #include "support/RecordingRenderer.h"
 #include "support/TestSupport.h"
@@ -160,7 +161,9 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     ASSERT_TRUE(shell.waitUntilReady()) << shell.log();
 
     const std::wstring shot = folder + L"/shot.bmp";
-    ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\"", folder);
+    const std::wstring requested = folder + L"/requested.bmp";
+    ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\" --screenshot-on-request \"" + requested + L"\"",
+                        folder);
     ASSERT_TRUE(orvide.started());
     ASSERT_TRUE(waitFor([&] { return tz2test::readFileBytes(shot).size() > 54; })) << "no screenshot";
     EXPECT_NE(shell.log().find("folderview hidden\n"), std::string::npos) << shell.log();
@@ -182,6 +185,13 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     EXPECT_EQ(r, 0);
     EXPECT_NEAR(g, 63, 1);
     EXPECT_NEAR(b, 127, 1);
+
+    // The test hook: a request message saves the next frame.
+    EXPECT_EQ(tz2test::readFileBytes(requested), "<unreadable>");
+    ASSERT_TRUE(PostMessageW(helper, tz2::kScreenshotRequestMessage, 0, 0));
+    ASSERT_TRUE(waitFor([&] { return tz2test::readFileBytes(requested).size() > 54; })) << "no requested screenshot";
+    ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(requested), 640, 380, r, g, b));
+    EXPECT_NEAR(g, 63, 1);
 
     // A second start ends at once with 0 and leaves the first running.
     {

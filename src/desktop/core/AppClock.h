@@ -1,0 +1,26 @@
+// The application clock of the desktop's animations: seconds as a double,
+// read by the popup menus' fades and meant for the top bar and the gesture
+// menus alike (one clock, so that every animation of a frame sees the same
+// time source).
+//
+// It reads the engine's `tz2::elapsedSeconds` unless a source was set in its
+// place; tests set one to drive time by hand. One instance,
+// `Tarvek::m_Clock`; main thread only.
+#pragma once
+
+#include <functional>
+
+class AppClock {
+public:
+    using Source = std::function<double()>;
+
+    // Seconds of the current source.
+    double now() const { return m_Source ? m_Source() : defaultNow(); }
+    // Replaces the source; an empty one goes back to the engine's clock.
+    void setSource(Source source) { m_Source = std::move(source); }
+
+private:
+    static double defaultNow();
+
+    Source m_Source;
+};

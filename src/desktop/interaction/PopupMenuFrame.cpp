@@ -1,0 +1,407 @@
+// The popup menu frame: building, showing, closing, animating, laying out and hit-testing one menu.
+#include "desktop/interaction/PopupMenuFrame.h"
+
+#include "app/DirectoryManager.h"
+#include "app/window/HelperPlacement.h"
+#include "desktop/core/ColorScheme.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/lang/Lang.h"
+#include "fund/object/Node.h"
+#include "fund/object/PropertyTags.h"
+#include "scene/SceneHost.h"
+#include "scene/graphic/Font.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+#include "scene/texture/TextureManager.h"
+
+#include <algorithm>
+
+const wchar_t* const PopupMenuFrame::BackgroundTexture = L"gui/menuback.dds";
+const wchar_t* const PopupMenuFrame::ShadowTexture = L"gui/menubackshadow.dds";
+const wchar_t* const PopupMenuFrame::HighlightTexture = L"colors/white.dds";
+const int PopupMenuFrame::RowFormat = tz2::Text::CenterVertically;
+
+namespace {
+
+const int kFontSize = 10;
+const float kRowHeightFactor = 1.3f;
+const int kWidthPaddingPx = 16;
+const int kHeightPaddingPx = 8;
+const int kFirstRowOffsetPx = 4;
+const unsigned char kBackgroundAlpha = 230;
+const unsigned char kHighlightAlpha = 200;
+const unsigned char kTextAlpha = 255;
+const tz2::ColorRGBAUChar kBuiltHighlight{130, 130, 130, 180};
+const tz2::ColorRGBAUChar kBuiltText{0, 0, 0, 255};
+
+tz2::ColorRGBAUChar withAlpha(const tz2::ColorRGBAUChar& color, unsigned char alpha)
+{
+    return tz2::ColorRGBAUChar(color.r, color.g, color.b, alpha);
+}
+
+// The renderer's size in pixels, at least 1 so that lengths stay finite.
+float rendererWidth() { return float(std::max(1, tz2::getSceneHost().getRendererWidth())); }
+float rendererHeight() { return float(std::max(1, tz2::getSceneHost().getRendererHeight())); }
+
+float width(const tz2::RectFloat& rect) { return rect.right - rect.left; }
+float height(const tz2::RectFloat& rect) { return rect.bottom - rect.top; }
+
+// "data/textures/" + file, through the named folder when it is registered.
+tz2::Filename textureFile(const wchar_t* file)
+{
+    std::wstring folder;
+    if (!tz2::getDirectoryManager().getPathWithSlash(folder, "textures", false)) folder = L"data/textures/";
+    return tz2::Filename((folder + file).c_str());
+}
+
+tz2::PtrOf<tz2::Sprite> makeSprite(tz2::Node& bar, const wchar_t* file, const tz2::ColorRGBAUChar& color)
+{
+    tz2::PtrOf<tz2::Sprite> sprite = tz2::makePtr<tz2::Sprite>();
+    bar.addLink(sprite.get(), tz2::tags::PropRenderingOperationDraw());
+    if (tz2::TextureManager* textures = tz2::getSceneHost().getTextureManager())
+        if (tz2::Texture* texture = textures->getTexture(textureFile(file), false)) sprite->setTexture(texture, true);
+    sprite->setColor(color);
+    return sprite;
+}
+
+} // namespace
+
+PopupMenuFrame::PopupMenuFrame(const PopupMenuDescription& description, PopupMenuHost& host)
+    : m_Description(description), m_Host(host)
+{}
+
+// ---- Build ------------------------------------------------------------------
+
+tz2::Text* PopupMenuFrame::makeRowText(const std::wstring& text)
+{
+    const tz2::PtrOf<tz2::Text> made = tz2::makePtr<tz2::Text>();
+    made->setText(text);
+    made->fitToText();
+    made->setVisible(false);
+    made->setColor(kBuiltText);
+    m_Host.getBar()->addLink(made.get(), tz2::tags::PropRenderingOperationDraw());
+    return made.get();
+}
+
+void PopupMenuFrame::build()
+{
+    tz2::Node* bar = m_Host.getBar();
+    if (isBuilt() || !bar) return;
+    tz2::Lang& lang = m_Host.getLang();
+    // A menu without fixed rows looks nothing up (and needs no group).
+    if (m_Description.languageGroup && !m_Description.rows.empty()) lang.selectGroup(m_Description.languageGroup);
+
+    // The link order is the drawing order: panel, shadow, bar, then the rows.
+    m_State.m_pBackground = makeSprite(*bar, BackgroundTexture, tz2::ColorRGBAUChar(255, 255, 255, 255));
+    const auto shadowAlpha = static_cast<unsigned char>(std::clamp(m_Description.shadowAlpha, 0, 255));
+    m_State.m_pShadow = makeSprite(*bar, ShadowTexture, tz2::ColorRGBAUChar(255, 255, 255, shadowAlpha));
+    m_State.m_pHighlight = makeSprite(*bar, HighlightTexture, kBuiltHighlight);
+    for (const PopupMenuRow& row : m_Description.rows)
+        m_State.m_RowTexts.emplace_back(makeRowText(lang.getText(row.key)));
+
+    // Nothing of a closed menu is drawn; the update shows the panel once the
+    // menu opens.
+    m_State.m_pBackground->setVisible(false);
+    m_State.m_pShadow->setVisible(false);
+    m_State.m_pHighlight->setVisible(false);
+    tz2::getSceneHost().invalidateRenderLists();
+}
+
+void PopupMenuFrame::setListTexts(const std::vector<std::wstring>& texts)
+{
+    if (!isBuilt() || !m_Host.getBar()) return;
+    const size_t before = m_State.m_ListTexts.size();
+    while (m_State.m_ListTexts.size() < texts.size()) m_State.m_ListTexts.emplace_back(makeRowText(L""));
+    if (m_State.m_ListTexts.size() != before) tz2::getSceneHost().invalidateRenderLists();
+    for (const tz2::PtrOf<tz2::Text>& text : m_State.m_ListTexts) text->setVisible(false);
+    for (size_t i = 0; i < texts.size(); ++i) m_State.m_ListTexts[i]->setText(texts[i]);
+    m_State.m_iListCount = static_cast<int>(texts.size());
+}
+
+void PopupMenuFrame::setRowCondition(std::function<bool(int condition)> condition)
+{
+    m_Condition = std::move(condition);
+}
+
+// ---- Rows -------------------------------------------------------------------
+
+bool PopupMenuFrame::isShown(const PopupMenuRow& row) const
+{
+    return row.condition == PopupMenuRow::Always || !m_Condition || m_Condition(row.condition);
+}
+
+std::vector<PopupMenuFrame::RowRef> PopupMenuFrame::rowsTopDown() const
+{
+    std::vector<RowRef> rows;
+    const std::vector<PopupMenuRow>& fixed = m_Description.rows;
+    const size_t listAt =
+        m_Description.list.beforeRow < 0 ? fixed.size() : std::min(fixed.size(), size_t(m_Description.list.beforeRow));
+    auto addList = [&] {
+        for (int i = 0; i < m_State.m_iListCount; ++i)
+            rows.push_back({m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i, true});
+    };
+    for (size_t i = 0; i < fixed.size() && i < m_State.m_RowTexts.size(); ++i) {
+        if (i == listAt) addList();
+        rows.push_back({m_State.m_RowTexts[i].get(), fixed[i].id, isShown(fixed[i])});
+    }
+    if (listAt >= fixed.size()) addList();
+    return rows;
+}
+
+tz2::Text* PopupMenuFrame::findRowText(int id) const
+{
+    for (size_t i = 0; i < m_Description.rows.size() && i < m_State.m_RowTexts.size(); ++i)
+        if (m_Description.rows[i].id == id) return m_State.m_RowTexts[i].get();
+    return nullptr;
+}
+
+tz2::RectFloat PopupMenuFrame::getRect() const
+{
+    return isBuilt() ? m_State.m_pBackground->getUVPosSize() : tz2::RectFloat();
+}
+
+bool PopupMenuFrame::getRowRect(int id, tz2::RectFloat& out) const
+{
+    for (const RowRef& row : rowsTopDown()) {
+        if (row.id != id || !row.text->isVisible()) continue;
+        out = row.text->getUVPosSize();
+        return true;
+    }
+    return false;
+}
+
+// ---- Show and close ---------------------------------------------------------
+
+void PopupMenuFrame::measure()
+{
+    const tz2::Font font(m_Host.getFontFace(), kFontSize, false);
+    const std::vector<RowRef> rows = rowsTopDown();
+    for (const RowRef& row : rows) {
+        row.text->setFont(font);
+        row.text->setAlignment(RowFormat);
+        row.text->fitToText();
+    }
+    tz2::Text* reference = findRowText(m_Description.referenceRowId);
+    float widest = 0.0f;
+    int shown = 0;
+    for (const RowRef& row : rows) {
+        if (!row.shown) continue;
+        if (!reference) reference = row.text;
+        widest = std::max(widest, width(row.text->getUVPosSize()));
+        ++shown;
+    }
+    m_State.m_fRowHeight = reference ? kRowHeightFactor * height(reference->getUVPosSize()) : 0.0f;
+    m_State.m_fMenuWidth = kWidthPaddingPx / rendererWidth() + widest;
+    m_State.m_fMenuHeight = kHeightPaddingPx / rendererHeight() + shown * m_State.m_fRowHeight;
+}
+
+void PopupMenuFrame::reverseAnimation()
+{
+    const double now = m_Host.now();
+    const double fade = m_Host.getFadeTime();
+    const double elapsed = std::min(now - m_State.m_fFadeStart, fade);
+    m_State.m_fFadeStart = now - (fade - elapsed);
+}
+
+void PopupMenuFrame::show()
+{
+    if (!isBuilt() || !m_Description.hasRows()) return;
+    if (m_Description.reshow == PopupMenuReshow::Ignore && isOpen()) return;
+    m_Host.keepRunning();
+    m_Host.markAnimating();
+    if (m_State.m_bClosing) {
+        // Grows again from the size reached, where it is; nothing measured.
+        reverseAnimation();
+        m_State.m_bOpening = true;
+        m_State.m_bClosing = false;
+    } else {
+        // Open already: the new size shows at the next frame, in place.
+        if (!m_State.m_bOpening) measure();
+        if (!m_State.m_bOpen) {
+            m_State.m_fFadeStart = m_Host.now();
+            m_State.m_bPlaceAtPointer = true;
+        }
+        m_State.m_bOpening = true;
+    }
+    m_State.m_bClosed = false;
+}
+
+void PopupMenuFrame::close()
+{
+    if (m_State.m_bClosing || m_State.m_bClosed) return;
+    m_Host.keepRunning();
+    m_Host.markAnimating();
+    if (m_State.m_bOpening)
+        reverseAnimation(); // shrinks back in the time the opening has run
+    else
+        m_State.m_fFadeStart = m_Host.now();
+    m_State.m_bOpening = false;
+    m_State.m_bOpen = false;
+    m_State.m_bClosing = true;
+    if (m_State.m_pHighlight) m_State.m_pHighlight->setVisible(false);
+}
+
+// ---- Per-frame step ---------------------------------------------------------
+
+void PopupMenuFrame::advance(bool& animated)
+{
+    if (!m_State.m_bOpening && !m_State.m_bClosing) return;
+    const double fade = m_Host.getFadeTime();
+    double t = fade > 0.0 ? (m_Host.now() - m_State.m_fFadeStart) / fade : 1.0;
+    const bool ended = t > 1.0;
+    t = std::clamp(t, 0.0, 1.0);
+    if (m_State.m_bOpening) {
+        if (ended) {
+            m_State.m_bOpening = false;
+            m_State.m_bOpen = true;
+            m_State.m_bClosed = false;
+        }
+        m_State.m_fProgress = float(t);
+    } else {
+        if (ended) {
+            m_State.m_bClosing = false;
+            m_State.m_bOpen = false;
+            m_State.m_bClosed = true;
+        }
+        m_State.m_fProgress = float(1.0 - t);
+    }
+    animated = true;
+}
+
+void PopupMenuFrame::showRows(bool visible)
+{
+    m_State.m_pBackground->setVisible(visible);
+    m_State.m_pShadow->setVisible(visible);
+    for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RowTexts) text->setVisible(false);
+    for (const tz2::PtrOf<tz2::Text>& text : m_State.m_ListTexts) text->setVisible(false);
+    if (!visible) {
+        m_State.m_pHighlight->setVisible(false);
+        return;
+    }
+    for (const RowRef& row : rowsTopDown()) row.text->setVisible(row.shown);
+}
+
+void PopupMenuFrame::placeRows(const tz2::RectFloat& panel)
+{
+    const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
+    const float progress = m_State.m_fProgress;
+    float top = panel.top + kFirstRowOffsetPx / rendererHeight() * progress;
+    for (const RowRef& row : rowsTopDown()) {
+        if (!row.shown) continue;
+        const tz2::RectFloat place(panel.left, top, panel.right, top + m_State.m_fRowHeight * progress);
+        row.text->setUVPosSize(place);
+        row.text->setColor(text);
+        top = place.bottom;
+    }
+}
+
+void PopupMenuFrame::layOut()
+{
+    const float w = rendererWidth();
+    const float h = rendererHeight();
+    const float progress = m_State.m_fProgress;
+    tz2::RectFloat panel = m_State.m_pBackground->getUVPosSize();
+    if (m_State.m_bPlaceAtPointer) {
+        // The vertical offset is the horizontal one's fraction too.
+        const float offset = m_Description.anchorOffset / w;
+        const tz2::Vector2Float pointer = m_Host.getPointer();
+        panel.left = pointer.x - offset;
+        panel.top = pointer.y - offset;
+        m_State.m_bPlaceAtPointer = false;
+    }
+    panel.right = panel.left + m_State.m_fMenuWidth * progress;
+    panel.bottom = panel.top + m_State.m_fMenuHeight * progress;
+
+    // The menu stays on the screen and off the taskbar: left of a taskbar at
+    // the right edge, above one at the bottom. (The taskbar's window height
+    // is the screen's for a taskbar at the left or right.)
+    const int edge = m_Host.getTaskbarEdge();
+    const float rightLimit = 1.0f - (edge == tz2::TaskbarRight ? m_Host.getTaskbarWidth() / w : 0.0f);
+    const float bottomLimit = 1.0f - (edge == tz2::TaskbarBottom ? m_Host.getTaskbarHeight() / h : 0.0f);
+    if (panel.right > rightLimit) {
+        const float shift = panel.right - rightLimit;
+        panel.left -= shift;
+        panel.right -= shift;
+    }
+    if (panel.bottom > bottomLimit) {
+        const float shift = panel.bottom - bottomLimit;
+        panel.top -= shift;
+        panel.bottom -= shift;
+    }
+    m_State.m_pBackground->setUVPosSize(panel);
+
+    const float growX = width(panel) / 29.0f;
+    const float growY = height(panel) / 27.0f;
+    m_State.m_pShadow->setUVPosSize(
+        tz2::RectFloat(panel.left - growX, panel.top - growY, panel.right + growX, panel.bottom + growY));
+    placeRows(panel);
+}
+
+void PopupMenuFrame::update()
+{
+    if (!m_State.m_bOpening && !m_State.m_bClosing && !m_State.m_bOpen) return;
+    if (!isBuilt()) return;
+    if (m_Description.animationFlag == PopupMenuFrames::Every) m_Host.markAnimating();
+
+    bool animated = false;
+    advance(animated);
+    if (animated && m_Description.animationFlag == PopupMenuFrames::AnimatedOnly) m_Host.markAnimating();
+    m_State.m_fProgress = std::clamp(m_State.m_fProgress, 0.0f, 1.0f);
+    showRows(m_State.m_fProgress > 0.0f);
+    m_State.m_pBackground->setColor(withAlpha(m_Host.getColors().m_ColorMenu, kBackgroundAlpha));
+    if (animated) layOut();
+    if (animated || m_Description.hitTest == PopupMenuFrames::Every) hover();
+}
+
+// ---- Hit test and track -----------------------------------------------------
+
+void PopupMenuFrame::hitTest()
+{
+    const ColorScheme& colors = m_Host.getColors();
+    const bool pressed = m_Host.isLeftDown();
+    m_State.m_pHighlight->setColor(
+        withAlpha(pressed ? colors.m_ColorMenuMarked : colors.m_ColorMenuOver, kHighlightAlpha));
+    const tz2::ColorRGBAUChar lit =
+        withAlpha(pressed ? colors.m_ColorMenuTextMarked : colors.m_ColorMenuTextOver, kTextAlpha);
+    const tz2::Vector2Float pointer = m_Host.getPointer();
+
+    auto test = [&](tz2::Text* text, int id) {
+        if (!text->isVisible() || !text->getUVPosSize().contains(pointer)) return;
+        m_State.m_pHighlight->setUVPosSize(text->getUVPosSize());
+        m_State.m_pHighlight->setVisible(true);
+        text->setColor(lit);
+        m_State.m_iHoveredId = id;
+    };
+    if (m_Description.hitOrder.empty()) {
+        for (size_t i = 0; i < m_Description.rows.size(); ++i)
+            test(m_State.m_RowTexts[i].get(), m_Description.rows[i].id);
+    } else {
+        for (int id : m_Description.hitOrder)
+            if (tz2::Text* text = findRowText(id)) test(text, id);
+    }
+    for (int i = 0; i < m_State.m_iListCount; ++i)
+        test(m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i);
+}
+
+void PopupMenuFrame::hover()
+{
+    m_State.m_iHoveredId = -1;
+    if (!isBuilt()) return;
+    m_State.m_pHighlight->setVisible(false);
+    const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
+    for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
+    for (int i = 0; i < m_State.m_iListCount; ++i) m_State.m_ListTexts[size_t(i)]->setColor(text);
+    // Nothing is lit while the menu animates.
+    if (m_State.m_bOpen) hitTest();
+}
+
+void PopupMenuFrame::track()
+{
+    if (!m_State.m_pHighlight) return;
+    if (m_State.m_bOpen) {
+        if (!getRect().contains(m_Host.getPointer())) close();
+    } else if (!m_State.m_bOpening) {
+        close(); // nothing while closing or closed
+    }
+    hover();
+}

@@ -1,0 +1,219 @@
+// The in-scene popup menu frame: what the twelve popup menus have in common,
+// as one type driven by a description table.
+//
+// A menu is a tinted background panel with a soft shadow, a highlight bar
+// under the hovered row and one text per row, drawn in the scene under the
+// element "bar". `PopupMenuFrame` keeps one menu's state and runs its seven
+// operations (build, show, close, is-open, update, hover, track) as the
+// description says; `PopupMenuDescription` is the menu's table: its language
+// group, its fixed rows, its growing list rows and the few places where the
+// menus differ (anchor offset, shadow alpha, when the hit test runs and when
+// the animation flag is set, what a show does while the menu is open).
+//
+// What a menu reads of the application and what it tells it goes through
+// `PopupMenuHost` (clock, pointer, left button, colours, font, the "bar"
+// node, the animation flag and keep-running); the renderer's size, text
+// measuring, the texture manager and the render lists come from the scene
+// host. Units: rectangles and the pointer are relative to the renderer
+// (left, top, right, bottom as fractions of its width and height, origin
+// top-left); "px" is renderer pixels, p / width across and p / height down.
+// Times are seconds of the host's clock.
+//
+// Life cycle: closed -> show -> opening -> (fade time) -> open -> close ->
+// closing -> (the time the opening had run, or the fade time) -> closed. A
+// close during the opening shrinks back from the size reached; a show during
+// the closing grows again from there, in place. Sprites and texts are made
+// once by build; list texts are added when a longer list is shown and never
+// removed. Nothing is highlighted and the hovered id stays -1 until the menu
+// is fully open.
+//
+// Room for the menus' own parts, so that each is an addition to the table:
+// cells of one line (a row gains a width rule and joins the previous row's
+// line; `placeRows` lays lines out), bars that light a partner cell (the
+// description names the extra bars, a row its partner; `hitTest` lights
+// them), a lock while a named sub-menu is open (the description names the
+// sub-menu and the row that stays lit; `hover` keeps it), and list rows with
+// a remove cell (the list gains a second pool with its own id base). Menus
+// with markers or other sprites of their own place them after the frame's
+// update, from the row rectangles.
+//
+// Main thread only: build at scene construction, everything else from the
+// input handlers and the per-frame update.
+#pragma once
+
+#include "desktop/interaction/PopupMenuState.h"
+#include "fund/math/Rect.h"
+#include "fund/math/Vector2.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ColorScheme;
+
+namespace tz2 {
+class Lang;
+class Node;
+} // namespace tz2
+
+// The application as a menu sees it.
+class PopupMenuHost {
+public:
+    virtual ~PopupMenuHost() = default;
+
+    // The application clock, seconds.
+    virtual double now() const = 0;
+    // Length of the opening and of the closing animation, seconds.
+    virtual float getFadeTime() const = 0;
+    // The pointer, relative to the renderer.
+    virtual tz2::Vector2Float getPointer() const = 0;
+    // The left button is held: hovered rows take the pressed colours.
+    virtual bool isLeftDown() const = 0;
+    virtual const ColorScheme& getColors() const = 0;
+    virtual tz2::Lang& getLang() = 0;
+    // The face of the menus' font (size 10, upright).
+    virtual std::wstring getFontFace() const = 0;
+    // The scene element "bar" the menus hang under; null before the scene is
+    // built.
+    virtual tz2::Node* getBar() const = 0;
+    // Where the taskbar lies (`tz2::TaskbarEdge`) and its window's size, in
+    // pixels.
+    virtual int getTaskbarEdge() const = 0;
+    virtual int getTaskbarWidth() const = 0;
+    virtual int getTaskbarHeight() const = 0;
+    // Something moves this frame (the per-frame update turns it into
+    // keep-running).
+    virtual void markAnimating() = 0;
+    // The run loop renders continuously from now on.
+    virtual void keepRunning() = 0;
+};
+
+// When a per-frame duty runs.
+enum class PopupMenuFrames { Every, AnimatedOnly };
+
+// What a show does while the menu is opening or open.
+enum class PopupMenuReshow { RefreshInPlace, Ignore };
+
+// A fixed row: one text of the menu's language group.
+struct PopupMenuRow {
+    // Always shown; other numbers are the menu's own conditions.
+    static constexpr int Always = 0;
+
+    int id;             // the hovered id while the pointer is on the row
+    const wchar_t* key; // language key in the menu's group
+    int condition = Always;
+};
+
+// The growing rows of data a menu lists (file types, programs, languages,
+// themes), set by the menu's show before the frame's.
+struct PopupMenuListRows {
+    int firstId = -1;   // the id of list row i is firstId + i; -1: the menu has no list
+    int beforeRow = -1; // the list stands before this fixed row (index); -1: after them all
+};
+
+struct PopupMenuDescription {
+    // Language group of the fixed rows; null for a menu whose texts are
+    // data (language and theme menus).
+    const wchar_t* languageGroup = nullptr;
+    // Top to bottom.
+    std::vector<PopupMenuRow> rows;
+    // The order the hit test tries the fixed rows in, by id (the last hit
+    // wins where rectangles touch); empty: top to bottom. List rows follow.
+    std::vector<int> hitOrder;
+    // The fixed row whose text height (x 1.3) is the row height; without
+    // such a row, the first row shown.
+    int referenceRowId = -1;
+    PopupMenuListRows list;
+    int anchorOffset = 26; // px from the pointer to the menu's top-left corner, 26 or 27
+    int shadowAlpha = 230; // the shadow's alpha as built
+    PopupMenuFrames hitTest = PopupMenuFrames::Every;
+    PopupMenuFrames animationFlag = PopupMenuFrames::Every;
+    PopupMenuReshow reshow = PopupMenuReshow::RefreshInPlace;
+
+    // A menu without rows and without a list never opens.
+    bool hasRows() const { return !rows.empty() || list.firstId >= 0; }
+};
+
+class PopupMenuFrame {
+public:
+    // Texture files, under the named folder "textures" ("data/textures/").
+    static const wchar_t* const BackgroundTexture; // "gui/menuback.dds"
+    static const wchar_t* const ShadowTexture;     // "gui/menubackshadow.dds"
+    static const wchar_t* const HighlightTexture;  // "colors/white.dds"
+    // Format flags of every row text: centred vertically in its row.
+    static const int RowFormat;
+
+    // Both are borrowed and outlive the frame.
+    PopupMenuFrame(const PopupMenuDescription& description, PopupMenuHost& host);
+
+    // ---- The seven operations ---------------------------------------------
+    // Makes the sprites and the fixed rows' texts under "bar", once; nothing
+    // without a "bar" node or when built already.
+    void build();
+    // The frame's part of showing (the menu has set its rows before): opens
+    // at the pointer, turns a closing back, or refreshes an open menu in
+    // place (`reshow`). Nothing before build or for a menu without rows.
+    void show();
+    // Starts the closing animation; nothing while closing or closed.
+    void close();
+    // Opening or open.
+    bool isOpen() const { return m_State.m_bOpening || m_State.m_bOpen; }
+    // The per-frame step: the animation, the rows shown, the layout in
+    // animated frames, the background colour and the hit test.
+    void update();
+    // The hit test: the row under the pointer lit, its id kept; nothing lit
+    // unless fully open.
+    void hover();
+    // A pointer move: hit test; outside an open menu it closes first, and a
+    // menu is never closed during its opening.
+    void track();
+
+    // ---- Rows -------------------------------------------------------------
+    // The list rows' texts, top to bottom: the pool grows to hold them
+    // (new texts linked under "bar", the render lists rebuilt) and every
+    // text of the pool is hidden until the next update shows the rows.
+    // Nothing before build.
+    void setListTexts(const std::vector<std::wstring>& texts);
+    // Decides whether a row with a condition other than `Always` is shown;
+    // without one every row is.
+    void setRowCondition(std::function<bool(int condition)> condition);
+
+    // ---- Queries ----------------------------------------------------------
+    const PopupMenuState& getState() const { return m_State; }
+    const PopupMenuDescription& getDescription() const { return m_Description; }
+    int getHoveredId() const { return m_State.m_iHoveredId; }
+    bool isBuilt() const { return m_State.m_pBackground.get() != nullptr; }
+    // The panel's rectangle as last laid out.
+    tz2::RectFloat getRect() const;
+    // The rectangle of a visible row of that id (fixed or list row); false
+    // when no such row is visible.
+    bool getRowRect(int id, tz2::RectFloat& out) const;
+    // The text of a fixed row, for the menu's own additions; null when the
+    // description has no such row or before build.
+    tz2::Text* findRowText(int id) const;
+
+private:
+    // One row as the frame walks them: a fixed row or a list row.
+    struct RowRef {
+        tz2::Text* text;
+        int id;
+        bool shown;
+    };
+    // The rows top to bottom, list rows at their place; `shown` from the
+    // condition (list rows always).
+    std::vector<RowRef> rowsTopDown() const;
+    bool isShown(const PopupMenuRow& row) const;
+    tz2::Text* makeRowText(const std::wstring& text);
+    void measure();
+    void advance(bool& animated);
+    void showRows(bool visible);
+    void layOut();
+    void placeRows(const tz2::RectFloat& panel);
+    void hitTest();
+    void reverseAnimation();
+
+    const PopupMenuDescription& m_Description;
+    PopupMenuHost& m_Host;
+    std::function<bool(int)> m_Condition;
+    PopupMenuState m_State;
+};
