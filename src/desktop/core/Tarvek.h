@@ -344,7 +344,23 @@ public:
     // Sets the layout-changed flag, keeps the loop running and restarts the
     // layout timer: the update saves a snapshot 600 ms later.
     void markLayoutChanged();
+    // The files go through LayoutStore (items/LayoutStore.h): the plan of
+    // the save, then its commit, the history last; the records stay when it
+    // fails.
     void saveSnapshot();
+    // Saves when the flag is set or records wait; undo, redo and quit call
+    // it first. False when that save failed.
+    bool flushLayout();
+    // Init, before the first save: the history's current snapshot applied
+    // without replay or glide; the first save's back records go under it.
+    void restoreLayoutAtStartup();
+    // replay: 0 none, 1 back, 2 forward. The three files (history,
+    // operations, snapshot) are read and checked whole before anything is
+    // replayed (replayRecords, items/OperationReplay.h) or applied.
+    void loadSnapshot(const std::wstring& name, bool glide, int replay);
+    void reloadCurrentSnapshot();
+    void undoLayout();
+    void redoLayout();
 
     // ---- Seams (TarvekSettings.cpp) --------------------------------------
     // The font dialog: true on OK with the chosen description in `font`

@@ -1,26 +1,24 @@
 // What the layout snapshots keep between saves: the layout-changed flag and
-// its timer, the current snapshot's name, the file-operation records pushed
-// since the last save, and the undo and redo history. One instance,
-// `Tarvek::m_Layout`; main thread only.
+// its timer, the current snapshot's name and the file-operation records
+// pushed since the last save. The files themselves are LayoutStore's. One
+// instance, `Tarvek::m_Layout`; main thread only.
 #pragma once
 
-#include "desktop/core/Owned.h"
+#include "desktop/items/FileOperationRecord.h"
 #include "fund/time/Timer.h"
 
 #include <string>
-#include <vector>
-
-class LayoutHistory;
 
 struct LayoutState {
     // Set by `Tarvek::markLayoutChanged`; the per-frame update saves a
     // snapshot 600 ms after the last change, with no button held.
     bool m_bLayoutChanged = false;
     tz2::Timer m_LayoutChangeTimer;
+    // "notset" (kNoSnapshotName) until the first save or the start-up's
+    // restore.
     std::wstring m_CurrentSnapshotName = L"notset";
-    // File-operation record texts since the last save, written to the
-    // "opsforward" and "opsback" files of the next snapshot.
-    std::vector<std::wstring> m_ForwardOps;
-    std::vector<std::wstring> m_BackOps;
-    Owned<LayoutHistory> m_pHistory;
+    // The file changes since the last save, as record pairs: written to the
+    // "opsforward" and "opsback" files of the next snapshot, kept when that
+    // save fails.
+    FileOperationLists m_Ops;
 };

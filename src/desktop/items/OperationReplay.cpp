@@ -1,0 +1,102 @@
+// Replay of recorded file changes: validation, the steps, the roll-back.
+#include "desktop/items/OperationReplay.h"
+
+#include "desktop/items/FileOperations.h"
+#include "desktop/items/PathRules.h"
+
+namespace {
+
+ReplayFault checkPath(const std::wstring& path)
+{
+    if (!isAbsolutePath(path)) return ReplayFault::RelativePath;
+    if (hasDotComponent(path)) return ReplayFault::DotComponent;
+    return ReplayFault::None;
+}
+
+ReplayFault checkRecord(const FileOperationRecord& record, const std::wstring& root, const FileOperations& operations)
+{
+    const std::wstring& source = record.getSource();
+    const std::wstring& target = record.getTarget();
+    switch (record.getCode()) {
+    case FileOperationCode::Rename:
+    case FileOperationCode::Move: {
+        for (const std::wstring* path : {&source, &target})
+            if (ReplayFault fault = checkPath(*path); fault != ReplayFault::None) return fault;
+        const bool sourceInside = isPathInside(source, root);
+        const bool targetInside = isPathInside(target, root);
+        if (record.getCode() == FileOperationCode::Move)
+            return sourceInside || targetInside ? ReplayFault::None : ReplayFault::OutsideRoot;
+        if (!sourceInside || !targetInside) return ReplayFault::OutsideRoot;
+        if (!isSamePath(parentPart(source), parentPart(target))) return ReplayFault::RenameLeavesFolder;
+        return isValidItemName(lastComponent(target)) ? ReplayFault::None : ReplayFault::InvalidName;
+    }
+    case FileOperationCode::Delete:
+    case FileOperationCode::Restore: {
+        const std::wstring& path = record.getCode() == FileOperationCode::Delete ? source : target;
+        if (ReplayFault fault = checkPath(path); fault != ReplayFault::None) return fault;
+        if (!isPathInside(path, root)) return ReplayFault::OutsideRoot;
+        return operations.hasRecycleBin() ? ReplayFault::None : ReplayFault::NeedsRecycleBin;
+    }
+    }
+    return ReplayFault::StepFailed;
+}
+
+} // namespace
+
+ReplayFault validateReplay(const std::vector<FileOperationRecord>& records, const std::wstring& root,
+                           const FileOperations& operations, size_t& faultIndex)
+{
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ReplayFault fault = checkRecord(records[i], root, operations);
+        if (fault != ReplayFault::None) {
+            faultIndex = i;
+            return fault;
+        }
+    }
+    return ReplayFault::None;
+}
+
+bool performRecord(FileOperations& operations, const FileOperationRecord& record)
+{
+    switch (record.getCode()) {
+    case FileOperationCode::Rename:
+        return operations.renameItem(record.getSource(), record.getTarget());
+    case FileOperationCode::Move:
+        return operations.moveItem(record.getSource(), record.getTarget());
+    case FileOperationCode::Restore:
+        return operations.restoreFromRecycleBin(record.getTarget());
+    case FileOperationCode::Delete:
+        return operations.deleteToRecycleBin(record.getSource());
+    }
+    return false;
+}
+
+ReplayResult replayRecords(const std::vector<FileOperationRecord>& records, ReplayDirection direction,
+                           const std::wstring& root, FileOperations& operations)
+{
+    ReplayResult result;
+    result.fault = validateReplay(records, root, operations, result.faultIndex);
+    if (!result.succeeded()) return result;
+
+    const size_t count = records.size();
+    for (size_t step = 0; step < count; ++step) {
+        const size_t index = direction == ReplayDirection::Back ? count - 1 - step : step;
+        if (performRecord(operations, records[index])) {
+            result.applied.push_back(records[index]);
+            continue;
+        }
+        result.fault = ReplayFault::StepFailed;
+        result.faultIndex = index;
+        // Undo last first; a step whose undo fails stays in effect, and the
+        // steps before it are still tried (each undo stands on its own or
+        // fails cleanly).
+        std::vector<FileOperationRecord> stayed;
+        for (size_t done = result.applied.size(); done-- > 0;)
+            if (!performRecord(operations, result.applied[done].reversed()))
+                stayed.insert(stayed.begin(), result.applied[done]);
+        result.rolledBack = stayed.empty();
+        result.applied = std::move(stayed);
+        return result;
+    }
+    return result;
+}

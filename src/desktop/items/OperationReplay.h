@@ -1,0 +1,66 @@
+// The replay of recorded file changes for undo and redo: checks a whole list
+// of records against the desktop folder, carries them out through the
+// file-operations seam and, when one fails, undoes the ones already done.
+//
+// The result names what is in effect on disk afterwards, in the order it
+// was done, so that the caller brings its icons into agreement (an icon at
+// a record's source takes its target, or goes, or comes) without running
+// anything twice. Nothing here touches icons, logs or shows messages.
+// Main thread.
+#pragma once
+
+#include "desktop/items/FileOperationRecord.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class FileOperations;
+
+enum class ReplayDirection {
+    Back,    // undo: the back list, last pushed first
+    Forward, // redo: the forward list in push order
+};
+
+enum class ReplayFault {
+    None,
+    RelativePath,       // a path that is not absolute
+    DotComponent,       // a path with a "." or ".." component
+    OutsideRoot,        // a path outside the desktop folder (a move: both sides)
+    RenameLeavesFolder, // a rename whose target lies in another folder
+    InvalidName,        // a rename to a name no file may have
+    NeedsRecycleBin,    // a delete or restore without a recycle bin
+    StepFailed,         // the file system refused one step
+};
+
+struct ReplayResult {
+    ReplayFault fault = ReplayFault::None;
+    // The record at fault, as an index into the list given.
+    size_t faultIndex = 0;
+    // False when a step done before the failure could not be undone: the
+    // files then stand as `applied` says, and the caller resynchronises.
+    bool rolledBack = true;
+    // The records in effect on disk, in the order they were carried out:
+    // every record after a success, none after a clean roll-back.
+    std::vector<FileOperationRecord> applied;
+
+    bool succeeded() const { return fault == ReplayFault::None; }
+};
+
+// The first fault of the list, before anything runs; `faultIndex` names the
+// record. Every path must be absolute, without "." or ".." components and
+// inside `root` (the desktop folder); a move needs only one side inside (it
+// brings an item in or takes it out); a rename keeps its folder and its
+// target's name is a valid item name; deletes and restores need the seam's
+// recycle bin.
+ReplayFault validateReplay(const std::vector<FileOperationRecord>& records, const std::wstring& root,
+                           const FileOperations& operations, size_t& faultIndex);
+
+// Carries out one record through the seam.
+bool performRecord(FileOperations& operations, const FileOperationRecord& record);
+
+// Validates, then carries out the records in the direction's order; at the
+// first step that fails, undoes the steps done, last first (each by its
+// reversed record), and reports. A refused list changes nothing.
+ReplayResult replayRecords(const std::vector<FileOperationRecord>& records, ReplayDirection direction,
+                           const std::wstring& root, FileOperations& operations);

@@ -1,0 +1,419 @@
+// File-operation records and their replay: the makers refuse what cannot be
+// replayed, pushers push pairs, a replay is checked whole before any step,
+// runs the back list last first, and undoes what it did when a step fails;
+// a seeded model over a real folder keeps files and records in agreement.
+#include "desktop/items/FileOperationRecord.h"
+#include "desktop/items/FileOperations.h"
+#include "desktop/items/OperationReplay.h"
+#include "desktop/items/PathRules.h"
+#include "fund/io/file/File.h"
+#include "support/RecordingFileOperations.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::RecordingFileOperations;
+
+const std::wstring kRoot = L"C:/Users/test/Desktop";
+const std::wstring kDesk = kRoot + L"/";
+
+FileOperationRecord rename(const std::wstring& from, const std::wstring& to)
+{
+    return *FileOperationRecord::makeRename(kDesk + from, kDesk + to, from, to);
+}
+
+FileOperationRecord move(const std::wstring& from, const std::wstring& to)
+{
+    return *FileOperationRecord::makeMove(from, to);
+}
+
+TEST(FileOperationRecords, MakersRefuseRelativePathsAndNuls)
+{
+    const std::wstring nul(L"C:/a\0b", 6);
+    const std::wstring relative[] = {L"", L"a.txt", L"Desktop/a", L"C:a", L"/a", L"\\a", L"1:/a"};
+    for (const std::wstring& path : relative) {
+        EXPECT_FALSE(FileOperationRecord::makeDelete(path)) << path;
+        EXPECT_FALSE(FileOperationRecord::makeRestore(path)) << path;
+        EXPECT_FALSE(FileOperationRecord::makeMove(path, kDesk + L"a")) << path;
+        EXPECT_FALSE(FileOperationRecord::makeMove(kDesk + L"a", path)) << path;
+    }
+    EXPECT_FALSE(FileOperationRecord::makeDelete(nul));
+    EXPECT_FALSE(FileOperationRecord::makeRename(kDesk + L"a", kDesk + L"b", L"a", std::wstring(L"b\0", 2)));
+    for (const wchar_t* path : {L"C:/a", L"c:\\a", L"\\\\server\\share\\a", L"//server/share/a"})
+        EXPECT_TRUE(FileOperationRecord::makeDelete(path)) << path;
+}
+
+TEST(FileOperationRecords, PushersPushTheRedoingRecordForwardAndTheUndoingOneBack)
+{
+    FileOperationLists lists;
+    ASSERT_TRUE(lists.pushRename(kDesk + L"P1", kDesk + L"P2", L"N1", L"N2"));
+    ASSERT_TRUE(lists.pushMove(L"D:/S", kDesk + L"T"));
+    ASSERT_TRUE(lists.pushDelete(kDesk + L"P"));
+    EXPECT_FALSE(lists.pushMove(L"relative", kDesk + L"T"));
+    EXPECT_FALSE(lists.pushRename(kDesk + L"a", L"b", L"a", L"b"));
+    ASSERT_EQ(lists.m_ForwardOps.size(), 3u);
+    ASSERT_EQ(lists.m_BackOps.size(), 3u);
+    EXPECT_TRUE(lists.m_ForwardOps[0] == *FileOperationRecord::makeRename(kDesk + L"P1", kDesk + L"P2", L"N1", L"N2"));
+    EXPECT_TRUE(lists.m_BackOps[0] == *FileOperationRecord::makeRename(kDesk + L"P2", kDesk + L"P1", L"N2", L"N1"));
+    EXPECT_TRUE(lists.m_ForwardOps[1] == move(L"D:/S", kDesk + L"T"));
+    EXPECT_TRUE(lists.m_BackOps[1] == move(kDesk + L"T", L"D:/S"));
+    EXPECT_TRUE(lists.m_ForwardOps[2] == *FileOperationRecord::makeDelete(kDesk + L"P"));
+    EXPECT_TRUE(lists.m_BackOps[2] == *FileOperationRecord::makeRestore(kDesk + L"P"));
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(lists.m_BackOps[i].reversed() == lists.m_ForwardOps[i]);
+    lists.clear();
+    EXPECT_TRUE(lists.isEmpty());
+}
+
+TEST(PathRules, ItemNamesAndPlacesUnderTheRoot)
+{
+    for (const wchar_t* name : {L"a", L"Отчёт.txt", L"文件", L"x\U0001F600", L".hidden", L"a.b.c", L"a b", L"~$x"})
+        EXPECT_TRUE(isValidItemName(name)) << name;
+    for (const wchar_t* name : {L"", L".", L"..", L"a\\b", L"a/b", L"a:b", L"a*", L"a?", L"a\"", L"a<", L"a>", L"a|b",
+                                L"a\tb", L"a\nb", L"\x1F", L"end.", L"end ", L"x. "})
+        EXPECT_FALSE(isValidItemName(name)) << name;
+
+    struct Row {
+        const wchar_t* path;
+        bool inside;
+    };
+    const Row rows[] = {
+        {L"C:/Users/test/Desktop/a", true},     {L"c:\\users\\TEST\\desktop\\a", true},
+        {L"C:/Users/test/Desktop/sub/a", true}, {L"C:/Users/test/Desktop", false},
+        {L"C:/Users/test/Desktop/", false},     {L"C:/Users/test/Desktop2/a", false},
+        {L"C:/Users/test/Deskto", false},       {L"D:/Users/test/Desktop/a", false},
+        {L"C:/Users/test/Desktop/ПАПКА", true},
+    };
+    for (const Row& row : rows) EXPECT_EQ(isPathInside(row.path, kRoot), row.inside) << row.path;
+    EXPECT_TRUE(hasDotComponent(L"C:/a/../b"));
+    EXPECT_TRUE(hasDotComponent(L"C:\\a\\.\\b"));
+    EXPECT_TRUE(hasDotComponent(L"C:/a/.."));
+    EXPECT_FALSE(hasDotComponent(L"C:/a/..b/.c/b."));
+}
+
+TEST(OperationReplay, AWholeListIsCheckedBeforeAnyStep)
+{
+    struct Row {
+        const char* name;
+        FileOperationRecord record;
+        ReplayFault fault;
+    };
+    const Row rows[] = {
+        {"dot component", move(kDesk + L"a/../../x", kDesk + L"b"), ReplayFault::DotComponent},
+        {"dot in the target", move(kDesk + L"a", kDesk + L"./b"), ReplayFault::DotComponent},
+        {"move with both sides outside", move(L"D:/a", L"D:/b"), ReplayFault::OutsideRoot},
+        {"move beside the root's name", move(L"C:/Users/test/Desktop2/a", L"D:/b"), ReplayFault::OutsideRoot},
+        {"rename outside", *FileOperationRecord::makeRename(L"D:/x/a", L"D:/x/b", L"a", L"b"),
+         ReplayFault::OutsideRoot},
+        {"rename into another folder", rename(L"a", L"sub/a"), ReplayFault::RenameLeavesFolder},
+        {"rename to a bar", rename(L"a", L"a|b"), ReplayFault::InvalidName},
+        {"rename to a trailing dot", rename(L"a", L"b."), ReplayFault::InvalidName},
+        {"rename to a trailing blank", rename(L"a", L"b "), ReplayFault::InvalidName},
+        {"rename to a control character", rename(L"a", L"b\x07"), ReplayFault::InvalidName},
+        {"rename to the folder", *FileOperationRecord::makeRename(kDesk + L"a", kRoot, L"a", L""),
+         ReplayFault::OutsideRoot},
+        {"delete without a recycle bin", *FileOperationRecord::makeDelete(kDesk + L"a"), ReplayFault::NeedsRecycleBin},
+        {"restore without a recycle bin", *FileOperationRecord::makeRestore(kDesk + L"a"),
+         ReplayFault::NeedsRecycleBin},
+        {"delete outside", *FileOperationRecord::makeDelete(L"C:/Windows/x"), ReplayFault::OutsideRoot},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingFileOperations operations;
+        // A good record first: nothing may run before the bad one is found.
+        const std::vector<FileOperationRecord> records = {rename(L"ok", L"fine"), row.record};
+        for (ReplayDirection direction : {ReplayDirection::Back, ReplayDirection::Forward}) {
+            const ReplayResult result = replayRecords(records, direction, kRoot, operations);
+            EXPECT_EQ(result.fault, row.fault);
+            EXPECT_EQ(result.faultIndex, 1u);
+            EXPECT_TRUE(result.applied.empty());
+        }
+        EXPECT_TRUE(operations.calls().empty());
+    }
+    // What the rules let through: moves in from and out to elsewhere, a
+    // rename differing in case and separators only, a move deeper in.
+    const std::vector<FileOperationRecord> fine = {
+        move(L"D:/Elsewhere/a", kDesk + L"a"),
+        move(kDesk + L"a", L"D:/Elsewhere/a"),
+        *FileOperationRecord::makeRename(kDesk + L"a", L"c:\\users\\test\\desktop\\B", L"a", L"B"),
+        move(kDesk + L"a", kDesk + L"sub/deeper/a"),
+    };
+    RecordingFileOperations operations;
+    size_t index = 9;
+    EXPECT_EQ(validateReplay(fine, kRoot, operations, index), ReplayFault::None);
+    operations.setRecycleBin(true);
+    EXPECT_EQ(validateReplay({*FileOperationRecord::makeDelete(kDesk + L"a")}, kRoot, operations, index),
+              ReplayFault::None);
+}
+
+// Rename folder F to G, then move A into it: undo must move A out before
+// the folder gets its old name back, redo the other way round.
+TEST(OperationReplay, TwoDependentOperationsInOneStepRunInTheRightOrder)
+{
+    FileOperationLists lists;
+    lists.pushRename(kDesk + L"F", kDesk + L"G", L"F", L"G");
+    lists.pushMove(kDesk + L"A", kDesk + L"G/A");
+    RecordingFileOperations operations;
+    ReplayResult undo = replayRecords(lists.m_BackOps, ReplayDirection::Back, kRoot, operations);
+    ASSERT_TRUE(undo.succeeded());
+    EXPECT_EQ(operations.calls(), (std::vector<std::wstring>{L"move " + kDesk + L"G/A > " + kDesk + L"A",
+                                                             L"rename " + kDesk + L"G > " + kDesk + L"F"}));
+    ASSERT_EQ(undo.applied.size(), 2u);
+    EXPECT_TRUE(undo.applied[0] == lists.m_BackOps[1]);
+    EXPECT_TRUE(undo.applied[1] == lists.m_BackOps[0]);
+    operations.clearCalls();
+    ReplayResult redo = replayRecords(lists.m_ForwardOps, ReplayDirection::Forward, kRoot, operations);
+    ASSERT_TRUE(redo.succeeded());
+    EXPECT_EQ(operations.calls(), (std::vector<std::wstring>{L"rename " + kDesk + L"F > " + kDesk + L"G",
+                                                             L"move " + kDesk + L"A > " + kDesk + L"G/A"}));
+}
+
+TEST(OperationReplay, AFailedStepUndoesTheStepsDoneLastFirst)
+{
+    FileOperationLists lists;
+    lists.pushMove(kDesk + L"a", kDesk + L"sub/a");
+    lists.pushRename(kDesk + L"b", kDesk + L"c", L"b", L"c");
+    lists.pushMove(L"D:/o", kDesk + L"o");
+    lists.pushDelete(kDesk + L"d");
+
+    struct Row {
+        const char* name;
+        std::vector<size_t> failing; // call indexes
+        bool bin;
+        ReplayFault fault;
+        size_t faultIndex;
+        bool rolledBack;
+        std::vector<std::wstring> calls;
+        size_t applied;
+    };
+    const std::wstring m1 = L"move " + kDesk + L"a > " + kDesk + L"sub/a";
+    const std::wstring m1back = L"move " + kDesk + L"sub/a > " + kDesk + L"a";
+    const std::wstring r = L"rename " + kDesk + L"b > " + kDesk + L"c";
+    const std::wstring rback = L"rename " + kDesk + L"c > " + kDesk + L"b";
+    const std::wstring m2 = L"move D:/o > " + kDesk + L"o";
+    const std::wstring m2back = L"move " + kDesk + L"o > D:/o";
+    const std::wstring del = L"delete " + kDesk + L"d";
+    const Row rows[] = {
+        {"all succeed", {}, true, ReplayFault::None, 0, true, {m1, r, m2, del}, 4},
+        {"the first fails", {0}, true, ReplayFault::StepFailed, 0, true, {m1}, 0},
+        {"the third fails", {2}, true, ReplayFault::StepFailed, 2, true, {m1, r, m2, rback, m1back}, 0},
+        {"the delete fails", {3}, true, ReplayFault::StepFailed, 3, true, {m1, r, m2, del, m2back, rback, m1back}, 0},
+        {"an undo fails too", {2, 3}, true, ReplayFault::StepFailed, 2, false, {m1, r, m2, rback, m1back}, 1},
+        {"no recycle bin", {}, false, ReplayFault::NeedsRecycleBin, 3, true, {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingFileOperations operations;
+        operations.setRecycleBin(row.bin);
+        for (size_t call : row.failing) operations.failCall(call);
+        const ReplayResult result = replayRecords(lists.m_ForwardOps, ReplayDirection::Forward, kRoot, operations);
+        EXPECT_EQ(result.fault, row.fault);
+        EXPECT_EQ(result.faultIndex, row.faultIndex);
+        EXPECT_EQ(result.rolledBack, row.rolledBack);
+        EXPECT_EQ(operations.calls(), row.calls);
+        EXPECT_EQ(result.applied.size(), row.applied);
+    }
+    // The undo that failed leaves its step in effect: the rename.
+    RecordingFileOperations operations;
+    operations.setRecycleBin(true);
+    operations.failCall(2);
+    operations.failCall(3);
+    const ReplayResult result = replayRecords(lists.m_ForwardOps, ReplayDirection::Forward, kRoot, operations);
+    ASSERT_EQ(result.applied.size(), 1u);
+    EXPECT_TRUE(result.applied[0] == lists.m_ForwardOps[1]);
+    // A back replay names the record at fault in the list as given.
+    RecordingFileOperations back;
+    back.setRecycleBin(true);
+    back.failCall(1);
+    const ReplayResult backResult = replayRecords(lists.m_BackOps, ReplayDirection::Back, kRoot, back);
+    EXPECT_EQ(backResult.faultIndex, 2u);
+    EXPECT_EQ(back.calls(), (std::vector<std::wstring>{L"restore " + kDesk + L"d", m2back, del}));
+}
+
+// ---- A model over a real folder ------------------------------------------------
+
+// Every file and folder below the two folders, relative, "/" separators.
+std::set<std::wstring> listing(const std::wstring& root, const std::wstring& outside)
+{
+    std::set<std::wstring> out;
+    for (const std::wstring& base : {root, outside}) {
+        std::vector<std::wstring> files, folders;
+        EXPECT_TRUE(tz2::listDirectoryTree(files, folders, base, true));
+        const std::wstring tag = base == root ? L"root:" : L"outside:";
+        for (std::wstring path : files) {
+            for (wchar_t& c : path)
+                if (c == L'\\') c = L'/';
+            out.insert(tag + path.substr(base.size() + 1));
+        }
+        for (std::wstring path : folders) {
+            for (wchar_t& c : path)
+                if (c == L'\\') c = L'/';
+            out.insert(tag + path.substr(base.size() + 1) + L"/");
+        }
+    }
+    return out;
+}
+
+struct Step {
+    FileOperationLists lists;
+    std::set<std::wstring> before;
+    std::set<std::wstring> after;
+};
+
+// Seeded random steps of renames and moves (into a subfolder, out of it, in
+// from outside, out to outside) made on disk and recorded as the desktop
+// records them; then every step undone and redone by replay, each also
+// once with a failure injected at a random call, which must leave the files
+// as they were. After every replay the files match the state recorded.
+TEST(OperationReplay, SeededModelOverARealFolderKeepsFilesAndRecordsInAgreement)
+{
+    const unsigned seeds[] = {1u, 2u, 3u, 17u, 2024u, std::random_device{}()};
+    const wchar_t* names[] = {L"Отчёт", L"文件", L"x\U0001F600", L"plain", L"Ünï", L"b c", L"z.txt", L"q"};
+    for (unsigned seed : seeds) {
+        std::printf("replay model seed %u\n", seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        auto pick = [&](size_t count) { return size_t(random() % count); };
+        const std::wstring base = tz2test::makeTempFolder(L"replay" + std::to_wstring(seed));
+        const std::wstring root = base + L"/Desktop", outside = base + L"/Elsewhere";
+        ASSERT_TRUE(tz2::createDirectory(root + L"/sub", true));
+        ASSERT_TRUE(tz2::createDirectory(root + L"/folder", true));
+        ASSERT_TRUE(tz2::createDirectory(outside, true));
+        for (const wchar_t* file : {L"/a.txt", L"/b.txt", L"/folder/inner.txt"})
+            ASSERT_TRUE(tz2::writeFile(root + file, "x", 1));
+        for (const wchar_t* file : {L"/o1.txt", L"/o2.txt"}) ASSERT_TRUE(tz2::writeFile(outside + file, "y", 1));
+
+        DiskFileOperations disk;
+        int fresh = 0;
+        auto freshName = [&] { return std::wstring(names[pick(8)]) + L" " + std::to_wstring(fresh++); };
+        // The files (and, with foldersToo, the folders but "sub") of one
+        // folder, sorted.
+        auto entries = [&](const std::wstring& folder, bool foldersToo) {
+            std::vector<std::wstring> files, folders;
+            std::deque<std::wstring> queue;
+            tz2::listDirectory(queue, files, folders, folder, false);
+            if (foldersToo)
+                for (const std::wstring& path : folders)
+                    if (lastComponent(path) != L"sub") files.push_back(path);
+            for (std::wstring& path : files)
+                for (wchar_t& c : path)
+                    if (c == L'\\') c = L'/';
+            std::sort(files.begin(), files.end());
+            return files;
+        };
+
+        std::vector<Step> steps;
+        for (int s = 0; s < 6; ++s) {
+            Step step;
+            step.before = listing(root, outside);
+            const int actions = 1 + int(pick(3));
+            for (int a = 0; a < actions; ++a) {
+                const std::vector<std::wstring> top = entries(root, true);
+                const std::vector<std::wstring> topFiles = entries(root, false);
+                const std::vector<std::wstring> inSub = entries(root + L"/sub", true);
+                const std::vector<std::wstring> away = entries(outside, false);
+                std::wstring source, target;
+                bool isRename = false;
+                switch (pick(5)) {
+                case 0: // rename an item of the desktop
+                    if (top.empty()) continue;
+                    source = top[pick(top.size())];
+                    target = parentPart(source) + L"/" + freshName();
+                    isRename = true;
+                    break;
+                case 1: // into the subfolder
+                    if (top.empty()) continue;
+                    source = top[pick(top.size())];
+                    target = root + L"/sub/" + lastComponent(source);
+                    break;
+                case 2: // out of the subfolder
+                    if (inSub.empty()) continue;
+                    source = inSub[pick(inSub.size())];
+                    target = root + L"/" + lastComponent(source);
+                    break;
+                case 3: // in from outside
+                    if (away.empty()) continue;
+                    source = away[pick(away.size())];
+                    target = root + L"/" + lastComponent(source);
+                    break;
+                default: // out to outside, files only
+                    if (topFiles.empty()) continue;
+                    source = topFiles[pick(topFiles.size())];
+                    target = outside + L"/" + lastComponent(source);
+                    break;
+                }
+                if (tz2::pathExists(target)) continue;
+                ASSERT_TRUE(disk.moveItem(source, target));
+                if (isRename)
+                    ASSERT_TRUE(step.lists.pushRename(source, target, lastComponent(source), lastComponent(target)));
+                else
+                    ASSERT_TRUE(step.lists.pushMove(source, target));
+            }
+            step.after = listing(root, outside);
+            steps.push_back(step);
+        }
+
+        size_t recorded = 0;
+        for (const Step& step : steps) recorded += step.lists.m_ForwardOps.size();
+        EXPECT_GE(recorded, 6u); // most attempts make a change
+        std::printf("  %u records in %u steps\n", unsigned(recorded), unsigned(steps.size()));
+
+        auto replayAndCheck = [&](const Step& step, bool back) {
+            const std::vector<FileOperationRecord>& records = back ? step.lists.m_BackOps : step.lists.m_ForwardOps;
+            const std::set<std::wstring>& from = back ? step.after : step.before;
+            const std::set<std::wstring>& to = back ? step.before : step.after;
+            const ReplayDirection direction = back ? ReplayDirection::Back : ReplayDirection::Forward;
+            if (!records.empty()) {
+                RecordingFileOperations failing(&disk);
+                failing.failCall(pick(records.size()));
+                const ReplayResult failed = replayRecords(records, direction, root, failing);
+                EXPECT_EQ(failed.fault, ReplayFault::StepFailed);
+                EXPECT_TRUE(failed.rolledBack);
+                EXPECT_TRUE(failed.applied.empty());
+                EXPECT_EQ(listing(root, outside), from);
+            }
+            const ReplayResult result = replayRecords(records, direction, root, disk);
+            EXPECT_TRUE(result.succeeded()) << int(result.fault) << " at " << result.faultIndex;
+            EXPECT_EQ(result.applied.size(), records.size());
+            EXPECT_EQ(listing(root, outside), to);
+        };
+        for (size_t s = steps.size(); s-- > 0;) replayAndCheck(steps[s], true);
+        for (const Step& step : steps) replayAndCheck(step, false);
+    }
+}
+
+// A file removed by another program between the step and its undo: the
+// replay fails at it and puts back what it had done.
+TEST(OperationReplay, AFileRemovedMeanwhileFailsTheUndoAndLeavesTheRest)
+{
+    const std::wstring root = tz2test::makeTempFolder(L"replaygone");
+    ASSERT_TRUE(tz2::createDirectory(root + L"/G", false));
+    ASSERT_TRUE(tz2::writeFile(root + L"/G/A", "a", 1));
+    ASSERT_TRUE(tz2::writeFile(root + L"/G/B", "b", 1));
+    FileOperationLists lists;
+    // Recorded: A and B were moved into G, which was renamed from F.
+    lists.pushRename(root + L"/F", root + L"/G", L"F", L"G");
+    lists.pushMove(root + L"/A", root + L"/G/A");
+    lists.pushMove(root + L"/B", root + L"/G/B");
+    ASSERT_TRUE(tz2::deleteFile(root + L"/G/A"));
+    DiskFileOperations disk;
+    const ReplayResult result = replayRecords(lists.m_BackOps, ReplayDirection::Back, root, disk);
+    EXPECT_EQ(result.fault, ReplayFault::StepFailed);
+    EXPECT_EQ(result.faultIndex, 1u);
+    EXPECT_TRUE(result.rolledBack);
+    EXPECT_TRUE(tz2::fileExists(root + L"/G/B"));
+    EXPECT_FALSE(tz2::fileExists(root + L"/B"));
+    EXPECT_FALSE(tz2::fileExists(root + L"/F"));
+}
+
+} // namespace
