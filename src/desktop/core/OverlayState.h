@@ -1,37 +1,29 @@
-// The state of the three overlays drawn in the scene: the centred message,
-// the info panel and the hover help. Their texts and sprites are scene
-// elements ("centertext", "helptext", "cursortext", ...: SceneElements).
-// One instance, `Tarvek::m_Overlays`; main thread only.
+// The three overlays drawn in the scene: the centred message, the info
+// panel and the hover help, with the hovered icon's kinds that the help
+// rules keep between frames. One instance, `Tarvek::m_Overlays`; main
+// thread only.
+//
+// Their texts and sprites are scene elements ("centertext", "helptext",
+// "cursortext", ...: SceneElements), handed to them by `attach` once the
+// scene is built; until then, and for any element the scene lacks, they
+// skip the missing element.
 #pragma once
 
-#include "fund/time/Timer.h"
+#include "desktop/core/CentredMessage.h"
+#include "desktop/core/HelpRules.h"
+#include "desktop/core/HoverHelp.h"
+#include "desktop/core/InfoPanel.h"
 
-#include <string>
-
-// The program's message box: a text centred on the monitor under the
-// pointer, faded in, held for a time and faded out.
-struct CentredMessage {
-    bool m_bShown = false;   // on screen
-    bool m_bHolding = false; // fading in or holding; clear while fading out
-    tz2::Timer m_FadeTimer;  // restarted when a fade begins
-    bool m_bTimed = false;
-    tz2::Timer m_DurationTimer;
-    float m_fDuration = 0.0f; // milliseconds
-};
-
-// Menu row help and the marked files' information, docked at a bottom corner.
-struct InfoPanel {
-    bool m_bShown = false;
-    bool m_bVisible = false;
-};
-
-// A short text in a small panel next to the pointer.
-struct HoverHelp {
-    std::wstring m_Text;
-};
+struct SceneElements;
 
 struct OverlayState {
+    explicit OverlayState(const OverlayLook& look) : m_CentredMessage(look), m_InfoPanel(look), m_HoverHelp(look) {}
+
+    // Gives each overlay its elements (null where the scene lacks one).
+    void attach(const SceneElements& scene);
+
     CentredMessage m_CentredMessage;
     InfoPanel m_InfoPanel;
     HoverHelp m_HoverHelp;
+    HoveredIconKinds m_HoveredKinds;
 };

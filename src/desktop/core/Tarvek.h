@@ -253,7 +253,7 @@ public:
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
-    // ---- Pictures and labels (TarvekIcons.cpp), overlays (TarvekOverlays.cpp)
+    // ---- Pictures and labels (TarvekIcons.cpp) -------------------------
     // A cache hit reaches the icon at once through `Icon::applyLoadedPicture`;
     // a miss is queued for the picture loader.
     void requestIconPicture(Icon* icon, bool fromTarget, bool fullSize);
@@ -261,10 +261,25 @@ public:
     void loadAllPreviews();
     void unloadAllPreviews();
     void refreshAllLabels();
-    void showCentredMessage(const std::wstring& text, float milliseconds);
-    void hideCentredMessage();
-    void setHelpText(const std::wstring& text);
     void setSystemCursorVisible(bool visible);
+
+    // ---- Overlays: centred message, info panel, hover help (TarvekOverlays.cpp)
+    // The message box of the scene, centred on the monitor under the pointer;
+    // dropped while another is shown. Its fades keep frames coming, its hold
+    // does not: the deadline timer wakes the loop for the fade out
+    // (`CentredMessage::millisecondsToDeadline`).
+    void showCentredMessage(const std::wstring& text, float milliseconds);
+    // Starts the fade out now (a click, a camera move).
+    void hideCentredMessage();
+    void updateCentredMessage();
+    void showFileInfoPanel(const std::wstring& text);
+    void hideFileInfoPanel();
+    void updateFileInfoPanel();
+    // The info panel follows the frame's panel text: a changed text hides it
+    // for one frame, an unchanged one leaves it alone.
+    void showInfoPanelText(const std::wstring& text);
+    // The hover help next to the pointer; the empty text hides it.
+    void setHelpText(const std::wstring& text);
 
     // ---- Popup menus, gesture menus, top bar, question (TarvekMenus.cpp) -
     // Each popup menu's operations forward to its frame in `m_Menus`
@@ -379,6 +394,9 @@ protected:
     // "<named folder>/<file>", the folder created when missing; false when
     // the name is not registered.
     static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
+    // The monitor under the pointer, the pointer and the taskbar, for the
+    // overlays to place themselves.
+    OverlayScreen overlayScreen() const;
 
     // ---- Members ---------------------------------------------------------
     DesktopDialogs m_Dialogs;
@@ -403,7 +421,7 @@ protected:
     std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
     PopupMenus m_Menus{*m_pMenuHost};
     ColorScheme m_Colors;
-    OverlayState m_Overlays;
+    OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_LabelFont}};
     SpaceState m_Spaces;
     InteractionState m_Input;
     ViewState m_Views;

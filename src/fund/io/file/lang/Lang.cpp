@@ -9,6 +9,8 @@ namespace {
 const wchar_t* const kNoEntry = L"!langnoentry!";
 const wchar_t* const kNoCell = L"!langnocell!";
 
+} // namespace
+
 std::wstring withLineBreaks(std::wstring text)
 {
     static const std::wstring marker = L"<endl>";
@@ -16,8 +18,6 @@ std::wstring withLineBreaks(std::wstring text)
         text.replace(at, marker.size(), L"\n");
     return text;
 }
-
-} // namespace
 
 LangMissFunc langMissFunction = nullptr;
 

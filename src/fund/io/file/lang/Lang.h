@@ -26,6 +26,10 @@ class Filename;
 using LangMissFunc = void (*)(const std::wstring& group, const std::wstring& key, int column);
 extern LangMissFunc langMissFunction;
 
+// The text with every "<endl>" replaced by a line feed, as `Lang::getText`
+// gives its texts; for texts that callers put together from several.
+std::wstring withLineBreaks(std::wstring text);
+
 class Lang {
 public:
     // Reads the language file; false, with an assertion, when it cannot be

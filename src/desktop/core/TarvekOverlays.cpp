@@ -1,0 +1,77 @@
+// Tarvek's overlays: the centred message, the info panel and the hover help.
+#include "desktop/core/Tarvek.h"
+
+namespace {
+
+// The index of the first monitor that holds the point, 0 when none does or
+// there are fewer than two.
+size_t monitorIndexAt(const std::vector<tz2::RectInt>& monitors, const tz2::Vector2Int& point)
+{
+    if (monitors.size() < 2) return 0;
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const tz2::RectInt& monitor = monitors[i];
+        if (monitor.left <= point.x && point.x < monitor.right && monitor.top <= point.y && point.y < monitor.bottom)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+OverlayScreen Tarvek::overlayScreen() const
+{
+    OverlayScreen screen;
+    const size_t index = monitorIndexAt(m_Monitors, tz2::Vector2Int(getRendererX(), getRendererY()));
+    if (index < m_Monitors.size())
+        screen.monitor = m_Monitors[index];
+    else
+        screen.monitor = tz2::RectInt(0, 0, m_SceneHost.getRendererWidth(), m_SceneHost.getRendererHeight());
+    screen.firstMonitor = index == 0;
+    screen.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    screen.pointerHeld = m_Input.m_bPointerWarped;
+    screen.heldPointer = m_Input.m_WarpPoint;
+    screen.taskbarEdge = getTaskbarEdge();
+    screen.taskbarWidth = getTaskbarWidth();
+    screen.taskbarHeight = getTaskbarHeight();
+    return screen;
+}
+
+void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
+{
+    if (!m_Overlays.m_CentredMessage.show(text, milliseconds, overlayScreen())) return;
+    // Shown from an input handler or from a late phase of the update: the
+    // fade in needs the frames that follow.
+    m_bAnimating = true;
+    setKeepRunning(true);
+}
+
+void Tarvek::hideCentredMessage()
+{
+    if (!m_Overlays.m_CentredMessage.hide()) return;
+    m_bAnimating = true;
+    setKeepRunning(true);
+}
+
+void Tarvek::updateCentredMessage()
+{
+    if (m_Overlays.m_CentredMessage.update()) m_bAnimating = true;
+}
+
+void Tarvek::showFileInfoPanel(const std::wstring& text)
+{
+    if (m_Overlays.m_InfoPanel.show(text, overlayScreen())) m_bAnimating = true;
+}
+
+void Tarvek::hideFileInfoPanel()
+{
+    if (m_Overlays.m_InfoPanel.hide()) m_bAnimating = true;
+}
+
+void Tarvek::updateFileInfoPanel() { m_Overlays.m_InfoPanel.update(); }
+
+void Tarvek::showInfoPanelText(const std::wstring& text)
+{
+    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen())) m_bAnimating = true;
+}
+
+void Tarvek::setHelpText(const std::wstring& text) { m_Overlays.m_HoverHelp.set(text, overlayScreen()); }
