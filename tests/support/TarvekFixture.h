@@ -35,6 +35,7 @@ public:
     DesktopDialogs& dialogs() { return m_Dialogs; }
     ViewState& views() { return m_Views; }
     LayoutState& layout() { return m_Layout; }
+    OverlayState& overlays() { return m_Overlays; }
     bool& pasteFromSystemClipboard() { return m_DragDrop.m_bPasteFromSystemClipboard; }
     float edgeBand() const { return m_Spaces.m_fEdgeBand; }
     float menuFadeTime() const { return m_fMenuFadeTime; }

@@ -103,16 +103,21 @@ const std::vector<MenuHelpRow> kMenuRows = {
 };
 
 const std::vector<MenuHelpGroup> kMenuGroups = {
-    {Menu::ChangeColor, L"changecolor", false}, {Menu::Size, L"size", true},
-    {Menu::Arrange, L"arrange", true},          {Menu::MoveCopyPaste, L"movecopypaste", true},
-    {Menu::SortingGroup, L"sortinggroup", false}, {Menu::Add, L"add", true},
-    {Menu::Options, L"options", true},          {Menu::ScreenProps, L"screenprops", true},
-    {Menu::IconProps, L"iconprops", true},      {Menu::OpenWith, L"openwith", true},
+    {Menu::ChangeColor, L"changecolor", false},
+    {Menu::Size, L"size", true},
+    {Menu::Arrange, L"arrange", true},
+    {Menu::MoveCopyPaste, L"movecopypaste", true},
+    {Menu::SortingGroup, L"sortinggroup", false},
+    {Menu::Add, L"add", true},
+    {Menu::Options, L"options", true},
+    {Menu::ScreenProps, L"screenprops", true},
+    {Menu::IconProps, L"iconprops", true},
+    {Menu::OpenWith, L"openwith", true},
 };
 
 // The menus whose row help one rule gives, in the order they are tested.
-const Menu kListedMenus[] = {Menu::Size,    Menu::Arrange, Menu::MoveCopyPaste, Menu::SortingGroup,
-                             Menu::Add,     Menu::Options, Menu::ScreenProps,   Menu::IconProps};
+const Menu kListedMenus[] = {Menu::Size, Menu::Arrange, Menu::MoveCopyPaste, Menu::SortingGroup,
+                             Menu::Add,  Menu::Options, Menu::ScreenProps,   Menu::IconProps};
 
 // A gesture menu's sectors: panel and hover key; sector -1 stands for every
 // sector the table lacks.
@@ -151,8 +156,8 @@ const SectorHelp kSectors[] = {
 
 // The sorting circle's options in the order the first lit one is looked for.
 const wchar_t* const kSortingKeys[GestureState::SortingOptionCount] = {
-    L"sortbydate",    L"sortbyname",    L"sortbytype",   L"sortbysize",   L"sortbydepth",
-    L"sortascended",  L"sortdescended", L"createline",   L"createrect",   L"createfreeline",
+    L"sortbydate",   L"sortbyname",    L"sortbytype", L"sortbysize", L"sortbydepth",
+    L"sortascended", L"sortdescended", L"createline", L"createrect", L"createfreeline",
 };
 
 // Group drawing by shape: the key of the armed shape's hover help and the
@@ -313,9 +318,8 @@ const wchar_t* menuHelpKey(PopupMenuId menu, int row)
 FirstHelp firstHelpTexts(const HelpFrame& frame)
 {
     FirstHelp out;
-    if (frame.hoveredUnselectableIcon && !frame.zoomRect && !frame.rightDown && !frame.iconHovered &&
-        !frame.iconDrag && !frame.drawing[HelpFrame::ShapeLine].armed && !frame.hoveredIcon &&
-        !frame.moveButtonActs) {
+    if (frame.hoveredUnselectableIcon && !frame.zoomRect && !frame.rightDown && !frame.iconHovered && !frame.iconDrag &&
+        !frame.drawing[HelpFrame::ShapeLine].armed && !frame.hoveredIcon && !frame.moveButtonActs) {
         out.zoomCursor = true;
         out.focalDepthHint = true;
         out.focalDepthIcon = frame.hoveredUnselectableIcon;
@@ -327,12 +331,13 @@ FirstHelp firstHelpTexts(const HelpFrame& frame)
         out.hover = text(frame, kInfo, L"intogroup");
     } else if (frame.iconDrag && !frame.middleDrag && frame.pressedIcon && frame.hoveredIcon && !frame.hoveredMarked) {
         bool groupBusy = false;
-        for (const HelpFrame::GroupDrawing& shape : frame.drawing) groupBusy = groupBusy || shape.armed || shape.dragging;
+        for (const HelpFrame::GroupDrawing& shape : frame.drawing)
+            groupBusy = groupBusy || shape.armed || shape.dragging;
         if (!groupBusy) {
             if (frame.hoveredIsFolder) out.hover = text(frame, kInfo, L"intofolder");
             if (frame.hoveredIsProgram)
-                out.hover = text(frame, kInfo, L"openwithexe1") + frame.hoveredFileName +
-                            text(frame, kInfo, L"openwithexe2");
+                out.hover =
+                    text(frame, kInfo, L"openwithexe1") + frame.hoveredFileName + text(frame, kInfo, L"openwithexe2");
         }
     }
     if (!frame.showHelp) return out;

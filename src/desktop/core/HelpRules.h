@@ -196,10 +196,7 @@ const std::vector<MenuHelpGroup>& menuHelpGroups();
 const wchar_t* menuHelpKey(PopupMenuId menu, int row);
 
 // A file's 64-bit size from its two halves.
-inline std::uint64_t fileSize64(std::uint32_t high, std::uint32_t low)
-{
-    return (std::uint64_t(high) << 32) | low;
-}
+inline std::uint64_t fileSize64(std::uint32_t high, std::uint32_t low) { return (std::uint64_t(high) << 32) | low; }
 // "1023 Bytes.", "1 KB.", "5 MB.", "5 GB." (whole units, rounded down).
 std::wstring fileSizeText(std::uint64_t bytes);
 // "3.7.2024 09:05.": day and month without, hour and minute with a
