@@ -12,10 +12,14 @@ struct HoverState {
     Icon* m_pPickedIcon = nullptr;              // the last icon `Tarvek::pickIcon` found
     Icon* m_pNearestIcon = nullptr;             // nearest eligible icon when none is hovered
     bool m_bFocalDepthHint = false;             // the nearest icon's focal-depth hint is shown
+    Icon* m_pFocalDepthIcon = nullptr;          // the icon the hint was shown for (the left release's nearest)
     Group* m_pHoveredGroup = nullptr;           // copied each frame from the previous marker group
     Group* m_pHoveredMarkerGroup = nullptr;     // set by the icon updates, cleared at the frame's start
     Group* m_pHighlightedGroup = nullptr;
-    bool m_bIconHovered = false; // set by the icon updates, cleared at the frame's start
+    // The icon-hover byte: set by the icon updates and the group-drawing
+    // hints, cleared in the update's phase 17, so that the first help texts
+    // (phase 15) read the previous frame's.
+    bool m_bIconHovered = false;
 
     // The back-space picture under the pointer and the icons whose resize
     // handle of each corner is under it (top-left, top-right, bottom-left,
