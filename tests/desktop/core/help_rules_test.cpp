@@ -7,20 +7,17 @@
 // "group/key", so that a wrong group or key shows in the result.
 #include "desktop/core/HelpRules.h"
 
+#include "data/InstalledData.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
-#include "fund/io/file/TextDecoding.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
-#include <cstdlib>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -725,35 +722,20 @@ TEST(HelpRules, TheHoveredIconsKindsAreAskedOncePerIcon)
     EXPECT_EQ(asked, 4);
 }
 
-// The installed language file (the build copies it into its program folder)
-// holds every key the rules and row tables read: a missing one would show
-// "!langnoentry!". The texts come from data-src/lang; until they are in the
-// tree there is nothing to check.
+// The installed language file holds every key the rules and row tables
+// read: a missing one would show "!langnoentry!".
 TEST(HelpRules, EveryKeyIsInTheInstalledLanguageFile)
 {
-    const std::wstring source = tz2test::sourceDir() + L"/data-src/lang/english.txt";
-    if (GetFileAttributesW(source.c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "the language texts are not in the tree yet (data-src/lang/english.txt)";
-    const char* binDir = std::getenv("ORVIDE_BIN_DIR");
-    ASSERT_TRUE(binDir && *binDir) << "ORVIDE_BIN_DIR is set by ctest";
-    std::wstring installed = L"Z:" + tz2::toWide(binDir) + L"/data/lang/english.txt";
-    std::wstring text;
-    ASSERT_TRUE(tz2::readTextFile(installed, text)) << tz2::toNarrow(installed);
-
-    std::set<std::wstring> present;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        const std::wstring line = text.substr(start, end - start);
-        const size_t first = line.find(L'\t');
-        const size_t second = first == std::wstring::npos ? first : line.find(L'\t', first + 1);
-        if (second != std::wstring::npos) present.insert(line.substr(0, second));
-        start = end + 1;
+    const std::wstring data = datatest::installedData();
+    ASSERT_FALSE(data.empty()) << "ORVIDE_BIN_DIR is set by ctest";
+    tz2::Lang installed;
+    ASSERT_TRUE(installed.Load(tz2::Filename((data + L"/lang/english.txt").c_str())));
+    datatest::LangMissRecorder recorder;
+    for (const auto& key : allKeys()) {
+        installed.selectGroup(key.first);
+        installed.getText(key.second);
     }
-    for (const auto& key : allKeys())
-        EXPECT_TRUE(present.count(key.first + L"\t" + key.second))
-            << "missing: " << tz2::toNarrow(key.first) << "/" << tz2::toNarrow(key.second);
+    for (const std::string& miss : recorder.take()) ADD_FAILURE() << "missing: " << miss;
 }
 
 } // namespace
