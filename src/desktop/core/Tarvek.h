@@ -42,6 +42,7 @@
 #include "desktop/core/ShellLink.h"
 #include "desktop/core/TrayIcon.h"
 #include "desktop/core/WorkerThreads.h"
+#include "desktop/interaction/CameraViews.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
@@ -51,6 +52,7 @@
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/DragDropState.h"
+#include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/SortOptions.h"
@@ -77,7 +79,8 @@ class Event;
 }
 } // namespace tz2
 
-class Tarvek : public tz2::WindowApplication {
+// `IconServices` is what the icons ask of the application (TarvekIcons.cpp).
+class Tarvek : public tz2::WindowApplication, public IconServices {
     TZ2_DECLARE_CLASS(Tarvek)
 
 public:
@@ -104,6 +107,8 @@ public:
     void quit() override;
     bool exit() override;
     void updateFrame() override;
+    // Every icon gives its label and badge textures' device objects back,
+    // and draws them again after the reset (TarvekIcons.cpp).
     void onDeviceLost() override;
     void onDeviceReset() override;
     // With dropped files pending, opens the move, copy or link menu when the
@@ -254,10 +259,12 @@ public:
     void resizeMarkedLikeNearest();
 
     // ---- Pictures and labels (TarvekIcons.cpp) -------------------------
-    // A cache hit reaches the icon at once through `Icon::applyLoadedPicture`;
-    // a miss is queued for the picture loader.
-    void requestIconPicture(Icon* icon, bool fromTarget, bool fullSize);
-    void releaseFullSizePicture(Icon* icon, bool fromTarget);
+    // True on a cache hit, which reaches the icon at once through
+    // `Icon::applyLoadedPicture`; a miss is queued for the picture loader.
+    // False, nothing asked, while previews are off and no full size is
+    // wanted.
+    bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) override;
+    void releaseFullSizePicture(Icon* icon, bool fromTarget) override;
     void loadAllPreviews();
     void unloadAllPreviews();
     void refreshAllLabels();
@@ -334,12 +341,28 @@ public:
 #undef TARVEK_COLOR_COMMAND_UNKEYED
 
     // ---- Camera: views, bounds, moves and path (TarvekCamera.cpp) -------
+    // The active view (the screen-space view in screen-space mode); the
+    // offsets are stored as given, the zooms not below `minimumViewZoom`.
     float getViewOffsetX() const;
     float getViewOffsetY() const;
+    void setViewOffsetX(float offset);
+    void setViewOffsetY(float offset);
     float getViewZoomX() const;
     float getViewZoomY() const;
+    void setViewZoomX(float zoom);
+    void setViewZoomY(float zoom);
+    float minimumViewZoom() const;
+    // Multiplies the active zoom by 1 + step about the zoom drag's anchor.
+    void zoomViewAtPointer(float step);
     void computeSceneBounds();
+    void extendSceneBounds(const tz2::Vector2Float& point, float margin);
+    // The monitor under the pointer, its rectangle mapped into renderer
+    // pixels; the pending camera move's target squeezed into it.
     int monitorAtPointer() const;
+    void fitViewToMonitor();
+    float depthRangeFactor() const;
+    float depthRange() const;
+    float narrowDepthRange() const;
     void animateCameraMove();
     void recordCameraPath();
     void stepCameraPathBack();
@@ -388,9 +411,17 @@ public:
     std::function<void()> m_ReopenAddMenu;
 
 protected:
+    // ---- What the icons ask of the application (TarvekIcons.cpp) ---------
+    tz2::Renderer* getIconRenderer() const override;
+    tz2::TextureManager* getIconTextureManager() const override;
+    double getIconFramesPerSecond() const override;
+    void markIconAnimating() override { m_bAnimating = true; }
     // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
     // label and key badge (after the label font changed).
     void redrawIconLabels();
+    // The monitors' rectangles to renderer pixels (the client area's origin
+    // and scale).
+    ScreenToRenderer screenToRenderer() const;
     // "<named folder>/<file>", the folder created when missing; false when
     // the name is not registered.
     static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
@@ -400,7 +431,7 @@ protected:
 
     // ---- Members ---------------------------------------------------------
     DesktopDialogs m_Dialogs;
-    std::vector<tz2::RectInt> m_Monitors; // desktop pixels, in enumeration order
+    std::vector<tz2::RectInt> m_Monitors; // virtual-screen pixels, in enumeration order
     std::wstring m_RecycleBinPath;        // shell parsing name, "/" separators ("trash")
     tz2::ComPtr<IShellFolder> m_pRecycleBinFolder;
     LabelFont m_LabelFont;
@@ -426,6 +457,8 @@ protected:
     InteractionState m_Input;
     ViewState m_Views;
     IconLists m_Items;
+    // Handed to every icon: the member groups above and this application.
+    IconHost m_IconHost{*this, m_Settings, m_Colors, m_LabelFont, m_Lang, m_Views, m_Spaces, m_Scene, m_Input};
     HoverState m_Hover;
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;

@@ -1,6 +1,82 @@
-// Tarvek's work on every icon at once.
+// Tarvek's work on every icon at once, the picture requests of icons, and what icons ask of the application.
 #include "desktop/core/Tarvek.h"
 
-// Each icon draws its label and key badge itself; until the desktop lists
-// icons, the lists are empty and there is nothing to redraw.
-void Tarvek::redrawIconLabels() {}
+#include "desktop/items/Icon.h"
+
+namespace {
+
+// Every icon the application owns: the icon list, the top bar's buttons and
+// the icons shrinking away.
+template <class Action>
+void forEachIcon(IconLists& items, Action action)
+{
+    for (auto* list : {&items.m_Icons, &items.m_GuiIcons, &items.m_RemovedIcons})
+        for (const tz2::PtrOf<Icon>& icon : *list) action(*icon);
+}
+
+} // namespace
+
+tz2::Renderer* Tarvek::getIconRenderer() const
+{
+    return getRenderer();
+}
+
+tz2::TextureManager* Tarvek::getIconTextureManager() const
+{
+    return getTextureManager();
+}
+
+double Tarvek::getIconFramesPerSecond() const
+{
+    return m_FrameTimer.averageFramesPerSecond();
+}
+
+void Tarvek::addIcon(Icon* icon)
+{
+    if (icon) m_Items.m_Icons.emplace_back(icon);
+}
+
+// The picture loader and its cache join here; until then every request is a
+// miss and the icon keeps its placeholder.
+bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
+{
+    if (!icon || (!m_Settings.m_bShowPicPreview && !fullSize)) return false;
+    (void)fromTarget;
+    return false;
+}
+
+void Tarvek::releaseFullSizePicture(Icon*, bool) {}
+
+void Tarvek::loadAllPreviews()
+{
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->loadPreviewPicture();
+}
+
+void Tarvek::unloadAllPreviews()
+{
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->showPlaceholderPicture();
+}
+
+void Tarvek::refreshAllLabels()
+{
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->refreshFileLabel();
+}
+
+void Tarvek::redrawIconLabels()
+{
+    for (auto* list : {&m_Items.m_Icons, &m_Items.m_GuiIcons})
+        for (const tz2::PtrOf<Icon>& icon : *list) {
+            icon->refreshLabel();
+            if (icon->getBadgeSprite()) icon->updateKeyShortcutBadge();
+        }
+}
+
+void Tarvek::onDeviceLost()
+{
+    forEachIcon(m_Items, [](Icon& icon) { icon.releaseTextures(); });
+}
+
+void Tarvek::onDeviceReset()
+{
+    forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
+}

@@ -3,6 +3,7 @@
 
 #include "app/ProgramEntry.h"
 #include "desktop/core/UpdateCheck.h"
+#include "desktop/items/Icon.h"
 #include "fund/object/ClassBuilder.h"
 #include "fund/version/Product.h"
 
@@ -73,8 +74,6 @@ bool Tarvek::exit() { return WindowApplication::exit(); }
 
 // The desktop's own frame, device and drop work joins these with the icons.
 void Tarvek::updateFrame() {}
-void Tarvek::onDeviceLost() {}
-void Tarvek::onDeviceReset() {}
 void Tarvek::processDroppedFiles() {}
 void Tarvek::onDropBegin(const tz2::Vector2Float&) {}
 void Tarvek::onDropFile(const std::wstring&) {}

@@ -3,17 +3,19 @@
 // running camera move. One instance, `Tarvek::m_Views`; main thread only.
 //
 // Names of the other piece: `m_fSceneMargin` is sceneBoundsMargin,
-// `m_fMinViewZoom` minimumZoom, `m_fDepthRangeMin`/`Max` depthRangeMin/Max.
+// `m_fMinViewZoom` minimumZoom, `m_fDepthRangeMin`/`Max` depthRangeMin/Max,
+// `m_CameraMove.moving` m_bCameraMoving. The operations on these values
+// are CameraViews.h's.
 #pragma once
 
 #include "desktop/core/Owned.h"
+#include "desktop/interaction/CameraMove.h"
 #include "desktop/interaction/CameraView.h"
 #include "fund/math/Rect.h"
 #include "fund/time/Timer.h"
 
 #include <vector>
 
-class CameraMove;
 class CameraPath;
 class Icon;
 
@@ -42,8 +44,7 @@ struct ViewState {
 
     // The one animated camera move that every jump uses, and what it flies
     // to or carries along.
-    Owned<CameraMove> m_pCameraMove;
-    bool m_bCameraMoving = false;
+    CameraMove m_CameraMove;
     std::vector<Icon*> m_ZoomTargets;
     std::vector<Icon*> m_CarriedIcons;
     bool m_bCarrying = false;

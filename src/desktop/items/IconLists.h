@@ -3,11 +3,16 @@
 // main thread only.
 //
 // The application owns every icon of `m_Icons`, `m_GuiIcons` and
-// `m_RemovedIcons` and every group of `m_Groups` and deletes them through
-// its removal paths; every other pointer here is borrowed.
+// `m_RemovedIcons` (an icon is in one of them) and every group of
+// `m_Groups`, and deletes them through its removal paths; every other
+// pointer here, and anywhere else, is borrowed: whoever removes an icon
+// clears the borrowers first and takes it out of the scene
+// (`Icon::removeFromScene`) before its owner lets go. A unit that destroys
+// these lists includes Icon.h.
 #pragma once
 
 #include "desktop/interaction/KeyShortcutGroup.h"
+#include "fund/object/Ptr.h"
 
 #include <vector>
 
@@ -18,12 +23,12 @@ struct IconLists {
     // Every icon of the desktop (files, folders, special and group-marker
     // icons), in drawing order after each frame's sort; snapshots are
     // written in this order.
-    std::vector<Icon*> m_Icons;
+    std::vector<tz2::PtrOf<Icon>> m_Icons;
     // The top bar's buttons, kept apart from `m_Icons`.
-    std::vector<Icon*> m_GuiIcons;
+    std::vector<tz2::PtrOf<Icon>> m_GuiIcons;
     // Icons shrinking away after their files vanished or were deleted; each
     // is deleted 1000 ms after it was put here.
-    std::vector<Icon*> m_RemovedIcons;
+    std::vector<tz2::PtrOf<Icon>> m_RemovedIcons;
     std::vector<Group*> m_Groups;
     // The marked icons in marking order; each icon's marked flag mirrors it.
     std::vector<Icon*> m_MarkedIcons;

@@ -1,0 +1,384 @@
+// Icon: one item of the desktop scene. A file or folder of the desktop
+// folder, or one of the scene's own items (group marker, origin, jump
+// location, note, top-bar button, recycle bin, computer).
+//
+// An icon draws itself through a few sprites: the picture, the label under
+// it, the shortcut arrow, the soft cloud behind screen-space icons, the
+// key-shortcut badge and, in the back space, four resize handles. It owns
+// its sprites and its label and badge textures; every sprite holds its
+// texture, so a picture the cache drops stays valid while shown. Its
+// `tz2::Renderable` part is what the render block of its space draws; the
+// blocks hold no references, so `removeFromScene` comes before the last
+// reference goes.
+//
+// Ownership: the application's icon list and removal list own the icons
+// (`tz2::PtrOf<Icon>`); every other list and pointer borrows them and is
+// cleared before the owner lets go.
+//
+// Units: positions and sizes are in the units of the icon's space and reach
+// the screen through that space's `CameraView` (screen = (space - offset) x
+// zoom); screen units are fractions of the renderer's width (x) and height
+// (y). `position` is the top-left corner of the target square, `size` its
+// edge; the displayed `currentPosition` and `currentSize` glide towards
+// them every frame.
+//
+// The operations are split by concern:
+//   Icon.cpp          class record, construction, removal, classification
+//   IconPictures.cpp  pictures, label and badge textures
+//   IconLayout.cpp    placement, size, spaces, the camera view of a jump location
+//   IconHitTests.cpp  hit tests and selection geometry
+// Main thread only.
+#pragma once
+
+#include "desktop/items/IconKind.h"
+#include "fund/io/file/Filename.h"
+#include "fund/math/Color.h"
+#include "fund/math/Rect.h"
+#include "fund/math/Vector2.h"
+#include "fund/object/Node.h"
+#include "fund/object/Ptr.h"
+#include "fund/time/DateTime.h"
+#include "fund/time/Timer.h"
+#include "scene/graphic/Renderable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Group;
+struct CameraView;
+struct IconHost;
+
+namespace tz2 {
+class Sprite;
+class Texture;
+}
+
+class Icon : public tz2::Node, public tz2::Renderable {
+    TZ2_DECLARE_CLASS(Icon)
+
+public:
+    // The camera view a jump location flies to.
+    struct StoredView {
+        bool screenSpace = false;
+        tz2::Vector2Float offset{0.0f, 0.0f};
+        float zoomX = 0.0f;
+        float zoomY = 0.0f;
+    };
+
+    // ---- Construction and the class record (Icon.cpp) ---------------------
+    // An icon of that kind for the path (a file or folder of the desktop, or
+    // the picture file of the scene's own items), with its picture, label
+    // and cloud, in the desktop space's block. Size and position are 0: the
+    // creator places it.
+    Icon(IconHost& host, const std::wstring& path, IconKind kind);
+    // The class factory's icon: no host, no sprites, no texture.
+    Icon();
+    // Releases the sprites and textures; does not leave the render blocks
+    // (`removeFromScene` does).
+    ~Icon() override;
+    // Factory of the "Icon" record; null when memory is exhausted.
+    static tz2::Object* create();
+
+    // Takes the icon out of every render block and its cloud out of the
+    // screen-space sprite block; called before the last reference goes.
+    void removeFromScene();
+
+    // ---- Accessors (Icon.cpp) -----------------------------------------------
+    int getId() const { return m_iId; }
+    void setId(int id) { m_iId = id; }
+    IconKind getKind() const { return m_Kind; }
+    const std::wstring& getLabel() const { return m_Label; }
+    const tz2::Filename& getFile() const { return m_File; }
+    const tz2::Filename& getLinkTarget() const { return m_LinkTarget; }
+    const std::wstring& getExtension() const { return m_Extension; }
+    const tz2::DateTime& getDate() const { return m_Date; }
+    bool isLink() const { return m_bLink; }
+    uint32_t getFileSizeHigh() const { return m_uFileSizeHigh; }
+    uint32_t getFileSizeLow() const { return m_uFileSizeLow; }
+    // The file's size from the file system; false (sizes unchanged) when it
+    // is missing or cannot be read (folders keep 0).
+    bool readFileSize();
+    Group* getGroup() { return m_pGroup; }
+    const Group* getGroupConst() const { return m_pGroup; }
+    void setGroup(Group* group) { m_pGroup = group; }
+    bool isMarked() const { return m_bMarked; }
+    void setMarked(bool marked) { m_bMarked = marked; }
+    bool isRemoved() const { return m_bRemoved; }
+    // Setting it starts the removal timer.
+    void setRemoved(bool removed);
+    // Milliseconds since the icon was marked removed.
+    float getRemovalTime() const;
+    bool isHovered() const { return m_bHovered; }
+    bool isSelectable() const { return m_bSelectable; }
+    bool isInScreenSpace() const { return m_bInScreenSpace; }
+    bool isInBackSpace() const { return m_bInBackSpace; }
+    bool isOnBar() const { return m_bOnBar; }
+    IconSpace getSpace() const;
+    // The flags alone, without conversion or change of block; real moves
+    // are `setScreenSpace` and `setBackSpace`.
+    void setScreenSpaceFlag(bool on) { m_bInScreenSpace = on; }
+    void setBackSpaceFlag(bool on) { m_bInBackSpace = on; }
+    bool isCarried() const { return m_bCarried; }
+    void setCarried(bool carried) { m_bCarried = carried; }
+    tz2::Sprite* getPictureSprite() const { return m_pPictureSprite.get(); }
+    tz2::Sprite* getLabelSprite() const { return m_pLabelSprite.get(); }
+    tz2::Sprite* getParticleSprite() const { return m_pParticleSprite.get(); }
+    tz2::Sprite* getLinkArrowSprite() const { return m_pLinkArrowSprite.get(); }
+    tz2::Sprite* getBadgeSprite() const { return m_pBadgeSprite.get(); }
+    tz2::Texture* getLabelTexture() const { return m_pLabelTexture.get(); }
+    tz2::Texture* getBadgeTexture() const { return m_pBadgeTexture.get(); }
+    tz2::Sprite* getCornerHandleTopLeft() const { return m_pCornerHandles[0].get(); }
+    tz2::Sprite* getCornerHandleTopRight() const { return m_pCornerHandles[1].get(); }
+    tz2::Sprite* getCornerHandleBottomLeft() const { return m_pCornerHandles[2].get(); }
+    tz2::Sprite* getCornerHandleBottomRight() const { return m_pCornerHandles[3].get(); }
+    const std::vector<int>& getKeyShortcuts() const { return m_KeyShortcuts; }
+    std::vector<int>& getKeyShortcuts() { return m_KeyShortcuts; }
+    bool hasKeyShortcuts() const { return !m_KeyShortcuts.empty(); }
+    bool isSeen() const { return m_bSeen; }
+    void setSeen(bool seen) { m_bSeen = seen; }
+    const std::wstring& getHelpText() const { return m_HelpText; }
+    void setHelpText(const std::wstring& text) { m_HelpText = text; }
+    const std::wstring& getCursorText() const { return m_CursorText; }
+    void setCursorText(const std::wstring& text) { m_CursorText = text; }
+    float getStoredSize() const { return m_fStoredSize; }
+    void setStoredSize(float size) { m_fStoredSize = size; }
+    bool isPreviewShown() const { return m_bPreviewShown; }
+    void setPreviewShown(bool shown) { m_bPreviewShown = shown; }
+    bool isFullPictureShown() const { return m_bFullPictureShown; }
+    void setFullPictureShown(bool shown) { m_bFullPictureShown = shown; }
+    const tz2::RectFloat& getTextExtents() const { return m_TextExtents; }
+    float getFadeInWidth() const { return m_fFadeInWidth; }
+    float getFadeOutWidth() const { return m_fFadeOutWidth; }
+    bool hasCustomColors() const { return m_bCustomColors; }
+    const tz2::ColorRGBAUChar& getColor(IconColorSlot slot) const { return m_Colors[static_cast<int>(slot)]; }
+    // The colours become the application's 15 default icon colours and stop
+    // being custom.
+    void resetColors();
+
+    bool hasLabel() const { return m_pLabelSprite.get() != nullptr; }
+    // False while the picture sprite is hidden, else the shown flag.
+    bool isShown() const;
+    // The picture sprite exists and is visible.
+    bool isVisible() const;
+    // Shows or hides the picture, label and cloud sprites that exist.
+    void setVisible(bool visible);
+    bool isJumper() const { return m_Kind == IconKind::Jumper; }
+
+    // ---- Classification (Icon.cpp) ----------------------------------------
+    // Kind outside 2 to 15.
+    bool isFileSystemItem() const { return isFileSystemKind(m_Kind); }
+    // Kind 0, 1 or 3.
+    bool isFileFolderOrOrigin() const;
+    // A folder, or a shortcut whose target (read afresh, without asking the
+    // user) is a folder on disk.
+    bool isFolder() const;
+    // Kind 0 or 1 with extension "exe", or a shortcut whose fresh target has
+    // the extension "exe".
+    bool isProgram() const;
+    // A note, an image file ("bmp", "jpg", "jpeg", "png", "dds"), or a
+    // shortcut whose stored target is one; only these enter the back space.
+    bool isPictureOrText() const;
+    // One of the six marker slots of its group.
+    bool isGroupMarker() const;
+    // `text` is not empty and begins the file name without extension,
+    // case-sensitive.
+    bool nameStartsWith(const std::wstring& text) const;
+    // Marks or unmarks the whole group (members and corner markers); nothing
+    // without a group.
+    void setGroupMarked(bool marked);
+
+    // ---- Pictures, label and badge (IconPictures.cpp) ---------------------
+    // Draws the label into a new 256 x 256 texture (white text on opaque
+    // black, text icons measured first); the previous texture is let go.
+    // Nothing without a label sprite or renderer.
+    tz2::Texture* createLabelTexture();
+    // After the label font changed.
+    void refreshLabel() { createLabelTexture(); }
+    // After the show-extension setting changed: file-system items only.
+    void refreshFileLabel();
+    // After a device reset: the label again, and the badge when it exists.
+    void recreateTextures();
+    // On device loss: the label and badge textures' device objects go.
+    void releaseTextures();
+    // The name shown: file name (with ".ext" when extensions are shown) for
+    // file-system items, else the label.
+    void getDisplayName(std::wstring& out) const;
+    // Redraws the key badge (made on first use): the keys' names on white.
+    void updateKeyShortcutBadge();
+    // The picture sprite shows the texture.
+    void setPicture(tz2::Texture* texture);
+    // Preview outside the back space, full picture inside it; file-system
+    // items only.
+    void loadPreviewPicture();
+    void loadFullPicture();
+    // Previews switched off: an icon showing one shows the theme's
+    // placeholder "pic.jpg".
+    void showPlaceholderPicture();
+    // A picture from the background loader; ignored unless it is for this
+    // file (the target for a shortcut) and of the size class of the icon's
+    // space.
+    void applyLoadedPicture(const tz2::Filename& path, tz2::Texture* texture, bool fullSize);
+    bool wantsPicture(const tz2::Filename& path, bool fullSize) const;
+
+    // ---- Placement, size and spaces (IconLayout.cpp) ----------------------
+    const tz2::Vector2Float& getPosition() const { return m_Position; }
+    const tz2::Vector2Float& getCurrentPosition() const { return m_CurrentPosition; }
+    const tz2::Vector2Float& getCentre() const { return m_Centre; }
+    float getCurrentSize() const { return m_fCurrentSize; }
+    // The size field itself (the square's edge; for notes the edge of the
+    // label texture's square).
+    float getTargetSize() const { return m_fSize; }
+    float getScaleX() const { return m_fScaleX; }
+    float getScaleY() const { return m_fScaleY; }
+    void setScaleX(float scale) { m_fScaleX = scale; }
+    void setScaleY(float scale) { m_fScaleY = scale; }
+    const tz2::RectFloat& getScreenRect() const { return m_ScreenRect; }
+    float getStoredZoomX() const { return m_StoredView.zoomX; }
+    float getStoredZoomY() const { return m_StoredView.zoomY; }
+    const tz2::Vector2Float& getStoredOffset() const { return m_StoredView.offset; }
+    bool isStoredViewScreenSpace() const { return m_StoredView.screenSpace; }
+
+    // Notes: the text's width in space units; others: size.
+    float getSize() const;
+    // Notes: size = v / text width (0 when that width is not positive);
+    // others: size = v. The same rule for the displayed size.
+    void setSize(float size);
+    void setCurrentSize(float size);
+    float getScaledWidth() const;
+    float getScaledHeight() const;
+    tz2::Vector2Float getBottomRight() const;
+    // On-screen width; four times it for notes.
+    float getScreenWidth() const;
+    void setPosition(const tz2::Vector2Float& point);
+    // Target and displayed position at once (no glide).
+    void jumpToPosition(const tz2::Vector2Float& point);
+    // The displayed position (the icon glides from there).
+    void setCurrentPosition(const tz2::Vector2Float& point);
+    void finishMove();
+    void setCentre(const tz2::Vector2Float& point);
+    void jumpToCentre(const tz2::Vector2Float& point);
+    void setCurrentCentre(const tz2::Vector2Float& point, bool relayout);
+    // The per-frame glide and the sprites' rectangles on screen.
+    void updateLayout();
+    void setScreenSpace(bool on);
+    void setBackSpace(bool on);
+    // Makes the icon a top-bar button, drawn by "bar" for good.
+    void placeOnBar();
+    // Back-space pictures: fill the desktop view, or show the picture's own
+    // aspect again.
+    void stretchToScreen();
+    void restoreImageAspect();
+    // The centre lies in the visible part of the icon's own view.
+    bool isInView() const;
+    void setStoredView(bool screenSpace, const tz2::Vector2Float& offset, float zoomX, float zoomY);
+    void storeCurrentView();
+    // Starts the camera move to the stored view; false while a move runs
+    // or when the view is there already.
+    bool flyToStoredView();
+
+    // ---- Hit tests and selection geometry (IconHitTests.cpp) --------------
+    // Screen units; edges count.
+    bool containsPoint(const tz2::Vector2Float& point) const;
+    float distanceToCentre(const tz2::Vector2Float& point) const;
+    // Space units.
+    bool isHitBySelectionRect(const tz2::RectFloat& rect) const;
+    bool isPointInFreeSelection(const tz2::Vector2Float& point) const;
+    void markIfInFreeSelection();
+    // The highlight frame behind a marked icon, space units.
+    void getSelectionRect(tz2::RectFloat& out) const;
+
+private:
+    // ---- Shared by the concerns -------------------------------------------
+    bool isText() const { return m_Kind == IconKind::Text; }
+    bool isBackSpacePicture() const { return m_bInBackSpace && !isText(); }
+    // The text's width and height as fractions of the label's square.
+    float textWidth() const { return m_TextExtents.right - m_TextExtents.left; }
+    float textHeight() const { return m_TextExtents.bottom - m_TextExtents.top; }
+    // The view of the icon's space (the screen-space view in the screen
+    // space, else the desktop view).
+    const CameraView& ownView() const;
+    // Renderer width / height; 1 without a renderer.
+    float aspect() const;
+    // Picture image height / width; 1 without a picture.
+    float imageAspect() const;
+    // Half the target extent: the text's box for notes, else the square's.
+    tz2::Vector2Float halfExtent() const;
+    void updateCentre();
+    // Outside the screen space: the scene bounds grow around the centre.
+    void extendSceneBounds();
+
+    // Pictures (IconPictures.cpp).
+    void buildSceneItem(const std::wstring& path);
+    void buildFileItem(const std::wstring& path);
+    // "data/textures/themes/<theme>/<file>".
+    tz2::Filename themePicture(const std::wstring& file) const;
+    tz2::PtrOf<tz2::Sprite> makeSprite(tz2::Texture* texture) const;
+    tz2::PtrOf<tz2::Sprite> makeCloudSprite() const;
+    void showFilePicture(const tz2::Filename& file);
+    void showShellIcon(const std::wstring& path);
+    // Steps 2 to 4 of the preview and full-picture loads: asks for the
+    // picture of the file, or of an image shortcut's target, and shows it or
+    // the placeholder. False when the icon is no image; `fromTarget` tells
+    // which picture was asked for.
+    bool requestPicture(bool fullSize, bool& fromTarget);
+    void drawBadge();
+
+    // Spaces (IconLayout.cpp).
+    void leaveAllBlocks();
+    void joinBlockOfSpace();
+
+    IconHost* m_pHost = nullptr;
+
+    // ---- Fields ------------------------------------------------------------
+    std::wstring m_Label;
+    int m_iId = 0;
+    tz2::Filename m_File;
+    tz2::Filename m_LinkTarget;
+    IconKind m_Kind = IconKind::File;
+    tz2::DateTime m_Date;
+    std::wstring m_Extension;  // lower case, without the dot; files and folders only
+    uint32_t m_uFileSizeHigh = 0;
+    uint32_t m_uFileSizeLow = 0;
+    tz2::Vector2Float m_Position{0.0f, 0.0f};
+    tz2::Vector2Float m_CurrentPosition{0.0f, 0.0f};
+    float m_fSize = 0.0f;
+    float m_fFadeInWidth = 0.0f;
+    float m_fFadeOutWidth = 0.0f;
+    float m_fScaleX = 1.0f;  // stretch of a back-space picture
+    float m_fScaleY = 1.0f;
+    tz2::RectFloat m_TextExtents;  // notes: the text's box in the label texture, as fractions
+    float m_fCurrentSize = 1.0f;
+    float m_fStoredSize = 0.0f;    // kept by the line arrangement; nothing reads it back
+    tz2::RectFloat m_ScreenRect;   // the picture on screen, recomputed every frame
+    tz2::Vector2Float m_Centre{0.0f, 0.0f};
+    bool m_bMarked = false;
+    bool m_bHovered = false;
+    bool m_bSelectable = true;
+    bool m_bShown = true;
+    bool m_bRemoved = false;
+    tz2::Timer m_RemovalTimer;
+    bool m_bLink = false;
+    bool m_bPreviewShown = false;
+    bool m_bFullPictureShown = false;
+    tz2::PtrOf<tz2::Sprite> m_pPictureSprite;
+    tz2::PtrOf<tz2::Sprite> m_pLabelSprite;
+    tz2::PtrOf<tz2::Texture> m_pLabelTexture;
+    tz2::PtrOf<tz2::Sprite> m_pParticleSprite;
+    tz2::PtrOf<tz2::Sprite> m_pLinkArrowSprite;
+    tz2::PtrOf<tz2::Sprite> m_pCornerHandles[4];  // top-left, top-right, bottom-left, bottom-right
+    bool m_bCustomColors = false;
+    tz2::ColorRGBAUChar m_Colors[kIconColorCount];
+    Group* m_pGroup = nullptr;
+    bool m_bInScreenSpace = false;
+    bool m_bOnBar = false;
+    bool m_bInBackSpace = false;
+    bool m_bCarried = false;
+    StoredView m_StoredView;
+    std::wstring m_HelpText;
+    std::wstring m_CursorText;
+    std::vector<int> m_KeyShortcuts;  // virtual-key codes
+    tz2::PtrOf<tz2::Texture> m_pBadgeTexture;
+    tz2::PtrOf<tz2::Sprite> m_pBadgeSprite;
+    bool m_bSeen = false;
+};

@@ -1,0 +1,60 @@
+// What a desktop icon needs of the application, handed to every icon when it
+// is made, so that icons never reach for the application object.
+//
+// `IconServices` is what only the application can do (its renderer and
+// texture manager, its frame clock, its animation flag, its picture cache);
+// `IconHost` bundles it with the member groups icons read: the settings,
+// colours and label font, the language texts, the camera views (which
+// icons also write: scene bounds, the camera move of a jump location), the
+// space modes, the render blocks and "bar" of the scene, and the input state
+// (the free-hand selection outline). Everything is borrowed; the host
+// outlives every icon made with it. Main thread only.
+#pragma once
+
+class Icon;
+struct ColorScheme;
+struct DesktopSettings;
+struct InteractionState;
+struct LabelFont;
+struct SceneElements;
+struct SpaceState;
+struct ViewState;
+
+namespace tz2 {
+class Lang;
+class Renderer;
+class TextureManager;
+}
+
+class IconServices {
+public:
+    // Null until the renderer exists.
+    virtual tz2::Renderer* getIconRenderer() const = 0;
+    virtual tz2::TextureManager* getIconTextureManager() const = 0;
+    // The frame timer's mean rate; 0 when unknown.
+    virtual double getIconFramesPerSecond() const = 0;
+    // Something moves this frame: keep the loop rendering.
+    virtual void markIconAnimating() = 0;
+    // The preview (or full-size picture) of the icon's file or shortcut
+    // target: true when the cache held it and it is on the icon already
+    // (through `Icon::applyLoadedPicture`); false when it was queued or
+    // previews are off.
+    virtual bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) = 0;
+    // Drops the full-size picture of that path unless another icon shows it.
+    virtual void releaseFullSizePicture(Icon* icon, bool fromTarget) = 0;
+
+protected:
+    ~IconServices() = default;
+};
+
+struct IconHost {
+    IconServices& services;
+    const DesktopSettings& settings;
+    const ColorScheme& colors;
+    const LabelFont& labelFont;
+    tz2::Lang& lang;
+    ViewState& views;
+    const SpaceState& spaces;
+    const SceneElements& scene;
+    const InteractionState& input;
+};
