@@ -34,6 +34,28 @@ bool isExtendedKey(int key)
     }
 }
 
+// The names of keys the layout may leave unnamed (Wine's layouts give the
+// numeric keypad no scan codes): the keypad and the function keys.
+std::wstring fallbackName(int key)
+{
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return L"Num " + std::to_wstring(key - VK_NUMPAD0);
+    if (key >= VK_F1 && key <= VK_F24) return L"F" + std::to_wstring(key - VK_F1 + 1);
+    switch (key) {
+    case VK_MULTIPLY:
+        return L"Num *";
+    case VK_ADD:
+        return L"Num +";
+    case VK_SUBTRACT:
+        return L"Num -";
+    case VK_DECIMAL:
+        return L"Num Del";
+    case VK_DIVIDE:
+        return L"Num /";
+    default:
+        return L"#" + std::to_wstring(key);
+    }
+}
+
 } // namespace
 
 std::wstring keyName(int virtualKey)
@@ -48,7 +70,7 @@ std::wstring keyName(int virtualKey)
         const int length = GetKeyNameTextW(keyData, name, 64);
         if (length > 0) return std::wstring(name, static_cast<size_t>(length));
     }
-    return L"#" + std::to_wstring(virtualKey);
+    return fallbackName(virtualKey);
 }
 
 std::wstring keyShortcutText(const std::vector<int>& virtualKeys)

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The name of one virtual key: letters and digits as themselves ("A", "7"),
-// any other key as the keyboard layout names it ("F5", "Num 1", "Space"),
-// or "#" and the code in decimal when the layout has no name for it.
+// any other key as the keyboard layout names it ("F5", "Num 1", "Space");
+// a keypad or function key the layout leaves unnamed as "Num 1" or "F5",
+// and any other such key as "#" and its code in decimal.
 std::wstring keyName(int virtualKey);
 
 // The names in list order. Neighbouring one-character names stand side by

@@ -1,7 +1,6 @@
 // Shell shortcut targets read through IShellLinkW without UI, update or search.
 #include "desktop/items/ShellShortcut.h"
 
-#include "desktop/core/ShellLink.h"
 #include "renderer/rendererdx9/ComPtr.h"
 
 #include <shobjidl.h>
@@ -13,9 +12,10 @@ namespace {
 const DWORD kQuietResolve = DWORD(SLR_NO_UI) | DWORD(SLR_NOUPDATE) | DWORD(SLR_NOSEARCH);
 
 // Loads the link file and resolves it; the link on success.
-HRESULT openLink(const std::wstring& path, HWND owner, DWORD flags, tz2::ComPtr<IShellLinkW>& link)
+HRESULT openLink(ShellLinkFactory factory, const std::wstring& path, HWND owner, DWORD flags,
+                 tz2::ComPtr<IShellLinkW>& link)
 {
-    HRESULT result = createShellLinkObject(link.outParam());
+    HRESULT result = factory(link.outParam());
     if (FAILED(result)) return result;
     if (!link.get()) return E_POINTER;
     tz2::ComPtr<IPersistFile> file;
@@ -39,11 +39,11 @@ HRESULT readPath(IShellLinkW& link, DWORD flags, std::wstring& out)
 
 } // namespace
 
-HRESULT resolveShortcut(const std::wstring& path, std::wstring& target)
+HRESULT resolveShortcut(const std::wstring& path, std::wstring& target, ShellLinkFactory factory)
 {
     target.clear();
     tz2::ComPtr<IShellLinkW> link;
-    HRESULT result = openLink(path, nullptr, kQuietResolve, link);
+    HRESULT result = openLink(factory, path, nullptr, kQuietResolve, link);
     if (FAILED(result)) return result;
     std::wstring found;
     result = readPath(*link.get(), SLGP_RAWPATH, found);
@@ -52,12 +52,12 @@ HRESULT resolveShortcut(const std::wstring& path, std::wstring& target)
     return result;
 }
 
-std::wstring getLinkTarget(const std::wstring& path, HWND askOwner)
+std::wstring getLinkTarget(const std::wstring& path, HWND askOwner, ShellLinkFactory factory)
 {
     std::wstring windowsPath = path;
     std::replace(windowsPath.begin(), windowsPath.end(), L'/', L'\\');
     tz2::ComPtr<IShellLinkW> link;
-    if (FAILED(openLink(windowsPath, askOwner, askOwner ? 0 : kQuietResolve, link))) return std::wstring();
+    if (FAILED(openLink(factory, windowsPath, askOwner, askOwner ? 0 : kQuietResolve, link))) return std::wstring();
     std::wstring target;
     if (FAILED(readPath(*link.get(), 0, target))) return std::wstring();
     return target;

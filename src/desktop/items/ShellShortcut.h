@@ -9,8 +9,11 @@
 // ("photo.jpeg" stays "photo.jpeg"). A file that is no readable shortcut,
 // or any failing step, gives an empty target and no message.
 //
-// The caller's thread must have COM initialised.
+// The caller's thread must have COM initialised. The link object comes from
+// a replaceable factory (ShellLink.h), so that tests can watch the calls.
 #pragma once
+
+#include "desktop/core/ShellLink.h"
 
 #include <windows.h>
 
@@ -18,9 +21,11 @@
 
 // The target for an icon (the link's raw path, up to 259 characters) into
 // `target`; empty on failure. Answers the result of the last step run.
-HRESULT resolveShortcut(const std::wstring& path, std::wstring& target);
+HRESULT resolveShortcut(const std::wstring& path, std::wstring& target,
+                        ShellLinkFactory factory = &createShellLinkObject);
 
 // The target's long path with "\" separators, or an empty string. With
 // `askOwner` the shell may ask the user (its windows owned by that one) and
 // search for a target that has moved; without it, it never does.
-std::wstring getLinkTarget(const std::wstring& path, HWND askOwner = nullptr);
+std::wstring getLinkTarget(const std::wstring& path, HWND askOwner = nullptr,
+                           ShellLinkFactory factory = &createShellLinkObject);
