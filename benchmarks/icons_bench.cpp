@@ -1,0 +1,155 @@
+// What desktop icons cost: making 1,000 and 5,000 file icons on a Direct3D 9
+// device (time per icon; texture memory as the device reports it and as the
+// textures' sizes add up: a 256 x 256 label with its mip-maps and, for a
+// file type without a theme picture, the shell's icon of the file, one per
+// path), and one `getLinkTarget` (asked every frame of a carry), for a
+// shortcut to a file and for one whose target is gone.
+//
+// The files are made in a temporary folder with a mix of types that have
+// no theme picture. Built on the tests' support (a `Tarvek` without the
+// desktop), so it runs through the tests' main; ctest never runs it:
+//   scripts/wine-run.sh --build build build/tests-bin/icons_bench.exe [--counts=1000,5000]
+#include "desktop/core/ShellLink.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/ShellShortcut.h"
+#include "fund/image/Image.h"
+#include "fund/io/file/File.h"
+#include "renderer/rendererdx9/RendererDx9.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/texture/Texture.h"
+#include "scene/texture/TextureManager.h"
+#include "support/HeadlessTarvek.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+
+double nowMilliseconds()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// Bytes of a 32-bit texture of that edge with its whole mip chain.
+double mippedBytes(int edge)
+{
+    double bytes = 0.0;
+    for (int size = edge; size >= 1; size /= 2) bytes += 4.0 * size * size;
+    return bytes;
+}
+
+std::vector<int> countsFromCommandLine()
+{
+    std::vector<int> counts;
+    const std::wstring line = GetCommandLineW();
+    const size_t at = line.find(L"--counts=");
+    std::wstring list = at == std::wstring::npos ? L"1000,5000" : line.substr(at + 9);
+    list = list.substr(0, list.find(L' '));
+    for (size_t start = 0; start < list.size();) {
+        const size_t comma = std::min(list.find(L',', start), list.size());
+        counts.push_back(std::stoi(list.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return counts;
+}
+
+// With `themePictures` every type has a picture in the theme (a 64 x 64
+// bitmap), so the icons share it and only their labels are their own.
+void makeIcons(int count, bool themePictures)
+{
+    tz2test::ComScope com;
+    HeadlessTarvek tarvek(HeadlessTarvek::RendererKind::Device, 1024, 768);
+    ASSERT_TRUE(tarvek.setUp());
+    tz2test::takeAssertions();  // the program folder of the tests holds no screen effect
+    tarvek.createLabelFont(L"Arial", 14);
+    auto* renderer = dynamic_cast<tz2::RendererDx9*>(tarvek.getRenderer());
+    ASSERT_NE(renderer, nullptr);
+
+    static const wchar_t* const kTypes[] = {L"txt", L"docx", L"pdf", L"zip", L"xlsx", L"html", L"mp3", L"exe"};
+    const std::wstring folder = tz2test::makeTempFolder(L"icons");
+    if (themePictures) {
+        const std::wstring bitmap = folder + L"/picture.bmp";
+        ASSERT_TRUE(tz2::Image(64, 64).save(tz2::Filename(bitmap.c_str())));
+        for (const wchar_t* type : kTypes) tarvek.addThemeFile(type + std::wstring(L".png"), tz2test::readFileBytes(bitmap));
+    }
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < count; ++i) {
+        paths.push_back(folder + L"/file" + std::to_wstring(i) + L"." + kTypes[i % 8]);
+        tz2::writeFile(paths.back(), "x", 1);
+    }
+
+    const UINT memoryBefore = renderer->getDevice()->GetAvailableTextureMem();
+    const double start = nowMilliseconds();
+    for (const std::wstring& path : paths) tarvek.makeIcon(path, IconKind::File);
+    const double elapsed = nowMilliseconds() - start;
+    const UINT memoryAfter = renderer->getDevice()->GetAvailableTextureMem();
+
+    int labels = 0, missingLabels = 0;
+    std::set<const tz2::Texture*> shellIcons;
+    for (const tz2::PtrOf<Icon>& icon : tarvek.items().m_Icons) {
+        tz2::Texture* label = icon->getLabelTexture();
+        if (label && label->getImage())
+            ++labels;
+        else
+            ++missingLabels;
+        const tz2::Texture* picture = icon->getPictureSprite()->getTexture();
+        if (picture && picture->isShellIcon()) shellIcons.insert(picture);
+    }
+    const double computed =
+        labels * mippedBytes(256) + static_cast<double>(shellIcons.size()) * mippedBytes(256);
+    std::printf("%d file icons%s: %.3f ms per icon (%.0f ms in all)\n", count,
+                themePictures ? " with theme pictures" : "", elapsed / count, elapsed);
+    std::printf("  labels on the device: %d, without: %d; shell-icon textures: %zu (one per path)\n", labels,
+                missingLabels, shellIcons.size());
+    std::printf("  texture memory by size: %.1f MB (%.0f KB per label, %.0f KB per shell icon)\n",
+                computed / (1024.0 * 1024.0), mippedBytes(256) / 1024.0, mippedBytes(256) / 1024.0);
+    std::printf("  texture memory the device reports used: %.1f MB of %.1f MB available before\n",
+                (double(memoryBefore) - double(memoryAfter)) / (1024.0 * 1024.0),
+                double(memoryBefore) / (1024.0 * 1024.0));
+    std::fflush(stdout);
+}
+
+TEST(IconsBench, MakingFileIcons)
+{
+    for (int count : countsFromCommandLine()) makeIcons(count, false);
+    makeIcons(1000, true);
+}
+
+TEST(IconsBench, OneLinkTarget)
+{
+    tz2test::ComScope com;
+    const std::wstring folder = tz2test::makeTempFolder(L"links");
+    const std::wstring target = folder + L"/notes.txt", gone = folder + L"/gone.txt";
+    tz2::writeFile(target, "x", 1);
+    tz2::writeFile(gone, "x", 1);
+    const auto backslashed = [](std::wstring path) {
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return path;
+    };
+    ASSERT_TRUE(SUCCEEDED(createShortcut(backslashed(target), backslashed(folder + L"/notes.lnk"), L"")));
+    ASSERT_TRUE(SUCCEEDED(createShortcut(backslashed(gone), backslashed(folder + L"/gone.lnk"), L"")));
+    DeleteFileW(gone.c_str());
+    for (const wchar_t* link : {L"/notes.lnk", L"/gone.lnk"}) {
+        const int rounds = 500;
+        const double start = nowMilliseconds();
+        for (int i = 0; i < rounds; ++i) getLinkTarget(folder + link);
+        const double each = (nowMilliseconds() - start) / rounds;
+        std::printf("one getLinkTarget (%ls): %.3f ms\n", link + 1, each);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
