@@ -1,9 +1,11 @@
 // A `Tarvek` without the desktop, for the tests of icons, groups and the
-// camera: a view window of the test's own, the real helper window over it
-// and a renderer (recording, or Direct3D 9 on the view), the scene's render
-// blocks, sprite block and "bar" made by the test, the language group
-// "icon" from a small table, a theme folder of the test's own and a frame
-// rate the test sets. Members are reached through the accessors.
+// camera: a view window of the test's own and a renderer (recording, or
+// Direct3D 9 on the view), the scene's render blocks, sprite block and "bar"
+// made by the test, the language group "icon" from a small table, a theme
+// folder of the test's own and a frame rate the test sets. Members are
+// reached through the accessors. It makes no helper window: that window's
+// class is the program's own, and the tests of the program's start look for
+// it on the display the tests share.
 //
 // The theme folder lies under the program folder's data/textures/themes,
 // named after the process and a counter, and is removed with the object
@@ -78,8 +80,7 @@ public:
         m_View = CreateWindowExW(0, L"STATIC", L"view", style, 0, 0, m_iRendererWidth, m_iRendererHeight, nullptr,
                                  nullptr, nullptr, nullptr);
         m_Hwnd = m_View;
-        if (!m_View || !createHelperWindow() || !createRenderer(m_iRendererWidth, m_iRendererHeight, false))
-            return false;
+        if (!m_View || !createRenderer(m_iRendererWidth, m_iRendererHeight, false)) return false;
         m_Scene.m_pDesktopBlock = new tz2::RenderBlock;
         m_Scene.m_pScreenSpace1Block = new tz2::RenderBlock;
         m_Scene.m_pScreenSpace2Block = new tz2::RenderBlock;
