@@ -73,7 +73,7 @@ void makeIcons(int count, bool themePictures)
     tz2test::ComScope com;
     HeadlessTarvek tarvek(HeadlessTarvek::RendererKind::Device, 1024, 768);
     ASSERT_TRUE(tarvek.setUp());
-    tz2test::takeAssertions();  // the program folder of the tests holds no screen effect
+    tz2test::takeAssertions(); // the program folder of the tests holds no screen effect
     tarvek.createLabelFont(L"Arial", 14);
     auto* renderer = dynamic_cast<tz2::RendererDx9*>(tarvek.getRenderer());
     ASSERT_NE(renderer, nullptr);
@@ -83,7 +83,8 @@ void makeIcons(int count, bool themePictures)
     if (themePictures) {
         const std::wstring bitmap = folder + L"/picture.bmp";
         ASSERT_TRUE(tz2::Image(64, 64).save(tz2::Filename(bitmap.c_str())));
-        for (const wchar_t* type : kTypes) tarvek.addThemeFile(type + std::wstring(L".png"), tz2test::readFileBytes(bitmap));
+        for (const wchar_t* type : kTypes)
+            tarvek.addThemeFile(type + std::wstring(L".png"), tz2test::readFileBytes(bitmap));
     }
     std::vector<std::wstring> paths;
     for (int i = 0; i < count; ++i) {
@@ -108,8 +109,7 @@ void makeIcons(int count, bool themePictures)
         const tz2::Texture* picture = icon->getPictureSprite()->getTexture();
         if (picture && picture->isShellIcon()) shellIcons.insert(picture);
     }
-    const double computed =
-        labels * mippedBytes(256) + static_cast<double>(shellIcons.size()) * mippedBytes(256);
+    const double computed = labels * mippedBytes(256) + static_cast<double>(shellIcons.size()) * mippedBytes(256);
     std::printf("%d file icons%s: %.3f ms per icon (%.0f ms in all)\n", count,
                 themePictures ? " with theme pictures" : "", elapsed / count, elapsed);
     std::printf("  labels on the device: %d, without: %d; shell-icon textures: %zu (one per path)\n", labels,

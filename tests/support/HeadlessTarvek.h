@@ -59,8 +59,7 @@ public:
 
     explicit HeadlessTarvek(RendererKind kind = RendererKind::Recording, int width = 1000, int height = 500)
         : m_Kind(kind), m_iRendererWidth(width), m_iRendererHeight(height)
-    {
-    }
+    {}
 
     ~HeadlessTarvek() override
     {
@@ -80,6 +79,7 @@ public:
         m_View = CreateWindowExW(0, L"STATIC", L"view", style, 0, 0, m_iRendererWidth, m_iRendererHeight, nullptr,
                                  nullptr, nullptr, nullptr);
         m_Hwnd = m_View;
+        installSceneHost();
         if (!m_View || !createRenderer(m_iRendererWidth, m_iRendererHeight, false)) return false;
         m_Scene.m_pDesktopBlock = new tz2::RenderBlock;
         m_Scene.m_pScreenSpace1Block = new tz2::RenderBlock;

@@ -412,8 +412,7 @@ public:
 
 protected:
     // ---- What the icons ask of the application (TarvekIcons.cpp) ---------
-    tz2::Renderer* getIconRenderer() const override;
-    tz2::TextureManager* getIconTextureManager() const override;
+    void releaseIconTexture(tz2::Texture& texture) override;
     double getIconFramesPerSecond() const override;
     void markIconAnimating() override { m_bAnimating = true; }
     // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
@@ -458,7 +457,8 @@ protected:
     ViewState m_Views;
     IconLists m_Items;
     // Handed to every icon: the member groups above and this application.
-    IconHost m_IconHost{*this, m_Settings, m_Colors, m_LabelFont, m_Lang, m_Views, m_Spaces, m_Scene, m_Input};
+    IconHost m_IconHost{*this,  m_SceneHost, m_Settings, m_Colors, m_LabelFont,
+                        m_Lang, m_Views,     m_Spaces,   m_Scene,  m_Input};
     HoverState m_Hover;
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;

@@ -4,50 +4,23 @@
 #include "desktop/items/Icon.h"
 #include "renderer/Renderer.h"
 
-float Tarvek::getViewOffsetX() const
-{
-    return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetX;
-}
+float Tarvek::getViewOffsetX() const { return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetX; }
 
-float Tarvek::getViewOffsetY() const
-{
-    return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetY;
-}
+float Tarvek::getViewOffsetY() const { return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetY; }
 
-void Tarvek::setViewOffsetX(float offset)
-{
-    activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetX = offset;
-}
+void Tarvek::setViewOffsetX(float offset) { activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetX = offset; }
 
-void Tarvek::setViewOffsetY(float offset)
-{
-    activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetY = offset;
-}
+void Tarvek::setViewOffsetY(float offset) { activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetY = offset; }
 
-float Tarvek::getViewZoomX() const
-{
-    return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomX;
-}
+float Tarvek::getViewZoomX() const { return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomX; }
 
-float Tarvek::getViewZoomY() const
-{
-    return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomY;
-}
+float Tarvek::getViewZoomY() const { return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomY; }
 
-void Tarvek::setViewZoomX(float zoom)
-{
-    ::setViewZoomX(m_Views, m_Spaces.m_bScreenSpaceMode, zoom);
-}
+void Tarvek::setViewZoomX(float zoom) { ::setViewZoomX(m_Views, m_Spaces.m_bScreenSpaceMode, zoom); }
 
-void Tarvek::setViewZoomY(float zoom)
-{
-    ::setViewZoomY(m_Views, m_Spaces.m_bScreenSpaceMode, zoom);
-}
+void Tarvek::setViewZoomY(float zoom) { ::setViewZoomY(m_Views, m_Spaces.m_bScreenSpaceMode, zoom); }
 
-float Tarvek::minimumViewZoom() const
-{
-    return ::minimumViewZoom(m_Views, m_Spaces.m_bScreenSpaceMode);
-}
+float Tarvek::minimumViewZoom() const { return ::minimumViewZoom(m_Views, m_Spaces.m_bScreenSpaceMode); }
 
 void Tarvek::zoomViewAtPointer(float step)
 {
@@ -56,10 +29,7 @@ void Tarvek::zoomViewAtPointer(float step)
     zoomViewAbout(m_Views, m_Spaces.m_bScreenSpaceMode, step, m_Input.m_ZoomAnchor);
 }
 
-void Tarvek::computeSceneBounds()
-{
-    ::computeSceneBounds(m_Views, m_Items.m_Icons);
-}
+void Tarvek::computeSceneBounds() { ::computeSceneBounds(m_Views, m_Items.m_Icons); }
 
 void Tarvek::extendSceneBounds(const tz2::Vector2Float& point, float margin)
 {
@@ -88,7 +58,8 @@ void Tarvek::fitViewToMonitor()
     if (m_Monitors.size() < 2) return;
     int width = 0, height = 0;
     if (!getRendererSize(width, height)) return;
-    const tz2::RectInt monitor = toRendererPixels(m_Monitors[static_cast<size_t>(monitorAtPointer())], screenToRenderer());
+    const tz2::RectInt monitor =
+        toRendererPixels(m_Monitors[static_cast<size_t>(monitorAtPointer())], screenToRenderer());
     fitMoveToMonitor(m_Views.m_CameraMove, monitor, width, height);
 }
 
@@ -97,12 +68,6 @@ float Tarvek::depthRangeFactor() const
     return ::depthRangeFactor(m_Views, m_Input, m_Gestures.m_bSelectAllDepths, areMarkedInDesktopSpace());
 }
 
-float Tarvek::depthRange() const
-{
-    return ::depthRange(m_Views, depthRangeFactor());
-}
+float Tarvek::depthRange() const { return ::depthRange(m_Views, depthRangeFactor()); }
 
-float Tarvek::narrowDepthRange() const
-{
-    return ::depthRange(m_Views, m_Views.m_fDepthFactorNarrow);
-}
+float Tarvek::narrowDepthRange() const { return ::depthRange(m_Views, m_Views.m_fDepthFactorNarrow); }

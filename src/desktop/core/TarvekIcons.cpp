@@ -2,6 +2,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/items/Icon.h"
+#include "renderer/Renderer.h"
 
 namespace {
 
@@ -16,20 +17,12 @@ void forEachIcon(IconLists& items, Action action)
 
 } // namespace
 
-tz2::Renderer* Tarvek::getIconRenderer() const
+void Tarvek::releaseIconTexture(tz2::Texture& texture)
 {
-    return getRenderer();
+    if (tz2::Renderer* renderer = getRenderer()) renderer->releaseTexture(texture);
 }
 
-tz2::TextureManager* Tarvek::getIconTextureManager() const
-{
-    return getTextureManager();
-}
-
-double Tarvek::getIconFramesPerSecond() const
-{
-    return m_FrameTimer.averageFramesPerSecond();
-}
+double Tarvek::getIconFramesPerSecond() const { return m_FrameTimer.averageFramesPerSecond(); }
 
 void Tarvek::addIcon(Icon* icon)
 {

@@ -23,5 +23,5 @@ struct CameraMove {
     // False: the move drives the active view through the view accessors
     // (with their minimum zoom); true: the view of one given space directly.
     bool moveOfSpace = false;
-    bool moveSpaceIsScreen = false;  // with moveOfSpace: the screen space, else the desktop space
+    bool moveSpaceIsScreen = false; // with moveOfSpace: the screen space, else the desktop space
 };

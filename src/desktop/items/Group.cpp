@@ -8,15 +8,9 @@
 #include <new>
 
 TZ2_DEFINE_CLASS(Group, "Group", tz2::Node)
-void Group::describeClass(tz2::ClassBuilder<Group>& c)
-{
-    c.setFactory(&Group::create);
-}
+void Group::describeClass(tz2::ClassBuilder<Group>& c) { c.setFactory(&Group::create); }
 
-tz2::Object* Group::create()
-{
-    return new (std::nothrow) Group;
-}
+tz2::Object* Group::create() { return new (std::nothrow) Group; }
 
 void Group::addMember(Icon* icon)
 {

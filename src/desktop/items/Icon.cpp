@@ -53,15 +53,9 @@ std::wstring freshTargetExtension(const tz2::Filename& link)
 } // namespace
 
 TZ2_DEFINE_CLASS(Icon, "Icon", tz2::Node)
-void Icon::describeClass(tz2::ClassBuilder<Icon>& c)
-{
-    c.setFactory(&Icon::create);
-}
+void Icon::describeClass(tz2::ClassBuilder<Icon>& c) { c.setFactory(&Icon::create); }
 
-tz2::Object* Icon::create()
-{
-    return new (std::nothrow) Icon;
-}
+tz2::Object* Icon::create() { return new (std::nothrow) Icon; }
 
 Icon::Icon()
 {
@@ -100,10 +94,7 @@ void Icon::setRemoved(bool removed)
     if (removed) m_RemovalTimer.start();
 }
 
-float Icon::getRemovalTime() const
-{
-    return static_cast<float>(m_RemovalTimer.elapsedMilliseconds());
-}
+float Icon::getRemovalTime() const { return static_cast<float>(m_RemovalTimer.elapsedMilliseconds()); }
 
 IconSpace Icon::getSpace() const
 {
@@ -131,10 +122,7 @@ bool Icon::isShown() const
     return m_bShown;
 }
 
-bool Icon::isVisible() const
-{
-    return m_pPictureSprite && m_pPictureSprite->isVisible();
-}
+bool Icon::isVisible() const { return m_pPictureSprite && m_pPictureSprite->isVisible(); }
 
 void Icon::setVisible(bool visible)
 {
@@ -174,10 +162,7 @@ bool Icon::isPictureOrText() const
     return m_bLink && isImageExtension(m_LinkTarget.getExtension());
 }
 
-bool Icon::isGroupMarker() const
-{
-    return m_pGroup && m_pGroup->isMarker(this);
-}
+bool Icon::isGroupMarker() const { return m_pGroup && m_pGroup->isMarker(this); }
 
 bool Icon::nameStartsWith(const std::wstring& text) const
 {

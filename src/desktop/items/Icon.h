@@ -52,7 +52,7 @@ struct IconHost;
 namespace tz2 {
 class Sprite;
 class Texture;
-}
+} // namespace tz2
 
 class Icon : public tz2::Node, public tz2::Renderable {
     TZ2_DECLARE_CLASS(Icon)
@@ -298,7 +298,7 @@ private:
     // The view of the icon's space (the screen-space view in the screen
     // space, else the desktop view).
     const CameraView& ownView() const;
-    // Renderer width / height; 1 without a renderer.
+    // Renderer width / height; 1 without a renderer (scene host).
     float aspect() const;
     // Picture image height / width; 1 without a picture.
     float imageAspect() const;
@@ -337,7 +337,7 @@ private:
     tz2::Filename m_LinkTarget;
     IconKind m_Kind = IconKind::File;
     tz2::DateTime m_Date;
-    std::wstring m_Extension;  // lower case, without the dot; files and folders only
+    std::wstring m_Extension; // lower case, without the dot; files and folders only
     uint32_t m_uFileSizeHigh = 0;
     uint32_t m_uFileSizeLow = 0;
     tz2::Vector2Float m_Position{0.0f, 0.0f};
@@ -345,12 +345,12 @@ private:
     float m_fSize = 0.0f;
     float m_fFadeInWidth = 0.0f;
     float m_fFadeOutWidth = 0.0f;
-    float m_fScaleX = 1.0f;  // stretch of a back-space picture
+    float m_fScaleX = 1.0f; // stretch of a back-space picture
     float m_fScaleY = 1.0f;
-    tz2::RectFloat m_TextExtents;  // notes: the text's box in the label texture, as fractions
+    tz2::RectFloat m_TextExtents; // notes: the text's box in the label texture, as fractions
     float m_fCurrentSize = 1.0f;
-    float m_fStoredSize = 0.0f;    // kept by the line arrangement; nothing reads it back
-    tz2::RectFloat m_ScreenRect;   // the picture on screen, recomputed every frame
+    float m_fStoredSize = 0.0f;  // kept by the line arrangement; nothing reads it back
+    tz2::RectFloat m_ScreenRect; // the picture on screen, recomputed every frame
     tz2::Vector2Float m_Centre{0.0f, 0.0f};
     bool m_bMarked = false;
     bool m_bHovered = false;
@@ -366,7 +366,7 @@ private:
     tz2::PtrOf<tz2::Texture> m_pLabelTexture;
     tz2::PtrOf<tz2::Sprite> m_pParticleSprite;
     tz2::PtrOf<tz2::Sprite> m_pLinkArrowSprite;
-    tz2::PtrOf<tz2::Sprite> m_pCornerHandles[4];  // top-left, top-right, bottom-left, bottom-right
+    tz2::PtrOf<tz2::Sprite> m_pCornerHandles[4]; // top-left, top-right, bottom-left, bottom-right
     bool m_bCustomColors = false;
     tz2::ColorRGBAUChar m_Colors[kIconColorCount];
     Group* m_pGroup = nullptr;
@@ -377,7 +377,7 @@ private:
     StoredView m_StoredView;
     std::wstring m_HelpText;
     std::wstring m_CursorText;
-    std::vector<int> m_KeyShortcuts;  // virtual-key codes
+    std::vector<int> m_KeyShortcuts; // virtual-key codes
     tz2::PtrOf<tz2::Texture> m_pBadgeTexture;
     tz2::PtrOf<tz2::Sprite> m_pBadgeSprite;
     bool m_bSeen = false;

@@ -13,10 +13,7 @@ bool Icon::containsPoint(const tz2::Vector2Float& point) const
     return m_ScreenRect.contains(point);
 }
 
-float Icon::distanceToCentre(const tz2::Vector2Float& point) const
-{
-    return (point - m_Centre).length();
-}
+float Icon::distanceToCentre(const tz2::Vector2Float& point) const { return (point - m_Centre).length(); }
 
 bool Icon::isHitBySelectionRect(const tz2::RectFloat& rect) const
 {
@@ -40,8 +37,8 @@ void Icon::markIfInFreeSelection()
     const float w = isText() ? textWidth() * m_fSize : m_fSize;
     const float h = isText() ? textHeight() * m_fSize : 1.5f * m_fSize;
     const tz2::Vector2Float& p = m_Position;
-    for (const tz2::Vector2Float& corner : {p, p + tz2::Vector2Float(w, h), p + tz2::Vector2Float(0.0f, h),
-                                            p + tz2::Vector2Float(w, 0.0f)})
+    for (const tz2::Vector2Float& corner :
+         {p, p + tz2::Vector2Float(w, h), p + tz2::Vector2Float(0.0f, h), p + tz2::Vector2Float(w, 0.0f)})
         if (!isPointInFreeSelection(corner)) return;
     m_bMarked = true;
 }

@@ -1,14 +1,15 @@
 // What a desktop icon needs of the application, handed to every icon when it
 // is made, so that icons never reach for the application object.
 //
-// `IconServices` is what only the application can do (its renderer and
-// texture manager, its frame clock, its animation flag, its picture cache);
-// `IconHost` bundles it with the member groups icons read: the settings,
-// colours and label font, the language texts, the camera views (which
-// icons also write: scene bounds, the camera move of a jump location), the
-// space modes, the render blocks and "bar" of the scene, and the input state
-// (the free-hand selection outline). Everything is borrowed; the host
-// outlives every icon made with it. Main thread only.
+// `IconServices` is what only the application can do (the device objects of
+// its renderer, its frame clock, its animation flag, its picture cache);
+// `IconHost` bundles it with the application's scene host (the renderer's
+// size and textures, the texture manager) and the member groups icons read:
+// the settings, colours and label font, the language texts, the camera views
+// (which icons also write: scene bounds, the camera move of a jump
+// location), the space modes, the render blocks and "bar" of the scene, and
+// the input state (the free-hand selection outline). Everything is borrowed;
+// the host outlives every icon made with it. Main thread only.
 #pragma once
 
 class Icon;
@@ -22,15 +23,15 @@ struct ViewState;
 
 namespace tz2 {
 class Lang;
-class Renderer;
-class TextureManager;
-}
+class SceneHost;
+class Texture;
+} // namespace tz2
 
 class IconServices {
 public:
-    // Null until the renderer exists.
-    virtual tz2::Renderer* getIconRenderer() const = 0;
-    virtual tz2::TextureManager* getIconTextureManager() const = 0;
+    // Drops the texture's device object (before a device reset); nothing
+    // without a renderer.
+    virtual void releaseIconTexture(tz2::Texture& texture) = 0;
     // The frame timer's mean rate; 0 when unknown.
     virtual double getIconFramesPerSecond() const = 0;
     // Something moves this frame: keep the loop rendering.
@@ -49,6 +50,7 @@ protected:
 
 struct IconHost {
     IconServices& services;
+    tz2::SceneHost& sceneHost;
     const DesktopSettings& settings;
     const ColorScheme& colors;
     const LabelFont& labelFont;

@@ -4,29 +4,26 @@
 #pragma once
 
 enum class IconKind : int {
-    File = 0,         // a file of the desktop folder
-    Folder = 1,       // a folder of the desktop folder
-    GroupMarker = 2,  // a corner or end marker of a group
-    Origin = 3,       // the icon new icons are placed around
-    Jumper = 4,       // a jump location that keeps a camera view
-    MoveButton = 5,   // top-bar buttons: move, zoom, hide (closes the bar), about
+    File = 0,        // a file of the desktop folder
+    Folder = 1,      // a folder of the desktop folder
+    GroupMarker = 2, // a corner or end marker of a group
+    Origin = 3,      // the icon new icons are placed around
+    Jumper = 4,      // a jump location that keeps a camera view
+    MoveButton = 5,  // top-bar buttons: move, zoom, hide (closes the bar), about
     ZoomButton = 6,
     HideButton = 7,
     AboutButton = 8,
-    Plain = 9,        // no behaviour of its own
-    View = 10,        // an item labelled "View"
-    Text = 11,        // a note; its label is its content
-    UndoButton = 12,  // top-bar buttons: undo, redo
+    Plain = 9,       // no behaviour of its own
+    View = 10,       // an item labelled "View"
+    Text = 11,       // a note; its label is its content
+    UndoButton = 12, // top-bar buttons: undo, redo
     RedoButton = 13,
-    Trash = 14,       // the recycle bin
-    Computer = 15,    // the computer folder
+    Trash = 14,    // the recycle bin
+    Computer = 15, // the computer folder
 };
 
 // A file-system item: any kind outside 2 to 15 (in practice files and folders).
-constexpr bool isFileSystemKind(IconKind kind)
-{
-    return static_cast<int>(kind) < 2 || static_cast<int>(kind) > 15;
-}
+constexpr bool isFileSystemKind(IconKind kind) { return static_cast<int>(kind) < 2 || static_cast<int>(kind) > 15; }
 
 // An icon stands in exactly one space. Desktop: at its depth, seen through
 // the desktop view. Screen ("Top Space"): a flat layer in front, seen

@@ -10,7 +10,7 @@
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "fund/object/PropertyTags.h"
-#include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 #include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/SpriteBlock.h"
@@ -60,9 +60,10 @@ const CameraView& Icon::ownView() const
 
 float Icon::aspect() const
 {
-    const tz2::Renderer* renderer = m_pHost ? m_pHost->services.getIconRenderer() : nullptr;
-    if (!renderer || renderer->getHeight() <= 0) return 1.0f;
-    return static_cast<float>(renderer->getWidth()) / static_cast<float>(renderer->getHeight());
+    if (!m_pHost) return 1.0f;
+    const int width = m_pHost->sceneHost.getRendererWidth(), height = m_pHost->sceneHost.getRendererHeight();
+    if (width <= 0 || height <= 0) return 1.0f;
+    return static_cast<float>(width) / static_cast<float>(height);
 }
 
 float Icon::imageAspect() const
@@ -78,10 +79,7 @@ tz2::Vector2Float Icon::halfExtent() const
     return tz2::Vector2Float(m_fSize / 2.0f, m_fSize / 2.0f);
 }
 
-void Icon::updateCentre()
-{
-    m_Centre = m_Position + halfExtent();
-}
+void Icon::updateCentre() { m_Centre = m_Position + halfExtent(); }
 
 void Icon::extendSceneBounds()
 {
@@ -91,10 +89,7 @@ void Icon::extendSceneBounds()
 
 // ---- Size and position ----------------------------------------------------------
 
-float Icon::getSize() const
-{
-    return isText() ? textWidth() * m_fSize : m_fSize;
-}
+float Icon::getSize() const { return isText() ? textWidth() * m_fSize : m_fSize; }
 
 void Icon::setSize(float size)
 {
@@ -117,15 +112,9 @@ void Icon::setCurrentSize(float size)
     m_fCurrentSize = width > 0.0f ? size / width : 0.0f;
 }
 
-float Icon::getScaledWidth() const
-{
-    return m_fCurrentSize * m_fScaleX;
-}
+float Icon::getScaledWidth() const { return m_fCurrentSize * m_fScaleX; }
 
-float Icon::getScaledHeight() const
-{
-    return m_fCurrentSize * m_fScaleY * imageAspect() * aspect();
-}
+float Icon::getScaledHeight() const { return m_fCurrentSize * m_fScaleY * imageAspect() * aspect(); }
 
 tz2::Vector2Float Icon::getBottomRight() const
 {
@@ -169,15 +158,9 @@ void Icon::finishMove()
     updateLayout();
 }
 
-void Icon::setCentre(const tz2::Vector2Float& point)
-{
-    setPosition(point - halfExtent());
-}
+void Icon::setCentre(const tz2::Vector2Float& point) { setPosition(point - halfExtent()); }
 
-void Icon::jumpToCentre(const tz2::Vector2Float& point)
-{
-    jumpToPosition(point - halfExtent());
-}
+void Icon::jumpToCentre(const tz2::Vector2Float& point) { jumpToPosition(point - halfExtent()); }
 
 void Icon::setCurrentCentre(const tz2::Vector2Float& point, bool relayout)
 {
@@ -245,8 +228,8 @@ void Icon::updateLayout()
         place(m_pPictureSprite, m_ScreenRect);
         const tz2::RectFloat& r = m_ScreenRect;
         const float k = m_pHost->settings.m_fKeyShortcutOffset;
-        place(m_pLinkArrowSprite, tz2::RectFloat(r.left, r.bottom - (r.bottom - r.top) / k, r.left + (r.right - r.left) / k,
-                                                 r.bottom));
+        place(m_pLinkArrowSprite,
+              tz2::RectFloat(r.left, r.bottom - (r.bottom - r.top) / k, r.left + (r.right - r.left) / k, r.bottom));
         const float labelTop = r.bottom + 0.1f * ss;
         place(m_pLabelSprite, tz2::RectFloat(sx - ss, labelTop, sx + 2.0f * ss, labelTop + 3.0f * ss * screenAspect));
         place(m_pBadgeSprite, tz2::RectFloat(r.right, r.top, r.right + 3.0f * ss, r.top + 3.0f * ss));
@@ -320,8 +303,8 @@ void Icon::setScreenSpace(bool on)
     joinBlockOfSpace();
 
     const CameraView& newView = ownView();
-    m_Position = tz2::Vector2Float(onScreen.x / newView.zoomX + newView.offsetX,
-                                   onScreen.y / newView.zoomY + newView.offsetY);
+    m_Position =
+        tz2::Vector2Float(onScreen.x / newView.zoomX + newView.offsetX, onScreen.y / newView.zoomY + newView.offsetY);
     m_CurrentPosition = tz2::Vector2Float(currentOnScreen.x / newView.zoomX + newView.offsetX,
                                           currentOnScreen.y / newView.zoomY + newView.offsetY);
     m_fSize = m_fCurrentSize = sizeOnScreen / newView.zoomX;
@@ -338,10 +321,9 @@ void Icon::setBackSpace(bool on)
         loadFullPicture();
     leaveAllBlocks();
     if (on && !isText() && !m_pCornerHandles[0]) {
-        static const wchar_t* const kCorners[4] = {L"cornertl.png", L"cornertr.png", L"cornerbl.png",
-                                                   L"cornerbr.png"};
+        static const wchar_t* const kCorners[4] = {L"cornertl.png", L"cornertr.png", L"cornerbl.png", L"cornerbr.png"};
         for (int corner = 0; corner < 4; ++corner) {
-            tz2::TextureManager* textures = m_pHost->services.getIconTextureManager();
+            tz2::TextureManager* textures = m_pHost->sceneHost.getTextureManager();
             m_pCornerHandles[corner] =
                 makeSprite(textures ? textures->getTexture(themePicture(kCorners[corner]), false) : nullptr);
         }
@@ -416,8 +398,7 @@ bool Icon::flyToStoredView()
     if (!m_pHost) return false;
     CameraMove& move = m_pHost->views.m_CameraMove;
     if (move.moving) return false;
-    const CameraView& view =
-        m_StoredView.screenSpace ? m_pHost->views.m_ScreenSpaceView : m_pHost->views.m_DesktopView;
+    const CameraView& view = m_StoredView.screenSpace ? m_pHost->views.m_ScreenSpaceView : m_pHost->views.m_DesktopView;
     if (view.offsetX == m_StoredView.offset.x && view.offsetY == m_StoredView.offset.y &&
         view.zoomX == m_StoredView.zoomX && view.zoomY == m_StoredView.zoomY)
         return false;

@@ -11,7 +11,7 @@
 #include "desktop/items/ShellShortcut.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/lang/Lang.h"
-#include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
 #include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/texture/Texture.h"
@@ -34,10 +34,10 @@ constexpr unsigned kBadgeFormat = DT_WORDBREAK;
 // Labels and help texts of the scene's own items, language group "icon".
 struct SceneItemText {
     IconKind kind;
-    const wchar_t* labelKey;  // null: the label is `fixedLabel`
+    const wchar_t* labelKey; // null: the label is `fixedLabel`
     const wchar_t* fixedLabel;
-    const wchar_t* helpKey;   // null: no help; the label key again: the label
-    bool counted;             // the label is followed by a counter of its kind
+    const wchar_t* helpKey; // null: no help; the label key again: the label
+    bool counted;           // the label is followed by a counter of its kind
 };
 
 constexpr SceneItemText kSceneItemTexts[] = {
@@ -55,15 +55,15 @@ int g_iTextCount = 0;
 
 tz2::Texture* fileTexture(const IconHost& host, const tz2::Filename& file, bool shellIcon)
 {
-    tz2::TextureManager* textures = host.services.getIconTextureManager();
+    tz2::TextureManager* textures = host.sceneHost.getTextureManager();
     return textures ? textures->getTexture(file, shellIcon) : nullptr;
 }
 
-// A new texture from the renderer, made on the device: size x size with
-// automatic mip-maps.
-tz2::PtrOf<tz2::Texture> newDrawnTexture(tz2::Renderer& renderer, int size)
+// A new texture of the renderer's kind, made on the device: size x size
+// with automatic mip-maps; null without a renderer.
+tz2::PtrOf<tz2::Texture> newDrawnTexture(const IconHost& host, int size)
 {
-    tz2::PtrOf<tz2::Texture> texture = renderer.createTexture();
+    tz2::PtrOf<tz2::Texture> texture = host.sceneHost.createRendererTexture();
     if (!texture) return texture;
     texture->setSize(size, size);
     texture->setAutoMipMaps(true);
@@ -161,10 +161,7 @@ void Icon::buildFileItem(const std::wstring& path)
     readFileSize();
 }
 
-void Icon::showFilePicture(const tz2::Filename& file)
-{
-    setPicture(fileTexture(*m_pHost, file, false));
-}
+void Icon::showFilePicture(const tz2::Filename& file) { setPicture(fileTexture(*m_pHost, file, false)); }
 
 void Icon::showShellIcon(const std::wstring& path)
 {
@@ -179,19 +176,17 @@ void Icon::showShellIcon(const std::wstring& path)
 
 tz2::Texture* Icon::createLabelTexture()
 {
-    if (!m_pLabelSprite || !m_pHost) return nullptr;
-    tz2::Renderer* renderer = m_pHost->services.getIconRenderer();
-    if (!renderer) return nullptr;
+    if (!m_pLabelSprite || !m_pHost || !m_pHost->sceneHost.hasRenderer()) return nullptr;
     if (isFileSystemItem()) {
         if (!m_pHost->settings.m_bShowExt)
             m_Label = m_File.getName();
         else if (!m_Extension.empty())
             m_Label = m_File.getName() + L"." + m_Extension;
     }
-    tz2::PtrOf<tz2::Texture> texture = newDrawnTexture(*renderer, kLabelTextureSize);
+    tz2::PtrOf<tz2::Texture> texture = newDrawnTexture(*m_pHost, kLabelTextureSize);
     if (!texture) return nullptr;
     texture->fill(tz2::ColorRGBAUChar(0, 0, 0, 255));
-    tz2::GdiFontHandle font = m_pHost->labelFont.m_hLabelFont;
+    tz2::GdiFontHandle font = m_pHost->labelFont.get();
     if (isText()) {
         tz2::RectInt box;
         texture->measureText(box, m_Label, kMeasureNoteFormat, font);
@@ -221,10 +216,9 @@ void Icon::recreateTextures()
 
 void Icon::releaseTextures()
 {
-    tz2::Renderer* renderer = m_pHost ? m_pHost->services.getIconRenderer() : nullptr;
-    if (!renderer) return;
-    if (m_pLabelTexture) renderer->releaseTexture(*m_pLabelTexture);
-    if (m_pBadgeTexture) renderer->releaseTexture(*m_pBadgeTexture);
+    if (!m_pHost) return;
+    if (m_pLabelTexture) m_pHost->services.releaseIconTexture(*m_pLabelTexture);
+    if (m_pBadgeTexture) m_pHost->services.releaseIconTexture(*m_pBadgeTexture);
 }
 
 void Icon::getDisplayName(std::wstring& out) const
@@ -241,9 +235,7 @@ void Icon::updateKeyShortcutBadge()
 {
     if (!m_pHost) return;
     if (!m_pBadgeSprite) {
-        tz2::Renderer* renderer = m_pHost->services.getIconRenderer();
-        if (!renderer) return;
-        m_pBadgeTexture = newDrawnTexture(*renderer, kBadgeTextureSize);
+        m_pBadgeTexture = newDrawnTexture(*m_pHost, kBadgeTextureSize);
         if (!m_pBadgeTexture) return;
         m_pBadgeSprite = makeSprite(m_pBadgeTexture.get());
     }
@@ -256,7 +248,7 @@ void Icon::drawBadge()
     m_pBadgeTexture->fill(tz2::ColorRGBAUChar(255, 255, 255, 255));
     const tz2::ColorRGBAUChar& text = getColor(IconColorSlot::IconText);
     m_pBadgeTexture->drawText(keyShortcutText(m_KeyShortcuts), kBadgeFormat, tz2::ColorBGRUChar(text.b, text.g, text.r),
-                              m_pHost->labelFont.m_hLabelFont);
+                              m_pHost->labelFont.get());
 }
 
 // ---- Pictures --------------------------------------------------------------------
@@ -306,8 +298,7 @@ void Icon::loadFullPicture()
 
 void Icon::showPlaceholderPicture()
 {
-    if (m_bPreviewShown && m_pPictureSprite && isFileSystemItem() && m_pHost)
-        showFilePicture(themePicture(L"pic.jpg"));
+    if (m_bPreviewShown && m_pPictureSprite && isFileSystemItem() && m_pHost) showFilePicture(themePicture(L"pic.jpg"));
 }
 
 bool Icon::wantsPicture(const tz2::Filename& path, bool fullSize) const

@@ -1,7 +1,7 @@
 // Shell shortcut targets read through IShellLinkW without UI, update or search.
 #include "desktop/items/ShellShortcut.h"
 
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 
 #include <shobjidl.h>
 

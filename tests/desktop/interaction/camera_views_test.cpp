@@ -18,8 +18,8 @@
 
 namespace {
 
-using tz2test::HeadlessTarvek;
 using tz2::RectInt;
+using tz2test::HeadlessTarvek;
 using V = tz2::Vector2Float;
 
 TEST(CameraViews, MinimumZoomFollowsTheWidthOfTheScene)
@@ -52,7 +52,7 @@ TEST(CameraViews, ZoomAboutTheAnchorKeepsItsSpacePoint)
 {
     ViewState views;
     views.m_SceneBounds = tz2::RectFloat(0.0f, 0.0f, 1.0f, 1.0f);
-    views.m_DesktopView = CameraView{2.0f, 4.0f, 0.5f, 0.5f};  // visible: 2 units from (2, 4)
+    views.m_DesktopView = CameraView{2.0f, 4.0f, 0.5f, 0.5f}; // visible: 2 units from (2, 4)
     const V anchor(0.5f, 0.5f);
     const auto pointUnder = [&](const CameraView& v) {
         return V(anchor.x / v.zoomX + v.offsetX, anchor.y / v.zoomY + v.offsetY);
@@ -185,7 +185,7 @@ TEST_F(CameraViewsTest, TheApplicationMapsItsMonitorsIntoRendererPixels)
     // the left monitor's left edge.
     m_Tarvek.monitors() = {RectInt(0, 0, 1000, 1000), RectInt(-1000, 0, 0, 1000)};
     m_Tarvek.setClientArea(-1000, 0, 2000, 1000);
-    m_Tarvek.setPosition(100, 300);  // client pixels: on the left monitor
+    m_Tarvek.setPosition(100, 300); // client pixels: on the left monitor
     EXPECT_EQ(m_Tarvek.getRendererX(), 50);
     EXPECT_EQ(m_Tarvek.monitorAtPointer(), 1);
     m_Tarvek.setPosition(1500, 300);
@@ -194,7 +194,7 @@ TEST_F(CameraViewsTest, TheApplicationMapsItsMonitorsIntoRendererPixels)
     CameraMove& move = m_Tarvek.views().m_CameraMove;
     move.moveTargetOffset = V(0.0f, 0.0f);
     move.moveZoomXTo = move.moveZoomYTo = 1.0f;
-    m_Tarvek.fitViewToMonitor();  // the primary is the right half of the renderer
+    m_Tarvek.fitViewToMonitor(); // the primary is the right half of the renderer
     EXPECT_FLOAT_EQ(move.moveZoomXTo, 0.5f);
     EXPECT_FLOAT_EQ(move.moveTargetOffset.x, -1.0f);
 

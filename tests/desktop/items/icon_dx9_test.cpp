@@ -4,7 +4,7 @@
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconGeometry.h"
 #include "fund/image/Image.h"
-#include "renderer/rendererdx9/ComPtr.h"
+#include "platform/ComPtr.h"
 #include "renderer/rendererdx9/RendererDx9.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/texture/Texture.h"
@@ -22,9 +22,9 @@ namespace {
 using tz2test::HeadlessTarvek;
 
 struct LabelPixels {
-    int opaqueWhite = 0;  // text
-    int transparent = 0;  // background
-    int other = 0;        // anti-aliased edges and anything else
+    int opaqueWhite = 0; // text
+    int transparent = 0; // background
+    int other = 0;       // anti-aliased edges and anything else
 };
 
 LabelPixels countLabelPixels(tz2::Texture& label)

@@ -35,7 +35,7 @@ protected:
     }
 
     tz2test::ComScope m_Com;
-    HeadlessTarvek m_Tarvek;  // 1000 x 500
+    HeadlessTarvek m_Tarvek; // 1000 x 500
 };
 
 TEST_F(IconHitTest, PointerOnTheEdgesIsOnTheIcon)
@@ -46,9 +46,9 @@ TEST_F(IconHitTest, PointerOnTheEdgesIsOnTheIcon)
         V point;
         bool on;
     } cases[] = {
-        {"top-left corner", V(0.2f, 0.2f), true},     {"bottom-right corner", V(0.3f, 0.4f), true},
-        {"left edge", V(0.2f, 0.3f), true},           {"bottom edge", V(0.25f, 0.4f), true},
-        {"left of it", V(0.199f, 0.3f), false},       {"below it", V(0.25f, 0.401f), false},
+        {"top-left corner", V(0.2f, 0.2f), true}, {"bottom-right corner", V(0.3f, 0.4f), true},
+        {"left edge", V(0.2f, 0.3f), true},       {"bottom edge", V(0.25f, 0.4f), true},
+        {"left of it", V(0.199f, 0.3f), false},   {"below it", V(0.25f, 0.401f), false},
         {"inside", V(0.25f, 0.3f), true},
     };
     for (const Case& c : cases) {
@@ -63,11 +63,11 @@ TEST_F(IconHitTest, PointerOnTheEdgesIsOnTheIcon)
 // back-space picture is taken only when it lies wholly inside.
 TEST_F(IconHitTest, SelectionRectangles)
 {
-    Icon* file = icon();  // box (0.2, 0.2, 0.3, 0.4) in space units
+    Icon* file = icon(); // box (0.2, 0.2, 0.3, 0.4) in space units
     Icon* picture = icon();
     picture->setBackSpace(true);
     tz2::PtrOf<tz2::Texture> image = m_Tarvek.getRenderer()->createTexture(std::make_unique<tz2::Image>(100, 50));
-    picture->setPicture(image.get());  // box (0.2, 0.2, 0.3, 0.3): half as tall, aspect 2
+    picture->setPicture(image.get()); // box (0.2, 0.2, 0.3, 0.3): half as tall, aspect 2
     struct Case {
         const char* name;
         tz2::RectFloat rect;
@@ -97,12 +97,9 @@ TEST(IconPolygon, RayCrossingsAndPolygons)
         V point;
         bool inside;
     } cases[] = {
-        {"inside a square", &square, V(0.5f, 0.5f), true},
-        {"left of a square", &square, V(-0.5f, 0.5f), false},
-        {"right of a square", &square, V(1.5f, 0.5f), false},
-        {"above a square", &square, V(0.5f, -0.5f), false},
-        {"in the arm of an L", &ell, V(0.25f, 0.25f), true},
-        {"in the foot of an L", &ell, V(0.75f, 0.75f), true},
+        {"inside a square", &square, V(0.5f, 0.5f), true},      {"left of a square", &square, V(-0.5f, 0.5f), false},
+        {"right of a square", &square, V(1.5f, 0.5f), false},   {"above a square", &square, V(0.5f, -0.5f), false},
+        {"in the arm of an L", &ell, V(0.25f, 0.25f), true},    {"in the foot of an L", &ell, V(0.75f, 0.75f), true},
         {"in the notch of an L", &ell, V(0.75f, 0.25f), false},
     };
     for (const Case& c : cases) {
@@ -127,7 +124,7 @@ TEST(IconPolygon, RayCrossingsAndPolygons)
 TEST_F(IconHitTest, FreeHandSelectionMarksWholeIconsOfTheActiveSpace)
 {
     InteractionState& input = m_Tarvek.input();
-    Icon* file = icon();  // 0.1 square at (0.2, 0.2); its test box reaches 0.15 down
+    Icon* file = icon(); // 0.1 square at (0.2, 0.2); its test box reaches 0.15 down
     const auto polygon = [](float left, float top, float right, float bottom) {
         return std::vector<V>{V(left, top), V(right, top), V(right, bottom), V(left, bottom)};
     };

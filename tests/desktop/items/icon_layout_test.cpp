@@ -48,7 +48,7 @@ protected:
     }
 
     tz2test::ComScope m_Com;
-    HeadlessTarvek m_Tarvek;  // renderer 1000 x 500: aspect 2
+    HeadlessTarvek m_Tarvek; // renderer 1000 x 500: aspect 2
 };
 
 TEST(IconGlide, FactorsPerFrame)
@@ -90,7 +90,7 @@ TEST_F(IconLayoutTest, GlideMovesAShareOfTheRemainingWayPerFrame)
         Icon* icon = restingIcon(tz2::Vector2Float(0.0f, 0.0f), 0.1f);
         icon->setRemoved(c.removed);
         icon->setSize(0.2f);
-        icon->setPosition(tz2::Vector2Float(1.0f, 0.5f));  // one frame of the glide
+        icon->setPosition(tz2::Vector2Float(1.0f, 0.5f)); // one frame of the glide
         EXPECT_NEAR(icon->getCurrentPosition().x, c.positionShare, kTolerance);
         EXPECT_NEAR(icon->getCurrentPosition().y, 0.5f * c.positionShare, kTolerance);
         EXPECT_NEAR(icon->getCurrentSize(), 0.1f + 0.1f * c.sizeShare, kTolerance);
@@ -107,11 +107,11 @@ TEST_F(IconLayoutTest, FramesAreAskedUntilTheIconIsHomeAndNoLonger)
         const char* name;
         float zoom;
         float fromSize, toSize;
-        bool move;  // from (0, 0) to 5 and 3 sizes away
+        bool move; // from (0, 0) to 5 and 3 sizes away
     } cases[] = {
-        {"moving at zoom 0.1", 0.1f, 1.0f, 1.0f, true},      {"moving at zoom 1", 1.0f, 0.1f, 0.1f, true},
-        {"moving at zoom 10", 10.0f, 0.01f, 0.01f, true},    {"shrinking at zoom 0.1", 0.1f, 1.0f, 0.5f, false},
-        {"shrinking at zoom 1", 1.0f, 0.1f, 0.05f, false},   {"shrinking at zoom 10", 10.0f, 0.01f, 0.005f, false},
+        {"moving at zoom 0.1", 0.1f, 1.0f, 1.0f, true},     {"moving at zoom 1", 1.0f, 0.1f, 0.1f, true},
+        {"moving at zoom 10", 10.0f, 0.01f, 0.01f, true},   {"shrinking at zoom 0.1", 0.1f, 1.0f, 0.5f, false},
+        {"shrinking at zoom 1", 1.0f, 0.1f, 0.05f, false},  {"shrinking at zoom 10", 10.0f, 0.01f, 0.005f, false},
         {"growing at zoom 10", 10.0f, 0.01f, 0.02f, false},
     };
     for (const Case& c : cases) {
@@ -172,7 +172,7 @@ TEST_F(IconLayoutTest, ShortcutArrowSitsInTheBottomLeftCorner)
     Icon* link = m_Tarvek.makeIcon(L"C:/desktop/to.lnk", IconKind::File);
     link->setSize(0.14f);
     link->setCurrentSize(0.14f);
-    link->jumpToPosition(tz2::Vector2Float(0.0f, 0.0f));  // key-shortcut offset 7
+    link->jumpToPosition(tz2::Vector2Float(0.0f, 0.0f)); // key-shortcut offset 7
     const tz2::RectFloat& arrow = link->getLinkArrowSprite()->getUVPosSize();
     EXPECT_NEAR(arrow.left, 0.0f, kTolerance);
     EXPECT_NEAR(arrow.right, 0.02f, kTolerance);
@@ -186,7 +186,7 @@ TEST_F(IconLayoutTest, ScreenSpaceRoundTripKeepsPositionAndSize)
     views.m_DesktopView = CameraView{0.3f, -0.2f, 2.5f, 2.5f};
     views.m_ScreenSpaceView = CameraView{1.0f, 1.0f, 0.5f, 0.5f};
     Icon* icon = restingIcon(tz2::Vector2Float(0.4f, 0.1f), 0.08f);
-    icon->setPosition(tz2::Vector2Float(0.5f, 0.2f));  // gliding
+    icon->setPosition(tz2::Vector2Float(0.5f, 0.2f)); // gliding
     const tz2::Vector2Float position = icon->getPosition(), current = icon->getCurrentPosition();
     const float currentSize = icon->getCurrentSize();
 
@@ -321,8 +321,7 @@ TEST_F(IconLayoutTest, NoteSizesFollowTheTextWidth)
     note->setCurrentSize(0.1f);
     note->jumpToPosition(tz2::Vector2Float(0.0f, 0.0f));
     EXPECT_NEAR(note->getCentre().x, 0.05f, kTolerance);
-    EXPECT_NEAR(note->getScreenWidth(), 4.0f * (note->getScreenRect().right - note->getScreenRect().left),
-                kTolerance);
+    EXPECT_NEAR(note->getScreenWidth(), 4.0f * (note->getScreenRect().right - note->getScreenRect().left), kTolerance);
 }
 
 TEST_F(IconLayoutTest, JumpLocationFliesToItsStoredView)

@@ -27,20 +27,14 @@ std::wstring backslashed(std::wstring path)
     return path;
 }
 
-void writeEmptyFile(const std::wstring& path)
-{
-    ASSERT_TRUE(tz2::writeFile(path, "x", 1));
-}
+void writeEmptyFile(const std::wstring& path) { ASSERT_TRUE(tz2::writeFile(path, "x", 1)); }
 
 void makeLink(const std::wstring& target, const std::wstring& link)
 {
     ASSERT_TRUE(SUCCEEDED(createShortcut(backslashed(target), backslashed(link), L"")));
 }
 
-std::string narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
+std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 bool logHas(const std::vector<std::string>& log, const std::string& line)
 {
@@ -88,7 +82,7 @@ TEST_F(IconTest, ClassificationByKindExtensionAndShortcutTarget)
 
     struct Case {
         const char* name;
-        const wchar_t* file;  // in the folder; empty for the scene's own items
+        const wchar_t* file; // in the folder; empty for the scene's own items
         IconKind kind;
         bool fileSystemItem, folder, program, pictureOrText;
     } cases[] = {
@@ -149,7 +143,7 @@ TEST_F(IconTest, PictureChoice)
         const char* name;
         const wchar_t* file;
         IconKind kind;
-        std::wstring picture;  // the picture texture's file
+        std::wstring picture; // the picture texture's file
         bool shellIcon;
     } cases[] = {
         {"theme picture of the extension", L"a.txt", IconKind::File, m_Tarvek.themePath(L"txt.png"), false},
@@ -206,9 +200,9 @@ TEST_F(IconTest, ShellIconShowsItsSquareCrop)
     Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/report.xyz", IconKind::File);
     const tz2::Texture* picture = icon->getPictureSprite()->getTexture();
     ASSERT_TRUE(picture && picture->isShellIcon());
-    EXPECT_EQ(icon->getPictureSprite()->getSourceRect(),
-              squareCropOfShellIcon(picture->getVisibleBounds(), picture->getTextureWidth(),
-                                    picture->getTextureHeight()));
+    EXPECT_EQ(
+        icon->getPictureSprite()->getSourceRect(),
+        squareCropOfShellIcon(picture->getVisibleBounds(), picture->getTextureWidth(), picture->getTextureHeight()));
 }
 
 // Labels are drawn white on opaque black into a new 256 x 256 texture; for
@@ -257,8 +251,7 @@ TEST_F(IconTest, SceneItemsTakeTheirTextsAndCountJumpLocationsAndNotes)
     Icon* origin = m_Tarvek.makeIcon(m_Tarvek.themePath(L"origin.png"), IconKind::Origin);
     EXPECT_EQ(origin->getLabel(), L"Origin");
     EXPECT_EQ(origin->getHelpText(), L"The centre of your desktop");
-    EXPECT_EQ(origin->getPictureSprite()->getTexture()->getFilename().getFullPath(),
-              m_Tarvek.themePath(L"origin.png"));
+    EXPECT_EQ(origin->getPictureSprite()->getTexture()->getFilename().getFullPath(), m_Tarvek.themePath(L"origin.png"));
     Icon* trash = m_Tarvek.makeIcon(m_Tarvek.themePath(L"trash.png"), IconKind::Trash);
     EXPECT_EQ(trash->getHelpText(), L"Recycle bin");
 
@@ -293,8 +286,8 @@ TEST_F(IconTest, NoteExtentsAreCentredAndMeasuredWithTheNoteFormat)
     EXPECT_FLOAT_EQ(extents.left + extents.right, 1.0f);
     EXPECT_LT(extents.left, extents.right);
     const std::string texture = tz2test::RecordingRenderer::label(note->getLabelTexture());
-    EXPECT_TRUE(logHas(m_Tarvek.recording()->takeLog(), "texture.measureText " + texture + " " +
-                                                            narrow(note->getLabel()) + " 9233"));
+    EXPECT_TRUE(logHas(m_Tarvek.recording()->takeLog(),
+                       "texture.measureText " + texture + " " + narrow(note->getLabel()) + " 9233"));
 }
 
 TEST_F(IconTest, KeyBadgeShowsTheKeysNames)
@@ -396,8 +389,9 @@ TEST_F(IconTest, RemovalFromTheSceneLeavesNoTraceInAnyBlock)
         icon->setCarried(c.carried);
         icon->setScreenSpace(c.screenSpace);
         icon->setBackSpace(c.backSpace);
-        EXPECT_EQ(icon->getSpace(), c.backSpace ? IconSpace::Back : c.screenSpace ? IconSpace::Screen
-                                                                                   : IconSpace::Desktop);
+        EXPECT_EQ(icon->getSpace(), c.backSpace     ? IconSpace::Back
+                                    : c.screenSpace ? IconSpace::Screen
+                                                    : IconSpace::Desktop);
         const int drawnBy = int(contains(scene.m_pDesktopBlock->getRenderables(), icon)) +
                             int(contains(scene.m_pScreenSpace2Block->getRenderables(), icon)) +
                             int(contains(scene.m_pBackSpaceBlock->getRenderables(), icon));

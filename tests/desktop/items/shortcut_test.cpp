@@ -77,7 +77,7 @@ public:
             AddRef();
             return S_OK;
         }
-        return m_Inner->QueryInterface(id, out);  // IPersistFile: the real object's
+        return m_Inner->QueryInterface(id, out); // IPersistFile: the real object's
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_References; }
     ULONG STDMETHODCALLTYPE Release() override
@@ -184,7 +184,8 @@ TEST(ShellShortcut, TargetsComeWholeAndBrokenLinksStayUntouched)
         if (c.deleted) {
             // The shell may or may not find a moved target without searching;
             // either it names the stored target or nothing.
-            EXPECT_TRUE(resolved.empty() || samePath(resolved, c.target)) << std::string(resolved.begin(), resolved.end());
+            EXPECT_TRUE(resolved.empty() || samePath(resolved, c.target))
+                << std::string(resolved.begin(), resolved.end());
             EXPECT_TRUE(target.empty() || samePath(target, c.target));
         } else {
             EXPECT_TRUE(SUCCEEDED(result));
