@@ -35,6 +35,7 @@
 #include "desktop/core/ColorScheme.h"
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/DesktopSettings.h"
+#include "desktop/core/EditorHost.h"
 #include "desktop/core/IconIdCounter.h"
 #include "desktop/core/LabelFont.h"
 #include "desktop/core/OverlayState.h"
@@ -56,6 +57,7 @@
 #include "desktop/items/IconLists.h"
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/SortOptions.h"
+#include "editor/SceneEditor.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 #include "platform/ComPtr.h"
@@ -378,6 +380,34 @@ public:
     void closeRenameDialog(bool end);
     void closeSetTextDialog(bool end);
 
+    // ---- Scene editor (TarvekEditor.cpp) ---------------------------------
+    // The editor's dialogs over the running scene (`m_Editor`): one Object
+    // Tree (a second opening brings it to the front), Add Object and Edit
+    // Object, each at most once; their handles and flags are `m_Dialogs`'.
+    void openObjectTreeDialog();
+    void onObjectTreeDialogClosed();
+    bool isObjectTreeDialogOpen() const;
+    HWND getObjectTreeDialog() const;
+    void openAddObjectDialog();
+    void onAddObjectDialogClosed();
+    void openEditObjectDialog();
+    void onEditObjectDialogClosed();
+    // Key W: the Add Object, Edit Object and Object Tree dialogs, in that order.
+    void openSceneEditor();
+    // Key S: the selected object and the graph it reaches into a file the
+    // user chooses; a failure shows a box naming the path.
+    void saveSelectedObject();
+    // Key L: a ".qv" object file the user chooses, linked as "Child" into the
+    // tree's selected node, else into the rendered root.
+    void loadAndLinkObjectFile();
+    // The object tree's and the Edit dialog's object-manager listeners:
+    // registered by init, removed by quit (and by the destructor), so that no
+    // later current object reaches a deleted desktop.
+    void registerEditorListeners();
+    void removeEditorListeners();
+    // Seam: file choosers in place of the standard Save and Load dialogs.
+    void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load);
+
     // ---- Layout snapshots (TarvekLayout.cpp) -----------------------------
     // Sets the layout-changed flag, keeps the loop running and restarts the
     // layout timer: the update saves a snapshot 600 ms later.
@@ -469,6 +499,13 @@ protected:
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;
+    // The scene editor; after the dialog slots and the animation flag it
+    // uses, destroyed (its dialogs and listeners with it) before them.
+    DesktopEditorHost m_EditorHost{*this, m_SceneHost, m_bAnimating};
+    SceneEditor m_Editor{m_EditorHost,
+                         {m_Dialogs.m_hObjectTreeDialog, m_Dialogs.m_bObjectTreeDialogOpen},
+                         {m_Dialogs.m_hAddObjectDialog, m_Dialogs.m_bAddObjectDialogOpen},
+                         {m_Dialogs.m_hEditObjectDialog, m_Dialogs.m_bEditObjectDialogOpen}};
     // Last: destroyed first, after the destructor has stopped every worker.
     WorkerThreads m_Workers;
 };

@@ -58,6 +58,7 @@ bool Tarvek::init()
     // Before any setting is read: a user copy from an earlier build gains
     // the keys it lacks.
     upgradeUserConfig();
+    registerEditorListeners();
     installTrayIcon();
     startUpdateCheckAtStartup();
     return true;
@@ -65,6 +66,7 @@ bool Tarvek::init()
 
 void Tarvek::quit()
 {
+    removeEditorListeners();
     stopWorkers();
     removeTrayIcon();
     WindowApplication::quit();

@@ -64,6 +64,24 @@ void ObjectManager::addListener(const ObjectListener& listener)
     m_Listeners.push_back(listener);
 }
 
+void ObjectManager::removeListener(const ObjectListener& listener)
+{
+    if (!listener) return;
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    for (auto it = m_Listeners.begin(); it != m_Listeners.end();) {
+        if (*it == listener)
+            it = m_Listeners.erase(it);
+        else
+            ++it;
+    }
+}
+
+int ObjectManager::getListenerCount()
+{
+    std::lock_guard<CriticalSection> guard(m_Lock);
+    return static_cast<int>(m_Listeners.size());
+}
+
 Object* ObjectManager::getCurrentObject()
 {
     std::lock_guard<CriticalSection> guard(m_Lock);

@@ -49,8 +49,14 @@ public:
     // with it, in order of addition, while holding the lock.
     void setCurrentObject(Object* object);
     Object* getCurrentObject();
-    // Appends the listener; the manager keeps its reference for good.
+    // Appends the listener; the manager keeps its reference until
+    // `removeListener` takes it away.
     void addListener(const ObjectListener& listener);
+    // Drops every entry of that listener (null and unknown ones change
+    // nothing). Whoever adds a listener that calls into an object removes it
+    // before that object goes, so that no later current object reaches it.
+    void removeListener(const ObjectListener& listener);
+    int getListenerCount();
 
     // Appends every live object in ascending id order, without taking the
     // lock: only for the leak report at exit, when other threads have ended.

@@ -172,6 +172,33 @@ TEST(ObjectManager, ListenersHearEveryCurrentObjectInOrderOfAddition)
     EXPECT_EQ(g_heard, (Heard{{1, a.get()}, {2, a.get()}, {1, nullptr}, {2, nullptr}}));
 }
 
+std::vector<std::pair<int, Object*>> g_heardLater;
+void thirdListener(Object* o) { g_heardLater.emplace_back(3, o); }
+void fourthListener(Object* o) { g_heardLater.emplace_back(4, o); }
+
+TEST(ObjectManager, RemovedListenerIsNeverCalledAgainAndItsReferenceIsGiven)
+{
+    auto& manager = ObjectManager::instance();
+    const int before = manager.getListenerCount();
+    tz2::ObjectListener first(new tz2::FunctionCallback1Param<void, Object*>(&thirdListener));
+    tz2::ObjectListener second(new tz2::FunctionCallback1Param<void, Object*>(&fourthListener));
+    manager.addListener(first);
+    manager.addListener(second);
+    manager.addListener(first); // twice: both entries go
+    manager.removeListener(first);
+    manager.removeListener(tz2::ObjectListener()); // null: nothing
+    EXPECT_EQ(manager.getListenerCount(), before + 1);
+    EXPECT_EQ(first->getReferenceCount(), 1) << "only the test's handle is left";
+
+    Ptr a(new Object);
+    g_heardLater.clear();
+    manager.setCurrentObject(a.get());
+    using Heard = std::vector<std::pair<int, Object*>>;
+    EXPECT_EQ(g_heardLater, (Heard{{4, a.get()}}));
+    manager.removeListener(second);
+    EXPECT_EQ(manager.getListenerCount(), before);
+}
+
 TEST(ObjectManager, ObjectsMadeOnTwoThreadsGetDistinctIds)
 {
     const int perThread = 2000;

@@ -1,0 +1,48 @@
+#include "desktop/core/EditorHost.h"
+
+#include "app/WindowApplication.h"
+#include "res/ResourceIds.h"
+
+#include <utility>
+
+tz2::Node* DesktopEditorHost::getRenderedRoot() { return m_Application.getRenderedRoot(); }
+
+tz2::Node* DesktopEditorHost::getNotRenderedRoot() { return m_Application.getNotRenderedRoot(); }
+
+HWND DesktopEditorHost::getSceneWindow() { return m_Application.getHwnd(); }
+
+tz2::SceneHost& DesktopEditorHost::getSceneHost() { return m_SceneHost; }
+
+void DesktopEditorHost::onAddObjectDialogOpened()
+{
+    m_Application.setKeepRunning(true);
+    m_bAnimating = true;
+}
+
+void DesktopEditorHost::onObjectTreeShown(bool shown) { m_Application.checkMenuItem(IDM_OBJECTTREE, shown); }
+
+HINSTANCE DesktopEditorHost::getDialogInstance()
+{
+    void* instance = m_Application.getInstanceHandle();
+    return instance ? static_cast<HINSTANCE>(instance) : SceneEditorHost::getDialogInstance();
+}
+
+bool DesktopEditorHost::chooseSaveFile(std::wstring& path)
+{
+    if (m_SaveChooser) return m_SaveChooser(path);
+    m_Application.renderFrame();
+    return SceneEditorHost::chooseSaveFile(path);
+}
+
+bool DesktopEditorHost::chooseLoadFile(std::wstring& path)
+{
+    if (m_LoadChooser) return m_LoadChooser(path);
+    m_Application.renderFrame();
+    return SceneEditorHost::chooseLoadFile(path);
+}
+
+void DesktopEditorHost::setFileChoosers(FileChooser save, FileChooser load)
+{
+    m_SaveChooser = std::move(save);
+    m_LoadChooser = std::move(load);
+}
