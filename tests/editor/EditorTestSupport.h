@@ -1,0 +1,278 @@
+// Support of the scene editor's tests: a host with two root nodes of the
+// test's own, a scene window, the recording scene host (render-list
+// invalidations) and the Move dialog behind a seam; readers of a tree-view
+// control's items; the graph as text, to see whether a step changed it.
+#pragma once
+
+#include "editor/MoveObjectDialog.h"
+#include "editor/ObjectTreeModel.h"
+#include "editor/SceneEditor.h"
+#include "editor/SceneEditorHost.h"
+#include "fund/object/Node.h"
+#include "fund/object/ObjectManager.h"
+#include "fund/object/Ptr.h"
+#include "res/ResourceIds.h"
+#include "support/RecordingSceneHost.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace editortest {
+
+inline void initControls()
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                           ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+// A plain popup window standing for the window the scene is drawn into.
+inline HWND makeSceneWindow()
+{
+    static const wchar_t* const kClass = L"EditorTestSceneWindow";
+    static const bool registered = [] {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = &DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kClass;
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    (void)registered;
+    return CreateWindowExW(0, kClass, L"scene", WS_POPUP | WS_VISIBLE, 600, 0, 300, 200, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+class TestEditorHost : public SceneEditorHost {
+public:
+    TestEditorHost()
+    {
+        m_NotRendered = tz2::makePtr<tz2::Node>();
+        m_NotRendered->setName(L"NotRenderedNode");
+        m_Rendered = tz2::makePtr<tz2::Node>();
+        m_Rendered->setName(L"RenderedNode");
+        m_SceneWindow = makeSceneWindow();
+    }
+    ~TestEditorHost() override
+    {
+        if (m_SceneWindow) DestroyWindow(m_SceneWindow);
+    }
+
+    tz2::Node* getRenderedRoot() override { return m_Rendered.get(); }
+    tz2::Node* getNotRenderedRoot() override { return m_NotRendered.get(); }
+    HWND getSceneWindow() override { return m_SceneWindow; }
+    tz2::SceneHost& getSceneHost() override { return m_SceneHost; }
+    void onAddObjectDialogOpened() override { ++addOpenings; }
+    void onObjectTreeShown(bool shown) override { treeShown = shown; }
+    bool chooseSaveFile(std::wstring& path) override
+    {
+        ++saveChoices;
+        if (chosenPath.empty()) return false;
+        path = chosenPath;
+        return true;
+    }
+    bool chooseLoadFile(std::wstring& path) override { return chooseSaveFile(path); }
+    void runMoveDialog(MoveObjectDialog& dialog, HWND owner) override
+    {
+        ++moveDialogs;
+        if (moveRunner) moveRunner(dialog, owner);
+    }
+
+    // Drops both roots (the graph goes with them unless the test holds it).
+    void releaseRoots()
+    {
+        m_Rendered = nullptr;
+        m_NotRendered = nullptr;
+    }
+
+    int invalidations() const { return m_SceneHost.getInvalidationCount(); }
+
+    std::function<void(MoveObjectDialog&, HWND)> moveRunner;
+    std::wstring chosenPath;
+    int moveDialogs = 0;
+    int saveChoices = 0;
+    int addOpenings = 0;
+    bool treeShown = false;
+
+private:
+    tz2test::RecordingSceneHost m_SceneHost;
+    tz2::PtrOf<tz2::Node> m_NotRendered;
+    tz2::PtrOf<tz2::Node> m_Rendered;
+    HWND m_SceneWindow = nullptr;
+};
+
+// The host's dialog slots, as the program keeps them.
+struct Slots {
+    HWND treeHandle = nullptr, addHandle = nullptr, editHandle = nullptr;
+    bool treeOpen = false, addOpen = false, editOpen = false;
+    DialogSlot tree() { return {treeHandle, treeOpen}; }
+    DialogSlot add() { return {addHandle, addOpen}; }
+    DialogSlot edit() { return {editHandle, editOpen}; }
+};
+
+// ---- The tree-view control ---------------------------------------------------
+
+inline std::wstring itemText(HWND tree, HTREEITEM item)
+{
+    wchar_t buffer[512] = {};
+    TVITEMW read = {};
+    read.mask = TVIF_TEXT | TVIF_HANDLE;
+    read.hItem = item;
+    read.pszText = buffer;
+    read.cchTextMax = 512;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    return buffer;
+}
+
+inline HTREEITEM nextItem(HWND tree, HTREEITEM item, UINT relation)
+{
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+inline void collectItems(HWND tree, HTREEITEM first, std::vector<HTREEITEM>& out)
+{
+    for (HTREEITEM item = first; item; item = nextItem(tree, item, TVGN_NEXT)) {
+        out.push_back(item);
+        collectItems(tree, nextItem(tree, item, TVGN_CHILD), out);
+    }
+}
+
+// Every item, depth first in the control's order.
+inline std::vector<HTREEITEM> allItems(HWND tree)
+{
+    std::vector<HTREEITEM> items;
+    collectItems(tree, nextItem(tree, nullptr, TVGN_ROOT), items);
+    return items;
+}
+
+inline void dumpItems(HWND tree, HTREEITEM first, int depth, std::wstring& out)
+{
+    for (HTREEITEM item = first; item; item = nextItem(tree, item, TVGN_NEXT)) {
+        out += std::wstring(2 * static_cast<size_t>(depth), L' ') + itemText(tree, item) + L"\n";
+        dumpItems(tree, nextItem(tree, item, TVGN_CHILD), depth + 1, out);
+    }
+}
+
+// The control's items as indented lines.
+inline std::wstring dumpTree(HWND tree)
+{
+    std::wstring out;
+    dumpItems(tree, nextItem(tree, nullptr, TVGN_ROOT), 0, out);
+    return out;
+}
+
+// The first item with that text, or null.
+inline HTREEITEM findItem(HWND tree, const std::wstring& text)
+{
+    for (HTREEITEM item : allItems(tree))
+        if (itemText(tree, item) == text) return item;
+    return nullptr;
+}
+
+inline HWND makeTreeControl()
+{
+    initControls();
+    return CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// A tree built afresh from the roots, as indented lines.
+inline std::wstring freshDump(tz2::Node* notRendered, tz2::Node* rendered)
+{
+    HWND tree = makeTreeControl();
+    std::wstring out;
+    {
+        ObjectTreeModel model(tree);
+        model.rebuild(notRendered, rendered);
+        out = dumpTree(tree);
+    }
+    DestroyWindow(tree);
+    return out;
+}
+
+inline std::wstring narrowToWide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// The point at the middle of an item, in the client area of the tree's parent.
+inline POINT itemPointInParent(HWND tree, HTREEITEM item)
+{
+    RECT rect = {};
+    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+    POINT point = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    MapWindowPoints(tree, GetParent(tree), &point, 1);
+    return point;
+}
+
+// ---- The graph -----------------------------------------------------------------
+
+inline void describeGraph(tz2::Object* object, std::set<unsigned>& seen, std::wstring& out)
+{
+    if (!object) return;
+    out += std::to_wstring(object->getId());
+    tz2::Node* node = asNode(object);
+    if (!node || !seen.insert(object->getId()).second) {
+        out += L" ";
+        return;
+    }
+    out += L"{";
+    for (auto it = node->linksBegin(); it != node->linksEnd(); ++it) {
+        out += narrowToWide(it->first->getName()) + L":";
+        for (const tz2::Ptr& link : it->second) describeGraph(link.get(), seen, out);
+        out += L";";
+    }
+    out += L"} ";
+}
+
+// The graph below both roots as text: ids and links, each node once.
+inline std::wstring graphText(tz2::Node* notRendered, tz2::Node* rendered)
+{
+    std::set<unsigned> seen;
+    std::wstring out;
+    describeGraph(notRendered, seen, out);
+    describeGraph(rendered, seen, out);
+    return out;
+}
+
+inline int liveCount()
+{
+    auto& manager = tz2::ObjectManager::instance();
+    return manager.getCreatedCount() - manager.getDestroyedCount();
+}
+
+// Runs the modal dialog and, once it shows, presses the button (with the
+// link combo set to `linkType` first when given).
+inline void runMoveDialogPressing(MoveObjectDialog& dialog, HWND owner, int button, const std::wstring& linkType = L"")
+{
+    struct Press {
+        MoveObjectDialog* dialog;
+        int button;
+        std::wstring linkType;
+    };
+    static Press* s_pPress = nullptr;
+    Press press{&dialog, button, linkType};
+    s_pPress = &press;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+        if (!s_pPress || !s_pPress->dialog->getWindow()) return;
+        KillTimer(nullptr, id);
+        HWND window = s_pPress->dialog->getWindow();
+        if (!s_pPress->linkType.empty()) {
+            HWND combo = GetDlgItem(window, IDC_MOVE_LINK);
+            SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(s_pPress->linkType.c_str()));
+        }
+        const int id2 = s_pPress->button;
+        s_pPress = nullptr;
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id2, BN_CLICKED), 0);
+    });
+    dialog.runModal(owner, GetModuleHandleW(nullptr));
+    KillTimer(nullptr, timer);
+    s_pPress = nullptr;
+}
+
+} // namespace editortest
