@@ -5,13 +5,16 @@
 #pragma once
 
 #include "editor/MoveObjectDialog.h"
+#include "editor/ObjectText.h"
 #include "editor/ObjectTreeModel.h"
 #include "editor/SceneEditor.h"
 #include "editor/SceneEditorHost.h"
 #include "fund/object/Node.h"
 #include "fund/object/ObjectManager.h"
+#include "fund/object/PropertyTags.h"
 #include "fund/object/Ptr.h"
 #include "res/ResourceIds.h"
+#include "scene/Transformation.h"
 #include "support/RecordingSceneHost.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +23,18 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editortest {
 
 inline void initControls()
 {
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
-                                                           ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls = {sizeof(controls),
+                                     ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
@@ -178,8 +183,8 @@ inline HTREEITEM findItem(HWND tree, const std::wstring& text)
 inline HWND makeTreeControl()
 {
     initControls();
-    return CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
 }
 
 // A tree built afresh from the roots, as indented lines.
@@ -245,34 +250,141 @@ inline int liveCount()
     return manager.getCreatedCount() - manager.getDestroyedCount();
 }
 
-// Runs the modal dialog and, once it shows, presses the button (with the
-// link combo set to `linkType` first when given).
-inline void runMoveDialogPressing(MoveObjectDialog& dialog, HWND owner, int button, const std::wstring& linkType = L"")
+// Runs the modal dialog and, once it shows, hands its window to `inspect`
+// (when given), sets the link combo to `linkType` (when given) and presses
+// the button.
+inline void runMoveDialogPressing(MoveObjectDialog& dialog, HWND owner, int button, const std::wstring& linkType = L"",
+                                  std::function<void(HWND)> inspect = {})
 {
     struct Press {
         MoveObjectDialog* dialog;
         int button;
         std::wstring linkType;
+        std::function<void(HWND)> inspect;
     };
     static Press* s_pPress = nullptr;
-    Press press{&dialog, button, linkType};
+    Press press{&dialog, button, linkType, std::move(inspect)};
     s_pPress = &press;
     const UINT_PTR timer = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
         if (!s_pPress || !s_pPress->dialog->getWindow()) return;
         KillTimer(nullptr, id);
-        HWND window = s_pPress->dialog->getWindow();
-        if (!s_pPress->linkType.empty()) {
-            HWND combo = GetDlgItem(window, IDC_MOVE_LINK);
-            SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                         reinterpret_cast<LPARAM>(s_pPress->linkType.c_str()));
-        }
-        const int id2 = s_pPress->button;
+        Press* pressing = s_pPress;
         s_pPress = nullptr;
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id2, BN_CLICKED), 0);
+        HWND window = pressing->dialog->getWindow();
+        if (pressing->inspect) pressing->inspect(window);
+        if (!pressing->linkType.empty())
+            SendMessageW(GetDlgItem(window, IDC_MOVE_LINK), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(pressing->linkType.c_str()));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(pressing->button, BN_CLICKED), 0);
     });
     dialog.runModal(owner, GetModuleHandleW(nullptr));
     KillTimer(nullptr, timer);
     s_pPress = nullptr;
 }
+
+// The text of a dialog control (a combo box's: its selection).
+inline std::wstring controlText(HWND dialog, int id)
+{
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(dialog, id, text, 1024);
+    return text;
+}
+
+using tz2::Node;
+using tz2::Object;
+using tz2::Ptr;
+using tz2::PtrOf;
+
+// A scene editor over a small graph with the tree open:
+// RenderedNode: Child [a: Child [b], Set [t]; c]; NotRenderedNode: Child [d]
+// (t a Transformation, the others nodes). TearDown checks that every object
+// made by the test and the editor is freed.
+class EditorFixture : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        editortest::initControls();
+        m_iLiveBefore = liveCount();
+        m_Host = std::make_unique<editortest::TestEditorHost>();
+        const tz2::Rtti& child = tz2::links::Child();
+        // RenderedNode: Child [a: Child [b], Set [t]; c]; NotRenderedNode: Child [d].
+        a = made(L"a");
+        b = made(L"b");
+        c = made(L"c");
+        d = made(L"d");
+        t = new tz2::Transformation;
+        t->setName(L"t");
+        m_Held.emplace_back(t);
+        a->addLink(b, child);
+        a->addLink(t, tz2::tags::PropRenderingOperationSet());
+        rendered()->addLink(a, child);
+        rendered()->addLink(c, child);
+        notRendered()->addLink(d, child);
+        m_Editor = std::make_unique<SceneEditor>(*m_Host, m_Slots.tree(), m_Slots.add(), m_Slots.edit());
+        m_Editor->registerListeners();
+        m_Editor->openObjectTreeDialog();
+        ASSERT_NE(dialog(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_Editor.reset();
+        EXPECT_FALSE(m_Slots.treeOpen);
+        m_Held.clear();
+        a = b = c = d = nullptr;
+        t = nullptr;
+        m_Host->releaseRoots();
+        EXPECT_EQ(liveCount(), m_iLiveBefore) << "every object made by the test and the editor is freed";
+        m_Host.reset();
+    }
+
+    Node* made(const wchar_t* name)
+    {
+        PtrOf<Node> node = tz2::makePtr<Node>();
+        node->setName(name);
+        m_Held.emplace_back(node.get());
+        return node.get();
+    }
+
+    Node* rendered() { return m_Host->getRenderedRoot(); }
+    Node* notRendered() { return m_Host->getNotRenderedRoot(); }
+    HWND dialog() { return m_Editor->objectTree().getWindow(); }
+    HWND tree() { return m_Editor->objectTree().getTree(); }
+    std::wstring fresh() { return editortest::freshDump(notRendered(), rendered()); }
+    std::wstring graph() { return graphText(notRendered(), rendered()); }
+
+    // The first item of the object's label (as the tree shows it).
+    HTREEITEM itemOf(Object* object) { return findItem(tree(), objectTreeLabel(*object)); }
+    void select(HTREEITEM item) { SendMessageW(tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
+    void press(int id) { SendMessageW(dialog(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void keyInTree(int key) { SendMessageW(tree(), WM_KEYDOWN, static_cast<WPARAM>(key), 0); }
+    void beginDrag(HTREEITEM item)
+    {
+        NMTREEVIEWW notice = {};
+        notice.hdr.hwndFrom = tree();
+        notice.hdr.idFrom = IDC_OBJECTTREE;
+        notice.hdr.code = TVN_BEGINDRAGW;
+        notice.itemNew.hItem = item;
+        SendMessageW(dialog(), WM_NOTIFY, IDC_OBJECTTREE, reinterpret_cast<LPARAM>(&notice));
+    }
+    void releaseOver(HTREEITEM item)
+    {
+        SendMessageW(tree(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        const POINT point = editortest::itemPointInParent(tree(), item);
+        SendMessageW(dialog(), WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
+    ObjectTreePlace selected() { return m_Editor->getSelectedPlace(); }
+
+    std::unique_ptr<editortest::TestEditorHost> m_Host;
+    editortest::Slots m_Slots;
+    std::unique_ptr<SceneEditor> m_Editor;
+    std::vector<Ptr> m_Held;
+    Node* a = nullptr;
+    Node* b = nullptr;
+    Node* c = nullptr;
+    Node* d = nullptr;
+    Object* t = nullptr;
+    int m_iLiveBefore = 0;
+};
 
 } // namespace editortest

@@ -31,93 +31,7 @@ using tz2::Object;
 using tz2::Ptr;
 using tz2::PtrOf;
 
-class ObjectTreeDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        editortest::initControls();
-        m_iLiveBefore = liveCount();
-        m_Host = std::make_unique<editortest::TestEditorHost>();
-        const tz2::Rtti& child = tz2::links::Child();
-        // RenderedNode: Child [a: Child [b], Set [t]; c]; NotRenderedNode: Child [d].
-        a = made(L"a");
-        b = made(L"b");
-        c = made(L"c");
-        d = made(L"d");
-        t = new tz2::Transformation;
-        t->setName(L"t");
-        m_Held.emplace_back(t);
-        a->addLink(b, child);
-        a->addLink(t, tz2::tags::PropRenderingOperationSet());
-        rendered()->addLink(a, child);
-        rendered()->addLink(c, child);
-        notRendered()->addLink(d, child);
-        m_Editor = std::make_unique<SceneEditor>(*m_Host, m_Slots.tree(), m_Slots.add(), m_Slots.edit());
-        m_Editor->registerListeners();
-        m_Editor->openObjectTreeDialog();
-        ASSERT_NE(dialog(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        m_Editor.reset();
-        EXPECT_FALSE(m_Slots.treeOpen);
-        m_Held.clear();
-        a = b = c = d = nullptr;
-        t = nullptr;
-        m_Host->releaseRoots();
-        EXPECT_EQ(liveCount(), m_iLiveBefore) << "every object made by the test and the editor is freed";
-        m_Host.reset();
-    }
-
-    Node* made(const wchar_t* name)
-    {
-        PtrOf<Node> node = tz2::makePtr<Node>();
-        node->setName(name);
-        m_Held.emplace_back(node.get());
-        return node.get();
-    }
-
-    Node* rendered() { return m_Host->getRenderedRoot(); }
-    Node* notRendered() { return m_Host->getNotRenderedRoot(); }
-    HWND dialog() { return m_Editor->objectTree().getWindow(); }
-    HWND tree() { return m_Editor->objectTree().getTree(); }
-    std::wstring fresh() { return editortest::freshDump(notRendered(), rendered()); }
-    std::wstring graph() { return graphText(notRendered(), rendered()); }
-
-    // The first item of the object's label (as the tree shows it).
-    HTREEITEM itemOf(Object* object) { return findItem(tree(), objectTreeLabel(*object)); }
-    void select(HTREEITEM item) { SendMessageW(tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
-    void press(int id) { SendMessageW(dialog(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    void keyInTree(int key) { SendMessageW(tree(), WM_KEYDOWN, static_cast<WPARAM>(key), 0); }
-    void beginDrag(HTREEITEM item)
-    {
-        NMTREEVIEWW notice = {};
-        notice.hdr.hwndFrom = tree();
-        notice.hdr.idFrom = IDC_OBJECTTREE;
-        notice.hdr.code = TVN_BEGINDRAGW;
-        notice.itemNew.hItem = item;
-        SendMessageW(dialog(), WM_NOTIFY, IDC_OBJECTTREE, reinterpret_cast<LPARAM>(&notice));
-    }
-    void releaseOver(HTREEITEM item)
-    {
-        SendMessageW(tree(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
-        const POINT point = editortest::itemPointInParent(tree(), item);
-        SendMessageW(dialog(), WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
-    }
-    ObjectTreePlace selected() { return m_Editor->getSelectedPlace(); }
-
-    std::unique_ptr<editortest::TestEditorHost> m_Host;
-    editortest::Slots m_Slots;
-    std::unique_ptr<SceneEditor> m_Editor;
-    std::vector<Ptr> m_Held;
-    Node* a = nullptr;
-    Node* b = nullptr;
-    Node* c = nullptr;
-    Node* d = nullptr;
-    Object* t = nullptr;
-    int m_iLiveBefore = 0;
-};
+using ObjectTreeDialogTest = editortest::EditorFixture;
 
 TEST_F(ObjectTreeDialogTest, OpensWithBothRootsAndItsSlotAndClosesClearingThem)
 {
@@ -190,8 +104,8 @@ TEST_F(ObjectTreeDialogTest, RandomButtonsAddsAndMovesKeepTheTreeEqualToAFreshBu
                 break;
             case 7: {
                 name = "Add";
-                const int buttons[] = {IDC_ADD_OBJECT, IDOK, IDC_ADD_DRAW, IDC_ADD_SET, IDC_ADD_CHILD, IDC_ADD_NODE,
-                                       IDC_ADD_TRANSFORMATION, IDC_ADD_BEGIN};
+                const int buttons[] = {IDC_ADD_OBJECT, IDOK,         IDC_ADD_DRAW,           IDC_ADD_SET,
+                                       IDC_ADD_CHILD,  IDC_ADD_NODE, IDC_ADD_TRANSFORMATION, IDC_ADD_BEGIN};
                 SetDlgItemTextW(add, IDC_ADD_TYPE, pick(2) ? L"Node" : L"Transformation");
                 SetDlgItemTextW(add, IDC_ADD_LINK, pick(2) ? L"" : L"Child");
                 SendMessageW(add, WM_COMMAND, MAKEWPARAM(buttons[pick(8)], BN_CLICKED), 0);
@@ -203,8 +117,7 @@ TEST_F(ObjectTreeDialogTest, RandomButtonsAddsAndMovesKeepTheTreeEqualToAFreshBu
                 break;
             default: {
                 name = "Move";
-                const int buttons[] = {IDC_MOVE_COPY, IDC_MOVE_MOVE, IDC_MOVE_TOSET, IDC_MOVE_TODRAW,
-                                       IDC_MOVE_CANCEL};
+                const int buttons[] = {IDC_MOVE_COPY, IDC_MOVE_MOVE, IDC_MOVE_TOSET, IDC_MOVE_TODRAW, IDC_MOVE_CANCEL};
                 const wchar_t* types[] = {L"", L"Child", L"PropRenderingOperationDraw"};
                 const int button = buttons[pick(5)];
                 const std::wstring type = types[pick(3)];

@@ -87,8 +87,7 @@ TEST_F(ObjectTreeModelTest, FixtureGraphsShowAsTheirTrees)
         std::function<void(ObjectTreeModelTest&)> build;
         std::wstring expected;
     } cases[] = {
-        {"both roots, not rendered first; empty roots have nothing below",
-         [](ObjectTreeModelTest&) {},
+        {"both roots, not rendered first; empty roots have nothing below", [](ObjectTreeModelTest&) {},
          L"NotRenderedNode, {n}, Node\n"
          L"RenderedNode, {r}, Node\n"},
         {"an object linked twice has an entry at each place",

@@ -47,6 +47,15 @@ public:
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input; }
     bool isAnimating() const { return m_bAnimating; }
+    // The two roots the window application's init would make.
+    void makeRootNodes()
+    {
+        m_pRenderedRoot = tz2::makePtr<tz2::Node>();
+        m_pRenderedRoot->setName(L"RenderedNode");
+        m_pNotRenderedRoot = tz2::makePtr<tz2::Node>();
+        m_pNotRenderedRoot->setName(L"NotRenderedNode");
+    }
+    SceneEditor& editor() { return m_Editor; }
 };
 
 // The folders behind "configappdata" and "configdata", registered on the

@@ -1,0 +1,112 @@
+// Tarvek's scene-editor operations: the W key's three dialogs, one tree, the
+// S key's save through the file-chooser seam, and the listeners that quit
+// and the destructor take away.
+#include "support/TarvekFixture.h"
+
+#include "fund/io/file/Filename.h"
+#include "fund/object/Callback.h"
+#include "fund/object/ObjectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <memory>
+
+namespace {
+
+using tz2test::TestTarvek;
+
+int windowsTitled(const wchar_t* title)
+{
+    struct Count {
+        const wchar_t* title;
+        int count;
+    } count{title, 0};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* c = reinterpret_cast<Count*>(data);
+            wchar_t text[64] = {};
+            GetWindowTextW(window, text, 64);
+            if (IsWindowVisible(window) && std::wstring(text) == c->title) ++c->count;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.count;
+}
+
+TEST(TarvekEditor, WOpensTheThreeDialogsOnceAndOneTree)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    TestTarvek tarvek;
+    tarvek.makeRootNodes();
+    tarvek.setKeepRunning(false);
+    tarvek.openSceneEditor();
+    tarvek.openSceneEditor();
+    EXPECT_EQ(windowsTitled(L"Object Tree"), 1);
+    EXPECT_EQ(windowsTitled(L"Add Object"), 1);
+    EXPECT_EQ(windowsTitled(L"Edit Object"), 1);
+    EXPECT_TRUE(tarvek.isObjectTreeDialogOpen());
+    EXPECT_NE(tarvek.getObjectTreeDialog(), nullptr);
+    EXPECT_TRUE(tarvek.dialogs().m_bAddObjectDialogOpen);
+    EXPECT_TRUE(tarvek.dialogs().m_bEditObjectDialogOpen);
+    EXPECT_TRUE(tarvek.isKeepRunning()) << "the Add dialog keeps the loop running";
+    HWND tree = tarvek.editor().objectTree().getTree();
+    EXPECT_EQ(TreeView_GetCount(tree), 2u) << "both roots";
+
+    tarvek.onObjectTreeDialogClosed();
+    EXPECT_FALSE(tarvek.isObjectTreeDialogOpen());
+    EXPECT_EQ(tarvek.getObjectTreeDialog(), nullptr);
+    tarvek.onAddObjectDialogClosed();
+    EXPECT_FALSE(tarvek.dialogs().m_bAddObjectDialogOpen);
+    // The Edit dialog stays open: the destructor closes it.
+}
+
+TEST(TarvekEditor, SSavesTheSelectedObjectThroughTheChooser)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    const std::wstring file = tz2test::makeTempFolder(L"tarveksave") + L"/root.qv";
+    TestTarvek tarvek;
+    tarvek.makeRootNodes();
+    tarvek.setObjectFileChoosers(
+        [&](std::wstring& path) {
+            path = file;
+            return true;
+        },
+        nullptr);
+    tarvek.openObjectTreeDialog();
+    HWND tree = tarvek.editor().objectTree().getTree();
+    TreeView_SelectItem(tree, TreeView_GetRoot(tree));
+    tarvek.saveSelectedObject();
+    tz2::Ptr loaded(tz2::Object::loadFromFile(tz2::Filename(file.c_str())));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getName(), L"NotRenderedNode");
+}
+
+TEST(TarvekEditor, QuitAndTheDestructorTakeTheListenersAway)
+{
+    tz2::ObjectManager& manager = tz2::ObjectManager::instance();
+    const int before = manager.getListenerCount();
+    {
+        TestTarvek first;
+        first.registerEditorListeners();
+        first.registerEditorListeners(); // once only
+        EXPECT_EQ(manager.getListenerCount(), before + 2);
+        first.quit();
+        EXPECT_EQ(manager.getListenerCount(), before);
+    }
+    {
+        TestTarvek second;
+        second.registerEditorListeners();
+        EXPECT_EQ(manager.getListenerCount(), before + 2);
+    }
+    EXPECT_EQ(manager.getListenerCount(), before) << "no listener of a deleted desktop is left";
+    tz2::Ptr object(new tz2::Object);
+    manager.setCurrentObject(object.get()); // reaches no deleted editor
+    manager.reset();
+}
+
+} // namespace
