@@ -201,6 +201,23 @@ inline std::wstring freshDump(tz2::Node* notRendered, tz2::Node* rendered)
     return out;
 }
 
+// Runs `act` and answers whether `expected` is then the foreground window.
+// Tests run side by side on one display: when a window of another process
+// took the foreground meanwhile, `act` runs again (a few times).
+inline bool endsInForeground(HWND expected, const std::function<void()>& act)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        act();
+        HWND foreground = GetForegroundWindow();
+        if (foreground == expected) return true;
+        DWORD process = 0;
+        GetWindowThreadProcessId(foreground, &process);
+        if (foreground && process == GetCurrentProcessId()) return false;
+        Sleep(20);
+    }
+    return false;
+}
+
 inline std::wstring narrowToWide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // The point at the middle of an item, in the client area of the tree's parent.

@@ -263,19 +263,22 @@ TEST_F(ObjectTreeDialogTest, FollowsOutsideCurrentObjectsAndSkipsOnlyItsOwn)
     press(IDC_TREE_UPDATE); // everything collapsed
     HTREEITEM bItem = itemOf(b);
     ASSERT_NE(bItem, nullptr);
-    manager.setCurrentObject(b);
+    EXPECT_TRUE(editortest::endsInForeground(m_Host->getSceneWindow(), [&] {
+        SetForegroundWindow(dialog());
+        manager.setCurrentObject(b);
+    })) << "an outside change brings the scene forward";
     EXPECT_EQ(TreeView_GetSelection(tree()), bItem);
     for (HTREEITEM above = editortest::nextItem(tree(), bItem, TVGN_PARENT); above;
          above = editortest::nextItem(tree(), above, TVGN_PARENT))
         EXPECT_TRUE(TreeView_GetItemState(tree(), above, TVIS_EXPANDED) & TVIS_EXPANDED) << "every ancestor expanded";
-    EXPECT_EQ(GetForegroundWindow(), m_Host->getSceneWindow()) << "an outside change brings the scene forward";
 
     // The tree's own selection: current, and the tree stays in front.
-    SetForegroundWindow(dialog());
-    ASSERT_EQ(GetForegroundWindow(), dialog());
-    select(itemOf(c));
+    EXPECT_TRUE(editortest::endsInForeground(dialog(), [&] {
+        SetForegroundWindow(dialog());
+        select(itemOf(a));
+        select(itemOf(c));
+    })) << "a click in the tree keeps it in front";
     EXPECT_EQ(manager.getCurrentObject(), c);
-    EXPECT_EQ(GetForegroundWindow(), dialog()) << "a click in the tree keeps it in front";
 
     // Selecting a link entry sets nothing current, and the next outside
     // change is followed.
@@ -332,11 +335,12 @@ TEST_F(ObjectTreeDialogTest, ADropOntoANonNodeShowsOneBoxAndNoDialog)
 TEST_F(ObjectTreeDialogTest, ASecondOpeningBringsTheOneTreeToTheFront)
 {
     HWND first = dialog();
-    SetForegroundWindow(m_Host->getSceneWindow());
-    m_Editor->openObjectTreeDialog();
+    EXPECT_TRUE(editortest::endsInForeground(first, [&] {
+        SetForegroundWindow(m_Host->getSceneWindow());
+        m_Editor->openObjectTreeDialog();
+    }));
     EXPECT_EQ(dialog(), first);
     EXPECT_EQ(m_Slots.treeHandle, first);
-    EXPECT_EQ(GetForegroundWindow(), first);
     int trees = 0;
     EnumThreadWindows(
         GetCurrentThreadId(),
