@@ -46,6 +46,7 @@ public:
     AppClock& clock() { return m_Clock; }
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input; }
+    GestureState& gestures() { return m_Gestures; }
     bool isAnimating() const { return m_bAnimating; }
     // The two roots the window application's init would make.
     void makeRootNodes()
@@ -56,6 +57,28 @@ public:
         m_pNotRenderedRoot->setName(L"NotRenderedNode");
     }
     SceneEditor& editor() { return m_Editor; }
+
+    // Without a window: the client area and the renderer's back buffer as
+    // the mouse sees them, both `width` x `height` pixels, so that
+    // `setPosition` places the pointer at that renderer pixel.
+    void setScreenSize(int width, int height)
+    {
+        m_iScreenWidth = width;
+        m_iScreenHeight = height;
+    }
+    int getClientWidth() const override { return m_iScreenWidth > 0 ? m_iScreenWidth : Tarvek::getClientWidth(); }
+    int getClientHeight() const override { return m_iScreenHeight > 0 ? m_iScreenHeight : Tarvek::getClientHeight(); }
+    bool getRendererSize(int& width, int& height) const override
+    {
+        if (m_iScreenWidth <= 0) return Tarvek::getRendererSize(width, height);
+        width = m_iScreenWidth;
+        height = m_iScreenHeight;
+        return true;
+    }
+
+private:
+    int m_iScreenWidth = 0;
+    int m_iScreenHeight = 0;
 };
 
 // The folders behind "configappdata" and "configdata", registered on the

@@ -1,7 +1,7 @@
-// The application clock of the desktop's animations: seconds as a double,
-// read by the popup menus' fades and meant for the top bar and the gesture
-// menus alike (one clock, so that every animation of a frame sees the same
-// time source).
+// The application clock of the desktop's animations timed in seconds: a
+// double, read by the popup menus' fades and meant for the top bar (one
+// clock, so that those animations see the same time source). The gesture
+// menus and the question count their milliseconds with `tz2::Timer`s.
 //
 // It reads the engine's `tz2::elapsedSeconds` unless a source was set in its
 // place; tests set one to drive time by hand. One instance,

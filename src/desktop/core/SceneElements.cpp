@@ -11,5 +11,29 @@
 #include "scene/graphic/Text.h"
 #include "scene/texture/Texture.h"
 
+#include <cwchar>
+
+namespace {
+
+tz2::Sprite* asSprite(const tz2::PtrOf<tz2::Sprite>& element) { return element.get(); }
+
+template <class Other>
+tz2::Sprite* asSprite(const tz2::PtrOf<Other>&)
+{
+    return nullptr;
+}
+
+} // namespace
+
 SceneElements::SceneElements() = default;
 SceneElements::~SceneElements() = default;
+
+tz2::Sprite* SceneElements::findSprite(const wchar_t* name) const
+{
+    if (!name) return nullptr;
+#define ORVIDE_SCENE_ELEMENT_SPRITE(member, elementName, Type) \
+    if (std::wcscmp(name, L"" elementName) == 0) return asSprite(member);
+    ORVIDE_SCENE_ELEMENTS(ORVIDE_SCENE_ELEMENT_SPRITE)
+#undef ORVIDE_SCENE_ELEMENT_SPRITE
+    return nullptr;
+}

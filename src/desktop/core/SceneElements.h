@@ -106,6 +106,10 @@ struct SceneElements {
     SceneElements(const SceneElements&) = delete;
     SceneElements& operator=(const SceneElements&) = delete;
 
+    // The sprite element of that scene name; null when the list has no
+    // sprite of that name or the scene lacked it.
+    tz2::Sprite* findSprite(const wchar_t* name) const;
+
 #define ORVIDE_SCENE_ELEMENT_MEMBER(member, name, Type) tz2::PtrOf<Type> member;
     ORVIDE_SCENE_ELEMENTS(ORVIDE_SCENE_ELEMENT_MEMBER)
 #undef ORVIDE_SCENE_ELEMENT_MEMBER

@@ -44,6 +44,7 @@
 #include "desktop/core/TrayIcon.h"
 #include "desktop/core/WorkerThreads.h"
 #include "desktop/interaction/CameraViews.h"
+#include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
@@ -290,7 +291,7 @@ public:
     // The hover help next to the pointer; the empty text hides it.
     void setHelpText(const std::wstring& text);
 
-    // ---- Popup menus, gesture menus, top bar, question (TarvekMenus.cpp) -
+    // ---- Popup menus and the top bar (TarvekMenus.cpp) -------------------
     // Each popup menu's operations forward to its frame in `m_Menus`
     // (interaction/PopupMenuFrame.h): build once at scene construction;
     // close starts the closing fade; is-open is opening or open; update is
@@ -321,14 +322,38 @@ public:
     void showThemeMenu();
     // Some popup menu is opening or open.
     bool isAnyPopupMenuOpen() const;
-    void updateNavigationGestureMenu();
-    void updateSelectGroupGestureMenu();
-    void updateSelectionGestureMenu();
-    void closeNavigationGestureMenuIfOpen();
-    void updateYesNoQuestion();
     void updateTopBar();
     bool isMoveButtonOn() const;
     bool isZoomButtonOn() const;
+
+    // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
+    // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`
+    // (interaction/GestureMenu.h): show opens it at the pointer; close starts
+    // the closing (the handlers test the open flag first); update is the
+    // per-frame step; pick is a left-button release while it is open.
+#define TARVEK_GESTURE_MENU_OPERATIONS(Name) \
+    void show##Name##GestureMenu();          \
+    void close##Name##GestureMenu();         \
+    void update##Name##GestureMenu();        \
+    void pick##Name##GestureMenu();
+    ORVIDE_GESTURE_MENUS(TARVEK_GESTURE_MENU_OPERATIONS)
+#undef TARVEK_GESTURE_MENU_OPERATIONS
+    // The navigation close, only while open and not closing (the middle
+    // button's double click).
+    void closeNavigationGestureMenuIfOpen();
+    // A pointer move while the group-shape menu is open: nothing.
+    void trackSelectGroupGestureMenu();
+    // The question at the pointer (interaction/YesNoQuestion.h); `action` is
+    // a `YesNoAction`, not asked while another question is shown or when
+    // its action is not bound. One answer per question.
+    void showYesNoQuestion(const std::wstring& text, int action);
+    void answerYesNoQuestion(bool yes);
+    void closeYesNoQuestion();
+    void hideYesNoQuestion();
+    void pickYesNoQuestion();
+    void updateYesNoQuestion();
+    // A pointer move while the question is shown: nothing.
+    void trackYesNoQuestion();
 
     // ---- Colour commands (TarvekColors.cpp) ------------------------------
     // The colour dialog for one slot; the named commands forward to it.
@@ -369,6 +394,7 @@ public:
     void recordCameraPath();
     void stepCameraPathBack();
     void stepCameraPathForward();
+    void zoomOutToTop();
     void zoomToTargetIcons();
     void flyToNextMarked();
     void flyToComputerIcon();
@@ -457,6 +483,8 @@ protected:
     // The monitor under the pointer, the pointer and the taskbar, for the
     // overlays to place themselves.
     OverlayScreen overlayScreen() const;
+    // The yes and no answers of the questions whose operations exist.
+    void bindYesNoActions();
 
     // ---- Members ---------------------------------------------------------
     DesktopDialogs m_Dialogs;
@@ -469,8 +497,9 @@ protected:
     DragDropState m_DragDrop;
     SceneElements m_Scene;
     TopBarState m_TopBar;
-    // The animation clock of the popup menus, the top bar and the gesture
-    // menus; tests drive it.
+    // The animation clock of the popup menus and the top bar; tests drive
+    // it. The gesture menus and the question time their 130 ms with timers
+    // (`GestureState::setTickSource`).
     AppClock m_Clock;
     float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
     Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
@@ -495,7 +524,12 @@ protected:
     LayoutState m_Layout;
     bool m_bAnimating = false;        // something moves this frame; becomes keep-running
     bool m_bMenuOrModeActive = false; // set by the update each frame
-    GestureState m_Gestures;
+    // What the gesture menus and the question read of the application and
+    // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
+    class AppGestureHost;
+    std::unique_ptr<GestureHost> makeGestureHost();
+    std::unique_ptr<GestureHost> m_pGestureHost = makeGestureHost();
+    GestureState m_Gestures{*m_pGestureHost};
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;

@@ -65,7 +65,7 @@ void Tarvek::fitViewToMonitor()
 
 float Tarvek::depthRangeFactor() const
 {
-    return ::depthRangeFactor(m_Views, m_Input, m_Gestures.m_bSelectAllDepths, areMarkedInDesktopSpace());
+    return ::depthRangeFactor(m_Views, m_Input, m_Input.m_bSelectAllDepths, areMarkedInDesktopSpace());
 }
 
 float Tarvek::depthRange() const { return ::depthRange(m_Views, depthRangeFactor()); }

@@ -30,6 +30,7 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
 {
     m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
     g_pInstance = this;
+    bindYesNoActions();
     m_Workers.m_TexturePollTimer.start();
     m_Views.m_CameraPathTimer.start();
 }

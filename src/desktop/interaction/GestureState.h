@@ -1,39 +1,37 @@
-// The state of the radial gesture menus, the sorting circle, the yes/no
-// question and the delete gesture, and the selection tool the selection
-// menu chooses. One instance, `Tarvek::m_Gestures`; main thread only.
+// The radial gesture menus, the yes/no question, the sorting circle and the
+// delete gesture. One instance, `Tarvek::m_Gestures`; main thread only.
 //
-// The menus' sprites are scene elements (`SceneElements`); the question is
-// its own type, owned here.
+// The menus and the question read and change the application through one
+// `GestureHost`; their sprites are scene elements (`SceneElements`), handed
+// over by `attach` once the scene is built. The selection tool the
+// selection menu chooses is input state (`InteractionState`).
 #pragma once
 
-#include "desktop/core/Owned.h"
-#include "desktop/interaction/SelectionTool.h"
-#include "fund/math/Vector2.h"
-#include "fund/time/Timer.h"
+#include "desktop/interaction/GestureMenu.h"
+#include "desktop/interaction/YesNoQuestion.h"
 
-class YesNoQuestion;
+struct SceneElements;
 
-// One radial menu: navigation, group shape or selection.
-struct GestureMenu {
-    bool open = false; // shown, also while closing
-    bool closing = false;
-    tz2::Timer animTimer;                 // restarted on opening and on closing
-    float reverseOffset = 0.0f;           // ms of an opening that had not finished when the closing began
-    tz2::Vector2Float centre{0.0f, 0.0f}; // normalized pointer at the opening
-    int hovered = -1;
-    bool fired = false; // an item fired by a click since the opening
-};
+// The three gesture menus as X(Name): `Tarvek`'s show##Name##GestureMenu,
+// close, update and pick forward to m_##Name##GestureMenu.
+#define ORVIDE_GESTURE_MENUS(X) \
+    X(Navigation)               \
+    X(SelectGroup)              \
+    X(Selection)
 
 struct GestureState {
+    explicit GestureState(GestureHost& host);
+
+    // Gives the menus and the question their sprites; each one missing a
+    // sprite logs it and stays closed.
+    void attach(const SceneElements& scene);
+    // Every animation reads these ticks from now on (tests drive time).
+    void setTickSource(tz2::TickSource ticks, double frequency);
+
     GestureMenu m_NavigationGestureMenu;
     GestureMenu m_SelectGroupGestureMenu;
     GestureMenu m_SelectionGestureMenu;
-    // A gesture menu was closed by the current press (read by the middle and
-    // right releases).
-    bool m_bGestureClosedByPress = false;
-
-    SelectionTool m_SelectionTool = SelectionToolRect;
-    bool m_bSelectAllDepths = true; // false: plane selection
+    YesNoQuestion m_YesNoQuestion;
 
     // The sorting circle: shown, and one lit flag per option.
     bool m_bSortingCircleShown = false;
@@ -51,9 +49,6 @@ struct GestureState {
         SortingOptionCount
     };
     bool m_SortingLit[SortingOptionCount] = {};
-
-    Owned<YesNoQuestion> m_pYesNoQuestion;
-    bool m_bYesNoShown = false;
 
     bool m_bDeleteGestureActive = false;
 };

@@ -9,6 +9,7 @@
 // whoever removes an icon or group clears it here first.
 #pragma once
 
+#include "desktop/interaction/SelectionTool.h"
 #include "fund/math/Vector2.h"
 
 #include <vector>
@@ -32,6 +33,9 @@ struct InteractionState {
     float m_fLastMiddleY = 0.0f;
     tz2::Vector2Float m_LastPanPoint{0.0f, 0.0f};
     bool m_bSwallowRelease = false; // the press was consumed: the release does no click action
+    // A gesture menu or the question was closed by the current press (read by
+    // the middle and right releases).
+    bool m_bGestureClosedByPress = false;
 
     // The left press and the carry of marked icons.
     bool m_bIconMarkedByPress = false;
@@ -72,7 +76,12 @@ struct InteractionState {
     float m_fArrangeCellSize = 0.0f;                   // grid cell, scene units
     tz2::Vector2Float m_GridPointerOffset{0.0f, 0.0f}; // added to the pointer while a group is drawn
 
-    // Selections.
+    // Selections: the tool a left drag on empty space uses and whether it
+    // takes icons at every depth (false: plane selection, only icons at the
+    // depth of the icon where the selection starts); the selection gesture
+    // menu chooses both.
+    SelectionTool m_SelectionTool = SelectionToolRect;
+    bool m_bSelectAllDepths = true;
     bool m_bSelectionPending = false;
     tz2::Vector2Float m_SelectionStart{0.0f, 0.0f};
     bool m_bRectSelecting = false;

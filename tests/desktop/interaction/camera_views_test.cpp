@@ -241,7 +241,7 @@ TEST_F(CameraViewsTest, DepthToleranceNarrowsWhileDraggingOrSelectingAPlane)
         input.m_bLeftDown = c.leftDown;
         input.m_bLeftDragged = c.leftDragged;
         input.m_bRectSelecting = c.rectSelecting;
-        m_Tarvek.gestures().m_bSelectAllDepths = c.selectAllDepths;
+        m_Tarvek.input().m_bSelectAllDepths = c.selectAllDepths;
         icon->setScreenSpaceFlag(c.markedInScreenSpace);
         EXPECT_FLOAT_EQ(m_Tarvek.depthRangeFactor(), c.factor);
         EXPECT_FLOAT_EQ(m_Tarvek.depthRange(), 1.8f * c.factor);

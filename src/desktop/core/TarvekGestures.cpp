@@ -1,0 +1,84 @@
+// Tarvek's gesture menus and yes/no question: the named operations as forwards, what they read and fire, the question's actions.
+#include "desktop/core/Tarvek.h"
+
+#include "fund/io/file/logger/Logger.h"
+
+// The application as the gesture menus and the question see it.
+class Tarvek::AppGestureHost final : public GestureHost {
+public:
+    explicit AppGestureHost(Tarvek& tarvek) : m_Tarvek(tarvek) {}
+
+    tz2::Vector2Float getPointer() const override
+    {
+        return tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
+    }
+    tz2::Vector2Int getPointerPixel() const override
+    {
+        return tz2::Vector2Int(m_Tarvek.getRendererX(), m_Tarvek.getRendererY());
+    }
+    tz2::Vector2Int getRendererSize() const override
+    {
+        int width = 0;
+        int height = 0;
+        if (!m_Tarvek.getRendererSize(width, height)) return tz2::Vector2Int(0, 0);
+        return tz2::Vector2Int(width, height);
+    }
+    float getMinRadius() const override { return m_Tarvek.m_Settings.m_fMinRadius; }
+    float getMaxRadius() const override { return m_Tarvek.m_Settings.m_fMaxRadius; }
+    const ColorScheme& getColors() const override { return m_Tarvek.m_Colors; }
+    InteractionState& getInput() override { return m_Tarvek.m_Input; }
+    bool hasMarkedIcons() const override { return !m_Tarvek.m_Items.m_MarkedIcons.empty(); }
+    bool isSortAscending() const override { return m_Tarvek.m_SortOptions.ascending; }
+
+    void markAnimating() override { m_Tarvek.m_bAnimating = true; }
+    void keepRunning() override { m_Tarvek.setKeepRunning(true); }
+    void log(const std::string& line) override { tz2::getLogger().write(line).endLine(); }
+
+    void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
+    {
+        m_Tarvek.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
+    }
+    void stepCameraPathBack() override { m_Tarvek.stepCameraPathBack(); }
+    void stepCameraPathForward() override { m_Tarvek.stepCameraPathForward(); }
+    void zoomOutToTop() override { m_Tarvek.zoomOutToTop(); }
+
+private:
+    Tarvek& m_Tarvek;
+};
+
+std::unique_ptr<GestureHost> Tarvek::makeGestureHost() { return std::make_unique<AppGestureHost>(*this); }
+
+#define TARVEK_GESTURE_MENU_FORWARDS(Name)                                                  \
+    void Tarvek::show##Name##GestureMenu() { m_Gestures.m_##Name##GestureMenu.show(); }     \
+    void Tarvek::close##Name##GestureMenu() { m_Gestures.m_##Name##GestureMenu.close(); }   \
+    void Tarvek::update##Name##GestureMenu() { m_Gestures.m_##Name##GestureMenu.update(); } \
+    void Tarvek::pick##Name##GestureMenu() { m_Gestures.m_##Name##GestureMenu.pick(); }
+ORVIDE_GESTURE_MENUS(TARVEK_GESTURE_MENU_FORWARDS)
+#undef TARVEK_GESTURE_MENU_FORWARDS
+
+void Tarvek::closeNavigationGestureMenuIfOpen()
+{
+    GestureMenu& menu = m_Gestures.m_NavigationGestureMenu;
+    if (menu.isOpen() && !menu.isClosing()) menu.close();
+}
+
+void Tarvek::trackSelectGroupGestureMenu() {}
+
+void Tarvek::showYesNoQuestion(const std::wstring& text, int action) { m_Gestures.m_YesNoQuestion.show(text, action); }
+void Tarvek::answerYesNoQuestion(bool yes) { m_Gestures.m_YesNoQuestion.answer(yes); }
+void Tarvek::closeYesNoQuestion() { m_Gestures.m_YesNoQuestion.close(); }
+void Tarvek::hideYesNoQuestion() { m_Gestures.m_YesNoQuestion.hide(); }
+void Tarvek::pickYesNoQuestion() { m_Gestures.m_YesNoQuestion.pick(); }
+void Tarvek::updateYesNoQuestion() { m_Gestures.m_YesNoQuestion.update(); }
+void Tarvek::trackYesNoQuestion() {}
+
+// Opening the marked files (0, 1, the yes of 2), the colour scheme (3) and
+// deleting (4) are bound where their operations are built; until then
+// those questions are not asked.
+void Tarvek::bindYesNoActions()
+{
+    YesNoQuestion& question = m_Gestures.m_YesNoQuestion;
+    question.bind(
+        YesNoUngroupMarked, [this] { ungroupMarked(true); }, nullptr);
+    question.bind(YesNoOpenWithTarget, nullptr, [this] { reloadCurrentSnapshot(); });
+}

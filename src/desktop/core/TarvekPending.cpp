@@ -1,0 +1,18 @@
+// Operations the gesture menus and the question call whose concerns are not built yet; each does nothing here.
+//
+// Each moves to the file its section of Tarvek.h names when its concern is
+// built (the definition there replaces the one here; the link reports a
+// duplicate until this one goes).
+#include "desktop/core/Tarvek.h"
+
+// Icons and groups (TarvekIcons.cpp).
+void Tarvek::zoomToIconAt(const tz2::Vector2Float&, bool, bool, bool) {}
+void Tarvek::ungroupMarked(bool) {}
+
+// Camera moves and path (TarvekCamera.cpp).
+void Tarvek::stepCameraPathBack() {}
+void Tarvek::stepCameraPathForward() {}
+void Tarvek::zoomOutToTop() {}
+
+// Layout snapshots (TarvekLayout.cpp).
+void Tarvek::reloadCurrentSnapshot() {}

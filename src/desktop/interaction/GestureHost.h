@@ -1,0 +1,54 @@
+// The application as the radial gesture menus and the yes/no question see
+// it: the pointer, the renderer's size, the radii, the colours and the
+// input handlers' state they read and change, the loop flags they set, and
+// the camera operations the navigation menu fires. Tarvek implements it
+// (TarvekGestures.cpp); a test gives its own and records the calls.
+#pragma once
+
+#include "fund/math/Vector2.h"
+
+#include <string>
+
+struct ColorScheme;
+struct InteractionState;
+
+class GestureHost {
+public:
+    virtual ~GestureHost() = default;
+
+    // ---- What the gestures read -------------------------------------------
+    // The pointer, normalized (0 to 1 across the client area) and in
+    // renderer pixels.
+    virtual tz2::Vector2Float getPointer() const = 0;
+    virtual tz2::Vector2Int getPointerPixel() const = 0;
+    // The renderer's back buffer, pixels.
+    virtual tz2::Vector2Int getRendererSize() const = 0;
+    // "minradius" and "maxradius", pixels.
+    virtual float getMinRadius() const = 0;
+    virtual float getMaxRadius() const = 0;
+    virtual const ColorScheme& getColors() const = 0;
+    // The input handlers' state: the left button and its press pixel, the
+    // pending selection, the arrangements a group shape arms, the selection
+    // tool, the flag that a press closed a gesture.
+    virtual InteractionState& getInput() = 0;
+    // At least one icon is marked.
+    virtual bool hasMarkedIcons() const = 0;
+    // The current sort options say ascending.
+    virtual bool isSortAscending() const = 0;
+
+    // ---- What they tell ---------------------------------------------------
+    // Something moves this frame (the per-frame update turns it into
+    // keep-running).
+    virtual void markAnimating() = 0;
+    // The run loop renders continuously from now on.
+    virtual void keepRunning() = 0;
+    // One line into the program's log.
+    virtual void log(const std::string& line) = 0;
+
+    // ---- What the navigation menu fires -----------------------------------
+    virtual void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly,
+                              bool includeText) = 0;
+    virtual void stepCameraPathBack() = 0;
+    virtual void stepCameraPathForward() = 0;
+    virtual void zoomOutToTop() = 0;
+};
