@@ -29,8 +29,8 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
     : WindowApplication(commandLine, startup, orvideProduct(), ORVIDE_PRODUCT_NAME, 157, 101, -1, true)
 {
     m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
-    g_pInstance = this;
     bindYesNoActions();
+    g_pInstance = this;
     m_Workers.m_TexturePollTimer.start();
     m_Views.m_CameraPathTimer.start();
 }
