@@ -86,7 +86,7 @@ public:
     bool isShown() const { return m_Animation.m_bOpen; }
     bool isClosing() const { return m_Animation.m_bClosing; }
     bool isAttached() const { return m_pDisc.get() != nullptr; }
-    // The pending action; `YesNoNoAction` once answered.
+    // The pending action; `YesNoNoAction` once answered or hidden.
     int getAction() const { return m_iAction; }
     // Shown as the hover help while the question is shown.
     const std::wstring& getText() const { return m_Text; }
