@@ -11,6 +11,7 @@
 #include "fund/io/file/logger/Logger.h"
 #include "renderer/rendererdx9/RendererDx9.h"
 #include "renderer/rendererdx9/TextureDx9.h"
+#include "support/BenchmarkSupport.h"
 
 #include <d3dx9.h>
 
@@ -64,11 +65,6 @@ void report(const char* what, double renderer, double bare)
                 bare / renderer);
 }
 
-LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
-{
-    return DefWindowProcW(window, message, w, l);
-}
-
 float itemX(int i) { return static_cast<float>((i * 37) % (kWidth - 64)); }
 float itemY(int i) { return static_cast<float>((i * 53) % (kHeight - 64)); }
 
@@ -78,12 +74,7 @@ float itemY(int i) { return static_cast<float>((i * 53) % (kHeight - 64)); }
 // or all of them.
 int main(int argc, char** argv)
 {
-    const auto wanted = [&](const char* name) {
-        if (argc < 2) return true;
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]) == name) return true;
-        return false;
-    };
+    const auto wanted = [&](const char* name) { return tz2test::isBenchmarkWanted(argc, argv, name); };
     std::wstring log = L"renderer_bench.log";
     wchar_t temp[MAX_PATH + 1];
     if (GetTempPathW(MAX_PATH, temp)) log = std::wstring(temp) + log;
@@ -91,13 +82,7 @@ int main(int argc, char** argv)
     logFile.setRelative(false);
     getLogger().init(logFile);
 
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = windowProcedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"OrvideRendererBench";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"renderer bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                                  kHeight, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window = tz2test::createBenchmarkWindow(L"OrvideRendererBench", kWidth, kHeight);
     RendererDx9 renderer(window, kWidth, kHeight, false);
     if (!renderer.init()) {
         std::printf("no device\n");

@@ -1,15 +1,30 @@
-// What stopping the desktop's workers costs, and what a waiting update
-// check costs while it waits: the time `WorkerSet::stopAll` takes with the
-// update check waiting in its connect (a full listen queue), in its receive
-// (a server that never answers) and in its question (a real message box),
-// 10 rounds each; and the process's CPU time over 10 seconds in which the
-// check waits on a silent server. Under Wine the CPU time is the host
-// process's (utime + stime from /proc/self/stat). Needs a display for the
-// box; run it through scripts/wine-run.sh.
+// What the desktop's workers cost.
+//
+// "stop": the time `WorkerSet::stopAll` takes with the update check waiting
+// in its connect (a full listen queue), in its receive (a server that never
+// answers) and in its question (a real message box), 10 rounds each; and the
+// process's CPU time over 10 seconds in which the check waits on a silent
+// server.
+// "pictures": the picture loader on a real device making 200 previews and
+// then 200 full pictures of a 2048 x 1536 JPG (200 files): what one costs
+// made on the main thread, pictures per second through the loader, the longest and mean main-thread frame (clear and present, the
+// results taken every 500 ms and dropped) while they load against the same
+// frames idle, and the longest take of the results.
+// "idle": the CPU time over 10 seconds with the picture loader and the
+// folder watcher both started and idle.
+// Under Wine the CPU time is the host process's (utime + stime from
+// /proc/self/stat). Needs a display (the box, the device); run it through
+// scripts/wine-run.sh, with the parts wanted as arguments (all without).
+#include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
+#include "desktop/items/ListenToDir.h"
+#include "fund/image/Image.h"
+#include "fund/image/PixelFormat.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
+#include "renderer/rendererdx9/RendererDx9.h"
+#include "support/BenchmarkSupport.h"
 #include "support/LoopbackServer.h"
 
 #include <windows.h>
@@ -98,17 +113,20 @@ double stopRound(Where where)
     return ended ? double(b.QuadPart - a.QuadPart) * 1000.0 / double(f.QuadPart) : -1.0;
 }
 
-} // namespace
-
-int main()
+double nowMs()
 {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 0), &data);
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    tz2::getLogger().init(tz2::Filename((std::wstring(temp) + L"workers_bench.log").c_str()));
-    tz2::messageBoxFunction = &tz2::showMessageBox;
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
 
+void stopBench()
+{
     const struct {
         const char* name;
         Where where;
@@ -141,6 +159,153 @@ int main()
     const double after = processCpuSeconds();
     std::printf("CPU time over 10 s while the check waits on a silent server: %.3f s\n", after - before);
     workers.stopAll();
+}
+
+struct FrameTimes {
+    double longest = 0.0;
+    double sum = 0.0;
+    int count = 0;
+    void add(double ms)
+    {
+        longest = std::max(longest, ms);
+        sum += ms;
+        ++count;
+    }
+    double mean() const { return count ? sum / count : 0.0; }
+};
+
+// One main-thread frame: clear and present.
+double frame(tz2::RendererDx9& renderer)
+{
+    const double begin = nowMs();
+    renderer.clear();
+    renderer.beginScene();
+    renderer.endScene();
+    renderer.present();
+    return nowMs() - begin;
+}
+
+void picturesBench(const std::wstring& folder)
+{
+    constexpr int kWidth = 1280, kHeight = 800, kPictures = 200;
+    HWND window = tz2test::createBenchmarkWindow(L"OrvideWorkersBench", kWidth, kHeight);
+    tz2::RendererDx9 renderer(window, kWidth, kHeight, false);
+    if (!renderer.init()) {
+        std::printf("no device\n");
+        return;
+    }
+
+    // One big photo-like picture, copied under 200 names.
+    auto image = std::make_unique<tz2::Image>(2048, 1536);
+    for (int y = 0; y < 1536; ++y)
+        for (int x = 0; x < 2048; ++x)
+            image->getPixels()[x + 2048 * y] =
+                tz2::ColorRGBAUChar(static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(x), static_cast<uint8_t>(y), 255);
+    tz2::PtrOf<tz2::Texture> source(renderer.createTexture(std::move(image)));
+    tz2::Filename first((folder + L"picture0.jpg").c_str());
+    first.setRelative(false);
+    if (!source->save(first, tz2::PixelFormat(32, 0, tz2::PixelFormat::FileTypeJpg))) {
+        std::printf("the picture could not be written\n");
+        return;
+    }
+    source = nullptr;
+    std::vector<tz2::Filename> files{first};
+    for (int i = 1; i < kPictures; ++i) {
+        const std::wstring path = folder + L"picture" + std::to_wstring(i) + L".jpg";
+        CopyFileW(first.getFullPath().c_str(), path.c_str(), FALSE);
+        files.emplace_back(path.c_str());
+        files.back().setRelative(false);
+    }
+
+    FrameTimes idle;
+    for (int i = 0; i < 300; ++i) idle.add(frame(renderer));
+    // The same pictures made on the main thread, as a baseline of what one
+    // costs without the loader.
+    RendererTextureMaker direct(renderer);
+    for (const bool fullSize : {false, true}) {
+        const double begin = nowMs();
+        for (int i = 0; i < 5; ++i) tz2::PtrOf<tz2::Texture> made(direct.makeTexture(files[size_t(i)], fullSize));
+        std::printf("one %s made on the main thread: %.0f ms\n", fullSize ? "full picture" : "preview",
+                    (nowMs() - begin) / 5.0);
+    }
+
+    WorkerSet workers;
+    ThreadLoadData* loader = workers.add(std::make_unique<ThreadLoadData>());
+    loader->setTextureMaker(std::make_unique<RendererTextureMaker>(renderer));
+    loader->start();
+    for (const bool fullSize : {false, true}) {
+        FrameTimes loading;
+        double longestTake = 0.0;
+        size_t arrived = 0, withTexture = 0;
+        const double begin = nowMs();
+        double lastTake = begin;
+        for (const tz2::Filename& file : files) loader->requestTexture(file, fullSize);
+        while (arrived < files.size() && nowMs() - begin < 600000.0) {
+            loading.add(frame(renderer));
+            if (nowMs() - lastTake > 500.0) {
+                lastTake = nowMs();
+                std::vector<TextureEntry> results;
+                loader->takeResults(results);
+                longestTake = std::max(longestTake, nowMs() - lastTake);
+                for (const TextureEntry& result : results)
+                    if (result.m_pTexture) ++withTexture;
+                arrived += results.size();
+                // Dropped at once: 200 full pictures would not fit.
+            }
+        }
+        const double seconds = (nowMs() - begin) / 1000.0;
+        std::printf("%d %s of a 2048 x 1536 JPG: %.1f s, %.1f pictures/s (%zu made); frames while loading: "
+                    "mean %.2f ms, longest %.2f ms (idle: mean %.2f ms, longest %.2f ms); longest take of the "
+                    "results: %.3f ms\n",
+                    kPictures, fullSize ? "full pictures" : "previews", seconds, double(arrived) / seconds, withTexture,
+                    loading.mean(), loading.longest, idle.mean(), idle.longest, longestTake);
+    }
+    const double before = nowMs();
+    workers.stopAll();
+    std::printf("stopWorkers with an idle loader: %.2f ms\n", nowMs() - before);
+    for (const tz2::Filename& file : files) DeleteFileW(file.getFullPath().c_str());
+    DestroyWindow(window);
+}
+
+void idleBench(const std::wstring& folder)
+{
+    WorkerSet workers;
+    struct NoMaker : TextureMaker {
+        tz2::Texture* makeTexture(const tz2::Filename&, bool) override { return nullptr; }
+    };
+    ThreadLoadData* loader = workers.add(std::make_unique<ThreadLoadData>());
+    loader->setTextureMaker(std::make_unique<NoMaker>());
+    ListenToDir* watcher = workers.add(std::make_unique<ListenToDir>());
+    watcher->setPath(folder);
+    loader->start();
+    watcher->start();
+    Sleep(500);
+    const double before = processCpuSeconds();
+    Sleep(10000);
+    const double after = processCpuSeconds();
+    const bool bothRan = loader->isRunning() && watcher->isRunning();
+    std::printf("CPU time over 10 s with the picture loader and the folder watcher idle: %.3f s%s\n", after - before,
+                bothRan ? "" : " (a worker was not running)");
+    workers.stopAll();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto wanted = [&](const char* name) { return tz2test::isBenchmarkWanted(argc, argv, name); };
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 0), &data);
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    tz2::getLogger().init(tz2::Filename((std::wstring(temp) + L"workers_bench.log").c_str()));
+    tz2::messageBoxFunction = &tz2::showMessageBox;
+    const std::wstring folder = std::wstring(temp) + L"workers_bench/";
+    CreateDirectoryW(folder.c_str(), nullptr);
+
+    if (wanted("stop")) stopBench();
+    if (wanted("pictures")) picturesBench(folder);
+    if (wanted("idle")) idleBench(folder);
     WSACleanup();
     return 0;
 }

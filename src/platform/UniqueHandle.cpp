@@ -9,6 +9,8 @@ void closeKernelObject(void* handle) { CloseHandle(handle); }
 
 void closeFindSearch(void* handle) { FindClose(handle); }
 
+void closeChangeNotification(void* handle) { FindCloseChangeNotification(handle); }
+
 void deleteGdiObject(void* object) { DeleteObject(static_cast<HGDIOBJ>(object)); }
 
 void destroyIcon(void* icon) { DestroyIcon(static_cast<HICON>(icon)); }

@@ -71,6 +71,7 @@ namespace handles {
 
 void closeKernelObject(void* handle);
 void closeFindSearch(void* handle);
+void closeChangeNotification(void* handle);
 void deleteGdiObject(void* object);
 void destroyIcon(void* icon);
 void releaseScreenDc(void* dc);
@@ -100,6 +101,14 @@ struct FindHandleTraits {
     using Type = void*;
     static Type invalid() { return handles::invalidHandleValue(); }
     static void close(Type handle) { handles::closeFindSearch(handle); }
+};
+
+// Folder change notifications of FindFirstChangeNotificationW,
+// INVALID_HANDLE_VALUE when missing, closed with FindCloseChangeNotification.
+struct ChangeNotificationTraits {
+    using Type = void*;
+    static Type invalid() { return handles::invalidHandleValue(); }
+    static void close(Type handle) { handles::closeChangeNotification(handle); }
 };
 
 // GDI objects (bitmaps, fonts, brushes) of type T, deleted with DeleteObject.
@@ -137,6 +146,7 @@ struct SocketTraits {
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
+using ChangeNotificationHandle = UniqueHandle<ChangeNotificationTraits>;
 using SocketHandle = UniqueHandle<SocketTraits>;
 
 } // namespace tz2

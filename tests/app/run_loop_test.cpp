@@ -120,10 +120,12 @@ TEST(RunLoop, BlockingModeGivesOneUpdateAndOneFramePerMessage)
     app.post(WM_COMMAND, 5);
     app.post(WM_KEYUP, 'A');
     app.post(WM_COMMAND, 6);
+    // A worker's wake-up is a turn like any other message.
+    app.post(tz2::kWorkerWakeMessage);
     app.post(WM_CLOSE);
     EXPECT_TRUE(app.run());
-    EXPECT_EQ(app.updates, 3);
-    EXPECT_EQ(app.count("present"), 3);
+    EXPECT_EQ(app.updates, 4);
+    EXPECT_EQ(app.count("present"), 4);
     EXPECT_EQ(app.keyUps, 1);
     EXPECT_FALSE(app.isRunning());
 }

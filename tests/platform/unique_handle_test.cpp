@@ -51,6 +51,9 @@ TEST(UniqueHandle, FilesAndSearchesKnowTheirInvalidValue)
     EXPECT_FALSE(missing);
     EXPECT_EQ(tz2::FileHandle().get(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(tz2::FindHandle().get(), INVALID_HANDLE_VALUE);
+    tz2::ChangeNotificationHandle unwatchable(
+        FindFirstChangeNotificationW(L"Z:\\no\\such\\folder", FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
+    EXPECT_FALSE(unwatchable) << "a folder that cannot be watched gives the invalid value";
     EXPECT_EQ(tz2::KernelHandle().get(), nullptr);
     EXPECT_FALSE(tz2::SocketHandle().isValid());
 }

@@ -34,6 +34,12 @@ constexpr UINT kTrayCallbackMessage = WM_APP;
 // another process posts it to the helper window.
 constexpr UINT kScreenshotRequestMessage = WM_APP + 1;
 
+// Posted to the helper window by a background worker that has a result or
+// saw a change while none was waiting. It carries nothing: receiving it ends
+// the blocking wait of the message pump, so the loop runs one turn and the
+// update collects what is waiting.
+constexpr UINT kWorkerWakeMessage = WM_APP + 2;
+
 // The tray menu's commands (WM_COMMAND ids).
 constexpr UINT kTrayCommandShow = 32769;
 constexpr UINT kTrayCommandToggleStartup = 32770;

@@ -24,9 +24,10 @@
 // call back into the application (new folder, rename, sort) go to one glue
 // file, TarvekMenuCommands.cpp, so that the menu frame stays generic.
 //
-// Threads: everything here runs on the main thread. The workers (update
-// check; later the picture loader and the folder watcher) are owned by
-// `m_Workers` and are stopped and joined by `stopWorkers`, from quit and
+// Threads: everything here runs on the main thread. The workers (picture
+// loader, folder watcher, update check) are owned by `m_Workers`, wake the
+// message pump when they have something for it, and are stopped and joined
+// by `stopWorkers`, from quit and
 // from the destructor, before what they use is deleted.
 #pragma once
 
@@ -123,10 +124,23 @@ public:
     // was in the background.
     void onClipboardUpdate() override;
 
-    // ---- Workers (TarvekStartup.cpp, TarvekShell.cpp) -------------------
+    // ---- Workers (TarvekWorkers.cpp, TarvekShell.cpp) -------------------
     // Asks every worker to stop and joins each within one bound; answers
     // whether all ended. Quit and the destructor call it.
     bool stopWorkers();
+    // The picture loader on the window's renderer, waking the helper window;
+    // false without a renderer or when the thread cannot start.
+    bool startPictureLoader();
+    // The folder watcher on the folder registered as "root" (created when
+    // missing), waking the helper window; false when "root" is not
+    // registered or the thread cannot start.
+    bool startFolderWatcher();
+    // The update's collection of finished pictures: each one with a texture
+    // joins the picture cache and is offered to every icon.
+    void deliverLoadedPictures();
+    // The update's folder poll: when the watcher saw a change since the last
+    // poll, the icons are brought in line with the folder.
+    void pollFolderWatcher();
     // One update check with the [update] settings; nothing without a server
     // or while a check runs.
     void startUpdateCheck();

@@ -29,13 +29,14 @@ void Tarvek::addIcon(Icon* icon)
     if (icon) m_Items.m_Icons.emplace_back(icon);
 }
 
-// The picture loader and its cache join here; until then every request is a
-// miss and the icon keeps its placeholder.
 bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
 {
-    if (!icon || (!m_Settings.m_bShowPicPreview && !fullSize)) return false;
-    (void)fromTarget;
-    return false;
+    if (!icon) return false;
+    const tz2::Filename& file = fromTarget ? icon->getLinkTarget() : icon->getFile();
+    tz2::Texture* cached = m_Workers.findOrRequestPicture(file, fullSize, m_Settings.m_bShowPicPreview);
+    if (!cached) return false;
+    icon->applyLoadedPicture(file, cached, fullSize);
+    return true;
 }
 
 void Tarvek::releaseFullSizePicture(Icon*, bool) {}
@@ -73,3 +74,7 @@ void Tarvek::onDeviceReset()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
 }
+
+// The folder poll calls it on every change the watcher saw; the listing of
+// the desktop folder into icons fills it in.
+void Tarvek::syncDesktopFolder() {}

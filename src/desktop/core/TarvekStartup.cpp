@@ -1,9 +1,12 @@
-// Tarvek's construction and destruction, the one instance, its life-cycle overrides and stopping the workers.
+// Tarvek's construction and destruction, the one instance and its life-cycle overrides.
 #include "desktop/core/Tarvek.h"
 
 #include "app/ProgramEntry.h"
+#include "desktop/core/TextureCache.h"
+#include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/ListenToDir.h"
 #include "fund/object/ClassBuilder.h"
 #include "fund/version/Product.h"
 
@@ -28,10 +31,14 @@ void Tarvek::describeClass(tz2::ClassBuilder<Tarvek>&) {}
 Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup)
     : WindowApplication(commandLine, startup, orvideProduct(), ORVIDE_PRODUCT_NAME, 157, 101, -1, true)
 {
+    m_Workers.m_TextureCache = makeOwned<TextureCache>();
+    m_Workers.m_ThreadLoadData = m_Workers.m_Set.add(std::make_unique<ThreadLoadData>());
+    m_Workers.m_ListenToDir = m_Workers.m_Set.add(std::make_unique<ListenToDir>());
     m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
     bindYesNoActions();
     g_pInstance = this;
     m_Workers.m_TexturePollTimer.start();
+    m_Workers.m_FolderPollTimer.start();
     m_Views.m_CameraPathTimer.start();
 }
 
@@ -61,6 +68,9 @@ bool Tarvek::init()
     upgradeUserConfig();
     registerEditorListeners();
     installTrayIcon();
+    // The workers in their start-up order: pictures, the folder, the update.
+    startPictureLoader();
+    startFolderWatcher();
     startUpdateCheckAtStartup();
     return true;
 }
@@ -82,5 +92,3 @@ void Tarvek::onDropBegin(const tz2::Vector2Float&) {}
 void Tarvek::onDropFile(const std::wstring&) {}
 
 void Tarvek::onClipboardUpdate() { m_DragDrop.m_bPasteFromSystemClipboard = !isActive(); }
-
-bool Tarvek::stopWorkers() { return m_Workers.m_Set.stopAll(); }

@@ -1,11 +1,17 @@
-// Stopping and joining every background worker of the desktop within one bound.
+// Waking the message pump from a worker; stopping and joining every desktop worker within one bound.
 #include "desktop/core/Worker.h"
 
+#include "app/window/WindowProc.h"
 #include "fund/io/file/logger/Logger.h"
 
 #include <windows.h>
 
 #include <string>
+
+void WorkerWake::post() const
+{
+    if (m_Window) PostMessageW(m_Window, tz2::kWorkerWakeMessage, 0, 0);
+}
 
 WorkerSet::~WorkerSet() { stopAll(); }
 

@@ -9,9 +9,31 @@
 // memory. Main thread only.
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <utility>
 #include <vector>
+
+// Wakes the main thread's message pump from a worker: posts the workers'
+// private message (kWorkerWakeMessage of app/window/WindowProc.h) to the
+// helper window, so that the loop, asleep in GetMessageW, runs one turn and
+// the update collects. A worker posts once when it gets a result or sees a
+// change while none was waiting; the main thread taking it re-arms it.
+// Copied into a worker before its thread starts; posting is safe from any
+// thread.
+class WorkerWake {
+public:
+    // Wakes nothing.
+    WorkerWake() = default;
+    explicit WorkerWake(HWND window) : m_Window(window) {}
+
+    void post() const;
+    HWND getWindow() const { return m_Window; }
+
+private:
+    HWND m_Window = nullptr;
+};
 
 class Worker {
 public:

@@ -162,6 +162,7 @@ TEST_F(WindowProcTest, MessagesBecomeTheirCalls)
         {"tray right click", tz2::kTrayCallbackMessage, 0, WM_RBUTTONDOWN, {"tray menu"}, 0, false},
         {"tray context menu", tz2::kTrayCallbackMessage, 0, WM_CONTEXTMENU, {"tray menu"}, 0, false},
         {"tray move", tz2::kTrayCallbackMessage, 0, WM_MOUSEMOVE, {}, 0, false},
+        {"worker wake", tz2::kWorkerWakeMessage, 0, 0, {}, 0, false},
         {"capture to our window", WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(kHelper), {}, 1, false},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,10 @@
 // instance, the class record, the small helpers of the class.
 #include "support/TarvekFixture.h"
 
+#include "desktop/core/TextureCache.h"
+#include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
+#include "desktop/items/ListenToDir.h"
 #include "fund/object/Node.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,13 @@ TEST(Tarvek, MadeAndDeletedWithoutInitStartsNothingAndLeavesNoInstance)
     ASSERT_NE(check, nullptr);
     EXPECT_FALSE(check->isRunning());
     EXPECT_EQ(check->getLastOutcome(), ThreadCheckVersion::Outcome::NotRun);
+    const WorkerThreads& workers = tarvek->workers();
+    ASSERT_NE(workers.m_ThreadLoadData, nullptr);
+    ASSERT_NE(workers.m_ListenToDir, nullptr);
+    EXPECT_FALSE(workers.m_ThreadLoadData->isRunning());
+    EXPECT_FALSE(workers.m_ListenToDir->isRunning());
+    EXPECT_EQ(workers.m_TextureCache->size(), 0u);
+    EXPECT_FALSE(tarvek->startPictureLoader()) << "no renderer before init";
     EXPECT_FALSE(tarvek->trayIcon().isWanted());
     tarvek.reset();
     EXPECT_EQ(Tarvek::getInstance(), nullptr) << "no dangling instance after the delete";

@@ -1,0 +1,118 @@
+// The picture loader: one worker thread that turns requests (a picture file
+// and a size) into textures off the main thread, and the texture maker it
+// uses.
+//
+// The main thread queues requests (`requestTexture`; a picture already
+// requested or waiting as a result is not queued again), samples `isBusy`
+// and takes the finished pictures (`takeResults`). The worker takes one
+// request per cycle, asks its `TextureMaker` for the texture (the renderer's
+// createTexture: the Direct3D device is multithreaded, and a texture is used
+// by one thread at a time), and appends the result under the queue lock; a
+// picture that cannot be made arrives as a result without texture. The
+// worker keeps no reference to a texture it has handed over, so each
+// texture's plain reference count is only ever touched by one thread at a
+// time. It touches neither the texture manager nor any icon: it knows paths
+// and sizes only.
+//
+// Waking: a result that arrives while none was waiting wakes the main
+// thread's message pump once (`WorkerWake`). `isBusy` is true from a request
+// until the worker has found the queue empty and every result was taken, so
+// the update keeps the loop turning while pictures are on their way. An idle
+// worker sleeps until a request or a stop; after each picture it yields
+// 10 ms (ended early by a stop) so that the main thread keeps its frame rate.
+//
+// Locks: the queue lock guards the requests, the results and the busy flag;
+// the job lock is held by the worker for one whole cycle (take, make,
+// deliver), so `clear` never runs in the middle of a load. Lock order: job
+// lock before queue lock. The worker starts COM for itself (picture decoders
+// are COM objects).
+//
+// `setTextureMaker` and `setWake` before `start`; every other operation but
+// `run` on the owner's (main) thread. `requestStop` ends the idle wait at
+// once and a load at its end; once the thread has been joined the maker is
+// never called again.
+#pragma once
+
+#include "app/thread/Thread.h"
+#include "desktop/core/TextureCache.h"
+#include "desktop/core/Worker.h"
+#include "fund/object/CriticalSection.h"
+#include "platform/UniqueHandle.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace tz2 {
+class Renderer;
+}
+
+// Makes the loader's textures, on the loader's thread.
+class TextureMaker {
+public:
+    virtual ~TextureMaker() = default;
+    // A new texture of the file (reference count 0: the caller takes it),
+    // the whole picture or, with `fullSize` false, the preview scaled to
+    // `kPreviewSize` pixels. Null, or a texture that is not loaded, when the
+    // picture cannot be made.
+    virtual tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) = 0;
+
+    static constexpr int kPreviewSize = 128;
+};
+
+// The textures of the window's renderer (its createTexture with the file,
+// no shell icon). The renderer must outlive the loader's thread.
+class RendererTextureMaker : public TextureMaker {
+public:
+    explicit RendererTextureMaker(tz2::Renderer& renderer) : m_Renderer(renderer) {}
+    tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) override;
+
+private:
+    tz2::Renderer& m_Renderer;
+};
+
+class ThreadLoadData : public tz2::Thread, public Worker {
+public:
+    ThreadLoadData();
+    // Stops and joins a thread that still runs.
+    ~ThreadLoadData() override;
+
+    // The loader owns its maker; without one the thread ends at once.
+    void setTextureMaker(std::unique_ptr<TextureMaker> maker) { m_pMaker = std::move(maker); }
+    void setWake(const WorkerWake& wake) { m_Wake = wake; }
+
+    // Queues the picture unless a request or a result with the same path and
+    // size is there already; busy from now on.
+    void requestTexture(const tz2::Filename& path, bool fullSize);
+    // A request was added and the worker has not found the queue empty since,
+    // or results wait to be taken.
+    bool isBusy() const;
+    // Appends every waiting result to `out` in arrival order and empties the
+    // results; the references go with them.
+    void takeResults(std::vector<TextureEntry>& out);
+    // Waits for a load under way to end, then empties the requests, frees the
+    // device textures of the waiting results and empties them (device loss).
+    void clear();
+
+    const char* getWorkerName() const override { return "picture loader"; }
+    void requestStop() override;
+    bool join(unsigned milliseconds) override;
+
+protected:
+    void run() override;
+
+private:
+    // One cycle: takes the first request and delivers its picture; false
+    // (and not busy) when there was none.
+    bool loadNext();
+
+    mutable tz2::CriticalSection m_QueueLock;
+    tz2::CriticalSection m_JobLock;
+    std::deque<TextureEntry> m_Requests;
+    std::vector<TextureEntry> m_Results;
+    bool m_bBusy = false;
+    std::unique_ptr<TextureMaker> m_pMaker;
+    WorkerWake m_Wake;
+    tz2::KernelHandle m_RequestEvent; // auto reset; set by each request
+    tz2::KernelHandle m_StopEvent;    // manual reset; set by requestStop
+};

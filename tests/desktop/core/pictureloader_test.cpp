@@ -1,0 +1,374 @@
+// The picture loader and the picture cache with a texture maker of the
+// test's own that can hold a load: what is queued, in which order, what
+// waits out a load, what ends it, what wakes the helper window; the cache's
+// lookups; and the application's collection of finished pictures and its
+// stop of a loader in the middle of a load.
+#include "desktop/core/TextureCache.h"
+#include "desktop/core/ThreadLoadData.h"
+
+#include "fund/io/file/File.h"
+#include "support/RecordingRenderer.h"
+#include "support/TarvekFixture.h"
+#include "support/TestSupport.h"
+#include "support/WakeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <climits>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace tz2test;
+
+constexpr DWORD kDeadlineMs = 5000;
+
+// Polls the condition until it holds; false when it does not within the
+// deadline.
+bool eventually(const std::function<bool()>& condition)
+{
+    const ULONGLONG deadline = GetTickCount64() + kDeadlineMs;
+    while (!condition()) {
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+// Makes recording textures (loaded when the file exists). Calls are
+// numbered from 1; a held call waits in the maker until released. The worker
+// delivers each result before its next call begins, so a call that has
+// entered tells that every earlier result waits in the loader.
+class HeldMaker : public TextureMaker {
+public:
+    tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) override
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        const int call = ++m_iEntered;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [&] { return call < m_iHeldFrom; });
+        m_Made.emplace_back(file.getFullPath(), fullSize);
+        lock.unlock();
+        auto* texture = new RecordingTexture(nullptr, file, false);
+        texture->load();
+        return texture;
+    }
+
+    // Every call from the given one on is held; hold() holds them all.
+    void holdFrom(int call)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_iHeldFrom = call;
+        m_Changed.notify_all();
+    }
+    void hold() { holdFrom(0); }
+    void release() { holdFrom(INT_MAX); }
+    // Waits until call `count` has begun; false at the deadline.
+    bool waitUntilEntered(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Changed.wait_for(lock, std::chrono::milliseconds(kDeadlineMs), [&] { return m_iEntered >= count; });
+    }
+    // Waits until `count` calls have made their texture; false at the
+    // deadline.
+    bool waitUntilMade(size_t count)
+    {
+        return eventually([&] { return made().size() >= count; });
+    }
+    std::vector<std::pair<std::wstring, bool>> made()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Made;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    int m_iHeldFrom = INT_MAX;
+    int m_iEntered = 0;
+    std::vector<std::pair<std::wstring, bool>> m_Made;
+};
+
+tz2::Filename absolute(const std::wstring& path)
+{
+    tz2::Filename file(path.c_str());
+    file.setRelative(false);
+    return file;
+}
+
+// Waits until the loader is no longer busy; false at the deadline.
+bool waitUntilIdle(const ThreadLoadData& loader)
+{
+    return eventually([&] { return !loader.isBusy(); });
+}
+
+class PictureLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initTestLogger();
+        m_Folder = makeTempFolder(L"pictures");
+        for (const wchar_t* name : {L"a.jpg", L"b.png", L"c.bmp", L"d.jpg"}) {
+            const std::wstring path = m_Folder + L"/" + name;
+            ASSERT_TRUE(tz2::writeFile(path, "picture", 7));
+        }
+        auto maker = std::make_unique<HeldMaker>();
+        m_pMaker = maker.get();
+        m_Loader.setTextureMaker(std::move(maker));
+        m_Loader.setWake(m_Window.wake());
+    }
+
+    tz2::Filename file(const wchar_t* name) const { return absolute(m_Folder + L"/" + name); }
+    std::pair<std::wstring, bool> call(const wchar_t* name, bool fullSize) const
+    {
+        return {file(name).getFullPath(), fullSize};
+    }
+
+    std::wstring m_Folder;
+    WakeWindow m_Window;
+    HeldMaker* m_pMaker = nullptr; // owned by the loader
+    ThreadLoadData m_Loader;
+};
+
+TEST_F(PictureLoaderTest, EachFileAndSizeIsQueuedOnceAndLoadedInOrder)
+{
+    m_Loader.requestTexture(file(L"a.jpg"), false);
+    m_Loader.requestTexture(file(L"a.jpg"), false);
+    m_Loader.requestTexture(file(L"a.jpg"), true);
+    m_Loader.requestTexture(file(L"b.png"), false);
+    m_Loader.requestTexture(file(L"c.bmp"), false);
+    EXPECT_TRUE(m_Loader.isBusy()) << "busy from the first request";
+    m_pMaker->holdFrom(4);
+    ASSERT_TRUE(m_Loader.start());
+    ASSERT_TRUE(m_pMaker->waitUntilEntered(4));
+    // Waiting as a result is as good as queued.
+    m_Loader.requestTexture(file(L"b.png"), false);
+    m_pMaker->release();
+    ASSERT_TRUE(m_pMaker->waitUntilMade(4));
+    using Call = std::pair<std::wstring, bool>;
+    const std::vector<Call> expected{call(L"a.jpg", false), call(L"a.jpg", true), call(L"b.png", false),
+                                     call(L"c.bmp", false)};
+    EXPECT_EQ(m_pMaker->made(), expected);
+
+    std::vector<TextureEntry> results;
+    EXPECT_TRUE(eventually([&] {
+        m_Loader.takeResults(results);
+        return !m_Loader.isBusy();
+    }));
+    ASSERT_EQ(results.size(), 4u);
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].m_Path.getFullPath(), expected[i].first);
+        EXPECT_EQ(results[i].m_bFullSize, expected[i].second);
+        ASSERT_TRUE(results[i].m_pTexture);
+        EXPECT_TRUE(results[i].m_pTexture->isLoaded());
+        EXPECT_EQ(results[i].m_pTexture->getReferenceCount(), 1) << "the worker kept no reference";
+    }
+    EXPECT_EQ(m_pMaker->made().size(), 4u) << "b.png was not made twice";
+
+    // Taken, a picture may be asked for again (the cache is the caller's).
+    m_Loader.requestTexture(file(L"b.png"), false);
+    EXPECT_TRUE(m_pMaker->waitUntilMade(5));
+}
+
+TEST_F(PictureLoaderTest, BusyLastsWhileResultsWait)
+{
+    ASSERT_TRUE(m_Loader.start());
+    EXPECT_FALSE(m_Loader.isBusy());
+    m_Loader.requestTexture(file(L"a.jpg"), false);
+    ASSERT_TRUE(m_pMaker->waitUntilMade(1));
+    Sleep(100); // the worker has found the queue empty by now
+    EXPECT_TRUE(m_Loader.isBusy()) << "a result waits";
+    std::vector<TextureEntry> results;
+    m_Loader.takeResults(results);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_TRUE(waitUntilIdle(m_Loader));
+}
+
+TEST_F(PictureLoaderTest, APictureThatCannotBeMadeArrivesWithoutTexture)
+{
+    ASSERT_TRUE(m_Loader.start());
+    m_Loader.requestTexture(file(L"missing.jpg"), true);
+    ASSERT_TRUE(m_pMaker->waitUntilMade(1));
+    ASSERT_TRUE(m_Window.waitForWake(kDeadlineMs));
+    std::vector<TextureEntry> results;
+    m_Loader.takeResults(results);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].m_Path, file(L"missing.jpg"));
+    EXPECT_TRUE(results[0].m_bFullSize);
+    EXPECT_FALSE(results[0].m_pTexture);
+}
+
+TEST_F(PictureLoaderTest, AResultWakesTheHelperOnceUntilTaken)
+{
+    ASSERT_TRUE(m_Loader.start());
+    EXPECT_FALSE(m_Window.waitForWake(100)) << "an idle loader wakes nobody";
+    m_Loader.requestTexture(file(L"a.jpg"), false);
+    EXPECT_TRUE(m_Window.waitForWake(kDeadlineMs));
+    m_pMaker->holdFrom(4);
+    m_Loader.requestTexture(file(L"b.png"), false);
+    m_Loader.requestTexture(file(L"c.bmp"), false);
+    m_Loader.requestTexture(file(L"d.jpg"), false);
+    ASSERT_TRUE(m_pMaker->waitUntilEntered(4));
+    EXPECT_EQ(m_Window.takeWakes(), 0) << "results were waiting already";
+
+    std::vector<TextureEntry> results;
+    m_Loader.takeResults(results);
+    EXPECT_EQ(results.size(), 3u);
+    m_pMaker->release();
+    EXPECT_TRUE(m_Window.waitForWake(kDeadlineMs)) << "the next result after a take wakes again";
+}
+
+TEST_F(PictureLoaderTest, ClearWaitsOutALoadAndDropsEverything)
+{
+    m_pMaker->hold();
+    ASSERT_TRUE(m_Loader.start());
+    m_Loader.requestTexture(file(L"a.jpg"), false);
+    m_Loader.requestTexture(file(L"b.png"), false);
+    ASSERT_TRUE(m_pMaker->waitUntilEntered(1));
+
+    bool released = false;
+    std::thread releaser([&] {
+        Sleep(200);
+        released = true;
+        m_pMaker->release();
+    });
+    m_Loader.clear();
+    const bool releasedBeforeClearReturned = released;
+    releaser.join();
+    EXPECT_TRUE(releasedBeforeClearReturned) << "clear returned in the middle of a load";
+
+    std::vector<TextureEntry> results;
+    m_Loader.takeResults(results);
+    EXPECT_TRUE(results.empty()) << "the load that was under way is dropped";
+    EXPECT_FALSE(m_Loader.isBusy());
+    Sleep(100);
+    EXPECT_EQ(m_pMaker->made().size(), 1u) << "the queued request went";
+}
+
+TEST_F(PictureLoaderTest, AfterTheJoinTheMakerIsNeverCalled)
+{
+    m_pMaker->hold();
+    ASSERT_TRUE(m_Loader.start());
+    m_Loader.requestTexture(file(L"a.jpg"), false);
+    m_Loader.requestTexture(file(L"b.png"), false);
+    m_Loader.requestTexture(file(L"c.bmp"), false);
+    ASSERT_TRUE(m_pMaker->waitUntilEntered(1));
+    m_Loader.requestStop();
+    EXPECT_FALSE(m_Loader.join(100)) << "a load under way is waited out";
+    m_pMaker->release();
+    EXPECT_TRUE(m_Loader.join(kDeadlineMs));
+    m_Loader.requestTexture(file(L"d.jpg"), false);
+    Sleep(100);
+    EXPECT_EQ(m_pMaker->made().size(), 1u);
+}
+
+TEST_F(PictureLoaderTest, AnIdleLoaderStopsAtOnce)
+{
+    ASSERT_TRUE(m_Loader.start());
+    Sleep(50);
+    m_Loader.requestStop();
+    EXPECT_TRUE(m_Loader.join(1000));
+}
+
+TEST(TextureCache, FindsByPathAndSizeRemovesTheFirstAndHoldsAReference)
+{
+    tz2::PtrOf<tz2::Texture> preview(new RecordingTexture(nullptr));
+    tz2::PtrOf<tz2::Texture> full(new RecordingTexture(nullptr));
+    tz2::PtrOf<tz2::Texture> second(new RecordingTexture(nullptr));
+    const tz2::Filename a = absolute(L"C:/pictures/a.jpg");
+    const tz2::Filename b = absolute(L"C:/pictures/b.jpg");
+    TextureCache cache;
+    cache.add({a, preview, false});
+    cache.add({a, full, true});
+    cache.add({a, second, false});
+    EXPECT_EQ(preview->getReferenceCount(), 2);
+
+    const struct {
+        const char* name;
+        tz2::Filename path;
+        bool fullSize;
+        tz2::Texture* found;
+    } cases[] = {
+        {"preview: the first entry", a, false, preview.get()},
+        {"full size", a, true, full.get()},
+        {"another file", b, false, nullptr},
+        {"another case", absolute(L"C:/pictures/A.jpg"), false, nullptr},
+        {"other separators", absolute(L"C:\\pictures\\a.jpg"), false, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cache.find(c.path, c.fullSize), c.found) << c.name;
+
+    cache.remove(a, false);
+    EXPECT_EQ(cache.find(a, false), second.get()) << "the first went";
+    EXPECT_EQ(preview->getReferenceCount(), 1);
+    cache.remove(b, false);
+    EXPECT_EQ(cache.size(), 2u);
+    cache.releaseAll();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(full->getReferenceCount(), 1);
+}
+
+// The application's half: the cache first, then the loader; previews off;
+// collecting finished pictures; the loader stopped in the middle of a load
+// by the application's own stop, as quit does before the renderer goes.
+TEST_F(PictureLoaderTest, TheApplicationAsksTheCacheFirstAndCollectsIntoIt)
+{
+    programFolders();
+    TestTarvek app;
+    WorkerThreads& workers = app.workers();
+    ASSERT_NE(workers.m_ThreadLoadData, nullptr);
+    ASSERT_NE(workers.m_TextureCache, nullptr);
+    ThreadLoadData& loader = *workers.m_ThreadLoadData;
+    auto maker = std::make_unique<HeldMaker>();
+    HeldMaker& made = *maker;
+    loader.setTextureMaker(std::move(maker));
+    made.holdFrom(4);
+    ASSERT_TRUE(loader.start());
+
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"a.jpg"), false, false), nullptr);
+    EXPECT_FALSE(loader.isBusy()) << "previews off: no preview is asked for";
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"a.jpg"), false, true), nullptr);
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"b.png"), true, false), nullptr) << "full size in any case";
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"missing.jpg"), false, true), nullptr);
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"c.bmp"), true, true), nullptr);
+    ASSERT_TRUE(made.waitUntilEntered(4));
+
+    app.deliverLoadedPictures();
+    const TextureCache& cache = *workers.m_TextureCache;
+    EXPECT_EQ(cache.size(), 2u) << "what could not be made is not kept";
+    tz2::Texture* cached = cache.find(file(L"a.jpg"), false);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"a.jpg"), false, true), cached) << "a hit";
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"b.png"), true, false), cache.find(file(L"b.png"), true));
+    made.release();
+    EXPECT_TRUE(eventually([&] {
+        app.deliverLoadedPictures();
+        return !loader.isBusy();
+    }));
+    EXPECT_EQ(made.made().size(), 4u) << "a hit queues nothing";
+    EXPECT_EQ(cache.size(), 3u);
+
+    // Stopped in the middle of a load, as quit stops it before the renderer
+    // goes: the stop returns once the load has ended.
+    made.hold();
+    EXPECT_EQ(workers.findOrRequestPicture(file(L"d.jpg"), true, true), nullptr);
+    ASSERT_TRUE(made.waitUntilEntered(5));
+    std::thread releaser([&] {
+        Sleep(200);
+        made.release();
+    });
+    EXPECT_TRUE(app.stopWorkers());
+    releaser.join();
+    EXPECT_FALSE(loader.isRunning());
+    EXPECT_EQ(made.made().size(), 5u) << "the load under way ended before the stop returned";
+}
+
+} // namespace
