@@ -6,10 +6,11 @@
 // process's CPU time over 10 seconds in which the check waits on a silent
 // server.
 // "pictures": the picture loader on a real device making 200 previews and
-// then 200 full pictures of a 2048 x 1536 JPG (200 files): what one costs
-// made on the main thread, pictures per second through the loader, the longest and mean main-thread frame (clear and present, the
-// results taken every 500 ms and dropped) while they load against the same
-// frames idle, and the longest take of the results.
+// 200 full pictures of a 2048 x 1536 JPG (200 files): what one costs made
+// on the main thread; pictures per second through the loader while the main
+// thread draws (clear and present, its longest and mean frame against idle
+// ones) and while it sleeps until woken; the results taken every 500 ms and
+// dropped, and the longest take of them.
 // "idle": the CPU time over 10 seconds with the picture loader and the
 // folder watcher both started and idle.
 // Under Wine the CPU time is the host process's (utime + stime from
@@ -233,15 +234,27 @@ void picturesBench(const std::wstring& folder)
     ThreadLoadData* loader = workers.add(std::make_unique<ThreadLoadData>());
     loader->setTextureMaker(std::make_unique<RendererTextureMaker>(renderer));
     loader->start();
-    for (const bool fullSize : {false, true}) {
+    loader->setWake(WorkerWake(window));
+    const struct {
+        bool fullSize;
+        bool drawing;
+    } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+    for (const auto& c : cases) {
         FrameTimes loading;
         double longestTake = 0.0;
         size_t arrived = 0, withTexture = 0;
         const double begin = nowMs();
         double lastTake = begin;
-        for (const tz2::Filename& file : files) loader->requestTexture(file, fullSize);
+        for (const tz2::Filename& file : files) loader->requestTexture(file, c.fullSize);
         while (arrived < files.size() && nowMs() - begin < 600000.0) {
-            loading.add(frame(renderer));
+            if (c.drawing) {
+                loading.add(frame(renderer));
+            } else {
+                // Asleep until a wake-up or the next take is due.
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 500, QS_POSTMESSAGE);
+                MSG message;
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            }
             if (nowMs() - lastTake > 500.0) {
                 lastTake = nowMs();
                 std::vector<TextureEntry> results;
@@ -254,11 +267,14 @@ void picturesBench(const std::wstring& folder)
             }
         }
         const double seconds = (nowMs() - begin) / 1000.0;
-        std::printf("%d %s of a 2048 x 1536 JPG: %.1f s, %.1f pictures/s (%zu made); frames while loading: "
-                    "mean %.2f ms, longest %.2f ms (idle: mean %.2f ms, longest %.2f ms); longest take of the "
-                    "results: %.3f ms\n",
-                    kPictures, fullSize ? "full pictures" : "previews", seconds, double(arrived) / seconds, withTexture,
-                    loading.mean(), loading.longest, idle.mean(), idle.longest, longestTake);
+        std::printf("%d %s of a 2048 x 1536 JPG, main thread %s: %.1f s, %.1f pictures/s (%zu made); longest take of "
+                    "the results: %.3f ms",
+                    kPictures, c.fullSize ? "full pictures" : "previews", c.drawing ? "drawing" : "asleep", seconds,
+                    double(arrived) / seconds, withTexture, longestTake);
+        if (c.drawing)
+            std::printf("; frames meanwhile: mean %.2f ms, longest %.2f ms (idle: mean %.2f ms, longest %.2f ms)",
+                        loading.mean(), loading.longest, idle.mean(), idle.longest);
+        std::printf("\n");
     }
     const double before = nowMs();
     workers.stopAll();

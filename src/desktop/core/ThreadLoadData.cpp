@@ -118,7 +118,7 @@ bool ThreadLoadData::loadNext()
 void ThreadLoadData::run()
 {
     if (!m_pMaker || !m_RequestEvent || !m_StopEvent) {
-        tz2::getLogger().writeLine("Picture loader: nothing to make pictures with; not started.");
+        tz2::getLogger().writeLine("Picture loader: no texture maker or no events; not started.");
         return;
     }
     // A stop asked for before this start has cleared the running flag
