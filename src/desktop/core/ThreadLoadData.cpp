@@ -47,7 +47,8 @@ void ThreadLoadData::requestTexture(const tz2::Filename& path, bool fullSize)
 {
     {
         Hold queue(m_QueueLock);
-        if (holds(m_Requests, path, fullSize) || holds(m_Results, path, fullSize)) return;
+        if (holds(m_Requests, path, fullSize) || holds(m_Loading, path, fullSize) || holds(m_Results, path, fullSize))
+            return;
         m_Requests.push_back(TextureEntry{path, nullptr, fullSize});
         m_bBusy = true;
     }
@@ -100,6 +101,7 @@ bool ThreadLoadData::loadNext()
         if (!shouldKeepRunning()) return false;
         request = m_Requests.front();
         m_Requests.pop_front();
+        m_Loading.assign(1, request);
     }
     request.m_Path.setRelative(false);
     tz2::Texture* made = m_pMaker->makeTexture(request.m_Path, request.m_bFullSize);
@@ -109,6 +111,7 @@ bool ThreadLoadData::loadNext()
         made = nullptr;
     }
     Hold queue(m_QueueLock);
+    m_Loading.clear();
     const bool noneWaiting = m_Results.empty();
     m_Results.push_back(TextureEntry{request.m_Path, made, request.m_bFullSize});
     if (noneWaiting) m_Wake.post();

@@ -3,16 +3,16 @@
 // uses.
 //
 // The main thread queues requests (`requestTexture`; a picture already
-// requested or waiting as a result is not queued again), samples `isBusy`
-// and takes the finished pictures (`takeResults`). The worker takes one
-// request per cycle, asks its `TextureMaker` for the texture (the renderer's
-// createTexture: the Direct3D device is multithreaded, and a texture is used
-// by one thread at a time), and appends the result under the queue lock; a
-// picture that cannot be made arrives as a result without texture. The
-// worker keeps no reference to a texture it has handed over, so each
-// texture's plain reference count is only ever touched by one thread at a
-// time. It touches neither the texture manager nor any icon: it knows paths
-// and sizes only.
+// queued, being made or waiting as a result is not queued again), samples
+// `isBusy` and takes the finished pictures (`takeResults`). The worker takes
+// one request per cycle, asks its `TextureMaker` for the texture (the
+// renderer's createTexture: the Direct3D device is multithreaded, and a
+// texture is used by one thread at a time), and appends the result under
+// the queue lock; a picture that cannot be made arrives as a result without
+// texture. The worker keeps no reference to a texture it has handed over,
+// so each texture's plain reference count is only ever touched by one
+// thread at a time. It touches neither the texture manager nor any icon: it
+// knows paths and sizes only.
 //
 // Waking: a result that arrives while none was waiting wakes the main
 // thread's message pump once (`WorkerWake`). `isBusy` is true from a request
@@ -81,8 +81,8 @@ public:
     void setTextureMaker(std::unique_ptr<TextureMaker> maker) { m_pMaker = std::move(maker); }
     void setWake(const WorkerWake& wake) { m_Wake = wake; }
 
-    // Queues the picture unless a request or a result with the same path and
-    // size is there already; busy from now on.
+    // Queues the picture unless it is queued, being made or waiting as a
+    // result already; busy from now on.
     void requestTexture(const tz2::Filename& path, bool fullSize);
     // A request was added and the worker has not found the queue empty since,
     // or results wait to be taken.
@@ -110,6 +110,7 @@ private:
     tz2::CriticalSection m_JobLock;
     std::deque<TextureEntry> m_Requests;
     std::vector<TextureEntry> m_Results;
+    std::vector<TextureEntry> m_Loading; // the request being made, if any
     bool m_bBusy = false;
     std::unique_ptr<TextureMaker> m_pMaker;
     WorkerWake m_Wake;

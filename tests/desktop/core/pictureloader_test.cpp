@@ -7,6 +7,8 @@
 #include "desktop/core/ThreadLoadData.h"
 
 #include "fund/io/file/File.h"
+#include "scene/graphic/Sprite.h"
+#include "support/HeadlessTarvek.h"
 #include "support/RecordingRenderer.h"
 #include "support/TarvekFixture.h"
 #include "support/TestSupport.h"
@@ -150,7 +152,8 @@ TEST_F(PictureLoaderTest, EachFileAndSizeIsQueuedOnceAndLoadedInOrder)
     m_pMaker->holdFrom(4);
     ASSERT_TRUE(m_Loader.start());
     ASSERT_TRUE(m_pMaker->waitUntilEntered(4));
-    // Waiting as a result is as good as queued.
+    // Being made or waiting as a result is as good as queued.
+    m_Loader.requestTexture(file(L"c.bmp"), false);
     m_Loader.requestTexture(file(L"b.png"), false);
     m_pMaker->release();
     ASSERT_TRUE(m_pMaker->waitUntilMade(4));
@@ -172,7 +175,7 @@ TEST_F(PictureLoaderTest, EachFileAndSizeIsQueuedOnceAndLoadedInOrder)
         EXPECT_TRUE(results[i].m_pTexture->isLoaded());
         EXPECT_EQ(results[i].m_pTexture->getReferenceCount(), 1) << "the worker kept no reference";
     }
-    EXPECT_EQ(m_pMaker->made().size(), 4u) << "b.png was not made twice";
+    EXPECT_EQ(m_pMaker->made().size(), 4u) << "nothing was made twice";
 
     // Taken, a picture may be asked for again (the cache is the caller's).
     m_Loader.requestTexture(file(L"b.png"), false);
@@ -369,6 +372,60 @@ TEST_F(PictureLoaderTest, TheApplicationAsksTheCacheFirstAndCollectsIntoIt)
     releaser.join();
     EXPECT_FALSE(loader.isRunning());
     EXPECT_EQ(made.made().size(), 5u) << "the load under way ended before the stop returned";
+}
+
+// Icons of pictures on the application: a miss shows the placeholder and
+// queues the file once for all icons of it, the delivery gives every icon
+// of that file the same texture, a later icon takes it from the cache at
+// once, and a picture that cannot be made leaves its icon's placeholder.
+TEST(IconPictures, IconsTakeTheirPicturesFromTheLoaderAndTheCache)
+{
+    tz2test::ComScope com;
+    HeadlessTarvek app;
+    ASSERT_TRUE(app.setUp());
+    app.settings().m_bShowPicPreview = true;
+    ThreadLoadData& loader = *app.workers().m_ThreadLoadData;
+    auto maker = std::make_unique<HeldMaker>();
+    HeldMaker& made = *maker;
+    loader.setTextureMaker(std::move(maker));
+    made.hold();
+    ASSERT_TRUE(loader.start());
+
+    const std::wstring folder = makeTempFolder(L"desktop");
+    const std::wstring photo = folder + L"/photo.jpg", broken = folder + L"/broken.png";
+    ASSERT_TRUE(tz2::writeFile(photo, "jpg", 3));
+    ASSERT_TRUE(tz2::writeFile(broken, "png", 3));
+    const std::wstring placeholder = app.themePath(L"pic.jpg");
+    const auto pictureOf = [](const Icon* icon) { return icon->getPictureSprite()->getTexture(); };
+
+    Icon* first = app.makeIcon(photo, IconKind::File);
+    Icon* second = app.makeIcon(photo, IconKind::File);
+    Icon* unloadable = app.makeIcon(broken, IconKind::File);
+    for (const Icon* icon : {first, second, unloadable}) {
+        EXPECT_FALSE(icon->isPreviewShown());
+        EXPECT_EQ(pictureOf(icon)->getFilename().getFullPath(), placeholder);
+    }
+    ASSERT_TRUE(DeleteFileW(broken.c_str()));
+    made.release();
+    ASSERT_TRUE(eventually([&] {
+        app.deliverLoadedPictures();
+        return !loader.isBusy();
+    }));
+    EXPECT_EQ(made.made().size(), 2u) << "one load per file and size";
+    tz2::Texture* loaded = pictureOf(first);
+    EXPECT_EQ(loaded->getFilename().getFullPath(), photo);
+    EXPECT_TRUE(first->isPreviewShown());
+    EXPECT_EQ(pictureOf(second), loaded);
+    EXPECT_TRUE(second->isPreviewShown());
+    EXPECT_EQ(pictureOf(unloadable)->getFilename().getFullPath(), placeholder) << "the placeholder stays";
+    EXPECT_FALSE(unloadable->isPreviewShown());
+
+    Icon* third = app.makeIcon(photo, IconKind::File);
+    EXPECT_EQ(pictureOf(third), loaded) << "a hit is on the icon at once";
+    EXPECT_TRUE(third->isPreviewShown());
+    EXPECT_FALSE(loader.isBusy());
+    EXPECT_EQ(made.made().size(), 2u);
+    EXPECT_TRUE(app.stopWorkers());
 }
 
 } // namespace
