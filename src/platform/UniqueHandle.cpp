@@ -19,4 +19,6 @@ void releaseScreenDc(void* dc) { ReleaseDC(nullptr, static_cast<HDC>(dc)); }
 
 void closeSocket(std::uintptr_t socket) { closesocket(static_cast<SOCKET>(socket)); }
 
+void freeGlobalMemory(void* block) { GlobalFree(static_cast<HGLOBAL>(block)); }
+
 } // namespace tz2::handles

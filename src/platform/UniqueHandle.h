@@ -2,15 +2,15 @@
 //
 // `UniqueHandle<Traits>` holds one handle of the kind its traits describe and
 // closes it in its destructor, so no caller writes CloseHandle, FindClose,
-// DeleteObject, ReleaseDC or closesocket. Not copyable; moving hands the
-// handle on. The traits give the handle's type, the value that means "none"
-// (null for most kinds, INVALID_HANDLE_VALUE for files and searches,
-// INVALID_SOCKET for sockets) and the function that closes it.
+// DeleteObject, ReleaseDC, closesocket or GlobalFree. Not copyable; moving
+// hands the handle on. The traits give the handle's type, the value that
+// means "none" (null for most kinds, INVALID_HANDLE_VALUE for files and
+// searches, INVALID_SOCKET for sockets) and the function that closes it.
 //
-// The traits below cover the kinds the program opens. Their types are the
-// plain forms (void* for HANDLE, a template argument for GDI objects), so
-// that this header needs no Windows header and may be included by any
-// header; the close functions live in UniqueHandle.cpp.
+// The traits below cover the kinds the program opens and allocates. Their
+// types are the plain forms (void* for HANDLE, a template argument for GDI
+// objects), so that this header needs no Windows header and may be included
+// by any header; the close functions live in UniqueHandle.cpp.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +76,7 @@ void deleteGdiObject(void* object);
 void destroyIcon(void* icon);
 void releaseScreenDc(void* dc);
 void closeSocket(std::uintptr_t socket);
+void freeGlobalMemory(void* block);
 
 // INVALID_HANDLE_VALUE.
 inline void* invalidHandleValue() { return reinterpret_cast<void*>(static_cast<std::intptr_t>(-1)); }
@@ -143,10 +144,19 @@ struct SocketTraits {
     static void close(Type socket) { handles::closeSocket(socket); }
 };
 
+// Global memory blocks of GlobalAlloc (HGLOBAL), freed with GlobalFree:
+// held until the clipboard or a storage medium takes them over (`release`).
+struct GlobalMemoryTraits {
+    using Type = void*;
+    static Type invalid() { return nullptr; }
+    static void close(Type block) { handles::freeGlobalMemory(block); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
 using ChangeNotificationHandle = UniqueHandle<ChangeNotificationTraits>;
 using SocketHandle = UniqueHandle<SocketTraits>;
+using GlobalMemory = UniqueHandle<GlobalMemoryTraits>;
 
 } // namespace tz2
