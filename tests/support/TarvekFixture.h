@@ -36,7 +36,7 @@ public:
     ViewState& views() { return m_Views; }
     LayoutState& layout() { return m_Layout; }
     OverlayState& overlays() { return m_Overlays; }
-    bool& pasteFromSystemClipboard() { return m_DragDrop.m_bPasteFromSystemClipboard; }
+    bool pasteFromSystemClipboard() const { return m_DragDrop.m_ClipboardChanges.changedElsewhere(); }
     float edgeBand() const { return m_Spaces.m_fEdgeBand; }
     float menuFadeTime() const { return m_fMenuFadeTime; }
     // The popup menus; `menus()[id].getRowRect(row, rect)` finds where a

@@ -121,7 +121,8 @@ public:
     void onDropBegin(const tz2::Vector2Float& point) override;
     void onDropFile(const std::wstring& path) override;
     // The system clipboard changed: the next paste takes it when the window
-    // was in the background.
+    // was in the background and the change was not ours (the helper window
+    // owns the clipboard after our copies and cuts).
     void onClipboardUpdate() override;
 
     // ---- Workers (TarvekWorkers.cpp, TarvekShell.cpp) -------------------

@@ -91,4 +91,7 @@ void Tarvek::processDroppedFiles() {}
 void Tarvek::onDropBegin(const tz2::Vector2Float&) {}
 void Tarvek::onDropFile(const std::wstring&) {}
 
-void Tarvek::onClipboardUpdate() { m_DragDrop.m_bPasteFromSystemClipboard = !isActive(); }
+void Tarvek::onClipboardUpdate()
+{
+    m_DragDrop.m_ClipboardChanges.onClipboardUpdate(isActive(), GetClipboardOwner(), getHelperHwnd());
+}

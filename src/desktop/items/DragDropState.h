@@ -4,6 +4,7 @@
 #pragma once
 
 #include "desktop/core/Owned.h"
+#include "desktop/items/SystemClipboard.h"
 #include "fund/math/Vector2.h"
 
 #include <string>
@@ -29,8 +30,8 @@ struct DragDropState {
     // The program's own copy and cut buffer of icons.
     Owned<IconClipboard> m_IconClipboard;
     bool m_bCutPending = false; // the last clipboard action was a cut
-    // The system clipboard changed while the window was in the background
-    // (clipboardChangedElsewhere): the next paste takes its files instead of
-    // `m_IconClipboard`.
-    bool m_bPasteFromSystemClipboard = false;
+    // Whether the system clipboard changed while the window was in the
+    // background, not by us (clipboardChangedElsewhere): the next paste takes
+    // its files instead of `m_IconClipboard`.
+    ClipboardChanges m_ClipboardChanges;
 };

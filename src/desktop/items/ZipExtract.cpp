@@ -25,6 +25,10 @@ struct ListedEntry {
 // whole.
 bool listEntries(unzFile archive, std::vector<ListedEntry>& entries)
 {
+    // The library reads a first entry even where the archive has none.
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) return false;
+    if (global.number_entry == 0) return true;
     std::vector<char> name(kMaxZipNameBytes + 1);
     int status = unzGoToFirstFile(archive);
     while (status == UNZ_OK) {
@@ -142,7 +146,9 @@ UnzipReport unzipArchive(const std::wstring& archive, const std::wstring& folder
     }
     const ZipReader reader(archive);
     std::vector<ListedEntry> entries;
-    if (!reader.isOpen() || !listEntries(reader.get(), entries)) {
+    std::string comment;
+    const bool listed = reader.isOpen() ? listEntries(reader.get(), entries) : isEmptyZipArchive(archive, comment);
+    if (!listed) {
         report.result = UnzipReport::Result::CantOpenArchive;
         return report;
     }

@@ -48,5 +48,11 @@ private:
     zipFile m_File = nullptr;
 };
 
+// Whether the file is an archive without entries: its end record alone (22
+// bytes and the archive's comment, which lands in `comment`). The library
+// cannot open such an archive: it takes an end record at the file's start
+// for none at all.
+bool isEmptyZipArchive(const std::wstring& path, std::string& comment);
+
 // The bounded piece that every copy of entry data moves at once.
 constexpr unsigned kZipChunkSize = 64 * 1024;

@@ -86,6 +86,10 @@ bool copyEntriesExcept(unzFile from, zipFile to, const std::wstring& dropped)
     std::vector<char> extra(0xFFFF);
     std::vector<char> comment(0xFFFF + 1);
     std::vector<char> buffer(kZipChunkSize);
+    // The library reads a first entry even where the archive has none.
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(from, &global) != UNZ_OK) return false;
+    if (global.number_entry == 0) return true;
     int status = unzGoToFirstFile(from);
     while (status == UNZ_OK) {
         unz_file_info64 info;
@@ -193,11 +197,17 @@ ZipRewriteResult replaceFileInZip(const std::wstring& archive, const std::wstrin
     bool written = false;
     {
         ZipReader reader(archive);
-        if (!reader.isOpen()) return ZipRewriteResult::NoArchive;
         std::vector<char> comment;
-        if (!readGlobalComment(reader.get(), comment)) return ZipRewriteResult::NoArchive;
+        std::string emptyComment;
+        if (!reader.isOpen()) {
+            if (!isEmptyZipArchive(archive, emptyComment)) return ZipRewriteResult::NoArchive;
+            comment.assign(emptyComment.begin(), emptyComment.end());
+            comment.push_back('\0');
+        } else if (!readGlobalComment(reader.get(), comment)) {
+            return ZipRewriteResult::NoArchive;
+        }
         ZipWriter writer(temporary);
-        written = writer.isOpen() && copyEntriesExcept(reader.get(), writer.get(), name) &&
+        written = writer.isOpen() && (!reader.isOpen() || copyEntriesExcept(reader.get(), writer.get(), name)) &&
                   (file.empty() || addFileEntry(writer.get(), source.get(), information, nameBytes)) &&
                   writer.close(textOrNull(comment));
     }

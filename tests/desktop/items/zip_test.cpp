@@ -1,0 +1,573 @@
+// ZIP archives the tests make themselves: entry names in UTF-8 and in the
+// OEM code page, names too long to write; unpacking (sub-folders, folder
+// entries, duplicates, empty archives, damaged data) with every hostile name
+// refused and counted and nothing written outside the new folder or into
+// the current folder; unreadable archives and taken names change nothing;
+// rewriting keeps the other entries' order, dates, attributes and bytes, and
+// a rewrite that fails leaves the old archive and no temporary file.
+#include "desktop/items/ZipExtract.h"
+#include "desktop/items/ZipIo.h"
+#include "desktop/items/ZipNames.h"
+#include "desktop/items/ZipRewrite.h"
+#include "fund/io/file/File.h"
+#include "platform/UniqueHandle.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::makeTempFolder;
+using tz2test::readFileBytes;
+
+uLong dosDate(int year, int month, int day, int hour, int minute, int second)
+{
+    const uLong date = uLong((year - 1980) << 9 | month << 5 | day);
+    const uLong time = uLong(hour << 11 | minute << 5 | second / 2);
+    return date << 16 | time;
+}
+
+struct TestEntry {
+    std::string name; // bytes as stored
+    std::string data;
+    unsigned long flags = kZipUtf8NameFlag;
+    uLong date = dosDate(2001, 2, 3, 4, 5, 6);
+    uLong attributes = 0x20;
+    int method = Z_DEFLATED;
+    std::string comment;
+};
+
+TestEntry entry(std::string name, std::string data = "data of the entry")
+{
+    TestEntry e;
+    e.name = std::move(name);
+    e.data = std::move(data);
+    return e;
+}
+
+TestEntry folderEntry(std::string name)
+{
+    TestEntry e = entry(std::move(name), "");
+    e.attributes = 0x10;
+    e.method = 0;
+    return e;
+}
+
+void writeArchive(const std::wstring& path, const std::vector<TestEntry>& entries, const char* comment = nullptr)
+{
+    ZipWriter writer(path);
+    ASSERT_TRUE(writer.isOpen());
+    for (const TestEntry& e : entries) {
+        zip_fileinfo info = {};
+        info.dosDate = e.date;
+        info.external_fa = e.attributes;
+        ASSERT_EQ(zipOpenNewFileInZip4_64(writer.get(), e.name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                          e.comment.empty() ? nullptr : e.comment.c_str(), e.method,
+                                          Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                          nullptr, 0, 20, e.flags, 0),
+                  ZIP_OK);
+        if (!e.data.empty()) {
+            ASSERT_EQ(zipWriteInFileInZip(writer.get(), e.data.data(), unsigned(e.data.size())), 0);
+        }
+        ASSERT_EQ(zipCloseFileInZip(writer.get()), ZIP_OK);
+    }
+    ASSERT_TRUE(writer.close(comment));
+}
+
+// What an archive's central directory says of each entry.
+struct Listed {
+    std::string name;
+    unsigned long flags;
+    uLong date;
+    uLong attributes;
+    uLong crc;
+    uLong method;
+    ZPOS64_T compressed;
+    std::string comment;
+
+    bool operator==(const Listed& o) const
+    {
+        return name == o.name && flags == o.flags && date == o.date && attributes == o.attributes && crc == o.crc &&
+               method == o.method && compressed == o.compressed && comment == o.comment;
+    }
+};
+
+std::vector<Listed> listArchive(const std::wstring& path, std::string* globalComment = nullptr)
+{
+    std::vector<Listed> listed;
+    const ZipReader reader(path);
+    EXPECT_TRUE(reader.isOpen());
+    if (!reader.isOpen()) return listed;
+    std::vector<char> name(70000);
+    std::vector<char> comment(70000);
+    unz_global_info64 global;
+    EXPECT_EQ(unzGetGlobalInfo64(reader.get(), &global), UNZ_OK);
+    int status = global.number_entry ? unzGoToFirstFile(reader.get()) : UNZ_END_OF_LIST_OF_FILE;
+    for (; status == UNZ_OK; status = unzGoToNextFile(reader.get())) {
+        unz_file_info64 info;
+        EXPECT_EQ(unzGetCurrentFileInfo64(reader.get(), &info, name.data(), uLong(name.size()), nullptr, 0,
+                                          comment.data(), uLong(comment.size())),
+                  UNZ_OK);
+        listed.push_back({std::string(name.data(), info.size_filename), info.flag, info.dosDate, info.external_fa,
+                          info.crc, info.compression_method, info.compressed_size,
+                          std::string(comment.data(), info.size_file_comment)});
+    }
+    if (globalComment) {
+        std::vector<char> text(70000);
+        const int length = unzGetGlobalComment(reader.get(), text.data(), uLong(text.size()));
+        *globalComment = std::string(text.data(), length > 0 ? size_t(length) : 0);
+    }
+    return listed;
+}
+
+std::vector<std::string> namesOf(const std::vector<Listed>& listed)
+{
+    std::vector<std::string> names;
+    for (const Listed& l : listed) names.push_back(l.name);
+    return names;
+}
+
+// Every path below `folder`, relative, "/"-separated, folders with a
+// trailing "/", sorted.
+std::vector<std::wstring> treeOf(const std::wstring& folder)
+{
+    std::vector<std::wstring> files;
+    std::vector<std::wstring> folders;
+    std::vector<std::wstring> tree;
+    // Listing skips folders whose names start with "."; no test makes one.
+    if (!tz2::listDirectoryTree(files, folders, folder, true)) return {L"<unlisted>"};
+    auto relative = [&](std::wstring path, bool isFolder) {
+        path = path.substr(folder.size() + 1);
+        std::replace(path.begin(), path.end(), L'\\', L'/');
+        return isFolder ? path + L"/" : path;
+    };
+    for (const std::wstring& f : files) tree.push_back(relative(f, false));
+    for (const std::wstring& f : folders) tree.push_back(relative(f, true));
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+std::string randomBytes(size_t size)
+{
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 7 + 'a');
+    return bytes;
+}
+
+TEST(ZipNames, CodePagesAndLengths)
+{
+    // Unflagged names are in the OEM code page, CP437 under Wine's English
+    // locale.
+    EXPECT_EQ(GetOEMCP(), 437u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        unsigned long flags;
+        bool readable;
+        std::wstring text;
+    } cases[] = {
+        {"UTF-8, flagged", "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt", kZipUtf8NameFlag, true, L"Отчёт.txt"},
+        {"beyond the BMP, flagged", "\xF0\x9F\x98\x80", kZipUtf8NameFlag, true, L"\U0001F600"},
+        {"CP437, unflagged",
+         "\x81"
+         "ber \x84\x94\x9A.txt",
+         0, true, L"über äöÜ.txt"},
+        {"box drawing, unflagged", "\xC9\xCD\xBB", 0, true, L"╔═╗"},
+        {"the same bytes flagged are broken UTF-8",
+         "\x81"
+         "ber.txt",
+         kZipUtf8NameFlag, false, L""},
+        {"a cut UTF-8 sequence", "a\xD0", kZipUtf8NameFlag, false, L""},
+        {"empty", "", 0, true, L""},
+    };
+    for (const Case& c : cases) {
+        std::wstring text = L"left over";
+        EXPECT_EQ(decodeZipEntryName(c.bytes, c.flags, text), c.readable) << c.name;
+        if (c.readable) {
+            EXPECT_EQ(text, c.text) << c.name;
+        }
+    }
+
+    std::string bytes;
+    EXPECT_TRUE(encodeZipEntryName(L"a/Отчёт.txt", bytes));
+    EXPECT_EQ(bytes, "a/\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt");
+    EXPECT_TRUE(encodeZipEntryName(std::wstring(kMaxZipNameBytes, L'a'), bytes));
+    EXPECT_EQ(bytes.size(), kMaxZipNameBytes);
+    EXPECT_FALSE(encodeZipEntryName(std::wstring(kMaxZipNameBytes + 1, L'a'), bytes));
+    // 21,846 characters of 3 UTF-8 bytes each: 65,538 bytes.
+    EXPECT_FALSE(encodeZipEntryName(std::wstring(21846, L'\u20AC'), bytes));
+    EXPECT_TRUE(encodeZipEntryName(std::wstring(21845, L'\u20AC'), bytes));
+    EXPECT_FALSE(encodeZipEntryName(L"", bytes));
+    EXPECT_FALSE(encodeZipEntryName(std::wstring(L"a\0b", 3), bytes));
+    EXPECT_FALSE(encodeZipEntryName(std::wstring(1, wchar_t(0xD800)), bytes));
+
+    for (const wchar_t* path : {L"a.zip", L"C:/x/a.ZIP", L"a.Zip", L"b.zIp", L"c.d.zip"})
+        EXPECT_TRUE(isZipArchivePath(path)) << path;
+    for (const wchar_t* path : {L"zip", L"a.zip.txt", L".zip", L"C:/x/.zip", L"azip", L"a.zip/b", L"a.zi"})
+        EXPECT_FALSE(isZipArchivePath(path)) << path;
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Desk = makeTempFolder(L"zip");
+        m_Archive = m_Desk + L"/archive.zip";
+        m_Folder = unzipFolderFor(m_Archive, m_Desk);
+    }
+
+    std::wstring m_Desk;
+    std::wstring m_Archive;
+    std::wstring m_Folder;
+};
+
+TEST_F(ZipTest, UnpacksFoldersNamesAndDataIntoTheNewFolder)
+{
+    EXPECT_EQ(m_Folder, m_Desk + L"/archive");
+    const std::string big = randomBytes(300000); // several chunks
+    TestEntry oem = entry("\x81"
+                          "ber.txt",
+                          "cp437");
+    oem.flags = 0;
+    TestEntry stored = entry("stored.bin", big);
+    stored.method = 0;
+    writeArchive(m_Archive, {entry("a/b.txt", "b in a"), folderEntry("empty/"), folderEntry("c/d/"),
+                             entry("c/d/e.txt", "e"), entry("\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt", "utf-8"),
+                             oem, entry("big.txt", big), stored, entry("nothing.txt", ""), entry("dup.txt", "first"),
+                             entry("DUP.txt", "second, same name to Windows"), entry("a", "a file where a folder is")});
+    const UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    EXPECT_EQ(report.result, UnzipReport::Result::Unpacked);
+    EXPECT_EQ(report.entries, 12u);
+    EXPECT_EQ(report.files, 8u);
+    EXPECT_EQ(report.folders, 2u);
+    EXPECT_EQ(report.refused, 0u);
+    EXPECT_EQ(report.failed, 2u); // the second dup.txt, the file "a" where the folder a is
+    EXPECT_STREQ(report.messageKey(), "unzipincomplete");
+    EXPECT_EQ(treeOf(m_Folder),
+              (std::vector<std::wstring>{L"a/", L"a/b.txt", L"big.txt", L"c/", L"c/d/", L"c/d/e.txt", L"dup.txt",
+                                         L"empty/", L"nothing.txt", L"stored.bin", L"über.txt", L"Отчёт.txt"}));
+    EXPECT_EQ(readFileBytes(m_Folder + L"/a/b.txt"), "b in a");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/über.txt"), "cp437");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/Отчёт.txt"), "utf-8");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/big.txt"), big);
+    EXPECT_EQ(readFileBytes(m_Folder + L"/stored.bin"), big);
+    EXPECT_EQ(readFileBytes(m_Folder + L"/nothing.txt"), "");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/dup.txt"), "first");
+}
+
+TEST_F(ZipTest, HostileNamesAreRefusedEachAndNothingLandsOutside)
+{
+    const std::vector<std::string> hostile = {
+        "../x.txt",
+        "..\\x.txt",
+        "a/../../x.txt",
+        "a\\..\\..\\x.txt",
+        "/abs.txt",
+        "\\abs.txt",
+        "//server/share/x",
+        "\\\\server\\share\\x",
+        "C:x.txt",
+        "C:/x.txt",
+        "C:\\x.txt",
+        "a.txt:stream",
+        "a/b:c",
+        "",
+        ".",
+        "..",
+        "/",
+        "a/./b.txt",
+        "a//b.txt",
+        "a\\\\b.txt",
+        "dots./b.txt",
+        "blank /b.txt",
+        "end.",
+        "end ",
+        "x\x01y.txt",
+        "tab\there",
+        "CON",
+        "con.txt",
+        "aux/x.txt",
+        "a/NUL",
+        "nul .txt",
+        "COM1.log",
+        "lpt9",
+        "CONIN$",
+        "a*b",
+        "a?b",
+        "a\"b",
+        "a<b",
+        "a|b",
+        "../",
+    };
+    std::vector<TestEntry> entries;
+    for (const std::string& name : hostile) entries.push_back(entry(name, "outside?"));
+    entries.push_back(entry("ok.txt", "inside"));
+    entries.push_back(entry("sub/ok.txt", "inside"));
+    writeArchive(m_Archive, entries);
+    const std::vector<std::wstring> deskBefore = treeOf(m_Desk);
+
+    const UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    EXPECT_EQ(report.result, UnzipReport::Result::Unpacked);
+    EXPECT_EQ(report.refused, hostile.size());
+    EXPECT_EQ(report.files, 2u);
+    EXPECT_EQ(report.failed, 0u);
+    EXPECT_STREQ(report.messageKey(), "unzipincomplete");
+    EXPECT_EQ(treeOf(m_Folder), (std::vector<std::wstring>{L"ok.txt", L"sub/", L"sub/ok.txt"}));
+    std::vector<std::wstring> deskAfter = deskBefore;
+    for (const wchar_t* path : {L"archive/", L"archive/ok.txt", L"archive/sub/", L"archive/sub/ok.txt"})
+        deskAfter.push_back(path);
+    std::sort(deskAfter.begin(), deskAfter.end());
+    EXPECT_EQ(treeOf(m_Desk), deskAfter);
+    EXPECT_FALSE(tz2::pathExists(L"C:/x.txt"));
+    EXPECT_FALSE(tz2::pathExists(L"C:/abs.txt"));
+
+    // The name rules one by one (a few that only the splitting catches).
+    std::wstring relative;
+    bool isFolder = false;
+    EXPECT_TRUE(zipEntryTarget(L"a/b\\c.txt", relative, isFolder));
+    EXPECT_EQ(relative, L"a\\b\\c.txt");
+    EXPECT_FALSE(isFolder);
+    EXPECT_TRUE(zipEntryTarget(L"a/b/", relative, isFolder));
+    EXPECT_EQ(relative, L"a\\b");
+    EXPECT_TRUE(isFolder);
+    EXPECT_TRUE(zipEntryTarget(L".hidden/..x/x..y", relative, isFolder));
+    EXPECT_TRUE(zipEntryTarget(L"console.txt", relative, isFolder));
+    EXPECT_TRUE(zipEntryTarget(L"COM10", relative, isFolder));
+    EXPECT_TRUE(isDeviceName(L"LPT\u00B9"));
+    EXPECT_TRUE(isDeviceName(L"Com3.tar.gz"));
+    EXPECT_FALSE(zipEntryTarget(L"x..", relative, isFolder));
+}
+
+// The ZIP library cannot open an archive without entries (a new archive
+// is one): it is unpacked and added to all the same.
+TEST_F(ZipTest, EmptyArchivesUnpackAndTakeEntries)
+{
+    writeArchive(m_Archive, {});
+    EXPECT_EQ(tz2test::readFileBytes(m_Archive).size(), 22u);
+    UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    EXPECT_EQ(report.result, UnzipReport::Result::Unpacked);
+    EXPECT_TRUE(report.isComplete());
+    EXPECT_EQ(report.messageKey(), nullptr);
+    EXPECT_TRUE(treeOf(m_Folder).empty());
+
+    const std::wstring commented = m_Desk + L"/commented.zip";
+    writeArchive(commented, {}, "a comment");
+    report = unzipArchive(commented, unzipFolderFor(commented, m_Desk));
+    EXPECT_TRUE(report.isComplete());
+    const std::wstring file = m_Desk + L"/x.txt";
+    ASSERT_TRUE(tz2::writeFile(file, "x", 1));
+    for (const std::wstring& archive : {m_Archive, commented})
+        ASSERT_EQ(replaceFileInZip(archive, L"x.txt", file), ZipRewriteResult::Rewritten);
+    EXPECT_EQ(namesOf(listArchive(m_Archive)), std::vector<std::string>{"x.txt"});
+    std::string comment;
+    EXPECT_EQ(namesOf(listArchive(commented, &comment)), std::vector<std::string>{"x.txt"});
+    EXPECT_EQ(comment, "a comment");
+    // A removal from an empty archive leaves an empty one.
+    const std::wstring empty = m_Desk + L"/empty.zip";
+    writeArchive(empty, {});
+    EXPECT_EQ(replaceFileInZip(empty, L"x.txt", L""), ZipRewriteResult::Rewritten);
+    EXPECT_EQ(tz2test::readFileBytes(empty).size(), 22u);
+}
+
+TEST_F(ZipTest, UnreadableArchivesAndTakenNamesChangeNothing)
+{
+    writeArchive(m_Archive, {entry("a.txt"), entry("b.txt")});
+    const std::string good = readFileBytes(m_Archive);
+    const std::wstring text = m_Desk + L"/text.zip";
+    const std::wstring cut = m_Desk + L"/cut.zip";
+    const std::wstring nothing = m_Desk + L"/missing.zip";
+    ASSERT_TRUE(tz2::writeFile(text, "PK not really", 13));
+    ASSERT_TRUE(tz2::writeFile(cut, good.data(), good.size() - 30));
+    for (const std::wstring& archive : {text, cut, nothing}) {
+        const std::wstring folder = unzipFolderFor(archive, m_Desk);
+        const UnzipReport report = unzipArchive(archive, folder);
+        EXPECT_EQ(report.result, UnzipReport::Result::CantOpenArchive);
+        EXPECT_STREQ(report.messageKey(), "cantopenarchive");
+        EXPECT_FALSE(tz2::pathExists(folder));
+    }
+
+    // A folder or a file of the name: nothing changes.
+    ASSERT_TRUE(tz2::createDirectory(m_Folder, false));
+    ASSERT_TRUE(tz2::writeFile(m_Folder + L"/keep.txt", "kept", 4));
+    UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    EXPECT_EQ(report.result, UnzipReport::Result::FolderTaken);
+    EXPECT_STREQ(report.messageKey(), "diralreadyexists");
+    EXPECT_EQ(treeOf(m_Folder), std::vector<std::wstring>{L"keep.txt"});
+    const std::wstring file = m_Desk + L"/plainfile";
+    ASSERT_TRUE(tz2::writeFile(file, "x", 1));
+    report = unzipArchive(m_Archive, file);
+    EXPECT_EQ(report.result, UnzipReport::Result::FolderTaken);
+    EXPECT_EQ(readFileBytes(file), "x");
+    EXPECT_EQ(unzipArchive(m_Archive, L"relative/folder").result, UnzipReport::Result::CantCreateFolder);
+}
+
+TEST_F(ZipTest, TheCurrentFolderIsNeitherUsedNorChanged)
+{
+    const std::wstring current = makeTempFolder(L"current");
+    wchar_t before[MAX_PATH * 4] = {};
+    GetCurrentDirectoryW(MAX_PATH * 4, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(current.c_str()));
+    wchar_t set[MAX_PATH * 4] = {};
+    GetCurrentDirectoryW(MAX_PATH * 4, set);
+    writeArchive(m_Archive, {entry("a/b.txt"), entry("c.txt")});
+    const UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    wchar_t after[MAX_PATH * 4] = {};
+    GetCurrentDirectoryW(MAX_PATH * 4, after);
+    SetCurrentDirectoryW(before);
+    EXPECT_TRUE(report.isComplete());
+    EXPECT_EQ(std::wstring(after), std::wstring(set));
+    EXPECT_TRUE(treeOf(current).empty());
+    EXPECT_EQ(treeOf(m_Folder), (std::vector<std::wstring>{L"a/", L"a/b.txt", L"c.txt"}));
+}
+
+TEST_F(ZipTest, ADamagedEntryLeavesNoPartialFile)
+{
+    const std::string content(100000, 'Q');
+    TestEntry stored = entry("damaged.txt", content);
+    stored.method = 0;
+    writeArchive(m_Archive, {entry("before.txt", "before"), stored, entry("after.txt", "after")});
+    std::string bytes = readFileBytes(m_Archive);
+    const size_t at = bytes.find(content.substr(0, 64));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 90000] = 'X'; // the checksum no longer matches
+    ASSERT_TRUE(tz2::writeFile(m_Archive, bytes.data(), bytes.size()));
+
+    const UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    EXPECT_EQ(report.result, UnzipReport::Result::Unpacked);
+    EXPECT_EQ(report.files, 2u);
+    EXPECT_EQ(report.failed, 1u);
+    EXPECT_EQ(treeOf(m_Folder), (std::vector<std::wstring>{L"after.txt", L"before.txt"}));
+}
+
+class ZipRewriteTest : public ZipTest {
+protected:
+    void SetUp() override
+    {
+        ZipTest::SetUp();
+        TestEntry a = entry("a.txt", "alpha");
+        a.date = dosDate(1999, 12, 31, 23, 59, 58);
+        a.comment = "a's comment";
+        TestEntry c = entry("c.txt", randomBytes(200000));
+        c.attributes = 0x21; // read-only, archive
+        c.date = dosDate(2010, 6, 7, 8, 9, 10);
+        TestEntry oem = entry("\x81"
+                              "ber.txt",
+                              "cp437");
+        oem.flags = 0;
+        writeArchive(m_Archive, {a, entry("b.txt", "old b"), folderEntry("dir/"), c, oem}, "the archive's comment");
+        m_Before = listArchive(m_Archive);
+        m_File = m_Desk + L"/new b.txt";
+        ASSERT_TRUE(tz2::writeFile(m_File, "new b", 5));
+    }
+
+    std::vector<Listed> m_Before;
+    std::wstring m_File;
+};
+
+TEST_F(ZipRewriteTest, ReplaceAddAndRemoveKeepTheOtherEntriesAsTheyWere)
+{
+    ASSERT_EQ(replaceFileInZip(m_Archive, L"b.txt", m_File), ZipRewriteResult::Rewritten);
+    std::string comment;
+    std::vector<Listed> after = listArchive(m_Archive, &comment);
+    EXPECT_EQ(comment, "the archive's comment");
+    ASSERT_EQ(namesOf(after), (std::vector<std::string>{"a.txt", "dir/", "c.txt",
+                                                        "\x81"
+                                                        "ber.txt",
+                                                        "b.txt"}));
+    EXPECT_TRUE(after[0] == m_Before[0]);
+    EXPECT_TRUE(after[1] == m_Before[2]);
+    EXPECT_TRUE(after[2] == m_Before[3]);
+    EXPECT_TRUE(after[3] == m_Before[4]);
+    EXPECT_EQ(after[0].comment, "a's comment");
+    EXPECT_EQ(after[2].attributes, 0x21u);
+    // The new entry: flagged UTF-8, with the file's date.
+    EXPECT_EQ(after[4].flags & kZipUtf8NameFlag, kZipUtf8NameFlag);
+    tz2::FileInformation information;
+    ASSERT_TRUE(tz2::getFileInformation(m_File, information));
+    FILETIME written = {DWORD(information.lastWriteTime), DWORD(information.lastWriteTime >> 32)};
+    FILETIME local;
+    WORD date = 0;
+    WORD time = 0;
+    ASSERT_TRUE(FileTimeToLocalFileTime(&written, &local) && FileTimeToDosDateTime(&local, &date, &time));
+    EXPECT_EQ(after[4].date, uLong(date) << 16 | time);
+    EXPECT_EQ(after[4].crc, crc32(0, reinterpret_cast<const Bytef*>("new b"), 5));
+
+    // The rewritten archive unpacks: every entry's data survived the copy.
+    ASSERT_TRUE(unzipArchive(m_Archive, m_Folder).isComplete());
+    EXPECT_EQ(readFileBytes(m_Folder + L"/b.txt"), "new b");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/a.txt"), "alpha");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/c.txt"), randomBytes(200000));
+    EXPECT_EQ(readFileBytes(m_Folder + L"/über.txt"), "cp437");
+
+    // Removing one keeps the order of the rest; an entry it lacks is added
+    // at the end; "\" in the entry's name is taken as "/".
+    ASSERT_EQ(replaceFileInZip(m_Archive, L"a.txt", L""), ZipRewriteResult::Rewritten);
+    ASSERT_EQ(replaceFileInZip(m_Archive, L"sub\\new.txt", m_File), ZipRewriteResult::Rewritten);
+    ASSERT_EQ(replaceFileInZip(m_Archive, L"not there", L""), ZipRewriteResult::Rewritten);
+    after = listArchive(m_Archive);
+    ASSERT_EQ(namesOf(after), (std::vector<std::string>{"dir/", "c.txt",
+                                                        "\x81"
+                                                        "ber.txt",
+                                                        "b.txt", "sub/new.txt"}));
+    EXPECT_TRUE(after[1] == m_Before[3]);
+    EXPECT_FALSE(tz2::pathExists(m_Archive + L".tmp"));
+}
+
+TEST_F(ZipRewriteTest, AFailedRewriteKeepsTheOldArchive)
+{
+    const std::string original = readFileBytes(m_Archive);
+    // A user's file of the temporary name is left alone.
+    ASSERT_TRUE(tz2::writeFile(m_Archive + L".tmp", "mine", 4));
+    struct Case {
+        const char* name;
+        std::wstring entry;
+        std::wstring file;
+        ZipRewriteResult result;
+    } cases[] = {
+        {"a name of 65,536 bytes", std::wstring(65536, L'n'), m_File, ZipRewriteResult::NameRefused},
+        {"a name of 21,846 euro signs", std::wstring(21846, L'\u20AC'), m_File, ZipRewriteResult::NameRefused},
+        {"an empty name", L"", m_File, ZipRewriteResult::NameRefused},
+        {"a missing file", L"b.txt", m_Desk + L"/missing.txt", ZipRewriteResult::NoFile},
+        {"a folder as the file", L"b.txt", m_Desk, ZipRewriteResult::NoFile},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(replaceFileInZip(m_Archive, c.entry, c.file), c.result) << c.name;
+        EXPECT_EQ(readFileBytes(m_Archive), original) << c.name;
+    }
+    {
+        // A file another program holds open for writing.
+        tz2::FileHandle locked(
+            CreateFileW(m_File.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(locked);
+        EXPECT_EQ(replaceFileInZip(m_Archive, L"b.txt", m_File), ZipRewriteResult::NoFile);
+        EXPECT_EQ(readFileBytes(m_Archive), original);
+    }
+    EXPECT_EQ(replaceFileInZip(m_Desk + L"/missing.zip", L"b.txt", m_File), ZipRewriteResult::NoArchive);
+    const std::wstring notZip = m_Desk + L"/text.zip";
+    ASSERT_TRUE(tz2::writeFile(notZip, "not an archive", 14));
+    EXPECT_EQ(replaceFileInZip(notZip, L"b.txt", m_File), ZipRewriteResult::NoArchive);
+    EXPECT_EQ(readFileBytes(notZip), "not an archive");
+
+    // An entry whose data cannot be read fails the rewrite half-way.
+    std::string damaged = original;
+    const size_t header = damaged.find(std::string("PK\x03\x04", 4), 1);
+    ASSERT_NE(header, std::string::npos);
+    damaged[header + 3] = 0x7F; // the second entry's local header no longer is one
+    ASSERT_TRUE(tz2::writeFile(m_Archive, damaged.data(), damaged.size()));
+    EXPECT_EQ(replaceFileInZip(m_Archive, L"a.txt", m_File), ZipRewriteResult::WriteFailed);
+    EXPECT_EQ(readFileBytes(m_Archive), damaged);
+    EXPECT_EQ(readFileBytes(m_Archive + L".tmp"), "mine");
+    EXPECT_FALSE(tz2::pathExists(m_Archive + L".tmp1"));
+}
+
+} // namespace
