@@ -21,6 +21,8 @@
 #include <ole2.h>
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -490,6 +492,36 @@ TEST_F(OleTest, TheDataObjectReleasesItsMediaWhenItGoes)
     EXPECT_EQ(counter.releases, 0);
     data->Release();
     EXPECT_EQ(counter.releases, 2);
+}
+
+// The drag-out's own data object: each drag's block goes with the object.
+// A kept block would leave some 190 MiB behind here.
+TEST_F(OleTest, FileListDataObjectsLeaveNoBlockBehind)
+{
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 2000; ++i)
+        paths.push_back(L"C:\\Users\\test\\Desktop\\" + std::wstring(220, wchar_t(L'a' + i % 26)));
+    // The process's committed memory (Wine leaves PrivateUsage at 0).
+    auto privateBytes = [] {
+        PROCESS_MEMORY_COUNTERS counters = {};
+        counters.cb = sizeof(counters);
+        K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+        return counters.PagefileUsage;
+    };
+    const SIZE_T before = privateBytes();
+    const FORMATETC format = fileDropFormat();
+    for (int drag = 0; drag < 200; ++drag) {
+        FileDropList written;
+        tz2::ComPtr<IDataObject> data;
+        ASSERT_EQ(createFileListDataObject(paths, written, data.outParam()), S_OK);
+        ASSERT_EQ(written.paths.size(), paths.size());
+        STGMEDIUM copy = {};
+        FORMATETC asked = format;
+        ASSERT_EQ(data->GetData(&asked, &copy), S_OK);
+        ASSERT_GE(GlobalSize(copy.hGlobal), size_t(900000));
+        ReleaseStgMedium(&copy);
+    }
+    EXPECT_LT(privateBytes(), before + 50u * 1024 * 1024);
 }
 
 TEST_F(OleTest, TheDropSourceDropsOnReleaseAndCancelsOnEscape)
