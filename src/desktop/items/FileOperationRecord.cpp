@@ -96,6 +96,11 @@ bool FileOperationLists::pushDelete(const std::wstring& path)
     return pushPair(*this, FileOperationRecord::makeDelete(path));
 }
 
+bool FileOperationLists::pushCreation(const std::wstring& path)
+{
+    return pushPair(*this, FileOperationRecord::makeRestore(path));
+}
+
 void FileOperationLists::clear()
 {
     m_ForwardOps.clear();

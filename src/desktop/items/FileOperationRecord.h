@@ -76,6 +76,9 @@ struct FileOperationLists {
     bool pushMove(const std::wstring& source, const std::wstring& target);
     // The item at `path` went to the recycle bin.
     bool pushDelete(const std::wstring& path);
+    // The item at `path` is new: undo sends it to the recycle bin (back
+    // "3|" + path), redo brings it back from there (forward "2|" + path).
+    bool pushCreation(const std::wstring& path);
 
     bool isEmpty() const { return m_ForwardOps.empty() && m_BackOps.empty(); }
     void clear();

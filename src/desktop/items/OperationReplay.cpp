@@ -41,6 +41,33 @@ ReplayFault checkRecord(const FileOperationRecord& record, const std::wstring& r
     return ReplayFault::StepFailed;
 }
 
+bool needsRecycleBin(const std::vector<FileOperationRecord>& records)
+{
+    for (const FileOperationRecord& record : records)
+        if (record.getCode() == FileOperationCode::Delete || record.getCode() == FileOperationCode::Restore)
+            return true;
+    return false;
+}
+
+// One recycle-bin batch for the length of a replay, its undoing included.
+class RecycleBinBatch {
+public:
+    RecycleBinBatch(FileOperations& operations, bool active) : m_Operations(operations), m_bActive(active)
+    {
+        if (m_bActive) m_Operations.beginRecycleBinBatch();
+    }
+    ~RecycleBinBatch()
+    {
+        if (m_bActive) m_Operations.endRecycleBinBatch();
+    }
+    RecycleBinBatch(const RecycleBinBatch&) = delete;
+    RecycleBinBatch& operator=(const RecycleBinBatch&) = delete;
+
+private:
+    FileOperations& m_Operations;
+    bool m_bActive;
+};
+
 } // namespace
 
 ReplayFault validateReplay(const std::vector<FileOperationRecord>& records, const std::wstring& root,
@@ -78,6 +105,9 @@ ReplayResult replayRecords(const std::vector<FileOperationRecord>& records, Repl
     result.fault = validateReplay(records, root, operations, result.faultIndex);
     if (!result.succeeded()) return result;
 
+    // Deletes and restores share one look into the recycle bin; an undone
+    // delete brings back the very item it became.
+    const RecycleBinBatch batch(operations, needsRecycleBin(records));
     const size_t count = records.size();
     for (size_t step = 0; step < count; ++step) {
         const size_t index = direction == ReplayDirection::Back ? count - 1 - step : step;

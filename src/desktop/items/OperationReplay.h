@@ -61,6 +61,8 @@ bool performRecord(FileOperations& operations, const FileOperationRecord& record
 
 // Validates, then carries out the records in the direction's order; at the
 // first step that fails, undoes the steps done, last first (each by its
-// reversed record), and reports. A refused list changes nothing.
+// reversed record), and reports. A refused list changes nothing. A list
+// with deletes or restores runs as one recycle-bin batch of the seam (the
+// bin is read once for it).
 ReplayResult replayRecords(const std::vector<FileOperationRecord>& records, ReplayDirection direction,
                            const std::wstring& root, FileOperations& operations);

@@ -58,6 +58,13 @@ bool isSamePath(const std::wstring& a, const std::wstring& b)
     return equalFolded(na.data(), na.size(), nb.data(), nb.size());
 }
 
+std::wstring pathKey(const std::wstring& path)
+{
+    std::wstring key = normalised(path);
+    if (!key.empty()) CharUpperBuffW(&key[0], DWORD(key.size()));
+    return key;
+}
+
 bool isPathInside(const std::wstring& path, const std::wstring& folder)
 {
     std::wstring base = normalised(folder);

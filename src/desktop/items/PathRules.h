@@ -20,6 +20,10 @@ bool hasDotComponent(const std::wstring& path);
 // case folded.
 bool isSamePath(const std::wstring& a, const std::wstring& b);
 
+// A key under which paths that isSamePath finds equal are equal: "/" for
+// "\", no trailing separator, upper case (for hashing lists of paths).
+std::wstring pathKey(const std::wstring& path);
+
 // `path` lies below `folder` (at any depth); the folder itself is not
 // inside itself.
 bool isPathInside(const std::wstring& path, const std::wstring& folder);

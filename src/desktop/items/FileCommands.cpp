@@ -1,0 +1,141 @@
+// The desktop's file commands on plain paths: new items, moves into a
+// folder, opening, and their messages.
+#include "desktop/items/FileCommands.h"
+
+#include "desktop/items/CopyName.h"
+#include "desktop/items/PathRules.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+
+#include <windows.h>
+
+#include <unordered_set>
+
+namespace {
+
+// How often a name taken between choosing it and creating under it is
+// given up for the next one.
+const int kNameAttempts = 8;
+
+bool isFolder(const std::wstring& nativePath)
+{
+    const DWORD attributes = GetFileAttributesW(nativePath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool hasExtension(const std::wstring& path, const wchar_t* wanted)
+{
+    std::wstring extension;
+    return tz2::getExtension(extension, path) &&
+           CompareStringOrdinal(extension.c_str(), int(extension.size()), wanted, -1, TRUE) == CSTR_EQUAL;
+}
+
+std::wstring withoutTrailingSeparators(std::wstring path)
+{
+    while (path.size() > 3 && (path.back() == L'/' || path.back() == L'\\')) path.pop_back();
+    return path;
+}
+
+} // namespace
+
+NewItem createNewItem(const tz2::Filename& name, const std::wstring& copyWord,
+                      const std::function<FileOutcome(const std::wstring&)>& create)
+{
+    tz2::Filename candidate = name;
+    NewItem item;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        makeUniqueCopyName(candidate, copyWord);
+        item.path = candidate.getFullPath();
+        item.outcome = create(item.path);
+        if (item.outcome != FileOutcome::Taken) break;
+    }
+    return item;
+}
+
+FolderMove moveItemsIntoFolder(FileOperations& operations, const std::vector<std::wstring>& sources,
+                               const std::wstring& folder, bool copy, const std::wstring& copyWord)
+{
+    FolderMove result;
+    std::wstring nativeFolder;
+    result.folder = outcomeOfShellPath(toShellPath(folder, nativeFolder));
+    if (result.folder != FileOutcome::Done) return result;
+    // Only into an existing directory, and never into an item moved or
+    // copied itself, or one inside it.
+    bool fits = isFolder(nativeFolder);
+    for (const std::wstring& source : sources)
+        if (isSamePath(source, folder) || isPathInside(folder, source)) fits = false;
+    if (!fits) {
+        result.folder = FileOutcome::NotAFolder;
+        return result;
+    }
+    const std::wstring folderPath = withoutTrailingSeparators(folder);
+    for (const std::wstring& source : sources) {
+        MovedItem item;
+        item.source = source;
+        if (!copy && isSamePath(parentPart(withoutTrailingSeparators(source)), folderPath)) {
+            item.target = source;
+            item.outcome = FileOutcome::Kept;
+            result.items.push_back(std::move(item));
+            continue;
+        }
+        tz2::Filename target;
+        target.setFullPath(folderPath + L"/" + lastComponent(withoutTrailingSeparators(source)));
+        target.compose();
+        if (tz2::fileExists(target.getFullPath())) makeUniqueCopyName(target, copyWord);
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            item.target = target.getFullPath();
+            item.outcome = operations.shellMoveItem(source, item.target, copy);
+            if (item.outcome != FileOutcome::Taken) break;
+            makeUniqueCopyName(target, copyWord);
+        }
+        result.items.push_back(std::move(item));
+    }
+    return result;
+}
+
+std::vector<FileOutcome> openItems(FileOperations& operations, const std::vector<std::wstring>& paths)
+{
+    std::vector<FileOutcome> outcomes;
+    std::unordered_set<std::wstring> opened;
+    for (const std::wstring& path : paths)
+        outcomes.push_back(opened.insert(pathKey(path)).second ? operations.openItem(path) : FileOutcome::Done);
+    return outcomes;
+}
+
+std::vector<FileOutcome> openItemsWith(FileOperations& operations, const std::wstring& program,
+                                       const std::vector<std::wstring>& files, const ShortcutReader& readTarget)
+{
+    std::vector<FileOutcome> outcomes;
+    for (const std::wstring& file : files) {
+        const std::wstring argument = hasExtension(file, L"lnk") ? readTarget(file) : file;
+        outcomes.push_back(argument.empty() ? FileOutcome::BadPath : operations.openItemWith(program, argument));
+    }
+    return outcomes;
+}
+
+const wchar_t* messageKeyFor(FileCommand command, FileOutcome outcome)
+{
+    if (outcome == FileOutcome::Done) return nullptr;
+    if (outcome == FileOutcome::PathTooLong) return L"pathtoolong";
+    switch (command) {
+    case FileCommand::Create:
+        return L"createfailed";
+    case FileCommand::Delete:
+        return outcome == FileOutcome::DeletedForGood ? L"deletedforgood" : L"deletefailed";
+    case FileCommand::Move:
+        if (outcome == FileOutcome::Kept) return nullptr;
+        return outcome == FileOutcome::NotAFolder ? L"notafolder" : L"movefailed";
+    case FileCommand::Open:
+        return L"openfailed";
+    case FileCommand::Replay:
+        return L"undofailed";
+    }
+    return nullptr;
+}
+
+const wchar_t* firstMessageKey(FileCommand command, const std::vector<FileOutcome>& outcomes)
+{
+    for (FileOutcome outcome : outcomes)
+        if (const wchar_t* key = messageKeyFor(command, outcome)) return key;
+    return nullptr;
+}

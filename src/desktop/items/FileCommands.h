@@ -1,0 +1,85 @@
+// The desktop's file commands on plain paths, through the file-operations
+// seam: a new item under the next free copy name, moving or copying items
+// into a folder, opening items and opening them with a program, and the
+// message ("info" key) that tells the user what went wrong. `Tarvek`'s
+// commands on marked icons gather the paths, call these, and bring icons
+// and undo records into line with the answers: an item counts only where
+// its answer is Done.
+//
+// Main thread; nothing here shows anything itself.
+#pragma once
+
+#include "desktop/items/FileOperations.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tz2 {
+class Filename;
+}
+
+// ---- New items -----------------------------------------------------------
+
+struct NewItem {
+    FileOutcome outcome = FileOutcome::Failed;
+    std::wstring path; // where it was made (or last tried)
+};
+
+// Names the item with makeUniqueCopyName (CopyName.h) and creates it with
+// `create`; a name taken meanwhile (Taken) goes on to the next free number,
+// a few times at most. `name` gives directory, stem and extension.
+NewItem createNewItem(const tz2::Filename& name, const std::wstring& copyWord,
+                      const std::function<FileOutcome(const std::wstring&)>& create);
+
+// ---- Moving and copying into a folder ------------------------------------
+
+struct MovedItem {
+    std::wstring source;
+    std::wstring target; // the item's path in the folder
+    FileOutcome outcome = FileOutcome::Failed;
+};
+
+struct FolderMove {
+    // Done, or why nothing was tried: NotAFolder (the folder is no existing
+    // directory, or one of the items or inside one), PathTooLong or BadPath.
+    FileOutcome folder = FileOutcome::Done;
+    std::vector<MovedItem> items; // one per source, in order
+};
+
+// Moves (with `copy`, copies) each item into `folder`, one shell call each
+// under its own name, or under makeUniqueCopyName where that is taken; a
+// name taken meanwhile goes on to the next. A move of an item that already
+// lies in the folder is left alone (Kept). Records are the caller's: one
+// move per item whose outcome is Done.
+FolderMove moveItemsIntoFolder(FileOperations& operations, const std::vector<std::wstring>& sources,
+                               const std::wstring& folder, bool copy, const std::wstring& copyWord);
+
+// ---- Opening ---------------------------------------------------------------
+
+// Opens each item with its default program, an item named twice once (the
+// later answers are Done without a second start).
+std::vector<FileOutcome> openItems(FileOperations& operations, const std::vector<std::wstring>& paths);
+
+// The target of a shortcut file, empty when it cannot be read.
+using ShortcutReader = std::function<std::wstring(const std::wstring& linkFile)>;
+
+// Starts `program` once per file with that file as its one argument; a
+// shortcut (extension "lnk", any case) gives its target instead, and one
+// whose target cannot be read starts nothing (BadPath).
+std::vector<FileOutcome> openItemsWith(FileOperations& operations, const std::wstring& program,
+                                       const std::vector<std::wstring>& files, const ShortcutReader& readTarget);
+
+// ---- Messages --------------------------------------------------------------
+
+enum class FileCommand { Create, Delete, Move, Open, Replay };
+
+// The "info" text that tells of a failed outcome of the command, null for
+// an outcome that needs no word (Done; Kept of a move). PathTooLong is
+// "pathtoolong" everywhere; otherwise "createfailed", "deletefailed" (or
+// "deletedforgood"), "movefailed" (or "notafolder"), "openfailed" and
+// "undofailed".
+const wchar_t* messageKeyFor(FileCommand command, FileOutcome outcome);
+
+// The first message the answers call for (a command shows one), or null.
+const wchar_t* firstMessageKey(FileCommand command, const std::vector<FileOutcome>& outcomes);

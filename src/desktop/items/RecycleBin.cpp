@@ -1,0 +1,385 @@
+// The recycle bin through its shell folder: listing, delete, restore, empty.
+#include "desktop/items/RecycleBin.h"
+
+#include "desktop/items/PathRules.h"
+#include "desktop/items/ShellPaths.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+
+#include <oleauto.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// The property set of the recycle bin's own details: where an item was
+// deleted from (2) and when (3).
+const GUID kDisplacedProperties = {0x9b174b33, 0x40ff, 0x11d2, {0xa2, 0x7e, 0x00, 0xc0, 0x4f, 0xc3, 0x08, 0x71}};
+const DWORD kDisplacedFrom = 2;
+const DWORD kDisplacedDate = 3;
+
+const FILEOP_FLAGS kDeleteFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT | FOF_NOERRORUI;
+
+// Context-menu command ids handed out from here on; the restore command is
+// the one with the verb "undelete". Wine's menu gives no verbs (and ignores
+// the string verb): there Restore is the command at offset 301.
+const UINT kFirstCommand = 1;
+const UINT kLastCommand = 0x7FFF;
+const UINT kWineRestoreOffset = 301;
+
+struct TaskMemDeleter {
+    void operator()(void* memory) const { CoTaskMemFree(memory); }
+};
+using IdList = std::unique_ptr<ITEMIDLIST, TaskMemDeleter>;
+
+struct MenuDeleter {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+using PopupMenu = std::unique_ptr<std::remove_pointer<HMENU>::type, MenuDeleter>;
+
+std::wstring takeString(STRRET& value, const ITEMIDLIST* child)
+{
+    wchar_t* text = nullptr;
+    if (FAILED(StrRetToStrW(&value, child, &text)) || !text) return std::wstring();
+    std::wstring result(text);
+    CoTaskMemFree(text);
+    return result;
+}
+
+// The date as the details show it, read in the user's locale; the marks
+// that keep its direction are dropped first.
+double parseDate(const std::wstring& shown)
+{
+    std::wstring text;
+    for (wchar_t c : shown)
+        if (!(c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E))) text += c;
+    DATE date = 0;
+    if (text.empty() || FAILED(VarDateFromStr(const_cast<OLECHAR*>(text.c_str()), LOCALE_USER_DEFAULT, 0, &date)))
+        return 0;
+    return date;
+}
+
+// The index among `indices` of the newest item; the later one of equal dates.
+size_t newestOf(const std::vector<RecycleBinItem>& items, const std::vector<size_t>& indices)
+{
+    size_t best = indices.front();
+    for (size_t index : indices)
+        if (items[index].deletedAt >= items[best].deletedAt) best = index;
+    return best;
+}
+
+} // namespace
+
+RecycleBin::RecycleBin()
+{
+    tz2::ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(desktop.outParam())) || !desktop) return;
+    ITEMIDLIST* location = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &location)) || !location) return;
+    IdList owned(location);
+    if (FAILED(
+            desktop->BindToObject(location, nullptr, IID_IShellFolder2, reinterpret_cast<void**>(m_Folder.outParam()))))
+        m_Folder.reset();
+    findColumns();
+}
+
+RecycleBin::RecycleBin(IShellFolder* folder)
+{
+    if (folder && FAILED(folder->QueryInterface(IID_IShellFolder2, reinterpret_cast<void**>(m_Folder.outParam()))))
+        m_Folder.reset();
+    findColumns();
+}
+
+void RecycleBin::findColumns()
+{
+    if (!m_Folder) return;
+    for (UINT column = 0; column < 32; ++column) {
+        SHCOLUMNID id = {};
+        if (FAILED(m_Folder->MapColumnToSCID(column, &id))) break;
+        if (!IsEqualGUID(id.fmtid, kDisplacedProperties)) continue;
+        if (id.pid == kDisplacedFrom) m_OriginColumn = column;
+        if (id.pid == kDisplacedDate) m_DateColumn = column;
+    }
+}
+
+bool RecycleBin::readItem(const ITEMIDLIST* child, RecycleBinItem& item) const
+{
+    STRRET value = {};
+    if (FAILED(m_Folder->GetDisplayNameOf(child, SHGDN_INFOLDER, &value))) return false;
+    std::wstring name = takeString(value, child);
+    // The shown name may lack the extension its file in the bin keeps.
+    value = {};
+    if (SUCCEEDED(m_Folder->GetDisplayNameOf(child, SHGDN_FORPARSING, &value))) {
+        std::wstring extension;
+        if (tz2::getExtension(extension, takeString(value, child)) && extension.size() < 7) {
+            const std::wstring suffix = L"." + extension;
+            if (name.size() <= suffix.size() ||
+                CompareStringOrdinal(name.c_str() + name.size() - suffix.size(), int(suffix.size()), suffix.c_str(),
+                                     int(suffix.size()), TRUE) != CSTR_EQUAL)
+                name += suffix;
+        }
+    }
+    SHELLDETAILS details = {};
+    if (FAILED(m_Folder->GetDetailsOf(child, m_OriginColumn, &details))) return false;
+    std::wstring folder = takeString(details.str, child);
+    if (name.empty() || folder.empty()) return false;
+    if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    item.originalPath = folder + name;
+    details = {};
+    item.deletedAt = SUCCEEDED(m_Folder->GetDetailsOf(child, m_DateColumn, &details))
+                         ? parseDate(takeString(details.str, child))
+                         : 0;
+    item.id.assign(reinterpret_cast<const char*>(child), ILGetSize(child));
+    return true;
+}
+
+bool RecycleBin::enumerate(std::vector<RecycleBinItem>& items)
+{
+    if (!m_Folder) return false;
+    tz2::ComPtr<IEnumIDList> items_;
+    const HRESULT result =
+        m_Folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, items_.outParam());
+    ++m_ReadCount;
+    if (FAILED(result)) return false;
+    items.clear();
+    if (!items_) return result == S_FALSE;
+    ITEMIDLIST* child = nullptr;
+    ULONG fetched = 0;
+    while (items_->Next(1, &child, &fetched) == S_OK && child) {
+        IdList owned(child);
+        RecycleBinItem item;
+        if (readItem(child, item)) items.push_back(std::move(item));
+        child = nullptr;
+    }
+    return true;
+}
+
+bool RecycleBin::readItems(std::vector<RecycleBinItem>& items)
+{
+    std::vector<RecycleBinItem> read;
+    if (!enumerate(read)) return false;
+    items = std::move(read);
+    return true;
+}
+
+bool RecycleBin::hasItems() const
+{
+    if (!m_Folder) return false;
+    tz2::ComPtr<IEnumIDList> items;
+    if (m_Folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
+                              items.outParam()) != S_OK ||
+        !items)
+        return false;
+    ITEMIDLIST* child = nullptr;
+    ULONG fetched = 0;
+    if (items->Next(1, &child, &fetched) != S_OK || !child) return false;
+    CoTaskMemFree(child);
+    return true;
+}
+
+bool RecycleBin::refresh(std::vector<size_t>* unmatched)
+{
+    Listing fresh;
+    if (!enumerate(fresh.items)) return false;
+    fresh.gone.assign(fresh.items.size(), false);
+    for (size_t i = 0; i < fresh.items.size(); ++i) {
+        fresh.byPath[pathKey(fresh.items[i].originalPath)].push_back(i);
+        fresh.byId.emplace(fresh.items[i].id, i);
+    }
+    // Each pending delete takes the newest item of its path that was not
+    // there before it and that no delete took yet.
+    std::unordered_set<std::string> taken;
+    for (const auto& entry : m_Remembered) taken.insert(entry.second.begin(), entry.second.end());
+    for (const PendingDelete& pending : m_Pending) {
+        std::vector<size_t> candidates;
+        const auto found = fresh.byPath.find(pending.key);
+        if (found != fresh.byPath.end())
+            for (size_t index : found->second) {
+                const std::string& id = fresh.items[index].id;
+                if (!pending.before.count(id) && !taken.count(id)) candidates.push_back(index);
+            }
+        if (candidates.empty()) {
+            if (unmatched) unmatched->push_back(pending.slot);
+            continue;
+        }
+        const std::string& id = fresh.items[newestOf(fresh.items, candidates)].id;
+        taken.insert(id);
+        m_Remembered[pending.key].push_back(id);
+    }
+    m_Pending.clear();
+    // What is no longer in the bin is no longer remembered.
+    for (auto entry = m_Remembered.begin(); entry != m_Remembered.end();) {
+        std::vector<std::string>& ids = entry->second;
+        std::vector<std::string> kept;
+        for (std::string& id : ids)
+            if (fresh.byId.count(id)) kept.push_back(std::move(id));
+        ids = std::move(kept);
+        entry = ids.empty() ? m_Remembered.erase(entry) : std::next(entry);
+    }
+    m_Listing = std::move(fresh);
+    if (m_bInBatch) m_bReadInBatch = true;
+    return true;
+}
+
+FileOutcome RecycleBin::deleteItem(const std::wstring& path)
+{
+    std::wstring list;
+    if (FileOutcome outcome = outcomeOfShellPath(buildShellList({path}, list)); outcome != FileOutcome::Done)
+        return outcome;
+    if (!m_Folder) return FileOutcome::Failed;
+    if (!tz2::fileExists(path)) return FileOutcome::Missing;
+    // What the bin held of this path before: the first delete of this
+    // object's life looks once.
+    if (!m_Listing && !refresh()) return FileOutcome::Failed;
+    PendingDelete pending;
+    pending.key = pathKey(path);
+    pending.slot = 0;
+    const auto found = m_Listing->byPath.find(pending.key);
+    if (found != m_Listing->byPath.end())
+        for (size_t index : found->second) pending.before.insert(m_Listing->items[index].id);
+
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = list.c_str();
+    operation.fFlags = kDeleteFlags;
+    const int result = SHFileOperationW(&operation);
+    const bool stillThere = tz2::fileExists(path);
+    if (result == 0 && !operation.fAnyOperationsAborted && !stillThere) {
+        m_Pending.push_back(std::move(pending));
+        return FileOutcome::Done;
+    }
+    if (stillThere && operation.fAnyOperationsAborted) return FileOutcome::Kept;
+    return FileOutcome::Failed;
+}
+
+std::vector<FileOutcome> RecycleBin::deleteItems(const std::vector<std::wstring>& paths)
+{
+    std::vector<FileOutcome> outcomes;
+    outcomes.reserve(paths.size());
+    // Deletes still unmatched from earlier are matched by this look too.
+    for (PendingDelete& pending : m_Pending) pending.slot = SIZE_MAX;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        outcomes.push_back(deleteItem(paths[i]));
+        if (outcomes.back() == FileOutcome::Done) m_Pending.back().slot = i;
+    }
+    std::vector<size_t> unmatched;
+    if (!m_Pending.empty() && refresh(&unmatched))
+        for (size_t slot : unmatched)
+            if (slot < outcomes.size()) outcomes[slot] = FileOutcome::DeletedForGood;
+    return outcomes;
+}
+
+const RecycleBinItem* RecycleBin::chooseItem(const std::wstring& key) const
+{
+    const auto found = m_Listing->byPath.find(key);
+    if (found == m_Listing->byPath.end()) return nullptr;
+    std::vector<size_t> present;
+    for (size_t index : found->second)
+        if (!m_Listing->gone[index]) present.push_back(index);
+    if (present.empty()) return nullptr;
+    // The newest of this object's own deletes still there wins.
+    const auto remembered = m_Remembered.find(key);
+    if (remembered != m_Remembered.end())
+        for (auto id = remembered->second.rbegin(); id != remembered->second.rend(); ++id) {
+            const auto at = m_Listing->byId.find(*id);
+            if (at != m_Listing->byId.end() && !m_Listing->gone[at->second]) return &m_Listing->items[at->second];
+        }
+    return &m_Listing->items[newestOf(m_Listing->items, present)];
+}
+
+bool RecycleBin::invokeRestore(const RecycleBinItem& item) const
+{
+    const ITEMIDLIST* child = reinterpret_cast<const ITEMIDLIST*>(item.id.data());
+    tz2::ComPtr<IContextMenu> menu;
+    if (FAILED(m_Folder->GetUIObjectOf(nullptr, 1, &child, IID_IContextMenu, nullptr,
+                                       reinterpret_cast<void**>(menu.outParam()))) ||
+        !menu)
+        return false;
+    PopupMenu popup(CreatePopupMenu());
+    if (!popup || FAILED(menu->QueryContextMenu(popup.get(), 0, kFirstCommand, kLastCommand, CMF_NORMAL))) return false;
+    UINT restore = UINT(-1);
+    bool hasWineRestore = false;
+    const int count = GetMenuItemCount(popup.get());
+    for (int position = 0; position < count && restore == UINT(-1); ++position) {
+        const UINT id = GetMenuItemID(popup.get(), position);
+        if (id == UINT(-1) || id < kFirstCommand) continue;
+        const UINT offset = id - kFirstCommand;
+        if (offset == kWineRestoreOffset) hasWineRestore = true;
+        wchar_t verb[64] = {};
+        if (SUCCEEDED(menu->GetCommandString(offset, GCS_VERBW, nullptr, reinterpret_cast<char*>(verb), 64)) &&
+            lstrcmpiW(verb, L"undelete") == 0)
+            restore = offset;
+    }
+    if (restore == UINT(-1) && hasWineRestore) restore = kWineRestoreOffset;
+    if (restore == UINT(-1)) return false;
+    CMINVOKECOMMANDINFO invoke = {};
+    invoke.cbSize = sizeof(invoke);
+    invoke.fMask = CMIC_MASK_FLAG_NO_UI;
+    invoke.lpVerb = MAKEINTRESOURCEA(restore);
+    invoke.nShow = SW_SHOWNORMAL;
+    return SUCCEEDED(menu->InvokeCommand(&invoke));
+}
+
+void RecycleBin::forget(const RecycleBinItem& item)
+{
+    const auto at = m_Listing->byId.find(item.id);
+    if (at != m_Listing->byId.end()) m_Listing->gone[at->second] = true;
+    const auto remembered = m_Remembered.find(pathKey(item.originalPath));
+    if (remembered == m_Remembered.end()) return;
+    std::vector<std::string>& ids = remembered->second;
+    for (auto id = ids.begin(); id != ids.end(); ++id)
+        if (*id == item.id) {
+            ids.erase(id);
+            break;
+        }
+}
+
+FileOutcome RecycleBin::restore(const std::wstring& path)
+{
+    std::wstring native;
+    if (FileOutcome outcome = outcomeOfShellPath(toShellPath(path, native)); outcome != FileOutcome::Done)
+        return outcome;
+    if (!m_Folder) return FileOutcome::Failed;
+    if (tz2::fileExists(path)) return FileOutcome::Taken;
+    const std::wstring key = pathKey(path);
+    // Inside a batch one enumeration serves every restore, unless a delete
+    // of this path came after it (its item is not in that enumeration).
+    bool fresh = m_bInBatch && m_bReadInBatch && m_Listing;
+    for (const PendingDelete& pending : m_Pending)
+        if (pending.key == key) fresh = false;
+    if (!fresh && !refresh()) return FileOutcome::Failed;
+    const RecycleBinItem* item = chooseItem(key);
+    if (!item) return FileOutcome::Missing;
+    if (!invokeRestore(*item) || !tz2::fileExists(path)) return FileOutcome::Failed;
+    forget(*item);
+    return FileOutcome::Done;
+}
+
+bool RecycleBin::empty(size_t& left)
+{
+    left = 0;
+    if (!m_Folder) return false;
+    const HRESULT result =
+        SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+    if (!refresh()) return false;
+    left = m_Listing->items.size();
+    // An empty bin answers E_UNEXPECTED on Windows: nothing was left to do.
+    return SUCCEEDED(result) || left == 0;
+}
+
+void RecycleBin::beginBatch()
+{
+    m_bInBatch = true;
+    m_bReadInBatch = false;
+}
+
+void RecycleBin::endBatch()
+{
+    m_bInBatch = false;
+    m_bReadInBatch = false;
+}

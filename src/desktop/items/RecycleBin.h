@@ -1,0 +1,125 @@
+// The Windows recycle bin as the desktop uses it: its shell folder (the
+// special folder CSIDL_BITBUCKET bound as an IShellFolder2), one
+// enumeration listing every item with the path it was deleted from, its
+// deletion date (both from the item's details) and its id list, deletes
+// into it by the shell, restores by the item's own context-menu command,
+// and emptying by the shell.
+//
+// Items are found by their original path, compared as PathRules.h does.
+// The bin shows bare names and dates to the minute only (under Wine every
+// display and parsing name is the bare file name, and two items of one path
+// may share a date), so the bin remembers the item each of this object's
+// deletes became: a restore takes the newest item this run deleted from
+// the path and still in the bin, else the newest by date. A delete is
+// matched to its item by the next enumeration, as the item of that path
+// that was not there before it.
+//
+// Reading the bin is the expensive part (about a second for 10,000 items
+// under Wine): a batch (the replay of one undo or redo step) reads it at
+// most once; `deleteItems` reads it once after its deletes (and once
+// before the first delete of this object's life, to know what was there).
+//
+// Main thread, COM initialised on it. Nothing here logs or shows anything;
+// only the shell's own question for an item the bin cannot take (delete it
+// for good?) may appear.
+#pragma once
+
+#include "desktop/items/FileOperations.h"
+#include "platform/ComPtr.h"
+
+#include <windows.h>
+#include <shobjidl.h>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct RecycleBinItem {
+    // The full path the item was deleted from, as the shell shows it ("\").
+    std::wstring originalPath;
+    // The deletion date as an OLE date in local time; 0 when unreadable.
+    double deletedAt = 0;
+    // The item's id list relative to the bin, as bytes: its identity.
+    std::string id;
+};
+
+class RecycleBin {
+public:
+    // Binds the shell's recycle bin; `isBound` tells whether that worked.
+    RecycleBin();
+    // The bin folder bound elsewhere; one that is no IShellFolder2 is none.
+    explicit RecycleBin(IShellFolder* folder);
+
+    bool isBound() const { return m_Folder.get() != nullptr; }
+
+    // One enumeration of every item, in the shell's order; false when the
+    // bin is not bound or cannot be enumerated.
+    bool readItems(std::vector<RecycleBinItem>& items);
+    // Whether the bin holds anything; stops at the first item.
+    bool hasItems() const;
+
+    // Sends one item to the bin: one SHFileOperationW (FO_DELETE,
+    // FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT |
+    // FOF_NOERRORUI). Done when the shell answered 0 unaborted and the path
+    // is gone (its item is looked up later); Kept when the shell's question
+    // or an abort kept it; Missing when nothing is at the path.
+    FileOutcome deleteItem(const std::wstring& path);
+    // deleteItem for each path, then one look into the bin: an item that
+    // left its path but arrived nowhere in the bin was deleted for good.
+    std::vector<FileOutcome> deleteItems(const std::vector<std::wstring>& paths);
+    // Brings the item deleted from `path` back there by its own command:
+    // Taken when something is at the path (the bin is not read), Missing
+    // when the bin holds no item from it, Done when the path exists after.
+    FileOutcome restore(const std::wstring& path);
+    // SHEmptyRecycleBinW without confirmation, progress or sound, then one
+    // look: `left` counts what the shell left. False when the shell refused
+    // and items are left.
+    bool empty(size_t& left);
+
+    // Between the two, restores share one enumeration.
+    void beginBatch();
+    void endBatch();
+
+    // The enumerations made so far (for tests and the benchmark).
+    size_t getReadCount() const { return m_ReadCount; }
+
+private:
+    // One enumeration, indexed.
+    struct Listing {
+        std::vector<RecycleBinItem> items;
+        std::vector<bool> gone; // taken out of the bin by this object since
+        std::unordered_map<std::wstring, std::vector<size_t>> byPath;
+        std::unordered_map<std::string, size_t> byId;
+    };
+    // A delete whose item the next enumeration finds: the items of its
+    // path that were there before it are not it.
+    struct PendingDelete {
+        std::wstring key;
+        std::unordered_set<std::string> before;
+        size_t slot; // its answer in deleteItems
+    };
+
+    void findColumns();
+    bool enumerate(std::vector<RecycleBinItem>& items);
+    bool readItem(const ITEMIDLIST* child, RecycleBinItem& item) const;
+    // Enumerates into `m_Listing`, matching the pending deletes; the slots
+    // of the deletes that found no item go to `unmatched` when given.
+    bool refresh(std::vector<size_t>* unmatched = nullptr);
+    // The item a restore of the path takes, or null.
+    const RecycleBinItem* chooseItem(const std::wstring& key) const;
+    bool invokeRestore(const RecycleBinItem& item) const;
+    void forget(const RecycleBinItem& item);
+
+    tz2::ComPtr<IShellFolder2> m_Folder;
+    UINT m_OriginColumn = 1; // the detail columns of the original folder
+    UINT m_DateColumn = 2;   // and the deletion date
+    std::optional<Listing> m_Listing;
+    std::vector<PendingDelete> m_Pending;
+    // The items this object's deletes became, per path key, oldest first.
+    std::unordered_map<std::wstring, std::vector<std::string>> m_Remembered;
+    bool m_bInBatch = false;
+    bool m_bReadInBatch = false;
+    size_t m_ReadCount = 0;
+};
