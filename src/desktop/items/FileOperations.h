@@ -78,7 +78,9 @@ public:
     virtual bool restoreFromRecycleBin(const std::wstring& path) { return false; }
     virtual void beginRecycleBinBatch() {}
     virtual void endRecycleBinBatch() {}
-    // Whether the bin holds anything, from a fresh look.
+    // Whether the bin holds anything: from the last look into it and this
+    // seam's own changes since, else from a look of its own (emptying ends
+    // with a fresh look).
     virtual bool recycleBinHasItems() { return false; }
     // Deletes everything in the bin for good, without asking; false when
     // the shell refused. `left` counts the items still there afterwards

@@ -64,6 +64,23 @@ double parseDate(const std::wstring& shown)
     return date;
 }
 
+// The last string an id list ends with: the UTF-16 units before its
+// closing zeros, back to the zero before them.
+std::wstring trailingName(const ITEMIDLIST* child, UINT size)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(child);
+    size_t end = size >= 2 ? size - 2 : 0; // without the list's terminator
+    while (end >= 2 && bytes[end - 1] == 0 && bytes[end - 2] == 0) end -= 2;
+    std::wstring name;
+    while (end >= 2 && name.size() < MAX_PATH) {
+        const wchar_t unit = wchar_t(bytes[end - 2] | (bytes[end - 1] << 8));
+        if (unit == 0) break;
+        name.insert(name.begin(), unit);
+        end -= 2;
+    }
+    return name;
+}
+
 // The index among `indices` of the newest item; the later one of equal dates.
 size_t newestOf(const std::vector<RecycleBinItem>& items, const std::vector<size_t>& indices)
 {
@@ -114,9 +131,11 @@ bool RecycleBin::readItem(const ITEMIDLIST* child, RecycleBinItem& item) const
     std::wstring name = takeString(value, child);
     // The shown name may lack the extension its file in the bin keeps.
     value = {};
+    std::wstring parsingName;
     if (SUCCEEDED(m_Folder->GetDisplayNameOf(child, SHGDN_FORPARSING, &value))) {
+        parsingName = takeString(value, child);
         std::wstring extension;
-        if (tz2::getExtension(extension, takeString(value, child)) && extension.size() < 7) {
+        if (tz2::getExtension(extension, parsingName) && extension.size() < 7) {
             const std::wstring suffix = L"." + extension;
             if (name.size() <= suffix.size() ||
                 CompareStringOrdinal(name.c_str() + name.size() - suffix.size(), int(suffix.size()), suffix.c_str(),
@@ -131,10 +150,12 @@ bool RecycleBin::readItem(const ITEMIDLIST* child, RecycleBinItem& item) const
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     item.originalPath = folder + name;
     details = {};
-    item.deletedAt = SUCCEEDED(m_Folder->GetDetailsOf(child, m_DateColumn, &details))
-                         ? parseDate(takeString(details.str, child))
-                         : 0;
-    item.id.assign(reinterpret_cast<const char*>(child), ILGetSize(child));
+    const std::wstring date =
+        SUCCEEDED(m_Folder->GetDetailsOf(child, m_DateColumn, &details)) ? takeString(details.str, child) : L"";
+    item.deletedAt = parseDate(date);
+    const UINT size = ILGetSize(child);
+    item.identity = parsingName + L"|" + trailingName(child, size) + L"|" + item.originalPath + L"|" + date;
+    item.idList.assign(reinterpret_cast<const char*>(child), size);
     return true;
 }
 
@@ -182,6 +203,13 @@ bool RecycleBin::hasItems() const
     return true;
 }
 
+bool RecycleBin::getKnownItemCount(size_t& count) const
+{
+    if (!m_KnownCount) return false;
+    count = *m_KnownCount;
+    return true;
+}
+
 bool RecycleBin::refresh(std::vector<size_t>* unmatched)
 {
     Listing fresh;
@@ -189,38 +217,39 @@ bool RecycleBin::refresh(std::vector<size_t>* unmatched)
     fresh.gone.assign(fresh.items.size(), false);
     for (size_t i = 0; i < fresh.items.size(); ++i) {
         fresh.byPath[pathKey(fresh.items[i].originalPath)].push_back(i);
-        fresh.byId.emplace(fresh.items[i].id, i);
+        fresh.byIdentity.emplace(fresh.items[i].identity, i);
     }
     // Each pending delete takes the newest item of its path that was not
     // there before it and that no delete took yet.
-    std::unordered_set<std::string> taken;
+    std::unordered_set<std::wstring> taken;
     for (const auto& entry : m_Remembered) taken.insert(entry.second.begin(), entry.second.end());
     for (const PendingDelete& pending : m_Pending) {
         std::vector<size_t> candidates;
         const auto found = fresh.byPath.find(pending.key);
         if (found != fresh.byPath.end())
             for (size_t index : found->second) {
-                const std::string& id = fresh.items[index].id;
-                if (!pending.before.count(id) && !taken.count(id)) candidates.push_back(index);
+                const std::wstring& identity = fresh.items[index].identity;
+                if (!pending.before.count(identity) && !taken.count(identity)) candidates.push_back(index);
             }
         if (candidates.empty()) {
             if (unmatched) unmatched->push_back(pending.slot);
             continue;
         }
-        const std::string& id = fresh.items[newestOf(fresh.items, candidates)].id;
-        taken.insert(id);
-        m_Remembered[pending.key].push_back(id);
+        const std::wstring& identity = fresh.items[newestOf(fresh.items, candidates)].identity;
+        taken.insert(identity);
+        m_Remembered[pending.key].push_back(identity);
     }
     m_Pending.clear();
     // What is no longer in the bin is no longer remembered.
     for (auto entry = m_Remembered.begin(); entry != m_Remembered.end();) {
-        std::vector<std::string>& ids = entry->second;
-        std::vector<std::string> kept;
-        for (std::string& id : ids)
-            if (fresh.byId.count(id)) kept.push_back(std::move(id));
+        std::vector<std::wstring>& ids = entry->second;
+        std::vector<std::wstring> kept;
+        for (std::wstring& id : ids)
+            if (fresh.byIdentity.count(id)) kept.push_back(std::move(id));
         ids = std::move(kept);
         entry = ids.empty() ? m_Remembered.erase(entry) : std::next(entry);
     }
+    m_KnownCount = fresh.items.size();
     m_Listing = std::move(fresh);
     if (m_bInBatch) m_bReadInBatch = true;
     return true;
@@ -241,7 +270,7 @@ FileOutcome RecycleBin::deleteItem(const std::wstring& path)
     pending.slot = 0;
     const auto found = m_Listing->byPath.find(pending.key);
     if (found != m_Listing->byPath.end())
-        for (size_t index : found->second) pending.before.insert(m_Listing->items[index].id);
+        for (size_t index : found->second) pending.before.insert(m_Listing->items[index].identity);
 
     SHFILEOPSTRUCTW operation = {};
     operation.wFunc = FO_DELETE;
@@ -251,6 +280,7 @@ FileOutcome RecycleBin::deleteItem(const std::wstring& path)
     const bool stillThere = tz2::fileExists(path);
     if (result == 0 && !operation.fAnyOperationsAborted && !stillThere) {
         m_Pending.push_back(std::move(pending));
+        if (m_KnownCount) ++*m_KnownCount;
         return FileOutcome::Done;
     }
     if (stillThere && operation.fAnyOperationsAborted) return FileOutcome::Kept;
@@ -286,15 +316,15 @@ const RecycleBinItem* RecycleBin::chooseItem(const std::wstring& key) const
     const auto remembered = m_Remembered.find(key);
     if (remembered != m_Remembered.end())
         for (auto id = remembered->second.rbegin(); id != remembered->second.rend(); ++id) {
-            const auto at = m_Listing->byId.find(*id);
-            if (at != m_Listing->byId.end() && !m_Listing->gone[at->second]) return &m_Listing->items[at->second];
+            const auto at = m_Listing->byIdentity.find(*id);
+            if (at != m_Listing->byIdentity.end() && !m_Listing->gone[at->second]) return &m_Listing->items[at->second];
         }
     return &m_Listing->items[newestOf(m_Listing->items, present)];
 }
 
 bool RecycleBin::invokeRestore(const RecycleBinItem& item) const
 {
-    const ITEMIDLIST* child = reinterpret_cast<const ITEMIDLIST*>(item.id.data());
+    const ITEMIDLIST* child = reinterpret_cast<const ITEMIDLIST*>(item.idList.data());
     tz2::ComPtr<IContextMenu> menu;
     if (FAILED(m_Folder->GetUIObjectOf(nullptr, 1, &child, IID_IContextMenu, nullptr,
                                        reinterpret_cast<void**>(menu.outParam()))) ||
@@ -327,13 +357,13 @@ bool RecycleBin::invokeRestore(const RecycleBinItem& item) const
 
 void RecycleBin::forget(const RecycleBinItem& item)
 {
-    const auto at = m_Listing->byId.find(item.id);
-    if (at != m_Listing->byId.end()) m_Listing->gone[at->second] = true;
+    const auto at = m_Listing->byIdentity.find(item.identity);
+    if (at != m_Listing->byIdentity.end()) m_Listing->gone[at->second] = true;
     const auto remembered = m_Remembered.find(pathKey(item.originalPath));
     if (remembered == m_Remembered.end()) return;
-    std::vector<std::string>& ids = remembered->second;
+    std::vector<std::wstring>& ids = remembered->second;
     for (auto id = ids.begin(); id != ids.end(); ++id)
-        if (*id == item.id) {
+        if (*id == item.identity) {
             ids.erase(id);
             break;
         }
@@ -357,6 +387,7 @@ FileOutcome RecycleBin::restore(const std::wstring& path)
     if (!item) return FileOutcome::Missing;
     if (!invokeRestore(*item) || !tz2::fileExists(path)) return FileOutcome::Failed;
     forget(*item);
+    if (m_KnownCount && *m_KnownCount > 0) --*m_KnownCount;
     return FileOutcome::Done;
 }
 

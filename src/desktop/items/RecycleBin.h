@@ -8,8 +8,8 @@
 // Items are found by their original path, compared as PathRules.h does.
 // The bin shows bare names and dates to the minute only (under Wine every
 // display and parsing name is the bare file name, and two items of one path
-// may share a date), so the bin remembers the item each of this object's
-// deletes became: a restore takes the newest item this run deleted from
+// may share a date), so the bin remembers the item (its identity) each of
+// this object's deletes became: a restore takes the newest item this run deleted from
 // the path and still in the bin, else the newest by date. A delete is
 // matched to its item by the next enumeration, as the item of that path
 // that was not there before it.
@@ -41,8 +41,14 @@ struct RecycleBinItem {
     std::wstring originalPath;
     // The deletion date as an OLE date in local time; 0 when unreadable.
     double deletedAt = 0;
-    // The item's id list relative to the bin, as bytes: its identity.
-    std::string id;
+    // What tells the item from its namesakes in every enumeration: its
+    // parsing name (unique on Windows), the name its id list ends with
+    // (Wine's name of the item's file in the trash), its original path and
+    // date as shown. The id list itself is no identity: Wine's holds
+    // uninitialised bytes that change from one enumeration to the next.
+    std::wstring identity;
+    // The item's id list relative to the bin, as the enumeration gave it.
+    std::string idList;
 };
 
 class RecycleBin {
@@ -57,8 +63,12 @@ public:
     // One enumeration of every item, in the shell's order; false when the
     // bin is not bound or cannot be enumerated.
     bool readItems(std::vector<RecycleBinItem>& items);
-    // Whether the bin holds anything; stops at the first item.
+    // Whether the bin holds anything; stops at the first item (under Wine
+    // that still reads the whole bin).
     bool hasItems() const;
+    // The items the last enumeration saw, counted on with this object's own
+    // deletes and restores since; false before the first enumeration.
+    bool getKnownItemCount(size_t& count) const;
 
     // Sends one item to the bin: one SHFileOperationW (FO_DELETE,
     // FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT |
@@ -91,13 +101,13 @@ private:
         std::vector<RecycleBinItem> items;
         std::vector<bool> gone; // taken out of the bin by this object since
         std::unordered_map<std::wstring, std::vector<size_t>> byPath;
-        std::unordered_map<std::string, size_t> byId;
+        std::unordered_map<std::wstring, size_t> byIdentity;
     };
     // A delete whose item the next enumeration finds: the items of its
     // path that were there before it are not it.
     struct PendingDelete {
         std::wstring key;
-        std::unordered_set<std::string> before;
+        std::unordered_set<std::wstring> before;
         size_t slot; // its answer in deleteItems
     };
 
@@ -118,8 +128,9 @@ private:
     std::optional<Listing> m_Listing;
     std::vector<PendingDelete> m_Pending;
     // The items this object's deletes became, per path key, oldest first.
-    std::unordered_map<std::wstring, std::vector<std::string>> m_Remembered;
+    std::unordered_map<std::wstring, std::vector<std::wstring>> m_Remembered;
     bool m_bInBatch = false;
     bool m_bReadInBatch = false;
     size_t m_ReadCount = 0;
+    std::optional<size_t> m_KnownCount;
 };

@@ -35,6 +35,12 @@ bool ShellFileOperations::restoreFromRecycleBin(const std::wstring& path)
     return m_RecycleBin.restore(path) == FileOutcome::Done;
 }
 
+bool ShellFileOperations::recycleBinHasItems()
+{
+    size_t count = 0;
+    return m_RecycleBin.getKnownItemCount(count) ? count > 0 : m_RecycleBin.hasItems();
+}
+
 FileOutcome ShellFileOperations::shellMoveItem(const std::wstring& source, const std::wstring& target, bool copy)
 {
     std::wstring from, to;

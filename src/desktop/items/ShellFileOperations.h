@@ -28,7 +28,9 @@ public:
     bool restoreFromRecycleBin(const std::wstring& path) override;
     void beginRecycleBinBatch() override { m_RecycleBin.beginBatch(); }
     void endRecycleBinBatch() override { m_RecycleBin.endBatch(); }
-    bool recycleBinHasItems() override { return m_RecycleBin.hasItems(); }
+    // From the bin's last enumeration and this seam's changes since (a
+    // delete command and an undo end with one), else a look of its own.
+    bool recycleBinHasItems() override;
     bool emptyRecycleBin(size_t& left) override { return m_RecycleBin.empty(left); }
 
     // FO_MOVE or FO_COPY with FOF_ALLOWUNDO | FOF_MULTIDESTFILES: the shell

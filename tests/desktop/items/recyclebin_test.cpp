@@ -1,0 +1,350 @@
+// The recycle bin in the build's own trash: files and folders go there and
+// come back whole, the newest deletion of a path returns first (also of
+// deletions within one second, whose dates the bin shows alike), nothing
+// is restored over an item, replays of deletes and restores read the bin
+// once and undo themselves by the items they remember, emptying says what
+// the shell left, and an item the bin cannot take stays unless the shell's
+// question lets it go for good.
+#include "desktop/items/FileCommands.h"
+#include "desktop/items/FileOperationRecord.h"
+#include "desktop/items/OperationReplay.h"
+#include "desktop/items/PathRules.h"
+#include "desktop/items/RecycleBin.h"
+#include "desktop/items/ShellFileOperations.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "support/PrivateTrash.h"
+#include "support/RecordingFileOperations.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using tz2test::RecordingFileOperations;
+
+void writeText(const std::wstring& path, const std::string& text)
+{
+    ASSERT_TRUE(tz2::writeFile(path, text.data(), text.size())) << std::string(path.begin(), path.end());
+}
+
+std::string contentOf(const std::wstring& path) { return tz2test::readFileBytes(path); }
+
+// How many items of the bin were deleted from `path`.
+size_t binItemsFrom(RecycleBin& bin, const std::wstring& path)
+{
+    std::vector<RecycleBinItem> items;
+    EXPECT_TRUE(bin.readItems(items));
+    size_t count = 0;
+    for (const RecycleBinItem& item : items)
+        if (isSamePath(item.originalPath, path)) ++count;
+    return count;
+}
+
+class RecycleBinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        std::string why;
+        ASSERT_TRUE(tz2test::isPrivateTrash(why)) << "refusing to touch the recycle bin: " << why;
+        m_Desk = tz2test::makeTempFolder(L"bin");
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    std::wstring at(const std::wstring& name) const { return m_Desk + L"/" + name; }
+
+    std::wstring m_Desk;
+};
+
+TEST_F(RecycleBinTest, FilesAndFoldersGoAndComeBackWhole)
+{
+    writeText(at(L"a b.txt"), "token-a");
+    ASSERT_TRUE(CreateDirectoryW(at(L"D").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(at(L"D/empty").c_str(), nullptr));
+    writeText(at(L"D/x.txt"), "token-x");
+    ShellFileOperations operations;
+    ASSERT_TRUE(operations.hasRecycleBin());
+    RecycleBin& bin = operations.getRecycleBin();
+
+    FileOperationLists records;
+    const std::vector<std::wstring> paths = {at(L"a b.txt"), at(L"D")};
+    const std::vector<FileOutcome> outcomes = operations.deleteItems(paths);
+    ASSERT_EQ(outcomes, (std::vector<FileOutcome>{FileOutcome::Done, FileOutcome::Done}));
+    for (const std::wstring& path : paths) {
+        EXPECT_FALSE(tz2::fileExists(path));
+        EXPECT_EQ(binItemsFrom(bin, path), 1u);
+        records.pushDelete(path);
+    }
+    // The delete's own look tells the trash picture; no other look.
+    const size_t readsAfterDelete = bin.getReadCount();
+    EXPECT_TRUE(operations.recycleBinHasItems());
+    EXPECT_EQ(bin.getReadCount(), readsAfterDelete);
+
+    // Undo, redo and undo again: an undo reads the bin once, a redo's
+    // deletes need no look (the next look finds their items).
+    for (ReplayDirection direction : {ReplayDirection::Back, ReplayDirection::Forward, ReplayDirection::Back}) {
+        const bool back = direction == ReplayDirection::Back;
+        const size_t readsBefore = bin.getReadCount();
+        const ReplayResult replay =
+            replayRecords(back ? records.m_BackOps : records.m_ForwardOps, direction, m_Desk, operations);
+        ASSERT_TRUE(replay.succeeded());
+        EXPECT_EQ(bin.getReadCount() - readsBefore, back ? 1u : 0u);
+        EXPECT_EQ(tz2::fileExists(at(L"a b.txt")), back);
+        EXPECT_EQ(tz2::fileExists(at(L"D/empty")), back);
+    }
+    EXPECT_EQ(contentOf(at(L"a b.txt")), "token-a");
+    EXPECT_EQ(contentOf(at(L"D/x.txt")), "token-x");
+    EXPECT_EQ(binItemsFrom(bin, at(L"a b.txt")), 0u);
+    EXPECT_EQ(binItemsFrom(bin, at(L"D")), 0u);
+    // Nothing at a path, or a path the shell cannot take, is no delete.
+    EXPECT_EQ(operations.deleteItems({at(L"missing"), m_Desk + L"/" + std::wstring(260, L'n')}),
+              (std::vector<FileOutcome>{FileOutcome::Missing, FileOutcome::PathTooLong}));
+}
+
+TEST_F(RecycleBinTest, TheNewestDeletionOfAPathReturnsFirst)
+{
+    ShellFileOperations operations;
+    RecycleBin& bin = operations.getRecycleBin();
+    const std::wstring path = at(L"notes.txt");
+    // Three versions deleted one after the other, all within one second:
+    // the bin shows the same date for them.
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* version : {"first", "second", "third"}) {
+        writeText(path, version);
+        ASSERT_EQ(bin.deleteItems({path}), std::vector<FileOutcome>{FileOutcome::Done});
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("seconds_for_three_deletes", std::to_string(seconds));
+    EXPECT_EQ(binItemsFrom(bin, path), 3u);
+    for (const char* version : {"third", "second", "first"}) {
+        ASSERT_EQ(bin.restore(path), FileOutcome::Done) << version;
+        EXPECT_EQ(contentOf(path), version);
+        ASSERT_TRUE(tz2::moveFile(path, path + L"." + std::wstring(version, version + strlen(version))));
+    }
+    EXPECT_EQ(bin.restore(path), FileOutcome::Missing);
+}
+
+TEST_F(RecycleBinTest, NothingIsRestoredOverAnItem)
+{
+    ShellFileOperations operations;
+    RecycleBin& bin = operations.getRecycleBin();
+    const std::wstring path = at(L"report.txt");
+    writeText(path, "binned");
+    ASSERT_EQ(bin.deleteItems({path}), std::vector<FileOutcome>{FileOutcome::Done});
+    writeText(path, "made since");
+    EXPECT_EQ(bin.restore(path), FileOutcome::Taken);
+    EXPECT_EQ(contentOf(path), "made since");
+    EXPECT_EQ(binItemsFrom(bin, path), 1u);
+    // Once the path is free again, the binned one comes back.
+    ASSERT_TRUE(tz2::deleteFile(path));
+    EXPECT_EQ(bin.restore(path), FileOutcome::Done);
+    EXPECT_EQ(contentOf(path), "binned");
+}
+
+// Undo of two deletes after another program restored one of them: the
+// step fails, the restore done before it is undone, nothing is lost.
+TEST_F(RecycleBinTest, AnUndoThatFailsUndoesItselfAndLosesNothing)
+{
+    writeText(at(L"A.txt"), "token-A");
+    writeText(at(L"B.txt"), "token-B");
+    ShellFileOperations operations;
+    FileOperationLists records;
+    ASSERT_EQ(operations.deleteItems({at(L"A.txt"), at(L"B.txt")}),
+              (std::vector<FileOutcome>{FileOutcome::Done, FileOutcome::Done}));
+    records.pushDelete(at(L"A.txt"));
+    records.pushDelete(at(L"B.txt"));
+    RecycleBin elsewhere;
+    ASSERT_EQ(elsewhere.restore(at(L"A.txt")), FileOutcome::Done);
+
+    // Last first: B comes back, then A cannot (it is there): B goes again.
+    const ReplayResult undo = replayRecords(records.m_BackOps, ReplayDirection::Back, m_Desk, operations);
+    EXPECT_EQ(undo.fault, ReplayFault::StepFailed);
+    EXPECT_EQ(undo.faultIndex, 0u);
+    EXPECT_TRUE(undo.rolledBack);
+    EXPECT_EQ(std::wstring(messageKeyFor(FileCommand::Replay, FileOutcome::Failed)), L"undofailed");
+    EXPECT_EQ(contentOf(at(L"A.txt")), "token-A");
+    EXPECT_FALSE(tz2::fileExists(at(L"B.txt")));
+    EXPECT_EQ(binItemsFrom(operations.getRecycleBin(), at(L"B.txt")), 1u);
+    // The item it went back to is the one redo and undo find again.
+    ASSERT_TRUE(tz2::deleteFile(at(L"A.txt")));
+    const ReplayResult again = replayRecords({records.m_BackOps[1]}, ReplayDirection::Back, m_Desk, operations);
+    EXPECT_TRUE(again.succeeded());
+    EXPECT_EQ(contentOf(at(L"B.txt")), "token-B");
+}
+
+// Redo of two deletes whose second fails: the first item comes back from
+// the bin, found among its namesakes as the one this replay made.
+TEST_F(RecycleBinTest, AFailedDeleteOfAReplayBringsBackTheItemsItBinned)
+{
+    ShellFileOperations shell;
+    // An older namesake in the bin, deleted in the same second.
+    writeText(at(L"A.txt"), "older");
+    ASSERT_EQ(shell.deleteItems({at(L"A.txt")}), std::vector<FileOutcome>{FileOutcome::Done});
+    writeText(at(L"A.txt"), "token-A");
+    writeText(at(L"B.txt"), "token-B");
+    FileOperationLists records;
+    records.pushDelete(at(L"A.txt"));
+    records.pushDelete(at(L"B.txt"));
+    RecordingFileOperations operations(&shell);
+    operations.setRecycleBin(true);
+    operations.failCall(1);
+    const ReplayResult redo = replayRecords(records.m_ForwardOps, ReplayDirection::Forward, m_Desk, operations);
+    EXPECT_EQ(redo.fault, ReplayFault::StepFailed);
+    EXPECT_TRUE(redo.rolledBack);
+    EXPECT_EQ(operations.calls(), (std::vector<std::wstring>{L"delete " + at(L"A.txt"), L"delete " + at(L"B.txt"),
+                                                             L"restore " + at(L"A.txt")}));
+    EXPECT_EQ(operations.batchesBegun(), 1u);
+    EXPECT_EQ(operations.batchesEnded(), 1u);
+    EXPECT_EQ(contentOf(at(L"A.txt")), "token-A");
+    EXPECT_EQ(contentOf(at(L"B.txt")), "token-B");
+    EXPECT_EQ(binItemsFrom(shell.getRecycleBin(), at(L"A.txt")), 1u);
+}
+
+// A new item's records: undo sends it to the bin, redo brings it back.
+TEST_F(RecycleBinTest, ANewItemIsUndoneIntoTheBinAndRedoneFromIt)
+{
+    ShellFileOperations operations;
+    const NewItem item = createNewItem(tz2::Filename(m_Desk, L"New folder", L""), L" - Copy",
+                                       [&](const std::wstring& path) { return operations.createFolder(path); });
+    ASSERT_EQ(item.outcome, FileOutcome::Done);
+    writeText(item.path + L"/inside.txt", "token");
+    FileOperationLists records;
+    ASSERT_TRUE(records.pushCreation(item.path));
+    ASSERT_EQ(records.m_BackOps[0].getCode(), FileOperationCode::Delete);
+    ASSERT_EQ(records.m_ForwardOps[0].getCode(), FileOperationCode::Restore);
+    ASSERT_TRUE(replayRecords(records.m_BackOps, ReplayDirection::Back, m_Desk, operations).succeeded());
+    EXPECT_FALSE(tz2::fileExists(item.path));
+    EXPECT_EQ(binItemsFrom(operations.getRecycleBin(), item.path), 1u);
+    ASSERT_TRUE(replayRecords(records.m_ForwardOps, ReplayDirection::Forward, m_Desk, operations).succeeded());
+    EXPECT_EQ(contentOf(item.path + L"/inside.txt"), "token");
+}
+
+TEST_F(RecycleBinTest, EmptyingSaysWhatTheShellLeft)
+{
+    writeText(at(L"f.txt"), "f");
+    ASSERT_TRUE(CreateDirectoryW(at(L"G").c_str(), nullptr));
+    writeText(at(L"G/g.txt"), "g");
+    ShellFileOperations operations;
+    ASSERT_EQ(operations.deleteItems({at(L"f.txt"), at(L"G")}),
+              (std::vector<FileOutcome>{FileOutcome::Done, FileOutcome::Done}));
+    size_t left = 99;
+    EXPECT_TRUE(operations.emptyRecycleBin(left));
+    std::vector<RecycleBinItem> items;
+    ASSERT_TRUE(operations.getRecycleBin().readItems(items));
+    EXPECT_EQ(left, items.size());
+    EXPECT_EQ(binItemsFrom(operations.getRecycleBin(), at(L"f.txt")), 0u);
+    // Wine's shell leaves folders behind: the bin then still shows full.
+    EXPECT_EQ(operations.recycleBinHasItems(), left > 0);
+    RecordProperty("items_left_after_empty", std::to_string(left));
+    EXPECT_EQ(operations.getRecycleBin().restore(at(L"f.txt")), FileOutcome::Missing);
+}
+
+// Answers the first question box of this process that appears within the
+// time with the button `answer` (IDYES, IDNO); counts the boxes answered.
+class QuestionAnswerer {
+public:
+    explicit QuestionAnswerer(int answer) : m_Answer(answer), m_Thread([this] { run(); }) {}
+    ~QuestionAnswerer()
+    {
+        m_bStop = true;
+        m_Thread.join();
+    }
+    int answered() const { return m_Answered; }
+
+private:
+    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    {
+        auto* answerer = reinterpret_cast<QuestionAnswerer*>(self);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (process == GetCurrentProcessId() && lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window)) {
+            PostMessageW(window, WM_COMMAND, WPARAM(answerer->m_Answer), 0);
+            ++answerer->m_Answered;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    void run()
+    {
+        while (!m_bStop && m_Answered == 0) {
+            EnumWindows(&QuestionAnswerer::visit, LPARAM(this));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    int m_Answer;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_Answered{0};
+    std::thread m_Thread;
+};
+
+// Removes a folder tree for good (the test's own, outside the bin).
+void removeTree(const std::wstring& folder)
+{
+    std::wstring list = folder;
+    for (wchar_t& c : list)
+        if (c == L'/') c = L'\\';
+    list.append(2, L'\0');
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = list.c_str();
+    operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    SHFileOperationW(&operation);
+}
+
+TEST_F(RecycleBinTest, AnItemTheBinCannotTakeStaysUnlessTheQuestionLetsItGo)
+{
+    // A folder on another file system than the trash: /dev/shm (tmpfs).
+    if (!tz2::fileExists(L"Z:/dev/shm")) GTEST_SKIP() << "no /dev/shm: no second file system to try";
+    const std::wstring outside = L"Z:/dev/shm/orvide-bin-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(GetTickCount64());
+    ASSERT_TRUE(CreateDirectoryW(outside.c_str(), nullptr));
+    ShellFileOperations operations;
+    struct Row {
+        const char* name;
+        int answer;
+        FileOutcome outcome;
+        bool stays;
+    };
+    const Row rows[] = {
+        {"answered no", IDNO, FileOutcome::Kept, true},
+        {"answered yes", IDYES, FileOutcome::DeletedForGood, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::wstring folder = outside + L"/" + std::wstring(row.name, row.name + strlen(row.name));
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        writeText(folder + L"/inside.txt", "token");
+        std::vector<FileOutcome> outcomes;
+        int asked = 0;
+        {
+            QuestionAnswerer answerer(row.answer);
+            outcomes = operations.deleteItems({folder});
+            asked = answerer.answered();
+        }
+        if (asked == 0) {
+            removeTree(outside);
+            GTEST_SKIP() << "/dev/shm shares the trash's file system here: the bin took the folder unasked";
+        }
+        EXPECT_EQ(outcomes, std::vector<FileOutcome>{row.outcome});
+        EXPECT_EQ(contentOf(folder + L"/inside.txt") == "token", row.stays);
+        EXPECT_EQ(binItemsFrom(operations.getRecycleBin(), folder), 0u);
+        EXPECT_EQ(std::wstring(messageKeyFor(FileCommand::Delete, outcomes[0])),
+                  row.stays ? L"deletefailed" : L"deletedforgood");
+    }
+    removeTree(outside);
+}
+
+} // namespace
