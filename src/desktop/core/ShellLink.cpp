@@ -1,4 +1,4 @@
-// Making and reading .lnk files through IShellLinkW and IPersistFile, each step checked.
+// Making .lnk files through IShellLinkW and IPersistFile, each step checked.
 #include "desktop/core/ShellLink.h"
 
 #include "platform/ComPtr.h"
@@ -24,18 +24,4 @@ HRESULT createShortcut(const std::wstring& target, const std::wstring& linkFile,
     result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.outParam()));
     if (FAILED(result)) return result;
     return file->Save(linkFile.c_str(), TRUE);
-}
-
-std::wstring readShortcutTarget(const std::wstring& linkFile, ShellLinkFactory factory)
-{
-    if (linkFile.find(L'\0') != std::wstring::npos) return std::wstring();
-    tz2::ComPtr<IShellLinkW> link;
-    if (FAILED(factory(link.outParam())) || !link.get()) return std::wstring();
-    tz2::ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.outParam()))) ||
-        FAILED(file->Load(linkFile.c_str(), STGM_READ)))
-        return std::wstring();
-    wchar_t target[MAX_PATH] = {};
-    if (link->GetPath(target, MAX_PATH, nullptr, 0) != S_OK) return std::wstring();
-    return target;
 }

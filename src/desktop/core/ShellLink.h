@@ -1,5 +1,4 @@
-// Shell shortcuts (.lnk files) made and read through the shell's link
-// object.
+// Shell shortcuts (.lnk files) made through the shell's link object.
 //
 // The caller's thread must have COM initialised. Every step is checked: a
 // link object that cannot be made, a target or description the link refuses
@@ -24,9 +23,3 @@ HRESULT createShellLinkObject(IShellLinkW** out);
 // step's result, or the save's.
 HRESULT createShortcut(const std::wstring& target, const std::wstring& linkFile, const std::wstring& description,
                        ShellLinkFactory factory = &createShellLinkObject);
-
-// The target path stored in the link at `linkFile` (long form, environment
-// strings expanded), read without resolving it: no search, no update of
-// the file, no window. Empty when the file is no readable shortcut or the
-// link holds no path.
-std::wstring readShortcutTarget(const std::wstring& linkFile, ShellLinkFactory factory = &createShellLinkObject);

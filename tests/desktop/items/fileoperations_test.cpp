@@ -5,7 +5,7 @@
 // folder and never over a name, open with starts a program once per file
 // with that file as its one argument, and every failure has its message.
 #include "data/InstalledData.h"
-#include "desktop/core/ShellLink.h"
+#include "desktop/items/ShellShortcut.h"
 #include "desktop/items/CopyName.h"
 #include "desktop/items/FileCommands.h"
 #include "desktop/items/FileOperations.h"
@@ -171,7 +171,7 @@ std::vector<Creator> creators(const std::wstring& linkTarget)
          }},
         {"shortcut",
          [linkTarget](FileOperations& ops, const std::wstring& p) { return ops.createShortcut(p, linkTarget); },
-         [linkTarget](const std::wstring& p) { return readShortcutTarget(p) == backslashed(linkTarget); }},
+         [linkTarget](const std::wstring& p) { return getLinkTarget(p) == backslashed(linkTarget); }},
     };
 }
 
@@ -383,7 +383,7 @@ TEST_F(FolderMoves, OnlyIntoAFolderAndNeverOverAName)
         std::wstring folder = at(row.folder);
         if (row.folder[0] == L'@') {
             ASSERT_EQ(shell.createShortcut(at(L"link.lnk"), at(row.folder.substr(9))), FileOutcome::Done);
-            folder = readShortcutTarget(at(L"link.lnk"));
+            folder = getLinkTarget(at(L"link.lnk"));
         }
         RecordingFileOperations operations(&shell);
         for (size_t call : row.failing) operations.failCall(call);
@@ -502,7 +502,7 @@ TEST(Opening, OpenWithStartsTheProgramOncePerFileWithThatFileAsItsOneArgument)
     RecordingFileOperations operations(&shell);
     const std::vector<FileOutcome> outcomes =
         openItemsWith(operations, program, {blanks, plain, folder + L"/link.LNK", folder + L"/broken.lnk", L""},
-                      [](const std::wstring& link) { return readShortcutTarget(link); });
+                      [](const std::wstring& link) { return getLinkTarget(link); });
     EXPECT_EQ(outcomes, (std::vector<FileOutcome>{FileOutcome::Done, FileOutcome::Done, FileOutcome::Done,
                                                   FileOutcome::BadPath, FileOutcome::BadPath}));
     // The broken shortcut and the empty path never reach the shell.
