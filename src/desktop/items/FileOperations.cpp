@@ -2,7 +2,7 @@
 // items (folders, files, archives, shortcuts) created only where nothing is.
 #include "desktop/items/FileOperations.h"
 
-#include "desktop/items/ZipArchive.h"
+#include "desktop/items/ZipIo.h"
 #include "fund/io/file/File.h"
 #include "platform/UniqueHandle.h"
 

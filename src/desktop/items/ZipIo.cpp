@@ -58,6 +58,12 @@ bool ZipWriter::close(const char* comment)
     return result == ZIP_OK;
 }
 
+bool createEmptyZipArchive(const std::wstring& path)
+{
+    ZipWriter archive(path);
+    return archive.isOpen() && archive.close(nullptr);
+}
+
 bool isEmptyZipArchive(const std::wstring& path, std::string& comment)
 {
     uint32_t high = 0;

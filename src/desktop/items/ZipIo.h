@@ -48,6 +48,12 @@ private:
     zipFile m_File = nullptr;
 };
 
+// Writes a valid empty archive (no entries) at `path`, replacing a file
+// already there: callers that must not replace anything reserve the name
+// first (FileOperations::createEmptyArchive does). False when the archive
+// could not be written whole; a partly written file is left to the caller.
+bool createEmptyZipArchive(const std::wstring& path);
+
 // Whether the file is an archive without entries: its end record alone (22
 // bytes and the archive's comment, which lands in `comment`). The library
 // cannot open such an archive: it takes an end record at the file's start

@@ -6,6 +6,7 @@
 // with that file as its one argument, and every failure has its message.
 #include "data/InstalledData.h"
 #include "desktop/items/ShellShortcut.h"
+#include "desktop/items/ZipIo.h"
 #include "desktop/items/CopyName.h"
 #include "desktop/items/FileCommands.h"
 #include "desktop/items/FileOperations.h"
@@ -164,10 +165,9 @@ std::vector<Creator> creators(const std::wstring& linkTarget)
         {"text file", [](FileOperations& ops, const std::wstring& p) { return ops.createTextFile(p); },
          [](const std::wstring& p) { return tz2test::readFileBytes(p) == "\xFF\xFE"; }},
         {"empty archive", [](FileOperations& ops, const std::wstring& p) { return ops.createEmptyArchive(p); },
-         // The end record of a ZIP archive without entries, alone (this
-         // minizip's reader refuses an archive whose directory starts at 0).
          [](const std::wstring& p) {
-             return tz2test::readFileBytes(p) == std::string("PK\5\6", 4) + std::string(18, '\0');
+             std::string comment = "?";
+             return isEmptyZipArchive(p, comment) && comment.empty();
          }},
         {"shortcut",
          [linkTarget](FileOperations& ops, const std::wstring& p) { return ops.createShortcut(p, linkTarget); },
