@@ -280,6 +280,23 @@ TEST_F(WindowProcTest, ButtonsPressAndReleaseAndALostCaptureReleasesThem)
               (std::vector<std::string>{mouse(EventId::MouseMiddleDown, 3, 4), mouse(EventId::MouseMiddleUp, 3, 4)}));
 }
 
+// The capture moving to our own helper window while a button is held loses
+// nothing: the button stays held until the capture really goes elsewhere,
+// and is released then, once.
+TEST_F(WindowProcTest, CaptureTakenByTheHelperKeepsAHeldButtonHeld)
+{
+    send(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 20));
+    window.calls.clear();
+    EXPECT_EQ(send(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(kHelper)), 1);
+    EXPECT_TRUE(window.isLeftDown());
+    EXPECT_TRUE(window.calls.empty());
+
+    EXPECT_EQ(send(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(kOther)), 1);
+    EXPECT_FALSE(window.isLeftDown());
+    send(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(kOther));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{mouse(EventId::MouseLeftUp, 10, 20)}));
+}
+
 // Releasing one of two held buttons gives back the capture, which Windows
 // reports as a capture change: the other button stays held and reports its
 // own release once.
