@@ -2,12 +2,16 @@
 #   make test   installs what is missing, builds and runs every test under Wine
 #   make run    installs what is missing, builds and starts the desktop
 # `make` alone installs what is missing and builds.
+# `make repeat` runs the tests that start Orvide REPEAT times in a row, to find
+# the ones that fail only now and then (REPEAT_LABEL= repeats every test).
 
 BUILD_DIR ?= $(CURDIR)/build
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(shell n=$$(nproc); echo $$(( n > 8 ? 8 : n )))
+REPEAT ?= 20
+REPEAT_LABEL ?= integration
 
-.PHONY: all setup configure build test run clean
+.PHONY: all setup configure build test repeat run clean
 
 all: build
 
@@ -23,6 +27,10 @@ build: configure
 
 test: build
 	@bash scripts/run-tests.sh "$(BUILD_DIR)" "$(CTEST_JOBS)"
+
+repeat: build
+	@bash scripts/run-tests.sh "$(BUILD_DIR)" "$(CTEST_JOBS)" --repeat until-fail:$(REPEAT) \
+	    $(if $(REPEAT_LABEL),-L "$(REPEAT_LABEL)")
 
 run: build
 	@bash scripts/run-desktop.sh "$(BUILD_DIR)"

@@ -13,20 +13,38 @@ ACTION="$1"
 BUILD_DIR="$(mkdir -p "$2" && cd "$2" && pwd)"
 STATE="$BUILD_DIR/wine/shared-display"
 mkdir -p "$BUILD_DIR/wine"
+server() { WINEPREFIX="$BUILD_DIR/wine/prefix" HOME="$BUILD_DIR/wine/home" "$@" </dev/null >/dev/null 2>&1; }
 
 case "$ACTION" in
   up)
+    # ctest runs "up" again for each round of `--repeat`: a display and a
+    # server this build's environment has up already are kept.
     if [ -z "${DISPLAY:-}" ]; then
-      . "$HERE/xvfb.sh"
-      start_xvfb || exit 1
-      printf '%s %s\n' "$DISPLAY" "$XVFB_PID" >"$STATE"
+      shared_pid=""
+      [ -f "$STATE" ] && read -r shared_display shared_pid <"$STATE"
+      if [ -n "$shared_pid" ] && kill -0 "$shared_pid" 2>/dev/null; then
+        export DISPLAY="$shared_display"
+      else
+        . "$HERE/xvfb.sh"
+        start_xvfb || exit 1
+        printf '%s %s\n' "$DISPLAY" "$XVFB_PID" >"$STATE"
+      fi
     fi
-    # Create the prefix once, then keep its wineserver alive between tests.
-    "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 >/dev/null 2>&1 || true
-    WINEPREFIX="$BUILD_DIR/wine/prefix" HOME="$BUILD_DIR/wine/home" wineserver -p 30 </dev/null >/dev/null 2>&1 || true
+    # The prefix is made on first use; the wineserver its programs started
+    # ends with the last of them. Then a server that stays until "down" (or
+    # a minute after the last program, should "down" never come; it does
+    # not start when one is running already), and Wine's services under it,
+    # holding no test's output.
+    if [ ! -e "$BUILD_DIR/wine/prefix/.orvide-ready" ]; then
+      "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null >/dev/null 2>&1
+      server wineserver -w
+    fi
+    server wineserver -p60
+    "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
+      { echo "wine-env: wine does not start in $BUILD_DIR/wine/prefix" >&2; exit 1; }
     ;;
   down)
-    WINEPREFIX="$BUILD_DIR/wine/prefix" wineserver -k >/dev/null 2>&1 || true
+    server wineserver -k || true
     if [ -f "$STATE" ]; then
       read -r _ pid <"$STATE"
       [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null

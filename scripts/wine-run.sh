@@ -75,6 +75,19 @@ if [ ! -e "$WINEPREFIX/.orvide-ready" ]; then
   exec 9>&-
 fi
 
-"$WINE" "$@"
-rc=$?
+# Wine's background processes (its services, the desktop process) start with
+# the first program that needs them, inherit its standard error and outlive
+# it. A caller that waits for the end of the program's output, as ctest does,
+# would wait for them too: unless it is a terminal, the program's standard
+# error goes to a file of its own and is passed on when the program ends.
+if [ -t 2 ]; then
+  "$WINE" "$@"
+  rc=$?
+else
+  errors="$(mktemp "${TMPDIR:-/tmp}/wine-run-stderr.XXXXXX")"
+  "$WINE" "$@" 2>"$errors"
+  rc=$?
+  cat "$errors" >&2
+  rm -f "$errors"
+fi
 exit $rc

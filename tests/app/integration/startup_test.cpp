@@ -1,10 +1,11 @@
 // The real program under Wine: Orvide.exe and the shell stand-in started as
-// child processes in this test's prefix (one wineserver, so they find each
-// other's windows and Orvide's single-instance mutex).
+// child processes in this test's prefix (RunningPrograms.h).
 //
 // Every case runs in this one executable, one after the other: Orvide's
 // mutex and the stand-in's desktop windows are shared by the whole prefix,
 // and no other test creates them. Each case works in a folder of its own.
+#include "app/integration/RunningPrograms.h"
+
 #include "app/DirectoryManager.h"
 #include "app/ProgramEntry.h"
 #include "app/WindowApplication.h"
@@ -27,101 +28,16 @@
 
 namespace {
 
-std::wstring windowsPathOf(const char* variable)
+using tz2test::ChildProcess;
+using tz2test::Deadline;
+using tz2test::ShellStandIn;
+using tz2test::orvideExe;
+using tz2test::waitUntil;
+
+HWND helperWindow()
 {
-    const char* unixPath = std::getenv(variable);
-    if (!unixPath) return L"";
-    std::wstring path(L"Z:");
-    for (const char* p = unixPath; *p; ++p) path.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-    return path;
+    return FindWindowW(L"Orvidehelper", nullptr);
 }
-
-std::wstring orvideExe() { return windowsPathOf("ORVIDE_BIN_DIR") + L"/Orvide.exe"; }
-std::wstring standInExe() { return windowsPathOf("ORVIDE_BUILD_DIR") + L"/tools-bin/ShellStandIn.exe"; }
-
-// Polls `done` every 20 ms for at most `milliseconds`.
-template <class Condition>
-bool waitFor(Condition done, int milliseconds = 30000)
-{
-    for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (done()) return true;
-        Sleep(20);
-    }
-    return done();
-}
-
-class ChildProcess {
-public:
-    ChildProcess(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder)
-    {
-        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        m_bStarted = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                                    &startup, &m_Info) != FALSE;
-    }
-    ~ChildProcess()
-    {
-        if (!m_bStarted) return;
-        // A test that failed half-way leaves nothing running behind it.
-        if (WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_Info.hProcess, 99);
-            WaitForSingleObject(m_Info.hProcess, 5000);
-        }
-        CloseHandle(m_Info.hThread);
-        CloseHandle(m_Info.hProcess);
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    bool started() const { return m_bStarted; }
-    bool isRunning() const { return m_bStarted && WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT; }
-    // The exit code, or -999 when the process did not end in time.
-    long waitForExit(int milliseconds = 30000)
-    {
-        if (!m_bStarted || WaitForSingleObject(m_Info.hProcess, milliseconds) != WAIT_OBJECT_0) return -999;
-        DWORD code = 0;
-        GetExitCodeProcess(m_Info.hProcess, &code);
-        return static_cast<long>(static_cast<int32_t>(code));
-    }
-
-private:
-    bool m_bStarted = false;
-    PROCESS_INFORMATION m_Info = {};
-};
-
-// The shell stand-in with its log and quit file in `folder`.
-class ShellStandIn {
-public:
-    ShellStandIn(const std::wstring& folder, const std::wstring& taskbar, int size = 40)
-        : m_Log(folder + L"/standin.log"), m_Quit(folder + L"/standin.quit"),
-          m_Process(standInExe(),
-                    L"--taskbar " + taskbar + L" --size " + std::to_wstring(size) + L" --log \"" + m_Log +
-                        L"\" --quit-file \"" + m_Quit + L"\"",
-                    folder)
-    {}
-    ~ShellStandIn() { stop(); }
-
-    bool waitUntilReady()
-    {
-        return waitFor([&] { return log().find("ready\n") != std::string::npos; });
-    }
-    std::string log() const { return tz2test::readFileBytes(m_Log); }
-    long stop()
-    {
-        if (!m_Process.isRunning()) return m_Process.waitForExit(0);
-        const char one = '1';
-        tz2::writeFile(m_Quit, &one, 1);
-        return m_Process.waitForExit();
-    }
-
-private:
-    std::wstring m_Log;
-    std::wstring m_Quit;
-    ChildProcess m_Process;
-};
-
-HWND helperWindow() { return FindWindowW(L"Orvidehelper", nullptr); }
 
 std::wstring loggerFile()
 {
@@ -130,18 +46,47 @@ std::wstring loggerFile()
     return std::wstring(appData) + L"/" + ORVIDE_COMPANY_NAME + L"/" + ORVIDE_PRODUCT_NAME + L"/logger/logger.log";
 }
 
+// What a wait for Orvide saw: its helper window and its log so far.
+std::string orvideSeen()
+{
+    std::string seen = "helper window: ";
+    HWND helper = helperWindow();
+    if (!helper) {
+        seen += "none";
+    } else {
+        RECT rect = {};
+        GetWindowRect(helper, &rect);
+        seen += std::string(IsWindowVisible(helper) ? "visible" : "hidden") + " at " + std::to_string(rect.left) +
+                "," + std::to_string(rect.top) + " " + std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+    }
+    return seen + "\nOrvide's log:\n" + tz2test::readFileBytes(loggerFile());
+}
+
+::testing::AssertionResult waitUntilGone(HWND window, const Deadline& deadline)
+{
+    return waitUntil(deadline, "the helper window to go", [&] { return !IsWindow(window); }, orvideSeen);
+}
+
+uint32_t readU32(const std::string& file, size_t at)
+{
+    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
+           uint32_t(uint8_t(file[at + 3])) << 24;
+}
+
+// True once `file` holds a whole BMP: as many bytes as its header says.
+bool isWholeBmp(const std::string& file)
+{
+    return file.size() >= 54 && file[0] == 'B' && file[1] == 'M' && file.size() >= readU32(file, 2);
+}
+
 // The pixel at (x, y) of a 24- or 32-bit BMP file, top row 0; false when the
 // file is no such BMP.
 bool bmpPixel(const std::string& file, int x, int y, int& r, int& g, int& b)
 {
     if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return false;
-    auto u32 = [&](size_t at) {
-        return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 |
-               uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24;
-    };
-    const uint32_t offset = u32(10);
-    const int width = int32_t(u32(18));
-    const int height = int32_t(u32(22));
+    const uint32_t offset = readU32(file, 10);
+    const int width = int32_t(readU32(file, 18));
+    const int height = int32_t(readU32(file, 22));
     const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
     if ((bits != 24 && bits != 32) || x >= width || y >= std::abs(height)) return false;
     const size_t stride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
@@ -156,17 +101,20 @@ bool bmpPixel(const std::string& file, int x, int y, int& r, int& g, int& b)
 
 TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
 {
+    const Deadline deadline;
     const std::wstring folder = tz2test::makeTempFolder(L"startup");
     ShellStandIn shell(folder, L"bottom");
-    ASSERT_TRUE(shell.waitUntilReady()) << shell.log();
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
 
     const std::wstring shot = folder + L"/shot.bmp";
     const std::wstring requested = folder + L"/requested.bmp";
     ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\" --screenshot-on-request \"" + requested + L"\"",
                         folder);
     ASSERT_TRUE(orvide.started());
-    ASSERT_TRUE(waitFor([&] { return tz2test::readFileBytes(shot).size() > 54; })) << "no screenshot";
-    EXPECT_NE(shell.log().find("folderview hidden\n"), std::string::npos) << shell.log();
+    ASSERT_TRUE(waitUntil(
+        deadline, "the whole screenshot", [&] { return isWholeBmp(tz2test::readFileBytes(shot)); },
+        [&] { return std::to_string(tz2test::readFileBytes(shot).size()) + " bytes of it\n" + orvideSeen(); }));
+    EXPECT_TRUE(shell.waitForLine("folderview hidden", deadline));
 
     // The helper window covers the work area: the screen without the taskbar.
     HWND helper = helperWindow();
@@ -196,16 +144,14 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     // A second start ends at once with 0 and leaves the first running.
     {
         ChildProcess second(orvideExe(), L"", folder);
-        EXPECT_EQ(second.waitForExit(), 0);
+        EXPECT_TRUE(second.endsWith(0, deadline));
     }
     EXPECT_TRUE(orvide.isRunning());
 
     ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
-    EXPECT_EQ(orvide.waitForExit(), 0);
-    EXPECT_FALSE(IsWindow(helper));
-    ASSERT_TRUE(waitFor([&] {
-        return shell.log().find("folderview visible\n", shell.log().find("hidden")) != std::string::npos;
-    })) << shell.log();
+    EXPECT_TRUE(orvide.endsWith(0, deadline)) << orvideSeen();
+    EXPECT_TRUE(waitUntilGone(helper, deadline));
+    EXPECT_TRUE(shell.waitForLine("folderview visible", deadline, "folderview hidden"));
 
     const std::string report = tz2test::readFileBytes(folder + L"/alloc.txt");
     const size_t split = report.find("\r\n");
@@ -215,18 +161,19 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
 
     const std::string log = tz2test::readFileBytes(loggerFile());
     size_t at = 0;
-    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file", "- Create windows",
-                             "- Create renderer", "- Init device.", "- Application inited", "- First frame presented.",
-                             "- Screenshot saved."}) {
+    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file",
+                             "- Create windows", "- Create renderer", "- Init device.", "- Application inited",
+                             "- First frame presented.", "- Screenshot saved."}) {
         const size_t found = log.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << "\n" << log;
         if (found != std::string::npos) at = found;
     }
-    EXPECT_EQ(shell.stop(), 0);
+    EXPECT_TRUE(shell.stop(deadline));
 }
 
 TEST(Startup, HelperWindowTakesTheWorkAreaForEveryTaskbarEdge)
 {
+    const Deadline deadline;
     const int w = GetSystemMetrics(SM_CXSCREEN);
     const int h = GetSystemMetrics(SM_CYSCREEN);
     struct Case {
@@ -242,39 +189,61 @@ TEST(Startup, HelperWindowTakesTheWorkAreaForEveryTaskbarEdge)
         SCOPED_TRACE(std::string(c.edge, c.edge + wcslen(c.edge)));
         const std::wstring folder = tz2test::makeTempFolder(c.edge);
         ShellStandIn shell(folder, c.edge, 50);
-        ASSERT_TRUE(shell.waitUntilReady());
+        ASSERT_TRUE(shell.waitUntilReady(deadline));
         ChildProcess orvide(orvideExe(), L"", folder);
-        ASSERT_TRUE(waitFor([] { return helperWindow() != nullptr && IsWindowVisible(helperWindow()); }));
+        ASSERT_TRUE(waitUntil(deadline, "the helper window to show", [] {
+            HWND helper = helperWindow();
+            return helper && IsWindowVisible(helper);
+        }, orvideSeen));
+        HWND helper = helperWindow();
         RECT rect = {};
-        GetWindowRect(helperWindow(), &rect);
+        GetWindowRect(helper, &rect);
         EXPECT_EQ(rect.left, c.expected.left);
         EXPECT_EQ(rect.top, c.expected.top);
         EXPECT_EQ(rect.right, c.expected.right);
         EXPECT_EQ(rect.bottom, c.expected.bottom);
-        PostMessageW(helperWindow(), WM_CLOSE, 0, 0);
-        EXPECT_EQ(orvide.waitForExit(), 0);
+        ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
+        EXPECT_TRUE(orvide.endsWith(0, deadline)) << orvideSeen();
+        EXPECT_TRUE(waitUntilGone(helper, deadline));
+        EXPECT_TRUE(shell.stop(deadline));
     }
 }
 
-TEST(Startup, WithoutTheShellWindowsStartUpFailsWithItsBoxAndExitCodeZero)
+// The texts of a dialog's controls, each followed by '|'.
+std::wstring controlTexts(HWND dialog)
 {
-    ASSERT_EQ(FindWindowW(L"Progman", nullptr), nullptr) << "a shell stand-in is still running";
-    const std::wstring folder = tz2test::makeTempFolder(L"noshell");
-    ChildProcess orvide(orvideExe(), L"", folder);
-    ASSERT_TRUE(orvide.started());
-
-    // The child's box is a real one: read it and answer it.
-    HWND box = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (box = FindWindowW(L"#32770", L"Initialization failed!")) != nullptr; }));
     std::wstring texts;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t text[256] = {};
         GetWindowTextW(child, text, 256);
         texts += std::wstring(text) + L"|";
     }
-    EXPECT_NE(texts.find(L"Could not initialize application!"), std::wstring::npos);
+    return texts;
+}
+
+TEST(Startup, WithoutTheShellWindowsStartUpFailsWithItsBoxAndExitCodeZero)
+{
+    const Deadline deadline;
+    ASSERT_TRUE(waitUntil(deadline, "no shell window to be left", [] { return !FindWindowW(L"Progman", nullptr); },
+                          [] { return "a Progman window: a shell stand-in is still running"; }));
+    const std::wstring folder = tz2test::makeTempFolder(L"noshell");
+    ChildProcess orvide(orvideExe(), L"", folder);
+    ASSERT_TRUE(orvide.started());
+
+    // The child's box is a real one: read it and answer it. Its title comes
+    // before its texts.
+    HWND box = nullptr;
+    std::wstring texts;
+    ASSERT_TRUE(waitUntil(
+        deadline, "the box \"Initialization failed!\" saying \"Could not initialize application!\"",
+        [&] {
+            box = FindWindowW(L"#32770", L"Initialization failed!");
+            texts = box ? controlTexts(box) : L"";
+            return texts.find(L"Could not initialize application!") != std::wstring::npos;
+        },
+        [&] { return box ? L"the box, its texts: " + texts : std::wstring(L"no box"); }));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(orvide.waitForExit(), 0);
+    EXPECT_TRUE(orvide.endsWith(0, deadline));
     EXPECT_EQ(helperWindow(), nullptr);
 }
 
@@ -286,6 +255,14 @@ HWND folderView()
     return view ? FindWindowExW(view, nullptr, L"SysListView32", L"FolderView") : nullptr;
 }
 
+::testing::AssertionResult waitUntilIconList(bool visible, const Deadline& deadline)
+{
+    return waitUntil(
+        deadline, visible ? "the icon list to show" : "the icon list to hide",
+        [&] { return folderView() && (IsWindowVisible(folderView()) != FALSE) == visible; },
+        [] { return !folderView() ? "no icon list" : IsWindowVisible(folderView()) ? "it is visible" : "it is hidden"; });
+}
+
 // An application of this test process, started against the stand-in with a
 // recording renderer whose init succeeds or fails as asked.
 class InProcessStart : public tz2::WindowApplication {
@@ -294,7 +271,8 @@ public:
         : WindowApplication(tz2::CommandLine(L"test"), tz2::StartupRecord{}, tz2::Product(L"Maker", L"Product", 1, 0),
                             L"IntegrationTest", 0, 0, 0, true),
           m_bRendererStarts(rendererStarts)
-    {}
+    {
+    }
     void onDeviceLost() override {}
     void onDeviceReset() override {}
 
@@ -344,10 +322,11 @@ void prepareFolders()
 
 TEST(Startup, FailedStartAfterTheAttachAndTheWindowsEndShowTheIconListAgain)
 {
+    const Deadline deadline;
     prepareFolders();
     const std::wstring folder = tz2test::makeTempFolder(L"inprocess");
     ShellStandIn shell(folder, L"none");
-    ASSERT_TRUE(shell.waitUntilReady());
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
     ASSERT_NE(folderView(), nullptr);
 
     {
@@ -358,16 +337,17 @@ TEST(Startup, FailedStartAfterTheAttachAndTheWindowsEndShowTheIconListAgain)
         EXPECT_EQ(boxes[0].caption, L"Error!");
         EXPECT_EQ(boxes[0].text, L"Initialization failed! Could not create the directx 9 renderer.");
         // Shown again before init answered, while the object still exists.
-        EXPECT_TRUE(waitFor([] { return IsWindowVisible(folderView()) != FALSE; }, 5000));
+        EXPECT_TRUE(waitUntilIconList(true, deadline));
     }
 
     InProcessStart* started = new InProcessStart(true);
     ASSERT_TRUE(started->init());
-    EXPECT_TRUE(waitFor([] { return IsWindowVisible(folderView()) == FALSE; }, 5000));
+    EXPECT_TRUE(waitUntilIconList(false, deadline));
     EXPECT_TRUE(started->exit());
     delete started;
-    EXPECT_TRUE(waitFor([] { return IsWindowVisible(folderView()) != FALSE; }, 5000));
+    EXPECT_TRUE(waitUntilIconList(true, deadline));
     EXPECT_EQ(FindWindowW(L"IntegrationTesthelper", nullptr), nullptr);
+    EXPECT_TRUE(shell.stop(deadline));
 }
 
 } // namespace
