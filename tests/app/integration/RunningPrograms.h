@@ -13,7 +13,6 @@
 #pragma once
 
 #include "fund/io/file/File.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +54,23 @@ template <class Condition, class Seen>
             return ::testing::AssertionFailure() << "gave up waiting for " << what << "; seen so far:\n" << seen();
         Sleep(20);
     }
+}
+
+// A file another program may be writing, read whole without locking that
+// program out: every sharing mode is granted, so the writer's next open
+// succeeds while this one reads (the stand-in opens its log for each line and
+// drops a line it cannot open). Empty while the file cannot be opened.
+inline std::string readSharedFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
 }
 
 // A Unix folder from the environment as a Windows path on Wine's Z: drive.
@@ -138,7 +154,7 @@ public:
 
     // The log so far: "ready" once its windows exist, then one line for each
     // change of the icon list's visibility (it looks every 50 ms).
-    std::string log() const { return tz2test::readFileBytes(m_Log); }
+    std::string log() const { return readSharedFile(m_Log); }
 
     ::testing::AssertionResult waitUntilReady(const Deadline& deadline) const
     {

@@ -59,7 +59,7 @@ std::string orvideSeen()
         seen += std::string(IsWindowVisible(helper) ? "visible" : "hidden") + " at " + std::to_string(rect.left) +
                 "," + std::to_string(rect.top) + " " + std::to_string(rect.right) + "," + std::to_string(rect.bottom);
     }
-    return seen + "\nOrvide's log:\n" + tz2test::readFileBytes(loggerFile());
+    return seen + "\nOrvide's log:\n" + tz2test::readSharedFile(loggerFile());
 }
 
 ::testing::AssertionResult waitUntilGone(HWND window, const Deadline& deadline)
@@ -112,8 +112,8 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
                         folder);
     ASSERT_TRUE(orvide.started());
     ASSERT_TRUE(waitUntil(
-        deadline, "the whole screenshot", [&] { return isWholeBmp(tz2test::readFileBytes(shot)); },
-        [&] { return std::to_string(tz2test::readFileBytes(shot).size()) + " bytes of it\n" + orvideSeen(); }));
+        deadline, "the whole screenshot", [&] { return isWholeBmp(tz2test::readSharedFile(shot)); },
+        [&] { return std::to_string(tz2test::readSharedFile(shot).size()) + " bytes of it\n" + orvideSeen(); }));
     EXPECT_TRUE(shell.waitForLine("folderview hidden", deadline));
 
     // The helper window covers the work area: the screen without the taskbar.
