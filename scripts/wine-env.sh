@@ -39,9 +39,14 @@ case "$ACTION" in
       "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null >/dev/null 2>&1
       server wineserver -w
     fi
-    server wineserver -p60
-    "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null >/dev/null 2>&1 ||
-      { echo "wine-env: wine does not start in $BUILD_DIR/wine/prefix" >&2; exit 1; }
+    # A start that fails once on a busy machine is tried again.
+    for attempt in 1 2 3; do
+      server wineserver -p60
+      errors="$("$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null 2>&1 >/dev/null)" && break
+      echo "wine-env: wine did not start in $BUILD_DIR/wine/prefix (attempt $attempt): $errors" >&2
+      [ "$attempt" = 3 ] && exit 1
+      sleep 1
+    done
     ;;
   down)
     server wineserver -k || true
