@@ -95,8 +95,8 @@ public:
         std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
-        m_bStarted = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                    folder.c_str(), &startup, &m_Info) != FALSE;
+        m_bStarted = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                    &startup, &m_Info) != FALSE;
     }
     ~ChildProcess()
     {
@@ -141,8 +141,7 @@ public:
                     L"--taskbar " + taskbar + L" --size " + std::to_wstring(size) + L" --log \"" + m_Log +
                         L"\" --quit-file \"" + m_Quit + L"\"",
                     folder)
-    {
-    }
+    {}
     // A case that failed before stopping it still waits for it to go: the
     // next case must not find its windows.
     ~ShellStandIn()
@@ -159,8 +158,8 @@ public:
     ::testing::AssertionResult waitUntilReady(const Deadline& deadline) const
     {
         if (!m_Process.started()) return ::testing::AssertionFailure() << "the stand-in did not start";
-        return waitUntil(deadline, "the stand-in's \"ready\"", [&] { return hasLine("ready"); },
-                         [&] { return log(); });
+        return waitUntil(
+            deadline, "the stand-in's \"ready\"", [&] { return hasLine("ready"); }, [&] { return log(); });
     }
 
     // Waits until the log holds `line` after the first `after` (or anywhere
@@ -168,9 +167,10 @@ public:
     ::testing::AssertionResult waitForLine(const std::string& line, const Deadline& deadline,
                                            const std::string& after = "") const
     {
-        const std::string what = "\"" + line + "\"" + (after.empty() ? "" : " after \"" + after + "\"") +
-                                 " in the stand-in's log";
-        return waitUntil(deadline, what, [&] { return hasLine(line, after); }, [&] { return log(); });
+        const std::string what =
+            "\"" + line + "\"" + (after.empty() ? "" : " after \"" + after + "\"") + " in the stand-in's log";
+        return waitUntil(
+            deadline, what, [&] { return hasLine(line, after); }, [&] { return log(); });
     }
 
     // Asks it to end through its quit file and waits until it has.

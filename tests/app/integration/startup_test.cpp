@@ -30,14 +30,11 @@ namespace {
 
 using tz2test::ChildProcess;
 using tz2test::Deadline;
-using tz2test::ShellStandIn;
 using tz2test::orvideExe;
+using tz2test::ShellStandIn;
 using tz2test::waitUntil;
 
-HWND helperWindow()
-{
-    return FindWindowW(L"Orvidehelper", nullptr);
-}
+HWND helperWindow() { return FindWindowW(L"Orvidehelper", nullptr); }
 
 std::wstring loggerFile()
 {
@@ -56,15 +53,16 @@ std::string orvideSeen()
     } else {
         RECT rect = {};
         GetWindowRect(helper, &rect);
-        seen += std::string(IsWindowVisible(helper) ? "visible" : "hidden") + " at " + std::to_string(rect.left) +
-                "," + std::to_string(rect.top) + " " + std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+        seen += std::string(IsWindowVisible(helper) ? "visible" : "hidden") + " at " + std::to_string(rect.left) + "," +
+                std::to_string(rect.top) + " " + std::to_string(rect.right) + "," + std::to_string(rect.bottom);
     }
     return seen + "\nOrvide's log:\n" + tz2test::readSharedFile(loggerFile());
 }
 
 ::testing::AssertionResult waitUntilGone(HWND window, const Deadline& deadline)
 {
-    return waitUntil(deadline, "the helper window to go", [&] { return !IsWindow(window); }, orvideSeen);
+    return waitUntil(
+        deadline, "the helper window to go", [&] { return !IsWindow(window); }, orvideSeen);
 }
 
 uint32_t readU32(const std::string& file, size_t at)
@@ -161,9 +159,9 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
 
     const std::string log = tz2test::readFileBytes(loggerFile());
     size_t at = 0;
-    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file",
-                             "- Create windows", "- Create renderer", "- Init device.", "- Application inited",
-                             "- First frame presented.", "- Screenshot saved."}) {
+    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file", "- Create windows",
+                             "- Create renderer", "- Init device.", "- Application inited", "- First frame presented.",
+                             "- Screenshot saved."}) {
         const size_t found = log.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << "\n" << log;
         if (found != std::string::npos) at = found;
@@ -191,10 +189,13 @@ TEST(Startup, HelperWindowTakesTheWorkAreaForEveryTaskbarEdge)
         ShellStandIn shell(folder, c.edge, 50);
         ASSERT_TRUE(shell.waitUntilReady(deadline));
         ChildProcess orvide(orvideExe(), L"", folder);
-        ASSERT_TRUE(waitUntil(deadline, "the helper window to show", [] {
-            HWND helper = helperWindow();
-            return helper && IsWindowVisible(helper);
-        }, orvideSeen));
+        ASSERT_TRUE(waitUntil(
+            deadline, "the helper window to show",
+            [] {
+                HWND helper = helperWindow();
+                return helper && IsWindowVisible(helper);
+            },
+            orvideSeen));
         HWND helper = helperWindow();
         RECT rect = {};
         GetWindowRect(helper, &rect);
@@ -224,8 +225,9 @@ std::wstring controlTexts(HWND dialog)
 TEST(Startup, WithoutTheShellWindowsStartUpFailsWithItsBoxAndExitCodeZero)
 {
     const Deadline deadline;
-    ASSERT_TRUE(waitUntil(deadline, "no shell window to be left", [] { return !FindWindowW(L"Progman", nullptr); },
-                          [] { return "a Progman window: a shell stand-in is still running"; }));
+    ASSERT_TRUE(waitUntil(
+        deadline, "no shell window to be left", [] { return !FindWindowW(L"Progman", nullptr); },
+        [] { return "a Progman window: a shell stand-in is still running"; }));
     const std::wstring folder = tz2test::makeTempFolder(L"noshell");
     ChildProcess orvide(orvideExe(), L"", folder);
     ASSERT_TRUE(orvide.started());
@@ -260,7 +262,9 @@ HWND folderView()
     return waitUntil(
         deadline, visible ? "the icon list to show" : "the icon list to hide",
         [&] { return folderView() && (IsWindowVisible(folderView()) != FALSE) == visible; },
-        [] { return !folderView() ? "no icon list" : IsWindowVisible(folderView()) ? "it is visible" : "it is hidden"; });
+        [] {
+            return !folderView() ? "no icon list" : IsWindowVisible(folderView()) ? "it is visible" : "it is hidden";
+        });
 }
 
 // An application of this test process, started against the stand-in with a
@@ -271,8 +275,7 @@ public:
         : WindowApplication(tz2::CommandLine(L"test"), tz2::StartupRecord{}, tz2::Product(L"Maker", L"Product", 1, 0),
                             L"IntegrationTest", 0, 0, 0, true),
           m_bRendererStarts(rendererStarts)
-    {
-    }
+    {}
     void onDeviceLost() override {}
     void onDeviceReset() override {}
 
