@@ -77,6 +77,15 @@ bool isWholeBmp(const std::string& file)
     return file.size() >= 54 && file[0] == 'B' && file[1] == 'M' && file.size() >= readU32(file, 2);
 }
 
+// Waits until Orvide has saved the whole screenshot `file`.
+::testing::AssertionResult waitUntilWholeBmp(const std::wstring& file, const Deadline& deadline)
+{
+    return waitUntil(
+        deadline, "the whole screenshot " + std::string(file.begin(), file.end()),
+        [&] { return isWholeBmp(tz2test::readSharedFile(file)); },
+        [&] { return std::to_string(tz2test::readSharedFile(file).size()) + " bytes of it\n" + orvideSeen(); });
+}
+
 // The pixel at (x, y) of a 24- or 32-bit BMP file, top row 0; false when the
 // file is no such BMP.
 bool bmpPixel(const std::string& file, int x, int y, int& r, int& g, int& b)
@@ -109,9 +118,7 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\" --screenshot-on-request \"" + requested + L"\"",
                         folder);
     ASSERT_TRUE(orvide.started());
-    ASSERT_TRUE(waitUntil(
-        deadline, "the whole screenshot", [&] { return isWholeBmp(tz2test::readSharedFile(shot)); },
-        [&] { return std::to_string(tz2test::readSharedFile(shot).size()) + " bytes of it\n" + orvideSeen(); }));
+    ASSERT_TRUE(waitUntilWholeBmp(shot, deadline));
     EXPECT_TRUE(shell.waitForLine("folderview hidden", deadline));
 
     // The helper window covers the work area: the screen without the taskbar.
@@ -135,7 +142,7 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     // The test hook: a request message saves the next frame.
     EXPECT_EQ(tz2test::readFileBytes(requested), "<unreadable>");
     ASSERT_TRUE(PostMessageW(helper, tz2::kScreenshotRequestMessage, 0, 0));
-    ASSERT_TRUE(waitFor([&] { return tz2test::readFileBytes(requested).size() > 54; })) << "no requested screenshot";
+    ASSERT_TRUE(waitUntilWholeBmp(requested, deadline));
     ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(requested), 640, 380, r, g, b));
     EXPECT_NEAR(g, 63, 1);
 
