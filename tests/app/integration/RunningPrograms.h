@@ -112,6 +112,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return m_bStarted; }
+    DWORD processId() const { return m_Info.dwProcessId; }
     bool isRunning() const { return m_bStarted && WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT; }
 
     // Waits until the process has ended, and checks its exit code.

@@ -34,7 +34,19 @@ using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
 
-HWND helperWindow() { return FindWindowW(L"Orvidehelper", nullptr); }
+// The helper window of the started Orvide, or null. Only that process's
+// window counts: a desktop test running beside this one may make a window of
+// the same class in its own process.
+HWND helperWindowOf(const ChildProcess& orvide)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == orvide.processId()) return window;
+    }
+    return nullptr;
+}
 
 std::wstring loggerFile()
 {
@@ -44,10 +56,10 @@ std::wstring loggerFile()
 }
 
 // What a wait for Orvide saw: its helper window and its log so far.
-std::string orvideSeen()
+std::string orvideSeen(const ChildProcess& orvide)
 {
     std::string seen = "helper window: ";
-    HWND helper = helperWindow();
+    HWND helper = helperWindowOf(orvide);
     if (!helper) {
         seen += "none";
     } else {
@@ -59,10 +71,10 @@ std::string orvideSeen()
     return seen + "\nOrvide's log:\n" + tz2test::readSharedFile(loggerFile());
 }
 
-::testing::AssertionResult waitUntilGone(HWND window, const Deadline& deadline)
+::testing::AssertionResult waitUntilGone(HWND window, const ChildProcess& orvide, const Deadline& deadline)
 {
     return waitUntil(
-        deadline, "the helper window to go", [&] { return !IsWindow(window); }, orvideSeen);
+        deadline, "the helper window to go", [&] { return !IsWindow(window); }, [&] { return orvideSeen(orvide); });
 }
 
 uint32_t readU32(const std::string& file, size_t at)
@@ -78,12 +90,13 @@ bool isWholeBmp(const std::string& file)
 }
 
 // Waits until Orvide has saved the whole screenshot `file`.
-::testing::AssertionResult waitUntilWholeBmp(const std::wstring& file, const Deadline& deadline)
+::testing::AssertionResult waitUntilWholeBmp(const std::wstring& file, const ChildProcess& orvide,
+                                             const Deadline& deadline)
 {
     return waitUntil(
         deadline, "the whole screenshot " + std::string(file.begin(), file.end()),
         [&] { return isWholeBmp(tz2test::readSharedFile(file)); },
-        [&] { return std::to_string(tz2test::readSharedFile(file).size()) + " bytes of it\n" + orvideSeen(); });
+        [&] { return std::to_string(tz2test::readSharedFile(file).size()) + " bytes of it\n" + orvideSeen(orvide); });
 }
 
 // The pixel at (x, y) of a 24- or 32-bit BMP file, top row 0; false when the
@@ -118,11 +131,11 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\" --screenshot-on-request \"" + requested + L"\"",
                         folder);
     ASSERT_TRUE(orvide.started());
-    ASSERT_TRUE(waitUntilWholeBmp(shot, deadline));
+    ASSERT_TRUE(waitUntilWholeBmp(shot, orvide, deadline));
     EXPECT_TRUE(shell.waitForLine("folderview hidden", deadline));
 
     // The helper window covers the work area: the screen without the taskbar.
-    HWND helper = helperWindow();
+    HWND helper = helperWindowOf(orvide);
     ASSERT_NE(helper, nullptr);
     EXPECT_TRUE(IsWindowVisible(helper));
     RECT rect = {};
@@ -142,7 +155,7 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     // The test hook: a request message saves the next frame.
     EXPECT_EQ(tz2test::readFileBytes(requested), "<unreadable>");
     ASSERT_TRUE(PostMessageW(helper, tz2::kScreenshotRequestMessage, 0, 0));
-    ASSERT_TRUE(waitUntilWholeBmp(requested, deadline));
+    ASSERT_TRUE(waitUntilWholeBmp(requested, orvide, deadline));
     ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(requested), 640, 380, r, g, b));
     EXPECT_NEAR(g, 63, 1);
 
@@ -154,8 +167,8 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     EXPECT_TRUE(orvide.isRunning());
 
     ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
-    EXPECT_TRUE(orvide.endsWith(0, deadline)) << orvideSeen();
-    EXPECT_TRUE(waitUntilGone(helper, deadline));
+    EXPECT_TRUE(orvide.endsWith(0, deadline)) << orvideSeen(orvide);
+    EXPECT_TRUE(waitUntilGone(helper, orvide, deadline));
     EXPECT_TRUE(shell.waitForLine("folderview visible", deadline, "folderview hidden"));
 
     const std::string report = tz2test::readFileBytes(folder + L"/alloc.txt");
@@ -198,12 +211,12 @@ TEST(Startup, HelperWindowTakesTheWorkAreaForEveryTaskbarEdge)
         ChildProcess orvide(orvideExe(), L"", folder);
         ASSERT_TRUE(waitUntil(
             deadline, "the helper window to show",
-            [] {
-                HWND helper = helperWindow();
+            [&] {
+                HWND helper = helperWindowOf(orvide);
                 return helper && IsWindowVisible(helper);
             },
-            orvideSeen));
-        HWND helper = helperWindow();
+            [&] { return orvideSeen(orvide); }));
+        HWND helper = helperWindowOf(orvide);
         RECT rect = {};
         GetWindowRect(helper, &rect);
         EXPECT_EQ(rect.left, c.expected.left);
@@ -211,8 +224,8 @@ TEST(Startup, HelperWindowTakesTheWorkAreaForEveryTaskbarEdge)
         EXPECT_EQ(rect.right, c.expected.right);
         EXPECT_EQ(rect.bottom, c.expected.bottom);
         ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
-        EXPECT_TRUE(orvide.endsWith(0, deadline)) << orvideSeen();
-        EXPECT_TRUE(waitUntilGone(helper, deadline));
+        EXPECT_TRUE(orvide.endsWith(0, deadline)) << orvideSeen(orvide);
+        EXPECT_TRUE(waitUntilGone(helper, orvide, deadline));
         EXPECT_TRUE(shell.stop(deadline));
     }
 }
@@ -251,9 +264,9 @@ TEST(Startup, WithoutTheShellWindowsStartUpFailsWithItsBoxAndExitCodeZero)
             return texts.find(L"Could not initialize application!") != std::wstring::npos;
         },
         [&] { return box ? L"the box, its texts: " + texts : std::wstring(L"no box"); }));
+    EXPECT_EQ(helperWindowOf(orvide), nullptr);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(orvide.endsWith(0, deadline));
-    EXPECT_EQ(helperWindow(), nullptr);
 }
 
 // The stand-in's icon list, or null.
