@@ -90,4 +90,7 @@ else
   cat "$errors" >&2
   rm -f "$errors"
 fi
+# ctest shows a failed test's output but not its exit code: name it, so that
+# a program that ended before printing anything still says how it ended.
+[ "$rc" -ne 0 ] && echo "wine-run: $(basename "$1") ended with exit code $rc" >&2
 exit $rc
