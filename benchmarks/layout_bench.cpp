@@ -54,7 +54,11 @@ LayoutSnapshot makeSnapshot()
     const wchar_t* stems[] = {L"Отчёт за квартал", L"報告書", L"photo \U0001F4F7", L"Budget 2024", L"notes"};
     for (int i = 0; i < kIcons; ++i) {
         IconRecord icon;
-        icon.kind = i % 50 == 0 ? kTextIconKind : i % 77 == 0 ? kJumpLocationIconKind : i % 9 == 0 ? 1 : 0;
+        const IconKind kind = i % 50 == 0   ? IconKind::Text
+                              : i % 77 == 0 ? IconKind::Jumper
+                              : i % 9 == 0  ? IconKind::Folder
+                                            : IconKind::File;
+        icon.kind = static_cast<int>(kind);
         icon.id = nextId++;
         icon.groupId = snapshot.groups[size_t(i % kGroups)].id;
         icon.customColors = i % 5 == 0;
@@ -64,8 +68,8 @@ LayoutSnapshot makeSnapshot()
         icon.position = {i * 0.01731f, i * -0.00277f};
         icon.size = 0.02f + (i % 13) * 0.00137f;
         icon.fadeInWidth = 0.004f;
-        if (icon.kind == kTextIconKind) icon.displayName = L"Note | line one\r\nline \\ two";
-        if (icon.kind == kJumpLocationIconKind) {
+        if (kind == IconKind::Text) icon.displayName = L"Note | line one\r\nline \\ two";
+        if (kind == IconKind::Jumper) {
             icon.displayName = L"Jump " + std::to_wstring(i);
             icon.storedOffset = {i * 0.3f, -i * 0.1f};
             icon.storedZoomX = 2.7f;

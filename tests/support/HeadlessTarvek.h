@@ -13,6 +13,7 @@
 #pragma once
 
 #include "desktop/core/SceneElements.h"
+#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/lang/Lang.h"
@@ -120,7 +121,14 @@ public:
         return icon;
     }
 
+    // A new group of the application (not yet in the group list: `Group::create`
+    // or the test puts it there).
+    Group* makeGroup() { return new Group(m_GroupHost); }
+
     IconHost& iconHost() { return m_IconHost; }
+    GroupHost& groupHost() { return m_GroupHost; }
+    SortOptions& sortOptions() { return m_SortOptions; }
+    HoverState& hover() { return m_Hover; }
     IconLists& items() { return m_Items; }
     SceneElements& scene() { return m_Scene; }
     SpaceState& spaces() { return m_Spaces; }
@@ -140,9 +148,12 @@ public:
 
     // What the icons read as the frame timer's mean rate.
     double framesPerSecond = 60.0;
+    // What the groups read as the pointer (normalized).
+    tz2::Vector2Float pointer{0.0f, 0.0f};
 
 protected:
     double getIconFramesPerSecond() const override { return framesPerSecond; }
+    tz2::Vector2Float getPointerPosition() const override { return pointer; }
     tz2::Renderer* newRenderer(HWND view, int width, int height, bool flag) override
     {
         if (m_Kind == RendererKind::Device) return Tarvek::newRenderer(view, width, height, flag);

@@ -1,7 +1,7 @@
 // A `Tarvek` for tests: made without init, with accessors to the member
 // groups a test sets up or checks, and the program's named folders
-// "configappdata" and "configdata" registered once per test program in a
-// temporary folder of its own.
+// "configappdata", "configdata" and "root" (the desktop folder) registered
+// once per test program in a temporary folder of its own.
 #pragma once
 
 #include "app/DirectoryManager.h"
@@ -86,6 +86,7 @@ private:
 struct ProgramFolders {
     std::wstring user;      // "configappdata"
     std::wstring installed; // "configdata"
+    std::wstring desktop;   // "root", without a trailing "/"
 };
 
 inline const ProgramFolders& programFolders()
@@ -95,10 +96,13 @@ inline const ProgramFolders& programFolders()
         const std::wstring root = makeTempFolder(L"programfolders");
         made.user = root + L"/user/";
         made.installed = root + L"/installed/";
+        made.desktop = root + L"/desktop";
         CreateDirectoryW(made.user.c_str(), nullptr);
         CreateDirectoryW(made.installed.c_str(), nullptr);
+        CreateDirectoryW(made.desktop.c_str(), nullptr);
         tz2::getDirectoryManager().addDirectory("configappdata", made.user);
         tz2::getDirectoryManager().addDirectory("configdata", made.installed);
+        tz2::getDirectoryManager().addDirectory("root", made.desktop);
         return made;
     }();
     return folders;

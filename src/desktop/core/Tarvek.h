@@ -55,6 +55,8 @@
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/DragDropState.h"
+#include "desktop/items/FileOperations.h"
+#include "desktop/items/GroupHost.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/LayoutState.h"
@@ -74,6 +76,9 @@
 struct IShellFolder;
 class Group;
 class Icon;
+struct LayoutApplyHost;
+struct LayoutHistory;
+class LayoutStore;
 
 namespace tz2 {
 class Line;
@@ -83,8 +88,9 @@ class Event;
 }
 } // namespace tz2
 
-// `IconServices` is what the icons ask of the application (TarvekIcons.cpp).
-class Tarvek : public tz2::WindowApplication, public IconServices {
+// `IconServices` is what the icons ask of the application (TarvekIcons.cpp),
+// `GroupServices` what the groups ask (TarvekIcons.cpp, TarvekSettings.cpp).
+class Tarvek : public tz2::WindowApplication, public IconServices, public GroupServices {
     TZ2_DECLARE_CLASS(Tarvek)
 
 public:
@@ -171,7 +177,7 @@ public:
     void createLabelFont(const std::wstring& face, int height);
     // Icon and group ids: the next one (nexticonid.txt rewritten), the
     // start-up's read, and the high-water mark of the ids a snapshot holds.
-    int allocateIconId();
+    int allocateIconId() override;
     void loadNextIconId();
     void raiseNextIconId(int seen);
     // Adds a file type of the add menu to configaddfiles.ini (per user);
@@ -216,6 +222,10 @@ public:
     Group* findGroupById(int id) const;
     Icon* findIconByPath(const std::wstring& path) const;
     Icon* findIconByPathNoCase(const std::wstring& lowerCasePath) const;
+    // Takes the icon out of the icon list and every list and pointer of the
+    // application that borrows it (the marked icons too with the flag); the
+    // caller keeps it alive while it needs it.
+    void forgetIcon(Icon* icon, bool alsoFromMarked);
     Group* findHoveredGroup(Group* excluded) const;
     void removeGroup(Group* group);
     void leaveGroup(Icon* icon);
@@ -453,21 +463,34 @@ public:
     // Sets the layout-changed flag, keeps the loop running and restarts the
     // layout timer: the update saves a snapshot 600 ms later.
     void markLayoutChanged();
+    // The per-frame update's part: the save once the flag has been set for
+    // 600 ms and no mouse button is held.
+    void saveLayoutWhenDue();
     // The files go through LayoutStore (items/LayoutStore.h): the plan of
     // the save, then its commit, the history last; the records stay when it
-    // fails.
+    // fails. A damaged history is set aside and counts as missing.
     void saveSnapshot();
     // Saves when the flag is set or records wait; undo, redo and quit call
     // it first. False when that save failed.
     bool flushLayout();
-    // Init, before the first save: the history's current snapshot applied
-    // without replay or glide; the first save's back records go under it.
+    // Init, after the listing and before the first save: the history's
+    // current snapshot applied without replay or glide (icons of files
+    // added meanwhile keep the listing's places, none is removed); the
+    // first save's back records go under it, so undo works after a start.
     void restoreLayoutAtStartup();
-    // replay: 0 none, 1 back, 2 forward. The three files (history,
-    // operations, snapshot) are read and checked whole before anything is
-    // replayed (replayRecords, items/OperationReplay.h) or applied.
-    void loadSnapshot(const std::wstring& name, bool glide, int replay);
+    // replay: 0 none, 1 back, 2 forward. The operation file and the
+    // snapshot are read and checked whole before anything is replayed
+    // (replayRecords, items/OperationReplay.h) or applied; a missing
+    // operation file means the step saved no records. A replay that fails
+    // is undone, the icons follow what stays on disk, the folder is listed
+    // again and nothing is applied. False when it was not applied.
+    bool loadSnapshot(const std::wstring& name, bool glide, int replay);
+    // The current snapshot again, at once, without replay; records that
+    // wait keep the layout-changed flag set, so they get a step of their own.
     void reloadCurrentSnapshot();
+    // Flush, then step: replay, apply, and rewrite the history last. A step
+    // that cannot be made shows "undofailed" ("redofailed") and leaves the
+    // history as it was.
     void undoLayout();
     void redoLayout();
 
@@ -478,6 +501,9 @@ public:
     static bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
     void setFontChooser(FontChooser chooser) { m_FontChooser = chooser; }
     void setShellLinkFactory(ShellLinkFactory factory) { m_ShellLinkFactory = factory; }
+    // The file operations of the desktop (replays and renames); null: the
+    // disk's. The object stays the caller's and outlives its use.
+    void setFileOperations(FileOperations* operations);
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
 
@@ -486,6 +512,10 @@ protected:
     void releaseIconTexture(tz2::Texture& texture) override;
     double getIconFramesPerSecond() const override;
     void markIconAnimating() override { m_bAnimating = true; }
+    FileOperations& getFileOperations() override { return *m_pFileOperations; }
+    FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
+    // What the groups ask of the application (TarvekIcons.cpp).
+    tz2::Vector2Float getPointerPosition() const override;
     // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
     // label and key badge (after the label font changed).
     void redrawIconLabels();
@@ -500,6 +530,22 @@ protected:
     OverlayScreen overlayScreen() const;
     // The yes and no answers of the questions whose operations exist.
     void bindYesNoActions();
+
+    // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
+    // The files' folder ("configappdata"), created when missing.
+    LayoutStore layoutStore() const;
+    // What applying a snapshot works on.
+    LayoutApplyHost layoutApplyHost();
+    // The history on disk into `history`; false when there is none: missing,
+    // damaged (then logged and set aside) or unreadable (logged; `readable`
+    // false then).
+    bool readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& readable);
+    // One save; false (logged, records kept) when it failed.
+    bool commitLayoutSave();
+    // Undo (back) or redo.
+    void stepLayout(bool back);
+    // The text of "info" / `key` as the centred message for 2000 ms.
+    void showLayoutMessage(const wchar_t* key);
 
     // ---- Members ---------------------------------------------------------
     DesktopDialogs m_Dialogs;
@@ -533,10 +579,15 @@ protected:
     // Handed to every icon: the member groups above and this application.
     IconHost m_IconHost{*this,  m_SceneHost, m_Settings, m_Colors, m_LabelFont,
                         m_Lang, m_Views,     m_Spaces,   m_Scene,  m_Input};
+    // Handed to every group the application makes.
+    GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *this};
     HoverState m_Hover;
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;
     LayoutState m_Layout;
+    // Renames and the replays of undo and redo go through this seam.
+    DiskFileOperations m_DiskFileOperations;
+    FileOperations* m_pFileOperations = &m_DiskFileOperations;
     bool m_bAnimating = false;        // something moves this frame; becomes keep-running
     bool m_bMenuOrModeActive = false; // set by the update each frame
     // What the gesture menus and the question read of the application and

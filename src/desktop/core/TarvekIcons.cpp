@@ -1,6 +1,7 @@
 // Tarvek's work on every icon at once, the picture requests of icons, and what icons ask of the application.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "renderer/Renderer.h"
 
@@ -28,6 +29,8 @@ void Tarvek::addIcon(Icon* icon)
 {
     if (icon) m_Items.m_Icons.emplace_back(icon);
 }
+
+tz2::Vector2Float Tarvek::getPointerPosition() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }
 
 bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
 {

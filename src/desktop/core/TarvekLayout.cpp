@@ -1,9 +1,296 @@
-// Tarvek's layout changes, which the per-frame update turns into a saved snapshot.
+// Tarvek's layout snapshots: saving after changes, the restore at start-up, loading, undo and redo with their replays.
 #include "desktop/core/Tarvek.h"
+
+#include "app/DirectoryManager.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/LayoutApply.h"
+#include "desktop/items/LayoutStore.h"
+#include "desktop/items/OperationReplay.h"
+#include "fund/io/file/lang/Lang.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/scalartypes/string/StringConversion.h"
+
+namespace {
+
+// The per-frame save waits this long after the last change.
+constexpr double kLayoutSaveDelayMilliseconds = 600.0;
+constexpr float kLayoutMessageMilliseconds = 2000.0f;
+
+void logLine(const std::string& text) { tz2::getLogger().writeLine(text); }
+
+std::string narrow(const std::wstring& text) { return tz2::toNarrow(text); }
+
+const char* describe(ReplayFault fault)
+{
+    switch (fault) {
+    case ReplayFault::None:
+        return "none";
+    case ReplayFault::RelativePath:
+        return "a path that is not absolute";
+    case ReplayFault::DotComponent:
+        return "a path with a \".\" or \"..\" part";
+    case ReplayFault::OutsideRoot:
+        return "a path outside the desktop folder";
+    case ReplayFault::RenameLeavesFolder:
+        return "a rename into another folder";
+    case ReplayFault::InvalidName:
+        return "a name no file may have";
+    case ReplayFault::NeedsRecycleBin:
+        return "a step that needs the recycle bin";
+    case ReplayFault::StepFailed:
+        return "the file system refused a step";
+    }
+    return "unknown";
+}
+
+// Why a layout file could not be taken, for the log.
+std::string describe(LayoutFileRead read, const LayoutParseError& error)
+{
+    switch (read) {
+    case LayoutFileRead::Read:
+        return "read";
+    case LayoutFileRead::Missing:
+        return "missing";
+    case LayoutFileRead::Unreadable:
+        return "unreadable";
+    case LayoutFileRead::Damaged:
+        return std::string("damaged (field ") + std::to_string(error.field) + ": " + error.reason + ")";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+// ---- The seams -----------------------------------------------------------------------
+
+void Tarvek::setFileOperations(FileOperations* operations)
+{
+    m_pFileOperations = operations ? operations : &m_DiskFileOperations;
+}
+
+LayoutStore Tarvek::layoutStore() const
+{
+    std::wstring folder;
+    tz2::getDirectoryManager().getPath(folder, "configappdata", true);
+    while (!folder.empty() && (folder.back() == L'/' || folder.back() == L'\\')) folder.pop_back();
+    return LayoutStore(folder);
+}
+
+LayoutApplyHost Tarvek::layoutApplyHost()
+{
+    std::wstring root;
+    tz2::getDirectoryManager().getPath(root, "root", false);
+    return LayoutApplyHost{m_Items,
+                           m_IconHost,
+                           m_GroupHost,
+                           root,
+                           [this](Icon* icon) { forgetIcon(icon, true); },
+                           [this](Group* group) {
+                               for (Group** pointer : {&m_Input.m_pGridGroup, &m_Input.m_pDropGroup,
+                                                       &m_Input.m_pStrokeGroup, &m_Hover.m_pHoveredGroup,
+                                                       &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
+                                   if (*pointer == group) *pointer = nullptr;
+                           }};
+}
+
+void Tarvek::showLayoutMessage(const wchar_t* key)
+{
+    m_Lang.selectGroup(L"info");
+    showCentredMessage(m_Lang.getText(key), kLayoutMessageMilliseconds);
+}
+
+bool Tarvek::readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& readable)
+{
+    LayoutParseError error;
+    const LayoutFileRead read = store.readHistory(history, error);
+    readable = read != LayoutFileRead::Unreadable;
+    if (read == LayoutFileRead::Read) return true;
+    if (read == LayoutFileRead::Damaged) {
+        logLine("The layout history is " + describe(read, error) + "; it is set aside as " +
+                narrow(kLayoutHistoryFileName) + ".damaged" +
+                (store.setHistoryAside() ? "." : ", which failed: it is left in place."));
+    } else if (read == LayoutFileRead::Unreadable) {
+        logLine("The layout history cannot be read.");
+    }
+    return false;
+}
+
+// ---- Saving ------------------------------------------------------------------------------
 
 void Tarvek::markLayoutChanged()
 {
     m_Layout.m_bLayoutChanged = true;
     setKeepRunning(true);
     m_Layout.m_LayoutChangeTimer.start();
+}
+
+void Tarvek::saveLayoutWhenDue()
+{
+    if (!m_Layout.m_bLayoutChanged || isLeftDown() || isMiddleDown() || isRightDown()) return;
+    if (m_Layout.m_LayoutChangeTimer.elapsedMilliseconds() < kLayoutSaveDelayMilliseconds) return;
+    saveSnapshot();
+}
+
+void Tarvek::saveSnapshot() { commitLayoutSave(); }
+
+bool Tarvek::flushLayout()
+{
+    if (!m_Layout.m_bLayoutChanged && m_Layout.m_Ops.isEmpty()) return true;
+    return commitLayoutSave();
+}
+
+bool Tarvek::commitLayoutSave()
+{
+    // A failed save is tried again with the next change or flush, not every
+    // frame: the records wait meanwhile.
+    m_Layout.m_bLayoutChanged = false;
+    const LayoutStore store = layoutStore();
+    LayoutHistory history;
+    bool readable = true;
+    const bool present = readLayoutHistory(store, history, readable);
+    if (!readable) {
+        logLine("The layout is not saved: its history cannot be read.");
+        return false;
+    }
+    const LayoutSnapshot snapshot = captureLayout(m_Items);
+    const SavePlan plan =
+        planSave(present ? &history : nullptr, m_Layout.m_CurrentSnapshotName, m_Settings.m_iMaxHistoryEntry);
+    std::wstring failedFile;
+    int obsoleteLeft = 0;
+    if (!store.commitSave(plan, snapshot, m_Layout.m_Ops, failedFile, obsoleteLeft)) {
+        logLine("The layout is not saved: " + narrow(failedFile) + " could not be written; " +
+                std::to_string(m_Layout.m_Ops.m_BackOps.size()) + " file changes wait for the next save.");
+        return false;
+    }
+    m_Layout.m_CurrentSnapshotName = plan.newName;
+    m_Layout.m_Ops.clear();
+    raiseNextIconId(highestLayoutId(snapshot));
+    if (obsoleteLeft > 0) logLine(std::to_string(obsoleteLeft) + " layout files no longer used could not be deleted.");
+    return true;
+}
+
+// ---- Restoring and loading ------------------------------------------------------------------
+
+void Tarvek::restoreLayoutAtStartup()
+{
+    const LayoutStore store = layoutStore();
+    LayoutHistory history;
+    bool readable = true;
+    if (!readLayoutHistory(store, history, readable)) return;
+    LayoutSnapshot snapshot;
+    LayoutParseError error;
+    const LayoutFileRead read = store.readSnapshot(history.current, snapshot, error);
+    if (read != LayoutFileRead::Read) {
+        logLine("The layout " + narrow(history.current) + " is " + describe(read, error) + "; the listing's stands.");
+        return;
+    }
+    LayoutApplyHost host = layoutApplyHost();
+    LayoutApplyOptions options;
+    options.keepUnlisted = true;
+    applyLayout(snapshot, host, options);
+    raiseNextIconId(highestLayoutId(snapshot));
+    m_Layout.m_CurrentSnapshotName = history.current;
+    m_Layout.m_bLayoutChanged = false;
+}
+
+bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
+{
+    if (name == kNoSnapshotName) return false;
+    const LayoutStore store = layoutStore();
+    LayoutParseError error;
+
+    std::vector<FileOperationRecord> records;
+    if (replay == 1 || replay == 2) {
+        const std::wstring file = replay == 1 ? backOperationsFileName(name) : forwardOperationsFileName(name);
+        const LayoutFileRead read = store.readOperations(file, records, error);
+        // A step saves no records when nothing could replay them (the first
+        // save of a history, or one whose previous snapshot was lost): it
+        // has none to replay.
+        if (read != LayoutFileRead::Read && read != LayoutFileRead::Missing) {
+            logLine("The file changes " + narrow(file) + " are " + describe(read, error) + "; nothing is changed.");
+            return false;
+        }
+    }
+    LayoutSnapshot snapshot;
+    const LayoutFileRead read = store.readSnapshot(name, snapshot, error);
+    if (read != LayoutFileRead::Read) {
+        logLine("The layout " + narrow(name) + " is " + describe(read, error) + "; nothing is changed.");
+        return false;
+    }
+
+    LayoutApplyHost host = layoutApplyHost();
+    if (!records.empty()) {
+        const ReplayResult result = replayRecords(
+            records, replay == 1 ? ReplayDirection::Back : ReplayDirection::Forward, host.root, *m_pFileOperations);
+        followReplayedRecords(result.applied, host);
+        if (!result.succeeded()) {
+            logLine("The file changes of " + narrow(name) + " are not replayed: record " +
+                    std::to_string(result.faultIndex + 1) + ", " + describe(result.fault) +
+                    (result.rolledBack ? "; the steps done were undone."
+                                       : "; " + std::to_string(result.applied.size()) + " steps stay done."));
+            syncDesktopFolder();
+            return false;
+        }
+    }
+    LayoutApplyOptions options;
+    options.glide = glide;
+    applyLayout(snapshot, host, options);
+    raiseNextIconId(highestLayoutId(snapshot));
+    // Applying is no change to save; records that wait still need their step.
+    m_Layout.m_bLayoutChanged = !m_Layout.m_Ops.isEmpty();
+    return true;
+}
+
+void Tarvek::reloadCurrentSnapshot()
+{
+    const LayoutStore store = layoutStore();
+    LayoutHistory history;
+    bool readable = true;
+    if (!readLayoutHistory(store, history, readable)) return;
+    m_Layout.m_CurrentSnapshotName = history.current;
+    if (loadSnapshot(history.current, false, 0) && m_Layout.m_bLayoutChanged) m_Layout.m_LayoutChangeTimer.start();
+}
+
+// ---- Undo and redo -------------------------------------------------------------------------------
+
+void Tarvek::undoLayout() { stepLayout(true); }
+
+void Tarvek::redoLayout() { stepLayout(false); }
+
+void Tarvek::stepLayout(bool back)
+{
+    const wchar_t* failed = back ? L"undofailed" : L"redofailed";
+    if (!flushLayout()) {
+        logLine(back ? "Undo is refused: the layout could not be saved first."
+                     : "Redo is refused: the layout could "
+                       "not be saved first.");
+        showLayoutMessage(failed);
+        return;
+    }
+    const LayoutStore store = layoutStore();
+    LayoutHistory history;
+    bool readable = true;
+    if (!readLayoutHistory(store, history, readable)) {
+        // No history: nothing to undo, and undo says nothing.
+        if (!readable)
+            showLayoutMessage(failed);
+        else if (!back)
+            showLayoutMessage(L"noredoop");
+        return;
+    }
+    StepPlan plan;
+    if (!planStep(history, back, plan)) {
+        showLayoutMessage(back ? L"nooptoundo" : L"noredoop");
+        return;
+    }
+    m_Layout.m_CurrentSnapshotName = history.current;
+    if (!loadSnapshot(plan.target, true, back ? 1 : 2)) {
+        showLayoutMessage(failed);
+        return;
+    }
+    m_Layout.m_CurrentSnapshotName = plan.target;
+    if (!store.writeHistory(plan.next))
+        logLine("The layout history could not be written after the step to " + narrow(plan.target) + ".");
+    showLayoutMessage(back ? L"undo" : L"redo");
 }

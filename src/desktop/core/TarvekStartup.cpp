@@ -5,6 +5,7 @@
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
+#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/object/ClassBuilder.h"
@@ -77,6 +78,8 @@ bool Tarvek::init()
 
 void Tarvek::quit()
 {
+    // The changes of the last 600 ms and the records that wait.
+    flushLayout();
     removeEditorListeners();
     stopWorkers();
     removeTrayIcon();
@@ -86,7 +89,7 @@ void Tarvek::quit()
 bool Tarvek::exit() { return WindowApplication::exit(); }
 
 // The desktop's own frame, device and drop work joins these with the icons.
-void Tarvek::updateFrame() {}
+void Tarvek::updateFrame() { saveLayoutWhenDue(); }
 void Tarvek::processDroppedFiles() {}
 void Tarvek::onDropBegin(const tz2::Vector2Float&) {}
 void Tarvek::onDropFile(const std::wstring&) {}

@@ -103,10 +103,10 @@ IconSpace Icon::getSpace() const
     return IconSpace::Desktop;
 }
 
-bool Icon::readFileSize()
+void Icon::setColor(IconColorSlot slot, const tz2::ColorRGBAUChar& color)
 {
-    if (m_Kind == IconKind::Folder) return false;
-    return tz2::getFileSize(m_File.getFullPath(), m_uFileSizeHigh, m_uFileSizeLow);
+    m_Colors[static_cast<int>(slot)] = color;
+    m_bCustomColors = true;
 }
 
 void Icon::resetColors()

@@ -27,6 +27,7 @@
 //   IconPictures.cpp  pictures, label and badge textures
 //   IconLayout.cpp    placement, size, spaces, the camera view of a jump location
 //   IconHitTests.cpp  hit tests and selection geometry
+//   IconRename.cpp    rename, key shortcuts, the file's date and size
 // Main thread only.
 #pragma once
 
@@ -96,9 +97,6 @@ public:
     bool isLink() const { return m_bLink; }
     uint32_t getFileSizeHigh() const { return m_uFileSizeHigh; }
     uint32_t getFileSizeLow() const { return m_uFileSizeLow; }
-    // The file's size from the file system; false (sizes unchanged) when it
-    // is missing or cannot be read (folders keep 0).
-    bool readFileSize();
     Group* getGroup() { return m_pGroup; }
     const Group* getGroupConst() const { return m_pGroup; }
     void setGroup(Group* group) { m_pGroup = group; }
@@ -152,6 +150,9 @@ public:
     float getFadeOutWidth() const { return m_fFadeOutWidth; }
     bool hasCustomColors() const { return m_bCustomColors; }
     const tz2::ColorRGBAUChar& getColor(IconColorSlot slot) const { return m_Colors[static_cast<int>(slot)]; }
+    // Stores the colour in the slot; the colours are then custom.
+    void setColor(IconColorSlot slot, const tz2::ColorRGBAUChar& color);
+    void setFadeInWidth(float width) { m_fFadeInWidth = width; }
     // The colours become the application's 15 default icon colours and stop
     // being custom.
     void resetColors();
@@ -187,6 +188,36 @@ public:
     // Marks or unmarks the whole group (members and corner markers); nothing
     // without a group.
     void setGroupMarked(bool marked);
+
+    // ---- Name, keys and file data (IconRename.cpp) -------------------------
+    // A file or folder: gives it the new name in its folder through the
+    // file-operations seam and, once it has moved, takes the new path and
+    // label and records the rename (forward and back) for undo and redo.
+    // With extensions shown the name's extension (lower-cased) becomes the
+    // file's; else the name is the file's name and the extension stays.
+    // False, nothing changed and nothing recorded, for a name no file may
+    // have (`isValidItemName`) and when the move fails. The scene's own
+    // items (a note's text, a jump location's name) change their label
+    // only: any text, line breaks, "|" and "\" included; nothing moves and
+    // nothing is recorded. True when the name is the one it has.
+    bool rename(const std::wstring& newName);
+    // The file was given `path` by someone else (a replay of undo or redo):
+    // takes the path and its label; moves and records nothing.
+    void followRename(const std::wstring& path);
+    // Nothing when the key is there already (also with `exclusive`); else,
+    // with `exclusive`, the other keys go first; the badge is redrawn.
+    void addKeyShortcut(int key, bool exclusive);
+    // Every occurrence of the key; the badge is redrawn.
+    void removeKeyShortcut(int key);
+    void clearKeyShortcuts();
+    // The last-write time of the file; false (date unchanged) when it cannot
+    // be read.
+    bool readFileDate();
+    // The file's size from the file system; false (sizes unchanged) when it
+    // is missing or cannot be read (folders keep 0).
+    bool readFileSize();
+    // Three-way comparison of the 64-bit sizes: -1 when this one is smaller.
+    int compareFileSize(const Icon& other) const;
 
     // ---- Pictures, label and badge (IconPictures.cpp) ---------------------
     // Draws the label into a new 256 x 256 texture (white text on opaque

@@ -2,7 +2,8 @@
 // is made, so that icons never reach for the application object.
 //
 // `IconServices` is what only the application can do (the device objects of
-// its renderer, its frame clock, its animation flag, its picture cache);
+// its renderer, its frame clock, its animation flag, its picture cache, its
+// file operations and their undo records);
 // `IconHost` bundles it with the application's scene host (the renderer's
 // size and textures, the texture manager) and the member groups icons read:
 // the settings, colours and label font, the language texts, the camera views
@@ -12,8 +13,10 @@
 // the host outlives every icon made with it. Main thread only.
 #pragma once
 
+class FileOperations;
 class Icon;
 struct ColorScheme;
+struct FileOperationLists;
 struct DesktopSettings;
 struct InteractionState;
 struct LabelFont;
@@ -43,6 +46,10 @@ public:
     virtual bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) = 0;
     // Drops the full-size picture of that path unless another icon shows it.
     virtual void releaseFullSizePicture(Icon* icon, bool fromTarget) = 0;
+    // The seam through which files are renamed, and the undo and redo
+    // records of the changes since the last layout snapshot.
+    virtual FileOperations& getFileOperations() = 0;
+    virtual FileOperationLists& getFileOperationRecords() = 0;
 
 protected:
     ~IconServices() = default;

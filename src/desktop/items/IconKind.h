@@ -22,6 +22,9 @@ enum class IconKind : int {
     Computer = 15, // the computer folder
 };
 
+// The highest kind a layout snapshot may store.
+constexpr IconKind kLastIconKind = IconKind::Computer;
+
 // A file-system item: any kind outside 2 to 15 (in practice files and folders).
 constexpr bool isFileSystemKind(IconKind kind) { return static_cast<int>(kind) < 2 || static_cast<int>(kind) > 15; }
 

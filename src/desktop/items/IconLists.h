@@ -4,11 +4,11 @@
 //
 // The application owns every icon of `m_Icons`, `m_GuiIcons` and
 // `m_RemovedIcons` (an icon is in one of them) and every group of
-// `m_Groups`, and deletes them through its removal paths; every other
+// `m_Groups`, and lets them go through its removal paths; every other
 // pointer here, and anywhere else, is borrowed: whoever removes an icon
 // clears the borrowers first and takes it out of the scene
 // (`Icon::removeFromScene`) before its owner lets go. A unit that destroys
-// these lists includes Icon.h.
+// these lists includes Icon.h and Group.h.
 #pragma once
 
 #include "desktop/interaction/KeyShortcutGroup.h"
@@ -29,7 +29,8 @@ struct IconLists {
     // Icons shrinking away after their files vanished or were deleted; each
     // is deleted 1000 ms after it was put here.
     std::vector<tz2::PtrOf<Icon>> m_RemovedIcons;
-    std::vector<Group*> m_Groups;
+    // Snapshots are written in this order.
+    std::vector<tz2::PtrOf<Group>> m_Groups;
     // The marked icons in marking order; each icon's marked flag mirrors it.
     std::vector<Icon*> m_MarkedIcons;
     std::vector<KeyShortcutGroup> m_KeyShortcuts;

@@ -266,7 +266,7 @@ bool transferGroup(Io& io, GroupRecord& group)
 template <class Io>
 bool transferIcon(Io& io, IconRecord& icon)
 {
-    if (!(io.integer(icon.kind, 0, kHighestIconKind) && io.integer(icon.id, 0, kAnyId) &&
+    if (!(io.integer(icon.kind, 0, static_cast<int>(kLastIconKind)) && io.integer(icon.id, 0, kAnyId) &&
           io.integer(icon.groupId, 0, kAnyId) && io.flag(icon.customColors)))
         return false;
     if (icon.customColors)
@@ -276,8 +276,8 @@ bool transferIcon(Io& io, IconRecord& icon)
           io.real(icon.position.y) && io.real(icon.size, 0.0f) && io.real(icon.scaleX) && io.real(icon.scaleY) &&
           io.real(icon.fadeInWidth)))
         return false;
-    if (icon.kind == kTextIconKind && !io.text(icon.displayName)) return false;
-    if (icon.kind == kJumpLocationIconKind &&
+    if (icon.kind == static_cast<int>(IconKind::Text) && !io.text(icon.displayName)) return false;
+    if (icon.kind == static_cast<int>(IconKind::Jumper) &&
         !(io.text(icon.displayName) && io.flag(icon.storedViewScreenSpace) && io.real(icon.storedOffset.x) &&
           io.real(icon.storedOffset.y) && io.real(icon.storedZoomX) && io.real(icon.storedZoomY)))
         return false;

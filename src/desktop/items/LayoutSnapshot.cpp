@@ -24,8 +24,8 @@ bool GroupRecord::operator==(const GroupRecord& other) const
 bool IconRecord::operator==(const IconRecord& other) const
 {
     // The fields a record of this kind does not store play no part.
-    const bool named = kind == kTextIconKind || kind == kJumpLocationIconKind;
-    const bool jump = kind == kJumpLocationIconKind;
+    const bool jump = kind == static_cast<int>(IconKind::Jumper);
+    const bool named = jump || kind == static_cast<int>(IconKind::Text);
     return kind == other.kind && id == other.id && groupId == other.groupId && customColors == other.customColors &&
            (!customColors || colors == other.colors) && path == other.path && inScreenSpace == other.inScreenSpace &&
            inBackSpace == other.inBackSpace && position == other.position && size == other.size &&

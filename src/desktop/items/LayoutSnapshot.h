@@ -7,6 +7,7 @@
 // Plain values; units and meanings are those of `Icon` and `Group`.
 #pragma once
 
+#include "desktop/items/IconKind.h"
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
@@ -15,11 +16,6 @@
 #include <array>
 #include <string>
 #include <vector>
-
-// Icon kinds whose records carry fields of their own.
-constexpr int kJumpLocationIconKind = 4; // name and stored view
-constexpr int kTextIconKind = 11;        // text
-constexpr int kHighestIconKind = 15;
 
 // Colours a record with custom colours stores, in the slot order icon,
 // iconover, iconmarked, hicon, hiconover, hiconmarked, icontext,
@@ -46,7 +42,7 @@ struct GroupRecord {
 };
 
 struct IconRecord {
-    int kind = 0;    // IconKind, 0 to 15
+    int kind = 0;    // IconKind, 0 to 15; notes and jump locations carry fields of their own
     int id = 0;      // 0: none
     int groupId = 0; // 0: no group
     bool customColors = false;

@@ -35,7 +35,7 @@ IconRecord fileIcon(const std::wstring& name, int id)
 IconRecord textIcon(const std::wstring& text)
 {
     IconRecord icon = fileIcon(L"white.dds", 31);
-    icon.kind = kTextIconKind;
+    icon.kind = static_cast<int>(IconKind::Text);
     icon.path = L"C:/Program Files/Orvide/data/textures/colors/white.dds";
     icon.displayName = text;
     return icon;
@@ -44,7 +44,7 @@ IconRecord textIcon(const std::wstring& text)
 IconRecord jumpIcon(const std::wstring& name)
 {
     IconRecord icon = fileIcon(L"jump.png", 32);
-    icon.kind = kJumpLocationIconKind;
+    icon.kind = static_cast<int>(IconKind::Jumper);
     icon.path = L"C:/Program Files/Orvide/data/textures/themes/default/jump.png";
     icon.displayName = name;
     icon.storedViewScreenSpace = true;

@@ -1,0 +1,36 @@
+// What a group needs of the application, handed to every group the
+// application makes, so that groups never reach for the application object.
+//
+// `GroupServices` is what only the application can do (hand out ids, say
+// where the pointer is); `GroupHost` bundles it with the icon host (the
+// markers are icons; the views, the space modes, the anchors of the
+// arrangements and the theme come from there), the application's lists (a
+// new group's markers join the icon list and the group joins the group
+// list) and the application's current sort options. Everything is
+// borrowed; the host outlives every group made with it. Main thread only.
+#pragma once
+
+#include "fund/math/Vector2.h"
+
+struct IconHost;
+struct IconLists;
+struct SortOptions;
+
+class GroupServices {
+public:
+    // The next icon id (nexticonid.txt rewritten); groups and their markers
+    // take theirs from it.
+    virtual int allocateIconId() = 0;
+    // The pointer, normalized: 0 to 1 across the client area, y down.
+    virtual tz2::Vector2Float getPointerPosition() const = 0;
+
+protected:
+    ~GroupServices() = default;
+};
+
+struct GroupHost {
+    IconHost& icons;
+    IconLists& items;
+    SortOptions& sortOptions; // the application's current set
+    GroupServices& services;
+};
