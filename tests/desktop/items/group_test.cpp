@@ -7,9 +7,11 @@
 #include "desktop/interaction/SpaceState.h"
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
+#include "desktop/items/HistoryEntry.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconOrder.h"
 #include "fund/io/file/File.h"
+#include "fund/object/Rtti.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "fund/time/DateTime.h"
 #include "support/HeadlessTarvek.h"
@@ -688,6 +690,51 @@ TEST_F(GroupTest, MovesAndScalingOncePerFrameAndTheChangeOfSpace)
     path->moveBy(V(1.0f, 1.0f));
     path->scaleAbout(V(1.0f, 1.0f), 0.5f);
     EXPECT_POINT_NEAR(path->getPath().back(), V(2.0f, 2.0f));
+}
+
+TEST_F(GroupTest, AHistoryEntryRecordsTheMarkedIconsAndPutsThemBack)
+{
+    std::vector<Icon*> icons = row(3);
+    Icon* a = icons[0];
+    Icon* b = icons[1];
+    Icon* c = icons[2];
+    Group* line = make(icons, GroupShape::Line);
+    const std::vector<Icon*> members = line->getMembers();
+    Icon* loose = icon(V(5.0f, 5.0f), 0.2f);
+    m_Tarvek.items().m_MarkedIcons = {a, nullptr, b, loose};
+
+    HistoryEntry entry(m_Tarvek.items());
+    entry.capture();
+    ASSERT_EQ(entry.getIconStates().size(), 3u) << "null entries are skipped";
+    ASSERT_EQ(entry.getGroupStates().size(), 1u) << "two icons of one group: the group once";
+    EXPECT_EQ(entry.getGroupStates()[0].group, line);
+    EXPECT_FALSE(entry.getGroupStates()[0].fullyMarked);
+
+    const V loosePlace = loose->getPosition();
+    loose->setPosition(V(9.0f, 9.0f));
+    loose->setSize(0.5f);
+    line->removeMember(b);
+    line->getLineEnd()->jumpToCentre(V(4.0f, 0.0f));
+    entry.restore();
+    EXPECT_EQ(loose->getPosition(), loosePlace);
+    EXPECT_EQ(loose->getTargetSize(), 0.2f);
+    EXPECT_EQ(line->getMembers(), members) << "the members as recorded";
+    EXPECT_POINT_NEAR(b->getCentre(), V(1.5f, 0.0f)) << "and arranged: steps of 1.25 from (4, 0), descending";
+
+    EXPECT_EQ(entry.findIconState(b).icon, b);
+    EXPECT_EQ(entry.findIconState(c).icon, nullptr);
+    entry.removeIconState(b);
+    EXPECT_EQ(entry.findIconState(b).icon, nullptr);
+    entry.removeGroupState(line);
+    EXPECT_TRUE(entry.getGroupStates().empty());
+    entry.getDuplicates() = {c};
+    entry.markDuplicates();
+    EXPECT_TRUE(c->isMarked());
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons.back(), c);
+
+    tz2::PtrOf<tz2::Object> made = tz2::createObjectByName("HistoryEntry");
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_TRUE(made->isExactly(HistoryEntry::classRtti()));
 }
 
 } // namespace
