@@ -188,6 +188,7 @@ void Tarvek::restoreLayoutAtStartup()
     LayoutApplyHost host = layoutApplyHost();
     LayoutApplyOptions options;
     options.keepUnlisted = true;
+    m_Input.m_pGridGroup = nullptr;
     applyLayout(snapshot, host, options);
     raiseNextIconId(highestLayoutId(snapshot));
     m_Layout.m_CurrentSnapshotName = history.current;
@@ -196,7 +197,8 @@ void Tarvek::restoreLayoutAtStartup()
 
 bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
 {
-    if (name == kNoSnapshotName) return false;
+    // "notset", and anything else that names no snapshot file.
+    if (!isSnapshotName(name)) return false;
     const LayoutStore store = layoutStore();
     LayoutParseError error;
 
@@ -235,6 +237,8 @@ bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
     }
     LayoutApplyOptions options;
     options.glide = glide;
+    // The rectangle under re-arrangement is given up.
+    m_Input.m_pGridGroup = nullptr;
     applyLayout(snapshot, host, options);
     raiseNextIconId(highestLayoutId(snapshot));
     // Applying is no change to save; records that wait still need their step.

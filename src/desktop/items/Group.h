@@ -209,7 +209,8 @@ public:
     // space through their views; the icons convert themselves.
     void setScreenSpace(bool toScreen);
 
-    // The highest default of the pointer distance: far away.
+    // The pointer distance before the first update, and of a marker without
+    // width yet: far away.
     static constexpr float kFarAway = 1000000.0f;
 
 private:

@@ -377,7 +377,9 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
         m_Tarvek->undoLayout();
         EXPECT_EQ(takeMessage(), c.message);
         expectDesktop(c.after);
-        if (std::wstring(c.message) == L"undofailed") EXPECT_TRUE(historyOnDisk() == history) << "no step";
+        if (std::wstring(c.message) == L"undofailed") {
+            EXPECT_TRUE(historyOnDisk() == history) << "no step";
+        }
         ASSERT_TRUE(tz2::writeFile(layoutFile(c.file), saved.data(), saved.size()));
     }
 

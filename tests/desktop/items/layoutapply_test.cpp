@@ -97,8 +97,8 @@ protected:
         std::set<std::wstring> files;
         for (const tz2::PtrOf<Icon>& icon : items.m_Icons) {
             EXPECT_TRUE(listed.insert(icon.get()).second) << "an icon twice";
-            if (icon->isFileSystemItem())
-                EXPECT_TRUE(files.insert(icon->getFile().getFullPath()).second) << "two icons of one file";
+            const bool firstOfItsFile = !icon->isFileSystemItem() || files.insert(icon->getFile().getFullPath()).second;
+            EXPECT_TRUE(firstOfItsFile) << "two icons of one file";
         }
         std::set<const Group*> groups;
         for (const tz2::PtrOf<Group>& group : items.m_Groups) {
@@ -116,9 +116,9 @@ protected:
         for (const tz2::PtrOf<Icon>& icon : items.m_Icons) {
             if (Group* owner = icon->getGroup()) {
                 EXPECT_TRUE(groups.count(owner)) << "an icon of a group that is gone";
-                if (groups.count(owner)) EXPECT_TRUE(owner->contains(icon.get()) || owner->isMarker(icon.get()));
+                EXPECT_TRUE(!groups.count(owner) || owner->contains(icon.get()) || owner->isMarker(icon.get()));
             }
-            if (icon->getKind() == IconKind::GroupMarker) EXPECT_NE(icon->getGroup(), nullptr) << "a stray marker";
+            EXPECT_TRUE(icon->getKind() != IconKind::GroupMarker || icon->getGroup()) << "a stray marker";
         }
         for (const tz2::PtrOf<Icon>& icon : items.m_RemovedIcons) EXPECT_EQ(icon->getGroup(), nullptr);
         for (const Icon* icon : items.m_MarkedIcons) EXPECT_TRUE(listed.count(icon));
