@@ -66,8 +66,9 @@ public:
 void measure(int iconCount, int groupCount)
 {
     const tz2test::ProgramFolders& folders = tz2test::programFolders();
+    const std::wstring& desktop = tz2test::desktopFolder();
     emptyFolder(folders.user);
-    emptyFolder(folders.desktop);
+    emptyFolder(desktop);
     tz2test::ComScope com;
     Bench tarvek;
     ASSERT_TRUE(tarvek.setUp());
@@ -76,7 +77,7 @@ void measure(int iconCount, int groupCount)
     const wchar_t* stems[] = {L"Отчёт за квартал", L"報告書", L"photo \U0001F4F7", L"Budget 2024", L"notes"};
     std::vector<Icon*> icons;
     for (int i = 0; i < iconCount; ++i) {
-        const std::wstring path = folders.desktop + L"/" + stems[i % 5] + L" " + std::to_wstring(i) + L".docx";
+        const std::wstring path = desktop + L"/" + stems[i % 5] + L" " + std::to_wstring(i) + L".docx";
         ASSERT_TRUE(tz2::writeFile(path, "x", 1));
         Icon* icon = tarvek.makeIcon(path, IconKind::File);
         icon->setSize(0.02f + (i % 13) * 0.00137f);

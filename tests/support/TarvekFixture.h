@@ -1,7 +1,7 @@
 // A `Tarvek` for tests: made without init, with accessors to the member
 // groups a test sets up or checks, and the program's named folders
-// "configappdata", "configdata" and "root" (the desktop folder) registered
-// once per test program in a temporary folder of its own.
+// "configappdata" and "configdata" registered once per test program in a
+// temporary folder of its own ("root", the desktop folder, on request).
 #pragma once
 
 #include "app/DirectoryManager.h"
@@ -86,7 +86,6 @@ private:
 struct ProgramFolders {
     std::wstring user;      // "configappdata"
     std::wstring installed; // "configdata"
-    std::wstring desktop;   // "root", without a trailing "/"
 };
 
 inline const ProgramFolders& programFolders()
@@ -96,16 +95,27 @@ inline const ProgramFolders& programFolders()
         const std::wstring root = makeTempFolder(L"programfolders");
         made.user = root + L"/user/";
         made.installed = root + L"/installed/";
-        made.desktop = root + L"/desktop";
         CreateDirectoryW(made.user.c_str(), nullptr);
         CreateDirectoryW(made.installed.c_str(), nullptr);
-        CreateDirectoryW(made.desktop.c_str(), nullptr);
         tz2::getDirectoryManager().addDirectory("configappdata", made.user);
         tz2::getDirectoryManager().addDirectory("configdata", made.installed);
-        tz2::getDirectoryManager().addDirectory("root", made.desktop);
         return made;
     }();
     return folders;
+}
+
+// The folder behind "root" (the desktop folder), registered on the first
+// call, without a trailing "/"; for the tests that need a desktop folder
+// (others check what happens while none is registered).
+inline const std::wstring& desktopFolder()
+{
+    static const std::wstring folder = [] {
+        const std::wstring made = makeTempFolder(L"desktopfolder") + L"/Desktop";
+        CreateDirectoryW(made.c_str(), nullptr);
+        tz2::getDirectoryManager().addDirectory("root", made);
+        return made;
+    }();
+    return folder;
 }
 
 // Gives the program's logger a file of the test's own (workers log too).

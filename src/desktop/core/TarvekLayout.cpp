@@ -102,6 +102,11 @@ void Tarvek::showLayoutMessage(const wchar_t* key)
 
 bool Tarvek::readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& readable)
 {
+    if (store.getFolder().empty()) {
+        logLine("The layout files have no folder (\"configappdata\" is not registered).");
+        readable = false;
+        return false;
+    }
     LayoutParseError error;
     const LayoutFileRead read = store.readHistory(history, error);
     readable = read != LayoutFileRead::Unreadable;

@@ -1,8 +1,7 @@
-// Stand-ins for two operations of the desktop listing until it is built: forgetting an icon and listing the folder again (this file goes when the listing's own file comes).
+// A stand-in for the desktop listing's forgetting of an icon until the listing is built (this file goes when the listing's own definition comes; the link reports a duplicate until then).
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/items/Icon.h"
-#include "fund/io/file/logger/Logger.h"
 
 #include <algorithm>
 
@@ -38,5 +37,3 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                            &m_Dialogs.m_pRenameIcon})
         if (*pointer == icon) *pointer = nullptr;
 }
-
-void Tarvek::syncDesktopFolder() { tz2::getLogger().writeLine("The desktop folder is not listed again yet."); }

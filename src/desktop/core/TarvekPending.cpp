@@ -13,6 +13,3 @@ void Tarvek::ungroupMarked(bool) {}
 void Tarvek::stepCameraPathBack() {}
 void Tarvek::stepCameraPathForward() {}
 void Tarvek::zoomOutToTop() {}
-
-// Layout snapshots (TarvekLayout.cpp).
-void Tarvek::reloadCurrentSnapshot() {}

@@ -439,8 +439,7 @@ private:
             const bool strayMarker = icon->getKind() == IconKind::GroupMarker && !icon->getGroup();
             bool goes = strayMarker;
             if (!goes && !icon->isSeen() && !m_Options.keepUnlisted)
-                goes = !icon->isFileSystemItem() || !isDesktopEntry(icon->getFile().getFullPath(), m_Host.root) ||
-                       !tz2::pathExists(icon->getFile().getFullPath());
+                goes = !icon->isFileSystemItem() || !tz2::pathExists(icon->getFile().getFullPath());
             if (goes) retireIcon(icon.get(), m_Host);
         }
     }

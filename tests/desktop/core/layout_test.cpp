@@ -91,14 +91,15 @@ protected:
     void SetUp() override
     {
         m_Folders = &tz2test::programFolders();
+        m_Desktop = tz2test::desktopFolder();
         emptyFolder(m_Folders->user);
-        emptyFolder(m_Folders->desktop);
+        emptyFolder(m_Desktop);
         m_Outside = tz2test::makeTempFolder(L"outside");
     }
 
     void TearDown() override { m_Tarvek.reset(); }
 
-    std::wstring desk(const std::wstring& name) const { return m_Folders->desktop + L"/" + name; }
+    std::wstring desk(const std::wstring& name) const { return m_Desktop + L"/" + name; }
     std::wstring outside(const std::wstring& name) const { return m_Outside + L"/" + name; }
     std::wstring layoutFile(const std::wstring& name) const { return m_Folders->user + name; }
 
@@ -116,7 +117,7 @@ protected:
         m_Message = new tz2::Text;
         m_Tarvek->overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
         int column = 0;
-        for (const std::wstring& name : entriesOf(m_Folders->desktop)) makeIcon(desk(name), float(column++));
+        for (const std::wstring& name : entriesOf(m_Desktop)) makeIcon(desk(name), float(column++));
         m_Tarvek->restoreLayoutAtStartup();
         m_Tarvek->saveSnapshot();
     }
@@ -194,7 +195,7 @@ protected:
             if (icon->isFileSystemItem() && !tz2::pathExists(icon->getFile().getFullPath()))
                 vanished.push_back(icon.get());
         for (Icon* icon : vanished) dropIcon(icon);
-        for (const std::wstring& name : entriesOf(m_Folders->desktop))
+        for (const std::wstring& name : entriesOf(m_Desktop))
             if (!iconOf(desk(name))) makeIcon(desk(name), 8.0f);
     }
 
@@ -218,8 +219,8 @@ protected:
         for (const tz2::PtrOf<Icon>& icon : m_Tarvek->items().m_Icons) {
             if (!icon->isFileSystemItem()) continue;
             const std::wstring& path = icon->getFile().getFullPath();
-            EXPECT_EQ(path.substr(0, m_Folders->desktop.size() + 1), m_Folders->desktop + L"/");
-            EXPECT_TRUE(names.insert(path.substr(m_Folders->desktop.size() + 1)).second)
+            EXPECT_EQ(path.substr(0, m_Desktop.size() + 1), m_Desktop + L"/");
+            EXPECT_TRUE(names.insert(path.substr(m_Desktop.size() + 1)).second)
                 << "two icons of " << tz2::toNarrow(path);
         }
         return names;
@@ -227,7 +228,7 @@ protected:
 
     void expectDesktop(const std::set<std::wstring>& entries)
     {
-        EXPECT_EQ(entriesOf(m_Folders->desktop), entries);
+        EXPECT_EQ(entriesOf(m_Desktop), entries);
         EXPECT_EQ(iconNames(), entries) << "one icon per entry, none without";
     }
 
@@ -242,6 +243,7 @@ protected:
     }
 
     const tz2test::ProgramFolders* m_Folders = nullptr;
+    std::wstring m_Desktop; // "root"
     std::wstring m_Outside;
     int m_iMaxEntries = 50;
     tz2test::ComScope m_Com;
@@ -560,7 +562,7 @@ TEST_F(LayoutHistoryTest, SeededModelKeepsFilesIconsAndTheCurrentSnapshotInAgree
 
         m_Tarvek.reset();
         emptyFolder(m_Folders->user);
-        emptyFolder(m_Folders->desktop);
+        emptyFolder(m_Desktop);
         emptyFolder(m_Outside);
         Model model;
         model.maxEntries = m_iMaxEntries;
