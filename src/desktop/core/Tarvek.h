@@ -70,6 +70,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,8 +235,6 @@ public:
     void collectDesktopIcons();
     void syncDesktopFolder();
     void dragMarkedOut();
-    Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
-    void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
     void createJumpIcon();
@@ -258,6 +257,11 @@ public:
     void selectByName(const std::wstring& text);
     void showFoundCount();
     void applySelectionRectangle();
+    // The first icon under the point (normalized) that the rules allow, or
+    // null; `m_Hover.m_pPickedIcon` then holds it, or else the allowed icon
+    // nearest to the point on the screen (each measured through the view of
+    // its own space).
+    Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
     void refreshGroupMarks();
     bool areMarkedAllInScreenSpace() const;
     bool areMarkedAllInBackSpace() const;
@@ -281,7 +285,16 @@ public:
     void sortMarkedIcons();
     void storeMarkedSizes();
     void arrangeMarkedOnLine();
-    void averageMarkedSize();
+    // The screen-space edge while icons are dragged (the update's phase 16):
+    // the pointer at the left edge (in screen-space mode also the right one)
+    // switches the mode once per visit; the corner label "infotr" fades in
+    // with the approach.
+    void updateScreenEdges();
+    // The grid's cell: twice the marked icons' average size; answers their
+    // number (0: nothing marked, nothing set).
+    int averageMarkedSize();
+    // The marked icons as a grid in the rectangle from the grid anchor to
+    // the pointer (the mouse-move and wheel handlers).
     void arrangeMarkedInRect();
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
@@ -304,6 +317,8 @@ public:
     // does not: the deadline timer wakes the loop for the fade out
     // (`CentredMessage::millisecondsToDeadline`).
     void showCentredMessage(const std::wstring& text, float milliseconds);
+    // The same with the text of `key` in the language group `group`.
+    void showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds);
     // Starts the fade out now (a click, a camera move).
     void hideCentredMessage();
     void updateCentredMessage();
@@ -392,7 +407,7 @@ public:
 #undef TARVEK_COLOR_COMMAND_KEYED
 #undef TARVEK_COLOR_COMMAND_UNKEYED
 
-    // ---- Camera: views, bounds, moves and path (TarvekCamera.cpp) -------
+    // ---- Camera views and bounds (TarvekCamera.cpp) ----------------------
     // The active view (the screen-space view in screen-space mode); the
     // offsets are stored as given, the zooms not below `minimumViewZoom`.
     float getViewOffsetX() const;
@@ -415,15 +430,56 @@ public:
     float depthRangeFactor() const;
     float depthRange() const;
     float narrowDepthRange() const;
+
+    // ---- Camera moves and jumps (TarvekCamera.cpp) -----------------------
+    // Every jump is one animated move of 500 ms (interaction/CameraMoves.h).
+    // The update's phase 13: lifts icons dragged during a move into the
+    // other space, advances the move, lands it and puts them back.
     void animateCameraMove();
-    void recordCameraPath();
-    void stepCameraPathBack();
-    void stepCameraPathForward();
+    void beginCarryingMarkedIcons();
+    void endCarryingMarkedIcons();
+    // The active view to the whole scene ("totop"); restarts a running move,
+    // which then drives the active view.
     void zoomOutToTop();
+    // The view of the icons' space so that they fill it ("tomarkedicons"
+    // when the view changes); icons in two spaces only show
+    // "iconsdifspaces"; nothing while a move runs; without icons the whole
+    // scene.
+    void zoomToMarkedIcons();
+    // The same for `m_Views.m_ZoomTargets`, without a message.
     void zoomToTargetIcons();
+    void zoomToOriginIcon();
+    void zoomToTrashIcon();
+    // To the picked icon (with its whole group), or the nearest allowed one
+    // when none is under the point; answers whether a flight started.
+    bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
+    // To the marked icon after the last one flown to, cyclic.
     void flyToNextMarked();
     void flyToComputerIcon();
     void carryMarkedToJumper();
+
+    // ---- Camera path (TarvekCamera.cpp) ----------------------------------
+    // The update's phase 3: records the views the user rests on
+    // (interaction/CameraPath.h) and writes cam.orv once when it did.
+    void recordCameraPath();
+    void saveCameraPath();
+    // The start-up listing's "Load camera path": cam.orv read all or
+    // nothing; a damaged file gives the default views, an empty history and
+    // one log line.
+    void loadCameraPath();
+    // The X buttons, the arrow keys, the navigation menu: fly one entry
+    // older or newer; nothing while a move runs or the middle or right
+    // button is held.
+    void stepCameraPathBack();
+    void stepCameraPathForward();
+    // A wheel step: the view is not still yet.
+    void restartCameraPathStillTimer();
+    // For the run loop's deadline timer: when a change waiting for the
+    // view's stillness is due; none when nothing waits.
+    std::optional<double> millisecondsToCameraPathDeadline() const;
+    // Quit: a change still waiting is recorded (and written) now, so that
+    // the next start shows the view the user left.
+    void recordCameraPathAtQuit();
 
     // ---- Dialogs (TarvekDialogs.cpp) -------------------------------------
     void openRenameDialog();
@@ -530,6 +586,12 @@ protected:
     OverlayScreen overlayScreen() const;
     // The yes and no answers of the questions whose operations exist.
     void bindYesNoActions();
+    // Starts the move of the icons' space that frames them (with the fit
+    // into the monitor under the pointer); "tomarkedicons" with `announce`
+    // when the view changes. Answers whether a move started.
+    bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
+    // The corner label "infotr" with its back and shadow, for the mode.
+    void showScreenSpaceLabel(bool on);
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     // The files' folder ("configappdata"), created when missing.

@@ -1,8 +1,15 @@
-// Tarvek's camera operations: the active view, zoom, scene bounds, monitors and the depth tolerance.
+// Tarvek's camera: the active view, zoom, scene bounds, monitors, depth tolerance, moves, jumps and the path.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/interaction/CameraMoves.h"
+#include "desktop/interaction/SpaceMoves.h"
 #include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/Renderer.h"
+
+#include <algorithm>
 
 float Tarvek::getViewOffsetX() const { return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetX; }
 
@@ -71,3 +78,239 @@ float Tarvek::depthRangeFactor() const
 float Tarvek::depthRange() const { return ::depthRange(m_Views, depthRangeFactor()); }
 
 float Tarvek::narrowDepthRange() const { return ::depthRange(m_Views, m_Views.m_fDepthFactorNarrow); }
+
+// ---- Moves and jumps --------------------------------------------------------------
+
+void Tarvek::animateCameraMove()
+{
+    CameraMove& move = m_Views.m_CameraMove;
+    const InteractionState& in = m_Input;
+    const bool arranging = in.m_bLineArrange || in.m_bLineAnchorSet || in.m_bGridArrange || in.m_bGridAnchorSet ||
+                           in.m_bStrokeArrange || in.m_bStrokeAnchorSet;
+    if (move.moving && !m_Views.m_bCarrying && in.m_bDraggingMarked && in.m_bLeftDown && !arranging &&
+        !in.m_bMiddleDown && !m_Views.m_bKeepCarriedInTarget && !m_Items.m_MarkedIcons.empty())
+        beginCarryingMarkedIcons();
+    if (!move.moving) return;
+    m_bAnimating = true;
+    const double progress = cameraMoveProgress(move);
+    if (progress < 1.0) {
+        stepCameraMove(m_Views, m_Spaces.m_bScreenSpaceMode, progress);
+        return;
+    }
+    landCameraMove(m_Views, m_Spaces.m_bScreenSpaceMode);
+    if (move.moveOfSpace && m_Views.m_bKeepCarriedInTarget) {
+        leaveCarriedInSpace(m_Views, move.moveSpaceIsScreen);
+    } else {
+        endCarryingMarkedIcons();
+        // A flight to a jump location that another move replaced is over too.
+        m_Views.m_bKeepCarriedInTarget = false;
+    }
+    move.moving = false;
+    move.moveOfSpace = false;
+    hideCentredMessage();
+    m_Input.m_bShortcutFlightPending = false;
+}
+
+void Tarvek::beginCarryingMarkedIcons() { beginCarrying(m_Views, m_Items.m_MarkedIcons, m_Spaces.m_bScreenSpaceMode); }
+
+void Tarvek::endCarryingMarkedIcons() { endCarrying(m_Views, m_Spaces.m_bScreenSpaceMode); }
+
+void Tarvek::zoomOutToTop()
+{
+    CameraMove& move = m_Views.m_CameraMove;
+    if (m_Spaces.m_bScreenSpaceMode) {
+        aimCameraMove(move, tz2::Vector2Float(0.0f, 0.0f), 1.0f, 1.0f);
+    } else {
+        const tz2::RectFloat& bounds = m_Views.m_SceneBounds;
+        const float extent = std::max(bounds.bottom - bounds.top, bounds.right - bounds.left);
+        const float zoom = extent > 0.0f ? 1.0f / extent : 1.0f;
+        aimCameraMove(move, tz2::Vector2Float(bounds.left, bounds.top), zoom, zoom);
+    }
+    fitViewToMonitor();
+    // A running move is restarted towards the whole scene, and drives the
+    // active view from here on, even when it flew one given space.
+    move.moveOfSpace = false;
+    startCameraMove(move, activeView(m_Views, m_Spaces.m_bScreenSpaceMode));
+    setKeepRunning(true);
+    showCentredMessage(L"info", L"totop", 1600.0f);
+}
+
+bool Tarvek::flyToIcons(const std::vector<Icon*>& icons, bool announce)
+{
+    if (std::none_of(icons.begin(), icons.end(), [](const Icon* icon) { return icon != nullptr; })) {
+        zoomOutToTop();
+        return true;
+    }
+    CameraMove& move = m_Views.m_CameraMove;
+    if (move.moving) return false;
+    tz2::RectFloat box;
+    bool screenSpace = false;
+    const IconFrame frame = frameIcons(icons, box, screenSpace);
+    if (frame == IconFrame::MixedSpaces) showCentredMessage(L"info", L"iconsdifspaces", 2000.0f);
+    if (frame != IconFrame::Framed) return false;
+    const float zoom = 1.0f / std::max(box.bottom - box.top, box.right - box.left);
+    aimCameraMove(move, tz2::Vector2Float(box.left, box.top), zoom, zoom);
+    fitViewToMonitor();
+    const CameraView& from = screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
+    if (announce && (move.moveTargetOffset.x != from.offsetX || move.moveTargetOffset.y != from.offsetY ||
+                     move.moveZoomXTo != from.zoomX || move.moveZoomYTo != from.zoomY))
+        showCentredMessage(L"info", L"tomarkedicons", 2000.0f);
+    startCameraMoveOfSpace(m_Views, screenSpace);
+    setKeepRunning(true);
+    return true;
+}
+
+void Tarvek::zoomToMarkedIcons() { flyToIcons(m_Items.m_MarkedIcons, true); }
+
+void Tarvek::zoomToTargetIcons() { flyToIcons(m_Views.m_ZoomTargets, false); }
+
+namespace {
+
+// The jump to one fixed icon of the scene, with its message; nothing while
+// a move runs or when the scene has no such icon.
+template <class Fly, class Show>
+void jumpToFixedIcon(ViewState& views, Icon* icon, Fly fly, Show show)
+{
+    if (views.m_CameraMove.moving || !icon) return;
+    views.m_ZoomTargets.assign(1, icon);
+    fly();
+    show();
+}
+
+} // namespace
+
+void Tarvek::zoomToOriginIcon()
+{
+    jumpToFixedIcon(
+        m_Views, m_Items.m_pOriginIcon, [this] { zoomToTargetIcons(); },
+        [this] { showCentredMessage(L"info", L"toorigin", 1500.0f); });
+}
+
+void Tarvek::zoomToTrashIcon()
+{
+    jumpToFixedIcon(
+        m_Views, m_Items.m_pTrashIcon, [this] { zoomToTargetIcons(); },
+        [this] { showCentredMessage(L"info", L"totrashicon", 1500.0f); });
+}
+
+void Tarvek::flyToComputerIcon()
+{
+    jumpToFixedIcon(
+        m_Views, m_Items.m_pComputerIcon, [this] { zoomToTargetIcons(); },
+        [this] { showCentredMessage(L"info", L"tocomputericon", 1500.0f); });
+}
+
+bool Tarvek::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText)
+{
+    if (m_Views.m_CameraMove.moving) return false;
+    pickIcon(point, includeMarked, sameSpaceOnly, includeText);
+    Icon* target = m_Hover.m_pPickedIcon;
+    if (!target) return false;
+    m_Views.m_ZoomTargets.clear();
+    if (Group* group = target->getGroup())
+        collectGroupIcons(*group, m_Views.m_ZoomTargets);
+    else
+        m_Views.m_ZoomTargets.push_back(target);
+    return flyToIcons(m_Views.m_ZoomTargets, false);
+}
+
+void Tarvek::flyToNextMarked()
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (m_Views.m_CameraMove.moving || marked.empty() || (m_Input.m_bDraggingMarked && m_Input.m_bLeftDown)) return;
+    auto next = std::find(marked.begin(), marked.end(), m_Views.m_pZoomTarget);
+    if (next != marked.end()) ++next;
+    if (next == marked.end()) next = marked.begin();
+    m_Views.m_pZoomTarget = *next;
+    m_Views.m_ZoomTargets.assign(1, *next);
+    zoomToTargetIcons();
+}
+
+// ---- The path ---------------------------------------------------------------------
+
+namespace {
+
+void flyToPathEntry(ViewState& views, const CameraPathEntry& entry)
+{
+    aimCameraMove(views.m_CameraMove, tz2::Vector2Float(entry.offsetX, entry.offsetY), entry.zoomX, entry.zoomY);
+    startCameraMoveOfSpace(views, entry.screenSpace);
+}
+
+bool cameraPathBlocked(const ViewState& views, const InteractionState& input)
+{
+    return views.m_CameraMove.moving || input.m_bMiddleDown || input.m_bRightDown;
+}
+
+} // namespace
+
+void Tarvek::recordCameraPath()
+{
+    if (m_Views.m_CameraPath.record(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView,
+                                    cameraPathBlocked(m_Views, m_Input)))
+        saveCameraPath();
+}
+
+void Tarvek::recordCameraPathAtQuit()
+{
+    if (m_Views.m_CameraPath.record(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView, false, false)) saveCameraPath();
+}
+
+void Tarvek::restartCameraPathStillTimer() { m_Views.m_CameraPath.restartStillTimer(); }
+
+std::optional<double> Tarvek::millisecondsToCameraPathDeadline() const
+{
+    return m_Views.m_CameraPath.millisecondsToDeadline(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView,
+                                                       cameraPathBlocked(m_Views, m_Input));
+}
+
+void Tarvek::saveCameraPath()
+{
+    std::wstring path;
+    if (!userFile("configappdata", L"cam.orv", true, path)) {
+        tz2::getLogger().writeLine("Could not write the camera path: no folder \"configappdata\".");
+        return;
+    }
+    const std::string text =
+        formatCameraPathFile(m_Views.m_CameraPath.toFile(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView));
+    if (!tz2::replaceFile(path, text.data(), text.size()))
+        tz2::getLogger().writeLine("Could not write the camera path to " + tz2::toNarrow(path) + ".");
+}
+
+void Tarvek::loadCameraPath()
+{
+    m_Views.m_CameraPath.clear();
+    m_Views.m_DesktopView = CameraView{};
+    m_Views.m_ScreenSpaceView = CameraView{};
+    std::wstring path;
+    std::vector<char> bytes;
+    size_t size = 0;
+    // No file yet: the first start.
+    if (!userFile("configappdata", L"cam.orv", false, path) || !tz2::fileExists(path)) return;
+    CameraPathFile file;
+    if (!tz2::readWholeFile(path, bytes, size) || !parseCameraPathFile(std::string(bytes.data(), size), file)) {
+        tz2::getLogger().writeLine("The camera path in " + tz2::toNarrow(path) +
+                                   " is damaged or unreadable; the views start afresh.");
+        return;
+    }
+    m_Views.m_CameraPath.restore(file);
+    m_Views.m_DesktopView = file.desktopView;
+    m_Views.m_ScreenSpaceView = file.screenView;
+}
+
+void Tarvek::stepCameraPathBack()
+{
+    if (cameraPathBlocked(m_Views, m_Input)) return;
+    const CameraPath::Step step = m_Views.m_CameraPath.stepBack();
+    if (step.target) flyToPathEntry(m_Views, *step.target);
+    if (step.message) showCentredMessage(L"textcenter", step.message, 1500.0f);
+    setKeepRunning(true);
+}
+
+void Tarvek::stepCameraPathForward()
+{
+    if (cameraPathBlocked(m_Views, m_Input)) return;
+    const CameraPath::Step step = m_Views.m_CameraPath.stepForward();
+    if (step.target) flyToPathEntry(m_Views, *step.target);
+    if (step.message) showCentredMessage(L"textcenter", step.message, 1500.0f);
+    setKeepRunning(true);
+}

@@ -45,6 +45,12 @@ void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
     setKeepRunning(true);
 }
 
+void Tarvek::showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds)
+{
+    m_Lang.selectGroup(group);
+    showCentredMessage(m_Lang.getText(key), milliseconds);
+}
+
 void Tarvek::hideCentredMessage()
 {
     if (!m_Overlays.m_CentredMessage.hide()) return;

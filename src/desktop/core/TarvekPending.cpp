@@ -6,10 +6,5 @@
 #include "desktop/core/Tarvek.h"
 
 // Icons and groups (TarvekIcons.cpp).
-void Tarvek::zoomToIconAt(const tz2::Vector2Float&, bool, bool, bool) {}
 void Tarvek::ungroupMarked(bool) {}
 
-// Camera moves and path (TarvekCamera.cpp).
-void Tarvek::stepCameraPathBack() {}
-void Tarvek::stepCameraPathForward() {}
-void Tarvek::zoomOutToTop() {}

@@ -40,7 +40,6 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
     g_pInstance = this;
     m_Workers.m_TexturePollTimer.start();
     m_Workers.m_FolderPollTimer.start();
-    m_Views.m_CameraPathTimer.start();
 }
 
 Tarvek::~Tarvek()

@@ -5,18 +5,16 @@
 // Names of the other piece: `m_fSceneMargin` is sceneBoundsMargin,
 // `m_fMinViewZoom` minimumZoom, `m_fDepthRangeMin`/`Max` depthRangeMin/Max,
 // `m_CameraMove.moving` m_bCameraMoving. The operations on these values
-// are CameraViews.h's.
+// are CameraViews.h's, CameraMoves.h's and CameraPath.h's.
 #pragma once
 
-#include "desktop/core/Owned.h"
 #include "desktop/interaction/CameraMove.h"
+#include "desktop/interaction/CameraPath.h"
 #include "desktop/interaction/CameraView.h"
 #include "fund/math/Rect.h"
-#include "fund/time/Timer.h"
 
 #include <vector>
 
-class CameraPath;
 class Icon;
 
 struct ViewState {
@@ -37,15 +35,21 @@ struct ViewState {
     float m_fDepthFactorNarrow = 0.25f;
     float m_fFocalDepth = 0.05f; // the icon size in focus
 
-    // The recorded views, newest first, with cam.orv persistence; the timer
-    // tells how long the view has been still (started by the constructor).
-    Owned<CameraPath> m_pCameraPath;
-    tz2::Timer m_CameraPathTimer;
+    // The views the user rested on, oldest first, kept in cam.orv; with the
+    // timer of their stillness.
+    CameraPath m_CameraPath;
 
     // The one animated camera move that every jump uses, and what it flies
-    // to or carries along.
+    // to or carries along. The icons are borrowed: whoever removes an icon
+    // takes it out of these lists and clears `m_pZoomTarget` first (a null
+    // entry is skipped).
     CameraMove m_CameraMove;
     std::vector<Icon*> m_ZoomTargets;
+    Icon* m_pZoomTarget = nullptr; // the marked icon `Tarvek::flyToNextMarked` flew to last
+    // The icons lifted into the other space for the running move, in marking
+    // order; `m_bCarrying` while they are; `m_bKeepCarriedInTarget` while a
+    // flight to a jump location carries dragged icons, which then stay in
+    // the flight's space.
     std::vector<Icon*> m_CarriedIcons;
     bool m_bCarrying = false;
     bool m_bKeepCarriedInTarget = false;

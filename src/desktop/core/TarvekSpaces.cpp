@@ -1,0 +1,204 @@
+// Tarvek's screen space: the mode switch and label, marked icons between spaces, the edge, the grid arrangement.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/GridArrangement.h"
+#include "desktop/core/OverlayScreen.h"
+#include "desktop/core/ScreenEdges.h"
+#include "desktop/interaction/SpaceMoves.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kLabelTextSize = 22;
+const tz2::ColorRGBAUChar kWhite(255, 255, 255, 255);
+
+// A line, rectangle or free-hand group is armed (or being drawn).
+bool groupDrawingArmed(const InteractionState& input)
+{
+    return input.m_bLineGroupPending || input.m_bGridGroupPending || input.m_bStrokeGroupPending;
+}
+
+std::vector<Icon*> markedInSpace(const std::vector<Icon*>& marked, bool screenSpace)
+{
+    std::vector<Icon*> out;
+    std::copy_if(marked.begin(), marked.end(), std::back_inserter(out),
+                 [screenSpace](const Icon* icon) { return icon->isInScreenSpace() == screenSpace; });
+    return out;
+}
+
+} // namespace
+
+void Tarvek::setScreenSpaceMode(bool on)
+{
+    if (m_Views.m_CameraMove.moving || isAnyPopupMenuOpen()) return;
+    m_Spaces.m_bEdgeShown = false;
+    const bool wasOn = m_Spaces.m_bScreenSpaceMode;
+    m_Spaces.m_bScreenSpaceMode = on;
+    const InteractionState& in = m_Input;
+    if (wasOn && !on && !in.m_bDraggingMarked && !in.m_bLeftDown) {
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+            if (icon->isInScreenSpace()) icon->setMarked(false);
+        collectMarkedIcons();
+    }
+    showScreenSpaceLabel(on);
+    if (in.m_bDraggingMarked && in.m_bLeftDown && !groupDrawingArmed(in) && !in.m_bRightDown && !in.m_bMiddleDown) {
+        // The held icons come along into the new space.
+        setMarkedInScreenSpace(on);
+    } else if (wasOn != on) {
+        m_Spaces.m_ScreenSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, true);
+        if (on) m_Spaces.m_DesktopSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, false);
+    }
+}
+
+void Tarvek::showScreenSpaceLabel(bool on)
+{
+    tz2::Text* label = m_Scene.m_pInfoTr.get();
+    if (!label) return;
+    tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
+    tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
+    if (on) {
+        label->setFont(tz2::Font(m_LabelFont.m_FontName, kLabelTextSize, false));
+        label->setText(L"Top Space");
+    } else {
+        label->setText(L"");
+    }
+    const float level = on ? 1.0f : 0.0f;
+    label->setColor(withAlpha(m_Colors.m_ColorMenuText, level * 255.0f));
+    if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, level * 239.0f));
+    if (shadow) shadow->setColor(withAlpha(kWhite, level * 255.0f));
+}
+
+void Tarvek::setMarkedInScreenSpace(bool on)
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    // A drag may outlive the icons it held (their files vanished).
+    if (marked.empty()) return;
+    if (on) {
+        std::vector<Icon*> pictures;
+        std::copy_if(marked.begin(), marked.end(), std::back_inserter(pictures),
+                     [](const Icon* icon) { return icon->isPictureOrText(); });
+        for (Icon* picture : pictures) picture->setBackSpace(false);
+        for (Group* group : groupsOf(pictures)) group->setBackSpaceFlag(false);
+    }
+    // Icons held in the back space keep their space.
+    if (!marked.front()->isInBackSpace()) putInScreenSpace(marked, on);
+    markLayoutChanged();
+}
+
+void Tarvek::updateScreenEdges()
+{
+    if (m_Spaces.m_bBackSpaceMode) return;
+    int width = 0, height = 0;
+    if (!getRendererSize(width, height) || width <= 0 || height <= 0) return;
+    const InteractionState& in = m_Input;
+    ScreenEdgeFrame frame;
+    frame.x = getNormalizedX();
+    frame.band = 10.0f / float(width);
+    frame.margin = 2.0f / float(width);
+    frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
+    frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(in) &&
+                         !in.m_bRectSelecting && !in.m_bBrushSelecting && !in.m_bStrokeSelecting &&
+                         !m_Views.m_CameraMove.moving;
+    const ScreenEdgeStep step = stepScreenEdge(m_Spaces, frame);
+    if (step.toggle) setScreenSpaceMode(!m_Spaces.m_bScreenSpaceMode);
+    const float factor = step.bandFactor ? *step.bandFactor : (m_Spaces.m_bScreenSpaceMode ? 1.0f : 0.0f);
+    m_Spaces.m_fEdgeFactor = factor;
+
+    tz2::Text* label = m_Scene.m_pInfoTr.get();
+    if (!label) return;
+    tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
+    tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
+    if (factor > 0.0f) {
+        m_Lang.selectGroup(L"info");
+        label->setText(m_Lang.getText(L"front"));
+        label->setAlignment(tz2::Text::CenterHorizontally | tz2::Text::CenterVertically);
+        const tz2::Vector2Float fitted = fitOverlayText(label);
+        const float w = float(width), h = float(height);
+        tz2::RectFloat monitor(0.0f, 0.0f, 1.0f, 1.0f);
+        if (!m_Monitors.empty()) {
+            const tz2::RectInt pixels = toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer());
+            monitor.right = float(pixels.right) / w;
+        }
+        const tz2::RectFloat place(monitor.right - (fitted.x + 2.0f * 7.0f / h), 0.0f, monitor.right,
+                                   fitted.y + 2.0f * 8.0f / w - 5.0f / h);
+        label->setUVPosSize(place);
+        if (back) back->setUVPosSize(place);
+        if (shadow)
+            shadow->setUVPosSize(tz2::RectFloat(place.left + 6.0f / h, place.bottom - 1.0f / h, monitor.right,
+                                                place.bottom + 11.0f / h));
+        m_Spaces.m_bEdgeShown = true;
+        label->setColor(withAlpha(m_Colors.m_ColorMenuText, factor * 255.0f));
+        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, factor * 239.0f));
+        if (shadow) shadow->setColor(withAlpha(kWhite, factor * 255.0f));
+    } else if (m_Spaces.m_bEdgeShown) {
+        m_Spaces.m_bEdgeShown = false;
+        label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
+        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
+        if (shadow) shadow->setColor(withAlpha(kWhite, 0.0f));
+    }
+}
+
+int Tarvek::averageMarkedSize()
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (marked.empty()) return 0;
+    float sum = 0.0f;
+    for (const Icon* icon : marked) sum += icon->getSize();
+    m_Input.m_fArrangeCellSize = 2.0f * sum / float(marked.size());
+    return int(marked.size());
+}
+
+void Tarvek::arrangeMarkedInRect()
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (marked.empty()) return;
+    InteractionState& in = m_Input;
+    if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
+    float sum = 0.0f;
+    for (const Icon* icon : marked) sum += icon->getSize();
+    const float averageSize = sum / float(marked.size());
+    in.m_fArrangeCellSize = 2.2f * averageSize;
+
+    // The corner at the pointer, in the active space.
+    Group* group = in.m_pGridGroup;
+    tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    int width = 0, height = 0;
+    if (in.m_bPointerWarped && getRendererSize(width, height) && width > 0 && height > 0)
+        pointer = tz2::Vector2Float(float(in.m_WarpPoint.x) / float(width), float(in.m_WarpPoint.y) / float(height));
+    if (group) pointer += in.m_GridCornerOffset;
+    const CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    const tz2::Vector2Float corner(view.offsetX + pointer.x / view.zoomX, view.offsetY + pointer.y / view.zoomY);
+    in.m_GridCorner = corner;
+
+    const tz2::Vector2Float start(std::min(in.m_GridAnchor.x, corner.x), std::min(in.m_GridAnchor.y, corner.y));
+    const tz2::Vector2Float end(std::max(in.m_GridAnchor.x, corner.x), std::max(in.m_GridAnchor.y, corner.y));
+    if (group) {
+        // The corner markers frame the box with a margin.
+        const float margin = 1.3f * averageSize;
+        const auto place = [](Icon* marker, float x, float y) {
+            if (marker) marker->setCentre(tz2::Vector2Float(x, y));
+        };
+        place(group->getCornerTopLeft(), start.x - margin, start.y - margin);
+        place(group->getCornerTopRight(), end.x + margin, start.y - margin);
+        place(group->getCornerBottomLeft(), start.x - margin, end.y + margin);
+        place(group->getCornerBottomRight(), end.x + margin, end.y + margin);
+    }
+
+    const int count = int(marked.size()) - (group ? 4 : 0);
+    if (count < 1) return;
+    if (count == 1 && !group) {
+        in.m_pAnchorIcon->setCentre((start + end) * 0.5f);
+        return;
+    }
+    const std::vector<tz2::Vector2Float> places = gridPlaces(count, start, end, in.m_fArrangeCellSize);
+    const std::vector<Icon*>& icons = group ? group->getMembers() : marked;
+    const size_t placed = std::min(places.size(), icons.size());
+    const bool ascending = m_SortOptions.ascending;
+    for (size_t i = 0; i < placed; ++i) icons[ascending ? i : icons.size() - 1 - i]->setCentre(places[i]);
+}

@@ -1,0 +1,316 @@
+// The screen space: the edge gesture that switches it while icons are
+// dragged, the mode switch with its label, the marked icons between the
+// spaces, and the grid arrangement.
+#include "desktop/core/GridArrangement.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/SpaceState.h"
+#include "desktop/interaction/ViewState.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+using V = tz2::Vector2Float;
+
+// With the current sort options at hand.
+class SpacesTarvek : public HeadlessTarvek {
+public:
+    SortOptions& currentSortOptions() { return m_SortOptions; }
+};
+
+class ScreenSpaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Tarvek.setUp());
+        ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + "info\tfront\tTop Space\n"));
+        m_Tarvek.setClientArea(0, 0, 1000, 500);
+        SceneElements& scene = m_Tarvek.scene();
+        scene.m_pInfoTr = tz2::makePtr<tz2::Text>();
+        scene.m_pInfoTrBack = tz2::makePtr<tz2::Sprite>();
+        scene.m_pInfoTrBackShadow = tz2::makePtr<tz2::Sprite>();
+    }
+
+    SpaceState& spaces() { return m_Tarvek.spaces(); }
+    InteractionState& input() { return m_Tarvek.input(); }
+    bool screenMode() { return spaces().m_bScreenSpaceMode; }
+    tz2::Text& label() { return *m_Tarvek.scene().m_pInfoTr; }
+
+    Icon* iconAt(const V& centre, float size, IconKind kind = IconKind::File)
+    {
+        Icon* icon = m_Tarvek.makeIcon(kind == IconKind::Text ? L"" : L"C:/desktop/a.txt", kind);
+        icon->setSize(size);
+        icon->setCurrentSize(size);
+        icon->jumpToCentre(centre);
+        return icon;
+    }
+    void mark(const std::vector<Icon*>& icons)
+    {
+        for (Icon* icon : icons) icon->setMarked(true);
+        m_Tarvek.items().m_MarkedIcons = icons;
+    }
+    void drag(bool on) { input().m_bDraggingMarked = input().m_bLeftDown = on; }
+    // One frame of the edge with the pointer at that client pixel column
+    // (the client area is 1000 pixels wide: the margin is 2, the band 10).
+    void frameAt(int x)
+    {
+        m_Tarvek.setPosition(x, 250);
+        m_Tarvek.updateScreenEdges();
+    }
+
+    tz2test::ComScope m_Com;
+    SpacesTarvek m_Tarvek; // renderer 1000 x 500
+};
+
+TEST_F(ScreenSpaceTest, TheEdgeSwitchesOncePerVisit)
+{
+    Icon* icon = iconAt(V(0.5f, 0.5f), 0.05f);
+    mark({icon});
+    drag(true);
+    struct Step {
+        int x;
+        bool screenMode;
+    } steps[] = {
+        {500, false},                          // away from the edge: armed
+        {0, true},                             // at the edge: switched, the dragged icon along
+        {0, true},    {1, true},    {6, true}, // staying at or near it: no switch back
+        {500, true},                           // inside: ready again
+        {999, false},                          // the right edge counts in screen-space mode
+        {998, false}, {500, false}, {0, true},
+    };
+    for (const Step& step : steps) {
+        frameAt(step.x);
+        EXPECT_EQ(screenMode(), step.screenMode) << "at " << step.x;
+        EXPECT_EQ(icon->isInScreenSpace(), step.screenMode) << "the held icon comes along";
+    }
+    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+}
+
+// The label fades in while the pointer nears the edge, and shows in
+// screen-space mode.
+TEST_F(ScreenSpaceTest, TheCornerLabelFollowsTheApproach)
+{
+    mark({iconAt(V(0.5f, 0.5f), 0.05f)});
+    drag(true);
+    frameAt(500);
+    EXPECT_EQ(spaces().m_fEdgeFactor, 0.0f);
+    EXPECT_FALSE(spaces().m_bEdgeShown);
+    frameAt(7); // half-way through the band
+    EXPECT_NEAR(spaces().m_fEdgeFactor, 0.5f, 0.01f);
+    EXPECT_TRUE(spaces().m_bEdgeShown);
+    EXPECT_EQ(label().getText(), L"Top Space");
+    EXPECT_NEAR(label().getColor().a, 127, 2);
+    EXPECT_NEAR(m_Tarvek.scene().m_pInfoTrBack->getColor().a, 119, 2);
+    EXPECT_FLOAT_EQ(label().getUVPosSize().right, 1.0f) << "at the monitor's right edge";
+    frameAt(500);
+    EXPECT_FALSE(spaces().m_bEdgeShown);
+    EXPECT_EQ(label().getColor().a, 0);
+
+    frameAt(0);
+    ASSERT_TRUE(screenMode());
+    EXPECT_EQ(spaces().m_fEdgeFactor, 1.0f);
+    EXPECT_EQ(label().getColor().a, 255);
+}
+
+TEST_F(ScreenSpaceTest, ADragStartedWithin12PixelsWaitsUntilItLeftTheBand)
+{
+    mark({iconAt(V(0.5f, 0.5f), 0.05f)});
+    frameAt(11); // the press, near the edge
+    drag(true);
+    frameAt(0);
+    EXPECT_FALSE(screenMode());
+    frameAt(11);
+    frameAt(0);
+    EXPECT_FALSE(screenMode()) << "still within the band";
+    frameAt(13);
+    frameAt(0);
+    EXPECT_TRUE(screenMode());
+}
+
+TEST_F(ScreenSpaceTest, NoSwitchWhileTheCameraMoves)
+{
+    mark({iconAt(V(0.5f, 0.5f), 0.05f)});
+    drag(true);
+    frameAt(500);
+    m_Tarvek.views().m_CameraMove.moving = true;
+    frameAt(0);
+    EXPECT_FALSE(screenMode());
+    m_Tarvek.setScreenSpaceMode(true);
+    EXPECT_FALSE(screenMode());
+    m_Tarvek.views().m_CameraMove.moving = false;
+    frameAt(500);
+    frameAt(0);
+    EXPECT_TRUE(screenMode());
+}
+
+// The files of the dragged icons vanished: the drag goes on without them.
+TEST_F(ScreenSpaceTest, ADragWhoseIconsVanishedReachesTheEdgeSafely)
+{
+    drag(true);
+    frameAt(500);
+    frameAt(0);
+    EXPECT_TRUE(screenMode());
+    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged) << "nothing moved";
+}
+
+TEST_F(ScreenSpaceTest, SwitchingWithoutADragUnmarksTheScreenSpaceAndShowsTheLabel)
+{
+    Icon* desk = iconAt(V(0.5f, 0.5f), 0.05f);
+    Icon* top = iconAt(V(0.5f, 0.5f), 0.05f);
+    top->setScreenSpace(true);
+    mark({desk, top});
+    m_Tarvek.setScreenSpaceMode(true);
+    EXPECT_EQ(label().getText(), L"Top Space");
+    EXPECT_EQ(label().getColor().a, 255);
+    EXPECT_EQ(m_Tarvek.scene().m_pInfoTrBack->getColor().a, 239);
+    EXPECT_EQ(spaces().m_DesktopSpaceMarked, std::vector<Icon*>{desk});
+    EXPECT_EQ(spaces().m_ScreenSpaceMarked, std::vector<Icon*>{top});
+    EXPECT_TRUE(top->isMarked()) << "entering keeps the marking";
+
+    m_Tarvek.setScreenSpaceMode(false);
+    EXPECT_FALSE(top->isMarked());
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{desk});
+    EXPECT_EQ(label().getText(), L"");
+    EXPECT_EQ(label().getColor().a, 0);
+    EXPECT_EQ(m_Tarvek.scene().m_pInfoTrBackShadow->getColor().a, 0);
+}
+
+// Into the screen space a note or picture leaves the back space first; an
+// other icon held in the back space keeps the marked icons where they are.
+TEST_F(ScreenSpaceTest, MarkedIconsMoveBetweenTheSpacesWithTheirGroups)
+{
+    m_Tarvek.setMarkedInScreenSpace(true);
+    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged) << "none marked: nothing";
+
+    Icon* note = iconAt(V(0.5f, 0.5f), 0.05f, IconKind::Text);
+    Icon* file = iconAt(V(0.2f, 0.5f), 0.05f);
+    tz2::PtrOf<Group> group = new Group;
+    file->setGroup(group.get());
+    note->setBackSpace(true);
+    mark({note, file});
+    m_Tarvek.setMarkedInScreenSpace(true);
+    EXPECT_FALSE(note->isInBackSpace());
+    EXPECT_TRUE(note->isInScreenSpace());
+    EXPECT_TRUE(file->isInScreenSpace());
+    EXPECT_TRUE(group->isInScreenSpace());
+    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+
+    m_Tarvek.setMarkedInScreenSpace(false);
+    EXPECT_FALSE(file->isInScreenSpace());
+    EXPECT_FALSE(group->isInScreenSpace());
+
+    Icon* held = iconAt(V(0.7f, 0.5f), 0.05f);
+    held->setBackSpace(true);
+    mark({held, file});
+    m_Tarvek.setMarkedInScreenSpace(true);
+    EXPECT_FALSE(file->isInScreenSpace()) << "the first marked icon lies in the back space";
+    EXPECT_TRUE(held->isInBackSpace());
+    file->setGroup(nullptr);
+}
+
+TEST(GridArrangement, RowsAndColumnsFollowTheBox)
+{
+    struct Case {
+        const char* name;
+        int count;
+        float width, height, cell;
+        int rows, columns;
+    } cases[] = {
+        {"seven in a wide box two cells high", 7, 10.0f, 2.0f, 1.0f, 2, 4},
+        {"seven in a tall box two cells wide", 7, 2.0f, 10.0f, 1.0f, 4, 2},
+        {"five in a square", 5, 3.0f, 3.0f, 1.0f, 2, 3},
+        {"ten, three cells wide, ten tall", 10, 3.0f, 10.0f, 1.0f, 4, 3},
+        {"a point: one row one cell wide", 6, 0.0f, 0.0f, 1.0f, 1, 6},
+        {"a flat box: one row", 9, 10.0f, 0.5f, 1.0f, 1, 9},
+        {"a narrow tall box: one column", 9, 0.5f, 10.0f, 1.0f, 9, 1},
+        {"icons of size 0", 4, 2.0f, 1.0f, 0.0f, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridShape shape = gridShape(c.count, c.width, c.height, c.cell);
+        EXPECT_EQ(shape.rows, c.rows);
+        EXPECT_EQ(shape.columns, c.columns);
+        EXPECT_GE(shape.rows * shape.columns, c.count);
+    }
+    const std::vector<V> places = gridPlaces(7, V(1.0f, 1.0f), V(7.0f, 3.0f), 1.0f);
+    ASSERT_EQ(places.size(), 7u);
+    EXPECT_EQ(places[3], V(7.0f, 1.0f)) << "the first row holds four";
+    EXPECT_EQ(places[4], V(1.0f, 3.0f));
+    EXPECT_EQ(places[6], V(5.0f, 3.0f));
+    const std::vector<V> point = gridPlaces(3, V(1.0f, 1.0f), V(1.0f, 1.0f), 2.0f);
+    EXPECT_EQ(point[2], V(3.0f, 1.0f)) << "spread across one cell";
+}
+
+// The marked icons between the grid anchor and the corner at the (held)
+// pointer, last marked first unless ascending; a rectangle group's corner
+// markers frame the box.
+TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
+{
+    m_Tarvek.views().m_DesktopView = CameraView{0.0f, 0.0f, 0.1f, 0.1f}; // 10 units across
+    std::vector<Icon*> icons;
+    for (int i = 0; i < 7; ++i) icons.push_back(iconAt(V(float(i), 8.0f), 0.5f));
+    mark(icons);
+    InteractionState& in = input();
+    in.m_GridAnchor = V(0.0f, 0.0f);
+    in.m_bPointerWarped = true;
+    in.m_WarpPoint = tz2::Vector2Int(500, 100); // the corner at (5, 2)
+    m_Tarvek.arrangeMarkedInRect();
+    EXPECT_EQ(in.m_pAnchorIcon, icons[0]);
+    EXPECT_FLOAT_EQ(in.m_fArrangeCellSize, 1.1f);
+    EXPECT_FLOAT_EQ(in.m_GridCorner.x, 5.0f);
+    EXPECT_FLOAT_EQ(in.m_GridCorner.y, 2.0f);
+    EXPECT_EQ(icons[6]->getCentre(), V(0.0f, 0.0f)) << "the last marked first";
+    EXPECT_FLOAT_EQ(icons[3]->getCentre().x, 5.0f);
+    EXPECT_FLOAT_EQ(icons[0]->getCentre().x, 10.0f / 3.0f);
+    EXPECT_FLOAT_EQ(icons[0]->getCentre().y, 2.0f);
+
+    m_Tarvek.currentSortOptions().ascending = true;
+    m_Tarvek.arrangeMarkedInRect();
+    EXPECT_EQ(icons[0]->getCentre(), V(0.0f, 0.0f));
+
+    // A rectangle group being drawn: its four corner markers are marked too.
+    tz2::PtrOf<Group> group = new Group;
+    for (Icon* icon : icons) group->addMember(icon);
+    const GroupMarker corners[] = {GroupMarker::CornerTopLeft, GroupMarker::CornerTopRight,
+                                   GroupMarker::CornerBottomLeft, GroupMarker::CornerBottomRight};
+    std::vector<Icon*> marked = icons;
+    for (GroupMarker corner : corners) {
+        Icon* marker = iconAt(V(0.0f, 0.0f), 0.5f, IconKind::GroupMarker);
+        group->setMarker(corner, marker);
+        marked.push_back(marker);
+    }
+    mark(marked);
+    in.m_pGridGroup = group.get();
+    in.m_GridCornerOffset = V(0.1f, 0.1f); // the corner at (6, 3)
+    m_Tarvek.arrangeMarkedInRect();
+    EXPECT_FLOAT_EQ(group->getCornerTopLeft()->getCentre().x, -0.65f);
+    EXPECT_FLOAT_EQ(group->getCornerBottomRight()->getCentre().x, 6.65f);
+    EXPECT_FLOAT_EQ(group->getCornerBottomRight()->getCentre().y, 3.65f);
+    EXPECT_FLOAT_EQ(icons[3]->getCentre().x, 6.0f) << "seven members in two rows";
+    in.m_pGridGroup = nullptr;
+    for (Icon* icon : marked) icon->setGroup(nullptr);
+
+    // One icon goes to the middle of the box.
+    mark({icons[2]});
+    in.m_pAnchorIcon = icons[2];
+    in.m_GridAnchor = V(2.0f, 2.0f);
+    m_Tarvek.arrangeMarkedInRect();
+    EXPECT_EQ(icons[2]->getCentre(), V(3.5f, 2.0f));
+
+    EXPECT_EQ(m_Tarvek.averageMarkedSize(), 1);
+    EXPECT_FLOAT_EQ(in.m_fArrangeCellSize, 1.0f);
+    mark({});
+    EXPECT_EQ(m_Tarvek.averageMarkedSize(), 0) << "nothing marked: nothing divided";
+    EXPECT_FLOAT_EQ(in.m_fArrangeCellSize, 1.0f);
+}
+
+} // namespace
