@@ -7,4 +7,3 @@
 
 // Icons and groups (TarvekIcons.cpp).
 void Tarvek::ungroupMarked(bool) {}
-
