@@ -33,6 +33,8 @@ public:
     WorkerThreads& workers() { return m_Workers; }
     TrayIcon& trayIcon() { return m_TrayIcon; }
     DesktopDialogs& dialogs() { return m_Dialogs; }
+    // The calls into other concerns; a test puts recording ones in.
+    DesktopCalls& calls() { return m_Calls; }
     ViewState& views() { return m_Views; }
     LayoutState& layout() { return m_Layout; }
     OverlayState& overlays() { return m_Overlays; }

@@ -19,9 +19,21 @@ bool isActingKey(WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE; }
 // The character messages that Enter (also with Ctrl: line feed) and Escape make.
 bool isActingCharacter(WPARAM character) { return character == L'\r' || character == L'\n' || character == 27; }
 
-LRESULT CALLBACK editKeyFilterProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+// The next control of the edit's dialog that takes the focus (the previous
+// one with Shift) gets it, its text selected as the dialog manager selects
+// it.
+void moveFocusOn(HWND edit)
+{
+    HWND next = GetNextDlgTabItem(GetParent(edit), edit, GetKeyState(VK_SHIFT) < 0);
+    if (!next || next == edit) return;
+    SetFocus(next);
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+LRESULT CALLBACK editKeyFilterProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR tabs)
 {
     EditKeyAction* action = actionOf(edit);
+    const bool tabMovesFocus = tabs != 0;
     switch (message) {
     case WM_GETDLGCODE: {
         const LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
@@ -30,6 +42,10 @@ LRESULT CALLBACK editKeyFilterProc(HWND edit, UINT message, WPARAM wParam, LPARA
         return code;
     }
     case WM_KEYDOWN:
+        if (wParam == VK_TAB && tabMovesFocus) {
+            moveFocusOn(edit);
+            return 0;
+        }
         if (!isActingKey(wParam)) break;
         if (action && *action) {
             // A copy: the action may destroy the control, and with it `action`.
@@ -38,10 +54,10 @@ LRESULT CALLBACK editKeyFilterProc(HWND edit, UINT message, WPARAM wParam, LPARA
         }
         return 0;
     case WM_KEYUP:
-        if (isActingKey(wParam)) return 0;
+        if (isActingKey(wParam) || (wParam == VK_TAB && tabMovesFocus)) return 0;
         break;
     case WM_CHAR:
-        if (isActingCharacter(wParam)) return 0;
+        if (isActingCharacter(wParam) || (wParam == L'\t' && tabMovesFocus)) return 0;
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(edit, &editKeyFilterProc, kEditKeyFilterId);
@@ -56,14 +72,14 @@ LRESULT CALLBACK editKeyFilterProc(HWND edit, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
-bool installEditKeyFilter(HWND edit, EditKeyAction action)
+bool installEditKeyFilter(HWND edit, EditKeyAction action, bool tabMovesFocus)
 {
     if (!edit || !IsWindow(edit)) return false;
     auto owned = std::make_unique<EditKeyAction>(std::move(action));
     // Put on again: the new action replaces the old one.
     EditKeyAction* previous = actionOf(edit);
     if (!SetPropW(edit, kActionProperty, owned.get())) return false;
-    if (!SetWindowSubclass(edit, &editKeyFilterProc, kEditKeyFilterId, 0)) {
+    if (!SetWindowSubclass(edit, &editKeyFilterProc, kEditKeyFilterId, tabMovesFocus ? 1 : 0)) {
         if (previous)
             SetPropW(edit, kActionProperty, previous);
         else

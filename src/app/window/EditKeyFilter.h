@@ -7,7 +7,10 @@
 // with the key at the key-down and keeps that key-down, its character and
 // its key-up from the control; every other key and message goes on
 // unchanged. It also asks the dialog manager for the two keys, so that
-// IsDialogMessage passes them to the edit.
+// IsDialogMessage passes them to the edit. On request it also moves the
+// focus on Tab (Shift+Tab: backwards) to the next control of the dialog
+// that takes it, as the dialog manager would, for dialogs run by a message
+// pump without IsDialogMessage.
 //
 // The filter lives as long as the control: it is removed, and its action
 // freed, when the control is destroyed. The action may destroy the control
@@ -24,10 +27,10 @@ namespace tz2 {
 // Called with VK_RETURN or VK_ESCAPE.
 using EditKeyAction = std::function<void(int virtualKey)>;
 
-// Puts the filter on the edit control (again: the new action replaces the
-// old one); false when `edit` is no window or the control could not be
-// subclassed.
-bool installEditKeyFilter(HWND edit, EditKeyAction action);
+// Puts the filter on the edit control (again: the new action and Tab
+// choice replace the old ones); false when `edit` is no window or the
+// control could not be subclassed.
+bool installEditKeyFilter(HWND edit, EditKeyAction action, bool tabMovesFocus = false);
 
 // The whole text of an edit (or any window), however long: what a filter's
 // action reads.

@@ -14,13 +14,18 @@ bool hasControlCharacter(const std::wstring& text)
 
 } // namespace
 
+bool isAcceptableFileTemplateName(const std::wstring& name) { return !name.empty() && !hasControlCharacter(name); }
+
+bool isAcceptableFileTemplateExtension(const std::wstring& extension)
+{
+    if (extension.empty() || hasControlCharacter(extension)) return false;
+    if (extension.find_first_of(L"<>:\"/\\|?*") != std::wstring::npos) return false;
+    return extension.find(L"..") == std::wstring::npos;
+}
+
 bool isAcceptableFileTemplate(const std::wstring& name, const std::wstring& extension)
 {
-    if (name.empty() || extension.empty()) return false;
-    if (hasControlCharacter(name) || hasControlCharacter(extension)) return false;
-    if (extension.find_first_of(L"<>:\"/\\|?*") != std::wstring::npos) return false;
-    if (extension.find(L"..") != std::wstring::npos) return false;
-    return true;
+    return isAcceptableFileTemplateName(name) && isAcceptableFileTemplateExtension(extension);
 }
 
 bool addFileTemplate(tz2::Ini& file, const std::wstring& name, const std::wstring& extension)

@@ -20,6 +20,9 @@ constexpr int kFileTemplateSlots = 50;
 // "..", none of the characters Windows forbids in names, no control
 // characters.
 bool isAcceptableFileTemplate(const std::wstring& name, const std::wstring& extension);
+// Each half of that rule.
+bool isAcceptableFileTemplateName(const std::wstring& name);
+bool isAcceptableFileTemplateExtension(const std::wstring& extension);
 
 // Adds the pair at the lowest index below 50 that has neither key (an index
 // with only one of its keys is left alone: its old half would be paired with

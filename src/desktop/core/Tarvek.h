@@ -34,6 +34,7 @@
 #include "app/WindowApplication.h"
 #include "desktop/core/AppClock.h"
 #include "desktop/core/ColorScheme.h"
+#include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/DesktopSettings.h"
 #include "desktop/core/EditorHost.h"
@@ -45,6 +46,7 @@
 #include "desktop/core/TrayIcon.h"
 #include "desktop/core/WorkerThreads.h"
 #include "desktop/interaction/CameraViews.h"
+#include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
@@ -481,11 +483,54 @@ public:
     // the next start shows the view the user left.
     void recordCameraPathAtQuit();
 
+    // ---- Hotkey groups (TarvekKeyShortcuts.cpp) --------------------------
+    // The keys bound to icons (`m_Items.m_KeyShortcuts`,
+    // items/KeyShortcutTable.h). Binding shows "keyres" for a reserved key
+    // and "noiconsmarked" without marked icons (1000 ms) and answers false;
+    // a lone marked group marker is unmarked afterwards. The caller marks
+    // the layout changed.
+    bool assignKeyShortcut(int key, const std::vector<Icon*>& marked);
+    // Flies to the key's icons: a lone group marker's whole group, a lone
+    // jump location's stored view; false when the key is not bound.
+    bool zoomToKeyShortcutIcons(int key);
+    // The same icons become the marked ones; false when the key is not bound.
+    bool selectKeyShortcutIcons(int key);
+    // The icons leave every hotkey group; their keys stay.
+    void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
+    bool hasKeyShortcutGroup(int key) const;
+
     // ---- Dialogs (TarvekDialogs.cpp) -------------------------------------
+    // The native dialogs (interaction/DesktopDialogWindows.h); handles and
+    // open flags are `m_Dialogs`', cleared as each window is destroyed.
+    // Closing with `end` destroys the window; without, only the members are
+    // cleared. Each opener brings an open one of its kind to the front.
+    // Rename (163), or Set text (166) for a text icon, on `target`, owned by
+    // the drawing window; false while either is open or when `target` is
+    // null. `openRenameDialog` chooses the target and checks it may be
+    // renamed.
+    bool openRenameDialogFor(Icon* target);
     void openRenameDialog();
     void renameTargetIcon(const std::wstring& text);
     void closeRenameDialog(bool end);
     void closeSetTextDialog(bool end);
+    // An icon is forgotten: the Rename or Set text dialog on it ends.
+    void forgetRenameTarget(Icon* icon);
+    // Search (168), owned by the helper window; marks as the text changes.
+    void openSearchDialog();
+    void closeSearchDialog(bool end);
+    // Add Filetype (167): each add through `addNewFileTemplate`; a refused
+    // pair shows why (the name, the extension, or neither: not added).
+    // Opening and closing set the add menu's hold flag.
+    void openAddFileTypeDialog();
+    void closeAddFileTypeDialog(bool end);
+    // The about box (105), with a handle of its own: scene presses leave it.
+    void openAboutDialog();
+    // The font list (165); its choice is not used.
+    void openFontListDialog();
+    void closeFontListDialog(bool end);
+    // A button press in the scene ends Rename, Set text, Search and the font
+    // list, whichever is open.
+    void closeDialogsOnScenePress();
 
     // ---- Scene editor (TarvekEditor.cpp) ---------------------------------
     // The editor's dialogs over the running scene (`m_Editor`): one Object
@@ -609,8 +654,15 @@ protected:
     // The text of "info" / `key` as the centred message for 2000 ms.
     void showLayoutMessage(const wchar_t* key);
 
+    // `m_Calls`' slots whose operations exist (TarvekDialogs.cpp).
+    void bindDesktopCalls();
+    // Every desktop dialog still open ends (the destructor).
+    void destroyDesktopDialogs();
+    DialogPlace dialogPlace(HWND owner) const;
+
     // ---- Members ---------------------------------------------------------
     DesktopDialogs m_Dialogs;
+    DesktopCalls m_Calls;
     std::vector<tz2::RectInt> m_Monitors; // virtual-screen pixels, in enumeration order
     std::wstring m_RecycleBinPath;        // shell parsing name, "/" separators ("trash")
     tz2::ComPtr<IShellFolder> m_pRecycleBinFolder;

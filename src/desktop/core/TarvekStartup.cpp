@@ -37,6 +37,7 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
     m_Workers.m_ListenToDir = m_Workers.m_Set.add(std::make_unique<ListenToDir>());
     m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
     bindYesNoActions();
+    bindDesktopCalls();
     g_pInstance = this;
     m_Workers.m_TexturePollTimer.start();
     m_Workers.m_FolderPollTimer.start();
@@ -44,8 +45,10 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
 
 Tarvek::~Tarvek()
 {
-    // Before any member goes: no worker may outlive what it uses.
+    // Before any member goes: no worker, and no dialog, may outlive what it
+    // uses.
     stopWorkers();
+    destroyDesktopDialogs();
     removeTrayIcon();
     if (g_pInstance == this) g_pInstance = nullptr;
 }

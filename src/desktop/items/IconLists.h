@@ -11,7 +11,7 @@
 // these lists includes Icon.h and Group.h.
 #pragma once
 
-#include "desktop/interaction/KeyShortcutGroup.h"
+#include "desktop/items/KeyShortcutTable.h"
 #include "fund/object/Ptr.h"
 
 #include <vector>
@@ -33,7 +33,7 @@ struct IconLists {
     std::vector<tz2::PtrOf<Group>> m_Groups;
     // The marked icons in marking order; each icon's marked flag mirrors it.
     std::vector<Icon*> m_MarkedIcons;
-    std::vector<KeyShortcutGroup> m_KeyShortcuts;
+    KeyShortcutTable m_KeyShortcuts;
 
     // Made by the scene set-up and never removed by a snapshot.
     Icon* m_pOriginIcon = nullptr;

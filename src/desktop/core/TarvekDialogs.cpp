@@ -1,0 +1,195 @@
+// Tarvek's native dialogs: opening and closing each, their members, and the calls into other concerns they make.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/FileTemplates.h"
+#include "desktop/interaction/DesktopDialogWindows.h"
+#include "desktop/items/Icon.h"
+
+namespace {
+
+// Ends the window when asked to and there is one.
+void endDialog(bool end, HWND dialog)
+{
+    if (end && dialog) DestroyWindow(dialog);
+}
+
+} // namespace
+
+// None of the operations behind the slots is built yet; each slot becomes
+// a one-line forward here once its operation is, for example
+// `m_Calls.renameTargetIcon = [this](const std::wstring& text) { renameTargetIcon(text); };`.
+void Tarvek::bindDesktopCalls() {}
+
+DialogPlace Tarvek::dialogPlace(HWND owner) const
+{
+    return DialogPlace{static_cast<HINSTANCE>(getInstanceHandle()), owner};
+}
+
+void Tarvek::destroyDesktopDialogs()
+{
+    for (HWND dialog : {m_Dialogs.m_hRenameDialog, m_Dialogs.m_hSetTextDialog, m_Dialogs.m_hSearchDialog,
+                        m_Dialogs.m_hAddFileTypeDialog, m_Dialogs.m_hFontListDialog, m_Dialogs.m_hAboutDialog})
+        if (dialog) DestroyWindow(dialog);
+}
+
+// ---- Rename and Set text ---------------------------------------------------
+
+bool Tarvek::openRenameDialogFor(Icon* target)
+{
+    DesktopDialogs& d = m_Dialogs;
+    if (d.m_bRenameDialogOpen || d.m_bSetTextDialogOpen) {
+        // One target for both: a second dialog would rename the first one's icon.
+        DialogWindow::bringToFront(d.m_bRenameDialogOpen ? d.m_hRenameDialog : d.m_hSetTextDialog);
+        return false;
+    }
+    if (!target) return false;
+    const bool text = target->getKind() == IconKind::Text;
+    std::wstring name;
+    target->getDisplayName(name);
+    m_Lang.selectGroup(L"info");
+    const DialogTexts texts{m_Lang.getText(text ? L"settextbutton" : L"renamebutton"),
+                            m_Lang.getText(text ? L"settextitle" : L"renametitle")};
+    const DialogTextAction rename = [this](const std::wstring& typed) {
+        if (m_Calls.renameTargetIcon) m_Calls.renameTargetIcon(typed);
+    };
+    HWND& handle = text ? d.m_hSetTextDialog : d.m_hRenameDialog;
+    bool& open = text ? d.m_bSetTextDialogOpen : d.m_bRenameDialogOpen;
+    const DialogWindow::DestroyedAction destroyed = [this, &handle, &open](HWND dialog) {
+        if (handle != dialog) return;
+        handle = nullptr;
+        open = false;
+        m_Dialogs.m_pRenameIcon = nullptr;
+    };
+    d.m_pRenameIcon = target;
+    const DialogPlace place = dialogPlace(getHwnd());
+    handle = text ? openSetTextWindow(place, texts, name, rename, destroyed)
+                  : openRenameWindow(place, texts, name, rename, destroyed);
+    open = handle != nullptr;
+    if (!handle) d.m_pRenameIcon = nullptr;
+    return open;
+}
+
+void Tarvek::closeRenameDialog(bool end)
+{
+    endDialog(end, m_Dialogs.m_hRenameDialog);
+    m_Dialogs.m_pRenameIcon = nullptr;
+    m_Dialogs.m_hRenameDialog = nullptr;
+    m_Dialogs.m_bRenameDialogOpen = false;
+}
+
+void Tarvek::closeSetTextDialog(bool end)
+{
+    endDialog(end, m_Dialogs.m_hSetTextDialog);
+    m_Dialogs.m_pRenameIcon = nullptr;
+    m_Dialogs.m_hSetTextDialog = nullptr;
+    m_Dialogs.m_bSetTextDialogOpen = false;
+}
+
+void Tarvek::forgetRenameTarget(Icon* icon)
+{
+    if (!icon || m_Dialogs.m_pRenameIcon != icon) return;
+    closeRenameDialog(true);
+    closeSetTextDialog(true);
+}
+
+// ---- Search ------------------------------------------------------------------
+
+void Tarvek::openSearchDialog()
+{
+    if (m_Dialogs.m_hSearchDialog) {
+        DialogWindow::bringToFront(m_Dialogs.m_hSearchDialog);
+        return;
+    }
+    m_Lang.selectGroup(L"info");
+    const DialogTexts texts{m_Lang.getText(L"searchbutton"), m_Lang.getText(L"searchtitle")};
+    SearchActions actions;
+    actions.mark = [this](const std::wstring& text) {
+        if (m_Calls.selectByName) m_Calls.selectByName(text);
+    };
+    actions.showCount = [this] {
+        if (m_Calls.showFoundCount) m_Calls.showFoundCount();
+    };
+    m_Dialogs.m_hSearchDialog =
+        openSearchWindow(dialogPlace(getHelperHwnd()), texts, std::move(actions), [this](HWND dialog) {
+            if (m_Dialogs.m_hSearchDialog == dialog) closeSearchDialog(false);
+        });
+    m_Dialogs.m_bSearchDialogOpen = m_Dialogs.m_hSearchDialog != nullptr;
+}
+
+void Tarvek::closeSearchDialog(bool end)
+{
+    endDialog(end, m_Dialogs.m_hSearchDialog);
+    m_Dialogs.m_hSearchDialog = nullptr;
+    m_Dialogs.m_bSearchDialogOpen = false;
+}
+
+// ---- Add Filetype --------------------------------------------------------------
+
+void Tarvek::openAddFileTypeDialog()
+{
+    m_Dialogs.m_bAddMenuHold = true;
+    if (m_Dialogs.m_hAddFileTypeDialog) {
+        DialogWindow::bringToFront(m_Dialogs.m_hAddFileTypeDialog);
+        return;
+    }
+    const AddFileTypeAction add = [this](const std::wstring& name, const std::wstring& extension) {
+        if (addNewFileTemplate(name, extension)) return;
+        const wchar_t* why = !isAcceptableFileTemplateName(name)             ? L"filetypebadname"
+                             : !isAcceptableFileTemplateExtension(extension) ? L"filetypebadext"
+                                                                             : L"filetypenotadded";
+        m_Lang.selectGroup(L"info");
+        showCentredMessage(m_Lang.getText(why), 2000.0f);
+    };
+    m_Dialogs.m_hAddFileTypeDialog = openAddFileTypeWindow(dialogPlace(getHwnd()), add, [this](HWND dialog) {
+        if (m_Dialogs.m_hAddFileTypeDialog == dialog) closeAddFileTypeDialog(false);
+    });
+    m_Dialogs.m_bAddFileTypeDialogOpen = m_Dialogs.m_hAddFileTypeDialog != nullptr;
+}
+
+void Tarvek::closeAddFileTypeDialog(bool end)
+{
+    endDialog(end, m_Dialogs.m_hAddFileTypeDialog);
+    m_Dialogs.m_hAddFileTypeDialog = nullptr;
+    m_Dialogs.m_bAddFileTypeDialogOpen = false;
+    m_Dialogs.m_bAddMenuHold = true;
+}
+
+// ---- About box and font list -----------------------------------------------------
+
+void Tarvek::openAboutDialog()
+{
+    if (m_Dialogs.m_hAboutDialog) {
+        DialogWindow::bringToFront(m_Dialogs.m_hAboutDialog);
+        return;
+    }
+    m_Dialogs.m_hAboutDialog = openAboutWindow(dialogPlace(getHwnd()), [this](HWND dialog) {
+        if (m_Dialogs.m_hAboutDialog == dialog) m_Dialogs.m_hAboutDialog = nullptr;
+    });
+}
+
+void Tarvek::openFontListDialog()
+{
+    if (m_Dialogs.m_hFontListDialog) {
+        DialogWindow::bringToFront(m_Dialogs.m_hFontListDialog);
+        return;
+    }
+    m_Dialogs.m_hFontListDialog = openFontListWindow(dialogPlace(getHwnd()), [this](HWND dialog) {
+        if (m_Dialogs.m_hFontListDialog == dialog) closeFontListDialog(false);
+    });
+    m_Dialogs.m_bFontListDialogOpen = m_Dialogs.m_hFontListDialog != nullptr;
+}
+
+void Tarvek::closeFontListDialog(bool end)
+{
+    endDialog(end, m_Dialogs.m_hFontListDialog);
+    m_Dialogs.m_hFontListDialog = nullptr;
+    m_Dialogs.m_bFontListDialogOpen = false;
+}
+
+void Tarvek::closeDialogsOnScenePress()
+{
+    if (m_Dialogs.m_bRenameDialogOpen) closeRenameDialog(true);
+    if (m_Dialogs.m_bSetTextDialogOpen) closeSetTextDialog(true);
+    if (m_Dialogs.m_bSearchDialogOpen) closeSearchDialog(true);
+    if (m_Dialogs.m_bFontListDialogOpen) closeFontListDialog(true);
+}

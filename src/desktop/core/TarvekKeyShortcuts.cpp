@@ -1,0 +1,49 @@
+// Tarvek's hotkey groups: binding the marked icons to a key, flying to them and marking them.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/items/Icon.h"
+
+bool Tarvek::assignKeyShortcut(int key, const std::vector<Icon*>& marked)
+{
+    const wchar_t* refusal = KeyShortcutTable::isReservedKey(key) ? L"keyres"
+                             : marked.empty()                     ? L"noiconsmarked"
+                                                                  : nullptr;
+    if (refusal) {
+        m_Lang.selectGroup(L"textcenter");
+        showCentredMessage(m_Lang.getText(refusal), 1000.0f);
+        return false;
+    }
+    m_Items.m_KeyShortcuts.bind(key, marked);
+    if (m_Calls.isSingleMarkedGroupMarker && m_Calls.isSingleMarkedGroupMarker() && m_Calls.unmarkAll)
+        m_Calls.unmarkAll();
+    return true;
+}
+
+bool Tarvek::zoomToKeyShortcutIcons(int key)
+{
+    KeyShortcutTable::Targets targets;
+    if (!m_Items.m_KeyShortcuts.findTargets(key, targets)) return false;
+    if (targets.kind == KeyShortcutTable::TargetKind::JumpLocation) {
+        targets.icons.front()->flyToStoredView();
+        return true;
+    }
+    m_Views.m_ZoomTargets = std::move(targets.icons);
+    if (m_Calls.zoomToTargetIcons) m_Calls.zoomToTargetIcons();
+    return true;
+}
+
+bool Tarvek::selectKeyShortcutIcons(int key)
+{
+    KeyShortcutTable::Targets targets;
+    if (!m_Items.m_KeyShortcuts.findTargets(key, targets)) return false;
+    if (m_Calls.unmarkAll) m_Calls.unmarkAll();
+    for (Icon* icon : targets.icons) {
+        icon->setMarked(true);
+        m_Items.m_MarkedIcons.push_back(icon);
+    }
+    return true;
+}
+
+void Tarvek::removeFromKeyShortcutGroups(const std::vector<Icon*>& icons) { m_Items.m_KeyShortcuts.remove(icons); }
+
+bool Tarvek::hasKeyShortcutGroup(int key) const { return m_Items.m_KeyShortcuts.hasGroup(key); }
