@@ -123,6 +123,26 @@ std::string readFileBytes(const std::wstring& path)
     return std::string(bytes.data(), size);
 }
 
+int countThreadWindowsTitled(const std::wstring& title)
+{
+    struct Count {
+        const std::wstring& title;
+        int count;
+    } count{title, 0};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* c = reinterpret_cast<Count*>(data);
+            const int length = GetWindowTextLengthW(window);
+            std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+            text.resize(static_cast<size_t>(GetWindowTextW(window, &text[0], length + 1)));
+            if (IsWindowVisible(window) && text == c->title) ++c->count;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.count;
+}
+
 std::string asUtf16(const std::string& latin1)
 {
     std::string bytes = "\xFF\xFE";

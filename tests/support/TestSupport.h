@@ -40,6 +40,9 @@ std::wstring sourceDir();
 // A file's whole content as bytes, or "<unreadable>" when it cannot be read.
 std::string readFileBytes(const std::wstring& path);
 
+// How many visible windows of the calling thread bear exactly this title.
+int countThreadWindowsTitled(const std::wstring& title);
+
 // The bytes of a UTF-16LE file with its byte-order mark whose code units are
 // the given bytes, each widened.
 std::string asUtf16(const std::string& latin1);

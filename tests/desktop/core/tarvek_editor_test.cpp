@@ -17,24 +17,7 @@ namespace {
 
 using tz2test::TestTarvek;
 
-int windowsTitled(const wchar_t* title)
-{
-    struct Count {
-        const wchar_t* title;
-        int count;
-    } count{title, 0};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) {
-            auto* c = reinterpret_cast<Count*>(data);
-            wchar_t text[64] = {};
-            GetWindowTextW(window, text, 64);
-            if (IsWindowVisible(window) && std::wstring(text) == c->title) ++c->count;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count.count;
-}
+using tz2test::countThreadWindowsTitled;
 
 TEST(TarvekEditor, WOpensTheThreeDialogsOnceAndOneTree)
 {
@@ -45,9 +28,9 @@ TEST(TarvekEditor, WOpensTheThreeDialogsOnceAndOneTree)
     tarvek.setKeepRunning(false);
     tarvek.openSceneEditor();
     tarvek.openSceneEditor();
-    EXPECT_EQ(windowsTitled(L"Object Tree"), 1);
-    EXPECT_EQ(windowsTitled(L"Add Object"), 1);
-    EXPECT_EQ(windowsTitled(L"Edit Object"), 1);
+    EXPECT_EQ(countThreadWindowsTitled(L"Object Tree"), 1);
+    EXPECT_EQ(countThreadWindowsTitled(L"Add Object"), 1);
+    EXPECT_EQ(countThreadWindowsTitled(L"Edit Object"), 1);
     EXPECT_TRUE(tarvek.isObjectTreeDialogOpen());
     EXPECT_NE(tarvek.getObjectTreeDialog(), nullptr);
     EXPECT_TRUE(tarvek.dialogs().m_bAddObjectDialogOpen);

@@ -235,7 +235,9 @@ TEST_F(HotkeyTest, ReservedKeysAreRefusedOthersBind)
     for (const Case& c : cases) {
         EXPECT_EQ(m_Tarvek.assignKeyShortcut(c.key, {icon}), c.binds) << c.name;
         EXPECT_EQ(m_Tarvek.hasKeyShortcutGroup(c.key), c.binds) << c.name;
-        if (c.binds) EXPECT_EQ(icon->getKeyShortcuts(), std::vector<int>{c.key}) << c.name;
+        if (c.binds) {
+            EXPECT_EQ(icon->getKeyShortcuts(), std::vector<int>{c.key}) << c.name;
+        }
     }
     EXPECT_EQ(m_Message.getText(), L"Key reserved") << "the first refusal's message";
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{icon}) << "a file stays marked";
