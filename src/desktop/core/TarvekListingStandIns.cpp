@@ -23,10 +23,8 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
         std::remove_if(icons.begin(), icons.end(), [icon](const tz2::PtrOf<Icon>& held) { return held.get() == icon; }),
         icons.end());
     if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
-    for (KeyShortcutGroup& group : m_Items.m_KeyShortcuts) eraseAll(group.icons, icon);
-    m_Items.m_KeyShortcuts.erase(std::remove_if(m_Items.m_KeyShortcuts.begin(), m_Items.m_KeyShortcuts.end(),
-                                                [](const KeyShortcutGroup& group) { return group.icons.empty(); }),
-                                 m_Items.m_KeyShortcuts.end());
+    m_Items.m_KeyShortcuts.forgetIcon(icon);
+    forgetRenameTarget(icon);
     eraseAll(m_Views.m_ZoomTargets, icon);
     eraseAll(m_Views.m_CarriedIcons, icon);
     eraseAll(m_Spaces.m_ScreenSpaceMarked, icon);

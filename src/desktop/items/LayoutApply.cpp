@@ -444,20 +444,7 @@ private:
         }
     }
 
-    void rebuildKeyShortcuts()
-    {
-        std::vector<KeyShortcutGroup>& table = m_Host.items.m_KeyShortcuts;
-        table.clear();
-        for (const tz2::PtrOf<Icon>& icon : m_Host.items.m_Icons)
-            for (int key : icon->getKeyShortcuts()) {
-                const auto entry = std::find_if(table.begin(), table.end(),
-                                                [key](const KeyShortcutGroup& group) { return group.key == key; });
-                if (entry != table.end())
-                    entry->icons.push_back(icon.get());
-                else
-                    table.push_back(KeyShortcutGroup{key, {icon.get()}});
-            }
-    }
+    void rebuildKeyShortcuts() { m_Host.items.m_KeyShortcuts.rebuildFromIcons(m_Host.items.m_Icons); }
 
     void completeMarkedGroups()
     {

@@ -122,7 +122,7 @@ protected:
         }
         for (const tz2::PtrOf<Icon>& icon : items.m_RemovedIcons) EXPECT_EQ(icon->getGroup(), nullptr);
         for (const Icon* icon : items.m_MarkedIcons) EXPECT_TRUE(listed.count(icon));
-        for (const KeyShortcutGroup& keys : items.m_KeyShortcuts)
+        for (const KeyShortcutGroup& keys : items.m_KeyShortcuts.getGroups())
             for (const Icon* icon : keys.icons) EXPECT_TRUE(listed.count(icon));
     }
 
@@ -158,8 +158,8 @@ TEST_F(LayoutApplyTest, ACapturedLayoutComesBackWhole)
     jump->setId(m_Tarvek.allocateIconId());
     jump->rename(L"Holiday");
     jump->setStoredView(true, V(0.25f, -3.0f), 2.5f, 1.5f);
-    a->addKeyShortcut('A', false);
-    a->addKeyShortcut(VK_F2, false);
+    a->addKeyShortcut('1', false);
+    b->addKeyShortcut(VK_F5, false);
     b->setColor(IconColorSlot::IconTextMarked, tz2::ColorRGBAUChar(10, 20, 30, 255));
     c->setScreenSpace(true);
     m_Tarvek.input().m_GridAnchor = V(4.0f, 4.0f);
@@ -188,8 +188,8 @@ TEST_F(LayoutApplyTest, ACapturedLayoutComesBackWhole)
     const LayoutSnapshot after = captureLayout(m_Tarvek.items());
     EXPECT_TRUE(before == withNearFloatsAligned(before, after));
     EXPECT_EQ(m_Tarvek.items().m_Icons.size(), before.icons.size()) << "nothing made, nothing removed";
-    ASSERT_EQ(m_Tarvek.items().m_KeyShortcuts.size(), 2u) << "the key table is built again";
-    EXPECT_EQ(m_Tarvek.items().m_KeyShortcuts[0].icons, std::vector<Icon*>{a});
+    ASSERT_EQ(m_Tarvek.items().m_KeyShortcuts.getGroups().size(), 2u) << "the key table is built again";
+    EXPECT_EQ(m_Tarvek.items().m_KeyShortcuts.getGroups()[0].icons, std::vector<Icon*>{a});
     EXPECT_EQ(line->getMembers().front(), line->getLineStart());
     EXPECT_EQ(line->getMembers().back(), line->getLineEnd());
     expectConsistent();
@@ -260,8 +260,7 @@ TEST_F(LayoutApplyTest, GroupsWithoutTheirMarkersAreDissolvedAndNoPointerToARemo
     Icon* topLeft = rectangle->getCornerTopLeft();
     Icon* start = line->getLineStart();
     m_Tarvek.items().m_MarkedIcons = {start, a};
-    start->addKeyShortcut('S', false);
-    m_Tarvek.items().m_KeyShortcuts.push_back(KeyShortcutGroup{'S', {start}});
+    ASSERT_TRUE(m_Tarvek.items().m_KeyShortcuts.bind('1', {start}));
     LayoutSnapshot snapshot = captureLayout(m_Tarvek.items());
 
     // The line's end marker is not in the snapshot; the rectangle's top-left
@@ -287,7 +286,7 @@ TEST_F(LayoutApplyTest, GroupsWithoutTheirMarkersAreDissolvedAndNoPointerToARemo
     EXPECT_EQ(d->getGroup(), kept);
     for (Icon* marker : {end, topLeft, start}) EXPECT_TRUE(isRemoved(marker)) << "markers without their group go";
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{a});
-    EXPECT_TRUE(m_Tarvek.items().m_KeyShortcuts.empty());
+    EXPECT_TRUE(m_Tarvek.items().m_KeyShortcuts.getGroups().empty());
     expectConsistent();
 }
 
