@@ -559,8 +559,9 @@ TEST_F(DialogTest, EveryEndingClearsTheMembers)
 
 // The caret blinks through the system's timer, which changes nothing of the
 // scene: the loop at rest renders no frame for it. Another test's window
-// taking the foreground sends messages of its own (and takes the caret):
-// such a rest is measured again.
+// taking the foreground sends messages of its own (and takes the caret), and
+// the shared display may send one now and then: such a rest is measured
+// again. A blinking caret that woke the loop would give frames in every rest.
 TEST_F(DialogTest, AnOpenDialogWithABlinkingCaretRendersNoFrameAtRest)
 {
     m_Tarvek.openSearchDialog();
@@ -568,7 +569,7 @@ TEST_F(DialogTest, AnOpenDialogWithABlinkingCaretRendersNoFrameAtRest)
     ASSERT_TRUE(IsWindow(dialog));
     bool rested = false;
     long frames = 0;
-    for (int attempt = 0; attempt < 5 && !rested; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !(rested && frames == 0); ++attempt) {
         SetForegroundWindow(dialog);
         SetFocus(edit(dialog));
         m_Tarvek.pump();
