@@ -9,6 +9,8 @@
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/SpriteBlock.h"
 #include "scene/graphic/Text.h"
+#include "scene/graphic/postprocess/PostProcess.h"
+#include "scene/renderop/Clear.h"
 #include "scene/texture/Texture.h"
 
 #include <cwchar>

@@ -8,14 +8,17 @@
 // Main thread only.
 #pragma once
 
+#include "desktop/core/SelectionAids.h"
 #include "fund/object/Ptr.h"
 
 #include <vector>
 
 namespace tz2 {
 class Circle;
+class Clear;
 class Line;
 class Node;
+class PostProcess;
 class Rect;
 class RenderBlock;
 class Sprite;
@@ -32,9 +35,9 @@ class Texture;
     X(m_pScreenSpace1, "screenspace1", tz2::Node)                     \
     X(m_pScreenSpace2, "screenspace2", tz2::Node)                     \
     X(m_pBackSpace, "backspace", tz2::Node)                           \
-    X(m_pPpRect, "pprect", tz2::Node)                                 \
-    X(m_pPpScreenRect, "ppscreenrect", tz2::Node)                     \
-    X(m_pPpWorld, "ppworld", tz2::Node)                               \
+    X(m_pPpRect, "pprect", tz2::PostProcess)                          \
+    X(m_pPpScreenRect, "ppscreenrect", tz2::PostProcess)              \
+    X(m_pPpWorld, "ppworld", tz2::PostProcess)                        \
     X(m_pPpWorldTs, "ppworldts", tz2::Node)                           \
     X(m_pPpColor, "ppcolor", tz2::Node)                               \
     X(m_pPpAddBar, "ppaddbar", tz2::Node)                             \
@@ -98,7 +101,7 @@ class Texture;
     X(m_pCursorText2, "cursortext2", tz2::Text)                       \
     X(m_pCursorBack, "cursorback", tz2::Sprite)                       \
     X(m_pCursorBackShadow, "cursorbackshadow", tz2::Sprite)           \
-    X(m_pClearBack, "clearback", tz2::Node)
+    X(m_pClearBack, "clearback", tz2::Clear)
 
 struct SceneElements {
     SceneElements();
@@ -131,6 +134,8 @@ struct SceneElements {
     tz2::PtrOf<tz2::Texture> m_pLoopCursorTexture;
     int m_iCursorMode = 0;
 
-    // Lines of the selection aids not in use (linked under "lines").
-    std::vector<tz2::PtrOf<tz2::Line>> m_LinePool;
+    // Lines of the selection aids not in use (linked under "lines"), and
+    // those that show the free-line stroke now.
+    LinePool m_LinePool;
+    std::vector<tz2::PtrOf<tz2::Line>> m_StrokeLines;
 };

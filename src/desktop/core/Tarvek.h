@@ -34,6 +34,7 @@
 #include "app/WindowApplication.h"
 #include "desktop/core/AppClock.h"
 #include "desktop/core/ColorScheme.h"
+#include "desktop/core/CursorMode.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/DesktopSettings.h"
@@ -271,6 +272,7 @@ public:
     bool noMarkedInBackSpace() const;
     bool areMarkedAllPictures() const;
     bool isSingleMarkedGroupMarker() const;
+    bool isMarkedOneWholeGroup() const;
     bool isTopBarElement(Icon* icon) const;
     bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
     void buildSelectionRects();
@@ -332,6 +334,42 @@ public:
     void showInfoPanelText(const std::wstring& text);
     // The hover help next to the pointer; the empty text hides it.
     void setHelpText(const std::wstring& text);
+
+    // ---- The frame's selection aids, cursor and screen effects (TarvekSelectionAids.cpp)
+    // Phases of `updateFrame`, each named by its place in the frame. The
+    // logic is core/SelectionAids.h, core/CursorMode.h and
+    // core/ScreenEffects.h; a scene element the scene lacks is skipped.
+    // Phase 2: the rubber band, the brush's outer ring and the selection
+    // plates' frames in the selection colour of the frame (plates at alpha 60).
+    void colourSelectionAids();
+    // Phase 14: `m_Scene.m_iCursorMode` from the buttons, drags and the top
+    // bar (still the previous frame's hovered icon).
+    void updateCursorMode();
+    // Phase 16: the zoom rectangle's parameters, the corner label "infotr"
+    // made transparent, the screen edges and the back-space edge (which may
+    // show it again), then the zoom-out rectangle's parameters.
+    void updateEdgesAndZoomEffect();
+    // Phase 17: the rubber band and `m_Input.m_SelectionRect` of a running
+    // rectangle selection; both frames empty otherwise.
+    void updateSelectionRectangle();
+    // Phase 21: the brush's start point and rings, the free-line stroke's
+    // lines (taken from the line pool).
+    void updateBrushAndStroke();
+    // Phase 23: the cursor sprite's picture, size and place, and which of it
+    // and the system cursor is seen.
+    void updateCursorSprite();
+    // Phase 24: the clear colour, the scene bounds, the part of the view the
+    // scene covers and the world's tint.
+    void updateSceneEffects();
+
+    // ---- The frame's help texts (TarvekFrameHelp.cpp) --------------------
+    // The help rules (core/HelpRules.h) run on `helpFrame`. Phase 15: before
+    // the hover pick, the focal-depth hint (which may turn the cursor to
+    // zoom) and the early hover help; phase 19: the info panel's text and
+    // the hover help after the pick; phase 22: the group-drawing hints.
+    void updateFirstHelpTexts();
+    void updateInfoPanelText();
+    void updateGroupDrawingHints();
 
     // ---- Popup menus and the top bar (TarvekMenus.cpp) -------------------
     // Each popup menu's operations forward to its frame in `m_Menus`
@@ -637,6 +675,19 @@ protected:
     bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
     // The corner label "infotr" with its back and shadow, for the mode.
     void showScreenSpaceLabel(bool on);
+
+    // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
+    // The active view and the renderer's size.
+    ViewToPixels viewToPixels() const;
+    CursorModeInput cursorModeInput() const;
+    // One of the top bar's six buttons.
+    bool isTopBarButton(const Icon* icon) const;
+    // The frame's state as the help rules read it; `withMarkedFiles` adds
+    // the marked files' count, size and the first one's date (read again).
+    HelpFrame helpFrame(bool withMarkedFiles);
+    // A new stroke or frame line under "lines", drawn; the render lists are
+    // refilled.
+    tz2::PtrOf<tz2::Line> makePooledLine();
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     // The files' folder ("configappdata"), created when missing.

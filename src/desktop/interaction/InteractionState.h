@@ -10,6 +10,7 @@
 #pragma once
 
 #include "desktop/interaction/SelectionTool.h"
+#include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 
 #include <vector>
@@ -84,6 +85,7 @@ struct InteractionState {
     bool m_bSelectAllDepths = true;
     bool m_bSelectionPending = false;
     tz2::Vector2Float m_SelectionStart{0.0f, 0.0f};
+    tz2::RectFloat m_SelectionRect; // the running rectangle selection, scene units of the active space
     bool m_bRectSelecting = false;
     bool m_bBrushSelecting = false;
     bool m_bStrokeSelecting = false;
@@ -102,6 +104,8 @@ struct InteractionState {
     bool m_bPanning = false;
     bool m_bPointerWarped = false;
     tz2::Vector2Int m_WarpPoint{0, 0};
+    // A zoom rectangle is drawn (middle modes 0 and 2).
+    bool isZoomRectActive() const { return m_bMiddleMode && (m_iMiddleModeKind == 0 || m_iMiddleModeKind == 2); }
 
     // Resizing a back-space picture by a corner handle.
     bool m_bResizing = false;

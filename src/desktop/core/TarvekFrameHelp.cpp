@@ -1,0 +1,144 @@
+// Tarvek's frame phases that choose the hover help and the info panel's text, and the frame state the help rules read.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+
+HelpFrame Tarvek::helpFrame(bool withMarkedFiles)
+{
+    HelpFrame frame(m_Lang);
+    frame.showHelp = m_Settings.m_bShowHelp;
+
+    frame.leftDown = m_Input.m_bLeftDown;
+    frame.dragMoved = m_Input.m_bLeftDragged;
+    frame.iconDrag = m_Input.m_bDraggingMarked;
+    frame.pressedIcon = m_Input.m_pAnchorIcon != nullptr;
+    frame.middleDrag = m_Input.m_bMiddleMode;
+    frame.rightDown = m_Input.m_bRightDown;
+    frame.ctrlHeld = m_Input.m_bCtrlHeld;
+    frame.shiftHeld = m_Input.m_bShiftHeld;
+
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    frame.hoveredIcon = hovered;
+    frame.hoveredUnselectableIcon = m_Hover.m_pHoveredUnselectableIcon;
+    frame.iconHovered = m_Hover.m_bIconHovered;
+    if (hovered) {
+        frame.hoveredMarked = hovered->isMarked();
+        frame.hoveredHelpText = hovered->getHelpText();
+        frame.hoveredCursorText = hovered->getCursorText();
+        frame.hoveredIsMoveOrZoomButton = hovered == m_TopBar.m_pMoveButton || hovered == m_TopBar.m_pZoomButton;
+        if (Group* group = hovered->getGroup()) {
+            frame.hoveredIsGroupMarker = group->isMarker(hovered);
+            frame.hoveredGroupFullyMarked = frame.hoveredIsGroupMarker && group->isFullyMarked();
+        }
+    }
+    // A shortcut's folder and program tests go through the shell: asked
+    // once per icon dragged over, not in every frame of the drag.
+    if (frame.iconDrag && hovered && !frame.hoveredMarked) {
+        m_Overlays.m_HoveredKinds.refresh(hovered, [hovered](bool& folder, bool& program) {
+            folder = hovered->isFolder();
+            program = hovered->isProgram();
+        });
+        frame.hoveredIsFolder = m_Overlays.m_HoveredKinds.isFolder();
+        frame.hoveredIsProgram = m_Overlays.m_HoveredKinds.isProgram();
+        if (frame.hoveredIsProgram) frame.hoveredFileName = hovered->getFile().getName();
+    }
+    frame.handleHovered = m_Hover.m_bOverResizeHandle;
+    frame.pointerOnCloseButton = m_TopBar.m_bBarCloseHovered;
+    frame.groupUnderDrag = m_Input.m_pDropGroup != nullptr;
+
+    const CursorModeInput cursor = cursorModeInput();
+    frame.moveButtonActs = moveButtonActs(cursor);
+    frame.moveButtonOn = cursor.moveButtonOn;
+    frame.zoomButtonOn = cursor.zoomButtonOn;
+    frame.zoomRect = m_Input.isZoomRectActive();
+    frame.zoomDirection = m_Input.m_iMiddleModeKind;
+    frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
+    frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
+    frame.pointerX = getNormalizedX();
+    frame.edgeBand = m_Spaces.m_fEdgeBand;
+    frame.jumpPlacementPending = m_Input.m_bJumpIconAwaitingView;
+    frame.shortcutKeyAwaited = m_Input.m_bShortcutAssignArmed;
+    frame.unzipPending = m_Input.m_bUnzipPending;
+
+    // A group drawing is an arrangement of its shape: armed once the shape
+    // is chosen, started once its fixed point is set, dragged while the left
+    // button holds it.
+    const struct {
+        bool armed;
+        bool started;
+    } shapes[HelpFrame::ShapeCount] = {
+        {m_Input.m_bLineArrange, m_Input.m_bLineAnchorSet},
+        {m_Input.m_bGridArrange, m_Input.m_bGridAnchorSet},
+        {m_Input.m_bStrokeArrange, m_Input.m_bStrokeAnchorSet},
+    };
+    for (int shape = 0; shape < HelpFrame::ShapeCount; ++shape) {
+        frame.drawing[shape].armed = shapes[shape].armed;
+        frame.drawing[shape].started = shapes[shape].armed && shapes[shape].started;
+        frame.drawing[shape].dragging = frame.drawing[shape].started && m_Input.m_bLeftDown;
+    }
+
+    for (int menu = 0; menu < kPopupMenuCount; ++menu) {
+        const PopupMenuFrame& popup = m_Menus[static_cast<PopupMenuId>(menu)];
+        frame.menuOpen[menu] = popup.isOpen();
+        frame.menuRow[menu] = popup.getState().m_iHoveredId;
+    }
+    const GestureMenu* gestures[HelpFrame::GestureCount] = {};
+    gestures[HelpFrame::GestureSelectGroup] = &m_Gestures.m_SelectGroupGestureMenu;
+    gestures[HelpFrame::GestureSelection] = &m_Gestures.m_SelectionGestureMenu;
+    gestures[HelpFrame::GestureNavigation] = &m_Gestures.m_NavigationGestureMenu;
+    for (int gesture = 0; gesture < HelpFrame::GestureCount; ++gesture) {
+        frame.gestures[gesture].shown = gestures[gesture]->isOpen();
+        frame.gestures[gesture].sector = gestures[gesture]->getHovered();
+    }
+    if (m_Gestures.m_bSortingCircleShown)
+        for (int option = 0; option < GestureState::SortingOptionCount; ++option)
+            frame.sortingLit[option] = m_Gestures.m_SortingLit[option];
+    frame.yesNoShown = m_Gestures.m_YesNoQuestion.isShown();
+    if (frame.yesNoShown) frame.yesNoText = m_Gestures.m_YesNoQuestion.getText();
+    frame.deleteGesture = m_Gestures.m_bDeleteGestureActive;
+
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    frame.markedCount = static_cast<int>(marked.size());
+    if (withMarkedFiles && !marked.empty()) {
+        if (frame.showHelp) {
+            if (marked.size() >= 2)
+                frame.markedOneWholeGroup = isMarkedOneWholeGroup();
+            else
+                frame.singleMarkedGroupMarker = isSingleMarkedGroupMarker();
+        }
+        for (const Icon* icon : marked)
+            if (icon) frame.markedSize += fileSize64(icon->getFileSizeHigh(), icon->getFileSizeLow());
+        // A date that cannot be read leaves the icon's previous one.
+        if (Icon* first = marked.front()) {
+            first->readFileDate();
+            frame.firstMarkedDate = first->getDate();
+        }
+    }
+    return frame;
+}
+
+void Tarvek::updateFirstHelpTexts()
+{
+    const FirstHelp help = firstHelpTexts(helpFrame(false));
+    m_Hover.m_bFocalDepthHint = help.focalDepthHint;
+    // The icon stays for the left release, which takes it as its nearest.
+    if (help.focalDepthHint) m_Hover.m_pFocalDepthIcon = help.focalDepthIcon;
+    if (help.zoomCursor) m_Scene.m_iCursorMode = CursorZoom;
+    if (help.hover) setHelpText(*help.hover);
+}
+
+void Tarvek::updateInfoPanelText()
+{
+    const PanelHelp help = panelHelpTexts(helpFrame(true));
+    if (help.hoverOpenWithMenu) hoverOpenWithMenu();
+    showInfoPanelText(help.panelText);
+    if (help.hover) setHelpText(*help.hover);
+}
+
+void Tarvek::updateGroupDrawingHints()
+{
+    const GroupDrawingHelp help = groupDrawingHelpTexts(helpFrame(false));
+    if (help.hover) setHelpText(*help.hover);
+    if (help.iconHovered) m_Hover.m_bIconHovered = true;
+}

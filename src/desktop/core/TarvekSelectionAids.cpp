@@ -1,0 +1,198 @@
+// Tarvek's frame phases that place the selection aids, the cursor and the screen effects, and the line pool.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/ScreenEffects.h"
+#include "desktop/items/Icon.h"
+#include "fund/object/PropertyTags.h"
+#include "scene/graphic/Circle.h"
+#include "scene/graphic/Line.h"
+#include "scene/graphic/Rect.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+#include "scene/graphic/postprocess/PostProcess.h"
+#include "scene/renderop/Clear.h"
+#include "scene/texture/Texture.h"
+
+namespace {
+
+const tz2::ColorRGBAUChar kOpaqueWhite(255, 255, 255, 255);
+
+void placeRing(tz2::Circle* circle, const BrushRing& ring)
+{
+    if (!circle) return;
+    circle->setRadius(ring.radius);
+    circle->setCenter(ring.centre);
+    if (ring.setsColor) circle->setColor(ring.color);
+}
+
+} // namespace
+
+ViewToPixels Tarvek::viewToPixels() const
+{
+    ViewToPixels mapping;
+    mapping.view = CameraView{getViewOffsetX(), getViewOffsetY(), getViewZoomX(), getViewZoomY()};
+    mapping.width = m_SceneHost.getRendererWidth();
+    mapping.height = m_SceneHost.getRendererHeight();
+    return mapping;
+}
+
+bool Tarvek::isTopBarButton(const Icon* icon) const
+{
+    if (!icon) return false;
+    const Icon* const buttons[] = {m_TopBar.m_pHideButton, m_TopBar.m_pAboutButton, m_TopBar.m_pUndoButton,
+                                   m_TopBar.m_pRedoButton, m_TopBar.m_pMoveButton,  m_TopBar.m_pZoomButton};
+    for (const Icon* button : buttons)
+        if (button == icon) return true;
+    return false;
+}
+
+CursorModeInput Tarvek::cursorModeInput() const
+{
+    const Icon* hovered = m_Hover.m_pHoveredIcon;
+    CursorModeInput input;
+    input.moveButtonOn = isMoveButtonOn();
+    input.zoomButtonOn = isZoomButtonOn();
+    input.iconHovered = hovered != nullptr;
+    input.hoveredIsMoveOrZoomButton =
+        hovered && (hovered == m_TopBar.m_pMoveButton || hovered == m_TopBar.m_pZoomButton);
+    input.rightDown = m_Input.m_bRightDown;
+    input.rightConsumed = m_Input.m_bRightDragged;
+    input.zoomRect = m_Input.isZoomRectActive();
+    input.middleDrag = m_Input.m_bMiddleMode;
+    return input;
+}
+
+void Tarvek::colourSelectionAids()
+{
+    const tz2::ColorRGBAUChar color = m_Input.m_bLeftDown ? m_Colors.m_ColorSel : m_Colors.m_ColorSelMarked;
+    if (m_Scene.m_pRect1) m_Scene.m_pRect1->setColor(color);
+    if (m_Scene.m_pCircle1) m_Scene.m_pCircle1->setColor(color);
+    for (const tz2::PtrOf<tz2::Rect>& frame : m_SelectionPlates.m_SelectionFrames)
+        if (frame) frame->setColor(color);
+    for (const tz2::PtrOf<tz2::Sprite>& plate : m_SelectionPlates.m_SelectionPlateSprites)
+        if (plate) plate->setColor(withAlpha(color, 60.0f));
+    if (m_Scene.m_pRect2) m_Scene.m_pRect2->setColor(kOpaqueWhite);
+    if (m_Scene.m_pCircle2) m_Scene.m_pCircle2->setColor(kOpaqueWhite);
+}
+
+void Tarvek::updateCursorMode() { m_Scene.m_iCursorMode = chooseCursorMode(cursorModeInput()); }
+
+void Tarvek::updateEdgesAndZoomEffect()
+{
+    const ZoomRectParams zoom =
+        zoomRectParams(m_Input.isZoomRectActive(), m_Input.m_iMiddleModeKind, m_Input.m_ZoomRect);
+    tz2::PostProcess* world = m_Scene.m_pPpWorld.get();
+    if (m_Scene.m_pPpRect) m_Scene.m_pPpRect->setParam0(zoom.zoomIn);
+    if (world) {
+        world->setParam3(opaqueColorParam(m_Colors.m_ColorDisabled));
+        world->setParam2(zoom.zoomIn);
+    }
+    // Transparent unless the edges below show it again in this frame.
+    if (m_Scene.m_pInfoTr) m_Scene.m_pInfoTr->setColor(withAlpha(kOpaqueWhite, 0.0f));
+    updateScreenEdges();
+    updateBackSpaceEdge();
+    if (m_Scene.m_pPpScreenRect) m_Scene.m_pPpScreenRect->setParam0(zoom.zoomOut);
+    if (world) world->setParam4(zoom.zoomOut);
+}
+
+void Tarvek::updateSelectionRectangle()
+{
+    tz2::Rect* outer = m_Scene.m_pRect1.get();
+    tz2::Rect* inner = m_Scene.m_pRect2.get();
+    if (!m_Input.m_bRectSelecting) {
+        if (outer) outer->setRect(tz2::RectFloat());
+        if (inner) inner->setRect(tz2::RectFloat());
+        return;
+    }
+    // The selection's rectangle is kept even when the scene lacks the frames
+    // that show it: the release marks with it.
+    const RubberBand band = rubberBand(m_Input.m_SelectionStart, tz2::Vector2Float(getNormalizedX(), getNormalizedY()),
+                                       tz2::Vector2Int(getRendererX(), getRendererY()), viewToPixels());
+    m_Input.m_SelectionRect = band.selection;
+    if (outer && inner) {
+        outer->setRect(band.outer);
+        inner->setRect(band.inner);
+    }
+}
+
+void Tarvek::updateBrushAndStroke()
+{
+    const ViewToPixels mapping = viewToPixels();
+    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    const bool brushTool = m_Input.m_SelectionTool == SelectionToolBrush;
+    if (brushTool) m_Input.m_SelectionStart = mapping.pointerToScene(pointer);
+
+    BrushRingsInput brush;
+    brush.brushTool = brushTool;
+    brush.brushSelecting = m_Input.m_bBrushSelecting;
+    brush.gestureMenuShown = m_Gestures.m_SelectionGestureMenu.isOpen();
+    brush.iconHovered = m_Hover.m_pHoveredIcon != nullptr;
+    brush.radius = m_Input.m_fBrushRadius;
+    brush.pointerPixel = tz2::Vector2Float(float(getRendererX()), float(getRendererY()));
+    const BrushRings rings = brushRings(brush);
+    placeRing(m_Scene.m_pCircle1.get(), rings.outer);
+    placeRing(m_Scene.m_pCircle2.get(), rings.inner);
+
+    if (m_Input.m_bStrokeSelecting)
+        showStrokeLines(m_Input.m_SelectionStroke, mapping, m_Scene.m_StrokeLines, m_Scene.m_LinePool,
+                        [this] { return m_Scene.m_LinePool.take([this] { return makePooledLine(); }); });
+}
+
+void Tarvek::updateCursorSprite()
+{
+    CursorSpriteInput input;
+    input.mode = m_Scene.m_iCursorMode;
+    input.moveButtonOn = isMoveButtonOn();
+    input.zoomButtonOn = isZoomButtonOn();
+    input.hoveredIsBarButton = isTopBarButton(m_Hover.m_pHoveredIcon);
+    input.rightConsumed = m_Input.m_bRightDragged;
+    input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
+    input.iconDrag = m_Input.m_bDraggingMarked;
+    input.rightDown = m_Input.m_bRightDown;
+    input.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    input.pointerHeld = m_Input.m_bPointerWarped;
+    input.heldPointer = m_Input.m_WarpPoint;
+    input.rendererWidth = m_SceneHost.getRendererWidth();
+    input.rendererHeight = m_SceneHost.getRendererHeight();
+    const CursorSprite placed = placeCursorSprite(input);
+
+    if (tz2::Sprite* sprite = m_Scene.m_pCursorSprite.get()) {
+        if (placed.setsPicture) {
+            tz2::Texture* const pictures[] = {m_Scene.m_pCursorTexture.get(), m_Scene.m_pTransformCursorTexture.get(),
+                                              m_Scene.m_pScaleCursorTexture.get(), m_Scene.m_pLoopCursorTexture.get()};
+            tz2::Texture* picture = pictures[static_cast<int>(placed.picture)];
+            if (picture && sprite->getTexture() != picture) sprite->setTexture(picture, false);
+        }
+        sprite->setUVPosSize(placed.rect);
+    }
+    setSystemCursorVisible(placed.systemCursorVisible);
+}
+
+void Tarvek::updateSceneEffects()
+{
+    if (m_Scene.m_pClearBack) m_Scene.m_pClearBack->setColor(clearColor(m_Colors.m_ColorBackground));
+    computeSceneBounds();
+    if (tz2::PostProcess* world = m_Scene.m_pPpWorld.get()) {
+        const tz2::Vector4Float coverage = sceneCoverage(m_Views.m_SceneBounds, m_Views.m_DesktopView);
+        world->setParam0(coverage);
+        world->setParam1(worldTint(coverage, m_Colors.m_ColorDisabled));
+    }
+}
+
+tz2::PtrOf<tz2::Line> Tarvek::makePooledLine()
+{
+    // Without the "lines" node nothing would draw the line or keep it.
+    if (!m_Scene.m_pLines) return nullptr;
+    tz2::PtrOf<tz2::Line> line = tz2::makePtr<tz2::Line>();
+    line->setWidth(1.0f);
+    line->setColor(tz2::ColorRGBAUChar(0, 0, 0, 255));
+    m_Scene.m_pLines->addLink(line.get(), tz2::tags::PropRenderingOperationDraw());
+    m_SceneHost.invalidateRenderLists();
+    return line;
+}
+
+tz2::Line* Tarvek::takePooledLine()
+{
+    // The "lines" node keeps the line alive once the pool lets go of it.
+    return m_Scene.m_LinePool.take([this] { return makePooledLine(); }).get();
+}

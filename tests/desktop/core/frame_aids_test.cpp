@@ -1,0 +1,347 @@
+// The frame's phases of the selection aids, cursor, screen effects and help
+// texts run on a headless desktop (renderer 1000 x 500): what they give the
+// scene elements, the cursor mode, the hover help and the info panel. The
+// input state the handlers will keep is set directly.
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/object/PropertyTags.h"
+#include "scene/graphic/Circle.h"
+#include "scene/graphic/Line.h"
+#include "scene/graphic/Rect.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+#include "scene/graphic/postprocess/PostProcess.h"
+#include "scene/renderop/Clear.h"
+#include "scene/texture/Texture.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2::RectFloat;
+using tz2::Vector2Float;
+using tz2::Vector4Float;
+using tz2test::HeadlessTarvek;
+
+class AidsTarvek : public HeadlessTarvek {
+public:
+    HoverState& hoverState() { return m_Hover; }
+    void setBrushTool() { m_Input.m_SelectionTool = SelectionToolBrush; }
+};
+
+void expectParam(const Vector4Float& actual, const Vector4Float& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+    EXPECT_NEAR(actual.w, expected.w, 1e-4f) << what;
+}
+
+// The mouse's normalized position is pixel / (size - 1): near, not equal.
+void expectNear(const RectFloat& actual, const RectFloat& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.left, expected.left, 2e-3f) << what;
+    EXPECT_NEAR(actual.top, expected.top, 2e-3f) << what;
+    EXPECT_NEAR(actual.right, expected.right, 2e-3f) << what;
+    EXPECT_NEAR(actual.bottom, expected.bottom, 2e-3f) << what;
+}
+
+void expectNear(const Vector2Float& actual, const Vector2Float& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 2e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 2e-3f) << what;
+}
+
+class FrameAidsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Tarvek.setUp());
+        ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) +
+                                       "info\ttofocaldepth\tTo the focal depth\n"
+                                       "info\tfilesmarked\t files marked.\n"
+                                       "info\tsize\t Size: \n"
+                                       "info\tdate\t Date: \n"));
+        m_Tarvek.setClientArea(0, 0, 1000, 500);
+    }
+
+    // Every element the phases use, as the scene build finds them.
+    void buildScene()
+    {
+        SceneElements& scene = m_Tarvek.scene();
+        scene.m_pRect1 = tz2::makePtr<tz2::Rect>();
+        scene.m_pRect2 = tz2::makePtr<tz2::Rect>();
+        scene.m_pCircle1 = tz2::makePtr<tz2::Circle>();
+        scene.m_pCircle2 = tz2::makePtr<tz2::Circle>();
+        scene.m_pLines = tz2::makePtr<tz2::Node>();
+        scene.m_pPpRect = tz2::makePtr<tz2::PostProcess>();
+        scene.m_pPpScreenRect = tz2::makePtr<tz2::PostProcess>();
+        scene.m_pPpWorld = tz2::makePtr<tz2::PostProcess>();
+        scene.m_pClearBack = tz2::makePtr<tz2::Clear>();
+        scene.m_pInfoTr = tz2::makePtr<tz2::Text>();
+        scene.m_pCursorSprite = tz2::makePtr<tz2::Sprite>();
+        scene.m_pCursorTexture = tz2::makePtr<tz2test::RecordingTexture>(nullptr);
+        scene.m_pTransformCursorTexture = tz2::makePtr<tz2test::RecordingTexture>(nullptr);
+        scene.m_pScaleCursorTexture = tz2::makePtr<tz2test::RecordingTexture>(nullptr);
+        scene.m_pLoopCursorTexture = tz2::makePtr<tz2test::RecordingTexture>(nullptr);
+        scene.m_pCursorSprite->setTexture(scene.m_pCursorTexture.get(), false);
+    }
+
+    // The phases of a frame this file's concern holds, in the frame's order.
+    void runPhases()
+    {
+        m_Tarvek.colourSelectionAids();
+        m_Tarvek.updateCursorMode();
+        m_Tarvek.updateFirstHelpTexts();
+        m_Tarvek.updateEdgesAndZoomEffect();
+        m_Tarvek.updateSelectionRectangle();
+        m_Tarvek.updateInfoPanelText();
+        m_Tarvek.updateBrushAndStroke();
+        m_Tarvek.updateGroupDrawingHints();
+        m_Tarvek.updateCursorSprite();
+        m_Tarvek.updateSceneEffects();
+    }
+
+    Icon* iconAt(const Vector2Float& centre, float size, const std::wstring& path = L"C:/desktop/a.txt")
+    {
+        Icon* icon = m_Tarvek.makeIcon(path, IconKind::File);
+        icon->setSize(size);
+        icon->setCurrentSize(size);
+        icon->jumpToCentre(centre);
+        return icon;
+    }
+
+    SceneElements& scene() { return m_Tarvek.scene(); }
+    InteractionState& input() { return m_Tarvek.input(); }
+    size_t drawnLines()
+    {
+        return m_Tarvek.scene().m_pLines->getLinkList(tz2::tags::PropRenderingOperationDraw()).size();
+    }
+
+    tz2test::ComScope m_Com;
+    AidsTarvek m_Tarvek;
+};
+
+TEST_F(FrameAidsTest, EveryPhaseSkipsTheElementsTheSceneLacks)
+{
+    // No element at all, then a running selection of every kind and a zoom
+    // rectangle: nothing to draw, nothing broken; the selection's rectangle
+    // is still kept for the release.
+    runPhases();
+    input().m_bRectSelecting = true;
+    input().m_SelectionStart = Vector2Float(0.1f, 0.2f);
+    input().m_bStrokeSelecting = true;
+    input().m_SelectionStroke = {Vector2Float(0.1f, 0.1f), Vector2Float(0.2f, 0.2f)};
+    input().m_bBrushSelecting = true;
+    input().m_bMiddleMode = true;
+    m_Tarvek.setBrushTool();
+    m_Tarvek.setPosition(500, 250);
+    runPhases();
+    expectNear(input().m_SelectionRect, RectFloat(0.1f, 0.2f, 0.5f, 0.5f), "selection");
+    EXPECT_TRUE(scene().m_StrokeLines.empty());
+}
+
+TEST_F(FrameAidsTest, TheRubberBandFollowsThePointerAndGoesWithTheSelection)
+{
+    buildScene();
+    // The default view: scene units are normalized ones.
+    input().m_bRectSelecting = true;
+    input().m_SelectionStart = Vector2Float(0.6f, 0.8f); // pixel (600, 400)
+    m_Tarvek.setPosition(200, 100);
+    m_Tarvek.updateSelectionRectangle();
+    EXPECT_EQ(scene().m_pRect1->getRect(), RectFloat(200.0f, 100.0f, 600.0f, 400.0f));
+    EXPECT_EQ(scene().m_pRect2->getRect(), RectFloat(201.0f, 101.0f, 599.0f, 399.0f));
+    expectNear(input().m_SelectionRect, RectFloat(0.2f, 0.2f, 0.6f, 0.8f), "selection");
+
+    input().m_bRectSelecting = false;
+    m_Tarvek.updateSelectionRectangle();
+    EXPECT_EQ(scene().m_pRect1->getRect(), RectFloat());
+    EXPECT_EQ(scene().m_pRect2->getRect(), RectFloat());
+}
+
+TEST_F(FrameAidsTest, TheSelectionColourFollowsTheLeftButton)
+{
+    buildScene();
+    m_Tarvek.colors().m_ColorSel = tz2::ColorRGBAUChar(10, 20, 30, 255);
+    m_Tarvek.colors().m_ColorSelMarked = tz2::ColorRGBAUChar(40, 50, 60, 255);
+    input().m_bLeftDown = true;
+    m_Tarvek.colourSelectionAids();
+    EXPECT_EQ(scene().m_pRect1->getColor(), tz2::ColorRGBAUChar(10, 20, 30, 255));
+    EXPECT_EQ(scene().m_pCircle1->getColor(), tz2::ColorRGBAUChar(10, 20, 30, 255));
+    EXPECT_EQ(scene().m_pRect2->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255));
+    EXPECT_EQ(scene().m_pCircle2->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255));
+    input().m_bLeftDown = false;
+    m_Tarvek.colourSelectionAids();
+    EXPECT_EQ(scene().m_pRect1->getColor(), tz2::ColorRGBAUChar(40, 50, 60, 255));
+}
+
+TEST_F(FrameAidsTest, TheZoomRectangleAndTheTintReachThePasses)
+{
+    buildScene();
+    const Vector4Float whole(0.0f, 0.0f, 1.0f, 1.0f);
+    m_Tarvek.colors().m_ColorDisabled = tz2::ColorRGBAUChar(51, 102, 204, 255);
+    m_Tarvek.colors().m_ColorBackground = tz2::ColorRGBAUChar(255, 51, 0, 255);
+    scene().m_pInfoTr->setColor(tz2::ColorRGBAUChar(1, 2, 3, 200));
+
+    // Without a zoom rectangle all three passes get the whole screen.
+    m_Tarvek.updateEdgesAndZoomEffect();
+    expectParam(scene().m_pPpRect->getParam0(), whole, "pprect 0");
+    expectParam(scene().m_pPpScreenRect->getParam0(), whole, "ppscreenrect 0");
+    expectParam(scene().m_pPpWorld->getParam2(), whole, "ppworld 2");
+    expectParam(scene().m_pPpWorld->getParam4(), whole, "ppworld 4");
+    expectParam(scene().m_pPpWorld->getParam3(), Vector4Float(0.2f, 0.4f, 0.8f, 1.0f), "ppworld 3");
+    EXPECT_EQ(scene().m_pInfoTr->getColor().a, 0);
+
+    const float rect[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    std::copy(rect, rect + 4, input().m_ZoomRect);
+    input().m_bMiddleMode = true;
+    input().m_iMiddleModeKind = 2;
+    m_Tarvek.updateEdgesAndZoomEffect();
+    expectParam(scene().m_pPpRect->getParam0(), whole, "zoom out: pprect 0");
+    expectParam(scene().m_pPpScreenRect->getParam0(), Vector4Float(0.1f, 0.2f, 0.3f, 0.4f), "zoom out: ppscreenrect 0");
+    expectParam(scene().m_pPpWorld->getParam4(), Vector4Float(0.1f, 0.2f, 0.3f, 0.4f), "zoom out: ppworld 4");
+
+    // One icon about (0.5, 0.5): seen from far away it covers a speck of the
+    // view, and the world takes the disabled colour; seen from close by, the
+    // scene fills the view and the world stays white.
+    iconAt(Vector2Float(0.5f, 0.5f), 0.02f);
+    m_Tarvek.views().m_DesktopView = CameraView{-50.0f, -50.0f, 0.01f, 0.01f};
+    m_Tarvek.updateSceneEffects();
+    const tz2::ColorRGBAFloat& clear = scene().m_pClearBack->getColor();
+    EXPECT_FLOAT_EQ(clear.r, 1.0f);
+    EXPECT_FLOAT_EQ(clear.g, 0.2f);
+    EXPECT_FLOAT_EQ(clear.b, 0.0f);
+    EXPECT_LT(scene().m_pPpWorld->getParam0().z - scene().m_pPpWorld->getParam0().x, 0.25f);
+    expectParam(scene().m_pPpWorld->getParam1(), Vector4Float(0.2f, 0.4f, 0.8f, 1.0f), "far: tint");
+    m_Tarvek.views().m_DesktopView = CameraView{0.45f, 0.45f, 10.0f, 10.0f};
+    m_Tarvek.updateSceneEffects();
+    expectParam(scene().m_pPpWorld->getParam0(), whole, "close: coverage");
+    expectParam(scene().m_pPpWorld->getParam1(), Vector4Float(1.0f, 1.0f, 1.0f, 1.0f), "close: tint");
+}
+
+TEST_F(FrameAidsTest, TheStrokeReusesItsLinesAndTheBrushFollowsThePointer)
+{
+    buildScene();
+    input().m_bStrokeSelecting = true;
+    for (int i = 0; i < 2000; ++i) input().m_SelectionStroke.emplace_back(i / 2000.0f, 0.5f);
+    m_Tarvek.updateBrushAndStroke();
+    EXPECT_EQ(drawnLines(), 1999u);
+    EXPECT_EQ(scene().m_StrokeLines.size(), 1999u);
+    EXPECT_EQ(scene().m_StrokeLines[1]->getStartPoint(), Vector2Float(0.5f, 250.0f));
+    // Next frame, a shorter stroke: no new line; the spare ones hidden.
+    input().m_SelectionStroke.resize(100);
+    m_Tarvek.updateBrushAndStroke();
+    input().m_SelectionStroke.resize(2000, Vector2Float(0.9f, 0.9f));
+    m_Tarvek.updateBrushAndStroke();
+    EXPECT_EQ(drawnLines(), 1999u);
+    // A short stroke leaves its spare lines in the pool, where the next
+    // taker finds them before any new line is made.
+    input().m_SelectionStroke.resize(10);
+    m_Tarvek.updateBrushAndStroke();
+    EXPECT_EQ(scene().m_LinePool.size(), 1990u);
+    tz2::Line* taken = m_Tarvek.takePooledLine();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_FALSE(taken->isVisible());
+    EXPECT_EQ(drawnLines(), 1999u);
+
+    // The brush: its start point and rings follow the pointer.
+    m_Tarvek.setBrushTool();
+    input().m_fBrushRadius = 40.0f;
+    m_Tarvek.setPosition(300, 200);
+    m_Tarvek.updateBrushAndStroke();
+    expectNear(input().m_SelectionStart, Vector2Float(0.3f, 0.4f), "brush start");
+    EXPECT_EQ(scene().m_pCircle1->getRadius(), 40.0f);
+    EXPECT_EQ(scene().m_pCircle1->getCenter(), Vector2Float(300.0f, 200.0f));
+    EXPECT_EQ(scene().m_pCircle1->getColor(), tz2::ColorRGBAUChar(130, 130, 130, 255));
+    EXPECT_EQ(scene().m_pCircle2->getCenter(), Vector2Float(301.0f, 201.0f));
+    m_Tarvek.hoverState().m_pHoveredIcon = iconAt(Vector2Float(0.3f, 0.4f), 0.05f);
+    m_Tarvek.updateBrushAndStroke();
+    EXPECT_EQ(scene().m_pCircle1->getRadius(), 0.0f);
+    m_Tarvek.hoverState().m_pHoveredIcon = nullptr;
+}
+
+TEST_F(FrameAidsTest, TheFocalDepthHintTurnsTheCursorToZoomAndKeepsItsIcon)
+{
+    buildScene();
+    m_Tarvek.setPosition(500, 250);
+    Icon* distant = iconAt(Vector2Float(0.5f, 0.5f), 0.05f);
+    m_Tarvek.hoverState().m_pHoveredUnselectableIcon = distant;
+    m_Tarvek.updateCursorMode();
+    EXPECT_EQ(scene().m_iCursorMode, CursorNormal);
+    m_Tarvek.updateFirstHelpTexts();
+    EXPECT_EQ(scene().m_iCursorMode, CursorZoom);
+    EXPECT_TRUE(m_Tarvek.hoverState().m_bFocalDepthHint);
+    EXPECT_EQ(m_Tarvek.hoverState().m_pFocalDepthIcon, distant);
+    EXPECT_EQ(m_Tarvek.overlays().m_HoverHelp.getText(), L"To the focal depth");
+    // Zoom mode without a middle press or the zoom button: the sprite keeps
+    // its picture and the system cursor is the one seen.
+    m_Tarvek.updateCursorSprite();
+    EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pCursorTexture.get());
+    expectNear(scene().m_pCursorSprite->getUVPosSize(), RectFloat(0.5f, 0.5f, 0.5f + 21 / 1000.0f, 0.5f + 21 / 500.0f),
+               "cursor");
+
+    // The hint goes in the next frame without its icon; the icon stays.
+    m_Tarvek.hoverState().m_pHoveredUnselectableIcon = nullptr;
+    m_Tarvek.updateCursorMode();
+    m_Tarvek.updateFirstHelpTexts();
+    EXPECT_FALSE(m_Tarvek.hoverState().m_bFocalDepthHint);
+    EXPECT_EQ(m_Tarvek.hoverState().m_pFocalDepthIcon, distant);
+    EXPECT_EQ(scene().m_iCursorMode, CursorNormal);
+
+    // A right drag that panned: the move cursor, centred on the pointer.
+    input().m_bRightDown = true;
+    input().m_bRightDragged = true;
+    m_Tarvek.updateCursorMode();
+    m_Tarvek.updateCursorSprite();
+    EXPECT_EQ(scene().m_iCursorMode, CursorMove);
+    EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pTransformCursorTexture.get());
+    // A middle press that has not moved: the loop, or the scale while icons
+    // are held.
+    input().m_bRightDown = input().m_bRightDragged = false;
+    input().m_bMiddleDown = input().m_bMiddleMode = true;
+    input().m_iMiddleModeKind = 1;
+    m_Tarvek.updateCursorMode();
+    m_Tarvek.updateCursorSprite();
+    EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pLoopCursorTexture.get());
+    input().m_bDraggingMarked = true;
+    m_Tarvek.updateCursorSprite();
+    EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pScaleCursorTexture.get());
+}
+
+TEST_F(FrameAidsTest, WithoutShowhelpThePanelStillShowsTheMarkedFiles)
+{
+    buildScene();
+    const std::wstring folder = tz2test::makeTempFolder(L"frameaids");
+    const std::wstring file = folder + L"/a.txt";
+    const std::string bytes(1500, 'x');
+    ASSERT_TRUE(tz2::writeFile(file, bytes.data(), bytes.size()));
+    Icon* icon = iconAt(Vector2Float(0.5f, 0.5f), 0.05f, file);
+    ASSERT_TRUE(icon->readFileSize());
+    icon->setMarked(true);
+    m_Tarvek.items().m_MarkedIcons = {icon};
+    m_Tarvek.settings().m_bShowHelp = false;
+
+    m_Tarvek.updateInfoPanelText();
+    const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
+    EXPECT_EQ(text.find(L"\n1 files marked. Size: 1 KB. Date: "), 0u) << text;
+    const std::wstring date = fileDateText(icon->getDate());
+    EXPECT_EQ(text.substr(text.size() - date.size()), date) << text;
+    // The same text next frame: the panel stays as it is.
+    m_Tarvek.updateFileInfoPanel();
+    m_Tarvek.updateInfoPanelText();
+    EXPECT_TRUE(m_Tarvek.overlays().m_InfoPanel.isVisible());
+    EXPECT_EQ(m_Tarvek.overlays().m_InfoPanel.getText(), text);
+
+    m_Tarvek.items().m_MarkedIcons.clear();
+    icon->setMarked(false);
+    m_Tarvek.updateInfoPanelText();
+    EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
+    DeleteFileW(file.c_str());
+}
+
+} // namespace
