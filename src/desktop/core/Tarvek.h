@@ -225,18 +225,16 @@ public:
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;
     Icon* findIconByPath(const std::wstring& path) const;
+    // The first icon whose full path, with "/" separators and lower-cased,
+    // equals the key made the same way from the argument.
     Icon* findIconByPathNoCase(const std::wstring& lowerCasePath) const;
-    // Takes the icon out of the icon list and every list and pointer of the
-    // application that borrows it (the marked icons too with the flag); the
-    // caller keeps it alive while it needs it.
-    void forgetIcon(Icon* icon, bool alsoFromMarked);
     Group* findHoveredGroup(Group* excluded) const;
+    // Takes the group out of the group list (a layout change); the caller
+    // holds it while it needs it.
     void removeGroup(Group* group);
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
     bool isInIconClipboard(Icon* icon) const;
-    void collectDesktopIcons();
-    void syncDesktopFolder();
     void dragMarkedOut();
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
@@ -247,6 +245,30 @@ public:
     void beginDeleteGesture();
     void cancelDeleteGesture();
     tz2::Line* takePooledLine();
+
+    // ---- The desktop folder's icons (TarvekListing.cpp) ------------------
+    // The start-up listing of "root": files first, then folders, each an
+    // icon of the kind the listing gave, placed around the origin; then the
+    // camera path. A folder that cannot be listed makes no icon (logged).
+    void collectDesktopIcons();
+    // The icons brought in line with "root" after the watcher saw a change:
+    // new entries get icons gliding out of the origin, icons of vanished
+    // entries shrink away on the removal list, groups left empty dissolve;
+    // the count of the added (else the removed) shows. A folder that cannot
+    // be listed changes nothing (logged).
+    void syncDesktopFolder();
+    // After a drag out or a move into a folder: the marked icons whose files
+    // are gone fly to the pointer (or shrink) and go; true when any went.
+    bool pruneVanishedIcons(bool toPointer);
+    // Takes the icon out of the icon list and every list and pointer of the
+    // application that borrows it (the marked icons too with the flag); a
+    // layout change. The caller keeps it alive while it needs it.
+    void forgetIcon(Icon* icon, bool alsoFromMarked);
+    // Clears every pointer of the application to the group, before it goes.
+    void forgetGroup(Group* group);
+    // The group dissolved (its markers forgotten and deleted), forgotten and
+    // taken out of the group list; deleted with the caller's last reference.
+    void deleteGroup(Group* group);
 
     // ---- Marking and selection (TarvekSelection.cpp) --------------------
     void unmarkAll();
@@ -655,6 +677,7 @@ protected:
     FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
     // What the groups ask of the application (TarvekIcons.cpp).
     tz2::Vector2Float getPointerPosition() const override;
+    void forgetGroupMarker(Icon* marker) override { forgetIcon(marker, true); }
     // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
     // label and key badge (after the label font changed).
     void redrawIconLabels();

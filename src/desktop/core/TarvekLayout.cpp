@@ -86,12 +86,7 @@ LayoutApplyHost Tarvek::layoutApplyHost()
                            m_GroupHost,
                            root,
                            [this](Icon* icon) { forgetIcon(icon, true); },
-                           [this](Group* group) {
-                               for (Group** pointer : {&m_Input.m_pGridGroup, &m_Input.m_pDropGroup,
-                                                       &m_Input.m_pStrokeGroup, &m_Hover.m_pHoveredGroup,
-                                                       &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
-                                   if (*pointer == group) *pointer = nullptr;
-                           }};
+                           [this](Group* group) { forgetGroup(group); }};
 }
 
 void Tarvek::showLayoutMessage(const wchar_t* key)

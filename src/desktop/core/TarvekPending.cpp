@@ -5,9 +5,6 @@
 // duplicate until this one goes).
 #include "desktop/core/Tarvek.h"
 
-// Icons and groups (TarvekIcons.cpp).
-void Tarvek::ungroupMarked(bool) {}
-
 // The top bar (TarvekMenus.cpp): neither button is on.
 bool Tarvek::isMoveButtonOn() const { return false; }
 bool Tarvek::isZoomButtonOn() const { return false; }
@@ -18,3 +15,5 @@ void Tarvek::setSystemCursorVisible(bool) {}
 // Marking and selection (TarvekSelection.cpp): no marked group.
 bool Tarvek::isSingleMarkedGroupMarker() const { return false; }
 bool Tarvek::isMarkedOneWholeGroup() const { return false; }
+// Selection rectangles (TarvekSelection.cpp).
+void Tarvek::buildSelectionRects() {}

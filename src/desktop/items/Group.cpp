@@ -278,6 +278,26 @@ void Group::excludeOwnIcons(std::vector<Icon*>& icons) const
                 icons.end());
 }
 
+void Group::dissolve()
+{
+    for (Icon* member : m_Members)
+        if (member && member->getGroup() == this) member->setGroup(nullptr);
+    for (GroupMarker slot :
+         {GroupMarker::LineStart, GroupMarker::LineEnd, GroupMarker::CornerTopLeft, GroupMarker::CornerTopRight,
+          GroupMarker::CornerBottomLeft, GroupMarker::CornerBottomRight}) {
+        Icon* marker = getMarker(slot);
+        if (!marker) continue;
+        m_Markers[static_cast<int>(slot)] = nullptr;
+        if (marker->getGroup() == this) marker->setGroup(nullptr);
+        if (!m_pHost) continue;
+        // Held here until every list has let it go, then deleted.
+        const tz2::PtrOf<Icon> keep(marker);
+        m_Members.erase(std::remove(m_Members.begin(), m_Members.end(), marker), m_Members.end());
+        marker->removeFromScene();
+        m_pHost->services.forgetGroupMarker(marker);
+    }
+}
+
 // ---- Markers ------------------------------------------------------------------------------
 
 void Group::setMarker(GroupMarker slot, Icon* marker)

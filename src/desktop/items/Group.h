@@ -101,6 +101,13 @@ public:
     void collectMarkers(std::vector<Icon*>& out) const;
     // Keeps, in order, the icons the group does not contain.
     void excludeOwnIcons(std::vector<Icon*>& icons) const;
+    // Every member's group becomes null; each existing marker (start, end,
+    // then the corners) leaves the scene, the application forgets it, its
+    // slot is cleared and it is deleted with its last reference (a line
+    // marker also leaves the member list, which keeps the other entries).
+    // Without a host the markers only lose the group. The caller then takes
+    // the group out of the group list and lets it go.
+    void dissolve();
 
     // ---- Markers (Group.cpp) ------------------------------------------------------
     Icon* getMarker(GroupMarker slot) const { return m_Markers[static_cast<int>(slot)]; }

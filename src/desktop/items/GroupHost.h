@@ -12,6 +12,7 @@
 
 #include "fund/math/Vector2.h"
 
+class Icon;
 struct IconHost;
 struct IconLists;
 struct SortOptions;
@@ -23,6 +24,9 @@ public:
     virtual int allocateIconId() = 0;
     // The pointer, normalized: 0 to 1 across the client area, y down.
     virtual tz2::Vector2Float getPointerPosition() const = 0;
+    // A marker of a dissolving group leaves the icon list and every list and
+    // pointer of the application; the group deletes it afterwards.
+    virtual void forgetGroupMarker(Icon* marker) = 0;
 
 protected:
     ~GroupServices() = default;

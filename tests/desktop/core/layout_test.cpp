@@ -43,7 +43,9 @@ const std::string kLayoutTexts = "info\tundo\tundo\n"
                                  "info\tnooptoundo\tnooptoundo\n"
                                  "info\tnoredoop\tnoredoop\n"
                                  "info\tundofailed\tundofailed\n"
-                                 "info\tredofailed\tredofailed\n";
+                                 "info\tredofailed\tredofailed\n"
+                                 "textcenter\tfilesadded\t added\n"
+                                 "textcenter\tfilesdel\t gone\n";
 
 // Removes everything inside the folder (not the folder).
 void emptyFolder(const std::wstring& folder)
@@ -312,13 +314,16 @@ TEST_F(LayoutHistoryTest, UndoResyncRedo)
     ASSERT_TRUE(m_Disk.moveItem(desk(L"a.txt"), desk(L"x.txt")));
     resync();
     expectDesktop({L"x.txt"});
+    // Forgetting the vanished icon is a layout change: redo saves it first,
+    // as a step of its own, and the undone branch is gone.
+    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged);
     m_Recording.clearCalls();
     m_Tarvek->redoLayout();
-    EXPECT_EQ(takeMessage(), L"redofailed");
-    EXPECT_EQ(m_Recording.calls().size(), 1u) << "the failed rename only";
+    EXPECT_EQ(takeMessage(), L"noredoop");
+    EXPECT_TRUE(m_Recording.calls().empty()) << "nothing is replayed";
     expectDesktop({L"x.txt"});
-    EXPECT_EQ(m_Tarvek->layout().m_CurrentSnapshotName, current) << "the step is not made";
-    EXPECT_EQ(historyOnDisk().current, current);
+    EXPECT_NE(m_Tarvek->layout().m_CurrentSnapshotName, current) << "the resync's step is current";
+    EXPECT_EQ(historyOnDisk().current, m_Tarvek->layout().m_CurrentSnapshotName);
 }
 
 TEST_F(LayoutHistoryTest, RecordsLeftByAReloadGetAStepOfTheirOwn)
@@ -699,6 +704,7 @@ TEST_F(LayoutHistoryTest, SeededModelKeepsFilesIconsAndTheCurrentSnapshotInAgree
                 ASSERT_TRUE(tz2::deleteFile(desk(name)));
                 model.files.erase(L"D/" + name);
                 resync();
+                model.changed = true; // forgetting its icon is a layout change
                 what = "removed meanwhile";
             }
 

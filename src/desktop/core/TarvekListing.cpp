@@ -1,0 +1,240 @@
+// Tarvek's desktop folder as icons: the start-up listing, the resynchronisation, pruning, and forgetting icons and groups.
+#include "desktop/core/Tarvek.h"
+
+#include "app/DirectoryManager.h"
+#include "desktop/items/DesktopListing.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/logger/Logger.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr float kSyncMessageMilliseconds = 1700.0f;
+
+template <class List>
+void eraseAll(List& list, const Icon* icon)
+{
+    list.erase(std::remove(list.begin(), list.end(), icon), list.end());
+}
+
+// The icon shrinks into its centre on the removal list, which deletes it
+// later; the list's reference keeps it alive from here on.
+void retireToRemovalList(Icon* icon, IconLists& items)
+{
+    icon->setSize(0.0f);
+    icon->setPosition(icon->getCentre());
+    icon->setRemoved(true);
+    items.m_RemovedIcons.emplace_back(icon);
+}
+
+} // namespace
+
+// ---- Listing ---------------------------------------------------------------------------
+
+void Tarvek::collectDesktopIcons()
+{
+    tz2::Logger& log = tz2::getLogger();
+    log.indent();
+    log.writeLine("Get directory");
+    std::wstring root;
+    if (!tz2::getDirectoryManager().getPath(root, "root", true)) {
+        log.writeLine("No folder is registered as \"root\"; no desktop icons.");
+        log.unindent();
+        return;
+    }
+    log.writeLine("Collect files");
+    std::vector<DesktopEntry> entries;
+    if (!listDesktopFolder(root, entries)) log.writeLine("The desktop folder cannot be listed; no desktop icons.");
+    for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
+        log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
+        for (const DesktopEntry& entry : entries) {
+            if (entry.kind != kind || isSkippedEntry(entry, ListingPass::Startup)) continue;
+            Icon* icon = new Icon(m_IconHost, entry.path, entry.kind);
+            addIcon(icon);
+            placeNearOrigin(icon, false);
+        }
+    }
+    log.writeLine("Load camera path");
+    loadCameraPath();
+    log.unindent();
+}
+
+void Tarvek::syncDesktopFolder()
+{
+    std::wstring root;
+    std::vector<DesktopEntry> entries;
+    if (!tz2::getDirectoryManager().getPath(root, "root", true) || !listDesktopFolder(root, entries)) {
+        // Taken for empty, a failed listing would take every icon away, and
+        // the next snapshot would keep that.
+        tz2::getLogger().writeLine("The desktop folder cannot be listed; the icons stay as they are.");
+        return;
+    }
+
+    // The scene's own icons are never taken away here. The index answers
+    // what `findIconByPathNoCase` answers (the first icon of a key) without
+    // a scan per entry.
+    std::unordered_map<std::wstring, Icon*> byKey;
+    byKey.reserve(m_Items.m_Icons.size() + entries.size());
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) {
+        icon->setSeen(!icon->isFileSystemItem());
+        byKey.emplace(noCasePathKey(icon->getFile().getFullPath()), icon.get());
+    }
+
+    int added = 0;
+    for (const DesktopEntry& entry : entries) {
+        if (isSkippedEntry(entry, ListingPass::Resync)) continue;
+        std::wstring key = noCasePathKey(entry.path);
+        auto found = byKey.find(key);
+        Icon* icon = found != byKey.end() ? found->second : nullptr;
+        if (!icon) {
+            ++added;
+            icon = new Icon(m_IconHost, entry.path, entry.kind);
+            addIcon(icon);
+            placeNearOrigin(icon, true);
+            byKey.emplace(std::move(key), icon);
+        }
+        icon->setSeen(true);
+    }
+
+    std::vector<tz2::PtrOf<Icon>> vanished;
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+        if (!icon->isSeen()) vanished.push_back(icon);
+    std::vector<tz2::PtrOf<Group>> touched;
+    for (const tz2::PtrOf<Icon>& icon : vanished) {
+        if (Group* group = icon->getGroup()) {
+            group->removeMember(icon.get());
+            if (std::find(touched.begin(), touched.end(), group) == touched.end()) touched.emplace_back(group);
+            icon->setGroup(nullptr);
+        }
+        forgetIcon(icon.get(), true);
+        retireToRemovalList(icon.get(), m_Items);
+    }
+
+    std::vector<tz2::PtrOf<Group>> emptied;
+    for (const tz2::PtrOf<Group>& group : touched) {
+        group->arrange();
+        if (group->getMemberCount() < 1) emptied.push_back(group);
+    }
+    for (const tz2::PtrOf<Group>& group : emptied) deleteGroup(group.get());
+    if (!emptied.empty()) invalidateRenderLists();
+
+    buildSelectionRects();
+    m_Lang.selectGroup(L"textcenter");
+    if (added >= 1)
+        showCentredMessage(std::to_wstring(added) + m_Lang.getText(L"filesadded"), kSyncMessageMilliseconds);
+    else if (!vanished.empty())
+        showCentredMessage(std::to_wstring(vanished.size()) + m_Lang.getText(L"filesdel"), kSyncMessageMilliseconds);
+}
+
+bool Tarvek::pruneVanishedIcons(bool toPointer)
+{
+    std::vector<Icon*> kept;
+    std::vector<tz2::PtrOf<Icon>> vanished;
+    for (Icon* icon : m_Items.m_MarkedIcons) {
+        const bool sceneIcon = icon == m_Items.m_pOriginIcon || icon == m_TopBar.m_pMoveButton ||
+                               icon == m_TopBar.m_pZoomButton || icon == m_Items.m_pTrashIcon ||
+                               icon == m_Items.m_pComputerIcon ||
+                               (icon->getGroup() && icon->getGroup()->isMarker(icon));
+        const std::wstring& path = icon->getFile().getFullPath();
+        const bool exists = icon->getKind() == IconKind::Folder ? tz2::pathExists(path) : tz2::fileExists(path);
+        if (sceneIcon || exists)
+            kept.push_back(icon);
+        else
+            vanished.emplace_back(icon);
+    }
+    if (vanished.empty()) return false;
+
+    for (const tz2::PtrOf<Icon>& icon : vanished) {
+        leaveGroup(icon.get());
+        forgetIcon(icon.get(), false);
+        if (toPointer) {
+            icon->setCentre(tz2::Vector2Float(getViewOffsetX() + getNormalizedX() / getViewZoomX(),
+                                              getViewOffsetY() + getNormalizedY() / getViewZoomY()));
+            icon->setRemoved(true);
+            m_Items.m_RemovedIcons.push_back(icon);
+        } else {
+            retireToRemovalList(icon.get(), m_Items);
+        }
+    }
+    m_Items.m_MarkedIcons = kept;
+    for (Icon* icon : kept) icon->setMarked(true);
+    return true;
+}
+
+// ---- Forgetting --------------------------------------------------------------------------
+
+void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
+{
+    if (!icon) return;
+    markLayoutChanged();
+    // The rename dialog ends while it still knows its target.
+    forgetRenameTarget(icon);
+
+    // Every single pointer of the application that may borrow an icon.
+    Icon** const pointers[] = {&m_Input.m_pAnchorIcon,
+                               &m_Input.m_pQuestionTarget,
+                               &m_Input.m_LineEndMarkers[0],
+                               &m_Input.m_LineEndMarkers[1],
+                               &m_Input.m_pJumpIconForView,
+                               &m_Hover.m_pHoveredIcon,
+                               &m_Hover.m_pHoveredUnselectableIcon,
+                               &m_Hover.m_pPickedIcon,
+                               &m_Hover.m_pNearestIcon,
+                               &m_Hover.m_pFocalDepthIcon,
+                               &m_Hover.m_pHandlePicture,
+                               &m_Hover.m_pHoveredHandleIcons[0],
+                               &m_Hover.m_pHoveredHandleIcons[1],
+                               &m_Hover.m_pHoveredHandleIcons[2],
+                               &m_Hover.m_pHoveredHandleIcons[3],
+                               &m_Views.m_pZoomTarget,
+                               &m_pMenuIcon,
+                               &m_Dialogs.m_pRenameIcon,
+                               &m_Items.m_pOriginIcon,
+                               &m_Items.m_pTrashIcon,
+                               &m_Items.m_pComputerIcon,
+                               &m_Items.m_pJumpIcon,
+                               &m_TopBar.m_pUndoButton,
+                               &m_TopBar.m_pRedoButton,
+                               &m_TopBar.m_pMoveButton,
+                               &m_TopBar.m_pZoomButton,
+                               &m_TopBar.m_pAboutButton,
+                               &m_TopBar.m_pHideButton};
+    for (Icon** pointer : pointers)
+        if (*pointer == icon) *pointer = nullptr;
+
+    if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
+    eraseAll(m_Views.m_ZoomTargets, icon);
+    eraseAll(m_Views.m_CarriedIcons, icon);
+    eraseAll(m_Spaces.m_ScreenSpaceMarked, icon);
+    eraseAll(m_Spaces.m_DesktopSpaceMarked, icon);
+    m_Items.m_KeyShortcuts.forgetIcon(icon);
+
+    // Last: the list's reference may be the last one.
+    std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;
+    const auto found =
+        std::find_if(icons.begin(), icons.end(), [icon](const tz2::PtrOf<Icon>& held) { return held.get() == icon; });
+    if (found != icons.end()) icons.erase(found);
+}
+
+void Tarvek::forgetGroup(Group* group)
+{
+    if (!group) return;
+    for (Group** pointer : {&m_Input.m_pDropGroup, &m_Input.m_pGridGroup, &m_Input.m_pStrokeGroup,
+                            &m_Hover.m_pHoveredGroup, &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
+        if (*pointer == group) *pointer = nullptr;
+}
+
+void Tarvek::deleteGroup(Group* group)
+{
+    if (!group) return;
+    const tz2::PtrOf<Group> keep(group);
+    group->dissolve();
+    forgetGroup(group);
+    removeGroup(group);
+}

@@ -1,0 +1,429 @@
+// The desktop folder's icons through a Tarvek without the desktop: the
+// start-up listing, the resynchronisation the folder watcher wakes (files
+// made, renamed and deleted by the test), the skip rules, a folder that
+// cannot be listed, groups losing their last member, and that nothing of
+// the application points to an icon or group it forgot.
+#include "app/DirectoryManager.h"
+#include "desktop/core/CentredMessage.h"
+#include "desktop/items/DesktopListing.h"
+#include "desktop/items/ListenToDir.h"
+#include "fund/io/file/File.h"
+#include "fund/object/ObjectManager.h"
+#include "fund/scalartypes/string/StringConversion.h"
+#include "scene/graphic/Text.h"
+#include "support/HeadlessTarvek.h"
+#include "support/TestSupport.h"
+#include "support/WakeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tz2test;
+
+constexpr DWORD kSettleMs = 150;
+constexpr DWORD kDeadlineMs = 5000;
+
+const std::string kListingTexts = "textcenter\tfilesadded\t new\n"
+                                  "textcenter\tfilesdel\t gone\n";
+
+bool makeFile(const std::wstring& path) { return tz2::writeFile(path, "x", 1); }
+
+// Everything in the folder goes (one level of subfolders, as the tests make).
+void emptyFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"/" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            emptyFolder(path);
+            RemoveDirectoryW(path.c_str());
+        } else {
+            DeleteFileW(path.c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// The application with what the tests look into.
+class ListingTarvek : public HeadlessTarvek {
+public:
+    // The centred message starts afresh (a shown one would drop the next)
+    // and writes into `text`.
+    void resetCentredMessage(tz2::Text* text)
+    {
+        CentredMessage& message = m_Overlays.m_CentredMessage;
+        message.~CentredMessage();
+        new (&message) CentredMessage(OverlayLook{m_SceneHost, m_Colors, m_LabelFont});
+        message.attach(text, nullptr, nullptr);
+    }
+
+    // Every single pointer of the application that may hold an icon, for
+    // the test to fill.
+    std::vector<Icon**> iconPointers()
+    {
+        return {&m_Input.m_pAnchorIcon,
+                &m_Input.m_pQuestionTarget,
+                &m_Input.m_LineEndMarkers[0],
+                &m_Input.m_LineEndMarkers[1],
+                &m_Input.m_pJumpIconForView,
+                &m_Hover.m_pHoveredIcon,
+                &m_Hover.m_pHoveredUnselectableIcon,
+                &m_Hover.m_pPickedIcon,
+                &m_Hover.m_pNearestIcon,
+                &m_Hover.m_pFocalDepthIcon,
+                &m_Hover.m_pHandlePicture,
+                &m_Hover.m_pHoveredHandleIcons[0],
+                &m_Hover.m_pHoveredHandleIcons[3],
+                &m_Views.m_pZoomTarget,
+                &m_pMenuIcon,
+                &m_Items.m_pOriginIcon,
+                &m_Items.m_pTrashIcon,
+                &m_Items.m_pComputerIcon,
+                &m_Items.m_pJumpIcon,
+                &m_TopBar.m_pMoveButton,
+                &m_TopBar.m_pZoomButton};
+    }
+    std::vector<Group**> groupPointers()
+    {
+        return {&m_Input.m_pDropGroup,    &m_Input.m_pGridGroup,          &m_Input.m_pStrokeGroup,
+                &m_Hover.m_pHoveredGroup, &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup};
+    }
+    // The icon lists that borrow icons.
+    std::vector<std::vector<Icon*>*> iconLists()
+    {
+        return {&m_Items.m_MarkedIcons, &m_Views.m_ZoomTargets, &m_Views.m_CarriedIcons, &m_Spaces.m_ScreenSpaceMarked,
+                &m_Spaces.m_DesktopSpaceMarked};
+    }
+
+    // Whether the pointer's value stands anywhere in the application object
+    // itself (every member group is held by value), whoever put it there.
+    bool holdsPointer(const void* object) const
+    {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(static_cast<const Tarvek*>(this));
+        for (size_t at = 0; at + sizeof(void*) <= sizeof(Tarvek); at += alignof(void*)) {
+            const void* value = nullptr;
+            std::memcpy(&value, bytes + at, sizeof value);
+            if (value == object) return true;
+        }
+        return false;
+    }
+};
+
+class ListingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        programFolders();
+        m_Desktop = desktopFolder();
+        emptyFolder(m_Desktop);
+    }
+
+    void TearDown() override
+    {
+        if (m_Tarvek) {
+            m_Tarvek->stopWorkers();
+            m_Tarvek->resetCentredMessage(nullptr);
+        }
+        m_Tarvek.reset();
+        emptyFolder(m_Desktop);
+    }
+
+    std::wstring desk(const std::wstring& name) const { return m_Desktop + L"/" + name; }
+
+    // A Tarvek with an origin icon in the middle of the desktop space, the
+    // folder listed as at start-up.
+    void start()
+    {
+        m_Tarvek = std::make_unique<ListingTarvek>();
+        ASSERT_TRUE(m_Tarvek->setUp());
+        ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kListingTexts));
+        m_Message = new tz2::Text;
+        m_Tarvek->resetCentredMessage(m_Message.get());
+        Icon* origin = m_Tarvek->makeIcon(m_Tarvek->themePath(L"origin.png"), IconKind::Origin);
+        origin->setSize(0.02f);
+        origin->setCurrentSize(0.02f);
+        origin->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
+        m_Tarvek->items().m_pOriginIcon = origin;
+        m_Tarvek->collectDesktopIcons();
+    }
+
+    // The watcher on the desktop folder, waking the test's window, once it
+    // is seen listening.
+    void startWatcher()
+    {
+        ListenToDir* watcher = m_Tarvek->workers().m_ListenToDir;
+        ASSERT_NE(watcher, nullptr);
+        watcher->setPath(m_Desktop);
+        watcher->setWake(m_Wake.wake());
+        ASSERT_TRUE(watcher->start());
+        const ULONGLONG deadline = GetTickCount64() + kDeadlineMs;
+        bool seen = false;
+        for (int i = 0; !seen && GetTickCount64() < deadline; ++i) {
+            const std::wstring probe = desk(L"probe" + std::to_wstring(i) + L".tmp");
+            ASSERT_TRUE(makeFile(probe) && DeleteFileW(probe.c_str()));
+            seen = m_Wake.waitForWake(200);
+        }
+        ASSERT_TRUE(seen) << "the watcher never reported the probes";
+        Sleep(kSettleMs);
+        watcher->takeChanged();
+        m_Wake.takeWakes();
+    }
+
+    // As the idle pump does: sleeps until a worker wakes it, then the
+    // update's poll. Answers the message shown ("" for none).
+    std::wstring pumpAndPoll()
+    {
+        m_Tarvek->resetCentredMessage(m_Message.get());
+        m_Message->setText(L"");
+        EXPECT_TRUE(m_Wake.waitForWake(kDeadlineMs)) << "no wake-up after the change";
+        // Every notification of the change has come before the poll, so
+        // that none is left to wake the next step early.
+        Sleep(kSettleMs);
+        m_Tarvek->pollFolderWatcher();
+        m_Wake.takeWakes();
+        return m_Message->getText();
+    }
+
+    std::wstring resync()
+    {
+        m_Tarvek->resetCentredMessage(m_Message.get());
+        m_Message->setText(L"");
+        m_Tarvek->syncDesktopFolder();
+        return m_Message->getText();
+    }
+
+    // The file-system icons by path.
+    std::map<std::wstring, Icon*> fileIcons() const
+    {
+        std::map<std::wstring, Icon*> icons;
+        for (const tz2::PtrOf<Icon>& icon : m_Tarvek->items().m_Icons) {
+            if (!icon->isFileSystemItem()) continue;
+            EXPECT_TRUE(icons.emplace(icon->getFile().getFullPath(), icon.get()).second)
+                << "two icons of " << tz2::toNarrow(icon->getFile().getFullPath());
+        }
+        return icons;
+    }
+
+    std::map<std::wstring, IconKind> fileKinds() const
+    {
+        std::map<std::wstring, IconKind> kinds;
+        for (const auto& entry : fileIcons()) kinds[entry.first] = entry.second->getKind();
+        return kinds;
+    }
+
+    bool isOnRemovalList(const std::wstring& path) const
+    {
+        for (const tz2::PtrOf<Icon>& icon : m_Tarvek->items().m_RemovedIcons)
+            if (icon->getFile().getFullPath() == path) return icon->isRemoved() && icon->getTargetSize() == 0.0f;
+        return false;
+    }
+
+    std::wstring m_Desktop;
+    std::unique_ptr<ListingTarvek> m_Tarvek;
+    tz2::PtrOf<tz2::Text> m_Message;
+    WakeWindow m_Wake;
+};
+
+TEST_F(ListingTest, IconsComeAndGoWithTheFolderWhileTheWatcherRuns)
+{
+    ASSERT_TRUE(makeFile(desk(L"a.txt")));
+    ASSERT_TRUE(makeFile(desk(L"README")));
+    ASSERT_TRUE(CreateDirectoryW(desk(L"a.b").c_str(), nullptr));
+    start();
+    // Start-up: the listing's kinds, "/" separators, files before folders.
+    EXPECT_EQ(fileKinds(), (std::map<std::wstring, IconKind>{{desk(L"a.txt"), IconKind::File},
+                                                             {desk(L"README"), IconKind::File},
+                                                             {desk(L"a.b"), IconKind::Folder}}));
+    ASSERT_EQ(m_Tarvek->items().m_Icons.back()->getFile().getFullPath(), desk(L"a.b"));
+    EXPECT_EQ(m_Tarvek->findIconByPath(desk(L"a.b")), m_Tarvek->items().m_Icons.back().get())
+        << "exact lookups find the start-up folder";
+    startWatcher();
+
+    // New entries: a file without extension stays a file, a folder with a
+    // dot a folder; they glide out of the origin.
+    ASSERT_TRUE(makeFile(desk(L"new.txt")));
+    ASSERT_TRUE(makeFile(desk(L"NOTES")));
+    ASSERT_TRUE(CreateDirectoryW(desk(L"dir.x").c_str(), nullptr));
+    EXPECT_EQ(pumpAndPoll(), L"3 new");
+    std::map<std::wstring, IconKind> kinds = fileKinds();
+    EXPECT_EQ(kinds[desk(L"new.txt")], IconKind::File);
+    EXPECT_EQ(kinds[desk(L"NOTES")], IconKind::File);
+    EXPECT_EQ(kinds[desk(L"dir.x")], IconKind::Folder);
+    EXPECT_EQ(kinds.size(), 6u);
+    Icon* made = fileIcons()[desk(L"new.txt")];
+    EXPECT_NE(made->getCurrentPosition(), made->getPosition()) << "it glides from the origin";
+
+    // A rename outside: the old icon shrinks away, the new name is added.
+    ASSERT_TRUE(MoveFileW(desk(L"new.txt").c_str(), desk(L"renamed.txt").c_str()));
+    EXPECT_EQ(pumpAndPoll(), L"1 new") << "added beats removed";
+    kinds = fileKinds();
+    EXPECT_EQ(kinds.count(desk(L"new.txt")), 0u);
+    EXPECT_EQ(kinds.count(desk(L"renamed.txt")), 1u);
+    EXPECT_TRUE(isOnRemovalList(desk(L"new.txt")));
+
+    // Deleting: the count of the removed.
+    ASSERT_TRUE(DeleteFileW(desk(L"a.txt").c_str()));
+    ASSERT_TRUE(RemoveDirectoryW(desk(L"a.b").c_str()));
+    EXPECT_EQ(pumpAndPoll(), L"2 gone");
+    EXPECT_TRUE(isOnRemovalList(desk(L"a.txt")));
+    EXPECT_TRUE(isOnRemovalList(desk(L"a.b")));
+    EXPECT_EQ(fileKinds().size(), 4u);
+    EXPECT_NE(m_Tarvek->items().m_pOriginIcon, nullptr) << "the scene's own icons stay";
+
+    // Three made and one deleted before one poll: only the added count.
+    for (const wchar_t* name : {L"x1.txt", L"x2.txt", L"x3.txt"}) ASSERT_TRUE(makeFile(desk(name)));
+    ASSERT_TRUE(DeleteFileW(desk(L"README").c_str()));
+    EXPECT_EQ(pumpAndPoll(), L"3 new");
+    EXPECT_EQ(resync(), L"") << "nothing changed: no message";
+}
+
+TEST_F(ListingTest, SkipRulesAtStartUpAndAtResynchronisation)
+{
+    struct Row {
+        const wchar_t* name;
+        bool folder;
+        bool iconAtStartup;
+        bool iconAtResync;
+    };
+    // Names differing only in case are one file here: "thumbs.ini" stands
+    // for the lower-case name.
+    const Row rows[] = {
+        {L"Thumbs.db", false, false, false}, {L"Thumbs.txt", false, false, false}, {L"notes.db", false, false, false},
+        {L"NOTES.DB", false, false, false},  {L"thumbs.ini", false, true, true},   {L"cam.orv", false, false, true},
+        {L"Thumbs", true, true, false},      {L"store.db", true, true, false},     {L"keep.txt", false, true, true},
+    };
+    auto make = [&] {
+        for (const Row& row : rows)
+            ASSERT_TRUE(row.folder ? CreateDirectoryW(desk(row.name).c_str(), nullptr) != 0 : makeFile(desk(row.name)))
+                << tz2::toNarrow(row.name);
+    };
+    make();
+    start();
+    std::map<std::wstring, Icon*> icons = fileIcons();
+    for (const Row& row : rows)
+        EXPECT_EQ(icons.count(desk(row.name)), row.iconAtStartup ? 1u : 0u) << "start-up: " << tz2::toNarrow(row.name);
+
+    emptyFolder(m_Desktop);
+    EXPECT_EQ(resync(), std::to_wstring(icons.size()) + L" gone");
+    make();
+    resync();
+    icons = fileIcons();
+    for (const Row& row : rows)
+        EXPECT_EQ(icons.count(desk(row.name)), row.iconAtResync ? 1u : 0u) << "resync: " << tz2::toNarrow(row.name);
+}
+
+TEST_F(ListingTest, AFolderThatCannotBeListedChangesNothing)
+{
+    ASSERT_TRUE(makeFile(desk(L"a.txt")));
+    ASSERT_TRUE(CreateDirectoryW(desk(L"sub").c_str(), nullptr));
+    start();
+    const std::map<std::wstring, Icon*> before = fileIcons();
+    ASSERT_EQ(before.size(), 2u);
+
+    std::vector<DesktopEntry> entries{{L"left over", IconKind::File}};
+    EXPECT_FALSE(listDesktopFolder(desk(L"a.txt"), entries)) << "a file is no folder to list";
+    EXPECT_TRUE(entries.empty());
+    EXPECT_FALSE(listDesktopFolder(desk(L"missing"), entries));
+
+    // "root" on something that cannot be listed: the icons stay, nothing
+    // shrinks, no message.
+    tz2::getDirectoryManager().addDirectory("root", desk(L"a.txt"));
+    EXPECT_EQ(resync(), L"");
+    EXPECT_EQ(fileIcons(), before);
+    EXPECT_TRUE(m_Tarvek->items().m_RemovedIcons.empty());
+    tz2::getDirectoryManager().addDirectory("root", m_Desktop);
+    EXPECT_EQ(resync(), L"");
+    EXPECT_EQ(fileIcons(), before);
+}
+
+TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent)
+{
+    ASSERT_TRUE(makeFile(desk(L"one.txt")));
+    ASSERT_TRUE(makeFile(desk(L"two.txt")));
+    start();
+    Icon* one = fileIcons()[desk(L"one.txt")];
+    Icon* two = fileIcons()[desk(L"two.txt")];
+    std::vector<Icon*> members{one};
+    Group* group = m_Tarvek->makeGroup();
+    group->create(members, GroupShape::Rectangle, false);
+    ASSERT_EQ(m_Tarvek->items().m_Groups.size(), 1u);
+    std::vector<Icon*> markers;
+    group->collectMarkers(markers);
+    ASSERT_EQ(markers.size(), 4u);
+    std::vector<unsigned> markerObjects;
+    for (Icon* marker : markers) markerObjects.push_back(static_cast<tz2::Object*>(marker)->getId());
+
+    // Everything that can borrow points at the vanishing icon and group.
+    for (Icon** pointer : m_Tarvek->iconPointers()) *pointer = one;
+    for (std::vector<Icon*>* list : m_Tarvek->iconLists()) list->assign({two, one, one});
+    for (Group** pointer : m_Tarvek->groupPointers()) *pointer = group;
+    m_Tarvek->items().m_pOriginIcon = nullptr; // the origin is no file; tested below on its own
+    ASSERT_TRUE(m_Tarvek->assignKeyShortcut('K', {one, two}));
+
+    ASSERT_TRUE(DeleteFileW(desk(L"one.txt").c_str()));
+    EXPECT_EQ(resync(), L"1 gone");
+    EXPECT_TRUE(m_Tarvek->items().m_Groups.empty()) << "the group dissolved and went";
+    EXPECT_EQ(one->getGroup(), nullptr);
+    for (unsigned id : markerObjects)
+        EXPECT_EQ(tz2::ObjectManager::instance().findObject(id), nullptr) << "its markers are deleted";
+    EXPECT_FALSE(m_Tarvek->holdsPointer(one)) << "a member of the application still points to the icon";
+    EXPECT_FALSE(m_Tarvek->holdsPointer(group)) << "a member of the application still points to the group";
+    for (std::vector<Icon*>* list : m_Tarvek->iconLists()) EXPECT_EQ(*list, std::vector<Icon*>{two});
+    const KeyShortcutGroup* keyed = m_Tarvek->items().m_KeyShortcuts.findGroup('K');
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(keyed->icons, std::vector<Icon*>{two}) << "the hotkey group keeps the other icon only";
+    EXPECT_EQ(m_Tarvek->findIconByPath(desk(L"one.txt")), nullptr);
+    EXPECT_TRUE(isOnRemovalList(desk(L"one.txt")));
+
+    // The scene's own icons and every other single pointer, forgotten one
+    // by one.
+    for (Icon** pointer : m_Tarvek->iconPointers()) {
+        Icon* icon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"pic.png"), IconKind::Plain);
+        *pointer = icon;
+        const tz2::PtrOf<Icon> keep(icon);
+        m_Tarvek->forgetIcon(icon, true);
+        EXPECT_FALSE(m_Tarvek->holdsPointer(icon));
+    }
+}
+
+TEST_F(ListingTest, LookupWithoutCaseFoldsCaseAndSlashes)
+{
+    start();
+    Icon* plain = m_Tarvek->makeIcon(desk(L"Report.TXT"), IconKind::File);
+    Icon* accented = m_Tarvek->makeIcon(desk(L"\u00c9t\u00e9.txt"), IconKind::File);
+    struct Row {
+        std::wstring key;
+        Icon* expected;
+    };
+    std::wstring backslashed = desk(L"report.txt");
+    for (wchar_t& c : backslashed)
+        if (c == L'/') c = L'\\';
+    const Row rows[] = {
+        {noCasePathKey(desk(L"Report.TXT")), plain},
+        {noCasePathKey(desk(L"REPORT.txt")), plain},
+        {noCasePathKey(backslashed), plain},
+        {noCasePathKey(desk(L"\u00e9t\u00e9.txt")), accented},
+        {noCasePathKey(desk(L"\u00c9T\u00c9.TXT")), accented},
+        {noCasePathKey(desk(L"report.txt.bak")), nullptr},
+        {noCasePathKey(desk(L"et\u00e9.txt")), nullptr},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(m_Tarvek->findIconByPathNoCase(row.key), row.expected) << tz2::toNarrow(row.key);
+}
+
+} // namespace
