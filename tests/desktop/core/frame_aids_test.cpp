@@ -66,7 +66,10 @@ protected:
                                        "info\ttofocaldepth\tTo the focal depth\n"
                                        "info\tfilesmarked\t files marked.\n"
                                        "info\tsize\t Size: \n"
-                                       "info\tdate\t Date: \n"));
+                                       "info\tdate\t Date: \n"
+                                       "info\tintofolder\tInto the folder\n"
+                                       "info\topenwithexe1\tOpen with \n"
+                                       "info\topenwithexe2\t?\n"));
         m_Tarvek.setClientArea(0, 0, 1000, 500);
     }
 
@@ -107,9 +110,10 @@ protected:
         m_Tarvek.updateSceneEffects();
     }
 
-    Icon* iconAt(const Vector2Float& centre, float size, const std::wstring& path = L"C:/desktop/a.txt")
+    Icon* iconAt(const Vector2Float& centre, float size, const std::wstring& path = L"C:/desktop/a.txt",
+                 IconKind kind = IconKind::File)
     {
-        Icon* icon = m_Tarvek.makeIcon(path, IconKind::File);
+        Icon* icon = m_Tarvek.makeIcon(path, kind);
         icon->setSize(size);
         icon->setCurrentSize(size);
         icon->jumpToCentre(centre);
@@ -342,6 +346,39 @@ TEST_F(FrameAidsTest, WithoutShowhelpThePanelStillShowsTheMarkedFiles)
     m_Tarvek.updateInfoPanelText();
     EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
     DeleteFileW(file.c_str());
+}
+
+TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
+{
+    buildScene();
+    Icon* dragged = iconAt(Vector2Float(0.2f, 0.2f), 0.05f);
+    Icon* folder = iconAt(Vector2Float(0.5f, 0.5f), 0.05f, L"C:/desktop/folder", IconKind::Folder);
+    Icon* program = iconAt(Vector2Float(0.7f, 0.5f), 0.05f, L"C:/desktop/tool.exe");
+    HoveredIconKinds& kinds = m_Tarvek.overlays().m_HoveredKinds;
+
+    // Hovering without a drag asks nothing.
+    m_Tarvek.hoverState().m_pHoveredIcon = folder;
+    m_Tarvek.updateFirstHelpTexts();
+    EXPECT_EQ(kinds.getIcon(), nullptr);
+
+    dragged->setMarked(true);
+    m_Tarvek.items().m_MarkedIcons = {dragged};
+    input().m_bLeftDown = input().m_bDraggingMarked = true;
+    input().m_pAnchorIcon = dragged;
+    struct Step {
+        Icon* hovered;
+        const wchar_t* help;
+    };
+    const Step steps[] = {{folder, L"Into the folder"}, {folder, L"Into the folder"}, {program, L"Open with tool?"}};
+    for (const Step& step : steps) {
+        m_Tarvek.hoverState().m_pHoveredIcon = step.hovered;
+        m_Tarvek.setHelpText(L"");
+        m_Tarvek.updateFirstHelpTexts();
+        EXPECT_EQ(kinds.getIcon(), step.hovered);
+        EXPECT_EQ(m_Tarvek.overlays().m_HoverHelp.getText(), step.help);
+    }
+    EXPECT_TRUE(kinds.isProgram());
+    EXPECT_FALSE(kinds.isFolder());
 }
 
 } // namespace
