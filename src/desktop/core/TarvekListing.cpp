@@ -214,6 +214,8 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     eraseAll(m_Spaces.m_ScreenSpaceMarked, icon);
     eraseAll(m_Spaces.m_DesktopSpaceMarked, icon);
     m_Items.m_KeyShortcuts.forgetIcon(icon);
+    // An icon made later at the same address is asked its kinds again.
+    m_Overlays.m_HoveredKinds.forget(icon);
 
     // Last: the list's reference may be the last one.
     std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;

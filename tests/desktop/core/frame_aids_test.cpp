@@ -379,6 +379,9 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
     }
     EXPECT_TRUE(kinds.isProgram());
     EXPECT_FALSE(kinds.isFolder());
+    // The icon goes: its kinds with it.
+    m_Tarvek.forgetIcon(program, true);
+    EXPECT_EQ(kinds.getIcon(), nullptr);
 }
 
 } // namespace
