@@ -203,7 +203,15 @@ public:
     void onTrayExit() override;
     void onTaskbarCreated() override;
 
-    // ---- Input handlers, bound in the event channel "normal" (TarvekInput.cpp)
+    // ---- Input handlers, bound in the event channel "normal" (TarvekInput.cpp,
+    // the pointer's move TarvekMouse.cpp)
+    // They change state only (`m_Input`, interaction/InteractionState.h) and
+    // keep the loop running where something must animate; the next frame
+    // draws. The left press decides what the drag and release do (menus,
+    // top-bar toggles and pin, carry, arrangement anchors, resize handles,
+    // selections); the move does all continuous work (menus follow, carry,
+    // depth scaling, re-arrangement of groups by their markers, pan, middle
+    // drags, selection tools).
     void onMouseMove(int eventId, tz2::events::Event* event);
     void onLeftButtonDown(int eventId, tz2::events::Event* event);
     void onLeftButtonUp(int eventId, tz2::events::Event* event);
@@ -221,6 +229,9 @@ public:
     void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
+    // The menu icon's archive unpacked into a new folder beside it (the
+    // press after the icon menu's unzip row; TarvekFileCommands.cpp).
+    void unzipMenuIcon();
     void addIcon(Icon* icon);
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;
@@ -311,6 +322,8 @@ public:
     void sortMarkedIcons();
     void storeMarkedSizes();
     void arrangeMarkedOnLine();
+    // The marked icons along `m_Input.m_Stroke` (the stroke arrangement).
+    void arrangeAlongStroke();
     // The screen-space edge while icons are dragged (the update's phase 16):
     // the pointer at the left edge (in screen-space mode also the right one)
     // switches the mode once per visit; the corner label "infotr" fades in
@@ -425,8 +438,16 @@ public:
     // Some popup menu is opening or open.
     bool isAnyPopupMenuOpen() const;
     void updateTopBar();
+    // The move (zoom) button is marked; false while the left (middle) button
+    // is held.
     bool isMoveButtonOn() const;
     bool isZoomButtonOn() const;
+    // Unmarks the move, zoom, about, undo and redo buttons.
+    void releaseBarButtons();
+    void closeTopBar();
+    // A pointer move: the unpinned bar opens at the top edge and closes away
+    // from it.
+    void trackTopBar();
 
     // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
     // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`
@@ -456,6 +477,10 @@ public:
     void updateYesNoQuestion();
     // A pointer move while the question is shown: nothing.
     void trackYesNoQuestion();
+    // Pointer moves while the sorting circle is shown, and while the delete
+    // gesture runs.
+    void trackSortingCircleMenu();
+    void trackDeleteGesture();
 
     // ---- Colour commands (TarvekColors.cpp) ------------------------------
     // The colour dialog for one slot; the named commands forward to it.
@@ -711,6 +736,36 @@ protected:
     // A new stroke or frame line under "lines", drawn; the render lists are
     // refilled.
     tz2::PtrOf<tz2::Line> makePooledLine();
+
+    // ---- Input handlers, inside (TarvekInput.cpp, TarvekMouse.cpp) -------
+    // The pointer: normalized, in renderer pixels, in scene units of the
+    // active space.
+    tz2::Vector2Float pointerNormalized() const;
+    tz2::Vector2Int pointerPixel() const;
+    tz2::Vector2Float pointerInScene() const;
+    // The press's part on icons and empty space (its step 12); the carry's
+    // anchor kept valid (a vanished anchor gives way to the first marked
+    // icon; false, the carry ended, when none is marked).
+    void pressOnIconOrSpace(bool ctrlOrShift);
+    // The pin button: the bar's pinned option inverted, saved, shown.
+    void toggleTopBarPin();
+    bool keepCarryAnchor();
+    // The move's steps that start, run and scale the carry and the
+    // arrangements, and the middle drag of the view.
+    void closeMenusWhileDragging();
+    bool trackOpenMenu();
+    void panView();
+    void startGroupRearrangement();
+    void resizePictureByHandle();
+    void carryMarked();
+    void scaleMarkedInDepth(bool sizesOnly, bool positions);
+    void warpPointerBack(int limitPixels);
+    void endLostRearrangements();
+    void stepArrangements(bool middleScaling);
+    void stepMiddleDrag();
+    // The release's stages that end the arrangements and the press.
+    void endArrangementsOnRelease();
+    void endPressOnRelease();
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     // The files' folder ("configappdata"), created when missing.

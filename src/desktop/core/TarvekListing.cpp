@@ -182,6 +182,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Input.m_LineEndMarkers[0],
                                &m_Input.m_LineEndMarkers[1],
                                &m_Input.m_pJumpIconForView,
+                               &m_Input.m_pResizePicture,
                                &m_Hover.m_pHoveredIcon,
                                &m_Hover.m_pHoveredUnselectableIcon,
                                &m_Hover.m_pPickedIcon,

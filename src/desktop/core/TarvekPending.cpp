@@ -5,9 +5,6 @@
 // duplicate until this one goes).
 #include "desktop/core/Tarvek.h"
 
-// The top bar (TarvekMenus.cpp): neither button is on.
-bool Tarvek::isMoveButtonOn() const { return false; }
-bool Tarvek::isZoomButtonOn() const { return false; }
 // The back-space edge (TarvekSpaces.cpp).
 void Tarvek::updateBackSpaceEdge() {}
 // Pictures and labels (TarvekIcons.cpp): the system cursor stays as it is.
@@ -17,3 +14,29 @@ bool Tarvek::isSingleMarkedGroupMarker() const { return false; }
 bool Tarvek::isMarkedOneWholeGroup() const { return false; }
 // Selection rectangles (TarvekSelection.cpp).
 void Tarvek::buildSelectionRects() {}
+
+// Files (TarvekFileCommands.cpp).
+void Tarvek::unzipMenuIcon() {}
+
+// Marking and selection (TarvekSelection.cpp).
+void Tarvek::applySelectionRectangle() {}
+void Tarvek::refreshGroupMarks() {}
+Group* Tarvek::findHoveredGroup(Group*) const { return nullptr; }
+
+// Spaces and arrangement (TarvekSpaces.cpp).
+void Tarvek::sortMarkedIcons() {}
+void Tarvek::storeMarkedSizes() {}
+void Tarvek::arrangeMarkedOnLine() {}
+void Tarvek::arrangeAlongStroke() {}
+
+// The top bar (TarvekMenus.cpp).
+void Tarvek::closeTopBar() {}
+void Tarvek::trackTopBar() {}
+
+// Gesture overlays (TarvekGestures.cpp).
+void Tarvek::trackSortingCircleMenu() {}
+void Tarvek::trackDeleteGesture() {}
+
+// The middle and right buttons (TarvekInput.cpp).
+void Tarvek::onRightButtonDown(int, tz2::events::Event*) {}
+void Tarvek::onMiddleButtonDown(int, tz2::events::Event*) {}

@@ -9,6 +9,7 @@
 // whoever removes an icon or group clears it here first.
 #pragma once
 
+#include "desktop/interaction/DragGeometry.h"
 #include "desktop/interaction/SelectionTool.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
@@ -37,6 +38,8 @@ struct InteractionState {
     // A gesture menu or the question was closed by the current press (read by
     // the middle and right releases).
     bool m_bGestureClosedByPress = false;
+    // The renderer pixel of the last pointer move handled.
+    MotionFilter m_MoveFilter;
 
     // The left press and the carry of marked icons.
     bool m_bIconMarkedByPress = false;
@@ -109,6 +112,7 @@ struct InteractionState {
 
     // Resizing a back-space picture by a corner handle.
     bool m_bResizing = false;
+    Icon* m_pResizePicture = nullptr; // the picture whose handle the press took
     tz2::Vector2Float m_ResizeFixedCorner{0.0f, 0.0f};
     tz2::Vector2Float m_ResizeDraggedCorner{0.0f, 0.0f};
     tz2::Vector2Float m_ResizePressPoint{0.0f, 0.0f};

@@ -1,0 +1,384 @@
+// Tarvek's left button: the press, and the release's reset, end of the arrangements and end of the press.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/interaction/DragGeometry.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/Filename.h"
+#include "scene/graphic/Rect.h"
+#include "scene/texture/TextureManager.h"
+
+#include <algorithm>
+
+namespace {
+
+bool anyArrangement(const InteractionState& in) { return in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange; }
+
+// Appends the icons of `more` that `list` does not hold yet, in order: an
+// icon twice in the marked list would be carried twice as far.
+void appendMissing(std::vector<Icon*>& list, const std::vector<Icon*>& more)
+{
+    for (Icon* icon : more)
+        if (std::find(list.begin(), list.end(), icon) == list.end()) list.push_back(icon);
+}
+
+} // namespace
+
+tz2::Vector2Float Tarvek::pointerNormalized() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }
+
+tz2::Vector2Int Tarvek::pointerPixel() const { return tz2::Vector2Int(getRendererX(), getRendererY()); }
+
+tz2::Vector2Float Tarvek::pointerInScene() const
+{
+    return screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointerNormalized());
+}
+
+void Tarvek::onLeftButtonDown(int eventId, tz2::events::Event* event)
+{
+    InteractionState& in = m_Input;
+    if (in.m_bUnzipPending) {
+        unzipMenuIcon();
+        in.m_bUnzipPending = false;
+        return;
+    }
+    in.m_bShortcutAssignArmed = false;
+    in.m_bDraggingMarked = false;
+    in.m_bPressOnSelectionFrame = false;
+    setActive(true);
+    if (!isMoveButtonOn()) in.m_bLeftDown = true;
+
+    // An open menu only hovers: it acts on the release.
+    const PopupMenus::Id menu = m_Menus.firstOpen(PopupMenus::PressOrder);
+    if (menu != PopupMenus::Id::Count) {
+        m_Menus[menu].hover();
+        in.m_bSwallowRelease = true;
+        return;
+    }
+
+    // The top bar.
+    Icon* moveButton = m_TopBar.m_pMoveButton;
+    Icon* zoomButton = m_TopBar.m_pZoomButton;
+    in.m_bMoveButtonWasMarked = moveButton && moveButton->isMarked();
+    in.m_bZoomButtonWasMarked = zoomButton && zoomButton->isMarked();
+    in.m_bMoveButtonAtPress = isMoveButtonOn();
+    in.m_bZoomButtonAtPress = isZoomButtonOn();
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (hovered && (hovered == moveButton || hovered == zoomButton)) {
+        releaseBarButtons();
+        in.m_bMoveButtonAtPress = false;
+        in.m_bZoomButtonAtPress = false;
+        in.m_bSwallowRelease = true;
+        hovered->setMarked(!(hovered == moveButton ? in.m_bMoveButtonWasMarked : in.m_bZoomButtonWasMarked));
+        return;
+    }
+    if (hovered && hovered == m_TopBar.m_pHideButton) {
+        toggleTopBarPin();
+        in.m_bSwallowRelease = true;
+        return;
+    }
+    if (hovered && (hovered == m_TopBar.m_pAboutButton || hovered == m_TopBar.m_pUndoButton ||
+                    hovered == m_TopBar.m_pRedoButton)) {
+        in.m_bLeftDragged = false;
+        return;
+    }
+    // The move button turns the left button into the right one, the zoom
+    // button into the middle one.
+    if (in.m_bMoveButtonAtPress) {
+        onRightButtonDown(eventId, event);
+        return;
+    }
+    if (in.m_bZoomButtonAtPress) {
+        onMiddleButtonDown(eventId, event);
+        return;
+    }
+
+    if (in.m_bMiddleMode && in.m_iMiddleModeKind == 0) in.m_bMiddleMode = false;
+    in.m_bFirstDragMove = true;
+    in.m_bPressOnMarked = false;
+    in.m_bPressOnWholeGroupMarker = false;
+    const GestureState& gestures = m_Gestures;
+    if (gestures.m_SelectionGestureMenu.isOpen() || gestures.m_SelectGroupGestureMenu.isOpen() ||
+        gestures.m_bSortingCircleShown || gestures.m_bDeleteGestureActive || gestures.m_YesNoQuestion.isShown())
+        return;
+    in.m_LeftPressPixel = pointerPixel();
+    in.m_bLeftDragged = false;
+
+    if (in.m_bJumpIconAwaitingView) {
+        if (in.m_pJumpIconForView) in.m_pJumpIconForView->storeCurrentView();
+        in.m_bJumpIconAwaitingView = false;
+        in.m_pJumpIconForView = nullptr;
+        in.m_bSwallowRelease = true;
+        markLayoutChanged();
+    }
+    if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Dialogs.m_bSearchDialogOpen)
+        in.m_bSwallowRelease = true;
+    closeDialogsOnScenePress();
+
+    // An armed arrangement takes its fixed point.
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    const bool armedWithoutAnchor = (in.m_bLineArrange && !in.m_bLineAnchorSet) ||
+                                    (in.m_bGridArrange && !in.m_bGridAnchorSet) ||
+                                    (in.m_bStrokeArrange && !in.m_bStrokeAnchorSet);
+    if (armedWithoutAnchor && !marked.empty()) {
+        in.m_pAnchorIcon = marked.back();
+        if (!m_Spaces.m_bScreenSpaceMode && in.m_pAnchorIcon->isInScreenSpace()) setScreenSpaceMode(true);
+        const tz2::Vector2Float anchor = pointerInScene();
+        in.m_bDraggingMarked = true;
+        if (in.m_bLineArrange && !in.m_bLineAnchorSet) {
+            in.m_bLineAnchorSet = true;
+            in.m_LineAnchor = anchor;
+            storeMarkedSizes();
+        } else if (in.m_bGridArrange && !in.m_bGridAnchorSet) {
+            in.m_bGridAnchorSet = true;
+            in.m_GridAnchor = anchor;
+            averageMarkedSize();
+        } else {
+            in.m_bStrokeAnchorSet = true;
+            in.m_StrokeAnchor = anchor;
+            in.m_Stroke.clear();
+            in.m_Stroke.push_back(anchor);
+        }
+    }
+
+    const bool onMoveOrZoom = hovered && (hovered == moveButton || hovered == zoomButton);
+    if (!m_Hover.m_bOverResizeHandle) {
+        if (!in.m_bDraggingMarked && !onMoveOrZoom && !anyArrangement(in))
+            pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld);
+        return;
+    }
+
+    // A corner handle of a back-space picture.
+    if (!m_Spaces.m_bBackSpaceMode || in.m_bDraggingMarked || onMoveOrZoom || anyArrangement(in)) return;
+    if (!m_Hover.m_pHandlePicture) return;
+    int corner = 0;
+    while (corner < 4 && !m_Hover.m_pHoveredHandleIcons[corner]) ++corner;
+    if (corner == 4) return;
+    Icon* picture = m_Hover.m_pHoveredHandleIcons[corner];
+    in.m_bResizing = true;
+    in.m_pResizePicture = picture;
+    in.m_ResizeStartScale = tz2::Vector2Float(picture->getScaleX(), picture->getScaleY());
+    in.m_ResizePressPoint = pointerInScene();
+    const tz2::Vector2Float topLeft = picture->getPosition();
+    const tz2::Vector2Float bottomRight = picture->getBottomRight();
+    // Corners: top-left, top-right, bottom-left, bottom-right; the fixed
+    // corner is the opposite one.
+    const tz2::Vector2Float corners[4] = {topLeft, tz2::Vector2Float(bottomRight.x, topLeft.y),
+                                          tz2::Vector2Float(topLeft.x, bottomRight.y), bottomRight};
+    in.m_ResizeDraggedCorner = corners[corner];
+    in.m_ResizeFixedCorner = corners[3 - corner];
+}
+
+void Tarvek::pressOnIconOrSpace(bool ctrlOrShift)
+{
+    InteractionState& in = m_Input;
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    const bool hoveredInActiveSpace = hovered && (!m_Spaces.m_bScreenSpaceMode || hovered->isInScreenSpace());
+    if (hoveredInActiveSpace) {
+        in.m_PressPoint = pointerNormalized();
+        Group* group = hovered->getGroup();
+        in.m_bDraggingMarked = true;
+        in.m_pAnchorIcon = hovered;
+        if (!hovered->isMarked()) {
+            // The group is completed when the press takes a marker or the
+            // last unmarked member (judged before other marks are dropped).
+            hovered->setMarked(true);
+            const bool wholeGroup = group && (hovered->isGroupMarker() || !group->anyMemberUnmarked());
+            if (!ctrlOrShift) {
+                for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+                    if (icon.get() != hovered) icon->setMarked(false);
+                marked.clear();
+            }
+            appendMissing(marked, {hovered});
+            if (wholeGroup) {
+                hovered->setGroupMarked(true);
+                if (!ctrlOrShift) marked.clear();
+                std::vector<Icon*> members;
+                group->collectIcons(members);
+                appendMissing(marked, members);
+                restoreMarkFlags();
+            }
+            in.m_bIconMarkedByPress = true;
+        } else {
+            if (hovered->isGroupMarker()) {
+                if (group && group->isFullyMarked()) {
+                    in.m_bPressOnMarked = true;
+                    in.m_bPressOnWholeGroupMarker = true;
+                }
+            } else {
+                in.m_bPressOnMarked = true;
+            }
+            if (hovered->isGroupMarker() && group) {
+                group->excludeOwnIcons(marked);
+                hovered->setGroupMarked(true);
+                std::vector<Icon*> members;
+                group->collectIcons(members);
+                appendMissing(marked, members);
+            }
+            in.m_bIconMarkedByPress = false;
+        }
+        return;
+    }
+
+    // Empty space (or an icon of the other space): a shown selection plate
+    // carries the marked icons without changing the marks.
+    const float x = getNormalizedX();
+    const float band = m_Spaces.m_fEdgeBand;
+    const bool dialogOpen =
+        m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Dialogs.m_bSearchDialogOpen;
+    if (!marked.empty() && !in.m_bJumpIconAwaitingView && !dialogOpen && !isAtLeftEdge(x, band) &&
+        !isAtRightEdge(x, band) && !anyArrangement(in)) {
+        const tz2::Vector2Int pixel = pointerPixel();
+        for (const tz2::PtrOf<tz2::Rect>& frame : m_SelectionPlates.m_SelectionFrames) {
+            if (!frame || !frame->isVisible()) break;
+            const tz2::RectFloat& rect = frame->getRect();
+            if (float(pixel.x) < rect.left || float(pixel.x) > rect.right || float(pixel.y) < rect.top ||
+                float(pixel.y) > rect.bottom)
+                continue;
+            in.m_bDraggingMarked = true;
+            const auto plain = std::find_if(marked.begin(), marked.end(),
+                                            [](const Icon* icon) { return !icon->isGroupMarker(); });
+            in.m_pAnchorIcon = plain != marked.end() ? *plain : marked.front();
+            m_Hover.m_pHoveredIcon = in.m_pAnchorIcon;
+            in.m_bIconMarkedByPress = false;
+            in.m_bPressOnSelectionFrame = true;
+            in.m_bPressOnMarked = true;
+            in.m_PressPoint = pointerNormalized();
+            return;
+        }
+    }
+    if (!ctrlOrShift) {
+        bool anyMarked = false;
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) {
+            anyMarked = anyMarked || icon->isMarked();
+            icon->setMarked(false);
+        }
+        if (anyMarked) in.m_bSwallowRelease = true;
+        marked.clear();
+        buildSelectionRects();
+    }
+    if (!in.m_bSelectionPending) {
+        in.m_SelectionStart = pointerInScene();
+        in.m_bSelectionPending = true;
+    }
+}
+
+void Tarvek::toggleTopBarPin()
+{
+    const bool pinned = !m_TopBar.m_bBarPinned;
+    m_TopBar.m_bBarPinned = pinned;
+    m_Settings.m_bBarOpenedAtStartup = pinned;
+    if (m_Config.selectGroup(L"graphics")) m_Config.setValue(L"baropenedatstartup", pinned);
+    saveConfig();
+    Icon* pin = m_TopBar.m_pHideButton;
+    if (tz2::TextureManager* textures = getTextureManager())
+        pin->setPicture(textures->getTexture(
+            tz2::Filename(pinned ? L"data/textures/icons/close.dds" : L"data/textures/icons/down.dds"), false));
+    m_Lang.selectGroup(L"bar");
+    pin->setCursorText(m_Lang.getText(pinned ? L"hidect" : L"showct"));
+    if (!pinned) closeTopBar();
+}
+
+void Tarvek::onLeftButtonUp(int, tz2::events::Event*)
+{
+    // Stage A: the press's state is reset.
+    InteractionState& in = m_Input;
+    in.m_bLeftDown = false;
+    m_Spaces.m_bDragCarriesBackSpace = false;
+    in.m_bResizing = false;
+    in.m_pResizePicture = nullptr;
+    if (in.m_bLineArrange && !in.m_bLineGroupPending) {
+        in.m_bLineArrange = false;
+        in.m_bLineAnchorSet = false;
+    }
+    if (in.m_bGridArrange && !in.m_bGridGroupPending) {
+        in.m_bGridArrange = false;
+        in.m_bGridAnchorSet = false;
+    }
+    // Seams until the release is built: the screen edges, the temporary
+    // screen space, the popup menus' rows, the top-bar buttons, the quit
+    // question and the emulated buttons.
+
+    // Stage H's flags.
+    in.m_bFirstDragMove = false;
+    m_Spaces.m_bLeftReleased = true;
+    // Seam: the drop of carried icons.
+
+    endArrangementsOnRelease();
+    // Seams: the gesture menus and overlays, the clicks.
+    endPressOnRelease();
+}
+
+void Tarvek::endArrangementsOnRelease()
+{
+    InteractionState& in = m_Input;
+    in.m_pDropGroup = nullptr;
+    const auto makeGroup = [this](GroupShape shape, Group* group) {
+        group->setId(allocateIconId());
+        group->create(m_Items.m_MarkedIcons, shape, true);
+    };
+    if (in.m_bLineArrange && in.m_bLineGroupPending && in.m_bLeftDragged)
+        makeGroup(GroupShape::Line, new Group(m_GroupHost));
+    if (in.m_bLineArrange || in.m_bStrokeArrange) in.m_bUngroupWholeGroups = false;
+    in.m_bLineArrange = false;
+    in.m_bLineGroupPending = false;
+    in.m_bLineAnchorSet = false;
+    in.m_LineEndMarkers[0] = nullptr;
+    in.m_LineEndMarkers[1] = nullptr;
+    in.m_PressPoint = pointerNormalized();
+
+    if (in.m_bGridArrange && in.m_bGridGroupPending && in.m_bLeftDragged)
+        makeGroup(GroupShape::Rectangle, new Group(m_GroupHost));
+    in.m_bGridGroupPending = false;
+    in.m_bGridArrange = false;
+    in.m_bGridAnchorSet = false;
+    in.m_pGridGroup = nullptr;
+    in.m_PressPoint = pointerNormalized();
+
+    if (in.m_bStrokeArrange) {
+        if (in.m_bStrokeGroupPending && in.m_bLeftDragged && in.m_Stroke.size() > 1) {
+            makeGroup(GroupShape::FreePath, new Group(m_GroupHost, in.m_Stroke));
+        } else if (!in.m_bStrokeGroupPending && in.m_pStrokeGroup && pointerPixel() != in.m_LeftPressPixel) {
+            // The path of an existing free-hand group was redrawn.
+            in.m_pStrokeGroup->setPath(in.m_Stroke);
+        }
+    }
+    in.m_bStrokeArrange = false;
+    in.m_bStrokeGroupPending = false;
+    in.m_bStrokeAnchorSet = false;
+    in.m_pStrokeGroup = nullptr;
+    in.m_PressPoint = pointerNormalized();
+}
+
+void Tarvek::endPressOnRelease()
+{
+    InteractionState& in = m_Input;
+    in.m_bSwallowRelease = false;
+    in.m_bLeftDown = false;
+    in.m_bSelectionPending = false;
+    if (in.m_bRectSelecting) {
+        applySelectionRectangle();
+        collectMarkedIcons();
+    }
+    if (in.m_bStrokeSelecting) {
+        // Seam: the outline's lines go back to their pool with the
+        // selection aids that draw them.
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->markIfInFreeSelection();
+        in.m_SelectionStroke.clear();
+        refreshGroupMarks();
+        collectMarkedIcons();
+    }
+    if (in.m_bBrushSelecting) {
+        refreshGroupMarks();
+        collectMarkedIcons();
+    }
+    in.m_bRectSelecting = false;
+    in.m_bBrushSelecting = false;
+    in.m_bStrokeSelecting = false;
+    // A middle drag may still carry them.
+    if (!in.m_bMiddleDown) {
+        in.m_bDraggingMarked = false;
+        in.m_pAnchorIcon = nullptr;
+    }
+    buildSelectionRects();
+}

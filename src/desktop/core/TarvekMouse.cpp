@@ -1,0 +1,454 @@
+// Tarvek's pointer move: menus follow, the carry and its depth scaling, group re-arrangements, pan, middle drags, selection tools.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/interaction/DragGeometry.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using Id = PopupMenuId;
+
+bool anyArrangement(const InteractionState& in) { return in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange; }
+
+bool anyAnchor(const InteractionState& in) { return in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet; }
+
+} // namespace
+
+void Tarvek::onMouseMove(int, tz2::events::Event*)
+{
+    InteractionState& in = m_Input;
+    const tz2::Vector2Int pixel = pointerPixel();
+    if (!in.m_MoveFilter.accept(pixel)) return;
+    setCursor(0);
+
+    if (in.m_bRightDown || in.m_bMiddleDown) closeMenusWhileDragging();
+    if (trackOpenMenu()) return;
+
+    if (!in.m_bLeftDragged) {
+        for (bool pending : {in.m_bLineGroupPending, in.m_bGridGroupPending, in.m_bStrokeGroupPending})
+            if (pending) sortMarkedIcons();
+    }
+
+    // Drag flags.
+    if (in.m_bMiddleDown && isMiddleDrag(in.m_MiddlePressPixel, pixel)) in.m_bMiddleDragged = true;
+    if (in.m_bLeftDown) {
+        if (!in.m_bLeftDragged) m_Spaces.m_bDragCarriesBackSpaceEvaluated = false;
+        in.m_bLeftDragged = true;
+    }
+    if (in.m_bRightDown) in.m_bRightDragged = true;
+
+    trackTopBar();
+
+    // Overlays take the move.
+    if (m_Gestures.m_SelectGroupGestureMenu.isOpen()) {
+        trackSelectGroupGestureMenu();
+        return;
+    }
+    if (m_Gestures.m_bSortingCircleShown) {
+        trackSortingCircleMenu();
+        return;
+    }
+    if (m_Gestures.m_bDeleteGestureActive) {
+        trackDeleteGesture();
+        return;
+    }
+    if (m_Gestures.m_YesNoQuestion.isShown()) {
+        trackYesNoQuestion();
+        return;
+    }
+
+    if (in.m_bPanning && !in.m_bMiddleDown) panView();
+
+    // Icons whose files vanished are forgotten mid-drag (the resync):
+    // the carry and the re-arrangements go on with what is left.
+    if (in.m_bDraggingMarked) keepCarryAnchor();
+    endLostRearrangements();
+
+    startGroupRearrangement();
+    if (in.m_bResizing)
+        resizePictureByHandle();
+    else if (in.m_bDraggingMarked && !anyArrangement(in) && !anyAnchor(in) && !in.m_bMiddleDown && in.m_bLeftDown)
+        carryMarked();
+
+    const bool middleScaling = in.m_bDraggingMarked && in.m_bMiddleDown && !in.m_bMiddleMode;
+    if (middleScaling && !anyAnchor(in) && !in.m_bRightDown) {
+        scaleMarkedInDepth(false, true);
+        warpPointerBack(50);
+    }
+    stepArrangements(middleScaling);
+
+    // The first move of a carry takes the carried icons out of their
+    // groups; wholly marked groups stay whole.
+    if (in.m_bFirstDragMove && !anyArrangement(in) && !anyAnchor(in) && in.m_bDraggingMarked &&
+        pixel != in.m_LeftPressPixel && in.m_pAnchorIcon && !m_Items.m_MarkedIcons.empty()) {
+        in.m_bFirstDragMove = false;
+        markLayoutChanged();
+        ungroupMarked(false);
+    }
+
+    stepMiddleDrag();
+
+    // The selection tool starts with the first move after a press on
+    // empty space.
+    if (in.m_bSelectionPending && !in.m_bRectSelecting && !in.m_bBrushSelecting && !in.m_bStrokeSelecting &&
+        !in.m_bMiddleDown && !in.m_bRightDown) {
+        if (!in.m_bSelectAllDepths) {
+            pickIcon(pointerNormalized(), false, true, true);
+            if (m_Hover.m_pPickedIcon) m_Views.m_fFocalDepth = m_Hover.m_pPickedIcon->getSize();
+        }
+        switch (in.m_SelectionTool) {
+        case SelectionToolRect:
+            in.m_bRectSelecting = true;
+            break;
+        case SelectionToolBrush:
+            in.m_bBrushSelecting = true;
+            break;
+        case SelectionToolFreeLine:
+            in.m_bStrokeSelecting = true;
+            in.m_SelectionStroke.push_back(in.m_SelectionStart);
+            break;
+        }
+        in.m_bSelectionPending = false;
+    }
+
+    if (in.m_bBrushSizing) {
+        const float y = getNormalizedY();
+        in.m_fBrushRadius *= 1.0f + (y - in.m_fBrushSizingLastY) * 1.4f;
+        in.m_fBrushSizingLastY = y;
+    }
+    if (in.m_bStrokeSelecting) {
+        in.m_SelectionStart = pointerInScene();
+        in.m_SelectionStroke.push_back(in.m_SelectionStart);
+    }
+}
+
+void Tarvek::closeMenusWhileDragging()
+{
+    m_Menus[Id::ChangeColor].close();
+    const Id settings = m_Menus.firstOpen(PopupMenus::CloseSettingsFamily);
+    if (settings != Id::Count) {
+        m_Menus[settings].close();
+        if (settings == Id::Language || settings == Id::Theme) m_Menus[Id::Options].close();
+    }
+    m_Menus[Id::ScreenProps].close();
+    const Id icon = m_Menus.firstOpen(PopupMenus::DragCloseIconFamily);
+    if (icon != Id::Count) m_Menus[icon].close();
+    m_Menus[Id::IconProps].close();
+}
+
+bool Tarvek::trackOpenMenu()
+{
+    const Id menu = m_Menus.firstOpen(PopupMenus::TrackOrder);
+    if (menu == Id::Count) return false;
+    m_Menus[menu].track();
+    return true;
+}
+
+bool Tarvek::keepCarryAnchor()
+{
+    InteractionState& in = m_Input;
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (marked.empty()) {
+        in.m_bDraggingMarked = false;
+        in.m_pAnchorIcon = nullptr;
+        return false;
+    }
+    if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
+    return true;
+}
+
+void Tarvek::endLostRearrangements()
+{
+    // A re-arrangement of an existing group (no new group pending) whose
+    // group was removed ends; an arrangement of loose icons has none.
+    InteractionState& in = m_Input;
+    if (in.m_bGridArrange && in.m_bGridAnchorSet && !in.m_bGridGroupPending && !in.m_pGridGroup) {
+        in.m_bGridArrange = false;
+        in.m_bGridAnchorSet = false;
+    }
+    if (in.m_bStrokeArrange && in.m_bStrokeAnchorSet && !in.m_bStrokeGroupPending && !in.m_pStrokeGroup) {
+        in.m_bStrokeArrange = false;
+        in.m_bStrokeAnchorSet = false;
+        in.m_Stroke.clear();
+    }
+}
+
+void Tarvek::panView()
+{
+    InteractionState& in = m_Input;
+    const tz2::Vector2Float pointer = pointerNormalized();
+    const CameraView& active = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    const tz2::Vector2Float d((in.m_LastPanPoint.x - pointer.x) / active.zoomX,
+                              (in.m_LastPanPoint.y - pointer.y) / active.zoomY);
+    CameraView& view = m_Spaces.m_bScreenSpaceMode ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
+    view.offsetX += d.x;
+    view.offsetY += d.y;
+    // The desktop keeps overlapping the scene; the screen space has no end.
+    if (!m_Spaces.m_bScreenSpaceMode) clampViewToBounds(view, m_Views.m_SceneBounds);
+    in.m_LastPanPoint = pointer;
+}
+
+void Tarvek::startGroupRearrangement()
+{
+    InteractionState& in = m_Input;
+    Icon* anchor = in.m_pAnchorIcon;
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (!in.m_bDraggingMarked || !anchor || marked.empty() || !in.m_bLeftDown || anyArrangement(in) || anyAnchor(in))
+        return;
+    if (anchor->isInScreenSpace() != m_Spaces.m_bScreenSpaceMode) return;
+    Group* group = anchor->getGroup();
+    if (!group) return;
+    const tz2::Vector2Float pointer = pointerNormalized();
+
+    if (group->getShape() == GroupShape::Line) {
+        Icon* start = group->getLineStart();
+        Icon* end = group->getLineEnd();
+        if (anchor != start && anchor != end) return;
+        Icon* other = anchor == start ? end : start;
+        if (!other) return;
+        markLayoutChanged();
+        in.m_bLineArrange = true;
+        in.m_bLineAnchorSet = true;
+        in.m_bLineGroupPending = false;
+        in.m_LineAnchor = other->getCentre();
+        in.m_PressPoint = pointer;
+        in.m_bLineReverse = anchor == start;
+        in.m_bUngroupWholeGroups = false;
+        storeMarkedSizes();
+        in.m_iArrangeSortMode = 1;
+        in.m_LineEndMarkers[0] = anchor;
+        in.m_LineEndMarkers[1] = other;
+        sortMarkedIcons();
+    } else if (group->getShape() == GroupShape::FreePath) {
+        Icon* start = group->getLineStart();
+        Icon* end = group->getLineEnd();
+        if (anchor != start && anchor != end) return;
+        in.m_bStrokeArrange = true;
+        in.m_bStrokeAnchorSet = true;
+        in.m_bStrokeGroupPending = false;
+        in.m_PressPoint = pointer;
+        in.m_bUngroupWholeGroups = false;
+        in.m_Stroke.assign(group->pathBegin(), group->pathEnd());
+        in.m_pStrokeGroup = group;
+        in.m_bStrokeAtFront = anchor == start;
+        in.m_iArrangeSortMode = 2;
+        markLayoutChanged();
+    } else if (group->getShape() == GroupShape::Rectangle) {
+        const tz2::RectFloat& r = group->getRect();
+        tz2::Vector2Float dragged, opposite;
+        if (anchor == group->getCornerBottomRight()) {
+            dragged = tz2::Vector2Float(r.right, r.bottom);
+            opposite = tz2::Vector2Float(r.left, r.top);
+        } else if (anchor == group->getCornerBottomLeft()) {
+            dragged = tz2::Vector2Float(r.left, r.bottom);
+            opposite = tz2::Vector2Float(r.right, r.top);
+        } else if (anchor == group->getCornerTopLeft()) {
+            dragged = tz2::Vector2Float(r.left, r.top);
+            opposite = tz2::Vector2Float(r.right, r.bottom);
+        } else if (anchor == group->getCornerTopRight()) {
+            dragged = tz2::Vector2Float(r.right, r.top);
+            opposite = tz2::Vector2Float(r.left, r.bottom);
+        } else {
+            return;
+        }
+        in.m_GridAnchor = opposite;
+        in.m_GridCornerOffset =
+            sceneToScreen(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), dragged) - pointer;
+        markLayoutChanged();
+        in.m_bGridArrange = true;
+        in.m_bGridAnchorSet = true;
+        in.m_pAnchorIcon = marked.back();
+        averageMarkedSize();
+        in.m_bGridGroupPending = false;
+        in.m_PressPoint = pointer;
+        in.m_bUngroupWholeGroups = false;
+        in.m_iArrangeSortMode = 0;
+        in.m_pGridGroup = group;
+    }
+}
+
+void Tarvek::resizePictureByHandle()
+{
+    InteractionState& in = m_Input;
+    Icon* picture = in.m_pResizePicture;
+    if (!picture) return;
+    const PictureResize resize{in.m_ResizeFixedCorner, in.m_ResizeDraggedCorner, in.m_ResizePressPoint,
+                               in.m_ResizeStartScale};
+    const PictureResizeStep step = resizePicture(resize, pointerInScene(), picture->getPosition());
+    picture->setScaleX(step.scale.x);
+    picture->setScaleY(step.scale.y);
+    picture->jumpToPosition(step.position);
+    markLayoutChanged();
+}
+
+void Tarvek::carryMarked()
+{
+    InteractionState& in = m_Input;
+    Icon* anchor = in.m_pAnchorIcon;
+    if (!anchor) return;
+    markLayoutChanged();
+    if (anchor->isInScreenSpace() && !m_Spaces.m_bScreenSpaceMode) {
+        in.m_bTempScreenSpace = true;
+        setScreenSpaceMode(true);
+    }
+    const tz2::Vector2Float pointer = pointerNormalized();
+    const tz2::Vector2Float d = pointer - in.m_PressPoint;
+    const CameraView& active = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    const CameraView& screen = m_Views.m_ScreenSpaceView;
+    const tz2::Vector2Float desktopDelta(d.x / active.zoomX, d.y / active.zoomY);
+    const tz2::Vector2Float screenDelta(d.x / screen.zoomX, d.y / screen.zoomY);
+    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setMovedThisFrame(false);
+    for (Icon* icon : m_Items.m_MarkedIcons) {
+        // The right button pans the view: only screen-space icons keep
+        // their place on the screen, and only while that space is not the
+        // one panned.
+        if (in.m_bRightDown && (!icon->isInScreenSpace() || m_Spaces.m_bScreenSpaceMode)) continue;
+        const tz2::Vector2Float& delta = icon->isInScreenSpace() ? screenDelta : desktopDelta;
+        icon->jumpToPosition(icon->getPosition() + delta);
+        Group* group = icon->getGroup();
+        if (group && group->isFullyMarked() && !group->wasMovedThisFrame()) group->moveBy(delta);
+    }
+    in.m_PressPoint = pointer;
+    if (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)
+        m_Views.m_fFocalDepth = anchor->getSize();
+
+    // The group under the carried icons that takes them on release.
+    in.m_pDropGroup = nullptr;
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (hovered && hovered != anchor) return;
+    Group* target = findHoveredGroup(anchor->getGroup());
+    if (!target || !noMarkedInBackSpace() || target->anyMemberMarked()) return;
+    Icon* firstMarker = target->getFirstMarker();
+    if (anchor->getSpace() == IconSpace::Desktop || (firstMarker && firstMarker->isInScreenSpace()))
+        in.m_pDropGroup = target;
+}
+
+void Tarvek::scaleMarkedInDepth(bool sizesOnly, bool positions)
+{
+    InteractionState& in = m_Input;
+    const float y = getNormalizedY();
+    const float f = depthScaleFactor(y - in.m_fLastMiddleY);
+    in.m_fLastMiddleY = y;
+    markLayoutChanged();
+    if (sizesOnly) {
+        for (Icon* icon : m_Items.m_MarkedIcons) icon->setSize(icon->getSize() * f);
+    } else {
+        int width = 0, height = 0;
+        getRendererSize(width, height);
+        const tz2::Vector2Float press(width > 0 ? float(in.m_MiddlePressPixel.x) / float(width) : 0.0f,
+                                      height > 0 ? float(in.m_MiddlePressPixel.y) / float(height) : 0.0f);
+        const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, press);
+        const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, press);
+        for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
+        for (Icon* icon : m_Items.m_MarkedIcons) {
+            const float size = icon->getSize() * f;
+            icon->setSize(size);
+            icon->setCurrentSize(size);
+            if (positions) {
+                const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
+                icon->jumpToPosition(centre + (icon->getPosition() - centre) * f);
+                Group* group = icon->getGroup();
+                if (group && group->isFullyMarked() && !group->wasScaledThisFrame()) group->scaleAbout(centre, f);
+            }
+        }
+    }
+    Icon* anchor = in.m_pAnchorIcon;
+    if (anchor && !m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)
+        m_Views.m_fFocalDepth = anchor->getSize();
+}
+
+void Tarvek::warpPointerBack(int limitPixels)
+{
+    InteractionState& in = m_Input;
+    if (std::abs(getRendererY() - in.m_MiddlePressPixel.y) > limitPixels) {
+        int width = 0, height = 0;
+        if (getRendererSize(width, height) && height > 0)
+            in.m_fLastMiddleY = float(in.m_MiddlePressPixel.y) / float(height);
+        setRendererPosition(in.m_MiddlePressPixel.x, in.m_MiddlePressPixel.y);
+    }
+    in.m_WarpPoint = in.m_MiddlePressPixel;
+    in.m_bPointerWarped = true;
+}
+
+void Tarvek::stepArrangements(bool middleScaling)
+{
+    InteractionState& in = m_Input;
+    if (m_Items.m_MarkedIcons.empty()) return;
+    const auto ungroupOnFirstMove = [this, &in] {
+        if (!in.m_bFirstDragMove) return;
+        in.m_bFirstDragMove = false;
+        ungroupMarked(in.m_bUngroupWholeGroups);
+        in.m_bUngroupWholeGroups = false;
+    };
+    // Sizes follow a vertical middle drag while the arrangement is carried.
+    const auto scaleSizes = [this, &in] {
+        scaleMarkedInDepth(true, false);
+        warpPointerBack(50);
+    };
+    if (in.m_bLineArrange && in.m_bLineAnchorSet) {
+        markLayoutChanged();
+        if (middleScaling) scaleSizes();
+        ungroupOnFirstMove();
+        arrangeMarkedOnLine();
+    }
+    if (in.m_bGridArrange && in.m_bGridAnchorSet) {
+        markLayoutChanged();
+        if (middleScaling) scaleSizes();
+        ungroupOnFirstMove();
+        arrangeMarkedInRect();
+    }
+    if (in.m_bStrokeArrange && in.m_bStrokeAnchorSet) {
+        markLayoutChanged();
+        if (middleScaling) {
+            scaleSizes();
+        } else if (!in.m_bRightDown) {
+            const tz2::Vector2Float point = pointerInScene();
+            if (in.m_bStrokeAtFront)
+                in.m_Stroke.insert(in.m_Stroke.begin(), point);
+            else
+                in.m_Stroke.push_back(point);
+        }
+        ungroupOnFirstMove();
+        arrangeAlongStroke();
+    }
+}
+
+void Tarvek::stepMiddleDrag()
+{
+    InteractionState& in = m_Input;
+    const tz2::Vector2Float pointer = pointerNormalized();
+    if (in.m_bMiddleDown && !in.m_bMiddleMode && (!in.m_bDraggingMarked || in.m_bRightDown)) {
+        const tz2::Vector2Int pixel = pointerPixel();
+        const int kind = middleModeKindToStart(
+            tz2::Vector2Int(pixel.x - in.m_MiddlePressPixel.x, pixel.y - in.m_MiddlePressPixel.y), in.m_bRightDown);
+        if (kind == 1) {
+            in.m_iMiddleModeKind = 1;
+            in.m_ZoomAnchor = pointer;
+            in.m_fLastMiddleY = pointer.y;
+            in.m_bMiddleZoomActive = true;
+            in.m_bMiddleMode = true;
+        } else if (kind >= 0) {
+            in.m_iMiddleModeKind = kind;
+            in.m_bMiddleMode = true;
+        }
+    }
+    if (!in.m_bMiddleMode) return;
+    if (in.m_iMiddleModeKind != 1) {
+        in.m_ZoomRect[0] = std::min(in.m_ZoomAnchor.x, pointer.x);
+        in.m_ZoomRect[1] = std::min(in.m_ZoomAnchor.y, pointer.y);
+        in.m_ZoomRect[2] = std::max(in.m_ZoomAnchor.x, pointer.x);
+        in.m_ZoomRect[3] = std::max(in.m_ZoomAnchor.y, pointer.y);
+        return;
+    }
+    float step = (in.m_fLastMiddleY - pointer.y) * 2.4f;
+    // Small icons on the screen zoom faster.
+    if (Icon* nearest = m_Hover.m_pPickedIcon)
+        step = zoomStepOverIcon(step, nearest->getSize() * activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomX);
+    zoomViewAtPointer(step);
+    in.m_fLastMiddleY = pointer.y;
+    warpPointerBack(5);
+}
