@@ -12,7 +12,10 @@
 
 namespace {
 
-bool anyArrangement(const InteractionState& in) { return in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange; }
+bool anyArrangement(const InteractionState& in)
+{
+    return in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange;
+}
 
 // Appends the icons of `more` that `list` does not hold yet, in order: an
 // icon twice in the marked list would be carried twice as far.
@@ -236,8 +239,8 @@ void Tarvek::pressOnIconOrSpace(bool ctrlOrShift)
                 float(pixel.y) > rect.bottom)
                 continue;
             in.m_bDraggingMarked = true;
-            const auto plain = std::find_if(marked.begin(), marked.end(),
-                                            [](const Icon* icon) { return !icon->isGroupMarker(); });
+            const auto plain =
+                std::find_if(marked.begin(), marked.end(), [](const Icon* icon) { return !icon->isGroupMarker(); });
             in.m_pAnchorIcon = plain != marked.end() ? *plain : marked.front();
             m_Hover.m_pHoveredIcon = in.m_pAnchorIcon;
             in.m_bIconMarkedByPress = false;

@@ -76,7 +76,8 @@ bool Tarvek::isZoomButtonOn() const
 void Tarvek::releaseBarButtons()
 {
     const TopBarState& bar = m_TopBar;
-    for (Icon* button : {bar.m_pMoveButton, bar.m_pZoomButton, bar.m_pAboutButton, bar.m_pUndoButton, bar.m_pRedoButton}) {
+    for (Icon* button :
+         {bar.m_pMoveButton, bar.m_pZoomButton, bar.m_pAboutButton, bar.m_pUndoButton, bar.m_pRedoButton}) {
         if (!button || !button->isMarked()) continue;
         button->setMarked(false);
         std::vector<Icon*>& marked = m_Items.m_MarkedIcons;

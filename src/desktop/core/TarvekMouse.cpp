@@ -12,9 +12,15 @@ namespace {
 
 using Id = PopupMenuId;
 
-bool anyArrangement(const InteractionState& in) { return in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange; }
+bool anyArrangement(const InteractionState& in)
+{
+    return in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange;
+}
 
-bool anyAnchor(const InteractionState& in) { return in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet; }
+bool anyAnchor(const InteractionState& in)
+{
+    return in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
+}
 
 } // namespace
 
@@ -256,8 +262,7 @@ void Tarvek::startGroupRearrangement()
             return;
         }
         in.m_GridAnchor = opposite;
-        in.m_GridCornerOffset =
-            sceneToScreen(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), dragged) - pointer;
+        in.m_GridCornerOffset = sceneToScreen(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), dragged) - pointer;
         markLayoutChanged();
         in.m_bGridArrange = true;
         in.m_bGridAnchorSet = true;
@@ -339,8 +344,7 @@ void Tarvek::scaleMarkedInDepth(bool sizesOnly, bool positions)
     } else {
         int width = 0, height = 0;
         getRendererSize(width, height);
-        const tz2::Vector2Float press(width > 0 ? float(in.m_MiddlePressPixel.x) / float(width) : 0.0f,
-                                      height > 0 ? float(in.m_MiddlePressPixel.y) / float(height) : 0.0f);
+        const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, width, height);
         const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, press);
         const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, press);
         for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
@@ -366,8 +370,8 @@ void Tarvek::warpPointerBack(int limitPixels)
     InteractionState& in = m_Input;
     if (std::abs(getRendererY() - in.m_MiddlePressPixel.y) > limitPixels) {
         int width = 0, height = 0;
-        if (getRendererSize(width, height) && height > 0)
-            in.m_fLastMiddleY = float(in.m_MiddlePressPixel.y) / float(height);
+        if (getRendererSize(width, height))
+            in.m_fLastMiddleY = pixelToNormalized(in.m_MiddlePressPixel, width, height).y;
         setRendererPosition(in.m_MiddlePressPixel.x, in.m_MiddlePressPixel.y);
     }
     in.m_WarpPoint = in.m_MiddlePressPixel;

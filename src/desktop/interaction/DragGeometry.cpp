@@ -24,6 +24,12 @@ tz2::Vector2Float sceneToScreen(const CameraView& view, const tz2::Vector2Float&
     return tz2::Vector2Float((scene.x - view.offsetX) * view.zoomX, (scene.y - view.offsetY) * view.zoomY);
 }
 
+tz2::Vector2Float pixelToNormalized(const tz2::Vector2Int& pixel, int width, int height)
+{
+    return tz2::Vector2Float(width > 1 ? float(pixel.x) / float(width - 1) : 0.0f,
+                             height > 1 ? float(pixel.y) / float(height - 1) : 0.0f);
+}
+
 bool isAtLeftEdge(float x, float band) { return x <= band; }
 bool isAtRightEdge(float x, float band) { return 1.0f - x <= band; }
 

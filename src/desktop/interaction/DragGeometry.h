@@ -26,6 +26,10 @@ struct MotionFilter {
 tz2::Vector2Float screenToScene(const CameraView& view, const tz2::Vector2Float& normalized);
 tz2::Vector2Float sceneToScreen(const CameraView& view, const tz2::Vector2Float& scene);
 
+// A renderer pixel as a normalized position, as the mouse maps them (the
+// last pixel of a row is 1).
+tz2::Vector2Float pixelToNormalized(const tz2::Vector2Int& pixel, int width, int height);
+
 // The pointer's normalized x lies in the left or the right edge band.
 bool isAtLeftEdge(float x, float band);
 bool isAtRightEdge(float x, float band);

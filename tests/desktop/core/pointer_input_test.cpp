@@ -1,0 +1,639 @@
+// The left press, the pointer move and the release's end of a drag, driven
+// as the user drives them: messages posted to the helper window of a
+// `Tarvek` on its own view with the recording renderer, one frame between
+// events, a move to the release point first (a release carries no
+// position). The hover results the frame's pick leaves are set by the test
+// where the pointer is. Renderer and client area 1000 x 500 pixels, the
+// desktop view 1:1, so a pixel (x, y) is the scene point (x / 1000, y / 500).
+#include "app/events/EventId.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/ini/Ini.h"
+#include "scene/graphic/Rect.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/texture/Texture.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+using V = tz2::Vector2Float;
+
+class InputTarvek : public HeadlessTarvek {
+public:
+    ~InputTarvek() override
+    {
+        // The helper's last messages reach no handler.
+        m_bRunning = false;
+        destroyHelperWindow();
+    }
+
+    bool setUpInput()
+    {
+        if (!setUp() || !createHelperWindow()) return false;
+        setClientArea(0, 0, 1000, 500);
+        m_bInitialized = true;
+        m_bRunning = true;
+        addChannel(0, "normal");
+        using Handler = tz2::MethodCallback2Param<Tarvek, void, int, tz2::events::Event*>;
+        const struct {
+            int id;
+            void (Tarvek::*method)(int, tz2::events::Event*);
+        } bindings[] = {{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
+                        {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
+                        {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp}};
+        for (const auto& binding : bindings)
+            if (!addListener("normal", binding.id, tz2::makePtr<Handler>(this, binding.method))) return false;
+        frame();
+        return true;
+    }
+
+    // The frame between two events: the pump, the update, the drawing.
+    void frame()
+    {
+        setKeepRunning(true);
+        pumpMessages();
+        updateFrame();
+        renderFrame();
+    }
+    void post(UINT message, int x, int y, WPARAM keys = 0)
+    {
+        PostMessageW(getHelperHwnd(), message, keys, MAKELPARAM(x, y));
+        frame();
+    }
+    void moveTo(int x, int y) { post(WM_MOUSEMOVE, x, y, m_Input.m_bLeftDown ? MK_LBUTTON : 0); }
+    void press(int x, int y)
+    {
+        moveTo(x, y);
+        post(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    }
+    void release(int x, int y)
+    {
+        moveTo(x, y);
+        post(WM_LBUTTONUP, x, y);
+    }
+
+    TopBarState& topBar() { return m_TopBar; }
+    SelectionPlates& plates() { return m_SelectionPlates; }
+    PopupMenus& menus() { return m_Menus; }
+    bool isRunning() const { return Tarvek::isRunning(); }
+};
+
+// A small desktop on the input Tarvek and what the tests do with it.
+struct Desk {
+    bool setUp()
+    {
+        tz2test::programFolders();
+        return tarvek.setUpInput();
+    }
+
+    // A file icon of `size` whose top-left is the scene point of the pixel.
+    Icon* icon(const wchar_t* name, int x, int y, float size = 0.05f)
+    {
+        Icon* made = tarvek.makeIcon(std::wstring(L"C:/desktop/") + name, IconKind::File);
+        made->setSize(size);
+        made->setCurrentSize(size);
+        made->jumpToPosition(scene(x, y));
+        return made;
+    }
+    static V scene(int x, int y) { return V(float(x) / 999.0f, float(y) / 499.0f); }
+
+    // Marks the icons, in that order, as the marked list and flags.
+    void mark(const std::vector<Icon*>& icons)
+    {
+        for (Icon* each : icons) {
+            each->setMarked(true);
+            tarvek.items().m_MarkedIcons.push_back(each);
+        }
+    }
+    std::vector<Icon*>& marked() { return tarvek.items().m_MarkedIcons; }
+    InteractionState& input() { return tarvek.input(); }
+    // The pick of the frame, as the update leaves it.
+    void hover(Icon* icon) { tarvek.hover().m_pHoveredIcon = icon; }
+
+    // A made group of the icons, unmarked, owned by the group list.
+    Group* group(std::vector<Icon*> icons, GroupShape shape)
+    {
+        Group* made = tarvek.makeGroup();
+        made->create(icons, shape, false);
+        return made;
+    }
+
+    tz2test::ComScope com;
+    InputTarvek tarvek;
+};
+
+// What a press leaves: the marks in list order (by label), the carry and
+// the selection prepared.
+struct PressResult {
+    std::vector<std::wstring> marked;
+    bool carrying;
+    bool selectionPending;
+};
+
+TEST(PointerInput, PressMarksCarriesOrPreparesASelection)
+{
+    struct Row {
+        const char* name;
+        // Makes the scene; answers the pixel pressed.
+        std::function<tz2::Vector2Int(Desk&)> setUp;
+        bool ctrl, shift;
+        PressResult expected;
+        bool swallowed;
+    };
+    const std::vector<Row> rows = {
+        {"unmarked icon, no modifier",
+         [](Desk& t) {
+             Icon* a = t.icon(L"a.txt", 100, 100);
+             t.mark({t.icon(L"b.txt", 300, 100)});
+             t.hover(a);
+             return tz2::Vector2Int(110, 110);
+         },
+         false,
+         false,
+         {{L"a"}, true, false},
+         false},
+        {"unmarked icon, Ctrl",
+         [](Desk& t) {
+             Icon* a = t.icon(L"a.txt", 100, 100);
+             t.mark({t.icon(L"b.txt", 300, 100)});
+             t.hover(a);
+             return tz2::Vector2Int(110, 110);
+         },
+         true,
+         false,
+         {{L"b", L"a"}, true, false},
+         false},
+        {"unmarked icon, Shift",
+         [](Desk& t) {
+             Icon* a = t.icon(L"a.txt", 100, 100);
+             t.mark({t.icon(L"b.txt", 300, 100)});
+             t.hover(a);
+             return tz2::Vector2Int(110, 110);
+         },
+         false,
+         true,
+         {{L"b", L"a"}, true, false},
+         false},
+        {"the last unmarked member of a line group completes it",
+         [](Desk& t) {
+             Icon* d = t.icon(L"d.txt", 100, 300);
+             Icon* e = t.icon(L"e.txt", 200, 300);
+             t.group({d, e}, GroupShape::Line);
+             t.mark({d});
+             t.hover(e);
+             return tz2::Vector2Int(210, 310);
+         },
+         false,
+         false,
+         {{L"", L"d", L"e", L""}, true, false},
+         false},
+        {"with Ctrl the completed group's icons are listed once each",
+         [](Desk& t) {
+             Icon* d = t.icon(L"d.txt", 100, 300);
+             Icon* e = t.icon(L"e.txt", 200, 300);
+             t.group({d, e}, GroupShape::Line);
+             t.mark({t.icon(L"b.txt", 600, 100), d});
+             t.hover(e);
+             return tz2::Vector2Int(210, 310);
+         },
+         true,
+         false,
+         {{L"b", L"d", L"e", L"", L""}, true, false},
+         false},
+        {"empty space unmarks everything",
+         [](Desk& t) {
+             t.mark({t.icon(L"a.txt", 100, 100)});
+             t.hover(nullptr);
+             return tz2::Vector2Int(500, 250);
+         },
+         false,
+         false,
+         {{}, false, true},
+         true},
+        {"empty space with Ctrl keeps the marks",
+         [](Desk& t) {
+             t.mark({t.icon(L"a.txt", 100, 100)});
+             t.hover(nullptr);
+             return tz2::Vector2Int(500, 250);
+         },
+         true,
+         false,
+         {{L"a"}, false, true},
+         false},
+        {"inside a shown plate: a carry, the marks unchanged",
+         [](Desk& t) {
+             t.mark({t.icon(L"a.txt", 100, 100), t.icon(L"b.txt", 200, 100)});
+             tz2::PtrOf<tz2::Rect> frame = tz2::makePtr<tz2::Rect>();
+             frame->setRect(tz2::RectFloat(90.0f, 90.0f, 260.0f, 160.0f));
+             frame->setVisible(true);
+             t.tarvek.plates().m_SelectionFrames.push_back(frame);
+             t.hover(nullptr);
+             return tz2::Vector2Int(150, 150);
+         },
+         false,
+         false,
+         {{L"a", L"b"}, true, false},
+         false},
+        {"inside a hidden plate: empty space",
+         [](Desk& t) {
+             t.mark({t.icon(L"a.txt", 100, 100)});
+             tz2::PtrOf<tz2::Rect> frame = tz2::makePtr<tz2::Rect>();
+             frame->setRect(tz2::RectFloat(90.0f, 90.0f, 260.0f, 160.0f));
+             frame->setVisible(false);
+             t.tarvek.plates().m_SelectionFrames.push_back(frame);
+             t.hover(nullptr);
+             return tz2::Vector2Int(150, 150);
+         },
+         false,
+         false,
+         {{}, false, true},
+         true},
+        {"move button on: a right press, nothing marked",
+         [](Desk& t) {
+             Icon* move = t.tarvek.makeIcon(L"data/textures/icons/move.dds", IconKind::MoveButton);
+             move->setMarked(true);
+             t.tarvek.topBar().m_pMoveButton = move;
+             t.hover(t.icon(L"a.txt", 100, 100));
+             return tz2::Vector2Int(110, 110);
+         },
+         false,
+         false,
+         {{}, false, false},
+         false},
+        {"zoom button on: a middle press, nothing marked",
+         [](Desk& t) {
+             Icon* zoom = t.tarvek.makeIcon(L"data/textures/icons/zoom.dds", IconKind::ZoomButton);
+             zoom->setMarked(true);
+             t.tarvek.topBar().m_pZoomButton = zoom;
+             t.hover(t.icon(L"a.txt", 100, 100));
+             return tz2::Vector2Int(110, 110);
+         },
+         false,
+         false,
+         {{}, false, false},
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        const tz2::Vector2Int at = row.setUp(desk);
+        desk.input().m_bCtrlHeld = row.ctrl;
+        desk.input().m_bShiftHeld = row.shift;
+        desk.tarvek.press(at.x, at.y);
+
+        std::vector<std::wstring> labels;
+        for (Icon* each : desk.marked()) labels.push_back(each->isGroupMarker() ? L"" : each->getLabel());
+        EXPECT_EQ(labels, row.expected.marked);
+        int flagged = 0;
+        for (const tz2::PtrOf<Icon>& each : desk.tarvek.items().m_Icons)
+            if (each->isMarked() && each->getKind() != IconKind::MoveButton && each->getKind() != IconKind::ZoomButton)
+                ++flagged;
+        EXPECT_EQ(flagged, int(desk.marked().size())) << "the flags mirror the list";
+        EXPECT_EQ(desk.input().m_bDraggingMarked, row.expected.carrying);
+        EXPECT_EQ(desk.input().m_bSelectionPending, row.expected.selectionPending);
+        EXPECT_EQ(desk.input().m_bSwallowRelease, row.swallowed);
+        if (row.expected.carrying) EXPECT_TRUE(desk.input().m_pAnchorIcon);
+        if (row.expected.selectionPending) {
+            EXPECT_FLOAT_EQ(desk.input().m_SelectionStart.x, Desk::scene(at.x, at.y).x);
+            EXPECT_FLOAT_EQ(desk.input().m_SelectionStart.y, Desk::scene(at.x, at.y).y);
+        }
+    }
+}
+
+// The key the pin writes, as the saved config.ini holds it.
+std::wstring savedKey(const std::wstring& file)
+{
+    tz2::Ini ini;
+    if (!ini.load(tz2::Filename(file.c_str()))) return L"<not saved>";
+    const tz2::IniGroup* group = ini.findGroup(L"graphics");
+    const tz2::IniEntry* entry = group ? group->findEntry(L"baropenedatstartup") : nullptr;
+    return entry ? entry->getValue() : L"<no key>";
+}
+
+// The pin button: unpinned, the bar's key 0 saved, the picture and pointer
+// text say "show"; pinned again, everything as it was.
+TEST(PointerInput, PinTwiceRestoresPictureCursorTextAndKey)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    ASSERT_TRUE(desk.tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + "bar\tshowct\tShow the bar\n" +
+                                      "bar\thidect\tHide the bar\n"));
+    const std::wstring installed = tz2test::makeTempFolder(L"pin") + L"/config.ini";
+    const std::string text = "[graphics]\r\nbaropenedatstartup=1\r\n";
+    ASSERT_TRUE(tz2::writeFile(installed, text.data(), text.size()));
+    ASSERT_TRUE(desk.tarvek.config().load(tz2::Filename(installed.c_str())));
+    Icon* pin = desk.tarvek.makeIcon(L"data/textures/icons/close.dds", IconKind::HideButton);
+    desk.tarvek.topBar().m_pHideButton = pin;
+    pin->setCursorText(L"Hide the bar");
+    ASSERT_TRUE(pin->getPictureSprite());
+    tz2::Texture* pinned = pin->getPictureSprite()->getTexture();
+    ASSERT_TRUE(pinned);
+    const std::wstring saved = tz2test::programFolders().user + L"config.ini";
+
+    desk.hover(pin);
+    desk.tarvek.press(600, 10);
+    desk.tarvek.release(600, 10);
+    EXPECT_FALSE(desk.tarvek.topBar().m_bBarPinned);
+    tz2::Texture* unpinned = pin->getPictureSprite()->getTexture();
+    ASSERT_TRUE(unpinned);
+    EXPECT_NE(unpinned->getFilename().getFullPath().find(L"down.dds"), std::wstring::npos);
+    EXPECT_EQ(pin->getCursorText(), L"Show the bar");
+    EXPECT_EQ(savedKey(saved), L"0");
+    EXPECT_FALSE(desk.input().m_bDraggingMarked) << "the press is the pin's";
+
+    desk.hover(pin);
+    desk.tarvek.press(600, 10);
+    desk.tarvek.release(600, 10);
+    EXPECT_TRUE(desk.tarvek.topBar().m_bBarPinned);
+    EXPECT_EQ(pin->getPictureSprite()->getTexture(), pinned);
+    EXPECT_EQ(pin->getCursorText(), L"Hide the bar");
+    EXPECT_EQ(savedKey(saved), L"1");
+}
+
+// A move to the pixel handled last does nothing; one pixel further is a drag.
+TEST(PointerInput, MoveToTheSamePixelIsDropped)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    desk.hover(nullptr);
+    desk.tarvek.press(400, 200);
+    desk.tarvek.moveTo(400, 200);
+    EXPECT_FALSE(desk.input().m_bLeftDragged);
+    desk.tarvek.moveTo(401, 200);
+    EXPECT_TRUE(desk.input().m_bLeftDragged);
+}
+
+// The right button's pan (its press sets the panning state): the desktop
+// view stops where it still touches the scene bounds, the screen space has
+// no end.
+TEST(PointerInput, PanStopsAtTheSceneBoundsOnlyOnTheDesktop)
+{
+    const struct {
+        const char* name;
+        bool screenSpace;
+        float expectedOffsetX;
+    } rows[] = {{"desktop", false, 1.0f}, {"screen space", true, 2.0f * 900.0f / 999.0f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        desk.tarvek.spaces().m_bScreenSpaceMode = row.screenSpace;
+        desk.tarvek.views().m_SceneBounds = tz2::RectFloat(0.0f, 0.0f, 1.0f, 1.0f);
+        desk.input().m_bRightDown = true;
+        desk.input().m_bPanning = true;
+        for (int i = 0; i < 2; ++i) {
+            desk.input().m_LastPanPoint = Desk::scene(900, 250);
+            desk.tarvek.moveTo(i, 250);
+        }
+        const CameraView& view =
+            row.screenSpace ? desk.tarvek.views().m_ScreenSpaceView : desk.tarvek.views().m_DesktopView;
+        EXPECT_NEAR(view.offsetX, row.expectedOffsetX, 0.002f);
+        EXPECT_TRUE(desk.input().m_bRightDragged);
+    }
+}
+
+// A carry of a wholly marked rectangle group moves every icon and the
+// group's frame by the pointer's step, once each, however many members
+// are carried.
+TEST(PointerInput, CarryMovesAFullyMarkedGroupOncePerMove)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    std::vector<Icon*> members = {desk.icon(L"a.txt", 100, 100), desk.icon(L"b.txt", 200, 100),
+                                  desk.icon(L"c.txt", 300, 100)};
+    Group* group = desk.group(members, GroupShape::Rectangle);
+    group->setRect(tz2::RectFloat(0.1f, 0.2f, 0.4f, 0.3f));
+    std::vector<Icon*> all;
+    group->collectIcons(all);
+    desk.mark(all);
+    std::vector<V> before;
+    for (Icon* each : all) before.push_back(each->getPosition());
+
+    desk.hover(members[1]);
+    desk.tarvek.press(210, 110);
+    desk.tarvek.moveTo(310, 160);
+    const V step = Desk::scene(310, 160) - Desk::scene(210, 110);
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_NEAR(all[i]->getPosition().x, before[i].x + step.x, 1e-5f) << i;
+        EXPECT_NEAR(all[i]->getPosition().y, before[i].y + step.y, 1e-5f) << i;
+    }
+    EXPECT_NEAR(group->getRect().left, 0.1f + step.x, 1e-5f);
+    EXPECT_NEAR(group->getRect().bottom, 0.3f + step.y, 1e-5f);
+    EXPECT_TRUE(desk.tarvek.layout().m_bLayoutChanged);
+
+    desk.tarvek.release(310, 160);
+    EXPECT_FALSE(desk.input().m_bDraggingMarked);
+    EXPECT_FALSE(desk.input().m_pAnchorIcon);
+}
+
+// The middle press (its handler sets the press pixel): nearer than 3 pixels
+// it stays a click.
+TEST(PointerInput, MiddleDragStartsAtThreePixels)
+{
+    const struct {
+        int dx;
+        bool dragged;
+    } rows[] = {{2, false}, {3, true}, {-3, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dx);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        desk.tarvek.moveTo(500, 250);
+        desk.input().m_bMiddleDown = true;
+        desk.input().m_MiddlePressPixel = tz2::Vector2Int(500, 250);
+        desk.tarvek.moveTo(500 + row.dx, 250);
+        EXPECT_EQ(desk.input().m_bMiddleDragged, row.dragged);
+    }
+}
+
+// Dragging a line group's end marker re-arranges the line from the other
+// marker; the start marker reverses it; neither makes a group on release.
+TEST(PointerInput, LineMarkerDragRearrangesWithoutANewGroup)
+{
+    for (const bool start : {true, false}) {
+        SCOPED_TRACE(start ? "start marker" : "end marker");
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        std::vector<Icon*> members = {desk.icon(L"a.txt", 100, 300), desk.icon(L"b.txt", 300, 300)};
+        Group* group = desk.group(members, GroupShape::Line);
+        std::vector<Icon*> all;
+        group->collectIcons(all);
+        desk.mark(all);
+        Icon* dragged = start ? group->getLineStart() : group->getLineEnd();
+        Icon* other = start ? group->getLineEnd() : group->getLineStart();
+
+        desk.hover(dragged);
+        desk.tarvek.press(50, 300);
+        desk.tarvek.moveTo(60, 320);
+        const InteractionState& in = desk.input();
+        EXPECT_TRUE(in.m_bLineArrange);
+        EXPECT_TRUE(in.m_bLineAnchorSet);
+        EXPECT_FALSE(in.m_bLineGroupPending);
+        EXPECT_EQ(in.m_bLineReverse, start);
+        EXPECT_EQ(in.m_LineEndMarkers[0], dragged);
+        EXPECT_EQ(in.m_LineEndMarkers[1], other);
+        EXPECT_FLOAT_EQ(in.m_LineAnchor.x, other->getCentre().x);
+        EXPECT_EQ(in.m_iArrangeSortMode, 1);
+
+        desk.tarvek.release(60, 320);
+        EXPECT_FALSE(in.m_bLineArrange);
+        EXPECT_EQ(desk.tarvek.items().m_Groups.size(), 1u);
+    }
+}
+
+// A corner handle of a back-space picture dragged past the opposite corner
+// stops at a tenth of the start scale; a top-left handle keeps the
+// bottom-right corner where it was.
+TEST(PointerInput, ResizeHandlePastTheOppositeCornerStopsAtATenth)
+{
+    const struct {
+        const char* name;
+        int corner; // top-left, top-right, bottom-left, bottom-right
+        tz2::Vector2Int to;
+    } rows[] = {{"bottom-right", 3, {100, 50}}, {"top-left", 0, {900, 450}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        desk.tarvek.spaces().m_bBackSpaceMode = true;
+        Icon* picture = desk.icon(L"p.txt", 300, 200, 0.2f);
+        picture->setScaleX(2.0f);
+        picture->setScaleY(1.0f);
+        const V topLeft = picture->getPosition();
+        const V bottomRight = picture->getBottomRight();
+        HoverState& hover = desk.tarvek.hover();
+        hover.m_bOverResizeHandle = true;
+        hover.m_pHandlePicture = picture;
+        hover.m_pHoveredHandleIcons[row.corner] = picture;
+        desk.hover(picture);
+        const V at = row.corner == 3 ? bottomRight : topLeft;
+        desk.tarvek.press(int(at.x * 999.0f), int(at.y * 499.0f));
+        ASSERT_TRUE(desk.input().m_bResizing);
+        desk.tarvek.moveTo(row.to.x, row.to.y);
+        EXPECT_FLOAT_EQ(picture->getScaleX(), 0.2f);
+        EXPECT_FLOAT_EQ(picture->getScaleY(), 0.1f);
+        if (row.corner == 0) {
+            EXPECT_NEAR(picture->getPosition().x, bottomRight.x + (topLeft.x - bottomRight.x) * 0.1f, 1e-5f);
+            EXPECT_NEAR(picture->getPosition().y, bottomRight.y + (topLeft.y - bottomRight.y) * 0.1f, 1e-5f);
+        } else {
+            EXPECT_FLOAT_EQ(picture->getPosition().x, topLeft.x);
+        }
+        EXPECT_FALSE(desk.input().m_bDraggingMarked) << "a resize carries nothing";
+        desk.tarvek.release(row.to.x, row.to.y);
+        EXPECT_FALSE(desk.input().m_bResizing);
+    }
+}
+
+// Depth scaling by the middle button while carrying: a flick up by half
+// the screen in one move keeps every size above zero; a small step down
+// grows them by 1 + dy x 3.1 about the middle press point.
+TEST(PointerInput, DepthScalingKeepsSizesPositive)
+{
+    const struct {
+        const char* name;
+        int toY;
+        bool exact;
+    } rows[] = {{"flick up", 0, false}, {"step down", 260, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        Icon* a = desk.icon(L"a.txt", 400, 200, 0.1f);
+        desk.mark({a});
+        desk.hover(a);
+        desk.tarvek.press(410, 210);
+        // The middle press while carrying, as its handler leaves it.
+        desk.tarvek.moveTo(500, 250);
+        InteractionState& in = desk.input();
+        in.m_bMiddleDown = true;
+        in.m_MiddlePressPixel = tz2::Vector2Int(500, 250);
+        in.m_fLastMiddleY = Desk::scene(500, 250).y;
+        const V position = a->getPosition();
+        desk.tarvek.moveTo(500, row.toY);
+        EXPECT_GT(a->getSize(), 0.0f);
+        EXPECT_GT(a->getCurrentSize(), 0.0f);
+        if (row.exact) {
+            const float f = 1.0f + (Desk::scene(500, row.toY).y - Desk::scene(500, 250).y) * 3.1f;
+            const V centre = Desk::scene(500, 250);
+            EXPECT_NEAR(a->getSize(), 0.1f * f, 1e-5f);
+            EXPECT_NEAR(a->getPosition().x, centre.x + (position.x - centre.x) * f, 1e-5f);
+        }
+        EXPECT_TRUE(in.m_bPointerWarped);
+    }
+}
+
+// Icons forgotten mid-drag (their files vanished): the carry goes on with
+// the first marked icon left as its anchor, and ends when none is marked.
+TEST(PointerInput, CarrySurvivesForgottenIcons)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    tz2::PtrOf<Icon> a = desk.icon(L"a.txt", 100, 100);
+    tz2::PtrOf<Icon> b = desk.icon(L"b.txt", 300, 100);
+    desk.mark({a.get(), b.get()});
+    desk.hover(a.get());
+    desk.tarvek.press(110, 110);
+    desk.tarvek.moveTo(120, 110);
+    desk.tarvek.forgetIcon(a.get(), true);
+    ASSERT_FALSE(desk.input().m_pAnchorIcon);
+    const V before = b->getPosition();
+    desk.tarvek.moveTo(140, 110);
+    EXPECT_EQ(desk.input().m_pAnchorIcon, b.get());
+    EXPECT_TRUE(desk.input().m_bDraggingMarked);
+    EXPECT_NEAR(b->getPosition().x, before.x + Desk::scene(20, 0).x, 1e-5f);
+
+    desk.tarvek.forgetIcon(b.get(), true);
+    desk.tarvek.moveTo(160, 110);
+    EXPECT_FALSE(desk.input().m_bDraggingMarked);
+    desk.tarvek.release(160, 110);
+}
+
+// A rectangle group's corner marker starts a grid re-arrangement from the
+// opposite corner; a group that is gone ends it.
+TEST(PointerInput, CornerDragRearrangesTheGridUntilItsGroupGoes)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    std::vector<Icon*> members = {desk.icon(L"a.txt", 200, 200), desk.icon(L"b.txt", 300, 200)};
+    Group* group = desk.group(members, GroupShape::Rectangle);
+    group->setRect(tz2::RectFloat(0.2f, 0.4f, 0.4f, 0.6f));
+    std::vector<Icon*> all;
+    group->collectIcons(all);
+    desk.mark(all);
+    desk.hover(group->getCornerBottomRight());
+    desk.tarvek.press(420, 310);
+    desk.tarvek.moveTo(430, 320);
+    InteractionState& in = desk.input();
+    ASSERT_TRUE(in.m_bGridArrange);
+    EXPECT_EQ(in.m_pGridGroup, group);
+    EXPECT_FLOAT_EQ(in.m_GridAnchor.x, 0.2f);
+    EXPECT_FLOAT_EQ(in.m_GridAnchor.y, 0.4f);
+    EXPECT_NEAR(in.m_GridCornerOffset.x, 0.4f - Desk::scene(430, 320).x, 1e-5f);
+
+    // The group goes with its markers (their files' resync): the removal
+    // paths forget the markers and clear the group here.
+    std::vector<Icon*> markers;
+    group->collectMarkers(markers);
+    for (Icon* marker : markers) desk.tarvek.forgetIcon(marker, true);
+    in.m_pGridGroup = nullptr;
+    desk.tarvek.moveTo(440, 330);
+    EXPECT_FALSE(in.m_bGridArrange);
+    EXPECT_FALSE(in.m_bGridAnchorSet);
+    EXPECT_TRUE(in.m_bDraggingMarked) << "the members are still carried";
+    desk.tarvek.release(440, 330);
+    EXPECT_EQ(desk.tarvek.items().m_Groups.size(), 1u);
+}
+
+} // namespace
