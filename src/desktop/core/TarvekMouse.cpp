@@ -314,8 +314,15 @@ void Tarvek::carryMarked()
         if (in.m_bRightDown && (!icon->isInScreenSpace() || m_Spaces.m_bScreenSpaceMode)) continue;
         const tz2::Vector2Float& delta = icon->isInScreenSpace() ? screenDelta : desktopDelta;
         icon->jumpToPosition(icon->getPosition() + delta);
+        // Each group is judged once per move (the guard), not once per
+        // member: a big group would make the move quadratic.
         Group* group = icon->getGroup();
-        if (group && group->isFullyMarked() && !group->wasMovedThisFrame()) group->moveBy(delta);
+        if (group && !group->wasMovedThisFrame()) {
+            if (group->isFullyMarked())
+                group->moveBy(delta);
+            else
+                group->setMovedThisFrame(true);
+        }
     }
     in.m_PressPoint = pointer;
     if (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)
@@ -356,7 +363,12 @@ void Tarvek::scaleMarkedInDepth(bool sizesOnly, bool positions)
                 const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
                 icon->jumpToPosition(centre + (icon->getPosition() - centre) * f);
                 Group* group = icon->getGroup();
-                if (group && group->isFullyMarked() && !group->wasScaledThisFrame()) group->scaleAbout(centre, f);
+                if (group && !group->wasScaledThisFrame()) {
+                    if (group->isFullyMarked())
+                        group->scaleAbout(centre, f);
+                    else
+                        group->setScaledThisFrame(true);
+                }
             }
         }
     }
