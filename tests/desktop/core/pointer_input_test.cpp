@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -439,22 +440,68 @@ TEST(PointerInput, CarryMovesAFullyMarkedGroupOncePerMove)
 }
 
 // The middle press (its handler sets the press pixel): nearer than 3 pixels
-// it stays a click.
-TEST(PointerInput, MiddleDragStartsAtThreePixels)
+// it stays a click; a drag of the view starts mostly vertically beyond 3
+// pixels (zoom by drag), else beyond 25 pixels (a zoom rectangle: in to the
+// right, out to the left).
+TEST(PointerInput, MiddleDragStartsItsModeByDirectionAndLength)
 {
     const struct {
-        int dx;
+        tz2::Vector2Int to;
         bool dragged;
-    } rows[] = {{2, false}, {3, true}, {-3, true}};
+        int kind; // -1: no mode
+    } rows[] = {{{502, 250}, false, -1}, {{503, 250}, true, -1}, {{497, 250}, true, -1}, {{500, 253}, true, -1},
+                {{500, 254}, true, 1},   {{501, 246}, true, 1},  {{525, 250}, true, -1}, {{526, 250}, true, 0},
+                {{474, 252}, true, 2}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.dx);
+        SCOPED_TRACE(testing::Message() << row.to.x << ", " << row.to.y);
         Desk desk;
         ASSERT_TRUE(desk.setUp());
         desk.tarvek.moveTo(500, 250);
-        desk.input().m_bMiddleDown = true;
-        desk.input().m_MiddlePressPixel = tz2::Vector2Int(500, 250);
-        desk.tarvek.moveTo(500 + row.dx, 250);
-        EXPECT_EQ(desk.input().m_bMiddleDragged, row.dragged);
+        InteractionState& in = desk.input();
+        in.m_bMiddleDown = true;
+        in.m_MiddlePressPixel = tz2::Vector2Int(500, 250);
+        in.m_ZoomAnchor = Desk::scene(500, 250);
+        const float zoom = desk.tarvek.views().m_DesktopView.zoomX;
+        desk.tarvek.moveTo(row.to.x, row.to.y);
+        EXPECT_EQ(in.m_bMiddleDragged, row.dragged);
+        EXPECT_EQ(in.m_bMiddleMode, row.kind >= 0);
+        if (row.kind < 0) continue;
+        EXPECT_EQ(in.m_iMiddleModeKind, row.kind);
+        if (row.kind == 1) {
+            // The next step up zooms in.
+            desk.tarvek.moveTo(row.to.x, row.to.y - 2);
+            EXPECT_GT(desk.tarvek.views().m_DesktopView.zoomX, zoom);
+        } else {
+            EXPECT_FLOAT_EQ(in.m_ZoomRect[0], std::min(Desk::scene(500, 250).x, Desk::scene(row.to.x, 0).x));
+            EXPECT_FLOAT_EQ(in.m_ZoomRect[2], std::max(Desk::scene(500, 250).x, Desk::scene(row.to.x, 0).x));
+        }
+    }
+}
+
+// The first move after a press on empty space starts the chosen tool.
+TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
+{
+    for (const SelectionTool tool : {SelectionToolRect, SelectionToolBrush, SelectionToolFreeLine}) {
+        SCOPED_TRACE(int(tool));
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        desk.input().m_SelectionTool = tool;
+        desk.hover(nullptr);
+        desk.tarvek.press(400, 200);
+        EXPECT_FALSE(desk.input().m_bRectSelecting || desk.input().m_bBrushSelecting || desk.input().m_bStrokeSelecting);
+        desk.tarvek.moveTo(420, 220);
+        const InteractionState& in = desk.input();
+        EXPECT_FALSE(in.m_bSelectionPending);
+        EXPECT_EQ(in.m_bRectSelecting, tool == SelectionToolRect);
+        EXPECT_EQ(in.m_bBrushSelecting, tool == SelectionToolBrush);
+        EXPECT_EQ(in.m_bStrokeSelecting, tool == SelectionToolFreeLine);
+        if (tool == SelectionToolFreeLine) {
+            ASSERT_EQ(in.m_SelectionStroke.size(), 2u) << "the press point and the move's";
+            EXPECT_FLOAT_EQ(in.m_SelectionStroke[1].x, Desk::scene(420, 220).x);
+        }
+        desk.tarvek.release(420, 220);
+        EXPECT_FALSE(in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting);
+        EXPECT_TRUE(in.m_SelectionStroke.empty());
     }
 }
 
