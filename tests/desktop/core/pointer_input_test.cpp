@@ -449,9 +449,9 @@ TEST(PointerInput, MiddleDragStartsItsModeByDirectionAndLength)
         tz2::Vector2Int to;
         bool dragged;
         int kind; // -1: no mode
-    } rows[] = {{{502, 250}, false, -1}, {{503, 250}, true, -1}, {{497, 250}, true, -1}, {{500, 253}, true, -1},
-                {{500, 254}, true, 1},   {{501, 246}, true, 1},  {{525, 250}, true, -1}, {{526, 250}, true, 0},
-                {{474, 252}, true, 2}};
+    } rows[] = {{{502, 250}, false, -1}, {{503, 250}, true, -1}, {{497, 250}, true, -1},
+                {{500, 253}, true, -1},  {{500, 254}, true, 1},  {{501, 246}, true, 1},
+                {{525, 250}, true, -1},  {{526, 250}, true, 0},  {{474, 252}, true, 2}};
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.to.x << ", " << row.to.y);
         Desk desk;
@@ -488,7 +488,8 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
         desk.input().m_SelectionTool = tool;
         desk.hover(nullptr);
         desk.tarvek.press(400, 200);
-        EXPECT_FALSE(desk.input().m_bRectSelecting || desk.input().m_bBrushSelecting || desk.input().m_bStrokeSelecting);
+        EXPECT_FALSE(desk.input().m_bRectSelecting || desk.input().m_bBrushSelecting ||
+                     desk.input().m_bStrokeSelecting);
         desk.tarvek.moveTo(420, 220);
         const InteractionState& in = desk.input();
         EXPECT_FALSE(in.m_bSelectionPending);
