@@ -1,9 +1,9 @@
 // The left press, the pointer move and the release's end of a drag, driven
 // as the user drives them: messages posted to the helper window of a
 // `Tarvek` on its own view with the recording renderer, one frame between
-// events, a move to the release point first (a release carries no
-// position). The hover results the frame's pick leaves are set by the test
-// where the pointer is. Renderer and client area 1000 x 500 pixels, the
+// events, a move to the press point first and to the release point (a
+// release carries no position). The hover results the frame's pick leaves are
+// set by the test where the pointer is. Renderer and client area 1000 x 500 pixels, the
 // desktop view 1:1, so a pixel (x, y) is the scene point (x / 1000, y / 500).
 #include "app/events/EventId.h"
 #include "desktop/items/Group.h"
@@ -73,11 +73,6 @@ public:
         frame();
     }
     void moveTo(int x, int y) { post(WM_MOUSEMOVE, x, y, m_Input.m_bLeftDown ? MK_LBUTTON : 0); }
-    void press(int x, int y)
-    {
-        moveTo(x, y);
-        post(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
-    }
     void release(int x, int y)
     {
         moveTo(x, y);
@@ -121,6 +116,16 @@ struct Desk {
     InteractionState& input() { return tarvek.input(); }
     // The pick of the frame, as the update leaves it.
     void hover(Icon* icon) { tarvek.hover().m_pHoveredIcon = icon; }
+    // A press at the pixel on what the test set as hovered: the move's
+    // frame may pick anew, so the test's hover results are put back before
+    // the button goes down.
+    void press(int x, int y)
+    {
+        const HoverState hovered = tarvek.hover();
+        tarvek.moveTo(x, y);
+        tarvek.hover() = hovered;
+        tarvek.post(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    }
 
     // A made group of the icons, unmarked, owned by the group list.
     Group* group(std::vector<Icon*> icons, GroupShape shape)
@@ -292,7 +297,7 @@ TEST(PointerInput, PressMarksCarriesOrPreparesASelection)
         const tz2::Vector2Int at = row.setUp(desk);
         desk.input().m_bCtrlHeld = row.ctrl;
         desk.input().m_bShiftHeld = row.shift;
-        desk.tarvek.press(at.x, at.y);
+        desk.press(at.x, at.y);
 
         std::vector<std::wstring> labels;
         for (Icon* each : desk.marked()) labels.push_back(each->isGroupMarker() ? L"" : each->getLabel());
@@ -344,7 +349,7 @@ TEST(PointerInput, PinTwiceRestoresPictureCursorTextAndKey)
     const std::wstring saved = tz2test::programFolders().user + L"config.ini";
 
     desk.hover(pin);
-    desk.tarvek.press(600, 10);
+    desk.press(600, 10);
     desk.tarvek.release(600, 10);
     EXPECT_FALSE(desk.tarvek.topBar().m_bBarPinned);
     tz2::Texture* unpinned = pin->getPictureSprite()->getTexture();
@@ -355,7 +360,7 @@ TEST(PointerInput, PinTwiceRestoresPictureCursorTextAndKey)
     EXPECT_FALSE(desk.input().m_bDraggingMarked) << "the press is the pin's";
 
     desk.hover(pin);
-    desk.tarvek.press(600, 10);
+    desk.press(600, 10);
     desk.tarvek.release(600, 10);
     EXPECT_TRUE(desk.tarvek.topBar().m_bBarPinned);
     EXPECT_EQ(pin->getPictureSprite()->getTexture(), pinned);
@@ -369,7 +374,7 @@ TEST(PointerInput, MoveToTheSamePixelIsDropped)
     Desk desk;
     ASSERT_TRUE(desk.setUp());
     desk.hover(nullptr);
-    desk.tarvek.press(400, 200);
+    desk.press(400, 200);
     desk.tarvek.moveTo(400, 200);
     EXPECT_FALSE(desk.input().m_bLeftDragged);
     desk.tarvek.moveTo(401, 200);
@@ -423,7 +428,7 @@ TEST(PointerInput, CarryMovesAFullyMarkedGroupOncePerMove)
     for (Icon* each : all) before.push_back(each->getPosition());
 
     desk.hover(members[1]);
-    desk.tarvek.press(210, 110);
+    desk.press(210, 110);
     desk.tarvek.moveTo(310, 160);
     const V step = Desk::scene(310, 160) - Desk::scene(210, 110);
     for (size_t i = 0; i < all.size(); ++i) {
@@ -487,7 +492,7 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
         ASSERT_TRUE(desk.setUp());
         desk.input().m_SelectionTool = tool;
         desk.hover(nullptr);
-        desk.tarvek.press(400, 200);
+        desk.press(400, 200);
         EXPECT_FALSE(desk.input().m_bRectSelecting || desk.input().m_bBrushSelecting ||
                      desk.input().m_bStrokeSelecting);
         desk.tarvek.moveTo(420, 220);
@@ -523,7 +528,7 @@ TEST(PointerInput, LineMarkerDragRearrangesWithoutANewGroup)
         Icon* other = start ? group->getLineEnd() : group->getLineStart();
 
         desk.hover(dragged);
-        desk.tarvek.press(50, 300);
+        desk.press(50, 300);
         desk.tarvek.moveTo(60, 320);
         const InteractionState& in = desk.input();
         EXPECT_TRUE(in.m_bLineArrange);
@@ -567,7 +572,7 @@ TEST(PointerInput, ResizeHandlePastTheOppositeCornerStopsAtATenth)
         hover.m_pHoveredHandleIcons[row.corner] = picture;
         desk.hover(picture);
         const V at = row.corner == 3 ? bottomRight : topLeft;
-        desk.tarvek.press(int(at.x * 999.0f), int(at.y * 499.0f));
+        desk.press(int(at.x * 999.0f), int(at.y * 499.0f));
         ASSERT_TRUE(desk.input().m_bResizing);
         desk.tarvek.moveTo(row.to.x, row.to.y);
         EXPECT_FLOAT_EQ(picture->getScaleX(), 0.2f);
@@ -601,7 +606,7 @@ TEST(PointerInput, DepthScalingKeepsSizesPositive)
         Icon* a = desk.icon(L"a.txt", 400, 200, 0.1f);
         desk.mark({a});
         desk.hover(a);
-        desk.tarvek.press(410, 210);
+        desk.press(410, 210);
         // The middle press while carrying, as its handler leaves it.
         desk.tarvek.moveTo(500, 250);
         InteractionState& in = desk.input();
@@ -632,7 +637,7 @@ TEST(PointerInput, CarrySurvivesForgottenIcons)
     tz2::PtrOf<Icon> b = desk.icon(L"b.txt", 300, 100);
     desk.mark({a.get(), b.get()});
     desk.hover(a.get());
-    desk.tarvek.press(110, 110);
+    desk.press(110, 110);
     desk.tarvek.moveTo(120, 110);
     desk.tarvek.forgetIcon(a.get(), true);
     ASSERT_FALSE(desk.input().m_pAnchorIcon);
@@ -661,7 +666,7 @@ TEST(PointerInput, CornerDragRearrangesTheGridUntilItsGroupGoes)
     group->collectIcons(all);
     desk.mark(all);
     desk.hover(group->getCornerBottomRight());
-    desk.tarvek.press(420, 310);
+    desk.press(420, 310);
     desk.tarvek.moveTo(430, 320);
     InteractionState& in = desk.input();
     ASSERT_TRUE(in.m_bGridArrange);
