@@ -306,7 +306,12 @@ public:
     bool areMarkedAllPictures() const;
     bool isSingleMarkedGroupMarker() const;
     bool isMarkedOneWholeGroup() const;
+    // One of the top bar's six buttons, or the pointer on its close sprite
+    // (a right release then opens no icon menu).
     bool isTopBarElement(Icon* icon) const;
+    // False only for a group's marker in the screen space while the desktop
+    // space is active: the update's pick passes it by.
+    bool isPickableInMode(Icon* icon) const;
     bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
     void buildSelectionRects();
     void updateSelectionRects();
@@ -831,8 +836,9 @@ protected:
     // Renames and the replays of undo and redo go through this seam.
     DiskFileOperations m_DiskFileOperations;
     FileOperations* m_pFileOperations = &m_DiskFileOperations;
-    bool m_bAnimating = false;        // something moves this frame; becomes keep-running
-    bool m_bMenuOrModeActive = false; // set by the update each frame
+    bool m_bAnimating = false;          // something moves this frame; becomes keep-running
+    bool m_bMenuOrModeActive = false;   // set by the update each frame
+    bool m_bSystemCursorVisible = true; // as `setSystemCursorVisible` last made it
     // What the gesture menus and the question read of the application and
     // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
     class AppGestureHost;

@@ -1,11 +1,16 @@
 // Tarvek's work on every icon at once, the picture requests of icons, and what icons ask of the application.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/core/TextureCache.h"
+#include "desktop/core/ThreadLoadData.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/time/Random.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneHost.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/texture/TextureManager.h"
 
 #include <algorithm>
 
@@ -146,6 +151,39 @@ void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
     if (glideFromOrigin) icon->setCurrentCentre(centre, true);
 }
 
+void Tarvek::placeAtDropPoint(Icon* icon)
+{
+    if (!icon || !m_Items.m_pOriginIcon) return;
+    icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
+    const tz2::Vector2Float normalized =
+        m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float point(getViewOffsetX() + normalized.x / getViewZoomX(),
+                                  getViewOffsetY() + normalized.y / getViewZoomY());
+    const float size = 0.027f / getViewZoomX();
+    icon->setSize(size);
+    // The tries are measured at the size the icon will have.
+    icon->setCurrentSize(size);
+    if (m_DragDrop.m_bExactDrop) {
+        icon->jumpToCentre(point);
+    } else {
+        float nearest = 1.5f * size, farthest = 2.0f * size;
+        for (int tries = 1;; ++tries) {
+            const float x = tz2::lcgRandomSigned();
+            tz2::Vector2Float direction(x, tz2::lcgRandomSigned());
+            direction.normalize();
+            icon->jumpToCentre(point + direction * tz2::randomFloat(nearest, farthest));
+            if (!overlapsAnyOther(*icon, m_Items.m_Icons) || tries >= kMaximumPlacementTries) break;
+            if (tries % kTriesPerRing == 0) {
+                nearest += 1.5f * size;
+                farthest += 1.5f * size;
+            }
+        }
+    }
+    // It comes from the point at the whole screen's width and shrinks into place.
+    icon->setCurrentCentre(point, false);
+    icon->setCurrentSize(1.0f);
+}
+
 tz2::Vector2Float Tarvek::getPointerPosition() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }
 
 bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
@@ -158,7 +196,14 @@ bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
     return true;
 }
 
-void Tarvek::releaseFullSizePicture(Icon*, bool) {}
+void Tarvek::releaseFullSizePicture(Icon* icon, bool fromTarget)
+{
+    if (!icon || !m_Workers.m_TextureCache) return;
+    const tz2::Filename& file = fromTarget ? icon->getLinkTarget() : icon->getFile();
+    for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons)
+        if (other->wantsPicture(file, true)) return;
+    m_Workers.m_TextureCache->remove(file, true);
+}
 
 void Tarvek::loadAllPreviews()
 {
@@ -187,9 +232,80 @@ void Tarvek::redrawIconLabels()
 void Tarvek::onDeviceLost()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.releaseTextures(); });
+    if (m_Workers.m_TextureCache) m_Workers.m_TextureCache->releaseAll();
+    // Waits out a load that runs: nothing made on the lost device arrives.
+    if (m_Workers.m_ThreadLoadData) m_Workers.m_ThreadLoadData->clear();
 }
 
 void Tarvek::onDeviceReset()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
+    if (tz2::TextureManager* textures = m_SceneHost.getTextureManager()) {
+        const std::wstring placeholder = L"data/textures/themes/" + m_Settings.m_ThemeDirectory + L"/pic.jpg";
+        textures->getTexture(tz2::Filename(placeholder.c_str()), false);
+    }
+    // Every picture went with the device: each icon asks again for what it
+    // showed (a cache miss now, answered by the loader).
+    forEachIcon(m_Items, [](Icon& icon) {
+        if (icon.isPreviewShown())
+            icon.loadPreviewPicture();
+        else if (icon.isFullPictureShown())
+            icon.loadFullPicture();
+    });
+}
+
+void Tarvek::setSystemCursorVisible(bool visible)
+{
+    if (visible == m_bSystemCursorVisible) return;
+    m_bSystemCursorVisible = visible;
+    showCursor(visible);
+    if (m_Scene.m_pCursorSprite) m_Scene.m_pCursorSprite->setVisible(!visible);
+}
+
+Group* Tarvek::findHoveredGroup(Group* excluded) const
+{
+    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups)
+        if (group.get() != excluded && group->hitTest()) return group.get();
+    return nullptr;
+}
+
+bool Tarvek::isTopBarElement(Icon* icon) const
+{
+    if (!icon) return false;
+    for (const Icon* button : {m_TopBar.m_pUndoButton, m_TopBar.m_pRedoButton, m_TopBar.m_pMoveButton,
+                               m_TopBar.m_pZoomButton, m_TopBar.m_pAboutButton, m_TopBar.m_pHideButton})
+        if (button == icon) return true;
+    return m_TopBar.m_pBarCloseSprite &&
+           m_TopBar.m_pBarCloseSprite->getUVPosSize().contains(tz2::Vector2Float(getNormalizedX(), getNormalizedY()));
+}
+
+bool Tarvek::isPickableInMode(Icon* icon) const
+{
+    if (!icon || m_Spaces.m_bScreenSpaceMode || !icon->isInScreenSpace()) return true;
+    const Group* group = icon->getGroupConst();
+    return !(group && group->isMarker(icon));
+}
+
+void Tarvek::beginDeleteGesture()
+{
+    if (m_Gestures.m_bDeleteGestureActive || m_Items.m_MarkedIcons.empty()) return;
+    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    if (tz2::Sprite* question = m_Scene.m_pDelete.get()) {
+        const float aspect = m_SceneHost.getRendererHeight() > 0
+                                 ? float(m_SceneHost.getRendererWidth()) / float(m_SceneHost.getRendererHeight())
+                                 : 1.0f;
+        const float halfWidth = 0.05f, halfHeight = 0.05f * aspect;
+        question->setUVPosSize(tz2::RectFloat(pointer.x - halfWidth, pointer.y - halfHeight, pointer.x + halfWidth,
+                                              pointer.y + halfHeight));
+        question->setVisible(true);
+    }
+    m_Gestures.m_bDeleteGestureActive = true;
+    m_Input.m_LeftPressPixel = tz2::Vector2Int(int(pointer.x * float(m_SceneHost.getRendererWidth())),
+                                               int(pointer.y * float(m_SceneHost.getRendererHeight())));
+}
+
+void Tarvek::cancelDeleteGesture()
+{
+    m_Gestures.m_bDeleteGestureActive = false;
+    if (m_Scene.m_pDelete) m_Scene.m_pDelete->setVisible(false);
 }

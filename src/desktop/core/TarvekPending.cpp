@@ -7,8 +7,6 @@
 
 // The back-space edge (TarvekSpaces.cpp).
 void Tarvek::updateBackSpaceEdge() {}
-// Pictures and labels (TarvekIcons.cpp): the system cursor stays as it is.
-void Tarvek::setSystemCursorVisible(bool) {}
 // Marking and selection (TarvekSelection.cpp): no marked group.
 bool Tarvek::isSingleMarkedGroupMarker() const { return false; }
 bool Tarvek::isMarkedOneWholeGroup() const { return false; }
