@@ -176,8 +176,10 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     // The rename dialog ends while it still knows its target.
     forgetRenameTarget(icon);
 
-    // Every single pointer of the application that may borrow an icon.
+    // Every single pointer of the application that may borrow an icon; a
+    // new one joins this list (the listing test looks for any left over).
     Icon** const pointers[] = {&m_Input.m_pAnchorIcon,
+                               &m_Input.m_pResizePicture,
                                &m_Input.m_pQuestionTarget,
                                &m_Input.m_LineEndMarkers[0],
                                &m_Input.m_LineEndMarkers[1],

@@ -19,7 +19,6 @@ void Tarvek::unzipMenuIcon() {}
 // Marking and selection (TarvekSelection.cpp).
 void Tarvek::applySelectionRectangle() {}
 void Tarvek::refreshGroupMarks() {}
-Group* Tarvek::findHoveredGroup(Group*) const { return nullptr; }
 
 // Spaces and arrangement (TarvekSpaces.cpp).
 void Tarvek::sortMarkedIcons() {}

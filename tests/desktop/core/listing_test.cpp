@@ -77,6 +77,7 @@ public:
     std::vector<Icon**> iconPointers()
     {
         return {&m_Input.m_pAnchorIcon,
+                &m_Input.m_pResizePicture,
                 &m_Input.m_pQuestionTarget,
                 &m_Input.m_LineEndMarkers[0],
                 &m_Input.m_LineEndMarkers[1],
