@@ -58,6 +58,7 @@
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/DragDropState.h"
+#include "desktop/items/DropReceiver.h"
 #include "desktop/items/FileOperations.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconHost.h"
@@ -93,8 +94,9 @@ class Event;
 } // namespace tz2
 
 // `IconServices` is what the icons ask of the application (TarvekIcons.cpp),
-// `GroupServices` what the groups ask (TarvekIcons.cpp, TarvekSettings.cpp).
-class Tarvek : public tz2::WindowApplication, public IconServices, public GroupServices {
+// `GroupServices` what the groups ask (TarvekIcons.cpp, TarvekSettings.cpp),
+// `DropReceiver` what the OLE drop target hands it (TarvekDrops.cpp).
+class Tarvek : public tz2::WindowApplication, public IconServices, public GroupServices, public DropReceiver {
     TZ2_DECLARE_CLASS(Tarvek)
 
 public:
@@ -125,11 +127,69 @@ public:
     // and draws them again after the reset (TarvekIcons.cpp).
     void onDeviceLost() override;
     void onDeviceReset() override;
-    // With dropped files pending, opens the move, copy or link menu when the
-    // drop asked for it, else imports them.
-    virtual void processDroppedFiles();
+
+    // ---- Dropped files and OLE drag-and-drop (TarvekDrops.cpp) -----------
+    // The helper window's OLE drop target, for init and quit: file lists
+    // only; a left-button drop is imported at once (`importDrop`), a
+    // right-button one waits in `m_DragDrop.m_DropChoice` for the move,
+    // copy or link menu (its hook, unbound: the drop waits, logged).
+    // Registering twice keeps the first; revoking without one does nothing.
+    bool registerDropTarget();
+    void revokeDropTarget();
+    // A drop begins at the point (client pixels): the pointer goes there,
+    // nothing stays marked, the pending list empties.
     void onDropBegin(const tz2::Vector2Float& point) override;
+    // One dropped path: a desktop file already is only marked, any other
+    // joins the pending list.
     void onDropFile(const std::wstring& path) override;
+    // The drop is complete: with `viaMenu` the move, copy or link menu opens,
+    // else the pending files are imported. Answers whether every pending
+    // file arrived (true with none pending).
+    virtual bool processDroppedFiles(bool copy, bool viaMenu);
+    // A left-button drop of the drop target: begin, the files, the import.
+    // Answers the drop's effect when every file arrived, else
+    // DROPEFFECT_NONE (a desktop file only marked, a path left out, a file
+    // that did not arrive): the source deletes what it hears was moved.
+    DWORD importDrop(const FileDrop& drop) override;
+    // Each pending file into the desktop folder, one shell call each under
+    // its own name, or the next copy name where that is taken, checked on
+    // disk after: the ones that arrived get icons at the drop point (kind
+    // from the item) and, moved, a record pair; the rest are named
+    // ("dropfailed"). Answers whether all arrived.
+    bool importDroppedFiles(bool copy);
+    // A shortcut in the desktop folder for each pending file, named with the
+    // copy word, parked under "trash" by undo; icons at the pointer.
+    void linkDroppedFiles();
+    // The marked files dragged out of the window (OLE's loop runs until the
+    // drop or the cancel): files the target moved away take their icons
+    // with them, the others stay marked and go back to their places.
+    void dragMarkedOut();
+
+    // ---- Archives (TarvekDrops.cpp) ----------------------------------------
+    // The menu icon's ZIP archive ("zip" in any case) unpacked into a new
+    // folder of its name beside it: "diralreadyexists" when the name is
+    // taken, "cantopenarchive" before any folder is made, "unzipincomplete"
+    // when entries were refused or failed; the folder gets an icon, the only
+    // marked one, and a creation record pair.
+    void unzipMenuIcon();
+
+    // ---- Icon clipboard and system clipboard (TarvekClipboard.cpp) -------
+    // Copy and cut fill the icon clipboard from the marked icons and put
+    // their files on the system clipboard (for a cut with "Preferred
+    // DropEffect" 2), opened for the helper window.
+    void copyIcons();
+    void cutIcons();
+    void copyToClipboard();
+    void cutToClipboard();
+    // At the pointer: a cut moves its icons there (once), a copy duplicates
+    // their files beside them (copy names) with icons there; a failed
+    // duplicate gets no icon, a folder copied in part says
+    // "copyincomplete". After another program's change of the clipboard
+    // while the window was in the background it imports that program's
+    // files instead. Unless `force`, nothing while a button or arrangement
+    // is held.
+    void pasteIcons(bool force);
+    void pasteFromClipboard();
     // The system clipboard changed: the next paste takes it when the window
     // was in the background and the change was not ours (the helper window
     // owns the clipboard after our copies and cuts).
@@ -229,9 +289,6 @@ public:
     void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
-    // The menu icon's archive unpacked into a new folder beside it (the
-    // press after the icon menu's unzip row; TarvekFileCommands.cpp).
-    void unzipMenuIcon();
     void addIcon(Icon* icon);
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;
@@ -246,7 +303,6 @@ public:
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
     bool isInIconClipboard(Icon* icon) const;
-    void dragMarkedOut();
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
     void createJumpIcon();
@@ -771,6 +827,23 @@ protected:
     // The release's stages that end the arrangements and the press.
     void endArrangementsOnRelease();
     void endPressOnRelease();
+
+    // ---- Drops and the clipboard, inside (TarvekDrops.cpp, TarvekClipboard.cpp)
+    // The icon is in the icon list still.
+    bool isListedIcon(const Icon* icon) const;
+    // Copyable and on the file list: a file or folder of the desktop, no
+    // scene icon, jump location or group marker.
+    bool isClipboardEligible(const Icon* icon) const;
+    // The full paths of the eligible marked icons, in marking order.
+    std::vector<std::wstring> eligibleMarkedPaths() const;
+    // The file list of the eligible marked icons on the system clipboard.
+    void putMarkedOnClipboard(bool cut);
+    // The copy paste's duplicate of `original` beside it under the next copy
+    // name, with its icon (in the icon list and marked) at `size` and
+    // `centre`; null, nothing made, when the copy failed. A folder copied
+    // in part counts in `incomplete`.
+    Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
+                        std::vector<std::wstring>& incomplete);
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     // The files' folder ("configappdata"), created when missing.

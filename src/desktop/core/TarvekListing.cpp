@@ -214,6 +214,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
     eraseAll(m_Views.m_ZoomTargets, icon);
     eraseAll(m_Views.m_CarriedIcons, icon);
+    eraseAll(m_DragDrop.m_IconClipboard, icon);
     eraseAll(m_Spaces.m_ScreenSpaceMarked, icon);
     eraseAll(m_Spaces.m_DesktopSpaceMarked, icon);
     m_Items.m_KeyShortcuts.forgetIcon(icon);

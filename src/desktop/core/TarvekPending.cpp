@@ -5,6 +5,8 @@
 // duplicate until this one goes).
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/items/Icon.h"
+
 // The back-space edge (TarvekSpaces.cpp).
 void Tarvek::updateBackSpaceEdge() {}
 // Marking and selection (TarvekSelection.cpp): no marked group.
@@ -12,9 +14,13 @@ bool Tarvek::isSingleMarkedGroupMarker() const { return false; }
 bool Tarvek::isMarkedOneWholeGroup() const { return false; }
 // Selection rectangles (TarvekSelection.cpp).
 void Tarvek::buildSelectionRects() {}
-
-// Files (TarvekFileCommands.cpp).
-void Tarvek::unzipMenuIcon() {}
+// Marking and selection (TarvekSelection.cpp): every mark goes.
+void Tarvek::unmarkAll()
+{
+    m_Items.m_MarkedIcons.clear();
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->setMarked(false);
+    buildSelectionRects();
+}
 
 // Marking and selection (TarvekSelection.cpp).
 void Tarvek::applySelectionRectangle() {}

@@ -92,11 +92,3 @@ bool Tarvek::exit() { return WindowApplication::exit(); }
 
 // The desktop's own frame, device and drop work joins these with the icons.
 void Tarvek::updateFrame() { saveLayoutWhenDue(); }
-void Tarvek::processDroppedFiles() {}
-void Tarvek::onDropBegin(const tz2::Vector2Float&) {}
-void Tarvek::onDropFile(const std::wstring&) {}
-
-void Tarvek::onClipboardUpdate()
-{
-    m_DragDrop.m_ClipboardChanges.onClipboardUpdate(isActive(), GetClipboardOwner(), getHelperHwnd());
-}

@@ -3,7 +3,7 @@
 // thread only.
 #pragma once
 
-#include "desktop/core/Owned.h"
+#include "desktop/items/DropChoice.h"
 #include "desktop/items/SystemClipboard.h"
 #include "fund/math/Vector2.h"
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 class CDropTarget;
-class IconClipboard;
+class Icon;
 
 struct DragDropState {
     // The OLE drop target registered on the helper window by the start-up
@@ -20,16 +20,22 @@ struct DragDropState {
     bool m_bPointerInWindow = false;
     bool m_bDraggingOut = false; // an OLE drag of marked files out of the window runs
 
-    // The files of the last drop, waiting for `Tarvek::processDroppedFiles`.
+    // The files of the last drop (or paste) from outside the desktop folder,
+    // as received and in drop order (pendingDrops); emptied at each drop
+    // begin, kept after the import so that a later choice can act on them.
     std::vector<std::wstring> m_DroppedFiles;
     bool m_bUseDropPoint = false; // new icons go to the drop point, not the pointer
     tz2::Vector2Float m_DropPoint{0.0f, 0.0f};
     bool m_bExactDrop = false;    // centre new icons exactly on the point
     bool m_bDropAsksMenu = false; // the drop asked for the move, copy or link menu
+    // A right-button drop waiting for the move, copy or link menu.
+    DropChoice m_DropChoice;
 
-    // The program's own copy and cut buffer of icons.
-    Owned<IconClipboard> m_IconClipboard;
-    bool m_bCutPending = false; // the last clipboard action was a cut
+    // The program's own copy and cut buffer of icons (IconClipboard), in
+    // marking order; borrowed: `Tarvek::forgetIcon` takes an icon out as it
+    // leaves the desktop, and a paste skips any that is no longer listed.
+    std::vector<Icon*> m_IconClipboard;
+    bool m_bCutPending = false; // the buffer holds a cut (iconClipboardCut)
     // Whether the system clipboard changed while the window was in the
     // background, not by us (clipboardChangedElsewhere): the next paste takes
     // its files instead of `m_IconClipboard`.

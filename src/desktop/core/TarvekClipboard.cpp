@@ -1,0 +1,292 @@
+// Tarvek's icon clipboard and the system clipboard: copy, cut, paste, the duplicates a copy paste makes, and other programs' files pasted in.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/items/CopyName.h"
+#include "desktop/items/FileCommands.h"
+#include "desktop/items/FolderCopy.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/PathRules.h"
+#include "desktop/items/SystemClipboard.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/scalartypes/string/StringConversion.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+const float kClipboardMessageMilliseconds = 2000.0f;
+// The size of a pasted icon on the screen (of the view's width).
+const float kPastedIconScreenSize = 0.027f;
+
+template <class List, class Item>
+bool contains(const List& list, const Item& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Every icon of the group, markers included, is in the clipboard.
+bool isWhollyIn(const Group& group, const std::vector<Icon*>& clipboard)
+{
+    std::vector<Icon*> icons;
+    group.collectIcons(icons);
+    return !icons.empty() &&
+           std::all_of(icons.begin(), icons.end(), [&](Icon* icon) { return contains(clipboard, icon); });
+}
+
+// Kinds that a copy paste never duplicates.
+bool isNeverDuplicated(IconKind kind)
+{
+    return kind == IconKind::GroupMarker || kind == IconKind::Origin || kind == IconKind::MoveButton;
+}
+
+} // namespace
+
+// ---- Copy and cut ---------------------------------------------------------------
+
+bool Tarvek::isInIconClipboard(Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
+
+bool Tarvek::isClipboardEligible(const Icon* icon) const
+{
+    if (!icon || !icon->isFileSystemItem()) return false;
+    const Group* group = icon->getGroupConst();
+    return !(group && group->isMarker(icon));
+}
+
+std::vector<std::wstring> Tarvek::eligibleMarkedPaths() const
+{
+    std::vector<std::wstring> paths;
+    for (const Icon* icon : m_Items.m_MarkedIcons)
+        if (isClipboardEligible(icon)) paths.push_back(icon->getFile().getFullPath());
+    return paths;
+}
+
+void Tarvek::copyIcons()
+{
+    m_DragDrop.m_IconClipboard.clear();
+    if (m_Items.m_MarkedIcons.empty()) return;
+    m_DragDrop.m_bCutPending = false;
+    m_DragDrop.m_ClipboardChanges.onOwnCopyOrCut();
+    for (Icon* icon : m_Items.m_MarkedIcons)
+        if (isClipboardEligible(icon)) m_DragDrop.m_IconClipboard.push_back(icon);
+    copyToClipboard();
+}
+
+void Tarvek::cutIcons()
+{
+    m_DragDrop.m_IconClipboard.clear();
+    if (m_Items.m_MarkedIcons.empty()) return;
+    m_DragDrop.m_bCutPending = true;
+    m_DragDrop.m_ClipboardChanges.onOwnCopyOrCut();
+    m_DragDrop.m_IconClipboard = m_Items.m_MarkedIcons;
+    cutToClipboard();
+}
+
+void Tarvek::copyToClipboard() { putMarkedOnClipboard(false); }
+
+void Tarvek::cutToClipboard() { putMarkedOnClipboard(true); }
+
+void Tarvek::putMarkedOnClipboard(bool cut)
+{
+    if (m_Items.m_MarkedIcons.empty()) return;
+    FileDropList written;
+    if (!putFilesOnClipboard(getHelperHwnd(), eligibleMarkedPaths(), cut, written))
+        tz2::getLogger().writeLine("Tarvek::putMarkedOnClipboard: the clipboard could not take the file list.");
+    if (!written.isComplete()) showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+}
+
+void Tarvek::onClipboardUpdate()
+{
+    m_DragDrop.m_ClipboardChanges.onClipboardUpdate(isActive(), GetClipboardOwner(), getHelperHwnd());
+}
+
+// ---- Paste ------------------------------------------------------------------------
+
+void Tarvek::pasteIcons(bool force)
+{
+    setKeepRunning(true);
+    if (m_DragDrop.m_ClipboardChanges.changedElsewhere()) {
+        pasteFromClipboard();
+        return;
+    }
+    std::vector<Icon*>& clipboard = m_DragDrop.m_IconClipboard;
+    clipboard.erase(
+        std::remove_if(clipboard.begin(), clipboard.end(), [this](Icon* icon) { return !isListedIcon(icon); }),
+        clipboard.end());
+    if (clipboard.empty()) return;
+    const InteractionState& input = m_Input;
+    const bool busy = input.m_bLeftDown || input.m_bMiddleDown || input.m_bRightDown || input.m_bDraggingMarked ||
+                      input.m_bLineArrange || input.m_bLineAnchorSet || input.m_bGridArrange ||
+                      input.m_bGridAnchorSet || input.m_bStrokeArrange || input.m_bStrokeAnchorSet;
+    if (busy && !force) return;
+    const float zoomX = getViewZoomX();
+    const float zoomY = getViewZoomY();
+    if (!(zoomX > 0.0f) || !(zoomY > 0.0f) || !(clipboard.front()->getSize() > 0.0f)) return;
+    unmarkAll();
+
+    const bool screenSpace = m_Spaces.m_bScreenSpaceMode;
+    const tz2::Vector2Float point(getViewOffsetX() + getNormalizedX() / zoomX,
+                                  getViewOffsetY() + getNormalizedY() / zoomY);
+    const tz2::Vector2Float centre = clipboard.front()->getCentre();
+    const float scale = kPastedIconScreenSize / zoomX / clipboard.front()->getSize();
+    auto place = [&](const tz2::Vector2Float& at) { return point + (at - centre) * scale; };
+    auto transform = [&](Group& group) {
+        if (group.isInScreenSpace() != screenSpace) group.setScreenSpace(screenSpace);
+        group.setScaledThisFrame(false);
+        group.scaleAbout(centre, scale);
+        group.setMovedThisFrame(false);
+        group.moveBy(point - centre);
+    };
+
+    if (m_DragDrop.m_bCutPending) {
+        // The icons themselves move; no file is touched.
+        std::vector<Group*> groups;
+        std::vector<Group*> whole;
+        for (Icon* icon : clipboard) {
+            Group* group = icon->getGroup();
+            if (!group || contains(groups, group)) continue;
+            groups.push_back(group);
+            if (isWhollyIn(*group, clipboard)) whole.push_back(group);
+        }
+        for (Icon* icon : clipboard) {
+            icon->setScreenSpace(screenSpace);
+            Group* group = icon->getGroup();
+            if (group && !contains(whole, group)) {
+                group->removeMember(icon);
+                icon->setGroup(nullptr);
+            }
+        }
+        for (Group* group : groups) {
+            if (contains(whole, group))
+                transform(*group);
+            else
+                group->arrange();
+        }
+        for (Icon* icon : clipboard) {
+            const tz2::Vector2Float target = place(icon->getCentre());
+            icon->setSize(icon->getSize() * scale);
+            icon->setCentre(target);
+            icon->setMarked(true);
+            m_Items.m_MarkedIcons.push_back(icon);
+        }
+        m_DragDrop.m_bCutPending = false;
+        clipboard.clear();
+    } else {
+        // New files beside the originals, with icons at the pointer; the
+        // clipboard stays for the next paste.
+        const std::vector<Icon*> originals = clipboard;
+        std::vector<Group*> groups;
+        std::vector<Icon*> loose;
+        for (Icon* icon : originals) {
+            Group* group = icon->getGroup();
+            if (group && isWhollyIn(*group, originals)) {
+                if (!contains(groups, group)) groups.push_back(group);
+            } else {
+                loose.push_back(icon);
+            }
+        }
+        std::vector<std::wstring> incomplete;
+        for (Group* group : groups) {
+            std::vector<Icon*> duplicates;
+            for (Icon* member : std::vector<Icon*>(group->getMembers())) {
+                if (isNeverDuplicated(member->getKind())) continue;
+                Icon* duplicate = duplicateIcon(member, member->getSize(), member->getCentre(), incomplete);
+                if (!duplicate) continue;
+                duplicate->setCurrentSize(member->getSize());
+                duplicate->setCurrentPosition(duplicate->getPosition());
+                duplicates.push_back(duplicate);
+            }
+            if (duplicates.empty()) continue;
+            Group* copy = group->getShape() == GroupShape::FreePath ? new Group(m_GroupHost, group->getPath())
+                                                                    : new Group(m_GroupHost);
+            copy->setId(allocateIconId());
+            std::vector<Icon*> members = duplicates;
+            copy->create(members, group->getShape(), true);
+            m_Items.m_MarkedIcons.clear();
+            copy->collectIcons(m_Items.m_MarkedIcons);
+            restoreMarkFlags();
+            transform(*copy);
+            for (Icon* duplicate : duplicates) {
+                const tz2::Vector2Float target = place(duplicate->getCentre());
+                duplicate->setSize(duplicate->getSize() * scale);
+                duplicate->setCentre(target);
+            }
+        }
+        for (Icon* original : loose) {
+            if (isNeverDuplicated(original->getKind())) continue;
+            Icon* duplicate =
+                duplicateIcon(original, original->getSize() * scale, place(original->getCentre()), incomplete);
+            if (duplicate) duplicate->setCurrentCentre(original->getCentre(), true);
+        }
+        invalidateRenderLists();
+        if (!incomplete.empty()) {
+            m_Lang.selectGroup(L"info");
+            std::wstring names;
+            for (const std::wstring& path : incomplete) names += (names.empty() ? L"" : L", ") + lastComponent(path);
+            showCentredMessage(m_Lang.getText(L"copyincomplete") + names, kClipboardMessageMilliseconds);
+        }
+    }
+    markLayoutChanged();
+}
+
+Icon* Tarvek::duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
+                            std::vector<std::wstring>& incomplete)
+{
+    if (!original->isFileSystemItem()) return nullptr;
+    const std::wstring source = original->getFile().getFullPath();
+    const bool folder = original->getKind() == IconKind::Folder;
+    FolderCopyReport folderCopy;
+    const NewItem made = createNewItem(original->getFile(), copyWordOf(m_Lang), [&](const std::wstring& path) {
+        if (folder) {
+            folderCopy = copyDirectoryTree(source, path);
+            switch (folderCopy.result) {
+            case FolderCopyReport::Result::Copied:
+                return FileOutcome::Done;
+            case FolderCopyReport::Result::Taken:
+                return FileOutcome::Taken;
+            case FolderCopyReport::Result::NotFolder:
+                return FileOutcome::Missing;
+            case FolderCopyReport::Result::Failed:
+                break;
+            }
+            return FileOutcome::Failed;
+        }
+        if (tz2::copyFile(path, source, true)) return FileOutcome::Done;
+        return tz2::fileExists(path) || tz2::pathExists(path) ? FileOutcome::Taken : FileOutcome::Failed;
+    });
+    if (made.outcome != FileOutcome::Done) {
+        tz2::getLogger().writeLine("Tarvek::duplicateIcon: no copy of " + tz2::toNarrow(source));
+        incomplete.push_back(source);
+        return nullptr;
+    }
+    if (folder && !folderCopy.isComplete()) {
+        tz2::getLogger().writeLine("Tarvek::duplicateIcon: " + std::to_string(folderCopy.failed) +
+                                   " entries not copied and " + std::to_string(folderCopy.links) +
+                                   " links left out in " + tz2::toNarrow(made.path));
+        incomplete.push_back(made.path);
+    }
+    Icon* duplicate = new Icon(m_IconHost, made.path, original->getKind());
+    duplicate->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
+    duplicate->setSize(size);
+    duplicate->setCentre(centre);
+    addIcon(duplicate);
+    duplicate->setMarked(true);
+    m_Items.m_MarkedIcons.push_back(duplicate);
+    return duplicate;
+}
+
+void Tarvek::pasteFromClipboard()
+{
+    const tz2::Vector2Float pixel(getNormalizedX() * static_cast<float>(getClientWidth()),
+                                  getNormalizedY() * static_cast<float>(getClientHeight()));
+    onDropBegin(pixel);
+    ClipboardFiles files;
+    if (!readFilesFromClipboard(getHelperHwnd(), files)) return;
+    for (const std::wstring& path : files.files.paths) onDropFile(path);
+    if (!files.files.isComplete()) showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+    processDroppedFiles(!files.move, false);
+}

@@ -1,0 +1,372 @@
+// Tarvek's dropped files: the helper window's OLE drop target, drops and pastes imported into the desktop folder, shortcuts to them, the drag of the marked files out of the window, and unpacking archives.
+#include "desktop/core/Tarvek.h"
+
+#include "app/DirectoryManager.h"
+#include "desktop/items/CDropSource.h"
+#include "desktop/items/CDropTarget.h"
+#include "desktop/items/CopyName.h"
+#include "desktop/items/FileCommands.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/PathRules.h"
+#include "desktop/items/ZipExtract.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/scalartypes/string/StringConversion.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const float kDropMessageMilliseconds = 2000.0f;
+// The items named in a "dropfailed" message; the log names every one.
+const size_t kNamedFailures = 4;
+// Tries of a place around the drop point before the last one is taken.
+const int kPlacementAttempts = 1000;
+
+std::wstring withoutTrailingSeparators(std::wstring path)
+{
+    while (path.size() > 3 && (path.back() == L'/' || path.back() == L'\\')) path.pop_back();
+    return path;
+}
+
+std::wstring withForwardSlashes(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return path;
+}
+
+// The desktop folder ("root") without a trailing separator; empty when it
+// is not registered.
+std::wstring desktopFolderPath()
+{
+    std::wstring root;
+    if (!tz2::getDirectoryManager().getPath(root, "root", false)) return std::wstring();
+    return withoutTrailingSeparators(root);
+}
+
+// The kind of what arrived, from the item itself: a directory is a folder,
+// whatever its name.
+IconKind kindOfItem(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? IconKind::Folder
+                                                                                            : IconKind::File;
+}
+
+std::wstring namesOf(const std::vector<std::wstring>& paths)
+{
+    std::wstring names;
+    for (size_t i = 0; i < paths.size() && i < kNamedFailures; ++i) {
+        if (i > 0) names += L", ";
+        names += lastComponent(withoutTrailingSeparators(paths[i]));
+    }
+    if (paths.size() > kNamedFailures) names += L", ...";
+    return names;
+}
+
+} // namespace
+
+// ---- The drop target -----------------------------------------------------------
+
+bool Tarvek::registerDropTarget()
+{
+    if (m_DragDrop.m_pDropTarget) return true;
+    HWND window = getHelperHwnd();
+    if (!window) {
+        tz2::getLogger().writeLine("Tarvek::registerDropTarget: no helper window; files cannot be dropped.");
+        return false;
+    }
+    m_DragDrop.m_pDropTarget = ::registerDropTarget(window, *this, m_DragDrop.m_DropChoice);
+    if (!m_DragDrop.m_pDropTarget)
+        tz2::getLogger().writeLine("Tarvek::registerDropTarget: the drop target could not be registered.");
+    return m_DragDrop.m_pDropTarget != nullptr;
+}
+
+void Tarvek::revokeDropTarget()
+{
+    if (!m_DragDrop.m_pDropTarget) return;
+    ::revokeDropTarget(getHelperHwnd(), m_DragDrop.m_pDropTarget);
+    m_DragDrop.m_pDropTarget = nullptr;
+    m_DragDrop.m_DropChoice.clear();
+}
+
+DWORD Tarvek::importDrop(const FileDrop& drop)
+{
+    onDropBegin(drop.point);
+    for (const std::wstring& path : drop.files.paths) onDropFile(path);
+    if (!drop.files.isComplete()) showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
+    // A file that lies in the desktop folder already was only marked: the
+    // source must not hear of a move.
+    const bool allPending = m_DragDrop.m_DroppedFiles.size() == drop.files.paths.size();
+    const bool arrived = processDroppedFiles(drop.effect == DROPEFFECT_COPY, false);
+    return arrived && allPending && drop.files.isComplete() ? drop.effect : DWORD(DROPEFFECT_NONE);
+}
+
+// ---- Drops and pastes -----------------------------------------------------------
+
+void Tarvek::onDropBegin(const tz2::Vector2Float& point)
+{
+    onMove(static_cast<int>(point.x), static_cast<int>(point.y));
+    unmarkAll();
+    m_DragDrop.m_DroppedFiles.clear();
+    m_DragDrop.m_DropPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+}
+
+void Tarvek::onDropFile(const std::wstring& path)
+{
+    const std::wstring root = desktopFolderPath();
+    const std::wstring item = withoutTrailingSeparators(path);
+    if (root.empty() || !isSamePath(parentPart(item), root)) {
+        m_DragDrop.m_DroppedFiles.push_back(path);
+        return;
+    }
+    Icon* icon = findIconByPathNoCase(withForwardSlashes(item));
+    if (icon && !icon->isMarked()) {
+        icon->setMarked(true);
+        m_Items.m_MarkedIcons.push_back(icon);
+    }
+}
+
+bool Tarvek::processDroppedFiles(bool copy, bool viaMenu)
+{
+    if (m_DragDrop.m_DroppedFiles.empty()) return true;
+    if (viaMenu) {
+        m_DragDrop.m_bDropAsksMenu = true;
+        showMoveCopyPasteMenu();
+        return false;
+    }
+    return importDroppedFiles(copy);
+}
+
+bool Tarvek::importDroppedFiles(bool copy)
+{
+    const std::vector<std::wstring> pending = m_DragDrop.m_DroppedFiles;
+    if (pending.empty()) return true;
+    const std::wstring root = desktopFolderPath();
+    if (root.empty()) {
+        tz2::getLogger().writeLine("Tarvek::importDroppedFiles: no desktop folder; nothing was imported.");
+        showCentredMessage(L"info", L"dropfailed", kDropMessageMilliseconds);
+        return false;
+    }
+    const FolderMove moved = moveItemsIntoFolder(getFileOperations(), pending, root, copy, copyWordOf(m_Lang));
+    if (moved.folder != FileOutcome::Done) {
+        tz2::getLogger().writeLine("Tarvek::importDroppedFiles: the desktop folder cannot take the items.");
+        const wchar_t* key = moved.folder == FileOutcome::PathTooLong ? L"pathtoolong" : L"dropfailed";
+        showCentredMessage(L"info", key, kDropMessageMilliseconds);
+        return false;
+    }
+
+    m_DragDrop.m_bExactDrop = pending.size() == 1;
+    m_DragDrop.m_bUseDropPoint = true;
+    std::vector<std::wstring> failed;
+    bool anyArrived = false;
+    for (const MovedItem& item : moved.items) {
+        if (item.outcome != FileOutcome::Done) {
+            tz2::getLogger().writeLine("Tarvek::importDroppedFiles: did not arrive: " + tz2::toNarrow(item.source));
+            failed.push_back(item.source);
+            continue;
+        }
+        anyArrived = true;
+        const std::wstring arrived = withForwardSlashes(item.target);
+        if (!copy) m_Layout.m_Ops.pushMove(withForwardSlashes(item.source), arrived);
+        Icon* icon = findIconByPathNoCase(arrived);
+        if (!icon) {
+            icon = new Icon(m_IconHost, arrived, kindOfItem(item.target));
+            addIcon(icon);
+            placeAtDropPoint(icon);
+        } else {
+            // An icon left from before: it glides from where it stood.
+            const tz2::Vector2Float centre = icon->getCentre();
+            const float size = icon->getCurrentSize();
+            placeAtDropPoint(icon);
+            icon->setCurrentCentre(centre, false);
+            icon->setCurrentSize(size);
+        }
+        if (!icon->isMarked()) {
+            icon->setMarked(true);
+            m_Items.m_MarkedIcons.push_back(icon);
+        }
+    }
+    m_DragDrop.m_bUseDropPoint = false;
+    m_DragDrop.m_bExactDrop = false;
+    m_Input.m_bCtrlHeld = false;
+    if (anyArrived) markLayoutChanged();
+    if (!failed.empty()) {
+        m_Lang.selectGroup(L"info");
+        showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed), kDropMessageMilliseconds);
+    }
+    return failed.empty();
+}
+
+void Tarvek::linkDroppedFiles()
+{
+    const std::wstring root = desktopFolderPath();
+    std::wstring trash;
+    const bool parkable = tz2::getDirectoryManager().getPath(trash, "trash", true);
+    trash = withoutTrailingSeparators(trash);
+    const std::wstring copyWord = copyWordOf(m_Lang);
+    std::vector<std::wstring> failed;
+    bool anyMade = false;
+    for (const std::wstring& target : m_DragDrop.m_DroppedFiles) {
+        if (root.empty() || !parkable) {
+            failed.push_back(target);
+            continue;
+        }
+        const std::wstring item = withoutTrailingSeparators(target);
+        const tz2::Filename name(root, tz2::Filename(item.c_str()).getName(), L"lnk");
+        const NewItem made = createNewItem(
+            name, copyWord, [&](const std::wstring& path) { return getFileOperations().createShortcut(path, target); });
+        if (made.outcome != FileOutcome::Done) {
+            tz2::getLogger().writeLine("Tarvek::linkDroppedFiles: no shortcut to " + tz2::toNarrow(target));
+            failed.push_back(target);
+            continue;
+        }
+        anyMade = true;
+        const std::wstring link = withForwardSlashes(made.path);
+        // Undo parks the shortcut under "trash", redo brings it back.
+        m_Layout.m_Ops.pushMove(trash + L"/" + lastComponent(link), link);
+        Icon* icon = new Icon(m_IconHost, link, IconKind::File);
+        addIcon(icon);
+        placeAtDropPoint(icon);
+        icon->setMarked(true);
+        m_Items.m_MarkedIcons.push_back(icon);
+    }
+    m_DragDrop.m_bUseDropPoint = false;
+    m_DragDrop.m_bExactDrop = false;
+    m_Input.m_bCtrlHeld = false;
+    if (anyMade) markLayoutChanged();
+    if (!failed.empty()) {
+        m_Lang.selectGroup(L"info");
+        showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed), kDropMessageMilliseconds);
+    }
+}
+
+// The drop's icons around the drop point (or the pointer) in the active
+// space, none on another icon of its space; exactly on it for one file.
+void Tarvek::placeAtDropPoint(Icon* icon)
+{
+    if (!icon || !m_Items.m_pOriginIcon) return;
+    const float zoomX = getViewZoomX();
+    const float zoomY = getViewZoomY();
+    if (!(zoomX > 0.0f) || !(zoomY > 0.0f)) return;
+    icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
+    const float size = 0.027f / zoomX;
+    icon->setSize(size);
+    const tz2::Vector2Float normalized =
+        m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float point(getViewOffsetX() + normalized.x / zoomX, getViewOffsetY() + normalized.y / zoomY);
+    tz2::Vector2Float centre = point;
+    if (!m_DragDrop.m_bExactDrop) {
+        auto overlaps = [&](const tz2::Vector2Float& at) {
+            for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons) {
+                if (other.get() == icon || other->getSpace() != icon->getSpace()) continue;
+                const float reach = (other->getSize() + size) * 0.5f;
+                const tz2::Vector2Float delta = other->getCentre() - at;
+                if (std::fabs(delta.x) < reach && std::fabs(delta.y) < reach) return true;
+            }
+            return false;
+        };
+        float nearest = 1.5f * size;
+        float farthest = 2.0f * size;
+        for (int attempt = 1; attempt <= kPlacementAttempts; ++attempt) {
+            const float angle = 6.2831853f * float(std::rand()) / float(RAND_MAX);
+            const float distance = nearest + (farthest - nearest) * float(std::rand()) / float(RAND_MAX);
+            centre = point + tz2::Vector2Float(std::cos(angle) * distance, std::sin(angle) * distance);
+            if (!overlaps(centre)) break;
+            // Every 11 tries the ring moves out.
+            if (attempt % 11 == 0) {
+                nearest += 1.5f * size;
+                farthest += 1.5f * size;
+            }
+        }
+    }
+    icon->setCentre(centre);
+    icon->setCurrentCentre(point, true);
+}
+
+// ---- Dragging the marked files out ----------------------------------------------
+
+void Tarvek::dragMarkedOut()
+{
+    if (m_Items.m_MarkedIcons.empty() || m_DragDrop.m_bDraggingOut) return;
+    m_DragDrop.m_bDraggingOut = true;
+    const std::vector<Icon*> carried = m_Items.m_MarkedIcons;
+    FileDropList written;
+    const FileDragResult result = dragFilesOut(eligibleMarkedPaths(), DROPEFFECT_COPY | DROPEFFECT_MOVE, written);
+    if (!written.isComplete()) showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
+    if (result.dropped()) {
+        if (!pruneVanishedIcons(false)) {
+            // A copy, or a target that did nothing: the icons stay marked
+            // and go back to their places.
+            m_Items.m_MarkedIcons.clear();
+            for (Icon* icon : carried)
+                if (isListedIcon(icon)) m_Items.m_MarkedIcons.push_back(icon);
+            restoreMarkFlags();
+            POINT cursor = {};
+            if (GetCursorPos(&cursor) && WindowFromPoint(cursor) != getHelperHwnd()) reloadCurrentSnapshot();
+        }
+        m_Input.m_pAnchorIcon = nullptr;
+        m_Input.m_bDraggingMarked = false;
+    }
+    m_Input.m_bLeftDown = false;
+    m_Input.m_bMiddleDown = false;
+    m_Input.m_bRightDown = false;
+    markLayoutChanged();
+    m_DragDrop.m_bDraggingOut = false;
+}
+
+bool Tarvek::isListedIcon(const Icon* icon) const
+{
+    return std::any_of(m_Items.m_Icons.begin(), m_Items.m_Icons.end(),
+                       [icon](const tz2::PtrOf<Icon>& listed) { return listed.get() == icon; });
+}
+
+// ---- Archives --------------------------------------------------------------------
+
+void Tarvek::unzipMenuIcon()
+{
+    Icon* archiveIcon = m_pMenuIcon;
+    if (!archiveIcon || !archiveIcon->isFileSystemItem()) return;
+    const std::wstring& extension = archiveIcon->getExtension();
+    if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"zip", 3, TRUE) != CSTR_EQUAL) return;
+    const std::wstring root = desktopFolderPath();
+    if (root.empty()) return;
+    const std::wstring archive = archiveIcon->getFile().getFullPath();
+    const std::wstring folder = withForwardSlashes(unzipFolderFor(archive, root));
+    if (folder.empty()) return;
+    if (tz2::pathExists(folder) || tz2::fileExists(folder)) {
+        showCentredMessage(L"info", L"diralreadyexists", kDropMessageMilliseconds);
+        return;
+    }
+    const UnzipReport report = unzipArchive(archive, folder);
+    if (!report.folderCreated()) {
+        if (const char* key = report.messageKey())
+            showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
+        return;
+    }
+    m_Layout.m_Ops.pushCreation(folder);
+
+    Icon* icon = new Icon(m_IconHost, folder, IconKind::Folder);
+    const float zoomX = getViewZoomX();
+    const float zoomY = getViewZoomY();
+    const tz2::Vector2Float point(getViewOffsetX() + getNormalizedX() / zoomX,
+                                  getViewOffsetY() + getNormalizedY() / zoomY);
+    icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
+    icon->setSize(0.027f / zoomX);
+    icon->jumpToCentre(point);
+    addIcon(icon);
+    invalidateRenderLists();
+
+    unmarkAll();
+    icon->setMarked(true);
+    m_Items.m_MarkedIcons.push_back(icon);
+    if (const char* key = report.messageKey())
+        showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
+    markLayoutChanged();
+}
