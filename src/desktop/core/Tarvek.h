@@ -158,7 +158,8 @@ public:
     // ("dropfailed"). Answers whether all arrived.
     bool importDroppedFiles(bool copy);
     // A shortcut in the desktop folder for each pending file, named with the
-    // copy word, parked under "trash" by undo; icons at the pointer.
+    // copy word, with a creation record pair (undo parks it in the recycle
+    // bin); icons at the pointer; the ones not made are named ("dropfailed").
     void linkDroppedFiles();
     // The marked files dragged out of the window (OLE's loop runs until the
     // drop or the cancel): files the target moved away take their icons

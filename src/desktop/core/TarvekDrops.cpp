@@ -207,14 +207,11 @@ bool Tarvek::importDroppedFiles(bool copy)
 void Tarvek::linkDroppedFiles()
 {
     const std::wstring root = desktopFolderPath();
-    std::wstring trash;
-    const bool parkable = tz2::getDirectoryManager().getPath(trash, "trash", true);
-    trash = withoutTrailingSeparators(trash);
     const std::wstring copyWord = copyWordOf(m_Lang);
     std::vector<std::wstring> failed;
     bool anyMade = false;
     for (const std::wstring& target : m_DragDrop.m_DroppedFiles) {
-        if (root.empty() || !parkable) {
+        if (root.empty()) {
             failed.push_back(target);
             continue;
         }
@@ -229,8 +226,9 @@ void Tarvek::linkDroppedFiles()
         }
         anyMade = true;
         const std::wstring link = withForwardSlashes(made.path);
-        // Undo parks the shortcut under "trash", redo brings it back.
-        m_Layout.m_Ops.pushMove(trash + L"/" + lastComponent(link), link);
+        // As every new item: undo parks it in the recycle bin ("trash"),
+        // redo brings it back.
+        m_Layout.m_Ops.pushCreation(link);
         Icon* icon = new Icon(m_IconHost, link, IconKind::File);
         addIcon(icon);
         placeAtDropPoint(icon);
