@@ -6,7 +6,6 @@
 #include "desktop/items/CDropTarget.h"
 #include "desktop/items/CopyName.h"
 #include "desktop/items/FileCommands.h"
-#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/PathRules.h"
 #include "desktop/items/ZipExtract.h"
