@@ -54,8 +54,9 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"OrvideTarvekDropTestWindow";
         RegisterClassW(&windowClass); // fails harmlessly when registered already
-        m_Hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, windowClass.lpszClassName, L"drop test", WS_POPUP | WS_VISIBLE, left,
-                                 top, kSize, kSize, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        m_Hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, windowClass.lpszClassName, L"drop test",
+                                 WS_POPUP | WS_VISIBLE, left, top, kSize, kSize, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
         m_Left = left;
         m_Top = top;
     }
