@@ -17,16 +17,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace {
 
 const float kDropMessageMilliseconds = 2000.0f;
 // The items named in a "dropfailed" message; the log names every one.
 const size_t kNamedFailures = 4;
-// Tries of a place around the drop point before the last one is taken.
-const int kPlacementAttempts = 1000;
 
 std::wstring withoutTrailingSeparators(std::wstring path)
 {
@@ -242,49 +238,6 @@ void Tarvek::linkDroppedFiles()
         m_Lang.selectGroup(L"info");
         showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed), kDropMessageMilliseconds);
     }
-}
-
-// The drop's icons around the drop point (or the pointer) in the active
-// space, none on another icon of its space; exactly on it for one file.
-void Tarvek::placeAtDropPoint(Icon* icon)
-{
-    if (!icon || !m_Items.m_pOriginIcon) return;
-    const float zoomX = getViewZoomX();
-    const float zoomY = getViewZoomY();
-    if (!(zoomX > 0.0f) || !(zoomY > 0.0f)) return;
-    icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
-    const float size = 0.027f / zoomX;
-    icon->setSize(size);
-    const tz2::Vector2Float normalized =
-        m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : tz2::Vector2Float(getNormalizedX(), getNormalizedY());
-    const tz2::Vector2Float point(getViewOffsetX() + normalized.x / zoomX, getViewOffsetY() + normalized.y / zoomY);
-    tz2::Vector2Float centre = point;
-    if (!m_DragDrop.m_bExactDrop) {
-        auto overlaps = [&](const tz2::Vector2Float& at) {
-            for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons) {
-                if (other.get() == icon || other->getSpace() != icon->getSpace()) continue;
-                const float reach = (other->getSize() + size) * 0.5f;
-                const tz2::Vector2Float delta = other->getCentre() - at;
-                if (std::fabs(delta.x) < reach && std::fabs(delta.y) < reach) return true;
-            }
-            return false;
-        };
-        float nearest = 1.5f * size;
-        float farthest = 2.0f * size;
-        for (int attempt = 1; attempt <= kPlacementAttempts; ++attempt) {
-            const float angle = 6.2831853f * float(std::rand()) / float(RAND_MAX);
-            const float distance = nearest + (farthest - nearest) * float(std::rand()) / float(RAND_MAX);
-            centre = point + tz2::Vector2Float(std::cos(angle) * distance, std::sin(angle) * distance);
-            if (!overlaps(centre)) break;
-            // Every 11 tries the ring moves out.
-            if (attempt % 11 == 0) {
-                nearest += 1.5f * size;
-                farthest += 1.5f * size;
-            }
-        }
-    }
-    icon->setCentre(centre);
-    icon->setCurrentCentre(point, true);
 }
 
 // ---- Dragging the marked files out ----------------------------------------------
