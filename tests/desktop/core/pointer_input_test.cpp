@@ -4,7 +4,9 @@
 // events, a move to the press point first and to the release point (a
 // release carries no position). The hover results the frame's pick leaves are
 // set by the test where the pointer is. Renderer and client area 1000 x 500 pixels, the
-// desktop view 1:1, so a pixel (x, y) is the scene point (x / 1000, y / 500).
+// desktop view 1:1, so a pixel (x, y) is the scene point (x / 999, y / 499).
+// The middle drags warp the system cursor back (SetCursorPos): the tests
+// that move it run one at a time.
 #include "app/events/EventId.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -41,6 +43,9 @@ public:
 
     bool setUpInput()
     {
+        // Hidden: posted input needs no visible window, and the tests beside
+        // this one keep the display's activation and pointer.
+        m_iShowCommand = SW_HIDE;
         if (!setUp() || !createHelperWindow()) return false;
         setClientArea(0, 0, 1000, 500);
         m_bInitialized = true;
