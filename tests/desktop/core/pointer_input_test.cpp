@@ -694,4 +694,51 @@ TEST(PointerInput, CornerDragRearrangesTheGridUntilItsGroupGoes)
     EXPECT_EQ(desk.tarvek.items().m_Groups.size(), 1u);
 }
 
+// An arrangement armed for a new group (keys G, D, F or the group-shape
+// menu) takes its anchor at the press; the release after a drag makes the
+// group of that shape from the marked icons; a release without a drag (and
+// a stroke of a single point) makes none.
+TEST(PointerInput, ArmedArrangementMakesItsGroupOnlyAfterADrag)
+{
+    const struct {
+        const char* name;
+        GroupShape shape;
+        bool drag;
+    } rows[] = {{"line dragged", GroupShape::Line, true},       {"line clicked", GroupShape::Line, false},
+                {"grid dragged", GroupShape::Rectangle, true},  {"grid clicked", GroupShape::Rectangle, false},
+                {"stroke dragged", GroupShape::FreePath, true}, {"stroke clicked", GroupShape::FreePath, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        Icon* a = desk.icon(L"a.txt", 100, 100);
+        Icon* b = desk.icon(L"b.txt", 200, 100);
+        desk.mark({a, b});
+        InteractionState& in = desk.input();
+        in.m_bLineArrange = in.m_bLineGroupPending = row.shape == GroupShape::Line;
+        in.m_bGridArrange = in.m_bGridGroupPending = row.shape == GroupShape::Rectangle;
+        in.m_bStrokeArrange = in.m_bStrokeGroupPending = row.shape == GroupShape::FreePath;
+        desk.hover(nullptr);
+        desk.press(400, 300);
+        EXPECT_TRUE(in.m_bDraggingMarked);
+        EXPECT_EQ(in.m_pAnchorIcon, b) << "the last marked icon";
+        EXPECT_TRUE(in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet);
+        if (row.drag) {
+            desk.tarvek.moveTo(450, 320);
+            desk.tarvek.moveTo(500, 350);
+        }
+        desk.tarvek.release(row.drag ? 500 : 400, row.drag ? 350 : 300);
+        const std::vector<tz2::PtrOf<Group>>& groups = desk.tarvek.items().m_Groups;
+        ASSERT_EQ(groups.size(), row.drag ? 1u : 0u);
+        if (row.drag) {
+            EXPECT_EQ(groups[0]->getShape(), row.shape);
+            EXPECT_EQ(a->getGroup(), groups[0].get());
+            EXPECT_EQ(b->getGroup(), groups[0].get());
+        }
+        EXPECT_FALSE(in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange);
+        EXPECT_FALSE(in.m_bLineGroupPending || in.m_bGridGroupPending || in.m_bStrokeGroupPending);
+        EXPECT_FALSE(in.m_bDraggingMarked);
+    }
+}
+
 } // namespace
