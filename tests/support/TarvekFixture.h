@@ -46,6 +46,7 @@ public:
     PopupMenus& menus() { return m_Menus; }
     PopupMenuHost& menuHost() { return *m_pMenuHost; }
     AppClock& clock() { return m_Clock; }
+    TopBarState& topBar() { return m_TopBar; }
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input; }
     GestureState& gestures() { return m_Gestures; }

@@ -40,7 +40,7 @@ class Texture;
     X(m_pPpWorld, "ppworld", tz2::PostProcess)                        \
     X(m_pPpWorldTs, "ppworldts", tz2::Node)                           \
     X(m_pPpColor, "ppcolor", tz2::Node)                               \
-    X(m_pPpAddBar, "ppaddbar", tz2::Node)                             \
+    X(m_pPpAddBar, "ppaddbar", tz2::PostProcess)                      \
     X(m_pRect1, "rect1", tz2::Rect)                                   \
     X(m_pRect2, "rect2", tz2::Rect)                                   \
     X(m_pCircle1, "circle1", tz2::Circle)                             \

@@ -377,9 +377,6 @@ public:
     void setScreenSpaceMode(bool on);
     void setMarkedInScreenSpace(bool on);
     void moveMarkedToDesktopSpace();
-    void setBackSpaceMode(bool on);
-    void setMarkedInBackSpace(bool on);
-    void updateBackSpaceEdge();
     bool cancelGroupDrawing(bool unmark);
     void sortMarkedIcons();
     void storeMarkedSizes();
@@ -499,17 +496,44 @@ public:
     void showThemeMenu();
     // Some popup menu is opening or open.
     bool isAnyPopupMenuOpen() const;
-    void updateTopBar();
-    // The move (zoom) button is marked; false while the left (middle) button
-    // is held.
+
+    // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
+    // The bar's slide, layout and colours (interaction/TopBarMotion.h,
+    // TopBarLayout.h) over the elements in `m_TopBar`; without them the bar
+    // does nothing. The move and zoom buttons are toggles: their marked flag.
+    // On: not while the left (middle) button is held.
     bool isMoveButtonOn() const;
     bool isZoomButtonOn() const;
-    // Unmarks the move, zoom, about, undo and redo buttons.
+    bool isMoveOrZoomButton(const Icon* icon) const;
+    // A marked button is unmarked and leaves the marked icons; the bar's
+    // release takes move, zoom, about, undo and redo.
+    void releaseMoveButton();
+    void releaseZoomButton();
     void releaseBarButtons();
+    // Start the opening or closing (a running one turns back where it
+    // stands); toggle opens a closing or closed bar and closes the others.
+    void showTopBar();
     void closeTopBar();
-    // A pointer move: the unpinned bar opens at the top edge and closes away
-    // from it.
+    void toggleTopBar();
+    // A pointer move: an unpinned bar opens near the top edge's middle and
+    // closes away from it; nothing while the right button is held.
     void trackTopBar();
+    // Per frame and once at the scene build: the close sprite's colour and
+    // hover flag, the animation, the layout (in frames that animate, and the
+    // first), the circles' and the bar's colours and "ppaddbar".
+    void updateTopBar();
+    // Back-space mode with its label "Back Space"; not while a camera move
+    // runs or a popup menu is open. Leaving it without a drag unmarks the
+    // back-space icons; during a left drag the dragged icons follow.
+    void setBackSpaceMode(bool on);
+    // The marked pictures and notes (and their groups) into or out of the
+    // back space; with on, out of the screen space first. Nothing when none
+    // is marked.
+    void setMarkedInBackSpace(bool on);
+    // Per frame (the update's phase 16): the edge gesture while marked icons
+    // are dragged (interaction/BackSpaceEdge.h) and the hint "back" in the
+    // corner of the monitor under the pointer.
+    void updateBackSpaceEdge();
 
     // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
     // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`
@@ -785,6 +809,14 @@ protected:
     bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
     // The corner label "infotr" with its back and shadow, for the mode.
     void showScreenSpaceLabel(bool on);
+    // That label with the text at full opacity; null: empty and invisible.
+    void showCornerLabel(const wchar_t* text);
+    // The top bar inside (TarvekTopBar.cpp): one button unmarked and out of
+    // the marked icons; the sprites and buttons placed for the fraction; the
+    // hint "back" at that opacity (hidden at 0).
+    void releaseBarButton(Icon* button);
+    void layOutTopBar(int width, int height);
+    void showBackSpaceHint(float alpha, int width, int height);
 
     // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
     // The active view and the renderer's size.

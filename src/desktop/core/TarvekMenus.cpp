@@ -1,10 +1,7 @@
 // Tarvek's popup menus: the menus' named operations as forwards to their frames, and what the frames read of the application.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/items/Icon.h"
 #include "fund/math/Vector2.h"
-
-#include <algorithm>
 
 // The application as the popup menus see it.
 class Tarvek::MenuHost final : public PopupMenuHost {
@@ -62,25 +59,3 @@ void Tarvek::showLanguageMenu() { m_Menus[PopupMenuId::Language].show(); }
 void Tarvek::showThemeMenu() { m_Menus[PopupMenuId::Theme].show(); }
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
-
-bool Tarvek::isMoveButtonOn() const
-{
-    return !m_Input.m_bLeftDown && m_TopBar.m_pMoveButton && m_TopBar.m_pMoveButton->isMarked();
-}
-
-bool Tarvek::isZoomButtonOn() const
-{
-    return !m_Input.m_bMiddleDown && m_TopBar.m_pZoomButton && m_TopBar.m_pZoomButton->isMarked();
-}
-
-void Tarvek::releaseBarButtons()
-{
-    const TopBarState& bar = m_TopBar;
-    for (Icon* button :
-         {bar.m_pMoveButton, bar.m_pZoomButton, bar.m_pAboutButton, bar.m_pUndoButton, bar.m_pRedoButton}) {
-        if (!button || !button->isMarked()) continue;
-        button->setMarked(false);
-        std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-        marked.erase(std::remove(marked.begin(), marked.end(), button), marked.end());
-    }
-}

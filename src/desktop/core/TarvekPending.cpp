@@ -7,8 +7,6 @@
 
 #include "desktop/items/Icon.h"
 
-// The back-space edge (TarvekSpaces.cpp).
-void Tarvek::updateBackSpaceEdge() {}
 // Marking and selection (TarvekSelection.cpp): no marked group.
 bool Tarvek::isSingleMarkedGroupMarker() const { return false; }
 bool Tarvek::isMarkedOneWholeGroup() const { return false; }
@@ -31,10 +29,6 @@ void Tarvek::sortMarkedIcons() {}
 void Tarvek::storeMarkedSizes() {}
 void Tarvek::arrangeMarkedOnLine() {}
 void Tarvek::arrangeAlongStroke() {}
-
-// The top bar (TarvekMenus.cpp).
-void Tarvek::closeTopBar() {}
-void Tarvek::trackTopBar() {}
 
 // Gesture overlays (TarvekGestures.cpp).
 void Tarvek::trackSortingCircleMenu() {}

@@ -56,15 +56,18 @@ void Tarvek::setScreenSpaceMode(bool on)
     }
 }
 
-void Tarvek::showScreenSpaceLabel(bool on)
+void Tarvek::showScreenSpaceLabel(bool on) { showCornerLabel(on ? L"Top Space" : nullptr); }
+
+void Tarvek::showCornerLabel(const wchar_t* text)
 {
     tz2::Text* label = m_Scene.m_pInfoTr.get();
     if (!label) return;
     tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
     tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
+    const bool on = text != nullptr;
     if (on) {
         label->setFont(tz2::Font(m_LabelFont.m_FontName, kLabelTextSize, false));
-        label->setText(L"Top Space");
+        label->setText(text);
     } else {
         label->setText(L"");
     }

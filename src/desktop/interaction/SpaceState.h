@@ -41,4 +41,15 @@ struct SpaceState {
     bool m_bRightEdge = false;  // read by the back-space edge
     float m_fEdgeFactor = 0.0f; // 0..1
     bool m_bEdgeShown = false;
+
+    // The back-space edge (interaction/BackSpaceEdge.h): it has switched the
+    // mode and waits for the pointer to leave the edge's band; it waits for
+    // the pointer to move left of the right band (a drag that began there,
+    // a refused drag).
+    bool m_bBackEdgeLatched = false;
+    bool m_bBackEdgeBlocked = true;
+    // The back-space hint "back" is visible, and its opacity 0..1: the
+    // icons outside the back space fade by it.
+    bool m_bBackHintShown = false;
+    float m_fBackHintAlpha = 0.0f;
 };

@@ -38,11 +38,18 @@ struct TopBarState {
     Icon* m_pHideButton = nullptr;
 
     // Constructed shown; a bar that starts closed is moved to closing once.
+    // Shown and closed are the states at rest: each is cleared as an
+    // animation away from it starts (interaction/TopBarMotion.h).
     bool m_bOpening = false;
     bool m_bClosing = false;
     bool m_bShown = true;
     bool m_bClosed = false;
-    double m_fBarFadeStart = 0.0; // application clock, seconds
+    double m_fBarFadeStart = 0.0; // start of the running animation, application clock, seconds
+    float m_fBarFraction = 1.0f;  // 0 closed ... 1 open
+    // The bar stays open whatever the pointer does (the pin button).
     bool m_bBarPinned = true;
+    // The next update lays the bar out even when no animation runs (the
+    // first one: the geometry of the scene build is replaced at once).
+    bool m_bLayoutDue = true;
     bool m_bBarCloseHovered = false; // the pointer is over the close sprite
 };

@@ -1,0 +1,304 @@
+// Tarvek's top bar (slide, layout, colours, the move and zoom toggles) and the back-space mode with its edge.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/OverlayScreen.h"
+#include "desktop/interaction/BackSpaceEdge.h"
+#include "desktop/interaction/SpaceMoves.h"
+#include "desktop/interaction/TopBarLayout.h"
+#include "desktop/interaction/TopBarMotion.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+#include "scene/graphic/postprocess/PostProcess.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr float kPanelAlpha = 239.0f;
+constexpr float kEdgeBandPixels = 10.0f;
+constexpr float kEdgeMarginPixels = 2.0f;
+constexpr float kRefusalMilliseconds = 2000.0f;
+const tz2::ColorRGBAUChar kWhite(255, 255, 255, 255);
+
+// An arrangement is armed (its group waits for the release) or runs.
+bool arrangementActive(const InteractionState& input)
+{
+    return input.m_bLineGroupPending || input.m_bGridGroupPending || input.m_bStrokeGroupPending ||
+           input.m_bLineArrange || input.m_bGridArrange || input.m_bStrokeArrange;
+}
+
+bool selectionDragged(const InteractionState& input)
+{
+    return input.m_bRectSelecting || input.m_bBrushSelecting || input.m_bStrokeSelecting;
+}
+
+bool allPicturesOrNotes(const std::vector<Icon*>& icons)
+{
+    return std::all_of(icons.begin(), icons.end(), [](const Icon* icon) { return icon->isPictureOrText(); });
+}
+
+void placeSprite(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& rect)
+{
+    if (sprite) sprite->setUVPosSize(rect);
+}
+
+void placeButton(Icon* button, const tz2::Vector2Float& corner)
+{
+    if (button) button->jumpToPosition(corner);
+}
+
+} // namespace
+
+// ---- Move and zoom toggles -------------------------------------------------------------
+
+bool Tarvek::isMoveButtonOn() const
+{
+    return !m_Input.m_bLeftDown && m_TopBar.m_pMoveButton && m_TopBar.m_pMoveButton->isMarked();
+}
+
+bool Tarvek::isZoomButtonOn() const
+{
+    return !m_Input.m_bMiddleDown && m_TopBar.m_pZoomButton && m_TopBar.m_pZoomButton->isMarked();
+}
+
+bool Tarvek::isMoveOrZoomButton(const Icon* icon) const
+{
+    return icon && (icon == m_TopBar.m_pMoveButton || icon == m_TopBar.m_pZoomButton);
+}
+
+void Tarvek::releaseMoveButton() { releaseBarButton(m_TopBar.m_pMoveButton); }
+
+void Tarvek::releaseZoomButton() { releaseBarButton(m_TopBar.m_pZoomButton); }
+
+void Tarvek::releaseBarButtons()
+{
+    for (Icon* button : {m_TopBar.m_pMoveButton, m_TopBar.m_pZoomButton, m_TopBar.m_pAboutButton,
+                         m_TopBar.m_pUndoButton, m_TopBar.m_pRedoButton})
+        releaseBarButton(button);
+}
+
+void Tarvek::releaseBarButton(Icon* button)
+{
+    if (!button || !button->isMarked()) return;
+    button->setMarked(false);
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    marked.erase(std::remove(marked.begin(), marked.end(), button), marked.end());
+}
+
+// ---- Slide -----------------------------------------------------------------------------
+
+void Tarvek::showTopBar()
+{
+    if (!beginTopBarOpening(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) return;
+    setKeepRunning(true);
+    m_bAnimating = true;
+}
+
+void Tarvek::closeTopBar()
+{
+    if (!beginTopBarClosing(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) return;
+    setKeepRunning(true);
+    m_bAnimating = true;
+}
+
+void Tarvek::toggleTopBar()
+{
+    if (!toggleTopBarMotion(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) return;
+    setKeepRunning(true);
+    m_bAnimating = true;
+}
+
+void Tarvek::trackTopBar()
+{
+    if (m_Input.m_bRightDown) return;
+    int width = 0, height = 0;
+    if (!getRendererSize(width, height)) return;
+    switch (trackTopBarPointer(m_TopBar, tz2::Vector2Float(getNormalizedX(), getNormalizedY()), width, height)) {
+    case TopBarRequest::Open:
+        showTopBar();
+        break;
+    case TopBarRequest::Close:
+        closeTopBar();
+        break;
+    case TopBarRequest::None:
+        break;
+    }
+}
+
+// ---- Per frame -------------------------------------------------------------------------
+
+void Tarvek::updateTopBar()
+{
+    const ColorScheme& colors = m_Colors;
+    const InteractionState& in = m_Input;
+    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+
+    if (tz2::Sprite* close = m_TopBar.m_pBarCloseSprite.get()) {
+        const bool over = !in.m_bMiddleDown && !in.m_bRightDown && close->getUVPosSize().contains(pointer);
+        const tz2::ColorRGBAUChar& color =
+            over ? (in.m_bLeftDown ? colors.m_ColorGroupOver : colors.m_ColorGroupMarked) : colors.m_ColorGroup;
+        close->setColor(withAlpha(color, 255.0f));
+        m_TopBar.m_bBarCloseHovered = over;
+    } else {
+        m_TopBar.m_bBarCloseHovered = false;
+    }
+
+    if (advanceTopBar(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) {
+        m_bAnimating = true;
+        m_TopBar.m_bLayoutDue = true;
+    }
+    int width = 0, height = 0;
+    if (m_TopBar.m_bLayoutDue && getRendererSize(width, height) && width > 0 && height > 0) {
+        m_TopBar.m_bLayoutDue = false;
+        layOutTopBar(width, height);
+    }
+
+    // A circle shows while its button is hovered, and for move and zoom
+    // while they are on; a toggle that is on looks pressed.
+    const auto colorCircle = [&](const tz2::PtrOf<tz2::Sprite>& circle, const Icon* button, bool toggle) {
+        if (!circle) return;
+        const bool on = toggle && button && button->isMarked();
+        const bool hovered = button && m_Hover.m_pHoveredIcon == button;
+        if (!hovered && !on) {
+            circle->setColor(withAlpha(colors.m_ColorMenu, 0.0f));
+            return;
+        }
+        const bool pressed = on || in.m_bLeftDown;
+        circle->setColor(withAlpha(pressed ? colors.m_ColorMenuMarked : colors.m_ColorMenuOver, 255.0f));
+    };
+    const TopBarState& bar = m_TopBar;
+    colorCircle(bar.m_pUndoButtonBack, bar.m_pUndoButton, false);
+    colorCircle(bar.m_pRedoButtonBack, bar.m_pRedoButton, false);
+    colorCircle(bar.m_pMoveButtonBack, bar.m_pMoveButton, true);
+    colorCircle(bar.m_pZoomButtonBack, bar.m_pZoomButton, true);
+    colorCircle(bar.m_pAboutButtonBack, bar.m_pAboutButton, false);
+    colorCircle(bar.m_pHideButtonBack, bar.m_pHideButton, false);
+
+    m_Colors.m_ColorTopBar = withAlpha(colors.m_ColorMenu, kPanelAlpha);
+    if (bar.m_pBarTopSprite) bar.m_pBarTopSprite->setColor(m_Colors.m_ColorTopBar);
+    if (tz2::PostProcess* addBar = m_Scene.m_pPpAddBar.get()) {
+        const tz2::ColorRGBAUChar& menu = colors.m_ColorMenu;
+        addBar->setParam0(tz2::Vector4Float(float(menu.r) / 255.0f, float(menu.g) / 255.0f, float(menu.b) / 255.0f,
+                                            kPanelAlpha / 255.0f));
+    }
+}
+
+void Tarvek::layOutTopBar(int width, int height)
+{
+    TopBarState& bar = m_TopBar;
+    const float centre = topBarCentreX(m_Monitors, screenToRenderer(), width);
+    const TopBarGeometry g = layoutTopBar(bar.m_fBarFraction, centre, width, height);
+    placeSprite(bar.m_pBarTopSprite, g.bar);
+    placeSprite(bar.m_pBarShadowSprite, g.strip);
+    const tz2::PtrOf<tz2::Sprite>* circles[TopBarButtonSlots] = {&bar.m_pUndoButtonBack, &bar.m_pRedoButtonBack,
+                                                                 &bar.m_pMoveButtonBack, &bar.m_pZoomButtonBack,
+                                                                 &bar.m_pAboutButtonBack};
+    Icon* buttons[TopBarButtonSlots] = {bar.m_pUndoButton, bar.m_pRedoButton, bar.m_pMoveButton, bar.m_pZoomButton,
+                                        bar.m_pAboutButton};
+    for (int slot = 0; slot < TopBarButtonSlots; ++slot) {
+        placeSprite(*circles[slot], g.circles[slot]);
+        placeButton(buttons[slot], g.buttons[slot]);
+    }
+    placeSprite(bar.m_pHideButtonBack, g.pinCircle);
+    placeButton(bar.m_pHideButton, g.pinButton);
+}
+
+// ---- Back space ------------------------------------------------------------------------
+
+void Tarvek::setBackSpaceMode(bool on)
+{
+    if (m_Views.m_CameraMove.moving || isAnyPopupMenuOpen()) return;
+    m_Spaces.m_bBackHintShown = false;
+    const InteractionState& in = m_Input;
+    if (!on && !in.m_bDraggingMarked && !in.m_bLeftDown) {
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+            if (icon->isInBackSpace()) icon->setMarked(false);
+        collectMarkedIcons();
+    }
+    m_Spaces.m_bBackSpaceMode = on;
+    if (!on) m_Spaces.m_bBackSpaceDrag = false;
+    showCornerLabel(on ? L"Back Space" : nullptr);
+    if (in.m_bDraggingMarked && in.m_bLeftDown && !arrangementActive(in) && !in.m_bMiddleDown && !in.m_bRightDown)
+        setMarkedInBackSpace(on);
+}
+
+void Tarvek::setMarkedInBackSpace(bool on)
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    // A drag may outlive the icons it held (their files vanished).
+    if (marked.empty()) return;
+    if (on && marked.front()->isInScreenSpace()) {
+        for (Icon* icon : marked) icon->setScreenSpace(false);
+        for (Group* group : groupsOf(marked)) group->setScreenSpace(false);
+    }
+    std::vector<Icon*> pictures;
+    std::copy_if(marked.begin(), marked.end(), std::back_inserter(pictures),
+                 [](const Icon* icon) { return icon->isPictureOrText(); });
+    for (Icon* picture : pictures) picture->setBackSpace(on);
+    for (Group* group : groupsOf(pictures)) group->setBackSpace(on);
+    markLayoutChanged();
+}
+
+void Tarvek::updateBackSpaceEdge()
+{
+    if (m_Spaces.m_bScreenSpaceMode) return;
+    int width = 0, height = 0;
+    if (!getRendererSize(width, height) || width <= 0 || height <= 0) return;
+    const InteractionState& in = m_Input;
+    BackSpaceEdgeFrame frame;
+    frame.x = getNormalizedX();
+    frame.band = kEdgeBandPixels / float(width);
+    frame.margin = kEdgeMarginPixels / float(width);
+    frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
+    frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !arrangementActive(in) &&
+                         !selectionDragged(in) && !m_Views.m_CameraMove.moving;
+    frame.carriesOthers = in.m_bDraggingMarked && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
+    const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Spaces, frame);
+    if (step.refused) {
+        showCentredMessage(L"textcenter", L"onlybmps", kRefusalMilliseconds);
+        return;
+    }
+    if (step.switchMode) {
+        if (step.atLeftEdge) m_Spaces.m_bEdgeDisarmed = true;
+        setBackSpaceMode(!m_Spaces.m_bBackSpaceMode);
+    }
+    const float alpha = step.bandAlpha ? *step.bandAlpha : (m_Spaces.m_bBackSpaceMode ? 1.0f : 0.0f);
+    showBackSpaceHint(alpha, width, height);
+}
+
+void Tarvek::showBackSpaceHint(float alpha, int width, int height)
+{
+    tz2::Text* label = m_Scene.m_pInfoTr.get();
+    if (!label) return;
+    tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
+    tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
+    if (alpha > 0.0f) {
+        m_Lang.selectGroup(L"info");
+        label->setText(m_Lang.getText(L"back"));
+        label->setAlignment(tz2::Text::SingleLine);
+        const tz2::Vector2Float fitted = fitOverlayText(label);
+        const float w = float(width), h = float(height);
+        float right = 1.0f;
+        if (!m_Monitors.empty())
+            right = float(toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer()).right) / w;
+        const tz2::RectFloat place(right - (14.0f / h + fitted.x), 0.0f, right, 16.0f / w + fitted.y - 5.0f / h);
+        label->setUVPosSize(place);
+        if (back) back->setUVPosSize(place);
+        if (shadow)
+            shadow->setUVPosSize(
+                tz2::RectFloat(place.left + 6.0f / h, place.bottom - 1.0f / h, right, place.bottom + 11.0f / h));
+        label->setColor(withAlpha(m_Colors.m_ColorMenuText, alpha * 255.0f));
+        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, alpha * kPanelAlpha));
+        if (shadow) shadow->setColor(withAlpha(kWhite, alpha * 255.0f));
+        m_Spaces.m_fBackHintAlpha = alpha;
+        m_Spaces.m_bBackHintShown = true;
+    } else if (m_Spaces.m_bBackHintShown) {
+        label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
+        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
+        if (shadow) shadow->setColor(withAlpha(kWhite, 0.0f));
+        m_Spaces.m_bBackHintShown = false;
+    }
+}
