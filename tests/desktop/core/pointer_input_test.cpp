@@ -741,4 +741,27 @@ TEST(PointerInput, ArmedArrangementMakesItsGroupOnlyAfterADrag)
     }
 }
 
+// The unpinned bar follows the pointer's moves: away from the top edge it
+// closes, at the middle of the top edge it slides in again.
+TEST(PointerInput, UnpinnedTopBarFollowsThePointer)
+{
+    double now = 1.0; // outlives the desk that reads it
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    desk.tarvek.clock().setSource([&now] { return now; });
+    TopBarState& bar = desk.tarvek.topBar();
+    bar.m_bBarPinned = false;
+    desk.tarvek.moveTo(500, 200);
+    EXPECT_TRUE(bar.m_bClosing);
+    now = 10.0; // the closing is over
+    desk.tarvek.moveTo(500, 0);
+    EXPECT_TRUE(bar.m_bOpening);
+    EXPECT_FALSE(bar.m_bClosing);
+
+    bar.m_bBarPinned = true;
+    bar.m_bOpening = false;
+    desk.tarvek.moveTo(500, 200);
+    EXPECT_FALSE(bar.m_bClosing) << "a pinned bar stays";
+}
+
 } // namespace
