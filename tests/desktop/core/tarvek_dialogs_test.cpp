@@ -401,9 +401,19 @@ TEST_F(AddFileTypeTest, AddWritesTheUsersFileAndStaysOpen)
     ASSERT_TRUE(IsWindow(dialog)) << "stays open for more";
     EXPECT_EQ(windowText(edit(dialog)), L"Picture");
 
-    SetFocus(edit(dialog));
-    press(edit(dialog), VK_TAB);
-    EXPECT_EQ(GetFocus(), edit(dialog, IDC_EXTENSIONEDIT)) << "Tab moves to the extension";
+    // Another test's window taking the foreground on the shared display takes
+    // the focus too: such a try is made again. A filter that does not move the
+    // focus fails every try.
+    bool moved = false;
+    for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+        SetForegroundWindow(dialog);
+        SetFocus(edit(dialog));
+        m_Tarvek.pump();
+        if (GetFocus() != edit(dialog)) continue;
+        press(edit(dialog), VK_TAB);
+        moved = GetFocus() == edit(dialog, IDC_EXTENSIONEDIT);
+    }
+    EXPECT_TRUE(moved) << "Tab moves to the extension";
     setText(edit(dialog, IDC_EXTENSIONEDIT), L"gif");
     press(edit(dialog, IDC_EXTENSIONEDIT), VK_RETURN);
     EXPECT_NE(userFile().find("fileext2=gif"), std::string::npos) << "Enter adds";
