@@ -12,6 +12,7 @@
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/ini/Ini.h"
+#include "fund/time/Timer.h"
 #include "scene/graphic/Rect.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/texture/Texture.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -762,6 +764,52 @@ TEST(PointerInput, UnpinnedTopBarFollowsThePointer)
     bar.m_bOpening = false;
     desk.tarvek.moveTo(500, 200);
     EXPECT_FALSE(bar.m_bClosing) << "a pinned bar stays";
+}
+
+// The layout timer on driven ticks (milliseconds).
+int64_t g_iLayoutTicks = 0;
+int64_t layoutTicks() { return g_iLayoutTicks; }
+
+// A carry ends with the release, and the layout is saved 600 ms later with
+// the icon at its new place.
+TEST(PointerInput, CarriedIconIsSavedWhereReleased)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    desk.tarvek.layout().m_LayoutChangeTimer = tz2::Timer(&layoutTicks, 1000.0);
+    // A file of the desktop folder: the snapshot keeps the icons of files
+    // that exist.
+    const std::wstring file = tz2test::desktopFolder() + L"/carried.txt";
+    ASSERT_TRUE(tz2::writeFile(file, "x", 1));
+    Icon* a = desk.tarvek.makeIcon(file, IconKind::File);
+    a->setSize(0.05f);
+    a->setCurrentSize(0.05f);
+    a->jumpToPosition(Desk::scene(100, 100));
+    a->setId(desk.tarvek.allocateIconId());
+    desk.hover(a);
+    desk.press(110, 110);
+    desk.tarvek.moveTo(200, 150);
+    desk.tarvek.moveTo(310, 210);
+    desk.tarvek.release(310, 210);
+    const V released = a->getPosition();
+    EXPECT_NEAR(released.x, Desk::scene(300, 200).x, 1e-5f);
+    EXPECT_NEAR(released.y, Desk::scene(300, 200).y, 1e-5f);
+    EXPECT_FALSE(desk.input().m_bDraggingMarked);
+
+    g_iLayoutTicks += 599;
+    desk.tarvek.frame();
+    EXPECT_TRUE(desk.tarvek.layout().m_bLayoutChanged) << "not yet";
+    g_iLayoutTicks += 1;
+    desk.tarvek.frame();
+    EXPECT_FALSE(desk.tarvek.layout().m_bLayoutChanged) << "saved";
+    ASSERT_NE(desk.tarvek.layout().m_CurrentSnapshotName, L"notset");
+
+    // What was saved: moved away, the snapshot puts it back.
+    a->jumpToPosition(V(0.9f, 0.9f));
+    desk.tarvek.reloadCurrentSnapshot();
+    EXPECT_NEAR(a->getPosition().x, released.x, 1e-4f);
+    EXPECT_NEAR(a->getPosition().y, released.y, 1e-4f);
+    DeleteFileW(file.c_str());
 }
 
 } // namespace
