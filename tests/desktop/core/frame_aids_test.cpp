@@ -384,4 +384,40 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
     EXPECT_EQ(kinds.getIcon(), nullptr);
 }
 
+TEST_F(FrameAidsTest, TheMoveButtonShowsItsCursorExceptOverTheBarsButtons)
+{
+    buildScene();
+    m_Tarvek.setPosition(500, 250);
+    Icon* move = iconAt(Vector2Float(0.9f, 0.05f), 0.02f);
+    Icon* undo = iconAt(Vector2Float(0.8f, 0.05f), 0.02f);
+    Icon* file = iconAt(Vector2Float(0.5f, 0.5f), 0.05f);
+    m_Tarvek.topBar().m_pMoveButton = move;
+    m_Tarvek.topBar().m_pUndoButton = undo;
+    move->setMarked(true); // toggled on
+    struct Step {
+        const char* name;
+        Icon* hovered;
+        int mode;
+        bool spriteSeen; // the sprite is seen exactly while the system cursor is hidden
+        tz2::Texture* picture;
+    };
+    const Step steps[] = {
+        {"over a file", file, CursorMove, true, scene().m_pTransformCursorTexture.get()},
+        {"over nothing", nullptr, CursorMove, true, scene().m_pTransformCursorTexture.get()},
+        {"over the undo button", undo, CursorMove, false, scene().m_pTransformCursorTexture.get()},
+        {"over the move button", move, CursorNormal, false, scene().m_pCursorTexture.get()},
+    };
+    for (const Step& step : steps) {
+        m_Tarvek.hoverState().m_pHoveredIcon = step.hovered;
+        m_Tarvek.updateCursorMode();
+        m_Tarvek.updateCursorSprite();
+        EXPECT_EQ(scene().m_iCursorMode, step.mode) << step.name;
+        EXPECT_EQ(scene().m_pCursorSprite->isVisible(), step.spriteSeen) << step.name;
+        EXPECT_EQ(scene().m_pCursorSprite->getTexture(), step.picture) << step.name;
+    }
+    m_Tarvek.hoverState().m_pHoveredIcon = nullptr;
+    m_Tarvek.topBar().m_pMoveButton = nullptr;
+    m_Tarvek.topBar().m_pUndoButton = nullptr;
+}
+
 } // namespace
