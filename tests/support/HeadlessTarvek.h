@@ -133,6 +133,7 @@ public:
     SceneElements& scene() { return m_Scene; }
     SpaceState& spaces() { return m_Spaces; }
     InteractionState& input() { return m_Input; }
+    HandlerNesting& nesting() { return m_Nesting; }
     GestureState& gestures() { return m_Gestures; }
     std::vector<tz2::RectInt>& monitors() { return m_Monitors; }
     bool& animating() { return m_bAnimating; }

@@ -50,6 +50,7 @@
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
+#include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
@@ -928,6 +929,9 @@ protected:
     OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_LabelFont}};
     SpaceState m_Spaces;
     InteractionState m_Input;
+    // The input handlers and the frame update that are running; one reached
+    // inside another's modal loop only lets go of held flags and latches.
+    HandlerNesting m_Nesting;
     ViewState m_Views;
     IconLists m_Items;
     // Handed to every icon: the member groups above and this application.

@@ -91,4 +91,11 @@ void Tarvek::quit()
 bool Tarvek::exit() { return WindowApplication::exit(); }
 
 // The desktop's own frame, device and drop work joins these with the icons.
-void Tarvek::updateFrame() { saveLayoutWhenDue(); }
+void Tarvek::updateFrame()
+{
+    // The update may wait in a modal loop (the drag out); handlers reached
+    // meanwhile see it running.
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
+    saveLayoutWhenDue();
+}

@@ -1,0 +1,80 @@
+// The entry count of the desktop's handlers and what a released button or
+// key lets go of (all a nested entry does).
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/InteractionState.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+TEST(HandlerNesting, AnEntryInsideAnotherIsNested)
+{
+    HandlerNesting nesting;
+    EXPECT_FALSE(nesting.isBusy());
+    {
+        const HandlerNesting::Entry outer(nesting);
+        EXPECT_FALSE(outer.isNested());
+        {
+            const HandlerNesting::Entry inner(nesting);
+            EXPECT_TRUE(inner.isNested());
+        }
+        EXPECT_TRUE(nesting.isBusy());
+    }
+    EXPECT_FALSE(nesting.isBusy());
+    const HandlerNesting::Entry next(nesting);
+    EXPECT_FALSE(next.isNested());
+}
+
+TEST(HandlerNesting, ReleasedKeysLetGoOfTheirLatchesAndHeldFlags)
+{
+    struct Row {
+        const char* name;
+        int key;
+        int latch; // cleared; -1 none
+        bool ctrlHeld, armed, shiftHeld, brushSizing, shortcutHeld;
+    } rows[] = {
+        {"Ctrl: held flag and the armed assignment", VK_CONTROL, -1, false, false, true, true, true},
+        {"Shift", VK_SHIFT, -1, true, true, false, true, true},
+        {"S: brush sizing", 'S', -1, true, true, true, false, true},
+        {"Escape's latch", VK_ESCAPE, InteractionState::LatchEscape, true, true, true, true, true},
+        {"C: both latches", 'C', InteractionState::LatchCtrlC, true, true, true, true, true},
+        {"the held shortcut key", 'K', -1, true, true, true, true, false},
+        {"Delete leaves Ctrl", VK_DELETE, InteractionState::LatchDelete, true, true, true, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InteractionState in;
+        for (bool& latch : in.m_KeyLatches) latch = true;
+        in.m_bCtrlHeld = in.m_bShortcutAssignArmed = in.m_bShiftHeld = in.m_bBrushSizing = true;
+        in.m_bShortcutKeyHeld = true;
+        in.m_iShortcutHeldKey = 'K';
+        releaseHeldKey(in, row.key);
+        for (int latch = 0; latch < InteractionState::KeyLatchCount; ++latch) {
+            const bool cleared = latch == row.latch || (row.key == 'C' && latch == InteractionState::LatchC);
+            EXPECT_EQ(in.m_KeyLatches[latch], !cleared) << "latch " << latch;
+        }
+        EXPECT_EQ(in.m_bCtrlHeld, row.ctrlHeld);
+        EXPECT_EQ(in.m_bShortcutAssignArmed, row.armed);
+        EXPECT_EQ(in.m_bShiftHeld, row.shiftHeld);
+        EXPECT_EQ(in.m_bBrushSizing, row.brushSizing);
+        EXPECT_EQ(in.m_bShortcutKeyHeld, row.shortcutHeld);
+    }
+}
+
+TEST(HandlerNesting, ReleasedButtonsLetGoOfTheirHeldFlags)
+{
+    InteractionState in;
+    in.m_bLeftDown = in.m_bMiddleDown = in.m_bRightDown = in.m_bPanning = true;
+    releaseHeldButton(in, MouseButton::Right);
+    EXPECT_FALSE(in.m_bRightDown);
+    EXPECT_FALSE(in.m_bPanning);
+    EXPECT_TRUE(in.m_bLeftDown);
+    releaseHeldButton(in, MouseButton::Left);
+    releaseHeldButton(in, MouseButton::Middle);
+    EXPECT_FALSE(in.m_bLeftDown);
+    EXPECT_FALSE(in.m_bMiddleDown);
+}
+
+} // namespace
