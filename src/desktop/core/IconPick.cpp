@@ -6,18 +6,15 @@
 
 #include <limits>
 
-IconPick pickIconAt(const std::vector<tz2::PtrOf<Icon>>& icons, const ViewState& views, bool screenSpaceMode,
-                    const tz2::Vector2Float& point, const IconPickRules& rules)
+IconPick pickIconAt(const std::vector<tz2::PtrOf<Icon>>& icons, const ViewState& views, const tz2::Vector2Float& point,
+                    const std::function<bool(const Icon&)>& eligible, bool backSpaceHolds)
 {
     IconPick pick;
     float best = std::numeric_limits<float>::infinity();
     for (const tz2::PtrOf<Icon>& entry : icons) {
         Icon* icon = entry.get();
-        if (!icon->isShown()) continue;
-        if (!rules.includeText && icon->getKind() == IconKind::Text) continue;
-        if (rules.sameSpaceOnly && icon->isInScreenSpace() != screenSpaceMode) continue;
-        if (!rules.includeMarked && icon->isMarked()) continue;
-        if (!icon->isInBackSpace() && icon->containsPoint(point)) {
+        if (!eligible(*icon)) continue;
+        if ((backSpaceHolds || !icon->isInBackSpace()) && icon->containsPoint(point)) {
             pick.under = icon;
             pick.nearest = nullptr;
             return pick;
@@ -32,4 +29,15 @@ IconPick pickIconAt(const std::vector<tz2::PtrOf<Icon>>& icons, const ViewState&
         }
     }
     return pick;
+}
+
+IconPick pickIconAt(const std::vector<tz2::PtrOf<Icon>>& icons, const ViewState& views, bool screenSpaceMode,
+                    const tz2::Vector2Float& point, const IconPickRules& rules)
+{
+    const auto eligible = [&rules, screenSpaceMode](const Icon& icon) {
+        return icon.isShown() && (rules.includeText || icon.getKind() != IconKind::Text) &&
+               (!rules.sameSpaceOnly || icon.isInScreenSpace() == screenSpaceMode) &&
+               (rules.includeMarked || !icon.isMarked());
+    };
+    return pickIconAt(icons, views, point, eligible, false);
 }

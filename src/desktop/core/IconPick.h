@@ -12,6 +12,7 @@
 #include "fund/math/Vector2.h"
 #include "fund/object/Ptr.h"
 
+#include <functional>
 #include <vector>
 
 class Icon;
@@ -24,10 +25,13 @@ struct IconPickRules {
 };
 
 struct IconPick {
-    Icon* under = nullptr;   // the first allowed icon that holds the point (no back-space picture)
+    Icon* under = nullptr;   // the first allowed icon that holds the point
     Icon* nearest = nullptr; // without one: the allowed icon whose centre is nearest, else null
 };
 
 // `point` is normalized (0 to 1 across the client area).
+IconPick pickIconAt(const std::vector<tz2::PtrOf<Icon>>& icons, const ViewState& views, const tz2::Vector2Float& point,
+                    const std::function<bool(const Icon&)>& eligible, bool backSpaceHolds);
+// The same with the rules; back-space pictures never hold the point.
 IconPick pickIconAt(const std::vector<tz2::PtrOf<Icon>>& icons, const ViewState& views, bool screenSpaceMode,
                     const tz2::Vector2Float& point, const IconPickRules& rules);

@@ -340,23 +340,39 @@ public:
     void deleteGroup(Group* group);
 
     // ---- Marking and selection (TarvekSelection.cpp) --------------------
+    // `m_Items.m_MarkedIcons` and the icons' marked flags stay in step
+    // through these; "the active space" is the screen space in screen-space
+    // mode, else the desktop and back space.
     void unmarkAll();
     void collectMarkedIcons();
     void restoreMarkFlags();
     void removeFromMarked(Icon* icon);
+    // The select-all family: the icons of the active space (in view, of
+    // the menu icon's exact size) become the marked ones, all others
+    // unmarked; the same-size ones do nothing without a menu icon.
     void selectAll();
     void selectAllInView();
     void selectAllSameSize();
     void selectAllSameSizeInView();
+    // Unmarks all, then marks every icon whose file name without extension
+    // begins with the text (case-sensitive; the empty text marks none).
     void selectByName(const std::wstring& text);
+    // "<count>found" as the centred message for 2000 ms.
     void showFoundCount();
+    // The end of a rectangle selection (`m_Input.m_SelectionRect`): each
+    // selectable icon of the active space it meets is marked with Ctrl,
+    // unmarked with Shift, else toggled; a group's line markers only when
+    // the whole group lies under it. The caller collects the marked icons.
     void applySelectionRectangle();
     // The first icon under the point (normalized) that the rules allow, or
     // null; `m_Hover.m_pPickedIcon` then holds it, or else the allowed icon
     // nearest to the point on the screen (each measured through the view of
     // its own space).
     Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
+    // After a brush, free-hand or click selection: a group's markers follow
+    // whether all its members are marked.
     void refreshGroupMarks();
+    // Queries on the marked icons; "every" and "no" hold for none marked.
     bool areMarkedAllInScreenSpace() const;
     bool areMarkedAllInBackSpace() const;
     bool areMarkedInDesktopSpace() const;
@@ -364,6 +380,9 @@ public:
     bool areMarkedAllPictures() const;
     bool isSingleMarkedGroupMarker() const;
     bool isMarkedOneWholeGroup() const;
+    // The largest marked back-space icon (the first of equal sizes); null
+    // when none is marked there.
+    Icon* largestMarkedBackSpaceIcon() const;
     // One of the top bar's six buttons, or the pointer on its close sprite
     // (a right release then opens no icon menu).
     bool isTopBarElement(Icon* icon) const;
@@ -371,6 +390,10 @@ public:
     // space is active: the update's pick passes it by.
     bool isPickableInMode(Icon* icon) const;
     bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
+    // The plates behind the marked icons (interaction/SelectionPlates.h):
+    // the build gathers them and makes missing frames and plates, hidden;
+    // the update (the frame's phase 13) builds and shows one pair per
+    // plate (the frame's phase 2 colours them).
     void buildSelectionRects();
     void updateSelectionRects();
 
@@ -378,12 +401,6 @@ public:
     void setScreenSpaceMode(bool on);
     void setMarkedInScreenSpace(bool on);
     void moveMarkedToDesktopSpace();
-    bool cancelGroupDrawing(bool unmark);
-    void sortMarkedIcons();
-    void storeMarkedSizes();
-    void arrangeMarkedOnLine();
-    // The marked icons along `m_Input.m_Stroke` (the stroke arrangement).
-    void arrangeAlongStroke();
     // The screen-space edge while icons are dragged (the update's phase 16):
     // the pointer at the left edge (in screen-space mode also the right one)
     // switches the mode once per visit; the corner label "infotr" fades in
@@ -395,6 +412,26 @@ public:
     // The marked icons as a grid in the rectangle from the grid anchor to
     // the pointer (the mouse-move and wheel handlers).
     void arrangeMarkedInRect();
+
+    // ---- Arranging the marked icons (TarvekArrangement.cpp) --------------
+    // Ends the first running line, grid or stroke arrangement (its two
+    // flags cleared), unmarking all with `unmark`; false when none ran.
+    bool cancelGroupDrawing(bool unmark);
+    // With a sort key set: the marked icons' file data read again and, for
+    // two or more, the marked list sorted by the current keys.
+    void sortMarkedIcons();
+    void storeMarkedSizes();
+    // The marked icons at equal steps from the line anchor to the pointer
+    // (interaction/LineArrangement.h); answers their number.
+    int arrangeMarkedOnLine();
+    // The marked icons along the stroke (interaction/StrokeArrangement.h),
+    // the last at the pointer; `clearStroke` empties the stroke.
+    void arrangeAlongStroke();
+    void clearStroke();
+    // The marked icons take the reference's size and space, moving about
+    // the pointer by the same factor; the nearest variant takes the
+    // unmarked icon of the active space under the pointer, else the one
+    // nearest to it on the screen, else the arrangement's anchor.
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 

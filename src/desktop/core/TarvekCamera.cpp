@@ -3,6 +3,7 @@
 
 #include "desktop/interaction/CameraMoves.h"
 #include "desktop/interaction/SpaceMoves.h"
+#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
@@ -208,7 +209,7 @@ bool Tarvek::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bo
     if (!target) return false;
     m_Views.m_ZoomTargets.clear();
     if (Group* group = target->getGroup())
-        collectGroupIcons(*group, m_Views.m_ZoomTargets);
+        group->collectIcons(m_Views.m_ZoomTargets);
     else
         m_Views.m_ZoomTargets.push_back(target);
     return flyToIcons(m_Views.m_ZoomTargets, false);

@@ -15,10 +15,15 @@ void endDialog(bool end, HWND dialog)
 
 } // namespace
 
-// None of the operations behind the slots is built yet; each slot becomes
-// a one-line forward here once its operation is, for example
-// `m_Calls.renameTargetIcon = [this](const std::wstring& text) { renameTargetIcon(text); };`.
-void Tarvek::bindDesktopCalls() {}
+void Tarvek::bindDesktopCalls()
+{
+    m_Calls.renameTargetIcon = [this](const std::wstring& text) { renameTargetIcon(text); };
+    m_Calls.selectByName = [this](const std::wstring& text) { selectByName(text); };
+    m_Calls.showFoundCount = [this] { showFoundCount(); };
+    m_Calls.unmarkAll = [this] { unmarkAll(); };
+    m_Calls.isSingleMarkedGroupMarker = [this] { return isSingleMarkedGroupMarker(); };
+    m_Calls.zoomToTargetIcons = [this] { zoomToTargetIcons(); };
+}
 
 DialogPlace Tarvek::dialogPlace(HWND owner) const
 {
@@ -67,6 +72,47 @@ bool Tarvek::openRenameDialogFor(Icon* target)
     open = handle != nullptr;
     if (!handle) d.m_pRenameIcon = nullptr;
     return open;
+}
+
+void Tarvek::openRenameDialog()
+{
+    // Set text shares the target: while it is open, nothing new opens either.
+    if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Items.m_MarkedIcons.empty()) return;
+    Icon* target = m_Items.m_MarkedIcons.front();
+    // The scene's fixed icons keep their names.
+    const bool fixed = target == m_Items.m_pOriginIcon || target == m_TopBar.m_pMoveButton ||
+                       target == m_TopBar.m_pZoomButton || target == m_Items.m_pComputerIcon ||
+                       target == m_Items.m_pTrashIcon;
+    if (target->hasLabel() && !fixed) {
+        openRenameDialogFor(target);
+        return;
+    }
+    m_Dialogs.m_pRenameIcon = nullptr;
+    showCentredMessage(L"info", L"cantrenameicon", 2000.0f);
+}
+
+void Tarvek::renameTargetIcon(const std::wstring& text)
+{
+    Icon* target = m_Dialogs.m_pRenameIcon;
+    if (m_Dialogs.m_bRenameDialogOpen) {
+        std::wstring name;
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) {
+            if (icon.get() == target) continue;
+            icon->getDisplayName(name);
+            if (name != text) continue;
+            // The dialog stays open for another name.
+            showCentredMessage(L"textcenter", L"namegiven", 1500.0f);
+            return;
+        }
+    }
+    if (target && !target->rename(text)) {
+        // Nothing changed; the dialog stays open for another name.
+        showCentredMessage(L"info", L"cantrenameicon", 2000.0f);
+        return;
+    }
+    if (m_Dialogs.m_bRenameDialogOpen) closeRenameDialog(true);
+    if (m_Dialogs.m_bSetTextDialogOpen) closeSetTextDialog(true);
+    markLayoutChanged();
 }
 
 void Tarvek::closeRenameDialog(bool end)

@@ -1,22 +1,46 @@
-// Tarvek's marked icons, the queries on them and the pick at a point.
+// Tarvek's marked icons: the list, the select-all family, the rectangle selection, the queries, the pick and the plates.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/IconPick.h"
+#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "fund/io/file/Filename.h"
+#include "scene/texture/TextureManager.h"
 
 #include <algorithm>
+#include <functional>
 
-bool Tarvek::areMarkedInDesktopSpace() const
+namespace {
+
+bool inActiveSpace(const Icon& icon, const SpaceState& spaces)
 {
-    return std::none_of(m_Items.m_MarkedIcons.begin(), m_Items.m_MarkedIcons.end(),
-                        [](const Icon* icon) { return icon->isInScreenSpace() || icon->isInBackSpace(); });
+    return icon.isInScreenSpace() == spaces.m_bScreenSpaceMode;
 }
 
-bool Tarvek::noMarkedInBackSpace() const
+template <class Test>
+bool allMarked(const std::vector<Icon*>& marked, Test test)
 {
-    return std::none_of(m_Items.m_MarkedIcons.begin(), m_Items.m_MarkedIcons.end(),
-                        [](const Icon* icon) { return icon->isInBackSpace(); });
+    return std::all_of(marked.begin(), marked.end(), [&test](const Icon* icon) { return test(*icon); });
 }
+
+// Every member and corner marker of the group meets the rectangle: the
+// whole group lies under the selection.
+bool isGroupUnderRect(const Group& group, const tz2::RectFloat& rect)
+{
+    std::vector<Icon*> icons;
+    group.collectIcons(icons);
+    return std::all_of(icons.begin(), icons.end(),
+                       [&rect](const Icon* icon) { return !icon || icon->isHitBySelectionRect(rect); });
+}
+
+bool isLineMarker(const Group& group, const Icon* icon)
+{
+    return icon == group.getLineStart() || icon == group.getLineEnd();
+}
+
+} // namespace
+
+// ---- The list ---------------------------------------------------------------------
 
 void Tarvek::collectMarkedIcons()
 {
@@ -25,11 +49,177 @@ void Tarvek::collectMarkedIcons()
         if (icon->isMarked()) m_Items.m_MarkedIcons.push_back(icon.get());
 }
 
+void Tarvek::removeFromMarked(Icon* icon)
+{
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    const auto found = std::find(marked.begin(), marked.end(), icon);
+    if (found != marked.end()) marked.erase(found);
+}
+
 void Tarvek::restoreMarkFlags()
 {
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->setMarked(false);
     for (Icon* icon : m_Items.m_MarkedIcons) icon->setMarked(true);
 }
+
+void Tarvek::unmarkAll()
+{
+    m_Items.m_MarkedIcons.clear();
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->setMarked(false);
+    buildSelectionRects();
+}
+
+namespace {
+
+// The icons of the list that pass become the marked ones, in list order;
+// every other icon is unmarked.
+void markOnly(const std::vector<tz2::PtrOf<Icon>>& icons, std::vector<Icon*>& marked,
+              const std::function<bool(const Icon&)>& chosen)
+{
+    marked.clear();
+    for (const tz2::PtrOf<Icon>& icon : icons) {
+        const bool mark = chosen(*icon);
+        icon->setMarked(mark);
+        if (mark) marked.push_back(icon.get());
+    }
+}
+
+} // namespace
+
+void Tarvek::selectAll()
+{
+    m_Input.m_SelectionStroke.clear();
+    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons,
+             [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
+    buildSelectionRects();
+}
+
+void Tarvek::selectAllInView()
+{
+    m_Input.m_SelectionStroke.clear();
+    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons,
+             [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.isInView(); });
+    buildSelectionRects();
+}
+
+void Tarvek::selectAllSameSize()
+{
+    if (!m_pMenuIcon) return;
+    const float size = m_pMenuIcon->getSize();
+    m_Input.m_SelectionStroke.clear();
+    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons,
+             [this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
+    buildSelectionRects();
+}
+
+void Tarvek::selectAllSameSizeInView()
+{
+    if (!m_pMenuIcon) return;
+    const float size = m_pMenuIcon->getSize();
+    m_Input.m_SelectionStroke.clear();
+    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons, [this, size](const Icon& icon) {
+        return inActiveSpace(icon, m_Spaces) && icon.getSize() == size && icon.isInView();
+    });
+    buildSelectionRects();
+}
+
+void Tarvek::selectByName(const std::wstring& text)
+{
+    unmarkAll();
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) {
+        if (!icon->nameStartsWith(text)) continue;
+        icon->setMarked(true);
+        m_Items.m_MarkedIcons.push_back(icon.get());
+    }
+}
+
+void Tarvek::showFoundCount()
+{
+    m_Lang.selectGroup(L"textcenter");
+    showCentredMessage(std::to_wstring(m_Items.m_MarkedIcons.size()) + m_Lang.getText(L"found"), 2000.0f);
+}
+
+void Tarvek::applySelectionRectangle()
+{
+    const InteractionState& in = m_Input;
+    const tz2::RectFloat& rect = in.m_SelectionRect;
+    for (const tz2::PtrOf<Icon>& entry : m_Items.m_Icons) {
+        Icon* icon = entry.get();
+        if (!inActiveSpace(*icon, m_Spaces) || !icon->isHitBySelectionRect(rect) || !icon->isSelectable()) continue;
+        Group* group = icon->getGroup();
+        // A line group's end markers follow the selection only when all of
+        // the group lies under it.
+        if (group && isLineMarker(*group, icon) && !isGroupUnderRect(*group, rect)) continue;
+        icon->setMarked(in.m_bCtrlHeld ? true : in.m_bShiftHeld ? false : !icon->isMarked());
+        if (group) group->setMarkersMarked(!group->anyMemberUnmarked());
+    }
+}
+
+void Tarvek::refreshGroupMarks()
+{
+    for (const tz2::PtrOf<Icon>& entry : m_Items.m_Icons) {
+        Icon* icon = entry.get();
+        Group* group = icon->getGroup();
+        if (!icon->isMarked() || !group) continue;
+        if (!group->isFullyMarked() && isLineMarker(*group, icon) && group->anyMemberMarked()) icon->setMarked(false);
+        group->setMarkersMarked(!group->anyMemberUnmarked());
+    }
+}
+
+// ---- Queries ----------------------------------------------------------------------
+
+bool Tarvek::areMarkedInDesktopSpace() const
+{
+    return allMarked(m_Items.m_MarkedIcons,
+                     [](const Icon& icon) { return !icon.isInScreenSpace() && !icon.isInBackSpace(); });
+}
+
+bool Tarvek::noMarkedInBackSpace() const
+{
+    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return !icon.isInBackSpace(); });
+}
+
+bool Tarvek::areMarkedAllPictures() const
+{
+    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return icon.isPictureOrText(); });
+}
+
+bool Tarvek::areMarkedAllInScreenSpace() const
+{
+    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return icon.isInScreenSpace(); });
+}
+
+bool Tarvek::areMarkedAllInBackSpace() const
+{
+    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return icon.isInBackSpace(); });
+}
+
+bool Tarvek::isSingleMarkedGroupMarker() const
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (marked.size() != 1) return false;
+    const Group* group = marked.front()->getGroupConst();
+    return group && group->isMarker(marked.front());
+}
+
+bool Tarvek::isMarkedOneWholeGroup() const
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (marked.empty()) return false;
+    const Group* group = marked.front()->getGroupConst();
+    return group && group->isFullyMarked() &&
+           allMarked(marked, [group](const Icon& icon) { return icon.getGroupConst() == group; });
+}
+
+Icon* Tarvek::largestMarkedBackSpaceIcon() const
+{
+    Icon* largest = nullptr;
+    for (Icon* icon : m_Items.m_MarkedIcons)
+        if (icon->isInBackSpace() && (!largest || icon->getSize() > largest->getSize())) largest = icon;
+    return largest;
+}
+
+// ---- The pick ---------------------------------------------------------------------
 
 Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText)
 {
@@ -37,4 +227,43 @@ Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool 
                                      IconPickRules{includeMarked, sameSpaceOnly, includeText});
     m_Hover.m_pPickedIcon = pick.under ? pick.under : pick.nearest;
     return pick.under;
+}
+
+// ---- The plates -------------------------------------------------------------------
+
+void Tarvek::buildSelectionRects()
+{
+    SelectionPlates& plates = m_SelectionPlates;
+    if (!m_Settings.m_bShowSelRect) {
+        plates.m_SelectionRects.clear();
+        plates.hideAll();
+        return;
+    }
+    const InteractionState& in = m_Input;
+    SelectionPlateRules rules;
+    rules.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
+    rules.similarDepth = narrowDepthRange();
+    rules.arrangementArmed = in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange;
+    rules.leftHeldOrDragged = in.m_bLeftDown || in.m_bLeftDragged;
+    rules.view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    rules.fadingOut = m_Settings.m_fSelectionRectFadingOut;
+    plates.m_SelectionRects = computeSelectionRects(m_Items.m_MarkedIcons, rules);
+
+    if (tz2::Node* lines = m_Scene.m_pLines.get()) {
+        tz2::Texture* white = nullptr;
+        if (plates.m_SelectionPlateSprites.size() < plates.m_SelectionRects.size())
+            if (tz2::TextureManager* textures = m_SceneHost.getTextureManager())
+                white = textures->getTexture(tz2::Filename(L"data/textures/colors/white.dds"), false);
+        if (plates.makeObjects(plates.m_SelectionRects.size(), *lines, white)) m_SceneHost.invalidateRenderLists();
+    }
+    plates.hideAll();
+}
+
+void Tarvek::updateSelectionRects()
+{
+    buildSelectionRects();
+    int width = 0, height = 0;
+    if (!getRendererSize(width, height)) return;
+    SelectionPlates& plates = m_SelectionPlates;
+    plates.showRects(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), width, height);
 }

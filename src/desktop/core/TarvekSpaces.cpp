@@ -182,6 +182,7 @@ void Tarvek::arrangeMarkedInRect()
     const tz2::Vector2Float start(std::min(in.m_GridAnchor.x, corner.x), std::min(in.m_GridAnchor.y, corner.y));
     const tz2::Vector2Float end(std::max(in.m_GridAnchor.x, corner.x), std::max(in.m_GridAnchor.y, corner.y));
     if (group) {
+        group->setRect(tz2::RectFloat(start.x, start.y, end.x, end.y));
         // The corner markers frame the box with a margin.
         const float margin = 1.3f * averageSize;
         const auto place = [](Icon* marker, float x, float y) {

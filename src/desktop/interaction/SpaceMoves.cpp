@@ -16,19 +16,11 @@ std::vector<Group*> groupsOf(const std::vector<Icon*>& icons)
     return groups;
 }
 
-void putGroupInScreenSpace(Group& group, bool toScreen) { group.setScreenSpaceFlag(toScreen); }
+void putGroupInScreenSpace(Group& group, bool toScreen) { group.setScreenSpace(toScreen); }
 
 void putInScreenSpace(const std::vector<Icon*>& icons, bool toScreen)
 {
     for (Icon* icon : icons)
         if (icon) icon->setScreenSpace(toScreen);
     for (Group* group : groupsOf(icons)) putGroupInScreenSpace(*group, toScreen);
-}
-
-void collectGroupIcons(const Group& group, std::vector<Icon*>& out)
-{
-    out.insert(out.end(), group.getMembers().begin(), group.getMembers().end());
-    for (Icon* corner : {group.getCornerTopLeft(), group.getCornerTopRight(), group.getCornerBottomLeft(),
-                         group.getCornerBottomRight()})
-        if (corner) out.push_back(corner);
 }

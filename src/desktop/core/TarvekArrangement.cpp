@@ -1,0 +1,166 @@
+// Tarvek's arranging of the marked icons: on a line, along the stroke, sorted, resized like another icon.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/IconPick.h"
+#include "desktop/interaction/LineArrangement.h"
+#include "desktop/interaction/StrokeArrangement.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconOrder.h"
+
+#include <algorithm>
+
+namespace {
+
+tz2::Vector2Float toSpace(const CameraView& view, const tz2::Vector2Float& normalized)
+{
+    return tz2::Vector2Float(view.offsetX + normalized.x / view.zoomX, view.offsetY + normalized.y / view.zoomY);
+}
+
+} // namespace
+
+bool Tarvek::cancelGroupDrawing(bool unmark)
+{
+    InteractionState& in = m_Input;
+    bool ended = false;
+    for (auto flags : {std::make_pair(&in.m_bLineArrange, &in.m_bLineAnchorSet),
+                       std::make_pair(&in.m_bGridArrange, &in.m_bGridAnchorSet),
+                       std::make_pair(&in.m_bStrokeArrange, &in.m_bStrokeAnchorSet)}) {
+        if (!*flags.first && !*flags.second) continue;
+        *flags.first = *flags.second = false;
+        ended = true;
+        break;
+    }
+    if (!ended) return false;
+    if (unmark) unmarkAll();
+    return true;
+}
+
+void Tarvek::sortMarkedIcons()
+{
+    const SortOptions& keys = m_SortOptions;
+    if (!keys.name && !keys.type && !keys.date && !keys.size && !keys.depth) return;
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    for (Icon* icon : marked) {
+        icon->readFileDate();
+        icon->readFileSize();
+    }
+    const int mode = m_Input.m_iArrangeSortMode;
+    if (mode < 0 || mode > 2 || marked.size() < 2) return;
+    const Icon* origin = m_Items.m_pOriginIcon;
+    std::sort(marked.begin(), marked.end(),
+              [&keys, origin](const Icon* a, const Icon* b) { return compareIcons(a, b, keys, origin); });
+}
+
+void Tarvek::storeMarkedSizes()
+{
+    for (Icon* icon : m_Items.m_MarkedIcons) icon->setStoredSize(icon->getSize());
+}
+
+// ---- Line and stroke ----------------------------------------------------------------
+
+namespace {
+
+// The pointer, normalized; while the pointer is held in place the held
+// pixel position stands for it.
+tz2::Vector2Float arrangementPointer(const InteractionState& in, float x, float y, int width, int height)
+{
+    if (in.m_bPointerWarped && width > 0 && height > 0)
+        return tz2::Vector2Float(float(in.m_WarpPoint.x) / float(width), float(in.m_WarpPoint.y) / float(height));
+    return tz2::Vector2Float(x, y);
+}
+
+} // namespace
+
+int Tarvek::arrangeMarkedOnLine()
+{
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (marked.empty()) return 0;
+    InteractionState& in = m_Input;
+    if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
+    int width = 0, height = 0;
+    getRendererSize(width, height);
+    const tz2::Vector2Float pointer = arrangementPointer(in, getNormalizedX(), getNormalizedY(), width, height);
+
+    LinePlacement line;
+    line.start = in.m_LineAnchor;
+    line.end = toSpace(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointer);
+    line.anchorGroup = in.m_pAnchorIcon->getGroupConst();
+    line.draggedMarker = in.m_LineEndMarkers[0];
+    line.fixedMarker = in.m_LineEndMarkers[1];
+    // The reversed order is taken once and kept: the flag is cleared, and
+    // the following moves walk the list as it now stands.
+    if (in.m_bLineReverse) {
+        std::reverse(marked.begin(), marked.end());
+        in.m_bLineReverse = false;
+    }
+    placeOnLine(marked, line);
+    return int(marked.size());
+}
+
+void Tarvek::arrangeAlongStroke()
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    const InteractionState& in = m_Input;
+    if (marked.empty() || in.m_Stroke.size() < 2) return;
+    int width = 0, height = 0;
+    getRendererSize(width, height);
+    const tz2::Vector2Float pointer = arrangementPointer(in, getNormalizedX(), getNormalizedY(), width, height);
+    std::vector<Icon*> order = marked;
+    if (in.m_bStrokeReverse) std::reverse(order.begin(), order.end());
+    placeAlongStroke(in.m_Stroke, order, in.m_pStrokeGroup,
+                     toSpace(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointer));
+}
+
+void Tarvek::clearStroke() { m_Input.m_Stroke.clear(); }
+
+// ---- Resizing like another icon -------------------------------------------------------
+
+void Tarvek::resizeMarkedLike(Icon* reference)
+{
+    if (!reference) return;
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    const float size = reference->getSize();
+    const bool screenSpace = reference->isInScreenSpace();
+    for (Icon* icon : marked) icon->setScreenSpace(screenSpace);
+    const tz2::Vector2Float centre = toSpace(screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView,
+                                             tz2::Vector2Float(getNormalizedX(), getNormalizedY()));
+    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
+
+    float factor = 1.0f;
+    const bool backSpace = !noMarkedInBackSpace();
+    if (backSpace) {
+        const Icon* largest = largestMarkedBackSpaceIcon();
+        if (!largest || !(largest->getSize() > 0.0f)) return;
+        factor = size / largest->getSize();
+    } else if (const Icon* anchor = m_Input.m_pAnchorIcon) {
+        if (anchor->getSize() > 0.0f) factor = size / anchor->getSize();
+    }
+    for (Icon* icon : marked) {
+        icon->setSize(backSpace ? icon->getSize() * factor : size);
+        icon->setPosition(centre + (icon->getPosition() - centre) * factor);
+        Group* group = icon->getGroup();
+        if (group && !group->wasScaledThisFrame() && group->isFullyMarked()) group->scaleAbout(centre, factor);
+    }
+    if (!m_Spaces.m_bScreenSpaceMode && !screenSpace) m_Views.m_fFocalDepth = size;
+    markLayoutChanged();
+}
+
+void Tarvek::resizeMarkedLikeNearest()
+{
+    const Icon* anchor = m_Input.m_pAnchorIcon;
+    const bool backSpaceMode = m_Spaces.m_bBackSpaceMode;
+    const bool screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
+    const auto candidate = [anchor, backSpaceMode, screenSpaceMode](const Icon& icon) {
+        return icon.isShown() && &icon != anchor && icon.getKind() != IconKind::Text &&
+               icon.isInBackSpace() == backSpaceMode && icon.isInScreenSpace() == screenSpaceMode && !icon.isMarked();
+    };
+    // The nearest is measured on the screen, each candidate through the
+    // view of its own space.
+    const IconPick pick =
+        pickIconAt(m_Items.m_Icons, m_Views, tz2::Vector2Float(getNormalizedX(), getNormalizedY()), candidate, true);
+    if (pick.under) m_Hover.m_pPickedIcon = pick.under;
+    Icon* reference = pick.under ? pick.under : pick.nearest ? pick.nearest : m_Input.m_pAnchorIcon;
+    if (reference) resizeMarkedLike(reference);
+    markLayoutChanged();
+}
