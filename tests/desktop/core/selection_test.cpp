@@ -1,0 +1,495 @@
+// The marked icons: the plates behind them, the rectangle selection with
+// its modifiers and line groups, the select-all family and the search, the
+// pick at a point, resizing like the nearest icon, the line and stroke
+// arrangements, and the rename dialog's choice and checks.
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/SelectionPlates.h"
+#include "desktop/interaction/SpaceState.h"
+#include "desktop/interaction/ViewState.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/object/PropertyTags.h"
+#include "scene/graphic/Rect.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+using V = tz2::Vector2Float;
+
+const char* const kTexts = "textcenter\tfound\t icons found\n"
+                           "textcenter\tnamegiven\tThat name is taken\n"
+                           "info\tcantrenameicon\tThis icon keeps its name\n"
+                           "info\trenametitle\tRename\n"
+                           "info\trenamebutton\tRename\n"
+                           "info\tsettextitle\tSet text\n"
+                           "info\tsettextbutton\tSet text\n";
+
+::testing::AssertionResult isNear(const V& actual, const V& expected)
+{
+    if (std::fabs(actual.x - expected.x) <= 1e-4f && std::fabs(actual.y - expected.y) <= 1e-4f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
+                                         << expected.y << ")";
+}
+
+class SelectionTarvek : public HeadlessTarvek {
+public:
+    SelectionPlates& plates() { return m_SelectionPlates; }
+    Icon*& menuIcon() { return m_pMenuIcon; }
+};
+
+class SelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Tarvek.setUp());
+        ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + kTexts));
+        m_Tarvek.setClientArea(0, 0, 1000, 500);
+        m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
+        m_Tarvek.scene().m_pLines = tz2::makePtr<tz2::Node>();
+        m_Tarvek.settings().m_bShowSelRect = true;
+        m_Tarvek.settings().m_fSelectionRectFadingOut = 0.5f;
+        m_Message = tz2::makePtr<tz2::Text>();
+        m_Tarvek.overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+    }
+
+    Icon* iconAt(const V& centre, float size, bool screenSpace = false, const std::wstring& path = L"C:/desk/a.txt")
+    {
+        Icon* icon = m_Tarvek.makeIcon(path, IconKind::File);
+        if (screenSpace) icon->setScreenSpace(true);
+        icon->setSize(size);
+        icon->setCurrentSize(size);
+        icon->jumpToCentre(centre);
+        return icon;
+    }
+    void mark(const std::vector<Icon*>& icons)
+    {
+        for (Icon* icon : icons) icon->setMarked(true);
+        m_Tarvek.items().m_MarkedIcons = icons;
+    }
+    CameraView& desktop() { return m_Tarvek.views().m_DesktopView; }
+    InteractionState& input() { return m_Tarvek.input(); }
+    std::wstring message() const { return m_Message->getText(); }
+
+    int shownPlates()
+    {
+        int frames = 0, plates = 0;
+        for (const auto& frame : m_Tarvek.plates().m_SelectionFrames) frames += frame->isVisible() ? 1 : 0;
+        for (const auto& plate : m_Tarvek.plates().m_SelectionPlateSprites) plates += plate->isVisible() ? 1 : 0;
+        EXPECT_EQ(frames, plates) << "a frame and a plate for each";
+        return frames;
+    }
+
+    tz2test::ComScope m_Com;
+    SelectionTarvek m_Tarvek; // renderer 1000 x 500
+    tz2::PtrOf<tz2::Text> m_Message;
+};
+
+// ---- Plates ---------------------------------------------------------------------------
+
+TEST_F(SelectionTest, PlatesGatherNeighboursOfSimilarDepth)
+{
+    Icon* a = iconAt(V(0.3f, 0.3f), 0.05f);
+    Icon* b = iconAt(V(0.36f, 0.3f), 0.05f);
+    Icon* top = iconAt(V(0.8f, 0.8f), 0.05f, true);
+    mark({a, b, top});
+    struct Case {
+        const char* name;
+        float sizeB;
+        V centreB;
+        float zoom;
+        bool screenSpaceMode;
+        bool shown;
+        int plates;
+    } cases[] = {
+        {"equal neighbours", 0.05f, V(0.36f, 0.3f), 1.0f, false, true, 1},
+        {"sizes 1 and 2", 0.1f, V(0.36f, 0.3f), 1.0f, false, true, 2},
+        {"apart", 0.05f, V(0.8f, 0.3f), 1.0f, false, true, 2},
+        {"zoomed in past the fading out", 0.05f, V(0.36f, 0.3f), 4.0f, false, true, 0},
+        {"the screen space's own", 0.05f, V(0.36f, 0.3f), 1.0f, true, true, 1},
+        {"switched off", 0.05f, V(0.36f, 0.3f), 1.0f, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b->setSize(c.sizeB);
+        b->setCurrentSize(c.sizeB);
+        b->jumpToCentre(c.centreB);
+        desktop() = CameraView{0.0f, 0.0f, c.zoom, c.zoom};
+        m_Tarvek.spaces().m_bScreenSpaceMode = c.screenSpaceMode;
+        m_Tarvek.settings().m_bShowSelRect = c.shown;
+        m_Tarvek.updateSelectionRects();
+        EXPECT_EQ(m_Tarvek.plates().m_SelectionRects.size(), size_t(c.plates));
+        EXPECT_EQ(shownPlates(), c.plates);
+    }
+    EXPECT_EQ(m_Tarvek.plates().m_SelectionFrames.size(), 2u) << "made on demand, never removed";
+    std::vector<tz2::Ptr> drawn;
+    m_Tarvek.scene().m_pLines->getLinks(tz2::tags::PropRenderingOperationDraw(), drawn);
+    EXPECT_EQ(drawn.size(), 4u) << "frames and plates are draw operations of \"lines\"";
+}
+
+// A plate lies behind its icons on the screen: its space rectangle through
+// the active view in renderer pixels, the plate on whole pixels; frames
+// take "sel" while the left button is held, else "selmarked", plates the
+// same with alpha 60.
+TEST_F(SelectionTest, APlateStandsWhereTheViewShowsItsIcons)
+{
+    m_Tarvek.colors().m_ColorSel = tz2::ColorRGBAUChar(200, 10, 10, 255);
+    m_Tarvek.colors().m_ColorSelMarked = tz2::ColorRGBAUChar(10, 200, 10, 255);
+    desktop() = CameraView{1.0f, 2.0f, 0.5f, 0.25f};
+    Icon* icon = iconAt(V(1.5f, 3.0f), 0.2f);
+    mark({icon});
+    m_Tarvek.updateSelectionRects();
+    ASSERT_EQ(shownPlates(), 1);
+    tz2::RectFloat frame;
+    icon->getSelectionRect(frame);
+    const tz2::RectFloat pixels = m_Tarvek.plates().m_SelectionFrames[0]->getRect();
+    EXPECT_NEAR(pixels.left, (frame.left - 1.0f) * 0.5f * 1000.0f, 1e-2f);
+    EXPECT_NEAR(pixels.bottom, (frame.bottom - 2.0f) * 0.25f * 500.0f, 1e-2f);
+    const tz2::Sprite& plate = *m_Tarvek.plates().m_SelectionPlateSprites[0];
+    EXPECT_EQ(plate.getScreenPosSize().left, int(pixels.left));
+    EXPECT_EQ(plate.getScreenPosSize().bottom, int(pixels.bottom));
+    EXPECT_EQ(m_Tarvek.plates().m_SelectionFrames[0]->getColor(), m_Tarvek.colors().m_ColorSelMarked);
+    EXPECT_EQ(plate.getColor(), tz2::ColorRGBAUChar(10, 200, 10, 60));
+
+    input().m_bLeftDown = true;
+    m_Tarvek.updateSelectionRects();
+    EXPECT_EQ(m_Tarvek.plates().m_SelectionFrames[0]->getColor(), m_Tarvek.colors().m_ColorSel);
+    m_Tarvek.unmarkAll();
+    EXPECT_EQ(shownPlates(), 0);
+}
+
+// ---- The rectangle selection ------------------------------------------------------------
+
+TEST_F(SelectionTest, TheRectangleMarksUnmarksOrTogglesAndSparesAPartlyCoveredLineGroupsEnds)
+{
+    struct Case {
+        const char* name;
+        bool ctrl, shift;
+        bool a, b, member; // afterwards; a and the member start unmarked, b marked
+    } cases[] = {
+        {"Ctrl adds", true, false, true, true, true},
+        {"Shift removes", false, true, false, false, false},
+        {"neither toggles", false, false, true, false, true},
+        {"Ctrl wins over Shift", true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionTarvek tarvek;
+        ASSERT_TRUE(tarvek.setUp());
+        const auto make = [&tarvek](const V& centre) {
+            Icon* icon = tarvek.makeIcon(L"C:/desk/a.txt", IconKind::File);
+            icon->setSize(0.05f);
+            icon->jumpToCentre(centre);
+            return icon;
+        };
+        Icon* a = make(V(0.1f, 0.1f));
+        Icon* b = make(V(0.2f, 0.1f));
+        Icon* outside = make(V(0.2f, 0.8f));
+        std::vector<Icon*> members = {make(V(0.5f, 0.1f)), make(V(0.6f, 0.1f)), make(V(0.7f, 0.1f))};
+        Group* line = tarvek.makeGroup();
+        line->create(members, GroupShape::Line, false);
+        line->getLineStart()->jumpToCentre(V(0.4f, 0.1f));
+        line->getLineEnd()->jumpToCentre(V(0.8f, 0.1f));
+        b->setMarked(true);
+        outside->setMarked(true);
+
+        InteractionState& in = tarvek.input();
+        in.m_bCtrlHeld = c.ctrl;
+        in.m_bShiftHeld = c.shift;
+        // Over a, b, the start marker and two of the three members.
+        in.m_SelectionRect = tz2::RectFloat(0.0f, 0.0f, 0.65f, 0.3f);
+        tarvek.applySelectionRectangle();
+        tarvek.collectMarkedIcons();
+        EXPECT_EQ(a->isMarked(), c.a);
+        EXPECT_EQ(b->isMarked(), c.b);
+        EXPECT_TRUE(outside->isMarked()) << "not under the rectangle";
+        EXPECT_EQ(line->getMembers()[1]->isMarked(), c.member);
+        EXPECT_FALSE(line->getMembers()[3]->isMarked()) << "not under the rectangle";
+        EXPECT_FALSE(line->getLineStart()->isMarked()) << "the group is not wholly under the rectangle";
+        EXPECT_FALSE(line->getLineEnd()->isMarked());
+        EXPECT_EQ(std::count(tarvek.items().m_MarkedIcons.begin(), tarvek.items().m_MarkedIcons.end(), outside), 1);
+
+        // Over all of the group, with Ctrl: its ends are marked too.
+        in.m_bCtrlHeld = true;
+        in.m_SelectionRect = tz2::RectFloat(0.3f, 0.0f, 0.9f, 0.3f);
+        tarvek.applySelectionRectangle();
+        EXPECT_TRUE(line->isFullyMarked());
+        EXPECT_TRUE(line->getLineStart()->isMarked());
+        EXPECT_TRUE(line->getLineEnd()->isMarked());
+    }
+}
+
+// ---- Select all, search, the queries -----------------------------------------------------
+
+TEST_F(SelectionTest, SelectAllTakesTheActiveSpaceAndSameSizeNeedsTheMenuIcon)
+{
+    Icon* desk = iconAt(V(0.2f, 0.2f), 0.05f);
+    Icon* deskSame = iconAt(V(0.4f, 0.2f), 0.1f);
+    Icon* distant = iconAt(V(5.0f, 5.0f), 0.1f); // out of view
+    Icon* top = iconAt(V(0.5f, 0.5f), 0.1f, true);
+    input().m_SelectionStroke = {V(0.0f, 0.0f), V(1.0f, 1.0f)};
+
+    m_Tarvek.spaces().m_bScreenSpaceMode = true;
+    m_Tarvek.selectAll();
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{top});
+    EXPECT_FALSE(desk->isMarked());
+    EXPECT_TRUE(input().m_SelectionStroke.empty()) << "the running gesture's points go";
+
+    m_Tarvek.spaces().m_bScreenSpaceMode = false;
+    m_Tarvek.selectAllInView();
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{desk, deskSame}));
+    EXPECT_FALSE(top->isMarked());
+
+    m_Tarvek.selectAllSameSize();
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{desk, deskSame})) << "no menu icon: nothing";
+    m_Tarvek.menuIcon() = deskSame;
+    m_Tarvek.selectAllSameSize();
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{deskSame, distant}));
+    m_Tarvek.selectAllSameSizeInView();
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{deskSame});
+    EXPECT_FALSE(distant->isMarked());
+}
+
+// The Search dialog's two calls: marking by the name's beginning (case
+// counts) and the count of hits.
+TEST_F(SelectionTest, SearchMarksByTheNamesBeginningAndShowsTheCount)
+{
+    for (const wchar_t* name :
+         {L"Report1.txt", L"Report2.doc", L"report3.txt", L"Rep.txt", L"Other.txt", L"Repx.txt", L"Rep0.txt"})
+        iconAt(V(0.5f, 0.5f), 0.05f, false, std::wstring(L"C:/desk/") + name);
+    m_Tarvek.calls().selectByName(L"Rep");
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons.size(), 5u);
+    m_Tarvek.calls().showFoundCount();
+    EXPECT_EQ(message(), L"5 icons found");
+    m_Tarvek.calls().selectByName(L"");
+    EXPECT_TRUE(m_Tarvek.items().m_MarkedIcons.empty()) << "the empty text marks nothing";
+}
+
+TEST_F(SelectionTest, QueriesOnTheMarkedIcons)
+{
+    EXPECT_TRUE(m_Tarvek.areMarkedAllInScreenSpace()) << "none marked";
+    EXPECT_TRUE(m_Tarvek.noMarkedInBackSpace());
+    EXPECT_FALSE(m_Tarvek.isMarkedOneWholeGroup());
+    std::vector<Icon*> members = {iconAt(V(0.1f, 0.1f), 0.05f), iconAt(V(0.2f, 0.1f), 0.05f)};
+    for (Icon* member : members) member->setMarked(true);
+    Group* line = m_Tarvek.makeGroup();
+    line->create(members, GroupShape::Line, true);
+    m_Tarvek.collectMarkedIcons();
+    EXPECT_TRUE(m_Tarvek.isMarkedOneWholeGroup());
+    EXPECT_FALSE(m_Tarvek.isSingleMarkedGroupMarker());
+    Icon* other = iconAt(V(0.5f, 0.5f), 0.05f);
+    other->setMarked(true);
+    m_Tarvek.collectMarkedIcons();
+    EXPECT_FALSE(m_Tarvek.isMarkedOneWholeGroup()) << "an icon outside the group";
+    mark({line->getLineEnd()});
+    EXPECT_TRUE(m_Tarvek.isSingleMarkedGroupMarker());
+    EXPECT_EQ(m_Tarvek.largestMarkedBackSpaceIcon(), nullptr);
+}
+
+// ---- The pick --------------------------------------------------------------------------
+
+TEST_F(SelectionTest, PickIconTakesTheFrontMostInEitherMode)
+{
+    Icon* front = iconAt(V(0.5f, 0.5f), 0.1f);
+    Icon* behind = iconAt(V(0.52f, 0.5f), 0.1f);
+    Icon* top = iconAt(V(0.5f, 0.5f), 0.1f, true);
+    Icon* topNear = iconAt(V(0.9f, 0.5f), 0.05f, true);
+    const V point(0.51f, 0.5f);
+    ASSERT_TRUE(front->containsPoint(point) && behind->containsPoint(point) && top->containsPoint(point));
+    // The list runs front to back: the first icon under the point wins.
+    EXPECT_EQ(m_Tarvek.pickIcon(point, true, false, false), front);
+    m_Tarvek.spaces().m_bScreenSpaceMode = true;
+    EXPECT_EQ(m_Tarvek.pickIcon(point, true, true, false), top) << "the desktop icons are not of the active space";
+    top->setMarked(true);
+    EXPECT_EQ(m_Tarvek.pickIcon(point, false, true, false), nullptr);
+    EXPECT_EQ(m_Tarvek.hover().m_pPickedIcon, topNear) << "the nearest allowed one";
+}
+
+TEST_F(SelectionTest, ResizeMarkedLikeNearestTakesTheIconUnderThePointer)
+{
+    Icon* marked = iconAt(V(0.2f, 0.2f), 0.05f);
+    Icon* model = iconAt(V(0.6f, 0.5f), 0.12f);
+    Icon* other = iconAt(V(0.9f, 0.1f), 0.02f);
+    mark({marked});
+    input().m_pAnchorIcon = marked;
+    m_Tarvek.setPosition(600, 250); // over the model
+    m_Tarvek.resizeMarkedLikeNearest();
+    EXPECT_FLOAT_EQ(marked->getSize(), 0.12f);
+    EXPECT_EQ(m_Tarvek.hover().m_pPickedIcon, model);
+    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+
+    m_Tarvek.setPosition(850, 50); // near the other one, over none
+    ASSERT_FALSE(other->containsPoint(V(0.85f, 0.1f)));
+    m_Tarvek.resizeMarkedLikeNearest();
+    EXPECT_FLOAT_EQ(marked->getSize(), 0.02f);
+}
+
+// ---- Line and stroke --------------------------------------------------------------------
+
+TEST_F(SelectionTest, TheStrokePlacesTheMarkedIconsAtEqualDistances)
+{
+    desktop() = CameraView{0.0f, 0.0f, 0.1f, 0.1f};
+    m_Tarvek.setPosition(500, 250); // about (5, 5) in the space
+    const V pointer(m_Tarvek.getNormalizedX() / 0.1f, m_Tarvek.getNormalizedY() / 0.1f);
+    struct Case {
+        const char* name;
+        std::vector<V> stroke;
+        int icons;
+        bool reverse;
+        std::vector<V> centres; // of the marked icons in marking order
+    } cases[] = {
+        {"three on length 10", {V(0, 0), V(4, 0), V(10, 0)}, 3, false, {V(0, 0), V(5, 0), pointer}},
+        {"three reversed", {V(0, 0), V(4, 0), V(10, 0)}, 3, true, {pointer, V(5, 0), V(0, 0)}},
+        {"one goes to the middle", {V(0, 0), V(4, 0), V(10, 0)}, 1, false, {V(5, 0)}},
+        {"length 0 moves nothing", {V(2, 2), V(2, 2)}, 3, false, {V(-1, -1), V(-1, -1), V(-1, -1)}},
+        {"one point moves nothing", {V(2, 2)}, 2, false, {V(-1, -1), V(-1, -1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Icon*> icons;
+        for (int i = 0; i < c.icons; ++i) icons.push_back(iconAt(V(-1.0f, -1.0f), 0.1f));
+        mark(icons);
+        input().m_Stroke = c.stroke;
+        input().m_bStrokeReverse = c.reverse;
+        m_Tarvek.arrangeAlongStroke();
+        for (size_t i = 0; i < icons.size(); ++i) EXPECT_TRUE(isNear(icons[i]->getCentre(), c.centres[i])) << i;
+        m_Tarvek.clearStroke();
+        EXPECT_TRUE(input().m_Stroke.empty());
+    }
+}
+
+// A free-hand group being redrawn: its markers on the stroke's ends, the
+// members at equal steps between them.
+TEST_F(SelectionTest, TheStrokeOfAGroupPutsItsMarkersAtTheEnds)
+{
+    std::vector<Icon*> members = {iconAt(V(0, 0), 0.1f), iconAt(V(1, 0), 0.1f), iconAt(V(2, 0), 0.1f)};
+    for (Icon* member : members) member->setMarked(true);
+    Group* path = new Group(m_Tarvek.groupHost(), Group::Path{V(0, 0), V(2, 0)});
+    path->create(members, GroupShape::FreePath, true);
+    m_Tarvek.collectMarkedIcons();
+    ASSERT_EQ(m_Tarvek.items().m_MarkedIcons.size(), 5u);
+    input().m_pStrokeGroup = path;
+    input().m_Stroke = {V(0, 0), V(10, 0)};
+    m_Tarvek.arrangeAlongStroke();
+    EXPECT_TRUE(isNear(path->getLineStart()->getCentre(), V(0, 0)));
+    EXPECT_TRUE(isNear(path->getLineEnd()->getCentre(), V(10, 0)));
+    const std::vector<Icon*>& list = path->getMembers();
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_TRUE(isNear(list[1]->getCentre(), V(2.5f, 0)));
+    EXPECT_TRUE(isNear(list[2]->getCentre(), V(5.0f, 0)));
+    EXPECT_TRUE(isNear(list[3]->getCentre(), V(7.5f, 0)));
+}
+
+// The line from the anchor to the pointer; a reversed order stays reversed
+// over the moves that follow.
+TEST_F(SelectionTest, TheLineStepsFromTheAnchorToThePointer)
+{
+    desktop() = CameraView{0.0f, 0.0f, 0.1f, 0.1f};
+    std::vector<Icon*> icons = {iconAt(V(-1, -1), 0.1f), iconAt(V(-1, -1), 0.1f), iconAt(V(-1, -1), 0.1f)};
+    mark(icons);
+    input().m_LineAnchor = V(0.0f, 0.0f);
+    input().m_bLineReverse = true;
+    for (int x : {500, 800}) {
+        SCOPED_TRACE(x);
+        m_Tarvek.setPosition(x, 0); // about (5, 0), then (8, 0)
+        EXPECT_EQ(m_Tarvek.arrangeMarkedOnLine(), 3);
+        const float end = m_Tarvek.getNormalizedX() / 0.1f;
+        EXPECT_TRUE(isNear(icons[2]->getPosition(), V(0, 0)));
+        EXPECT_TRUE(isNear(icons[1]->getPosition(), V(end / 2.0f, 0)));
+        EXPECT_TRUE(isNear(icons[0]->getPosition(), V(end, 0)));
+    }
+}
+
+// ---- Renaming --------------------------------------------------------------------------
+
+class RenameTest : public SelectionTest {
+protected:
+    void SetUp() override
+    {
+        SelectionTest::SetUp();
+        m_Folder = tz2test::makeTempFolder(L"renames");
+        for (const wchar_t* name : {L"first.txt", L"second.txt"}) {
+            const std::wstring path = m_Folder + L"/" + name;
+            ASSERT_TRUE(tz2::writeFile(path, "x", 1));
+            m_Icons.push_back(iconAt(V(0.5f, 0.5f), 0.05f, false, path));
+        }
+    }
+    void TearDown() override
+    {
+        m_Tarvek.closeRenameDialog(true);
+        m_Tarvek.closeSetTextDialog(true);
+    }
+
+    std::wstring m_Folder;
+    std::vector<Icon*> m_Icons;
+};
+
+TEST_F(RenameTest, ATakenNameIsRefusedAndTheDialogStays)
+{
+    mark({m_Icons[1]});
+    m_Tarvek.openRenameDialog();
+    ASSERT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+    ASSERT_EQ(m_Tarvek.dialogs().m_pRenameIcon, m_Icons[1]);
+    std::wstring taken;
+    m_Icons[0]->getDisplayName(taken);
+    m_Tarvek.calls().renameTargetIcon(taken);
+    EXPECT_EQ(message(), L"That name is taken");
+    EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+    EXPECT_TRUE(tz2::fileExists(m_Folder + L"/second.txt"));
+    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged);
+
+    // Its own name is no other icon's: taken as given (nothing moves).
+    std::wstring own;
+    m_Icons[1]->getDisplayName(own);
+    m_Tarvek.renameTargetIcon(own);
+    EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+}
+
+TEST_F(RenameTest, ANewNameRenamesTheFileAndClosesTheDialog)
+{
+    mark({m_Icons[0], m_Icons[1]});
+    m_Tarvek.openRenameDialog();
+    ASSERT_EQ(m_Tarvek.dialogs().m_pRenameIcon, m_Icons[0]) << "the first marked icon";
+    m_Tarvek.renameTargetIcon(L"third");
+    EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+    EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
+    EXPECT_TRUE(tz2::fileExists(m_Folder + L"/third.txt"));
+    EXPECT_FALSE(tz2::fileExists(m_Folder + L"/first.txt"));
+    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+}
+
+TEST_F(RenameTest, ANameNoFileMayHaveChangesNothing)
+{
+    mark({m_Icons[0]});
+    m_Tarvek.openRenameDialog();
+    m_Tarvek.renameTargetIcon(L"a<b");
+    EXPECT_EQ(message(), L"This icon keeps its name");
+    EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen) << "open for another name";
+    EXPECT_TRUE(tz2::fileExists(m_Folder + L"/first.txt"));
+    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged);
+}
+
+TEST_F(RenameTest, TheSceneIconsKeepTheirNames)
+{
+    m_Tarvek.items().m_pTrashIcon = m_Icons[0];
+    mark({m_Icons[0]});
+    m_Tarvek.openRenameDialog();
+    EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+    EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
+    EXPECT_EQ(message(), L"This icon keeps its name");
+    m_Tarvek.items().m_pTrashIcon = nullptr;
+}
+
+} // namespace
