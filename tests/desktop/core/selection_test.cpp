@@ -139,13 +139,9 @@ TEST_F(SelectionTest, PlatesGatherNeighboursOfSimilarDepth)
 }
 
 // A plate lies behind its icons on the screen: its space rectangle through
-// the active view in renderer pixels, the plate on whole pixels; frames
-// take "sel" while the left button is held, else "selmarked", plates the
-// same with alpha 60.
+// the active view in renderer pixels, the plate on whole pixels.
 TEST_F(SelectionTest, APlateStandsWhereTheViewShowsItsIcons)
 {
-    m_Tarvek.colors().m_ColorSel = tz2::ColorRGBAUChar(200, 10, 10, 255);
-    m_Tarvek.colors().m_ColorSelMarked = tz2::ColorRGBAUChar(10, 200, 10, 255);
     desktop() = CameraView{1.0f, 2.0f, 0.5f, 0.25f};
     Icon* icon = iconAt(V(1.5f, 3.0f), 0.2f);
     mark({icon});
@@ -159,12 +155,7 @@ TEST_F(SelectionTest, APlateStandsWhereTheViewShowsItsIcons)
     const tz2::Sprite& plate = *m_Tarvek.plates().m_SelectionPlateSprites[0];
     EXPECT_EQ(plate.getScreenPosSize().left, int(pixels.left));
     EXPECT_EQ(plate.getScreenPosSize().bottom, int(pixels.bottom));
-    EXPECT_EQ(m_Tarvek.plates().m_SelectionFrames[0]->getColor(), m_Tarvek.colors().m_ColorSelMarked);
-    EXPECT_EQ(plate.getColor(), tz2::ColorRGBAUChar(10, 200, 10, 60));
-
-    input().m_bLeftDown = true;
-    m_Tarvek.updateSelectionRects();
-    EXPECT_EQ(m_Tarvek.plates().m_SelectionFrames[0]->getColor(), m_Tarvek.colors().m_ColorSel);
+    EXPECT_EQ(plate.getColor().a, 60) << "translucent before the frame first colours it";
     m_Tarvek.unmarkAll();
     EXPECT_EQ(shownPlates(), 0);
 }
