@@ -193,7 +193,7 @@ TEST_F(ScreenSpaceTest, MarkedIconsMoveBetweenTheSpacesWithTheirGroups)
 
     Icon* note = iconAt(V(0.5f, 0.5f), 0.05f, IconKind::Text);
     Icon* file = iconAt(V(0.2f, 0.5f), 0.05f);
-    tz2::PtrOf<Group> group = new Group;
+    tz2::PtrOf<Group> group = m_Tarvek.makeGroup();
     file->setGroup(group.get());
     note->setBackSpace(true);
     mark({note, file});
@@ -278,7 +278,7 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     EXPECT_EQ(icons[0]->getCentre(), V(0.0f, 0.0f));
 
     // A rectangle group being drawn: its four corner markers are marked too.
-    tz2::PtrOf<Group> group = new Group;
+    tz2::PtrOf<Group> group = m_Tarvek.makeGroup();
     for (Icon* icon : icons) group->addMember(icon);
     const GroupMarker corners[] = {GroupMarker::CornerTopLeft, GroupMarker::CornerTopRight,
                                    GroupMarker::CornerBottomLeft, GroupMarker::CornerBottomRight};

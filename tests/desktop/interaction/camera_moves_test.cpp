@@ -194,7 +194,7 @@ TEST_F(CameraMovesTest, DraggedIconsReturnWhenTheMoveEndsAfterTheRelease)
     Icon* dragged = iconAt(V(0.3f, 0.3f), 0.05f);
     Icon* forgotten = iconAt(V(0.6f, 0.3f), 0.05f);
     Icon* top = iconAt(V(0.5f, 0.5f), 0.05f, true);
-    tz2::PtrOf<Group> group = new Group;
+    tz2::PtrOf<Group> group = m_Tarvek.makeGroup();
     dragged->setGroup(group.get());
     forgotten->setGroup(group.get());
     mark({dragged, forgotten, top});
