@@ -74,7 +74,7 @@ tz2::Vector2Float arrangementPointer(const InteractionState& in, float x, float 
 
 int Tarvek::arrangeMarkedOnLine()
 {
-    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     if (marked.empty()) return 0;
     InteractionState& in = m_Input;
     if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
@@ -88,14 +88,13 @@ int Tarvek::arrangeMarkedOnLine()
     line.anchorGroup = in.m_pAnchorIcon->getGroupConst();
     line.draggedMarker = in.m_LineEndMarkers[0];
     line.fixedMarker = in.m_LineEndMarkers[1];
-    // The reversed order is taken once and kept: the flag is cleared, and
-    // the following moves walk the list as it now stands.
-    if (in.m_bLineReverse) {
-        std::reverse(marked.begin(), marked.end());
-        in.m_bLineReverse = false;
-    }
-    placeOnLine(marked, line);
-    return int(marked.size());
+    // The reversed order holds for every move of the arrangement: the flag
+    // stays set until the arrangement ends, so that the icons keep their
+    // ends from one move to the next.
+    std::vector<Icon*> order = marked;
+    if (in.m_bLineReverse) std::reverse(order.begin(), order.end());
+    placeOnLine(order, line);
+    return int(order.size());
 }
 
 void Tarvek::arrangeAlongStroke()

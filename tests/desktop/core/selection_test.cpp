@@ -399,6 +399,7 @@ TEST_F(SelectionTest, TheLineStepsFromTheAnchorToThePointer)
         EXPECT_TRUE(isNear(icons[2]->getPosition(), V(0, 0)));
         EXPECT_TRUE(isNear(icons[1]->getPosition(), V(end / 2.0f, 0)));
         EXPECT_TRUE(isNear(icons[0]->getPosition(), V(end, 0)));
+        EXPECT_TRUE(input().m_bLineReverse) << "for the moves that follow";
     }
 }
 
