@@ -372,8 +372,10 @@ void Tarvek::scaleMarkedInDepth(bool sizesOnly, bool positions)
             }
         }
     }
+    // A carried arrangement focuses on its anchor whatever its space; the
+    // carry only on a desktop anchor seen from the desktop.
     Icon* anchor = in.m_pAnchorIcon;
-    if (anchor && !m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)
+    if (anchor && (sizesOnly || (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)))
         m_Views.m_fFocalDepth = anchor->getSize();
 }
 
