@@ -38,6 +38,9 @@ tz2::Vector2Float Tarvek::pointerInScene() const
 
 void Tarvek::onLeftButtonDown(int eventId, tz2::events::Event* event)
 {
+    // Inside another entry point's modal loop a press changes nothing.
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
     InteractionState& in = m_Input;
     if (in.m_bUnzipPending) {
         unzipMenuIcon();
@@ -284,6 +287,9 @@ void Tarvek::toggleTopBarPin()
 
 void Tarvek::onLeftButtonUp(int, tz2::events::Event*)
 {
+    const HandlerNesting::Entry entry(m_Nesting);
+    releaseHeldButton(m_Input, MouseButton::Left);
+    if (entry.isNested()) return;
     // Stage A: the press's state is reset.
     InteractionState& in = m_Input;
     in.m_bLeftDown = false;

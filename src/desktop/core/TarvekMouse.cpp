@@ -26,6 +26,8 @@ bool anyAnchor(const InteractionState& in)
 
 void Tarvek::onMouseMove(int, tz2::events::Event*)
 {
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
     InteractionState& in = m_Input;
     const tz2::Vector2Int pixel = pointerPixel();
     if (!in.m_MoveFilter.accept(pixel)) return;

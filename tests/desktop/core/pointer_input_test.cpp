@@ -812,4 +812,30 @@ TEST(PointerInput, CarriedIconIsSavedWhereReleased)
     DeleteFileW(file.c_str());
 }
 
+// Input that reaches the handlers inside another entry point's modal loop
+// (a message box, a dialog, OLE's drag loop) changes nothing under it; only
+// the release lets go of the held button.
+TEST(PointerInput, NestedInputOnlyLetsGoOfTheButton)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    Icon* a = desk.icon(L"a.txt", 100, 100);
+    Icon* b = desk.icon(L"b.txt", 300, 100);
+    desk.hover(a);
+    desk.press(110, 110);
+    const V place = a->getPosition();
+    {
+        const HandlerNesting::Entry waiting(desk.tarvek.nesting());
+        desk.tarvek.moveTo(200, 200);
+        EXPECT_EQ(a->getPosition().x, place.x);
+        desk.hover(b);
+        desk.tarvek.post(WM_LBUTTONDOWN, 310, 110, MK_LBUTTON);
+        EXPECT_FALSE(b->isMarked());
+        desk.tarvek.release(310, 110);
+        EXPECT_FALSE(desk.input().m_bLeftDown);
+        EXPECT_TRUE(desk.input().m_bDraggingMarked) << "the press's end waits for the loop";
+    }
+    EXPECT_EQ(desk.marked(), std::vector<Icon*>{a});
+}
+
 } // namespace
