@@ -49,7 +49,10 @@ public:
         // this one keep the display's activation and pointer.
         m_iShowCommand = SW_HIDE;
         if (!setUp() || !createHelperWindow()) return false;
-        setClientArea(0, 0, 1000, 500);
+        // The client area lies far off the screen: a warp of the pointer
+        // (the middle drags) puts the system cursor into the screen's
+        // corner, away from other tests' windows.
+        setClientArea(20000, 20000, 1000, 500);
         m_bInitialized = true;
         m_bRunning = true;
         addChannel(0, "normal");
@@ -480,8 +483,8 @@ TEST(PointerInput, MiddleDragStartsItsModeByDirectionAndLength)
         if (row.kind < 0) continue;
         EXPECT_EQ(in.m_iMiddleModeKind, row.kind);
         if (row.kind == 1) {
-            // The next step up zooms in.
-            desk.tarvek.moveTo(row.to.x, row.to.y - 2);
+            // The next step up zooms in (too short for the warp).
+            desk.tarvek.moveTo(row.to.x, row.to.y - 1);
             EXPECT_GT(desk.tarvek.views().m_DesktopView.zoomX, zoom);
         } else {
             EXPECT_FLOAT_EQ(in.m_ZoomRect[0], std::min(Desk::scene(500, 250).x, Desk::scene(row.to.x, 0).x));
