@@ -568,6 +568,17 @@ TEST_F(TarvekDropTest, TheRegisteredTargetTakesFileListsAndAnswersWhatWasDone)
     ASSERT_TRUE(m_Tarvek->dragDrop().m_DropChoice.isPending());
     EXPECT_EQ(m_Tarvek->dragDrop().m_DropChoice.pending().files.paths,
               std::vector<std::wstring>{backslashed(outside(L"right.txt"))});
+    // With the menu's hook bound, the hook has it; still nothing is done.
+    std::vector<std::wstring> offered;
+    m_Tarvek->dragDrop().m_DropChoice.setHook([&](const FileDrop& waiting) { offered = waiting.files.paths; });
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->DragEnter(&right, MK_RBUTTON | MK_CONTROL, POINTL{150, 150}, &effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->Drop(&right, MK_CONTROL, POINTL{150, 150}, &effect);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
+    EXPECT_EQ(offered, std::vector<std::wstring>{backslashed(outside(L"right.txt"))});
+    EXPECT_TRUE(tz2::fileExists(outside(L"right.txt")));
+    m_Tarvek->dragDrop().m_DropChoice.setHook(nullptr);
 
     // A failed import: none, the source keeps its file.
     makeFile(outside(L"fails.txt"));
