@@ -623,6 +623,60 @@ TEST_F(TarvekDropTest, DoDragDropBringsFilesToTheHelperWindowUntilItIsRevoked)
     EXPECT_FALSE(tz2::fileExists(desk(L"late.txt")));
 }
 
+// Another program drags two files with the real mouse (SendInput, its own
+// OLE loop): they arrive at the point where its button went up.
+TEST_F(TarvekDropTest, AnotherProgramDragsTwoFilesOntoTheHelperWindowWithTheMouse)
+{
+    PlacedWindow helper(100, 100);
+    m_Tarvek->setHelperWindow(helper.get());
+    ASSERT_TRUE(m_Tarvek->registerDropTarget());
+    makeFile(outside(L"one.txt"), "one");
+    makeFile(outside(L"two.txt"), "two");
+    wchar_t self[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+    std::wstring program(self);
+    program = program.substr(0, program.find_last_of(L"\\/")) + L"\\dragsource.exe";
+    const POINT drop = helper.at(120, 80);
+    std::wstring command = L"\"" + program + L"\" " + std::to_wstring(drop.x) + L" " + std::to_wstring(drop.y) +
+                           L" \"" + backslashed(outside(L"one.txt")) + L"\" \"" + backslashed(outside(L"two.txt")) +
+                           L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    tz2::KernelHandle thread(process.hThread);
+    tz2::KernelHandle child(process.hProcess);
+    // The drop target answers from this thread's messages while the other
+    // program's loop runs.
+    const ULONGLONG end = GetTickCount64() + 60000;
+    HANDLE waited = child.get();
+    while (GetTickCount64() < end && MsgWaitForMultipleObjects(1, &waited, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    DWORD code = 999;
+    ASSERT_TRUE(GetExitCodeProcess(child.get(), &code));
+    ASSERT_EQ(code, DWORD(DROPEFFECT_MOVE)) << "the other program's drag answered 100+ when it did not drop";
+    EXPECT_EQ(tz2test::readFileBytes(desk(L"one.txt")), "one");
+    EXPECT_EQ(tz2test::readFileBytes(desk(L"two.txt")), "two");
+    EXPECT_FALSE(tz2::fileExists(outside(L"one.txt")));
+    // The drop point is where the button went up (120, 80 of the client
+    // area's 1000 x 500); both icons stand around it.
+    EXPECT_NEAR(m_Tarvek->dragDrop().m_DropPoint.x, 0.12f, 0.005f);
+    EXPECT_NEAR(m_Tarvek->dragDrop().m_DropPoint.y, 0.16f, 0.01f);
+    const tz2::Vector2Float point(0.12f / 0.1f, 0.16f / 0.1f);
+    for (const wchar_t* name : {L"one.txt", L"two.txt"}) {
+        Icon* icon = iconOf(desk(name));
+        ASSERT_NE(icon, nullptr) << tz2::toNarrow(name);
+        const tz2::Vector2Float centre = icon->getCentre();
+        EXPECT_LT(std::hypot(centre.x - point.x, centre.y - point.y), 8.0f * icon->getSize()) << tz2::toNarrow(name);
+    }
+}
+
 TEST_F(TarvekDropTest, DraggingMarkedOutLetsMovedIconsGoAndKeepsCopiedOnesMarked)
 {
     for (bool move : {true, false}) {
