@@ -69,12 +69,15 @@ public:
         return true;
     }
 
-    // The frame between two events: the pump, the update, the drawing.
+    // The frame between two events: the pump, the update, the drawing. The
+    // update's phase that keeps the rectangle selection's rectangle runs
+    // here too (again, harmlessly, once the update calls it).
     void frame()
     {
         setKeepRunning(true);
         pumpMessages();
         updateFrame();
+        updateSelectionRectangle();
         renderFrame();
     }
     void post(UINT message, int x, int y, WPARAM keys = 0)
@@ -550,7 +553,22 @@ TEST(PointerInput, LineMarkerDragRearrangesWithoutANewGroup)
         EXPECT_FLOAT_EQ(in.m_LineAnchor.x, other->getCentre().x);
         EXPECT_EQ(in.m_iArrangeSortMode, 1);
 
-        desk.tarvek.release(60, 320);
+        // Laid out from the fixed marker to the pointer, the dragged
+        // marker's neighbour next to it: with the start marker dragged, the
+        // order runs backwards from the fixed end.
+        desk.tarvek.moveTo(700, 400);
+        const V pointer = Desk::scene(700, 400);
+        const auto distance = [&pointer](const Icon* icon) {
+            const V d = icon->getCentre() - pointer;
+            return std::sqrt(d.x * d.x + d.y * d.y);
+        };
+        Icon* neighbour = start ? members[0] : members[1];
+        Icon* distant = start ? members[1] : members[0];
+        EXPECT_LT(distance(neighbour), distance(distant));
+        EXPECT_LT(distance(dragged), distance(neighbour));
+        EXPECT_LT(distance(distant), distance(other));
+
+        desk.tarvek.release(700, 400);
         EXPECT_FALSE(in.m_bLineArrange);
         EXPECT_EQ(desk.tarvek.items().m_Groups.size(), 1u);
     }
@@ -839,6 +857,28 @@ TEST(PointerInput, NestedInputOnlyLetsGoOfTheButton)
         EXPECT_TRUE(desk.input().m_bDraggingMarked) << "the press's end waits for the loop";
     }
     EXPECT_EQ(desk.marked(), std::vector<Icon*>{a});
+}
+
+// A drag from empty space draws the rectangle selection: the release marks
+// the icons it met, and only those.
+TEST(PointerInput, DragFromEmptySpaceOverTwoIconsMarksBoth)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    Icon* a = desk.icon(L"a.txt", 200, 200);
+    Icon* b = desk.icon(L"b.txt", 300, 220);
+    Icon* c = desk.icon(L"c.txt", 700, 400);
+    desk.hover(nullptr);
+    desk.press(150, 150);
+    desk.tarvek.moveTo(250, 250);
+    EXPECT_TRUE(desk.input().m_bRectSelecting);
+    desk.tarvek.moveTo(400, 320);
+    desk.tarvek.release(400, 320);
+    EXPECT_TRUE(a->isMarked());
+    EXPECT_TRUE(b->isMarked());
+    EXPECT_FALSE(c->isMarked());
+    EXPECT_EQ(desk.marked(), (std::vector<Icon*>{a, b}));
+    EXPECT_FALSE(desk.input().m_bRectSelecting);
 }
 
 } // namespace
