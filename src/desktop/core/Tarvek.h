@@ -62,6 +62,7 @@
 #include "desktop/items/DropReceiver.h"
 #include "desktop/items/FileOperations.h"
 #include "desktop/items/GroupHost.h"
+#include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/LayoutState.h"
@@ -292,6 +293,12 @@ public:
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
     void addIcon(Icon* icon);
+    // The frame's values the icons' updates read (`m_IconFrame`): the
+    // update fills them once before it updates the icons.
+    void prepareIconFrame();
+    // The icon list in drawing order (`compareIconsForFrame`; equal keys
+    // keep their order).
+    void sortIconsForFrame();
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;
     Icon* findIconByPath(const std::wstring& path) const;
@@ -824,6 +831,7 @@ protected:
     void markIconAnimating() override { m_bAnimating = true; }
     FileOperations& getFileOperations() override { return *m_pFileOperations; }
     FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
+    tz2::Renderer* getIconRenderer() override { return getRenderer(); }
     // What the groups ask of the application (TarvekIcons.cpp).
     tz2::Vector2Float getPointerPosition() const override;
     void forgetGroupMarker(Icon* marker) override { forgetIcon(marker, true); }
@@ -972,11 +980,12 @@ protected:
     ViewState m_Views;
     IconLists m_Items;
     // Handed to every icon: the member groups above and this application.
-    IconHost m_IconHost{*this,  m_SceneHost, m_Settings, m_Colors, m_LabelFont,
-                        m_Lang, m_Views,     m_Spaces,   m_Scene,  m_Input};
+    IconHost m_IconHost{*this,   m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_Lang,
+                        m_Views, m_Spaces,    m_Scene,    m_Input,  m_Hover,     m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *this};
     HoverState m_Hover;
+    IconFrameState m_IconFrame;
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;
     LayoutState m_Layout;

@@ -3,6 +3,7 @@
 
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
+#include "desktop/interaction/CameraViews.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -53,6 +54,21 @@ double Tarvek::getIconFramesPerSecond() const { return m_FrameTimer.averageFrame
 void Tarvek::addIcon(Icon* icon)
 {
     if (icon) m_Items.m_Icons.emplace_back(icon);
+}
+
+void Tarvek::prepareIconFrame()
+{
+    m_IconFrame.menuOrModeActive = m_bMenuOrModeActive;
+    m_IconFrame.depthRangeFactor = depthRangeFactor();
+    m_IconFrame.depthRange = ::depthRange(m_Views, m_IconFrame.depthRangeFactor);
+    m_IconFrame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
+    m_IconFrame.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+}
+
+void Tarvek::sortIconsForFrame()
+{
+    std::stable_sort(m_Items.m_Icons.begin(), m_Items.m_Icons.end(),
+                     [](const tz2::PtrOf<Icon>& a, const tz2::PtrOf<Icon>& b) { return compareIconsForFrame(*a, *b); });
 }
 
 Icon* Tarvek::findIconById(int id) const

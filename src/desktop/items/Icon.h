@@ -252,6 +252,57 @@ public:
     void applyLoadedPicture(const tz2::Filename& path, tz2::Texture* texture, bool fullSize);
     bool wantsPicture(const tz2::Filename& path, bool fullSize) const;
 
+    // ---- Colours, per-frame update and drawing (IconUpdate.cpp) ------------
+    // The fifteen colour slots by name: get##Name##Color and set##Name##Color
+    // (a set makes the colours custom).
+#define ORVIDE_ICON_COLOR_NAMES(X)      \
+    X(, Icon)                           \
+    X(Over, IconOver)                   \
+    X(Marked, IconMarked)               \
+    X(Highlight, HIcon)                 \
+    X(HighlightOver, HIconOver)         \
+    X(HighlightMarked, HIconMarked)     \
+    X(Text, IconText)                   \
+    X(TextOver, IconTextOver)           \
+    X(TextMarked, IconTextMarked)       \
+    X(Extra, Extra)                     \
+    X(ExtraOver, ExtraOver)             \
+    X(ExtraMarked, ExtraMarked)         \
+    X(TextHighlight, HIconText)         \
+    X(TextHighlightOver, HIconTextOver) \
+    X(TextHighlightMarked, HIconTextMarked)
+#define ORVIDE_ICON_COLOR_ACCESSORS(Name, Slot)                                                   \
+    const tz2::ColorRGBAUChar& get##Name##Color() const { return getColor(IconColorSlot::Slot); } \
+    void set##Name##Color(const tz2::ColorRGBAUChar& color) { setColor(IconColorSlot::Slot, color); }
+    ORVIDE_ICON_COLOR_NAMES(ORVIDE_ICON_COLOR_ACCESSORS)
+#undef ORVIDE_ICON_COLOR_ACCESSORS
+    void useDefaultColors() { resetColors(); }
+    void setCustomColors(bool custom) { m_bCustomColors = custom; }
+    void setFadeOutWidth(float width) { m_fFadeOutWidth = width; }
+    // The width becomes the on-screen width now.
+    void setFadeInWidthToCurrent() { m_fFadeInWidth = m_ScreenRect.right - m_ScreenRect.left; }
+    void setFadeOutWidthToCurrent() { m_fFadeOutWidth = m_ScreenRect.right - m_ScreenRect.left; }
+    // The icon never fades towards the far side.
+    void clearFadeInWidth() { m_fFadeInWidth = 0.0001f; }
+    // The sprites coloured for a state: the picture by the icon's kind
+    // (top-bar buttons the menu text colours; markers, the origin and jump
+    // locations the menu colours in the screen space, else the group
+    // colours; others their own slots), label and badge their text slots.
+    void applyNormalColors();
+    void applyOverColors();
+    void applyMarkedColors();
+    // The per-frame update: layout, hover and the selection tools, the state
+    // colours, and the fades (group markers by the pointer's distance, the
+    // inactive space and the focal depth by fixed alphas, every icon by its
+    // on-screen size). Reads the frame through the host; constant time.
+    void update();
+    // Draws the sprites (and a back-space picture's resize handles) through
+    // the host's renderer.
+    void render() override;
+    // The larger of the on-screen height and width.
+    float getSortKey() override { return sortKey(); }
+    float sortKey() const;
+
     // ---- Placement, size and spaces (IconLayout.cpp) ----------------------
     const tz2::Vector2Float& getPosition() const { return m_Position; }
     const tz2::Vector2Float& getCurrentPosition() const { return m_CurrentPosition; }
@@ -355,6 +406,16 @@ private:
     bool requestPicture(bool fullSize, bool& fromTarget);
     void drawBadge();
 
+    // Update and drawing (IconUpdate.cpp).
+    enum class ColorState { Normal, Over, Marked };
+    void applyStateColors(ColorState state);
+    // The alpha on the picture, label, shortcut arrow and badge sprites.
+    void applyAlpha(float alpha);
+    // Steps of `update`.
+    bool isHitByPointerOrTool(bool activeSpace);
+    bool passesBrush() const;
+    void placeResizeHandles();
+
     // Spaces (IconLayout.cpp).
     void leaveAllBlocks();
     void joinBlockOfSpace();
@@ -413,3 +474,10 @@ private:
     tz2::PtrOf<tz2::Sprite> m_pBadgeSprite;
     bool m_bSeen = false;
 };
+
+// The alpha of a thing x of its own widths from the pointer: 255 up to 2,
+// falling by a quarter of 255 per width, 0 beyond 6.
+float fadeAlphaByDistance(float x);
+// The per-frame order of the icon list: screen-space icons first, then the
+// larger on-screen size first (a key that is no number counts as smallest).
+bool compareIconsForFrame(const Icon& a, const Icon& b);

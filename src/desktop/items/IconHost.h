@@ -9,7 +9,9 @@
 // the settings, colours and label font, the language texts, the camera views
 // (which icons also write: scene bounds, the camera move of a jump
 // location), the space modes, the render blocks and "bar" of the scene, and
-// the input state (the free-hand selection outline). Everything is borrowed;
+// the input state (the selection tools and buttons), the hover state (which
+// the updates also write: the hovered marker's group, the icon-hover byte)
+// and the frame's derived values (`IconFrameState`). Everything is borrowed;
 // the host outlives every icon made with it. Main thread only.
 #pragma once
 
@@ -18,6 +20,8 @@ class Icon;
 struct ColorScheme;
 struct FileOperationLists;
 struct DesktopSettings;
+struct HoverState;
+struct IconFrameState;
 struct InteractionState;
 struct LabelFont;
 struct SceneElements;
@@ -26,6 +30,7 @@ struct ViewState;
 
 namespace tz2 {
 class Lang;
+class Renderer;
 class SceneHost;
 class Texture;
 } // namespace tz2
@@ -50,6 +55,8 @@ public:
     // records of the changes since the last layout snapshot.
     virtual FileOperations& getFileOperations() = 0;
     virtual FileOperationLists& getFileOperationRecords() = 0;
+    // The renderer the icons draw their sprites with; null without one.
+    virtual tz2::Renderer* getIconRenderer() = 0;
 
 protected:
     ~IconServices() = default;
@@ -66,4 +73,6 @@ struct IconHost {
     const SpaceState& spaces;
     const SceneElements& scene;
     const InteractionState& input;
+    HoverState& hover;
+    const IconFrameState& frame;
 };

@@ -98,9 +98,10 @@ TEST_F(IconServicesTest, IconsPlacedNearTheOriginOverlapNothingAndTakeTheNextRin
             EXPECT_NEAR(rings, std::round(rings), 1e-3f) << i;
             EXPECT_GE(std::round(rings), 1.0f) << i;
             if (std::round(rings) > 1.0f) ++beyondFirstRing;
-            for (const tz2::PtrOf<Icon>& other : m_Tarvek.items().m_Icons)
-                if (other.get() != icon)
-                    EXPECT_TRUE(icon->getScreenRect().isDisjoint(other->getScreenRect())) << i << " overlaps";
+            for (const tz2::PtrOf<Icon>& other : m_Tarvek.items().m_Icons) {
+                if (other.get() == icon) continue;
+                EXPECT_TRUE(icon->getScreenRect().isDisjoint(other->getScreenRect())) << i << " overlaps";
+            }
         }
         EXPECT_GT(beyondFirstRing, 0) << "forty icons do not fit on the first ring";
         for (Icon* icon : placed) m_Tarvek.forgetIcon(icon, true);
