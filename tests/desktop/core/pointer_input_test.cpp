@@ -881,4 +881,42 @@ TEST(PointerInput, DragFromEmptySpaceOverTwoIconsMarksBoth)
     EXPECT_FALSE(desk.input().m_bRectSelecting);
 }
 
+// The group under carried icons becomes the drop group (the release puts
+// them in): only one with no marked member, while no carried icon is in the
+// back space and no other icon is under the pointer.
+TEST(PointerInput, CarryOverAGroupMakesItTheDropGroup)
+{
+    const struct {
+        const char* name;
+        bool memberMarked, backSpace, otherIconHovered;
+        bool dropGroup;
+    } rows[] = {{"free group", false, false, false, true},
+                {"a member marked", true, false, false, false},
+                {"a back-space icon carried", false, true, false, false},
+                {"another icon under the pointer", false, false, true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        Icon* a = desk.icon(L"a.txt", 100, 100);
+        Icon* c = desk.icon(L"c.txt", 600, 300);
+        Icon* d = desk.icon(L"d.txt", 650, 300);
+        Group* group = desk.group({c, d}, GroupShape::Rectangle);
+        group->setRect(tz2::RectFloat(0.55f, 0.55f, 0.75f, 0.75f));
+        // With Ctrl the press keeps the member's mark.
+        if (row.memberMarked) desk.mark({c});
+        desk.input().m_bCtrlHeld = row.memberMarked;
+        if (row.backSpace) a->setBackSpaceFlag(true);
+        desk.hover(a);
+        desk.press(110, 110);
+        desk.hover(row.otherIconHovered ? d : nullptr);
+        desk.tarvek.pointer = Desk::scene(650, 320); // what the groups read
+        desk.tarvek.moveTo(650, 320);
+        ASSERT_TRUE(desk.input().m_bDraggingMarked);
+        EXPECT_EQ(desk.input().m_pDropGroup, row.dropGroup ? group : nullptr);
+        desk.tarvek.release(650, 320);
+        EXPECT_FALSE(desk.input().m_pDropGroup);
+    }
+}
+
 } // namespace
