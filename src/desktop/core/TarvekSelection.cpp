@@ -236,6 +236,7 @@ void Tarvek::buildSelectionRects()
     SelectionPlates& plates = m_SelectionPlates;
     if (!m_Settings.m_bShowSelRect) {
         plates.m_SelectionRects.clear();
+        plates.forgetGathered();
         plates.hideAll();
         return;
     }
@@ -247,7 +248,7 @@ void Tarvek::buildSelectionRects()
     rules.leftHeldOrDragged = in.m_bLeftDown || in.m_bLeftDragged;
     rules.view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
     rules.fadingOut = m_Settings.m_fSelectionRectFadingOut;
-    plates.m_SelectionRects = computeSelectionRects(m_Items.m_MarkedIcons, rules);
+    plates.gather(m_Items.m_MarkedIcons, rules);
 
     if (tz2::Node* lines = m_Scene.m_pLines.get()) {
         tz2::Texture* white = nullptr;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -70,7 +71,7 @@ std::vector<SelectionRect> computeSelectionRects(const std::vector<Icon*>& marke
 
         bool joined = false;
         for (SelectionRect& candidate : candidates) {
-            if (!similar(candidate.size, size) || !candidate.rect.contains(anchor)) continue;
+            if (!candidate.rect.contains(anchor) || !similar(candidate.size, size)) continue;
             const tz2::RectFloat grown = unite(candidate.rect, frame);
             // A candidate that need not grow does not take the icon.
             if (grown == candidate.rect) continue;
@@ -102,8 +103,8 @@ std::vector<SelectionRect> computeSelectionRects(const std::vector<Icon*>& marke
         if (candidates[q].merged) continue;
         for (size_t r = 0; r < candidates.size(); ++r) {
             SelectionRect& other = candidates[r];
-            if (r == q || other.merged || !similar(candidates[q].size, other.size) ||
-                candidates[q].rect.isDisjoint(other.rect))
+            if (r == q || other.merged || candidates[q].rect.isDisjoint(other.rect) ||
+                !similar(candidates[q].size, other.size))
                 continue;
             other.merged = true;
             candidates[q].rect = unite(candidates[q].rect, other.rect);
@@ -128,8 +129,89 @@ tz2::RectFloat spaceRectToPixels(const tz2::RectFloat& rect, const CameraView& v
                           (rect.right - view.offsetX) * view.zoomX * w, (rect.bottom - view.offsetY) * view.zoomY * h);
 }
 
+namespace {
+
+// Everything `computeSelectionRects` reads, as bits: the rules, then per
+// marked icon its pointer, space, size, frame and group, then the frames of
+// the icons of each wholly marked group.
+class GatherKey {
+public:
+    void add(float value)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        m_Bits.push_back(bits);
+    }
+    void add(bool value) { m_Bits.push_back(value ? 1u : 0u); }
+    void add(const void* pointer)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+        m_Bits.push_back(uint32_t(address));
+        m_Bits.push_back(uint32_t(uint64_t(address) >> 32));
+    }
+    void add(const tz2::RectFloat& rect)
+    {
+        add(rect.left);
+        add(rect.top);
+        add(rect.right);
+        add(rect.bottom);
+    }
+    std::vector<uint32_t>& bits() { return m_Bits; }
+
+private:
+    std::vector<uint32_t> m_Bits;
+};
+
+std::vector<uint32_t> gatherKey(const std::vector<Icon*>& marked, const SelectionPlateRules& rules)
+{
+    GatherKey key;
+    key.bits().reserve(marked.size() * 10 + 16);
+    key.add(rules.screenSpaceMode);
+    key.add(rules.similarDepth);
+    key.add(rules.arrangementArmed);
+    key.add(rules.leftHeldOrDragged);
+    key.add(rules.view.offsetX);
+    key.add(rules.view.offsetY);
+    key.add(rules.view.zoomX);
+    key.add(rules.view.zoomY);
+    key.add(rules.fadingOut);
+    std::vector<const Group*> wholeGroups;
+    for (const Icon* icon : marked) {
+        key.add(static_cast<const void*>(icon));
+        if (!icon) continue;
+        key.add(icon->isInScreenSpace());
+        key.add(icon->getSize());
+        key.add(highlightFrame(*icon));
+        const Group* group = icon->getGroupConst();
+        key.add(static_cast<const void*>(group));
+        const bool whole = group && group->isFullyMarked();
+        key.add(whole);
+        if (whole && std::find(wholeGroups.begin(), wholeGroups.end(), group) == wholeGroups.end())
+            wholeGroups.push_back(group);
+    }
+    std::vector<Icon*> icons;
+    for (const Group* group : wholeGroups) {
+        icons.clear();
+        group->collectIcons(icons);
+        for (const Icon* icon : icons)
+            if (icon) key.add(highlightFrame(*icon));
+    }
+    return std::move(key.bits());
+}
+
+} // namespace
+
 SelectionPlates::SelectionPlates() = default;
 SelectionPlates::~SelectionPlates() = default;
+
+bool SelectionPlates::gather(const std::vector<Icon*>& marked, const SelectionPlateRules& rules)
+{
+    std::vector<uint32_t> key = gatherKey(marked, rules);
+    if (!m_GatheredFrom.empty() && key == m_GatheredFrom) return false;
+    m_SelectionRects = computeSelectionRects(marked, rules);
+    m_GatheredFrom = std::move(key);
+    return true;
+}
 
 bool SelectionPlates::makeObjects(size_t count, tz2::Node& lines, tz2::Texture* plateTexture)
 {

@@ -15,6 +15,7 @@
 #include "fund/object/Ptr.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class Icon;
@@ -54,6 +55,14 @@ struct SelectionPlates {
     SelectionPlates(const SelectionPlates&) = delete;
     SelectionPlates& operator=(const SelectionPlates&) = delete;
 
+    // `m_SelectionRects` from the marked icons; gathered again only when
+    // something they are gathered from changed since the last call (the
+    // marked list, an icon's frame, size, space or group, the rules, the
+    // view), else kept. Answers whether they were gathered.
+    bool gather(const std::vector<Icon*>& marked, const SelectionPlateRules& rules);
+    // The next `gather` gathers whatever changed.
+    void forgetGathered() { m_GatheredFrom.clear(); }
+
     // Frames (colour 180, 180, 180) and plates (`plateTexture`, may be
     // null; the same colour at alpha 60 until the frame colours them) until
     // there are `count` of each, linked under `lines`; answers whether any
@@ -68,4 +77,8 @@ struct SelectionPlates {
     std::vector<SelectionRect> m_SelectionRects;
     std::vector<tz2::PtrOf<tz2::Rect>> m_SelectionFrames;
     std::vector<tz2::PtrOf<tz2::Sprite>> m_SelectionPlateSprites;
+
+private:
+    // What the last gathering read, bit for bit.
+    std::vector<uint32_t> m_GatheredFrom;
 };

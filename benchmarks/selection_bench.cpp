@@ -1,0 +1,127 @@
+// What the marked icons cost per frame and per selection: the rebuild of
+// the plates behind them (`Tarvek::updateSelectionRects`, every frame) and
+// the end of a rectangle selection (`Tarvek::applySelectionRectangle`),
+// with 1,000 and 5,000 marked icons, laid out apart (one plate each, the
+// gathering's worst case) and packed (one plate for all). The rebuild is
+// measured in frames where one icon moved (the plates are gathered again)
+// and in frames where nothing changed (they are kept).
+//
+// Built on the tests' support (a `Tarvek` without the desktop, on the
+// recording renderer), so it runs through the tests' main; ctest never
+// runs it:
+//   scripts/wine-run.sh --build build build/tests-bin/selection_bench.exe [--counts=1000,5000]
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/SelectionPlates.h"
+#include "desktop/interaction/ViewState.h"
+#include "desktop/items/Icon.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+
+double nowMilliseconds()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+std::vector<int> countsFromCommandLine()
+{
+    std::vector<int> counts;
+    const std::wstring line = GetCommandLineW();
+    const size_t at = line.find(L"--counts=");
+    std::wstring list = at == std::wstring::npos ? L"1000,5000" : line.substr(at + 9);
+    list = list.substr(0, list.find(L' '));
+    for (size_t start = 0; start < list.size();) {
+        const size_t comma = list.find(L',', start);
+        counts.push_back(std::stoi(list.substr(start, comma - start)));
+        start = comma == std::wstring::npos ? list.size() : comma + 1;
+    }
+    return counts;
+}
+
+class BenchTarvek : public HeadlessTarvek {
+public:
+    SelectionPlates& plates() { return m_SelectionPlates; }
+};
+
+struct Figures {
+    double rebuildMs = 0.0; // one frame's rebuild after one icon moved, mean
+    double keptMs = 0.0;    // one frame's rebuild with nothing changed, mean
+    double applyMs = 0.0;   // one rectangle selection's end, mean
+    size_t plates = 0;
+};
+
+Figures measure(int count, float spacing)
+{
+    Figures figures;
+    BenchTarvek tarvek;
+    if (!tarvek.setUp()) return figures;
+    tarvek.scene().m_pLines = tz2::makePtr<tz2::Node>();
+    tarvek.settings().m_bShowSelRect = true;
+    tarvek.settings().m_fSelectionRectFadingOut = 1.0e6f;
+    const int columns = int(std::ceil(std::sqrt(double(count))));
+    std::vector<Icon*> marked;
+    for (int i = 0; i < count; ++i) {
+        Icon* icon = tarvek.makeIcon(L"C:/desk/a.txt", IconKind::File);
+        icon->setSize(0.01f);
+        icon->setCurrentSize(0.01f);
+        icon->jumpToCentre(tz2::Vector2Float(float(i % columns) * spacing, float(i / columns) * spacing));
+        icon->setMarked(true);
+        marked.push_back(icon);
+    }
+    tarvek.items().m_MarkedIcons = marked;
+    tarvek.views().m_DesktopView = CameraView{0.0f, 0.0f, 1.0f / (float(columns) * spacing), 1.0f};
+
+    tarvek.updateSelectionRects(); // makes the frames and plates once
+    constexpr int kFrames = 10;
+    const tz2::Vector2Float home = marked.front()->getCentre();
+    double start = nowMilliseconds();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        marked.front()->jumpToCentre(home + tz2::Vector2Float(frame % 2 ? 0.0f : 1.0e-4f, 0.0f));
+        tarvek.updateSelectionRects();
+    }
+    figures.rebuildMs = (nowMilliseconds() - start) / kFrames;
+    start = nowMilliseconds();
+    for (int frame = 0; frame < kFrames; ++frame) tarvek.updateSelectionRects();
+    figures.keptMs = (nowMilliseconds() - start) / kFrames;
+    figures.plates = tarvek.plates().m_SelectionRects.size();
+
+    // Toggling the whole field twice leaves the marks as they were.
+    InteractionState& in = tarvek.input();
+    in.m_SelectionRect = tz2::RectFloat(-1.0f, -1.0f, float(columns) * spacing + 1.0f, float(columns) * spacing + 1.0f);
+    constexpr int kSelections = 10;
+    start = nowMilliseconds();
+    for (int selection = 0; selection < kSelections; ++selection) {
+        tarvek.applySelectionRectangle();
+        tarvek.collectMarkedIcons();
+    }
+    figures.applyMs = (nowMilliseconds() - start) / kSelections;
+    return figures;
+}
+
+TEST(SelectionBench, PlateRebuildAndRectangleSelection)
+{
+    for (const int count : countsFromCommandLine()) {
+        for (const auto& layout : {std::make_pair("apart", 0.2f), std::make_pair("packed", 0.004f)}) {
+            const Figures figures = measure(count, layout.second);
+            std::printf("%5d marked, %-6s: %5zu plates, per frame %8.3f ms after a move, %6.3f ms unchanged; "
+                        "rectangle selection %6.3f ms\n",
+                        count, layout.first, figures.plates, figures.rebuildMs, figures.keptMs, figures.applyMs);
+        }
+    }
+}
+
+} // namespace
