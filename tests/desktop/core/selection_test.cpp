@@ -403,6 +403,41 @@ TEST_F(SelectionTest, TheLineStepsFromTheAnchorToThePointer)
     }
 }
 
+// The arrangements end in the order line, grid, stroke, one per call.
+TEST_F(SelectionTest, CancelGroupDrawingEndsOneArrangement)
+{
+    InteractionState& in = input();
+    EXPECT_FALSE(m_Tarvek.cancelGroupDrawing(false)) << "none runs";
+    in.m_bLineArrange = in.m_bGridAnchorSet = in.m_bStrokeArrange = true;
+    Icon* icon = iconAt(V(0.5f, 0.5f), 0.05f);
+    mark({icon});
+    EXPECT_TRUE(m_Tarvek.cancelGroupDrawing(false));
+    EXPECT_FALSE(in.m_bLineArrange);
+    EXPECT_TRUE(in.m_bGridAnchorSet);
+    EXPECT_TRUE(icon->isMarked());
+    EXPECT_TRUE(m_Tarvek.cancelGroupDrawing(true));
+    EXPECT_FALSE(in.m_bGridAnchorSet);
+    EXPECT_TRUE(in.m_bStrokeArrange);
+    EXPECT_FALSE(icon->isMarked()) << "unmarked with the flag";
+    EXPECT_TRUE(m_Tarvek.items().m_MarkedIcons.empty());
+}
+
+// Sorting the marked icons needs a key; then the arrangement's order is
+// the keys' (names here).
+TEST_F(SelectionTest, SortMarkedIconsFollowsTheCurrentKeys)
+{
+    Icon* c = iconAt(V(0.1f, 0.1f), 0.05f, false, L"C:/desk/c.txt");
+    Icon* a = iconAt(V(0.2f, 0.1f), 0.05f, false, L"C:/desk/a.txt");
+    Icon* b = iconAt(V(0.3f, 0.1f), 0.05f, false, L"C:/desk/b.txt");
+    mark({c, a, b});
+    m_Tarvek.sortMarkedIcons();
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{c, a, b})) << "no key: as marked";
+    m_Tarvek.sortOptions().name = true;
+    input().m_iArrangeSortMode = 1;
+    m_Tarvek.sortMarkedIcons();
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{a, b, c}));
+}
+
 // ---- Renaming --------------------------------------------------------------------------
 
 class RenameTest : public SelectionTest {
