@@ -3,6 +3,7 @@
 
 #include "desktop/core/IconPick.h"
 #include "desktop/interaction/LineArrangement.h"
+#include "desktop/interaction/SpaceMoves.h"
 #include "desktop/interaction/StrokeArrangement.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -121,7 +122,9 @@ void Tarvek::resizeMarkedLike(Icon* reference)
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     const float size = reference->getSize();
     const bool screenSpace = reference->isInScreenSpace();
-    for (Icon* icon : marked) icon->setScreenSpace(screenSpace);
+    // Their groups come along, so that a group's frame stays in its icons'
+    // space.
+    putInScreenSpace(marked, screenSpace);
     const tz2::Vector2Float centre = toSpace(screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView,
                                              tz2::Vector2Float(getNormalizedX(), getNormalizedY()));
     for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);

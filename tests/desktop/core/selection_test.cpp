@@ -326,6 +326,40 @@ TEST_F(SelectionTest, ResizeMarkedLikeNearestTakesTheIconUnderThePointer)
     EXPECT_FLOAT_EQ(marked->getSize(), 0.02f);
 }
 
+// Like another icon: its size and space, positions spread about the
+// pointer by the factor against the anchor, a wholly marked group's
+// rectangle scaled with them once.
+TEST_F(SelectionTest, ResizeMarkedLikeScalesAboutThePointerWithTheGroups)
+{
+    std::vector<Icon*> members = {iconAt(V(0.3f, 0.3f), 0.05f), iconAt(V(0.4f, 0.3f), 0.05f)};
+    for (Icon* member : members) member->setMarked(true);
+    Group* rectangle = m_Tarvek.makeGroup();
+    rectangle->create(members, GroupShape::Rectangle, true);
+    rectangle->setRect(tz2::RectFloat(0.2f, 0.2f, 0.5f, 0.4f));
+    m_Tarvek.collectMarkedIcons();
+    Icon* model = iconAt(V(0.8f, 0.8f), 0.1f, true); // screen-space icon of twice the size
+    input().m_pAnchorIcon = members[0];
+    m_Tarvek.setPosition(500, 250);
+    const V pointer(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY()); // the screen-space view is 1:1
+    std::vector<V> before;
+    for (Icon* icon : m_Tarvek.items().m_MarkedIcons) {
+        icon->setScreenSpace(true); // where the resize puts them, so that positions compare
+        before.push_back(icon->getPosition());
+    }
+    m_Tarvek.resizeMarkedLike(model);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Icon* icon = m_Tarvek.items().m_MarkedIcons[i];
+        EXPECT_TRUE(icon->isInScreenSpace());
+        EXPECT_FLOAT_EQ(icon->getSize(), 0.1f);
+        EXPECT_TRUE(isNear(icon->getPosition(), pointer + (before[i] - pointer) * 2.0f)) << i;
+    }
+    EXPECT_TRUE(rectangle->isInScreenSpace()) << "the group comes along";
+    const tz2::RectFloat& rect = rectangle->getRect();
+    EXPECT_NEAR(rect.left, pointer.x + (0.2f - pointer.x) * 2.0f, 1e-5f) << "scaled once";
+    EXPECT_NEAR(rect.bottom, pointer.y + (0.4f - pointer.y) * 2.0f, 1e-5f);
+    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+}
+
 // ---- Line and stroke --------------------------------------------------------------------
 
 TEST_F(SelectionTest, TheStrokePlacesTheMarkedIconsAtEqualDistances)
