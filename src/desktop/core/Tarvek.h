@@ -45,6 +45,7 @@
 #include "desktop/core/SceneElements.h"
 #include "desktop/core/ShellLink.h"
 #include "desktop/core/TrayIcon.h"
+#include "desktop/core/WindowsKeyRelay.h"
 #include "desktop/core/WorkerThreads.h"
 #include "desktop/interaction/CameraViews.h"
 #include "desktop/interaction/DialogWindow.h"
@@ -53,6 +54,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/KeyTable.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/SpaceState.h"
@@ -267,7 +269,8 @@ public:
     void onTaskbarCreated() override;
 
     // ---- Input handlers, bound in the event channel "normal" (TarvekInput.cpp,
-    // the pointer's move TarvekMouse.cpp)
+    // the pointer's move TarvekMouse.cpp, the middle and right buttons, the
+    // wheel and the X buttons TarvekButtons.cpp, the keys TarvekKeys.cpp)
     // They change state only (`m_Input`, interaction/InteractionState.h) and
     // keep the loop running where something must animate; the next frame
     // draws. The left press decides what the drag and release do (menus,
@@ -290,6 +293,16 @@ public:
     void onXButtonDown(int eventId, tz2::events::Event* event);
     void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
     void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
+    // Every bound handler counts in `m_Nesting`: reached inside another's
+    // modal loop it only lets go of held flags and latches. Handlers that
+    // run another button's steps (the keys M and Z, the top bar's move and
+    // zoom buttons) call the inner steps below, not the bound entry.
+    // The key table is interaction/KeyTable.h; a key acts once per press (its
+    // latch), Ctrl, Shift and S follow every key event first, and with the
+    // yes/no question up only Escape, Enter, M and Z act.
+    // The Escape and Enter chains: ordered rungs, the first that applies acts.
+    void onEscape();
+    void onEnter();
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
     void addIcon(Icon* icon);
@@ -541,6 +554,10 @@ public:
     void showThemeMenu();
     // Some popup menu is opening or open.
     bool isAnyPopupMenuOpen() const;
+    // A middle or right press closes one level of each family of menus and
+    // records what it closed, so that its release neither clicks nor opens
+    // the menu again (TarvekButtons.cpp).
+    void closePopupMenus();
 
     // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
     // The bar's slide, layout and colours (interaction/TopBarMotion.h,
@@ -612,6 +629,7 @@ public:
     // gesture runs.
     void trackSortingCircleMenu();
     void trackDeleteGesture();
+    void hideSortingCircleMenu();
 
     // ---- Colour commands (TarvekColors.cpp) ------------------------------
     // The colour dialog for one slot; the named commands forward to it.
@@ -823,6 +841,11 @@ public:
     void setFileOperations(FileOperations* operations);
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
+    // What the key and button handlers ask of other concerns, by name
+    // (TarvekKeys.cpp); a test's hook receives the commands instead.
+    void runInputCommand(InputCommand command);
+    void setInputCommandHook(std::function<void(InputCommand)> hook) { m_InputCommandHook = std::move(hook); }
+    WindowsKeyRelay& windowsKeyRelay() { return m_WindowsKeyRelay; }
 
 protected:
     // ---- What the icons ask of the application (TarvekIcons.cpp) ---------
@@ -877,7 +900,31 @@ protected:
     // refilled.
     tz2::PtrOf<tz2::Line> makePooledLine();
 
-    // ---- Input handlers, inside (TarvekInput.cpp, TarvekMouse.cpp) -------
+    // ---- Input handlers, inside (TarvekInput.cpp, TarvekMouse.cpp, TarvekButtons.cpp, TarvekKeys.cpp)
+    // The steps of the middle and right press and release, the wheel and the
+    // keys, without the nesting count of the bound entry points.
+    void pressMiddleButton();
+    void releaseMiddleButton();
+    void pressRightButton();
+    void releaseRightButton();
+    void turnWheel(int step);
+    void pressKey(int key);
+    void releaseKey(int key);
+    // The middle release's camera move into (out of) the zoom rectangle; none
+    // while a move runs or for a rectangle under 25 pixels wide.
+    void zoomIntoRectangle(bool into);
+    // G, D, F: the line, grid or stroke arrangement of the marked icons.
+    void startArrangementByKey(int key);
+    void showKeyMessage(const KeyRow& row);
+    // One of the popup menus the handlers test is open (the move, copy or
+    // link menu is none of them); a gesture overlay is up (the selection or
+    // group-shape menu, the sorting circle, the delete gesture; not the
+    // yes/no question).
+    bool isPopupMenuOpenForInput() const;
+    bool isGestureOverlayUp() const;
+    // The first marked icon that is no group marker (else the first) when
+    // the pointer lies in a visible selection plate; null otherwise.
+    Icon* selectionPlateUnderPointer() const;
     // The pointer: normalized, in renderer pixels, in scene units of the
     // active space.
     tz2::Vector2Float pointerNormalized() const;
@@ -977,6 +1024,8 @@ protected:
     // The input handlers and the frame update that are running; one reached
     // inside another's modal loop only lets go of held flags and latches.
     HandlerNesting m_Nesting;
+    std::function<void(InputCommand)> m_InputCommandHook;
+    WindowsKeyRelay m_WindowsKeyRelay;
     ViewState m_Views;
     IconLists m_Items;
     // Handed to every icon: the member groups above and this application.

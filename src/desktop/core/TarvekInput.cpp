@@ -36,7 +36,7 @@ tz2::Vector2Float Tarvek::pointerInScene() const
     return screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointerNormalized());
 }
 
-void Tarvek::onLeftButtonDown(int eventId, tz2::events::Event* event)
+void Tarvek::onLeftButtonDown(int, tz2::events::Event*)
 {
     // Inside another entry point's modal loop a press changes nothing.
     const HandlerNesting::Entry entry(m_Nesting);
@@ -90,11 +90,11 @@ void Tarvek::onLeftButtonDown(int eventId, tz2::events::Event* event)
     // The move button turns the left button into the right one, the zoom
     // button into the middle one.
     if (in.m_bMoveButtonAtPress) {
-        onRightButtonDown(eventId, event);
+        pressRightButton();
         return;
     }
     if (in.m_bZoomButtonAtPress) {
-        onMiddleButtonDown(eventId, event);
+        pressMiddleButton();
         return;
     }
 

@@ -9,6 +9,5 @@
 void Tarvek::trackSortingCircleMenu() {}
 void Tarvek::trackDeleteGesture() {}
 
-// The middle and right buttons (TarvekInput.cpp).
-void Tarvek::onRightButtonDown(int, tz2::events::Event*) {}
-void Tarvek::onMiddleButtonDown(int, tz2::events::Event*) {}
+// Nothing shows the sorting circle yet (TarvekGestures.cpp).
+void Tarvek::hideSortingCircleMenu() { m_Gestures.m_bSortingCircleShown = false; }

@@ -38,6 +38,10 @@ struct InteractionState {
     // A gesture menu or the question was closed by the current press (read by
     // the middle and right releases).
     bool m_bGestureClosedByPress = false;
+    // The press closed the icon (screen) properties menu: its release does
+    // not open it again (`Tarvek::closePopupMenus`).
+    bool m_bIconPropsJustClosed = false;
+    bool m_bScreenPropsJustClosed = false;
     // The renderer pixel of the last pointer move handled.
     MotionFilter m_MoveFilter;
 

@@ -1,0 +1,529 @@
+// Tarvek's middle and right buttons, the wheel, the X buttons and the middle double click; closing the popup menus on a press.
+#include "desktop/core/Tarvek.h"
+
+#include "app/events/InputEvents.h"
+#include "desktop/interaction/CameraMoves.h"
+#include "desktop/interaction/CameraViews.h"
+#include "desktop/interaction/DragGeometry.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "scene/graphic/Rect.h"
+
+#include <algorithm>
+
+namespace {
+
+using Id = PopupMenus::Id;
+
+// A zoom rectangle narrower than this at the release (renderer pixels)
+// gives no move: the pointer came back to where the rectangle began.
+constexpr int kMinimumZoomRectPixels = 25;
+
+} // namespace
+
+bool Tarvek::isPopupMenuOpenForInput() const
+{
+    for (Id id : PopupMenus::PressOrder)
+        if (m_Menus[id].isOpen()) return true;
+    return false;
+}
+
+bool Tarvek::isGestureOverlayUp() const
+{
+    const GestureState& g = m_Gestures;
+    return g.m_SelectionGestureMenu.isOpen() || g.m_SelectGroupGestureMenu.isOpen() || g.m_bSortingCircleShown ||
+           g.m_bDeleteGestureActive;
+}
+
+Icon* Tarvek::selectionPlateUnderPointer() const
+{
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (marked.empty()) return nullptr;
+    const tz2::Vector2Int pixel = pointerPixel();
+    for (const tz2::PtrOf<tz2::Rect>& frame : m_SelectionPlates.m_SelectionFrames) {
+        if (!frame || !frame->isVisible()) break;
+        const tz2::RectFloat& rect = frame->getRect();
+        if (float(pixel.x) < rect.left || float(pixel.x) > rect.right || float(pixel.y) < rect.top ||
+            float(pixel.y) > rect.bottom)
+            continue;
+        const auto plain =
+            std::find_if(marked.begin(), marked.end(), [](const Icon* icon) { return !icon->isGroupMarker(); });
+        return plain != marked.end() ? *plain : marked.front();
+    }
+    return nullptr;
+}
+
+void Tarvek::closePopupMenus()
+{
+    InteractionState& in = m_Input;
+    in.m_bIconPropsJustClosed = false;
+    bool firstLevel = false;
+    if (m_Menus[Id::ChangeColor].isOpen()) {
+        m_Menus[Id::ChangeColor].close();
+        in.m_bMiddleDragged = in.m_bRightDragged = in.m_bIconPropsJustClosed = true;
+        firstLevel = true;
+    }
+    bool settingsClosed = false;
+    if (!firstLevel) {
+        for (Id id : {Id::Language, Id::Theme, Id::Options, Id::Add}) {
+            if (!m_Menus[id].isOpen()) continue;
+            m_Menus[id].close();
+            in.m_bMiddleDragged = true;
+            if (id == Id::Options) in.m_bIconPropsJustClosed = true;
+            settingsClosed = true;
+            break;
+        }
+    }
+    if (!firstLevel && !settingsClosed && m_Menus[Id::ScreenProps].isOpen()) {
+        m_Menus[Id::ScreenProps].close();
+        in.m_bScreenPropsJustClosed = in.m_bIconPropsJustClosed = in.m_bMiddleDragged = true;
+    } else {
+        in.m_bScreenPropsJustClosed = false;
+    }
+    bool iconFamilyClosed = false;
+    if (!firstLevel) {
+        for (Id id : {Id::Size, Id::Arrange, Id::MoveCopyPaste, Id::SortingGroup, Id::OpenWith}) {
+            if (!m_Menus[id].isOpen()) continue;
+            m_Menus[id].close();
+            in.m_bRightDragged = in.m_bScreenPropsJustClosed = in.m_bMiddleDragged = true;
+            iconFamilyClosed = true;
+            break;
+        }
+    }
+    if (!firstLevel && !iconFamilyClosed && m_Menus[Id::IconProps].isOpen()) {
+        m_Menus[Id::IconProps].close();
+        in.m_bIconPropsJustClosed = in.m_bScreenPropsJustClosed = in.m_bRightDragged = in.m_bMiddleDragged = true;
+    }
+}
+
+// ---- Middle button -------------------------------------------------------
+
+void Tarvek::onMiddleButtonDown(int, tz2::events::Event*)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
+    pressMiddleButton();
+}
+
+void Tarvek::pressMiddleButton()
+{
+    InteractionState& in = m_Input;
+    hideCentredMessage();
+    setActive(true);
+    in.m_bShortcutAssignArmed = false;
+    in.m_bGestureClosedByPress = false;
+    if (m_Gestures.m_bDeleteGestureActive) return;
+    if (!in.m_bZoomButtonAtPress && isZoomButtonOn()) releaseZoomButton();
+    if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Dialogs.m_bSearchDialogOpen)
+        in.m_bSwallowRelease = true;
+    closeDialogsOnScenePress();
+    if (!in.m_bMiddleDown) {
+        in.m_MiddlePressPixel = pointerPixel();
+        in.m_fLastMiddleY = getNormalizedY();
+        in.m_bMiddleDown = true;
+        in.m_bMiddleDragged = false;
+    }
+    closePopupMenus();
+
+    // Closing the selection or group-shape menu or the question makes the
+    // press no click; the navigation menu's close does not.
+    GestureState& g = m_Gestures;
+    if (g.m_SelectionGestureMenu.isOpen()) {
+        closeSelectionGestureMenu();
+        in.m_bMiddleDragged = true;
+    }
+    if (g.m_NavigationGestureMenu.isOpen()) closeNavigationGestureMenu();
+    if (g.m_SelectGroupGestureMenu.isOpen()) {
+        closeSelectGroupGestureMenu();
+        in.m_bMiddleDragged = true;
+    }
+    if (g.m_YesNoQuestion.isShown()) {
+        closeYesNoQuestion();
+        in.m_bMiddleDragged = true;
+    }
+
+    const tz2::Vector2Float pointer = pointerNormalized();
+    if (!in.m_bMiddleMode) {
+        in.m_fLastMiddleY = pointer.y;
+        in.m_ZoomAnchor = pointer;
+        if (in.m_iMiddleModeKind != 1) {
+            in.m_ZoomRect[0] = in.m_ZoomRect[2] = pointer.x;
+            in.m_ZoomRect[1] = in.m_ZoomRect[3] = pointer.y;
+        }
+    }
+
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (hovered) {
+        in.m_PressPoint = pointer;
+        if (hovered->isMarked()) {
+            in.m_bDraggingMarked = true;
+            collectMarkedIcons();
+            sortMarkedIcons();
+            in.m_pAnchorIcon = hovered;
+        }
+        return;
+    }
+    const float band = m_Spaces.m_fEdgeBand;
+    if (isAtLeftEdge(pointer.x, band) || isAtRightEdge(pointer.x, band)) return;
+    if (Icon* first = selectionPlateUnderPointer()) {
+        in.m_bDraggingMarked = true;
+        in.m_pAnchorIcon = first;
+        m_Hover.m_pHoveredIcon = first;
+        in.m_PressPoint = pointer;
+    }
+}
+
+void Tarvek::onMiddleButtonUp(int, tz2::events::Event*)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) {
+        releaseHeldButton(m_Input, MouseButton::Middle);
+        return;
+    }
+    releaseMiddleButton();
+}
+
+void Tarvek::releaseMiddleButton()
+{
+    InteractionState& in = m_Input;
+    releaseHeldButton(in, MouseButton::Middle);
+    const bool navigationWasOpen = m_Gestures.m_NavigationGestureMenu.isOpen();
+    if (m_Gestures.m_bSortingCircleShown) {
+        hideSortingCircleMenu();
+        return;
+    }
+    if (m_Gestures.m_bDeleteGestureActive) return;
+
+    in.m_bPointerWarped = false;
+    const bool putPointerBack = in.m_bMiddleMode || in.m_bDraggingMarked;
+    in.m_bMiddleZoomActive = false;
+    in.m_bResumeMiddleScale = false;
+
+    if (in.m_bMiddleMode) {
+        const int kind = in.m_iMiddleModeKind;
+        in.m_bMiddleMode = false;
+        if (kind == 0 || kind == 2) zoomIntoRectangle(kind == 0);
+    }
+
+    if (!in.m_bMiddleDragged && isZoomButtonOn()) {
+        releaseZoomButton();
+        in.m_bSwallowRelease = true;
+    }
+
+    const bool selecting = in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting;
+    if (!in.m_bMiddleDragged && !navigationWasOpen && !in.m_bGestureClosedByPress && !selecting &&
+        !in.m_bSwallowRelease) {
+        const float x = getNormalizedX();
+        const float band = m_Spaces.m_fEdgeBand;
+        Icon* nearest = m_Hover.m_pNearestIcon;
+        if (!nearest && !isAtLeftEdge(x, band) && !isAtRightEdge(x, band)) {
+            runInputCommand(InputCommand::CancelGroupDrawing);
+            runInputCommand(InputCommand::ShowNavigationGestureMenu);
+        } else if (Icon* focus = nearest ? nearest : m_Hover.m_pHoveredIcon) {
+            m_Views.m_fFocalDepth = focus->getSize();
+        }
+    }
+
+    if (!in.m_bLeftDown) {
+        in.m_bDraggingMarked = false;
+        in.m_pAnchorIcon = nullptr;
+        in.m_bSwallowRelease = false;
+    }
+    if (putPointerBack) {
+        int width = 0, height = 0;
+        if (getRendererSize(width, height)) {
+            const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, width, height);
+            in.m_fLastMiddleY = press.y;
+            in.m_LastPanPoint = press;
+        }
+        setRendererPosition(in.m_MiddlePressPixel.x, in.m_MiddlePressPixel.y);
+    }
+    in.m_bMiddleDragged = false;
+}
+
+void Tarvek::zoomIntoRectangle(bool into)
+{
+    const InteractionState& in = m_Input;
+    if (m_Views.m_CameraMove.moving) return;
+    const float w = in.m_ZoomRect[2] - in.m_ZoomRect[0];
+    int width = 0, height = 0;
+    if (!getRendererSize(width, height) || w * float(width) < float(kMinimumZoomRectPixels)) return;
+    const CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    const tz2::Vector2Float corner(in.m_ZoomRect[0] / view.zoomX, in.m_ZoomRect[1] / view.zoomY);
+    const tz2::Vector2Float offset(view.offsetX, view.offsetY);
+    CameraMove& move = m_Views.m_CameraMove;
+    if (into)
+        aimCameraMove(move, offset + corner, view.zoomX / w, view.zoomY / w);
+    else
+        aimCameraMove(move, offset - corner * (1.0f / w), view.zoomX * w, view.zoomY * w);
+    move.moveOfSpace = false;
+    startCameraMove(move, view);
+    m_bAnimating = true;
+    setKeepRunning(true);
+}
+
+void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
+    const InteractionState& in = m_Input;
+    const bool carriedByLeft = in.m_bLeftDown && !in.m_bMiddleMode && in.m_bDraggingMarked;
+    if (carriedByLeft && (in.m_pAnchorIcon || m_Hover.m_pHoveredGroup))
+        runInputCommand(InputCommand::ResizeMarkedLikeNearest);
+    else
+        zoomToIconAt(pointerNormalized(), true, true, false);
+    closeNavigationGestureMenuIfOpen();
+}
+
+void Tarvek::onXButtonDown(int, tz2::events::Event* event)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested() || !event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return;
+    const int button = static_cast<tz2::input::MouseEvent*>(event)->getXButton();
+    if (button == 1) runInputCommand(InputCommand::StepCameraPathBack);
+    if (button == 2) runInputCommand(InputCommand::StepCameraPathForward);
+}
+
+// ---- Right button --------------------------------------------------------
+
+void Tarvek::onRightButtonDown(int, tz2::events::Event*)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
+    pressRightButton();
+}
+
+void Tarvek::pressRightButton()
+{
+    InteractionState& in = m_Input;
+    hideCentredMessage();
+    setActive(true);
+    in.m_bGestureClosedByPress = false;
+    in.m_bShortcutAssignArmed = false;
+    closePopupMenus();
+    if (m_Gestures.m_bDeleteGestureActive) return;
+    in.m_bRightDragged = false;
+
+    GestureState& g = m_Gestures;
+    const auto close = [&in](auto&& closeIt) {
+        closeIt();
+        in.m_bGestureClosedByPress = true;
+    };
+    if (g.m_SelectionGestureMenu.isOpen()) close([this] { closeSelectionGestureMenu(); });
+    if (g.m_NavigationGestureMenu.isOpen()) close([this] { closeNavigationGestureMenu(); });
+    if (g.m_SelectGroupGestureMenu.isOpen()) close([this] { closeSelectGroupGestureMenu(); });
+    if (g.m_YesNoQuestion.isShown()) close([this] { closeYesNoQuestion(); });
+    if (in.m_bMiddleMode) in.m_bRightDragged = true;
+    if (!in.m_bMoveButtonAtPress && isMoveButtonOn()) {
+        in.m_bRightDragged = true;
+        releaseMoveButton();
+    }
+    if (!in.m_bZoomButtonAtPress && isZoomButtonOn()) {
+        in.m_bRightDragged = true;
+        releaseZoomButton();
+    }
+    if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Dialogs.m_bSearchDialogOpen)
+        in.m_bSwallowRelease = true;
+    closeDialogsOnScenePress();
+
+    const auto suspendMiddle = [this, &in] {
+        in.m_bPointerWarped = false;
+        in.m_bMiddleDown = false;
+        in.m_bMiddleMode = false;
+        setRendererPosition(in.m_MiddlePressPixel.x, in.m_MiddlePressPixel.y);
+        int width = 0, height = 0;
+        if (getRendererSize(width, height)) {
+            const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, width, height);
+            in.m_fLastMiddleY = press.y;
+            in.m_LastPanPoint = press;
+        }
+    };
+    if (in.m_iMiddleModeKind == 1 && in.m_bMiddleDown && in.m_bMiddleMode) {
+        in.m_bMiddleZoomActive = true;
+        suspendMiddle();
+    } else {
+        in.m_LastPanPoint = pointerNormalized();
+    }
+    if (in.m_bDraggingMarked && in.m_bMiddleDown && !in.m_bMiddleMode) {
+        in.m_bResumeMiddleScale = true;
+        suspendMiddle();
+    }
+    in.m_bRightDown = true;
+    in.m_bPanning = true;
+    in.m_bMiddleDown = false;
+    in.m_bMiddleMode = false;
+}
+
+void Tarvek::onRightButtonUp(int, tz2::events::Event*)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) {
+        releaseHeldButton(m_Input, MouseButton::Right);
+        return;
+    }
+    releaseRightButton();
+}
+
+void Tarvek::releaseRightButton()
+{
+    InteractionState& in = m_Input;
+    releaseHeldButton(in, MouseButton::Right);
+    if (m_Gestures.m_bSortingCircleShown) {
+        hideSortingCircleMenu();
+        return;
+    }
+    if (m_Gestures.m_bDeleteGestureActive) return;
+    if (!in.m_bRightDragged && isMoveButtonOn()) {
+        releaseMoveButton();
+        in.m_bSwallowRelease = true;
+    }
+    const tz2::Vector2Float pointer = pointerNormalized();
+    if (in.m_bMiddleZoomActive) {
+        in.m_bMiddleDown = true;
+        in.m_iMiddleModeKind = 1;
+        in.m_ZoomAnchor = pointer;
+        in.m_fLastMiddleY = pointer.y;
+        in.m_bMiddleMode = true;
+        in.m_bPointerWarped = true;
+    }
+    if (in.m_bResumeMiddleScale) {
+        in.m_bMiddleDown = true;
+        in.m_bPointerWarped = true;
+        in.m_MiddlePressPixel = pointerPixel();
+        in.m_fLastMiddleY = pointer.y;
+    }
+
+    // A click opens a context menu; a pan, a wheel step, a press that
+    // closed a menu, gesture or dialog, or a consumed press opens none.
+    const bool click = !in.m_bRightDragged && !in.m_bGestureClosedByPress && !in.m_bSwallowRelease;
+    const float band = m_Spaces.m_fEdgeBand;
+    const bool atEdge = isAtLeftEdge(pointer.x, band) || isAtRightEdge(pointer.x, band);
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    bool plateMenu = false;
+    if (click && !hovered && !in.m_bIconPropsJustClosed && !in.m_bLeftDown && !atEdge) {
+        // On a selection plate: the menu of the marked icons. The icons are
+        // not carried: no button holds them.
+        if (Icon* first = selectionPlateUnderPointer()) {
+            m_Hover.m_pHoveredIcon = first;
+            m_pMenuIcon = first;
+            runInputCommand(InputCommand::ShowIconPropsMenu);
+            plateMenu = true;
+        }
+    }
+    if (!plateMenu && click && !in.m_bMoveButtonAtPress && !in.m_bIconPropsJustClosed && !in.m_bLeftDown) {
+        if (hovered && !atEdge && !isTopBarElement(hovered)) {
+            if (!hovered->isMarked()) {
+                for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->setMarked(false);
+                m_Items.m_MarkedIcons.clear();
+                hovered->setMarked(true);
+                m_Items.m_MarkedIcons.push_back(hovered);
+            }
+            m_pMenuIcon = hovered;
+            runInputCommand(InputCommand::CancelGroupDrawing);
+            runInputCommand(InputCommand::ShowIconPropsMenu);
+        } else if (!hovered && !in.m_bScreenPropsJustClosed) {
+            runInputCommand(InputCommand::CancelGroupDrawing);
+            runInputCommand(InputCommand::ShowScreenPropsMenu);
+        }
+    }
+    in.m_PressPoint = pointer;
+    in.m_bRightDragged = false;
+    in.m_bGestureClosedByPress = false;
+    if (!in.m_bLeftDown) in.m_bSwallowRelease = false;
+}
+
+// ---- Wheel ---------------------------------------------------------------
+
+void Tarvek::onMouseWheel(int, tz2::events::Event* event)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested() || !event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return;
+    turnWheel(static_cast<tz2::input::MouseEvent*>(event)->getWheelStep());
+}
+
+void Tarvek::turnWheel(int step)
+{
+    InteractionState& in = m_Input;
+    if (step == 0) return;
+    if (isPopupMenuOpenForInput() || in.m_bMiddleMode || isGestureOverlayUp()) return;
+    restartCameraPathStillTimer();
+    in.m_bRightDragged = true;
+
+    const bool forward = step > 0;
+    const float shrink = forward ? 0.8f : 1.2f;
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    Icon* anchor = in.m_pAnchorIcon;
+    const auto focusOnAnchor = [this, anchor](bool desktopIconOnly) {
+        if (!anchor) return;
+        if (desktopIconOnly ? (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)
+                            : !m_Spaces.m_bScreenSpaceMode)
+            m_Views.m_fFocalDepth = anchor->getSize();
+    };
+    const bool carried = in.m_bDraggingMarked && !in.m_bRightDown;
+    if (carried && in.m_bLineArrange && in.m_bLineAnchorSet) {
+        for (Icon* icon : marked) {
+            icon->setSize(icon->getSize() * shrink);
+            icon->setCurrentSize(icon->getSize());
+        }
+        focusOnAnchor(false);
+        arrangeMarkedOnLine();
+        markLayoutChanged();
+        return;
+    }
+    if (carried && in.m_bGridArrange && in.m_bGridAnchorSet) {
+        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
+        focusOnAnchor(false);
+        arrangeMarkedInRect();
+        markLayoutChanged();
+        return;
+    }
+    if (carried && in.m_bStrokeArrange && in.m_bStrokeAnchorSet) {
+        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
+        focusOnAnchor(true);
+        arrangeAlongStroke();
+        markLayoutChanged();
+        return;
+    }
+    if (carried && !in.m_bGridArrange && !in.m_bStrokeArrange) {
+        // About the pointer: the icon under it stays under it.
+        const tz2::Vector2Float pointer = pointerNormalized();
+        const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, pointer);
+        const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, pointer);
+        for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
+        for (Icon* icon : marked) {
+            const float size = icon->getSize() * shrink;
+            icon->setSize(size);
+            icon->setCurrentSize(size);
+            const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
+            icon->jumpToPosition(centre + (icon->getPosition() - centre) * shrink);
+            Group* group = icon->getGroup();
+            if (group && !group->wasScaledThisFrame()) {
+                if (group->isFullyMarked())
+                    group->scaleAbout(centre, shrink);
+                else
+                    group->setScaledThisFrame(true);
+            }
+        }
+        focusOnAnchor(true);
+        markLayoutChanged();
+        return;
+    }
+    if (in.m_bBrushSizing) {
+        in.m_fBrushRadius *= forward ? 1.2f : 0.8f;
+        return;
+    }
+
+    // The view zooms at the pointer: the scene point under it stays.
+    const tz2::Vector2Float pointer = pointerNormalized();
+    in.m_LastPanPoint = pointer;
+    CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    const float minimum = minimumViewZoom();
+    const float factor = forward ? 1.1f : 0.9f;
+    const float zoomX = forward ? view.zoomX * factor : std::max(view.zoomX * factor, minimum);
+    const float zoomY = forward ? view.zoomY * factor : std::max(view.zoomY * factor, minimum);
+    view.offsetX -= pointer.x * (1.0f / zoomX - 1.0f / view.zoomX);
+    view.offsetY -= pointer.y * (1.0f / zoomY - 1.0f / view.zoomY);
+    view.zoomX = zoomX;
+    view.zoomY = zoomY;
+    setKeepRunning(true);
+}
