@@ -11,3 +11,10 @@ void Tarvek::trackDeleteGesture() {}
 
 // Nothing shows the sorting circle yet (TarvekGestures.cpp).
 void Tarvek::hideSortingCircleMenu() { m_Gestures.m_bSortingCircleShown = false; }
+
+// File commands (TarvekFileCommands.cpp): nothing may be deleted or opened.
+bool Tarvek::canDeleteMarked() { return false; }
+void Tarvek::openMarkedFiles(bool) {}
+
+// Icons and groups (TarvekIcons.cpp).
+void Tarvek::createJumpIcon() {}
