@@ -474,6 +474,10 @@ TEST_F(SelectionTest, SortMarkedIconsFollowsTheCurrentKeys)
 
 // ---- Renaming --------------------------------------------------------------------------
 
+// The Rename dialog takes the keyboard focus as it opens (its edit becomes
+// GetFocus()), so this program runs under the display's focus lock, apart
+// from the tests that wait for the focus.
+
 class RenameTest : public SelectionTest {
 protected:
     void SetUp() override
