@@ -2,7 +2,8 @@
 // the plates behind them (`Tarvek::updateSelectionRects`, every frame) and
 // the end of a rectangle selection (`Tarvek::applySelectionRectangle`),
 // with 1,000 and 5,000 marked icons, laid out apart (one plate each, the
-// gathering's worst case) and packed (one plate for all). The rebuild is
+// gathering's worst case), packed (one plate for all) and apart in one
+// wholly marked rectangle group (one plate). The rebuild is
 // measured in frames where one icon moved (the plates are gathered again)
 // and in frames where nothing changed (they are kept).
 //
@@ -13,6 +14,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/ViewState.h"
+#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "support/HeadlessTarvek.h"
 
@@ -64,7 +66,7 @@ struct Figures {
     size_t plates = 0;
 };
 
-Figures measure(int count, float spacing)
+Figures measure(int count, float spacing, bool grouped)
 {
     Figures figures;
     BenchTarvek tarvek;
@@ -81,6 +83,13 @@ Figures measure(int count, float spacing)
         icon->jumpToCentre(tz2::Vector2Float(float(i % columns) * spacing, float(i / columns) * spacing));
         icon->setMarked(true);
         marked.push_back(icon);
+    }
+    if (grouped) {
+        std::vector<Icon*> members = marked;
+        Group* group = tarvek.makeGroup();
+        group->create(members, GroupShape::Rectangle, true);
+        tarvek.collectMarkedIcons();
+        marked = tarvek.items().m_MarkedIcons;
     }
     tarvek.items().m_MarkedIcons = marked;
     tarvek.views().m_DesktopView = CameraView{0.0f, 0.0f, 1.0f / (float(columns) * spacing), 1.0f};
@@ -115,11 +124,17 @@ Figures measure(int count, float spacing)
 TEST(SelectionBench, PlateRebuildAndRectangleSelection)
 {
     for (const int count : countsFromCommandLine()) {
-        for (const auto& layout : {std::make_pair("apart", 0.2f), std::make_pair("packed", 0.004f)}) {
-            const Figures figures = measure(count, layout.second);
+        struct Layout {
+            const char* name;
+            float spacing;
+            bool grouped;
+        };
+        for (const Layout& layout :
+             {Layout{"apart", 0.2f, false}, Layout{"packed", 0.004f, false}, Layout{"group", 0.2f, true}}) {
+            const Figures figures = measure(count, layout.spacing, layout.grouped);
             std::printf("%5d marked, %-6s: %5zu plates, per frame %8.3f ms after a move, %6.3f ms unchanged; "
                         "rectangle selection %6.3f ms\n",
-                        count, layout.first, figures.plates, figures.rebuildMs, figures.keptMs, figures.applyMs);
+                        count, layout.name, figures.plates, figures.rebuildMs, figures.keptMs, figures.applyMs);
         }
     }
 }

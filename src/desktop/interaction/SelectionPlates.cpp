@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -52,6 +53,25 @@ int truncatePixel(float value)
     return int(std::clamp(value, -kBound, kBound));
 }
 
+// Whether each group is wholly marked, asked once per group (the answer
+// walks the whole group).
+class WholeGroups {
+public:
+    bool isKnown(const Group* group) const { return m_Known.count(group) != 0; }
+    bool isWhole(const Group* group)
+    {
+        if (!group) return false;
+        const auto found = m_Known.find(group);
+        if (found != m_Known.end()) return found->second;
+        const bool whole = group->isFullyMarked();
+        m_Known.emplace(group, whole);
+        return whole;
+    }
+
+private:
+    std::unordered_map<const Group*, bool> m_Known;
+};
+
 } // namespace
 
 std::vector<SelectionRect> computeSelectionRects(const std::vector<Icon*>& marked, const SelectionPlateRules& rules)
@@ -60,6 +80,9 @@ std::vector<SelectionRect> computeSelectionRects(const std::vector<Icon*>& marke
     std::vector<SelectionRect> candidates;
     // Made when first needed: the frames of every marked icon united.
     std::optional<tz2::RectFloat> allMarked;
+    WholeGroups wholeGroups;
+    // The frames of each wholly marked group's icons united, made once.
+    std::unordered_map<const Group*, std::optional<tz2::RectFloat>> groupFrames;
 
     for (Icon* icon : marked) {
         if (!icon || icon->isInScreenSpace() != rules.screenSpaceMode) continue;
@@ -82,7 +105,7 @@ std::vector<SelectionRect> computeSelectionRects(const std::vector<Icon*>& marke
         if (joined) continue;
 
         const Group* group = icon->getGroupConst();
-        const bool wholeGroup = group && group->isFullyMarked();
+        const bool wholeGroup = wholeGroups.isWhole(group);
         SelectionRect started;
         started.size = size;
         started.rect = frame;
@@ -90,9 +113,13 @@ std::vector<SelectionRect> computeSelectionRects(const std::vector<Icon*>& marke
             if (!allMarked) allMarked = unitedFrames(marked);
             started.rect = *allMarked;
         } else if (wholeGroup) {
-            std::vector<Icon*> icons;
-            group->collectIcons(icons);
-            if (const std::optional<tz2::RectFloat> united = unitedFrames(icons)) started.rect = *united;
+            auto known = groupFrames.find(group);
+            if (known == groupFrames.end()) {
+                std::vector<Icon*> icons;
+                group->collectIcons(icons);
+                known = groupFrames.emplace(group, unitedFrames(icons)).first;
+            }
+            if (known->second) started.rect = *known->second;
         }
         candidates.push_back(started);
     }
@@ -175,6 +202,7 @@ std::vector<uint32_t> gatherKey(const std::vector<Icon*>& marked, const Selectio
     key.add(rules.view.zoomX);
     key.add(rules.view.zoomY);
     key.add(rules.fadingOut);
+    WholeGroups known;
     std::vector<const Group*> wholeGroups;
     for (const Icon* icon : marked) {
         key.add(static_cast<const void*>(icon));
@@ -184,10 +212,10 @@ std::vector<uint32_t> gatherKey(const std::vector<Icon*>& marked, const Selectio
         key.add(highlightFrame(*icon));
         const Group* group = icon->getGroupConst();
         key.add(static_cast<const void*>(group));
-        const bool whole = group && group->isFullyMarked();
+        const bool first = group && !known.isKnown(group);
+        const bool whole = known.isWhole(group);
         key.add(whole);
-        if (whole && std::find(wholeGroups.begin(), wholeGroups.end(), group) == wholeGroups.end())
-            wholeGroups.push_back(group);
+        if (whole && first) wholeGroups.push_back(group);
     }
     std::vector<Icon*> icons;
     for (const Group* group : wholeGroups) {
