@@ -4,7 +4,8 @@
 // key messages with their repeat and transition bits. The commands the
 // handlers ask of other concerns are recorded instead of run; the centred
 // message is read from its text. Renderer and client area 1000 x 500 pixels,
-// the desktop view 1:1.
+// the desktop view 1:1. The middle release warps the system cursor back
+// (SetCursorPos): the tests that move it run one at a time.
 #include "app/events/EventId.h"
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/items/Group.h"
@@ -661,6 +662,44 @@ TEST(Buttons, MiddleClickOnEmptySpaceOpensTheNavigationMenuNearAnIconFocuses)
     t.middleClick(150, 150);
     EXPECT_TRUE(t.commands.empty());
     EXPECT_FLOAT_EQ(t.views().m_fFocalDepth, 0.2f);
+}
+
+TEST(Buttons, MiddleReleaseZoomsIntoARectangleOfAtLeast25Pixels)
+{
+    struct Row {
+        const char* name;
+        int kind;
+        float left, right;
+        bool moves;
+        float zoom; // the move's target zoom
+    } rows[] = {
+        {"into a quarter of the width", 0, 0.25f, 0.5f, true, 4.0f},
+        {"out of a quarter", 2, 0.25f, 0.5f, true, 0.25f},
+        {"20 pixels wide: no move", 0, 0.5f, 0.52f, false, 0.0f},
+        {"no width: no move", 2, 0.5f, 0.5f, false, 0.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        InputTarvek& t = desk.tarvek;
+        t.press(WM_MBUTTONDOWN, 500, 250);
+        InteractionState& in = t.input();
+        in.m_bMiddleMode = true;
+        in.m_bMiddleDragged = true;
+        in.m_iMiddleModeKind = row.kind;
+        in.m_ZoomRect[0] = row.left;
+        in.m_ZoomRect[1] = 0.25f;
+        in.m_ZoomRect[2] = row.right;
+        in.m_ZoomRect[3] = 0.5f;
+        t.post(WM_MBUTTONUP, 0, MAKELPARAM(500, 250));
+        const CameraMove& move = t.views().m_CameraMove;
+        EXPECT_EQ(move.moving, row.moves);
+        if (row.moves) EXPECT_NEAR(move.moveZoomXTo, row.zoom, 1e-4f);
+        EXPECT_FALSE(in.m_bMiddleMode);
+        EXPECT_FALSE(in.m_bMiddleDown);
+        EXPECT_TRUE(t.commands.empty()) << "a middle drag is no click";
+    }
 }
 
 TEST(Buttons, XButtonsStepThroughTheCameraPath)
