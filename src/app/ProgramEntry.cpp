@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/Application.h"
+#include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 #include "fund/object/Object.h"
 #include "fund/object/ObjectManager.h"
@@ -10,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <vector>
 
@@ -22,8 +24,9 @@ const int kErrorBoxType = 16;
 
 int runProgram(void* instance, const ApplicationFactory& factory)
 {
-    // The single-instance mutex, closed when the entry returns.
-    const KernelHandle mutex(CreateMutexW(nullptr, FALSE, factory.getClassName().c_str()));
+    // The single-instance mutex, closed when the entry returns (or before a
+    // restart starts the next instance).
+    KernelHandle mutex(CreateMutexW(nullptr, FALSE, factory.getClassName().c_str()));
     const bool existedAlready = GetLastError() == ERROR_ALREADY_EXISTS;
     if (factory.isSingleInstance() && existedAlready) return 0;
 
@@ -43,10 +46,45 @@ int runProgram(void* instance, const ApplicationFactory& factory)
     }
     application->run();
     const bool exited = application->exit();
+    const bool restart = application->isRestartRequested();
     application.reset();
 
     writeLeakReport(L"alloc.txt");
+    if (restart) {
+        // The next instance must not find this one's mutex.
+        mutex.reset();
+        if (!(factory.startAgain ? factory.startAgain : &startProgramAgain)())
+            getLogger().write("Restart: the program could not be started again").endLine();
+    }
     return exited ? 0 : -1;
+}
+
+bool startProgramAgain()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0) return false;
+        if (length < path.size()) break;
+        path.resize(path.size() * 2);
+    }
+    // CreateProcessW may write into the command line it is given.
+    const wchar_t* given = GetCommandLineW();
+    std::vector<wchar_t> commandLine(given, given + wcslen(given) + 1);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(path.data(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        getLogger()
+            .write("Restart: CreateProcess failed with ")
+            .write(static_cast<unsigned long>(GetLastError()))
+            .endLine();
+        return false;
+    }
+    const KernelHandle thread(process.hThread);
+    const KernelHandle started(process.hProcess);
+    return true;
 }
 
 void writeLeakReport(const std::wstring& path)

@@ -23,6 +23,7 @@ bool g_initResult = true;
 bool g_exitResult = true;
 bool g_createFails = false;
 bool g_singleInstance = true;
+bool g_restart = false;
 std::wstring g_mutexName;
 
 class FakeApplication : public tz2::Application {
@@ -39,6 +40,7 @@ public:
     bool run() override
     {
         g_calls.push_back("run");
+        if (g_restart) restart();
         return true;
     }
     bool exit() override
@@ -57,7 +59,17 @@ tz2::Application* create(const tz2::CommandLine& commandLine, const tz2::Startup
     return new FakeApplication(commandLine);
 }
 
-const tz2::ApplicationFactory kFactory = {&className, &singleInstance, &create};
+// The restart's start: records whether this instance's mutex was free.
+bool startAgain()
+{
+    const HANDLE next = CreateMutexW(nullptr, FALSE, g_mutexName.c_str());
+    const bool free = GetLastError() != ERROR_ALREADY_EXISTS;
+    CloseHandle(next);
+    g_calls.push_back(free ? "start again, mutex free" : "start again, mutex held");
+    return true;
+}
+
+const tz2::ApplicationFactory kFactory = {&className, &singleInstance, &create, &startAgain};
 
 class ProgramEntryTest : public ::testing::Test {
 protected:
@@ -67,7 +79,7 @@ protected:
         g_mutexName = L"OrvideEntryTest-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
         g_calls.clear();
         g_initResult = g_exitResult = g_singleInstance = true;
-        g_createFails = false;
+        g_createFails = g_restart = false;
         m_Folder = tz2test::makeTempFolder(L"entry");
         GetCurrentDirectoryW(MAX_PATH, m_Previous);
         ASSERT_TRUE(SetCurrentDirectoryW(m_Folder.c_str()));
@@ -90,6 +102,14 @@ TEST_F(ProgramEntryTest, FullLifeCycleRunsInOrderAndWritesTheReport)
     const std::string counts = "Files allocated: " + std::to_string(manager.getCreatedCount()) +
                                "\r\nFiles deleted: " + std::to_string(manager.getDestroyedCount()) + "\r\n";
     EXPECT_EQ(text.substr(0, counts.size()), counts);
+}
+
+TEST_F(ProgramEntryTest, ARestartStartsTheProgramAgainOnceTheMutexIsFree)
+{
+    g_restart = true;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"create", "init", "run", "exit", "delete", "start again, mutex free"}));
 }
 
 TEST_F(ProgramEntryTest, ExitFailureAnswersMinusOneAndStillWritesTheReport)
