@@ -88,6 +88,7 @@ class Icon;
 struct LayoutApplyHost;
 struct LayoutHistory;
 class LayoutStore;
+class ScreenRectIndex;
 
 namespace tz2 {
 class Line;
@@ -1052,6 +1053,9 @@ protected:
     bool m_bAnimating = false;          // something moves this frame; becomes keep-running
     bool m_bMenuOrModeActive = false;   // set by the update each frame
     bool m_bSystemCursorVisible = true; // as `setSystemCursorVisible` last made it
+    // The placement's overlap index while the start-up listing places its
+    // icons (TarvekListing.cpp); null otherwise, when placement scans.
+    ScreenRectIndex* m_pPlacementIndex = nullptr;
     // What the gesture menus and the question read of the application and
     // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
     class AppGestureHost;

@@ -1,6 +1,7 @@
 // Tarvek's work on every icon at once, the picture requests of icons, and what icons ask of the application.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/core/ScreenRectIndex.h"
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/interaction/CameraViews.h"
@@ -161,9 +162,13 @@ void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
         tz2::Vector2Float direction(tz2::randomFloat(-1.0f, 1.0f), tz2::randomFloat(-1.0f, 1.0f));
         direction.normalize();
         icon->jumpToCentre(centre + direction * distance);
-        if (!overlapsAnyOther(*icon, m_Items.m_Icons) || tries >= kMaximumPlacementTries) break;
+        const bool meets = m_pPlacementIndex
+                               ? m_pPlacementIndex->meets(icon->getScreenRect(), icon->isInScreenSpace(), icon)
+                               : overlapsAnyOther(*icon, m_Items.m_Icons);
+        if (!meets || tries >= kMaximumPlacementTries) break;
         if (tries % kTriesPerRing == 0) distance += 4.0f * size;
     }
+    if (m_pPlacementIndex) m_pPlacementIndex->add(icon->getScreenRect(), icon->isInScreenSpace(), icon);
     if (glideFromOrigin) icon->setCurrentCentre(centre, true);
 }
 

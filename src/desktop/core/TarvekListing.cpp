@@ -2,6 +2,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/DirectoryManager.h"
+#include "desktop/core/ScreenRectIndex.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -51,6 +52,13 @@ void Tarvek::collectDesktopIcons()
     log.writeLine("Collect files");
     std::vector<DesktopEntry> entries;
     if (!listDesktopFolder(root, entries)) log.writeLine("The desktop folder cannot be listed; no desktop icons.");
+    // Every icon is placed against those before it: an index of their screen
+    // rectangles, not a scan of the list, keeps that linear.
+    const Icon* origin = m_Items.m_pOriginIcon;
+    ScreenRectIndex index(origin ? origin->getScreenRect().right - origin->getScreenRect().left : 0.0f);
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+        index.add(icon->getScreenRect(), icon->isInScreenSpace(), icon.get());
+    m_pPlacementIndex = &index;
     for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
         log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
         for (const DesktopEntry& entry : entries) {
@@ -60,6 +68,7 @@ void Tarvek::collectDesktopIcons()
             placeNearOrigin(icon, false);
         }
     }
+    m_pPlacementIndex = nullptr;
     log.writeLine("Load camera path");
     loadCameraPath();
     log.unindent();
