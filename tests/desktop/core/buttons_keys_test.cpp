@@ -702,6 +702,25 @@ TEST(Buttons, MiddleReleaseZoomsIntoARectangleOfAtLeast25Pixels)
     }
 }
 
+TEST(Buttons, ReleasesThatEndEarlyStillLetGoOfTheirButton)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    InputTarvek& t = desk.tarvek;
+    t.press(WM_RBUTTONDOWN, 500, 250);
+    t.press(WM_MBUTTONDOWN, 500, 250);
+    t.input().m_bRightDown = t.input().m_bPanning = true;
+    // The sorting circle (which nothing shows yet) ends both releases early.
+    t.gestures().m_bSortingCircleShown = true;
+    t.release(WM_RBUTTONUP, 500, 250);
+    EXPECT_FALSE(t.input().m_bRightDown);
+    EXPECT_FALSE(t.input().m_bPanning);
+    t.gestures().m_bSortingCircleShown = true;
+    t.release(WM_MBUTTONUP, 500, 250);
+    EXPECT_FALSE(t.input().m_bMiddleDown);
+    EXPECT_TRUE(t.commands.empty());
+}
+
 TEST(Buttons, XButtonsStepThroughTheCameraPath)
 {
     Desk desk;
