@@ -19,6 +19,10 @@ using Id = PopupMenus::Id;
 // gives no move: the pointer came back to where the rectangle began.
 constexpr int kMinimumZoomRectPixels = 25;
 
+// Open and not closing already: a press closes it (and is no click then).
+bool isClosable(const GestureMenu& menu) { return menu.isOpen() && !menu.isClosing(); }
+bool isClosable(const YesNoQuestion& question) { return question.isShown() && !question.isClosing(); }
+
 } // namespace
 
 bool Tarvek::isPopupMenuOpenForInput() const
@@ -128,16 +132,16 @@ void Tarvek::pressMiddleButton()
     // Closing the selection or group-shape menu or the question makes the
     // press no click; the navigation menu's close does not.
     GestureState& g = m_Gestures;
-    if (g.m_SelectionGestureMenu.isOpen()) {
+    if (isClosable(g.m_SelectionGestureMenu)) {
         closeSelectionGestureMenu();
         in.m_bMiddleDragged = true;
     }
-    if (g.m_NavigationGestureMenu.isOpen()) closeNavigationGestureMenu();
-    if (g.m_SelectGroupGestureMenu.isOpen()) {
+    if (isClosable(g.m_NavigationGestureMenu)) closeNavigationGestureMenu();
+    if (isClosable(g.m_SelectGroupGestureMenu)) {
         closeSelectGroupGestureMenu();
         in.m_bMiddleDragged = true;
     }
-    if (g.m_YesNoQuestion.isShown()) {
+    if (isClosable(g.m_YesNoQuestion)) {
         closeYesNoQuestion();
         in.m_bMiddleDragged = true;
     }
@@ -309,10 +313,10 @@ void Tarvek::pressRightButton()
         closeIt();
         in.m_bGestureClosedByPress = true;
     };
-    if (g.m_SelectionGestureMenu.isOpen()) close([this] { closeSelectionGestureMenu(); });
-    if (g.m_NavigationGestureMenu.isOpen()) close([this] { closeNavigationGestureMenu(); });
-    if (g.m_SelectGroupGestureMenu.isOpen()) close([this] { closeSelectGroupGestureMenu(); });
-    if (g.m_YesNoQuestion.isShown()) close([this] { closeYesNoQuestion(); });
+    if (isClosable(g.m_SelectionGestureMenu)) close([this] { closeSelectionGestureMenu(); });
+    if (isClosable(g.m_NavigationGestureMenu)) close([this] { closeNavigationGestureMenu(); });
+    if (isClosable(g.m_SelectGroupGestureMenu)) close([this] { closeSelectGroupGestureMenu(); });
+    if (isClosable(g.m_YesNoQuestion)) close([this] { closeYesNoQuestion(); });
     if (in.m_bMiddleMode) in.m_bRightDragged = true;
     if (!in.m_bMoveButtonAtPress && isMoveButtonOn()) {
         in.m_bRightDragged = true;

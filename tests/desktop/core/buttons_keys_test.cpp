@@ -656,6 +656,13 @@ TEST(Buttons, MiddleClickOnEmptySpaceOpensTheNavigationMenuNearAnIconFocuses)
     t.middleClick(500, 250);
     EXPECT_EQ(names(t.commands), names({C::CancelGroupDrawing, C::ShowNavigationGestureMenu}));
 
+    // A press that closed the question is no click.
+    t.commands.clear();
+    t.askQuestion();
+    t.middleClick(500, 250);
+    EXPECT_TRUE(t.question().isClosing());
+    EXPECT_TRUE(t.commands.empty());
+
     t.commands.clear();
     Icon* a = t.icon(L"a.txt", 100, 100, 0.2f);
     t.hover().m_pNearestIcon = a;
