@@ -67,6 +67,7 @@ public:
                         {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp},
                         {tz2::EventId::MouseWheel, &Tarvek::onMouseWheel},
                         {tz2::EventId::MouseXDown, &Tarvek::onXButtonDown},
+                        {tz2::EventId::MouseMiddleDoubleClick, &Tarvek::onMiddleButtonDoubleClick},
                         {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
                         {tz2::EventId::KeyUp, &Tarvek::onKeyUp}};
         for (const auto& binding : bindings)
@@ -726,6 +727,27 @@ TEST(Buttons, ReleasesThatEndEarlyStillLetGoOfTheirButton)
     t.release(WM_MBUTTONUP, 500, 250);
     EXPECT_FALSE(t.input().m_bMiddleDown);
     EXPECT_TRUE(t.commands.empty());
+}
+
+TEST(Buttons, MiddleDoubleClickFliesToTheIconOrSizesTheCarriedLikeIt)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    InputTarvek& t = desk.tarvek;
+    Icon* a = t.icon(L"a.txt", 100, 100, 0.1f);
+    t.moveTo(120, 110);
+    t.post(WM_MBUTTONDBLCLK, 0, MAKELPARAM(120, 110));
+    EXPECT_TRUE(t.views().m_CameraMove.moving);
+    EXPECT_EQ(t.views().m_ZoomTargets, std::vector<Icon*>{a});
+    EXPECT_TRUE(t.commands.empty());
+
+    // While the left button carries the marked icons: their size.
+    Icon* b = t.icon(L"b.txt", 400, 300);
+    t.mark({b});
+    t.hover().m_pHoveredIcon = b;
+    t.press(WM_LBUTTONDOWN, 410, 310);
+    t.post(WM_MBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(410, 310));
+    EXPECT_EQ(names(t.commands), names({C::ResizeMarkedLikeNearest}));
 }
 
 TEST(Buttons, XButtonsStepThroughTheCameraPath)
