@@ -283,6 +283,12 @@ void Tarvek::setSystemCursorVisible(bool visible)
     if (m_Scene.m_pCursorSprite) m_Scene.m_pCursorSprite->setVisible(!visible);
 }
 
+void Tarvek::moveMarkedToDesktopSpace()
+{
+    setMarkedInScreenSpace(false);
+    setMarkedInBackSpace(false);
+}
+
 Group* Tarvek::findHoveredGroup(Group* excluded) const
 {
     for (const tz2::PtrOf<Group>& group : m_Items.m_Groups)

@@ -266,6 +266,21 @@ TEST_F(IconServicesTest, PicturesAfterDeviceLossAndResetAndFullSizeKeptWhileShow
     EXPECT_TRUE(m_Tarvek.stopWorkers());
 }
 
+TEST_F(IconServicesTest, MovingTheMarkedToTheDesktopSpaceTakesThemOutOfTheScreenAndBackSpaces)
+{
+    Icon* front = fileIcon(L"front.txt");
+    front->setScreenSpace(true);
+    Icon* picture = fileIcon(L"picture.jpg");
+    picture->setBackSpace(true);
+    Icon* unmarked = fileIcon(L"unmarked.txt");
+    unmarked->setScreenSpace(true);
+    for (Icon* icon : {front, picture}) icon->setMarked(true);
+    m_Tarvek.items().m_MarkedIcons = {front, picture};
+    m_Tarvek.moveMarkedToDesktopSpace();
+    for (Icon* icon : {front, picture}) EXPECT_EQ(icon->getSpace(), IconSpace::Desktop);
+    EXPECT_TRUE(unmarked->isInScreenSpace());
+}
+
 TEST_F(IconServicesTest, CursorSwitchTopBarElementsAndPickRules)
 {
     tz2::PtrOf<tz2::Sprite> cursor = new tz2::Sprite;
