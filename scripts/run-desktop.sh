@@ -31,6 +31,22 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 mkdir -p "$RUN_DIR"
+
+# The desktop Orvide shows: the prefix's desktop folder (wine-run.sh links it
+# to build/wine/desktop), filled with the fixture desktop while it is empty.
+DESKTOP_DIR="$BUILD_DIR/wine/desktop"
+mkdir -p "$DESKTOP_DIR"
+if [ -z "$(ls -A "$DESKTOP_DIR" 2>/dev/null)" ]; then
+  cp -R "$HERE/../tests/fixtures/desktop/." "$DESKTOP_DIR/"
+  echo "run: the desktop folder $DESKTOP_DIR holds the fixture desktop."
+fi
+# A per-user config.ini of an older build without [options] would make every
+# start fail: the installed one takes its place at the next start.
+USER_CONFIG="$(ls "$BUILD_DIR"/wine/prefix/drive_c/users/*/AppData/Roaming/Kavio/Orvide/config/config.ini 2>/dev/null | head -n 1)"
+if [ -n "$USER_CONFIG" ] && ! tr -d '\000' <"$USER_CONFIG" | grep -q '^\[options\]'; then
+  rm -f "$USER_CONFIG"
+  echo "run: a stale per-user config.ini without [options] was removed."
+fi
 rm -f "$RUN_DIR/standin.log" "$RUN_DIR/standin.quit" "$RUN_DIR/screenshot.bmp"
 winpath() { printf 'Z:%s' "$1"; }
 wine_run() { "$HERE/wine-run.sh" --build "$BUILD_DIR" "$@"; }

@@ -92,8 +92,9 @@ bool Application::initDirectories()
         dirs.addSpecialFolder("data", SpecialFolderProgram, L"data") && dirs.addSubdirectory("lang", "data", L"lang") &&
         dirs.addSubdirectory("textures", "data", L"textures") && dirs.addSubdirectory("meshes", "data", L"meshes") &&
         dirs.addSubdirectory("configdata", "data", L"config") &&
-        dirs.addSpecialFolder("appdata", SpecialFolderAppData,
-                              m_Product.getCompanyName() + L"/" + m_Product.getProductName()) &&
+        (m_UserFolder.empty() ? dirs.addSpecialFolder("appdata", SpecialFolderAppData,
+                                                      m_Product.getCompanyName() + L"/" + m_Product.getProductName())
+                              : dirs.addDirectory("appdata", m_UserFolder)) &&
         dirs.addSubdirectory("logger", userBase, L"logger") &&
         dirs.addSubdirectory("profiler", userBase, L"profiler") &&
         dirs.addSubdirectory("configappdata", userBase, L"config");

@@ -51,6 +51,9 @@ public:
     bool isInitialized() const { return m_bInitialized; }
     bool isRunning() const { return m_bRunning; }
     bool isRestartRequested() const { return m_bRestartRequested; }
+    // The per-user folder ("appdata") in place of the user's application
+    // data, before init (a test's own, `--user-folder`).
+    void setUserFolder(const std::wstring& folder) { m_UserFolder = folder; }
 
 protected:
     // Registers "data", "lang", "textures", "meshes", "configdata", "appdata",
@@ -75,6 +78,7 @@ protected:
     bool m_bInitialized = false;
     bool m_bRunning = false;
     bool m_bRestartRequested = false;
+    std::wstring m_UserFolder;
 };
 
 // The application object constructed last, or null.

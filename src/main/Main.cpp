@@ -1,18 +1,23 @@
-// The Windows entry point of Orvide and its application factory.
+// The Windows entry point of Orvide and its application factory: the
+// desktop application `Tarvek`.
 //
-// Until the desktop application exists, the program runs the engine's plain
-// window application: it attaches to the desktop and draws cleared frames.
-//
-// Command line: --screenshot FILE saves the renderer's picture of the third
-// frame as a BMP file (used where no screen is watched, e.g. under Xvfb);
-// --screenshot-on-request FILE saves the next frame's picture there whenever
-// the helper window receives the screenshot request message (WindowProc.h).
-#include "app/PlainWindowApplication.h"
+// Command line:
+//   --screenshot FILE             saves the renderer's picture of the third
+//                                 frame as a BMP file (where no screen is
+//                                 watched, e.g. under Xvfb);
+//   --screenshot-on-request FILE  saves the next frame's picture there
+//                                 whenever the helper window receives the
+//                                 screenshot request message (WindowProc.h);
+//   --desktop-folder DIR          shows DIR in place of the user's desktop;
+//   --user-folder DIR             keeps the per-user files (config.ini, the
+//                                 log, the layout) in DIR in place of the
+//                                 user's application data;
+//   --no-update-check             no update check at start-up.
+// The folder switches let tests and development runs keep away from the
+// user's own desktop and settings.
 #include "app/ProgramEntry.h"
+#include "desktop/core/Tarvek.h"
 #include "fund/version/CommandLine.h"
-#include "fund/version/Product.h"
-
-#include "BuildConfig.h"
 
 #include <windows.h>
 
@@ -22,22 +27,26 @@ namespace {
 
 const int kScreenshotFrame = 3;
 
-// The single-instance mutex keeps the desktop application's class name, so
-// that every build of the program shares one guard.
+// The single-instance mutex is named after the desktop application's class.
 std::wstring getApplicationClassName() { return L"Tarvek"; }
 
 bool isSingleInstance() { return true; }
 
 tz2::Application* createApplication(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup)
 {
-    const tz2::Product product(ORVIDE_COMPANY_NAME, ORVIDE_PRODUCT_NAME, ORVIDE_VERSION_MAJOR, ORVIDE_VERSION_MINOR);
-    auto* application = new (std::nothrow) tz2::PlainWindowApplication(commandLine, startup, product, L"Orvide", true);
+    auto* application = new (std::nothrow) Tarvek(commandLine, startup);
     if (!application) return nullptr;
     for (int i = 0; i + 1 < commandLine.getCount(); ++i) {
-        if (commandLine.getArgument(i) == L"--screenshot")
-            application->requestScreenshot(commandLine.getArgument(i + 1), kScreenshotFrame);
-        else if (commandLine.getArgument(i) == L"--screenshot-on-request")
-            application->setScreenshotOnRequest(commandLine.getArgument(i + 1));
+        const std::wstring& argument = commandLine.getArgument(i);
+        const std::wstring& value = commandLine.getArgument(i + 1);
+        if (argument == L"--screenshot")
+            application->requestScreenshot(value, kScreenshotFrame);
+        else if (argument == L"--screenshot-on-request")
+            application->setScreenshotOnRequest(value);
+        else if (argument == L"--desktop-folder")
+            application->setDesktopFolder(value);
+        else if (argument == L"--user-folder")
+            application->setUserFolder(value);
     }
     return application;
 }

@@ -76,7 +76,7 @@ public:
     bool setUp()
     {
         initTestLogger();
-        const int style = WS_POPUP | (m_Kind == RendererKind::Device ? WS_VISIBLE : 0);
+        const int style = WS_POPUP | (m_Kind == RendererKind::Device && m_bViewShown ? WS_VISIBLE : 0);
         m_View = CreateWindowExW(0, L"STATIC", L"view", style, 0, 0, m_iRendererWidth, m_iRendererHeight, nullptr,
                                  nullptr, nullptr, nullptr);
         m_Hwnd = m_View;
@@ -147,6 +147,10 @@ public:
         m_iClientHeight = height;
     }
 
+    // Before `setUp`: the device's view stays hidden, so that a test making
+    // many of them takes no activation or pointer from the tests beside it.
+    void hideView() { m_bViewShown = false; }
+
     // What the icons read as the frame timer's mean rate.
     double framesPerSecond = 60.0;
     // What the groups read as the pointer (normalized).
@@ -174,6 +178,7 @@ private:
     }
 
     RendererKind m_Kind;
+    bool m_bViewShown = true;
     int m_iRendererWidth;
     int m_iRendererHeight;
     HWND m_View = nullptr;

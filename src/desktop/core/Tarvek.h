@@ -66,10 +66,12 @@
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
+#include "desktop/items/IconKind.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/SortOptions.h"
 #include "editor/SceneEditor.h"
+#include "fund/math/Color.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 #include "platform/ComPtr.h"
@@ -92,6 +94,8 @@ class ScreenRectIndex;
 
 namespace tz2 {
 class Line;
+class Sprite;
+class Texture;
 struct StartupRecord;
 namespace events {
 class Event;
@@ -120,12 +124,20 @@ public:
     static const wchar_t* findWideChar(const wchar_t* chars, wchar_t c, size_t count);
 
     // ---- Life cycle (TarvekStartup.cpp) ---------------------------------
-    // The desktop's start-up, shutdown and per-frame update. Init brings the
-    // user's config.ini up to date, adds the tray icon and starts the
-    // start-up's update check; the rest of the desktop joins them.
+    // The desktop's start-up: the window application, the monitors, the
+    // settings (a missing [options], [graphics] or "themedirectory" fails),
+    // the label font, colours and ids, the recycle bin, the device
+    // callbacks, the drop target, the bindings, the scene (a scene file
+    // that cannot drive the desktop fails), the desktop folder's icons with
+    // the last run's layout, the first snapshot, the workers and one warm-up
+    // frame. Any failure after the window application's start shows the
+    // shell's icon list again, leaves no drop target and starts no thread.
     bool init() override;
-    // Stops the workers, takes the tray icon away, ends the main loop.
+    // Revokes the drop target, stops and joins the workers, flushes a
+    // pending layout save, shows the icon list, ends OLE, deletes the
+    // renderer and ends the main loop; a second quit does nothing.
     void quit() override;
+    // The icons and groups (the workers have ended), then the scene.
     bool exit() override;
     void updateFrame() override;
     // Every icon gives its label and badge textures' device objects back,
@@ -233,6 +245,31 @@ public:
     // line or [update] checkatstartup=0.
     void startUpdateCheckAtStartup();
 
+    // ---- The per-frame update (TarvekFrame.cpp) ------------------------
+    // `updateFrame` runs these phases in this order once per turn of the
+    // run loop (the number is the phase's place); phases 2, 14 to 17, 19
+    // and 21 to 24 are the selection aids' and help texts' sections.
+    void sampleBackSpace();        // 4: marked icons in the back space, once per drag
+    void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
+    void collectLoadedPictures();  // 6: finished pictures, every 500 ms
+    void sampleLoaderBusy();       // 7: the loader's busy sample
+    void updateMenuOrModeActive(); // 10
+    void updateControls();         // 11: the top bar, menus, gestures, question
+    void sortForFrame();           // 12: depth order of icons and blocks
+    void storeFramePointer();      // 17: the frame's pointer, "infotext"
+    void updateIconsAndHover();    // 18: icon updates, removals, the hover pick
+    void updateCarryAndGroups();   // 20: carrying to a jump location, groups
+    void pollFolderWhenDue();      // 25: the folder watcher, every 500 ms
+    void updateLayoutSaveDelay();  // 26: the save 600 ms after the last change
+    void decideKeepRunning();      // 27: keep rendering, else sleep to a deadline
+    // False only for a screen-space group marker outside screen-space mode.
+    bool isPickableInMode(const Icon* icon) const;
+    // The next deadline of a sleeping loop (a save, a removal, a throttled
+    // folder change, the centred message, the camera path), in ms.
+    std::optional<double> millisecondsToNextDeadline() const;
+    // The helper window's one-shot timer is set (tests count it).
+    bool isDeadlineTimerSet() const { return m_bDeadlineTimerSet; }
+
     // ---- Settings and the user's files (TarvekSettings.cpp) -------------
     // Adds to the user's config.ini the groups and keys of the installed one
     // that it lacks (values kept) and saves it when any were added; before
@@ -299,8 +336,21 @@ public:
     using tz2::input::Keyboard::onKeyUp;
     void onKeyDown(int eventId, tz2::events::Event* event);
     void onKeyUp(int eventId, tz2::events::Event* event);
+
+    // X button 1 steps the view history back, 2 forward (TarvekButtons.cpp).
     void onXButtonDown(int eventId, tz2::events::Event* event);
+    // Marked icons dragged by the left button take the nearest icon's size;
+    // else the camera flies to the icon under the pointer (TarvekButtons.cpp).
     void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
+
+    // ---- Bindings and the core's handlers (TarvekBindings.cpp) -----------
+    // The channel "normal" (priority 5) with the 25 handlers; init's step.
+    static const char* const kInputChannel;
+    bool bindInputHandlers();
+    // Opens the hovered icon (a jump location flies, the trash and the
+    // computer open their folders); leaves back-space mode, or on empty
+    // space screen-space mode. Nothing while a menu other than the move,
+    // copy or link menu is open.
     void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
     // Every bound handler counts in `m_Nesting`: reached inside another's
     // modal loop it only lets go of held flags and latches. Handlers that
@@ -312,6 +362,54 @@ public:
     // The Escape and Enter chains: ordered rungs, the first that applies acts.
     void onEscape();
     void onEnter();
+    // Bound to events that change nothing.
+    using tz2::input::Keyboard::onKeyHeld;
+    using tz2::input::Keyboard::onKeyStroke;
+    using tz2::input::Mouse::onMouseLeave;
+    using tz2::Window::onCommand;
+    void onCommand(int eventId, tz2::events::Event* event);
+    void onMouseLeave(int eventId, tz2::events::Event* event);
+    void onMouseDelta(int eventId, tz2::events::Event* event);
+    void onRightButtonDoubleClick(int eventId, tz2::events::Event* event);
+    void onXButtonDoubleClick(int eventId, tz2::events::Event* event);
+    void onXButtonUp(int eventId, tz2::events::Event* event);
+    void onKeyHeld(int eventId, tz2::events::Event* event);
+    void onKeyStroke(int eventId, tz2::events::Event* event);
+    void onPadAxisHeld(int eventId, tz2::events::Event* event);
+    void onPadButtonDown(int eventId, tz2::events::Event* event);
+    void onPadButtonHeld(int eventId, tz2::events::Event* event);
+    void onPadButtonUp(int eventId, tz2::events::Event* event);
+    // The keyboard's hook filters: nothing is filtered.
+    bool filterHookKeyDown(int key) override;
+    bool filterHookKeyUp(int key) override;
+    // Opens a path or shell name with the default verb (backslashes);
+    // through `m_ShellOpen` when a test set one.
+    void shellOpen(const std::wstring& target);
+    static bool openWithShell(const std::wstring& target);
+    std::function<void(const std::wstring&)> m_ShellOpen;
+
+    // ---- Scene build, special icons and the top bar (TarvekScene.cpp) ----
+    // Loads the scene file, finds the elements the desktop drives
+    // (`m_Scene`), links the icons' blocks and the cursor sprite as drawn
+    // under their layers, registers "root" and "trash" and builds the
+    // scene's controls. A scene that cannot be loaded or lacks a required
+    // element (its name is logged) answers false before anything is built.
+    bool createScene();
+    // The origin, trash and computer icons, the top bar and the popup
+    // menus; the path is not used.
+    void createSceneGui(const std::wstring& rootPath);
+    // At the pointer, in the active space; help texts from group "info".
+    void createTrashIcon();
+    void createComputerIcon();
+    // At the pointer, with a new id; a jump location keeps the current view,
+    // a note made in back-space mode goes to the back space.
+    void createJumpIcon();
+    void createTextIcon();
+    // Seams: the scene file (default data/scene/scene.qv beside the
+    // program) and the folder registered as "root" (default: the user's
+    // desktop; `--desktop-folder`).
+    void setSceneFile(const std::wstring& file);
+    void setDesktopFolder(const std::wstring& folder);
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
     void addIcon(Icon* icon);
@@ -336,9 +434,6 @@ public:
     bool isInIconClipboard(Icon* icon) const;
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
-    void createJumpIcon();
-    void createTextIcon();
-    void createTrashIcon();
     void updateTrashIcon();
     void beginDeleteGesture();
     void cancelDeleteGesture();
@@ -980,6 +1075,65 @@ protected:
     Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
                         std::vector<std::wstring>& incomplete);
 
+    // Some popup menu but the move, copy or link menu is opening or open.
+    bool isMenuBlockingDoubleClick() const;
+
+    // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
+    // EnumDisplayMonitors' callback: the rectangle joins `m_Monitors` of the
+    // application given as the user value.
+    static BOOL CALLBACK monitorEnumProc(HMONITOR monitor, HDC context, LPRECT rect, LPARAM application);
+    // The shell's icon-cache start (shell32 ordinal 660) when present; the
+    // result is the library's load error or 0.
+    static HRESULT initShellIconCache();
+    void enumerateMonitors();
+    // `m_pRecycleBinFolder` and `m_RecycleBinPath` ("/" separators); each
+    // shell call is checked: on a failure they stay empty (logged).
+    void readRecycleBinFolder();
+    // Init after the window application's start; false at a failed step.
+    bool initDesktop();
+    // Every icon out of the scene and its lists, every group.
+    void deleteIconsAndGroups();
+
+    // ---- The per-frame update, inside (TarvekFrame.cpp) ------------------
+    // A line, rectangle or free-line group drawing is armed or under way.
+    bool isGroupDrawing() const;
+    // A rectangle, brush or free-line selection runs.
+    bool isSelectionRunning() const;
+    // Marked icons follow the left button and have moved.
+    bool areMarkedIconsDragged() const;
+    // The window under the system cursor (a test replaces it).
+    virtual HWND windowUnderCursor() const;
+    // Phase 18's parts: the removal list (each icon updated once, the
+    // expired ones forgotten and deleted afterwards), and the vetoes of the
+    // pick.
+    void updateRemovedIcons();
+    bool isHoverVetoed() const;
+    void scheduleDeadlineTimer();
+    void cancelDeadlineTimer();
+
+    // ---- Scene build, inside (TarvekScene.cpp) ----------------------------
+    struct PointerPlace {
+        tz2::Vector2Float centre{0.0f, 0.0f};
+        float size = 0.0f;
+        bool screenSpace = false;
+    };
+    // Where an icon made at the pointer goes: the active space's point under
+    // it and 0.027 of the space's width.
+    PointerPlace placeAtPointer() const;
+    Icon* makeIconAtPointer(const std::wstring& picture, IconKind kind);
+    std::wstring themePicturePath(const wchar_t* file) const;
+    bool checkRequiredSceneElements(tz2::Object* root) const;
+    void registerSceneFolders();
+    void createOriginIcon();
+    void createTopBar();
+    tz2::Texture* sceneTexture(const wchar_t* file) const;
+    // A sprite drawn under "bar".
+    tz2::PtrOf<tz2::Sprite> makeBarSprite(const wchar_t* texture, const tz2::ColorRGBAUChar& color,
+                                          const tz2::RectFloat& rect);
+    // A top-bar button: in `m_Items.m_GuiIcons`, its texts from group "bar".
+    Icon* makeBarButton(const wchar_t* picture, IconKind kind, const tz2::Vector2Float& centre, float size,
+                        const wchar_t* helpKey, const wchar_t* cursorKey);
+
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     // The files' folder ("configappdata"), created when missing.
     LayoutStore layoutStore() const;
@@ -1003,6 +1157,8 @@ protected:
     DialogPlace dialogPlace(HWND owner) const;
 
     // ---- Members ---------------------------------------------------------
+    std::wstring m_SceneFile = L"data/scene/scene.qv";
+    std::wstring m_DesktopFolder; // empty: the user's desktop
     DesktopDialogs m_Dialogs;
     DesktopCalls m_Calls;
     std::vector<tz2::RectInt> m_Monitors; // virtual-screen pixels, in enumeration order
@@ -1056,6 +1212,12 @@ protected:
     // The placement's overlap index while the start-up listing places its
     // icons (TarvekListing.cpp); null otherwise, when placement scans.
     ScreenRectIndex* m_pPlacementIndex = nullptr;
+    bool m_bComInitialized = false;
+    bool m_bQuitDone = false;
+    bool m_bLoaderBusy = false; // the loader's busy sample of this frame
+    std::wstring m_InfoLine;    // the "infotext" line; nothing fills it
+    bool m_bDeadlineTimerSet = false;
+    double m_fDeadlineTimerMilliseconds = 0.0; // the last one set
     // What the gesture menus and the question read of the application and
     // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
     class AppGestureHost;

@@ -127,8 +127,10 @@ void Tarvek::markLayoutChanged()
 
 void Tarvek::saveLayoutWhenDue()
 {
-    if (!m_Layout.m_bLayoutChanged || isLeftDown() || isMiddleDown() || isRightDown()) return;
-    if (m_Layout.m_LayoutChangeTimer.elapsedMilliseconds() < kLayoutSaveDelayMilliseconds) return;
+    // Never during a drag: the left button, a middle drag of the view or a
+    // right press hold it back.
+    if (!m_Layout.m_bLayoutChanged || m_Input.m_bLeftDown || m_Input.m_bMiddleMode || m_Input.m_bRightDown) return;
+    if (m_Layout.m_LayoutChangeTimer.elapsedMilliseconds() <= kLayoutSaveDelayMilliseconds) return;
     saveSnapshot();
 }
 

@@ -134,6 +134,8 @@ void Tarvek::syncDesktopFolder()
     if (!emptied.empty()) invalidateRenderLists();
 
     buildSelectionRects();
+    tz2::getLogger().writeLine("Desktop folder resynchronised: " + std::to_string(added) + " added, " +
+                               std::to_string(vanished.size()) + " removed.");
     m_Lang.selectGroup(L"textcenter");
     if (added >= 1)
         showCentredMessage(std::to_wstring(added) + m_Lang.getText(L"filesadded"), kSyncMessageMilliseconds);

@@ -16,5 +16,5 @@ void Tarvek::hideSortingCircleMenu() { m_Gestures.m_bSortingCircleShown = false;
 bool Tarvek::canDeleteMarked() { return false; }
 void Tarvek::openMarkedFiles(bool) {}
 
-// Icons and groups (TarvekIcons.cpp).
-void Tarvek::createJumpIcon() {}
+// The recycle bin's picture (TarvekIcons.cpp).
+void Tarvek::updateTrashIcon() {}

@@ -2,6 +2,14 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/ProgramEntry.h"
+#include "desktop/core/UpdateCheck.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/io/file/TextDecoding.h"
+#include "fund/time/Random.h"
+#include "fund/object/Callback.h"
+#include "renderer/Renderer.h"
+#include "scene/renderstate/Renderstate.h"
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
@@ -13,7 +21,9 @@
 
 #include "BuildConfig.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 namespace {
 
@@ -49,7 +59,9 @@ Tarvek::~Tarvek()
     // uses.
     stopWorkers();
     destroyDesktopDialogs();
+    deleteIconsAndGroups();
     removeTrayIcon();
+    if (m_bComInitialized) CoUninitialize();
     if (g_pInstance == this) g_pInstance = nullptr;
 }
 
@@ -63,39 +75,206 @@ const wchar_t* Tarvek::findWideChar(const wchar_t* chars, wchar_t c, size_t coun
     return nullptr;
 }
 
+BOOL CALLBACK Tarvek::monitorEnumProc(HMONITOR, HDC, LPRECT rect, LPARAM application)
+{
+    auto* self = reinterpret_cast<Tarvek*>(application);
+    if (self && rect) self->m_Monitors.emplace_back(rect->left, rect->top, rect->right, rect->bottom);
+    return TRUE;
+}
+
+HRESULT Tarvek::initShellIconCache()
+{
+    wchar_t folder[261] = {};
+    const UINT length = GetSystemDirectoryW(folder, 261);
+    if (length == 0 || length >= 261) return HRESULT_FROM_WIN32(GetLastError());
+    const std::wstring path = std::wstring(folder) + L"\\SHELL32.DLL";
+    HMODULE shell = LoadLibraryW(path.c_str());
+    if (!shell) return HRESULT_FROM_WIN32(GetLastError());
+    using IconCacheInit = BOOL(WINAPI*)(BOOL);
+    if (auto start = reinterpret_cast<IconCacheInit>(
+            reinterpret_cast<void*>(GetProcAddress(shell, reinterpret_cast<LPCSTR>(660)))))
+        start(TRUE);
+    FreeLibrary(shell);
+    return 0;
+}
+
+void Tarvek::enumerateMonitors()
+{
+    m_Monitors.clear();
+    EnumDisplayMonitors(nullptr, nullptr, &Tarvek::monitorEnumProc, reinterpret_cast<LPARAM>(this));
+    // Never empty: without a monitor the renderer's rectangle stands in.
+    if (m_Monitors.empty()) {
+        tz2::Renderer* renderer = getRenderer();
+        m_Monitors.emplace_back(0, 0, renderer ? renderer->getWidth() : getWidth(),
+                                renderer ? renderer->getHeight() : getHeight());
+    }
+}
+
+void Tarvek::readRecycleBinFolder()
+{
+    tz2::Logger& log = tz2::getLogger();
+    m_RecycleBinPath.clear();
+    m_pRecycleBinFolder.reset();
+    tz2::ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(desktop.outParam()))) {
+        log.writeLine("Recycle bin: the shell's desktop folder is not available.");
+        return;
+    }
+    PIDLIST_ABSOLUTE list = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(m_Hwnd, CSIDL_BITBUCKET, &list)) || !list) {
+        log.writeLine("Recycle bin: the shell gives no location for it.");
+        return;
+    }
+    if (FAILED(desktop->BindToObject(list, nullptr, IID_IShellFolder,
+                                     reinterpret_cast<void**>(m_pRecycleBinFolder.outParam()))))
+        log.writeLine("Recycle bin: its folder could not be bound.");
+    STRRET name = {};
+    wchar_t* text = nullptr;
+    if (SUCCEEDED(desktop->GetDisplayNameOf(list, SHGDN_FORPARSING | SHGDN_INFOLDER, &name)) &&
+        SUCCEEDED(StrRetToStrW(&name, list, &text)) && text) {
+        m_RecycleBinPath = text;
+        tz2::toForwardSlashes(m_RecycleBinPath);
+        CoTaskMemFree(text);
+    } else {
+        log.writeLine("Recycle bin: its name could not be read.");
+    }
+    CoTaskMemFree(list);
+}
+
 bool Tarvek::init()
 {
+    tz2::registerRenderStates();
+    if (!m_bComInitialized) m_bComInitialized = SUCCEEDED(CoInitialize(nullptr));
     if (!WindowApplication::init()) return false;
+    // Every failure from here on leaves the shell as it was: the icon list
+    // shown again, no drop target, no thread.
+    if (!initDesktop()) {
+        revokeDropTarget();
+        removeEditorListeners();
+        removeTrayIcon();
+        return failAfterAttach();
+    }
+    return true;
+}
+
+bool Tarvek::initDesktop()
+{
+    tz2::Logger& log = tz2::getLogger();
+    enumerateMonitors();
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_ANIMATE_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    initShellIconCache();
+
     // Before any setting is read: a user copy from an earlier build gains
     // the keys it lacks.
     upgradeUserConfig();
+    log.writeLine("Read Orvide configurations.");
+    log.indent();
+    if (!readSettings()) {
+        log.unindent();
+        log.writeLine("The settings lack the group [options] or [graphics], or \"themedirectory\".");
+        return false;
+    }
+    log.writeLine("graphics");
+    m_Config.selectGroup(L"graphics");
+    log.writeLine("font");
+    std::wstring face = m_LabelFont.m_FontName;
+    m_Config.getString(face, L"font");
+    log.writeLine("fontheight");
+    int height = m_LabelFont.m_iFontHeight;
+    m_Config.getValue(height, L"fontheight");
+    log.writeLine("selectFont");
+    createLabelFont(face, height);
+    log.writeLine("font selected");
+    log.unindent();
+    m_Lang.selectGroup(L"info");
+    loadColors(false);
+    loadNextIconId();
+
+    log.writeLine("Read recycle bin directory.");
+    readRecycleBinFolder();
+
+    log.writeLine("Add callbacks");
+    if (tz2::Renderer* renderer = getRenderer()) {
+        renderer->addDeviceLostCallback(new tz2::MethodCallback<Tarvek>(this, &Tarvek::onDeviceLost));
+        renderer->addDeviceResetCallback(new tz2::MethodCallback<Tarvek>(this, &Tarvek::onDeviceReset));
+        m_Spaces.m_fEdgeBand = 5.0f / float(renderer->getWidth());
+    }
+    registerDropTarget();
+
+    bindInputHandlers();
     registerEditorListeners();
+
+    log.writeLine("Init scene graph");
+    InitCommonControls();
+    tz2::seedRandom();
+    if (!createScene()) return false;
+    m_Overlays.attach(m_Scene);
+    m_Gestures.attach(m_Scene);
+
+    log.writeLine("Add icon to desktop");
+    collectDesktopIcons();
+    // The arrangement of the last run, before the first save of this one.
+    restoreLayoutAtStartup();
+    log.writeLine("Load icons");
+    saveSnapshot();
+
+    log.writeLine("Check for update");
     installTrayIcon();
-    // The workers in their start-up order: pictures, the folder, the update.
     startPictureLoader();
     startFolderWatcher();
+    m_Lang.selectGroup(L"info");
     startUpdateCheckAtStartup();
+
+    log.writeLine("Warm up");
+    onMove(200, 200);
+    updateFrame();
+    log.writeLine("Initialization successful");
     return true;
 }
 
 void Tarvek::quit()
 {
-    // The changes of the last 600 ms and the records that wait.
-    flushLayout();
+    // The shutdown runs once: a second quit (the close message after an
+    // exit command) only ends the loop again.
+    if (m_bQuitDone) {
+        WindowApplication::quit();
+        return;
+    }
+    m_bQuitDone = true;
+    revokeDropTarget();
     removeEditorListeners();
     stopWorkers();
+    // The changes of the last 600 ms and the records that wait.
+    flushLayout();
     removeTrayIcon();
+    restoreFolderView();
+    if (m_bOleInitialized) {
+        OleUninitialize();
+        m_bOleInitialized = false;
+    }
+    deleteRenderer();
     WindowApplication::quit();
 }
 
-bool Tarvek::exit() { return WindowApplication::exit(); }
-
-// The desktop's own frame, device and drop work joins these with the icons.
-void Tarvek::updateFrame()
+bool Tarvek::exit()
 {
-    // The update may wait in a modal loop (the drag out); handlers reached
-    // meanwhile see it running.
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested()) return;
-    saveLayoutWhenDue();
+    // The workers have ended (quit); the icons and groups go before the
+    // scene they hang in.
+    stopWorkers();
+    deleteIconsAndGroups();
+    m_pLoadedScene = nullptr;
+    return WindowApplication::exit();
+}
+
+void Tarvek::deleteIconsAndGroups()
+{
+    m_Hover = HoverState();
+    m_Items.m_MarkedIcons.clear();
+    for (std::vector<tz2::PtrOf<Icon>>* list : {&m_Items.m_Icons, &m_Items.m_GuiIcons, &m_Items.m_RemovedIcons}) {
+        for (const tz2::PtrOf<Icon>& icon : *list) icon->removeFromScene();
+        list->clear();
+    }
+    m_Items.m_Groups.clear();
+    m_Items.m_pOriginIcon = m_Items.m_pTrashIcon = m_Items.m_pComputerIcon = m_Items.m_pJumpIcon = nullptr;
 }

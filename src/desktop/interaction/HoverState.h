@@ -3,10 +3,14 @@
 // pointer is borrowed and cleared before its icon or group is deleted.
 #pragma once
 
+#include "fund/math/Vector2.h"
+
 class Group;
 class Icon;
 
 struct HoverState {
+    // The normalized pointer the frame's pick and selection aids use.
+    tz2::Vector2Float m_FramePointer{0.0f, 0.0f};
     Icon* m_pHoveredIcon = nullptr;             // the icon the pick found under the pointer
     Icon* m_pHoveredUnselectableIcon = nullptr; // found there but not selectable
     Icon* m_pPickedIcon = nullptr;              // the last icon `Tarvek::pickIcon` found

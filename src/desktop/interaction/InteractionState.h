@@ -34,6 +34,8 @@ struct InteractionState {
     tz2::Vector2Int m_MiddlePressPixel{0, 0};
     float m_fLastMiddleY = 0.0f;
     tz2::Vector2Float m_LastPanPoint{0.0f, 0.0f};
+    // A left double click is opening an icon (read by the button handlers).
+    bool m_bOpeningByDoubleClick = false;
     bool m_bSwallowRelease = false; // the press was consumed: the release does no click action
     // A gesture menu or the question was closed by the current press (read by
     // the middle and right releases).

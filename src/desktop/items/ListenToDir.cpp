@@ -44,6 +44,12 @@ bool ListenToDir::takeChanged()
     return changed;
 }
 
+bool ListenToDir::hasChanged() const
+{
+    std::lock_guard<tz2::CriticalSection> hold(m_Lock);
+    return m_bChanged;
+}
+
 void ListenToDir::requestStop()
 {
     stop();

@@ -41,6 +41,8 @@ public:
     void setChanged();
     // Under the lock, in one step: answers the flag and clears it.
     bool takeChanged();
+    // Under the lock: whether a change waits, without taking it.
+    bool hasChanged() const;
 
     const char* getWorkerName() const override { return "folder watcher"; }
     void requestStop() override;
@@ -50,7 +52,7 @@ protected:
     void run() override;
 
 private:
-    tz2::CriticalSection m_Lock;
+    mutable tz2::CriticalSection m_Lock;
     bool m_bChanged = false;
     std::wstring m_Path;
     WorkerWake m_Wake;

@@ -128,7 +128,11 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
 
     const std::wstring shot = folder + L"/shot.bmp";
     const std::wstring requested = folder + L"/requested.bmp";
-    ChildProcess orvide(orvideExe(), L"--screenshot \"" + shot + L"\" --screenshot-on-request \"" + requested + L"\"",
+    const std::wstring desktop = folder + L"/Desktop";
+    CreateDirectoryW(desktop.c_str(), nullptr);
+    ChildProcess orvide(orvideExe(),
+                        L"--no-update-check --desktop-folder \"" + desktop + L"\" --screenshot \"" + shot +
+                            L"\" --screenshot-on-request \"" + requested + L"\"",
                         folder);
     ASSERT_TRUE(orvide.started());
     ASSERT_TRUE(waitUntilWholeBmp(shot, orvide, deadline));
@@ -145,19 +149,20 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
     EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN) - 40);
 
-    // The frame is cleared to the plain application's colour (0, 0.25, 0.5).
+    // The frame is the desktop's scene: away from the icons and the bar,
+    // its clear colour, white.
     int r = 0, g = 0, b = 0;
-    ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(shot), 640, 380, r, g, b));
-    EXPECT_EQ(r, 0);
-    EXPECT_NEAR(g, 63, 1);
-    EXPECT_NEAR(b, 127, 1);
+    ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(shot), 20, 600, r, g, b));
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 255);
+    EXPECT_EQ(b, 255);
 
     // The test hook: a request message saves the next frame.
     EXPECT_EQ(tz2test::readFileBytes(requested), "<unreadable>");
     ASSERT_TRUE(PostMessageW(helper, tz2::kScreenshotRequestMessage, 0, 0));
     ASSERT_TRUE(waitUntilWholeBmp(requested, orvide, deadline));
-    ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(requested), 640, 380, r, g, b));
-    EXPECT_NEAR(g, 63, 1);
+    ASSERT_TRUE(bmpPixel(tz2test::readFileBytes(requested), 20, 600, r, g, b));
+    EXPECT_EQ(g, 255);
 
     // A second start ends at once with 0 and leaves the first running.
     {
@@ -179,8 +184,25 @@ TEST(Startup, AttachesDrawsStaysSingleAndEndsThroughItsHelperWindow)
 
     const std::string log = tz2test::readFileBytes(loggerFile());
     size_t at = 0;
-    for (const char* line : {"- Init application.", "- Init language module.", "- Read config file", "- Create windows",
-                             "- Create renderer", "- Init device.", "- Application inited", "- First frame presented.",
+    for (const char* line : {"- Init application.",
+                             "- Init language module.",
+                             "- Read config file",
+                             "- Create windows",
+                             "- Create renderer",
+                             "- Init device.",
+                             "- Application inited",
+                             "- Read Orvide configurations.",
+                             "   - Options selected",
+                             "   - font selected",
+                             "- Read recycle bin directory.",
+                             "- Add callbacks",
+                             "- Init scene graph",
+                             "- Add icon to desktop",
+                             "- Load icons",
+                             "- Check for update",
+                             "- Warm up",
+                             "- Initialization successful",
+                             "- First frame presented.",
                              "- Screenshot saved."}) {
         const size_t found = log.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << "\n" << log;
@@ -208,7 +230,7 @@ TEST(Startup, HelperWindowTakesTheWorkAreaForEveryTaskbarEdge)
         const std::wstring folder = tz2test::makeTempFolder(c.edge);
         ShellStandIn shell(folder, c.edge, 50);
         ASSERT_TRUE(shell.waitUntilReady(deadline));
-        ChildProcess orvide(orvideExe(), L"", folder);
+        ChildProcess orvide(orvideExe(), L"--no-update-check --desktop-folder \"" + folder + L"\"", folder);
         ASSERT_TRUE(waitUntil(
             deadline, "the helper window to show",
             [&] {

@@ -69,14 +69,16 @@ public:
         return true;
     }
 
-    // The frame between two events: the pump, the update, the drawing. The
-    // update's phase that keeps the rectangle selection's rectangle runs
-    // here too (again, harmlessly, once the update calls it).
+    // The frame between two events: the pump, the layout's save delay, the
+    // rectangle selection's rectangle, the drawing. The rest of the frame's
+    // update stays out: its hover pick would replace the hover results the
+    // tests set, and its help texts read groups of the language file the
+    // test does not have.
     void frame()
     {
         setKeepRunning(true);
         pumpMessages();
-        updateFrame();
+        updateLayoutSaveDelay();
         updateSelectionRectangle();
         renderFrame();
     }
@@ -820,7 +822,8 @@ TEST(PointerInput, CarriedIconIsSavedWhereReleased)
     g_iLayoutTicks += 599;
     desk.tarvek.frame();
     EXPECT_TRUE(desk.tarvek.layout().m_bLayoutChanged) << "not yet";
-    g_iLayoutTicks += 1;
+    // More than 600 ms.
+    g_iLayoutTicks += 2;
     desk.tarvek.frame();
     EXPECT_FALSE(desk.tarvek.layout().m_bLayoutChanged) << "saved";
     ASSERT_NE(desk.tarvek.layout().m_CurrentSnapshotName, L"notset");

@@ -41,14 +41,16 @@ public:
         setKeepRunning(true);
         for (int i = 0; i < 3; ++i) pumpMessages();
     }
-    // The run loop, blocking as at rest, until `milliseconds` have passed.
+    // The run loop, blocking as at rest, until `milliseconds` have passed;
+    // the loop ends without the desktop's shutdown (which would take the
+    // renderer the test reads).
     void runFor(UINT milliseconds)
     {
         m_bInitialized = true;
         setKeepRunning(false);
         s_pRunning = this;
-        const UINT_PTR timer =
-            SetTimer(nullptr, 0, milliseconds, [](HWND, UINT, UINT_PTR, DWORD) { s_pRunning->quit(); });
+        const UINT_PTR timer = SetTimer(nullptr, 0, milliseconds,
+                                        [](HWND, UINT, UINT_PTR, DWORD) { s_pRunning->WindowApplication::quit(); });
         run();
         KillTimer(nullptr, timer);
         s_pRunning = nullptr;

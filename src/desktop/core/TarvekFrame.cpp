@@ -1,0 +1,411 @@
+// Tarvek's per-frame update: the phases in their fixed order, the icon update and hover pick, the save delay, the keep-running decision and the deadline timer that wakes a sleeping loop.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/CentredMessage.h"
+#include "desktop/core/ThreadLoadData.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/ListenToDir.h"
+#include "scene/graphic/RenderBlock.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/SpriteBlock.h"
+#include "scene/graphic/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Polls that reach other threads wait this long between two.
+constexpr double kPollMilliseconds = 500.0;
+// The save waits this long after the last change.
+constexpr double kSaveDelayMilliseconds = 600.0;
+// A removed icon is deleted this long after it was removed.
+constexpr float kRemovalMilliseconds = 1000.0f;
+// The helper window's one-shot timer.
+constexpr UINT_PTR kDeadlineTimerId = 0x4f52;
+
+} // namespace
+
+void Tarvek::updateFrame()
+{
+    // The update may wait in a modal loop (the drag out); handlers reached
+    // meanwhile see it running.
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
+    cancelDeadlineTimer();
+    m_bAnimating = false;        // 1
+    colourSelectionAids();       // 2
+    recordCameraPath();          // 3
+    sampleBackSpace();           // 4
+    checkPointerLeftWindow();    // 5
+    collectLoadedPictures();     // 6
+    sampleLoaderBusy();          // 7
+    setHelpText(std::wstring()); // 8
+    updateCentredMessage();      // 9
+    updateFileInfoPanel();       //
+    updateMenuOrModeActive();    // 10
+    updateControls();            // 11
+    sortForFrame();              // 12
+    animateCameraMove();         // 13
+    updateSelectionRects();      //
+    updateCursorMode();          // 14
+    updateFirstHelpTexts();      // 15
+    updateEdgesAndZoomEffect();  // 16
+    updateSelectionRectangle();  // 17
+    storeFramePointer();         //
+    updateIconsAndHover();       // 18
+    updateInfoPanelText();       // 19
+    updateCarryAndGroups();      // 20
+    updateBrushAndStroke();      // 21
+    updateGroupDrawingHints();   // 22
+    updateCursorSprite();        // 23
+    updateSceneEffects();        // 24
+    pollFolderWhenDue();         // 25
+    updateLayoutSaveDelay();     // 26
+    decideKeepRunning();         // 27
+}
+
+// ---- The state the phases read ---------------------------------------------------------
+
+bool Tarvek::isGroupDrawing() const
+{
+    const InteractionState& input = m_Input;
+    return input.m_bLineArrange || input.m_bGridArrange || input.m_bStrokeArrange || input.m_bLineGroupPending ||
+           input.m_bGridGroupPending || input.m_bStrokeGroupPending;
+}
+
+bool Tarvek::isSelectionRunning() const
+{
+    return m_Input.m_bRectSelecting || m_Input.m_bBrushSelecting || m_Input.m_bStrokeSelecting;
+}
+
+bool Tarvek::areMarkedIconsDragged() const
+{
+    return m_Input.m_bDraggingMarked && m_Input.m_bLeftDown && m_Input.m_bLeftDragged;
+}
+
+HWND Tarvek::windowUnderCursor() const
+{
+    POINT point = {};
+    if (!GetCursorPos(&point)) return nullptr;
+    return WindowFromPoint(point);
+}
+
+// ---- Phases 4 to 13 ----------------------------------------------------------------------
+
+void Tarvek::sampleBackSpace()
+{
+    if (!m_Input.m_bDraggingMarked || !m_Input.m_bLeftDown || isGroupDrawing() || !m_Input.m_bLeftDragged) return;
+    if (m_Spaces.m_bBackSpaceSampleTaken) return;
+    m_Spaces.m_bBackSpaceSampleTaken = true;
+    m_Spaces.m_bBackSpaceMarked = !noMarkedInBackSpace();
+}
+
+void Tarvek::checkPointerLeftWindow()
+{
+    const HWND under = windowUnderCursor();
+    if (under && under == getHelperHwnd()) {
+        m_DragDrop.m_bPointerInWindow = true;
+        return;
+    }
+    if (!m_DragDrop.m_bPointerInWindow) return;
+    // Once per exit: the flag goes with it.
+    if (m_Input.m_bDraggingMarked && !isGroupDrawing() && !m_Input.m_bMiddleMode && !m_DragDrop.m_bDraggingOut &&
+        m_Input.m_pAnchorIcon)
+        dragMarkedOut();
+    setSystemCursorVisible(true);
+    m_DragDrop.m_bPointerInWindow = false;
+}
+
+void Tarvek::collectLoadedPictures()
+{
+    if (m_Workers.m_TexturePollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
+    deliverLoadedPictures();
+    m_Workers.m_TexturePollTimer.start();
+}
+
+void Tarvek::sampleLoaderBusy()
+{
+    // Results waiting to be taken count as busy, so the loop keeps turning
+    // until the next poll takes them.
+    m_bLoaderBusy = m_Workers.m_ThreadLoadData && m_Workers.m_ThreadLoadData->isBusy();
+}
+
+void Tarvek::updateMenuOrModeActive()
+{
+    m_bMenuOrModeActive = isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen() ||
+                          m_Gestures.m_SelectGroupGestureMenu.isOpen() || m_Gestures.m_bSortingCircleShown ||
+                          m_Gestures.m_YesNoQuestion.isShown() || isGroupDrawing();
+}
+
+void Tarvek::updateControls()
+{
+    updateTopBar();
+    updateIconPropsMenu();
+    updateChangeColorMenu();
+    updateScreenPropsMenu();
+    updateOptionsMenu();
+    updateAddMenu();
+    updateSizeMenu();
+    updateArrangeMenu();
+    updateMoveCopyPasteMenu();
+    updateSortingGroupMenu();
+    updateOpenWithMenu();
+    updateSelectionGestureMenu();
+    updateNavigationGestureMenu();
+    updateSelectGroupGestureMenu();
+    updateYesNoQuestion();
+    updateLanguageMenu();
+    updateThemeMenu();
+}
+
+void Tarvek::sortForFrame()
+{
+    if (m_Scene.m_pScreenSpaceSpriteBlock) m_Scene.m_pScreenSpaceSpriteBlock->sortSprites(false);
+    sortIconsForFrame();
+    if (m_Scene.m_pDesktopBlock) m_Scene.m_pDesktopBlock->sortRenderables(false);
+    if (m_Scene.m_pScreenSpace1Block) m_Scene.m_pScreenSpace1Block->sortRenderables(false);
+    if (m_Scene.m_pBackSpaceBlock) m_Scene.m_pBackSpaceBlock->sortRenderables(true);
+}
+
+void Tarvek::storeFramePointer()
+{
+    m_Hover.m_FramePointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    // The first help texts (phase 15) have read the previous frame's.
+    m_Hover.m_bIconHovered = false;
+    if (m_Scene.m_pInfoText) m_Scene.m_pInfoText->setText(m_InfoLine);
+}
+
+// ---- Phase 18: the icon update and the hover pick ----------------------------------------
+
+void Tarvek::updateRemovedIcons()
+{
+    std::vector<tz2::PtrOf<Icon>>& removed = m_Items.m_RemovedIcons;
+    if (removed.empty()) return;
+    // Each icon is updated once; the expired ones go afterwards, so that no
+    // icon glides twice and a mass removal stays one pass.
+    for (const tz2::PtrOf<Icon>& icon : removed) icon->update();
+    std::vector<tz2::PtrOf<Icon>> expired;
+    for (const tz2::PtrOf<Icon>& icon : removed)
+        if (icon->getRemovalTime() > kRemovalMilliseconds) expired.push_back(icon);
+    if (expired.empty()) return;
+    removed.erase(std::remove_if(removed.begin(), removed.end(),
+                                 [&expired](const tz2::PtrOf<Icon>& icon) {
+                                     return std::find(expired.begin(), expired.end(), icon) != expired.end();
+                                 }),
+                  removed.end());
+    // They were forgotten when they were removed; the last reference goes
+    // with `expired`.
+    for (const tz2::PtrOf<Icon>& icon : expired) icon->removeFromScene();
+}
+
+void Tarvek::updateIconsAndHover()
+{
+    HoverState& hover = m_Hover;
+    const InteractionState& input = m_Input;
+    const tz2::Vector2Float& pointer = hover.m_FramePointer;
+    hover.m_pHoveredUnselectableIcon = nullptr;
+    hover.m_pHoveredGroup = nullptr;
+    Icon* candidate = nullptr;
+    Icon* unselectable = nullptr;
+    bool found = false;
+
+    // What every icon's update reads of this frame.
+    prepareIconFrame();
+    updateRemovedIcons();
+
+    if (!input.m_bDraggingMarked && !isGroupDrawing() && !input.m_pAnchorIcon) {
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_GuiIcons) {
+            icon->update();
+            if (!candidate && icon->containsPoint(pointer)) candidate = icon.get();
+        }
+    }
+
+    if (!input.m_bResizing) {
+        for (Icon*& slot : hover.m_pHoveredHandleIcons) slot = nullptr;
+        hover.m_bOverResizeHandle = false;
+    }
+
+    const bool dragging = areMarkedIconsDragged();
+    const bool markedInBackSpace = dragging && !noMarkedInBackSpace();
+    if (!m_Spaces.m_bBackSpaceMode) {
+        for (const tz2::PtrOf<Icon>& held : m_Items.m_Icons) {
+            Icon* icon = held.get();
+            icon->update();
+            if (isGroupDrawing()) continue;
+            if (m_Spaces.m_bScreenSpaceMode && !icon->isInScreenSpace()) continue;
+            if ((icon->isInBackSpace() && !icon->isMarked()) || !icon->isShown() || !isPickableInMode(icon)) continue;
+            if (!icon->isSelectable()) {
+                if (icon->containsPoint(pointer)) unselectable = icon;
+                continue;
+            }
+            if (dragging) {
+                // A drop target: the front-most eligible icon.
+                const Icon* pressed = input.m_pAnchorIcon;
+                if (icon == pressed || found || icon->isGroupMarker() || icon->isMarked() ||
+                    !icon->containsPoint(pointer))
+                    continue;
+                if (pressed && pressed->isInScreenSpace() && !icon->isInScreenSpace()) continue;
+                if (markedInBackSpace) continue;
+                candidate = icon;
+                found = true;
+            } else if (!candidate && icon->containsPoint(pointer)) {
+                candidate = icon;
+            }
+        }
+    } else {
+        for (auto it = m_Items.m_Icons.rbegin(); it != m_Items.m_Icons.rend(); ++it) {
+            Icon* icon = it->get();
+            icon->update();
+            if (isSelectionRunning() || input.m_bResizing || isGroupDrawing()) continue;
+            if (!icon->isInBackSpace() || !icon->isShown() || !isPickableInMode(icon) || !icon->isSelectable())
+                continue;
+            if (dragging || candidate) continue;
+            if (std::any_of(std::begin(hover.m_pHoveredHandleIcons), std::end(hover.m_pHoveredHandleIcons),
+                            [](const Icon* slot) { return slot != nullptr; }))
+                continue;
+            if (icon->getKind() != IconKind::Text) {
+                tz2::Sprite* handles[4] = {icon->getCornerHandleTopLeft(), icon->getCornerHandleTopRight(),
+                                           icon->getCornerHandleBottomLeft(), icon->getCornerHandleBottomRight()};
+                for (int corner = 0; corner < 4; ++corner) {
+                    if (!handles[corner] || !handles[corner]->getUVPosSize().contains(pointer)) continue;
+                    hover.m_pHoveredHandleIcons[corner] = icon;
+                    hover.m_pHandlePicture = icon;
+                    found = true;
+                    hover.m_bOverResizeHandle = true;
+                    break;
+                }
+            }
+            if (!found && icon->containsPoint(pointer)) candidate = icon;
+        }
+    }
+
+    if (isHoverVetoed()) candidate = nullptr;
+    hover.m_pHoveredIcon = candidate;
+    hover.m_pHoveredUnselectableIcon = unselectable;
+}
+
+bool Tarvek::isHoverVetoed() const
+{
+    const InteractionState& input = m_Input;
+    if (isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen()) return true;
+    if (input.m_bRightDown && input.m_bRightDragged) return true;
+    if (input.m_bMiddleMode && !input.m_bMiddleDragged) return true;
+    if (isSelectionRunning() || m_Gestures.m_SelectionGestureMenu.isOpen()) return true;
+    if (input.m_bLeftDown && input.m_bDraggingMarked && input.m_bLeftDragged && !isGroupDrawing() &&
+        !input.m_bRightDown && !input.m_bMiddleMode) {
+        // Only files and folders can be dropped onto an icon.
+        const bool anyFile = std::any_of(m_Items.m_MarkedIcons.begin(), m_Items.m_MarkedIcons.end(),
+                                         [](const Icon* icon) { return icon->isFileSystemItem(); });
+        if (!anyFile) return true;
+    }
+    return false;
+}
+
+// ---- Phase 20 -------------------------------------------------------------------------------
+
+void Tarvek::carryMarkedToJumper()
+{
+    Icon* jumper = m_Hover.m_pHoveredIcon;
+    if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Input.m_bDraggingMarked || isGroupDrawing() ||
+        m_Input.m_bMiddleMode)
+        return;
+    if (!jumper->flyToStoredView()) return;
+    const bool toScreenSpace = !jumper->isStoredViewScreenSpace();
+    m_Views.m_CarriedIcons.clear();
+    std::vector<Group*> groups;
+    for (Icon* icon : m_Items.m_MarkedIcons) {
+        // To a desktop view the icons ride in the screen space, and back.
+        if (icon->isInScreenSpace() == toScreenSpace) continue;
+        m_Views.m_CarriedIcons.push_back(icon);
+        icon->setCarried(true);
+        icon->setScreenSpace(toScreenSpace);
+        Group* group = icon->getGroup();
+        if (group && std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+    }
+    for (Group* group : groups) group->setScreenSpace(toScreenSpace);
+    m_Views.m_bCarrying = true;
+}
+
+void Tarvek::updateCarryAndGroups()
+{
+    carryMarkedToJumper();
+    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->update();
+    m_Hover.m_pHighlightedGroup = m_Hover.m_pHoveredGroup;
+    if (m_Input.m_pDropGroup) m_Hover.m_pHighlightedGroup = m_Hover.m_pHoveredGroup = m_Input.m_pDropGroup;
+}
+
+// ---- Phases 25 to 27 --------------------------------------------------------------------------
+
+void Tarvek::pollFolderWhenDue()
+{
+    if (m_Workers.m_FolderPollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
+    m_Workers.m_FolderPollTimer.start();
+    pollFolderWatcher();
+}
+
+void Tarvek::updateLayoutSaveDelay() { saveLayoutWhenDue(); }
+
+void Tarvek::decideKeepRunning()
+{
+    const InteractionState& input = m_Input;
+    bool keep = m_bAnimating;
+    keep = keep || (input.m_bLeftDown && input.m_bDraggingMarked);
+    keep = keep || m_bLoaderBusy;
+    keep = keep || m_Views.m_CameraMove.moving;
+    keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || input.m_bResizing));
+    // A requested screenshot waits for its frame.
+    keep = keep || isScreenshotPending();
+    setKeepRunning(keep);
+    if (!keep) scheduleDeadlineTimer();
+}
+
+// ---- The deadline timer --------------------------------------------------------------------
+
+std::optional<double> Tarvek::millisecondsToNextDeadline() const
+{
+    std::optional<double> next;
+    auto consider = [&next](double milliseconds) {
+        milliseconds = std::max(0.0, milliseconds);
+        if (!next || milliseconds < *next) next = milliseconds;
+    };
+    // The save: the release of a held button is a message of its own.
+    const InteractionState& input = m_Input;
+    if (m_Layout.m_bLayoutChanged && !input.m_bLeftDown && !input.m_bMiddleMode && !input.m_bRightDown)
+        consider(kSaveDelayMilliseconds - m_Layout.m_LayoutChangeTimer.elapsedMilliseconds());
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_RemovedIcons)
+        consider(double(kRemovalMilliseconds) - double(icon->getRemovalTime()));
+    // A change the watcher reported while the poll was throttled.
+    if (m_Workers.m_ListenToDir && m_Workers.m_ListenToDir->hasChanged())
+        consider(kPollMilliseconds - m_Workers.m_FolderPollTimer.elapsedMilliseconds());
+    if (const std::optional<double> message = m_Overlays.m_CentredMessage.millisecondsToDeadline()) consider(*message);
+    if (const std::optional<double> path = millisecondsToCameraPathDeadline()) consider(*path);
+    return next;
+}
+
+void Tarvek::scheduleDeadlineTimer()
+{
+    const std::optional<double> next = millisecondsToNextDeadline();
+    if (!next) return;
+    // Past the deadline, not before it: "more than" is what the phases test.
+    const UINT milliseconds = UINT(std::ceil(*next)) + 1;
+    if (HWND helper = getHelperHwnd())
+        m_bDeadlineTimerSet = SetTimer(helper, kDeadlineTimerId, milliseconds, nullptr) != 0;
+    else
+        m_bDeadlineTimerSet = true;
+    m_fDeadlineTimerMilliseconds = double(milliseconds);
+}
+
+void Tarvek::cancelDeadlineTimer()
+{
+    if (!m_bDeadlineTimerSet) return;
+    if (HWND helper = getHelperHwnd()) KillTimer(helper, kDeadlineTimerId);
+    m_bDeadlineTimerSet = false;
+}
+
+bool Tarvek::isPickableInMode(const Icon* icon) const
+{
+    return !(icon->isGroupMarker() && icon->isInScreenSpace() && !m_Spaces.m_bScreenSpaceMode);
+}

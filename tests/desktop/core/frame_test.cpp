@@ -1,0 +1,269 @@
+// The desktop's per-frame update on a test desktop with driven time: the
+// keep-running decision, the layout save's delay, the deadline timer that
+// wakes a sleeping loop (a save, a folder change held back by the poll's
+// throttle), the hover pick and its vetoes.
+#include "desktop/core/Tarvek.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/ListenToDir.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The ticks every driven timer reads: milliseconds.
+int64_t g_iNow = 1000;
+int64_t nowTicks() { return g_iNow; }
+tz2::Timer drivenTimer() { return tz2::Timer(&nowTicks, 1000.0); }
+
+class FrameDesktop : public tz2test::HeadlessTarvek {
+public:
+    bool setUpFrame()
+    {
+        if (!setUp()) return false;
+        m_Layout.m_LayoutChangeTimer = drivenTimer();
+        m_Workers.m_FolderPollTimer = drivenTimer();
+        m_Workers.m_TexturePollTimer = drivenTimer();
+        m_Workers.m_FolderPollTimer.start();
+        m_Workers.m_TexturePollTimer.start();
+        // The test's icons are at the focal depth: a carry's narrow depth
+        // range keeps them selectable.
+        m_Views.m_fFocalDepth = 0.2f;
+        return true;
+    }
+    bool& loaderBusy() { return m_bLoaderBusy; }
+    bool layoutChanged() const { return m_Layout.m_bLayoutChanged; }
+    const std::wstring& currentSnapshot() const { return m_Layout.m_CurrentSnapshotName; }
+
+    // An icon of the desktop space whose picture covers the screen square
+    // from `left`, `top` with the edge `size` (normalized units).
+    Icon* iconAt(float left, float top, float size, IconKind kind = IconKind::File)
+    {
+        Icon* icon = makeIcon(kind == IconKind::File ? L"C:/nowhere/file.txt" : L"", kind);
+        icon->setSize(size);
+        icon->setCurrentSize(size);
+        icon->jumpToPosition(tz2::Vector2Float(left, top));
+        icon->updateLayout();
+        return icon;
+    }
+    Icon* barIconAt(float left, float top, float size)
+    {
+        Icon* icon = new Icon(m_IconHost, L"", IconKind::MoveButton);
+        icon->placeOnBar();
+        icon->jumpToCentre(tz2::Vector2Float(left + size / 2, top + size / 2));
+        icon->setSize(size);
+        icon->setCurrentSize(size);
+        icon->updateLayout();
+        m_Items.m_GuiIcons.emplace_back(icon);
+        return icon;
+    }
+    void mark(Icon* icon)
+    {
+        icon->setMarked(true);
+        m_Items.m_MarkedIcons.push_back(icon);
+    }
+    // The pick of this frame at the point.
+    Icon* pickAt(float x, float y)
+    {
+        m_Hover.m_FramePointer = tz2::Vector2Float(x, y);
+        updateIconsAndHover();
+        return m_Hover.m_pHoveredIcon;
+    }
+};
+
+TEST(Frame, KeepRunningDecision)
+{
+    struct Case {
+        const char* name;
+        bool animating, leftDown, draggingMarked, loaderBusy, cameraMoving, overHandle, resizing;
+        bool expected;
+    } cases[] = {
+        {"nothing moves", false, false, false, false, false, false, false, false},
+        {"something animates", true, false, false, false, false, false, false, true},
+        {"marked icons held by the left button", false, true, true, false, false, false, false, true},
+        {"left button alone", false, true, false, false, false, false, false, false},
+        {"carry flag without the button", false, false, true, false, false, false, false, false},
+        {"the picture loader works", false, false, false, true, false, false, false, true},
+        {"a camera move runs", false, false, false, false, true, false, false, true},
+        {"left button on a corner handle", false, true, false, false, false, true, false, true},
+        {"a corner handle without the button", false, false, false, false, false, true, false, false},
+        {"left button resizing", false, true, false, false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameDesktop desktop;
+        ASSERT_TRUE(desktop.setUpFrame());
+        desktop.animating() = c.animating;
+        desktop.input().m_bLeftDown = c.leftDown;
+        desktop.input().m_bDraggingMarked = c.draggingMarked;
+        desktop.loaderBusy() = c.loaderBusy;
+        desktop.views().m_CameraMove.moving = c.cameraMoving;
+        desktop.hover().m_bOverResizeHandle = c.overHandle;
+        desktop.input().m_bResizing = c.resizing;
+        desktop.setKeepRunning(!c.expected);
+        desktop.decideKeepRunning();
+        EXPECT_EQ(desktop.isKeepRunning(), c.expected);
+        // Asleep with nothing due: no timer either.
+        if (!c.expected) EXPECT_FALSE(desktop.isDeadlineTimerSet());
+    }
+}
+
+TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithTheButtonsUp)
+{
+    tz2test::programFolders();
+    FrameDesktop desktop;
+    ASSERT_TRUE(desktop.setUpFrame());
+    desktop.markLayoutChanged();
+    // A pending save keeps no frames coming: the deadline timer wakes the
+    // loop for it.
+    desktop.decideKeepRunning();
+    EXPECT_FALSE(desktop.isKeepRunning());
+    EXPECT_TRUE(desktop.isDeadlineTimerSet());
+    ASSERT_TRUE(desktop.millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.millisecondsToNextDeadline(), 600.0, 1.0);
+
+    g_iNow += 400;
+    desktop.updateLayoutSaveDelay();
+    EXPECT_TRUE(desktop.layoutChanged());
+    // A new change starts the delay again.
+    desktop.markLayoutChanged();
+    g_iNow += 400;
+    desktop.updateLayoutSaveDelay();
+    EXPECT_TRUE(desktop.layoutChanged());
+    // Never during a drag, however long.
+    desktop.input().m_bLeftDown = true;
+    g_iNow += 5000;
+    desktop.updateLayoutSaveDelay();
+    EXPECT_TRUE(desktop.layoutChanged());
+    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
+    for (bool* held : {&desktop.input().m_bMiddleMode, &desktop.input().m_bRightDown}) {
+        desktop.input().m_bLeftDown = false;
+        *held = true;
+        desktop.updateLayoutSaveDelay();
+        EXPECT_TRUE(desktop.layoutChanged());
+        *held = false;
+    }
+    // The first frame with the buttons up saves.
+    desktop.updateLayoutSaveDelay();
+    EXPECT_FALSE(desktop.layoutChanged());
+    EXPECT_NE(desktop.currentSnapshot(), L"notset");
+    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
+}
+
+TEST(Frame, FolderChangeHeldBackByThePollWakesTheLoopAtTheThrottlesEnd)
+{
+    FrameDesktop desktop;
+    ASSERT_TRUE(desktop.setUpFrame());
+    ListenToDir* watcher = desktop.workers().m_ListenToDir;
+    ASSERT_NE(watcher, nullptr);
+    g_iNow += 200;
+    desktop.pollFolderWhenDue();
+    // The change arrives after the poll; the loop sleeps.
+    watcher->setChanged();
+    desktop.decideKeepRunning();
+    EXPECT_FALSE(desktop.isKeepRunning());
+    ASSERT_TRUE(desktop.millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.millisecondsToNextDeadline(), 300.0, 1.0);
+    EXPECT_TRUE(desktop.isDeadlineTimerSet());
+    // The timer's turn takes it.
+    g_iNow += 301;
+    desktop.pollFolderWhenDue();
+    EXPECT_FALSE(watcher->hasChanged());
+    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
+}
+
+TEST(Frame, HoverPickTakesTheFrontMostAndTheBackMostInBackSpaceMode)
+{
+    FrameDesktop desktop;
+    ASSERT_TRUE(desktop.setUpFrame());
+    Icon* front = desktop.iconAt(0.1f, 0.1f, 0.2f);
+    Icon* back = desktop.iconAt(0.15f, 0.15f, 0.2f);
+    EXPECT_EQ(desktop.pickAt(0.2f, 0.2f), front);
+    EXPECT_EQ(desktop.pickAt(0.12f, 0.11f), front);
+    EXPECT_EQ(desktop.pickAt(0.9f, 0.9f), nullptr);
+
+    // Back-space icons: only the marked ones outside the mode; in the mode
+    // the walk runs from the end of the list.
+    front->setBackSpace(true);
+    back->setBackSpace(true);
+    front->updateLayout();
+    back->updateLayout();
+    EXPECT_EQ(desktop.pickAt(0.2f, 0.2f), nullptr);
+    desktop.spaces().m_bBackSpaceMode = true;
+    EXPECT_EQ(desktop.pickAt(0.2f, 0.2f), back);
+}
+
+TEST(Frame, HoverPickVetoesAndDropTargets)
+{
+    struct Case {
+        const char* name;
+        void (*arrange)(FrameDesktop&, Icon* first, Icon* second, Icon* special);
+        int expected; // 0 none, 1 first, 2 second
+    } cases[] = {
+        {"plain pick", [](FrameDesktop&, Icon*, Icon*, Icon*) {}, 1},
+        {"a selection runs", [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRectSelecting = true; }, 0},
+        {"right press that moved",
+         [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRightDown = d.input().m_bRightDragged = true; }, 0},
+        {"right press that did not move", [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRightDown = true; },
+         1},
+        {"middle press that has not moved",
+         [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bMiddleMode = true; }, 0},
+        {"dragging the marked first icon: never its own target",
+         [](FrameDesktop& d, Icon* first, Icon*, Icon*) {
+             d.mark(first);
+             d.input().m_pAnchorIcon = first;
+             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+         },
+         2},
+        {"dragging onto a marked icon",
+         [](FrameDesktop& d, Icon* first, Icon* second, Icon*) {
+             d.mark(first);
+             d.mark(second);
+             d.input().m_pAnchorIcon = first;
+             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+         },
+         0},
+        {"dragging only special icons",
+         [](FrameDesktop& d, Icon*, Icon*, Icon* special) {
+             d.mark(special);
+             d.input().m_pAnchorIcon = special;
+             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+         },
+         0},
+        {"pressed icon in the screen space, targets on the desktop",
+         [](FrameDesktop& d, Icon*, Icon* second, Icon* special) {
+             d.mark(second);
+             special->setScreenSpace(true);
+             d.input().m_pAnchorIcon = special;
+             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameDesktop desktop;
+        ASSERT_TRUE(desktop.setUpFrame());
+        Icon* first = desktop.iconAt(0.1f, 0.1f, 0.2f);
+        Icon* second = desktop.iconAt(0.12f, 0.12f, 0.2f);
+        Icon* special = desktop.iconAt(0.6f, 0.6f, 0.1f, IconKind::Jumper);
+        c.arrange(desktop, first, second, special);
+        Icon* picked = desktop.pickAt(0.2f, 0.2f);
+        EXPECT_EQ(picked, c.expected == 0 ? nullptr : c.expected == 1 ? first : second);
+    }
+}
+
+TEST(Frame, BarIconsComeFirstUnlessIconsAreHeld)
+{
+    FrameDesktop desktop;
+    ASSERT_TRUE(desktop.setUpFrame());
+    Icon* icon = desktop.iconAt(0.1f, 0.1f, 0.3f);
+    Icon* button = desktop.barIconAt(0.15f, 0.15f, 0.1f);
+    EXPECT_EQ(desktop.pickAt(0.2f, 0.2f), button);
+    desktop.mark(icon);
+    desktop.input().m_bDraggingMarked = true;
+    EXPECT_NE(desktop.pickAt(0.2f, 0.2f), button);
+}
+
+} // namespace

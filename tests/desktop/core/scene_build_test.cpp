@@ -1,0 +1,254 @@
+// The desktop's scene build on the installed scene file and on variants of
+// its description written by the scene tool with one element renamed away,
+// on the Direct3D 9 renderer (the scene's effects need a device):
+// optional elements may be missing, required ones fail the build before
+// anything is made; the blocks, cursor and top bar are linked as drawn, the
+// special icons and the top bar stand where they belong.
+#include "tools/ToolRun.h"
+
+#include "app/DirectoryManager.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/object/PropertyTags.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
+#include "scene/texture/Texture.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A desktop whose scene the test builds, on a 1000 x 500 recording renderer
+// with one monitor as wide.
+class SceneDesktop : public tz2test::HeadlessTarvek {
+public:
+    // The scene's effects load on a device only.
+    SceneDesktop() : HeadlessTarvek(RendererKind::Device) { hideView(); }
+    bool setUpScene()
+    {
+        if (!setUp()) return false;
+        tz2test::desktopFolder();
+        monitors() = {tz2::RectInt(0, 0, 1000, 500)};
+        // The texts the special icons and the top bar read.
+        return loadTexts(std::string(kIconTexts) +
+                         "info\torigininfo\tThe origin\ninfo\ttrashht\tThe bin\ninfo\tcomputerht\tThe computer\n"
+                         "bar\tundoht\tUndo\nbar\tundoct\tundo\nother\ttrashht\tWrong group\n");
+    }
+    TopBarState& topBar() { return m_TopBar; }
+    tz2::Node* renderedRoot() const { return getRenderedRoot(); }
+};
+
+// The installed scene description with every object line's name and parent
+// `element` renamed, so that the scene holds no element of that name.
+std::string withoutElement(const std::string& description, const std::string& element)
+{
+    std::istringstream lines(description);
+    std::string out, line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] != ' ' && line[0] != '#') {
+            std::istringstream words(line);
+            std::string word, rebuilt;
+            int index = 0;
+            while (words >> word) {
+                if ((index == 1 || index == 2) && word == element) word += "gone";
+                rebuilt += (index ? " " : "") + word;
+                ++index;
+            }
+            line = rebuilt;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string installedDescription()
+{
+    std::ifstream file(tooltest::narrow(tz2test::sourceDir()) + "/data-src/scene/scene.scn", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool isDrawnUnder(tz2::Node* parent, tz2::Object* child)
+{
+    return parent && child && parent->hasLink(tz2::tags::PropRenderingOperationDraw(), child);
+}
+
+TEST(SceneBuild, InstalledSceneBuildsEveryElementBlockCursorAndSpecialIcon)
+{
+    SceneDesktop desktop;
+    ASSERT_TRUE(desktop.setUpScene());
+    ASSERT_TRUE(desktop.createScene());
+
+    ASSERT_NE(desktop.renderedRoot(), nullptr);
+    EXPECT_EQ(desktop.renderedRoot()->getName(), L"Scene");
+    SceneElements& scene = desktop.scene();
+    // Drawn, not merely children: the render list draws Draw links.
+    EXPECT_TRUE(isDrawnUnder(scene.m_pKelScene.get(), scene.m_pDesktopBlock.get()));
+    EXPECT_TRUE(isDrawnUnder(scene.m_pScreenSpace1.get(), scene.m_pScreenSpace1Block.get()));
+    EXPECT_TRUE(isDrawnUnder(scene.m_pScreenSpace2.get(), scene.m_pScreenSpaceSpriteBlock.get()));
+    EXPECT_TRUE(isDrawnUnder(scene.m_pScreenSpace2.get(), scene.m_pScreenSpace2Block.get()));
+    EXPECT_TRUE(isDrawnUnder(scene.m_pBackSpace.get(), scene.m_pBackSpaceBlock.get()));
+    ASSERT_TRUE(scene.m_pCursorSprite);
+    EXPECT_TRUE(isDrawnUnder(scene.m_pCursorLayer.get(), scene.m_pCursorSprite.get()));
+    EXPECT_EQ(scene.m_pCursorSprite->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255));
+    ASSERT_NE(scene.m_pCursorSprite->getTexture(), nullptr);
+    EXPECT_EQ(scene.m_pCursorSprite->getTexture()->getFilename().getName(), L"cursor");
+
+    // The gesture menus start hidden whatever the file says; the corner
+    // label is transparent.
+    for (tz2::Sprite* sprite : {scene.m_pSel.get(), scene.m_pNavigation.get(), scene.m_pYesNo.get()}) {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_FALSE(sprite->isVisible());
+    }
+    EXPECT_EQ(scene.m_pInfoTr->getColor().a, 0);
+    EXPECT_EQ(scene.m_pInfoText->getText(), L"");
+
+    std::wstring root;
+    ASSERT_TRUE(tz2::getDirectoryManager().getPath(root, "root", false));
+    EXPECT_EQ(root, tz2test::desktopFolder());
+
+    IconLists& items = desktop.items();
+    ASSERT_NE(items.m_pOriginIcon, nullptr);
+    ASSERT_NE(items.m_pTrashIcon, nullptr);
+    ASSERT_NE(items.m_pComputerIcon, nullptr);
+    EXPECT_EQ(items.m_Icons.size(), 3u);
+    EXPECT_FLOAT_EQ(items.m_pOriginIcon->getCentre().x, 0.5f);
+    EXPECT_FLOAT_EQ(items.m_pOriginIcon->getCentre().y, 0.5f);
+    EXPECT_EQ(items.m_pOriginIcon->getHelpText(), L"The origin");
+    EXPECT_EQ(items.m_pTrashIcon->getHelpText(), L"The bin");
+    EXPECT_EQ(items.m_pComputerIcon->getHelpText(), L"The computer");
+    for (const Icon* icon : {items.m_pOriginIcon, items.m_pTrashIcon, items.m_pComputerIcon})
+        EXPECT_EQ(icon->getId(), 0);
+    EXPECT_EQ(items.m_GuiIcons.size(), 6u);
+    EXPECT_EQ(desktop.topBar().m_pUndoButton->getHelpText(), L"Undo");
+    EXPECT_EQ(desktop.topBar().m_pUndoButton->getCursorText(), L"undo");
+}
+
+TEST(SceneBuild, TrashIconMadeLaterTakesItsHelpFromTheInfoGroup)
+{
+    SceneDesktop desktop;
+    ASSERT_TRUE(desktop.setUpScene());
+    ASSERT_TRUE(desktop.createScene());
+    // The add menu has its own group selected when it makes the icon.
+    desktop.lang().selectGroup(L"other");
+    desktop.createTrashIcon();
+    EXPECT_EQ(desktop.items().m_pTrashIcon->getHelpText(), L"The bin");
+}
+
+TEST(SceneBuild, TopBarGeometryAndDrawOrderOnAThousandPixelRenderer)
+{
+    SceneDesktop desktop;
+    ASSERT_TRUE(desktop.setUpScene());
+    ASSERT_TRUE(desktop.createScene());
+    TopBarState& bar = desktop.topBar();
+
+    // The undo circle starts 97.5 pixels left of the middle, the five full
+    // circles follow every 39 pixels, the hide circle after the about one.
+    const float pixel = 1.0f / 1000.0f;
+    const tz2::Sprite* circles[] = {bar.m_pUndoButtonBack.get(), bar.m_pRedoButtonBack.get(),
+                                    bar.m_pMoveButtonBack.get(), bar.m_pZoomButtonBack.get(),
+                                    bar.m_pAboutButtonBack.get()};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(circles[i], nullptr);
+        EXPECT_NEAR(circles[i]->getUVPosSize().left, (500.0f - 97.5f + 39.0f * i) * pixel, 1e-5f);
+        EXPECT_NEAR(circles[i]->getUVPosSize().right - circles[i]->getUVPosSize().left, 35.0f * pixel, 1e-5f);
+    }
+    EXPECT_NEAR(bar.m_pHideButtonBack->getUVPosSize().left, (500.0f - 97.5f + 4 * 39.0f + 35.0f) * pixel, 1e-5f);
+    EXPECT_NEAR(bar.m_pBarCloseSprite->getUVPosSize().left, 1.0f - 16.0f * pixel, 1e-5f);
+
+    // The bar's body first, then the circles, then the rest; every sprite
+    // drawn.
+    const tz2::Node::LinkList& drawn = desktop.scene().m_pBar->getLinkList(tz2::tags::PropRenderingOperationDraw());
+    const tz2::Sprite* front[] = {bar.m_pBarTopSprite.get(),    bar.m_pHideButtonBack.get(),
+                                  bar.m_pAboutButtonBack.get(), bar.m_pMoveButtonBack.get(),
+                                  bar.m_pZoomButtonBack.get(),  bar.m_pRedoButtonBack.get(),
+                                  bar.m_pUndoButtonBack.get()};
+    ASSERT_GT(drawn.size(), 9u);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(drawn[i].get(), front[i]) << i;
+    for (const tz2::Sprite* sprite : {bar.m_pBarShadowSprite.get(), bar.m_pBarCloseSprite.get()})
+        EXPECT_TRUE(isDrawnUnder(desktop.scene().m_pBar.get(), const_cast<tz2::Sprite*>(sprite)));
+    EXPECT_TRUE(bar.m_bBarPinned);
+}
+
+TEST(SceneBuild, BarClosedAtStartupIsClosedAndNotPinned)
+{
+    SceneDesktop desktop;
+    ASSERT_TRUE(desktop.setUpScene());
+    desktop.settings().m_bBarOpenedAtStartup = false;
+    ASSERT_TRUE(desktop.createScene());
+    // The one update of the build finds its closing fade long over.
+    EXPECT_TRUE(desktop.topBar().m_bClosed);
+    EXPECT_FALSE(desktop.topBar().m_bShown);
+    EXPECT_FALSE(desktop.topBar().m_bBarPinned);
+}
+
+TEST(SceneBuild, SceneVariantsWithoutAnElementBuildOrFailAsTheElementIsNeeded)
+{
+    ASSERT_FALSE(tooltest::folderFromEnvironment("ORVIDE_BUILD_DIR").empty()) << "ORVIDE_BUILD_DIR is not set";
+    const std::string description = installedDescription();
+    ASSERT_NE(description.find("KelScene"), std::string::npos);
+    const std::wstring folder = tz2test::makeTempFolder(L"scenevariants");
+    struct Case {
+        const char* element;
+        bool required;
+    } cases[] = {
+        {"rect1", false},           {"lines", false},    {"sel", false},   {"ppaddbar", false},
+        {"cursortext", false},      {"KelScene", true},  {"cursor", true}, {"screenspace1", true},
+        {"screenspace2", true},     {"backspace", true}, {"infotr", true}, {"infotrback", true},
+        {"infotrbackshadow", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::wstring name(c.element, c.element + strlen(c.element));
+        const std::wstring source = folder + L"/" + name + L".scn";
+        // Beside the installed scene: its effects and pictures are found
+        // from there.
+        const std::wstring scene =
+            tz2::getProgramFolder() + L"/data/scene/variant" + std::to_wstring(GetCurrentProcessId()) + name + L".qv";
+        ASSERT_TRUE(tooltest::writeText(source, withoutElement(description, c.element)));
+        const tooltest::ToolRun run = tooltest::runTool(L"scenegen", L"\"" + source + L"\" \"" + scene + L"\"");
+        ASSERT_EQ(run.exitCode, 0u) << run.errors;
+
+        SceneDesktop desktop;
+        ASSERT_TRUE(desktop.setUpScene());
+        const std::wstring log = tz2test::initTestLogger();
+        desktop.setSceneFile(scene);
+        const bool built = desktop.createScene();
+        std::string assertions;
+        for (const std::string& a : tz2test::takeAssertions()) assertions += a + "\n";
+        EXPECT_EQ(built, !c.required) << tz2test::readFileBytes(log) << assertions;
+        DeleteFileW(scene.c_str());
+        if (c.required) {
+            // Nothing was built and the log names what is missing.
+            EXPECT_EQ(desktop.renderedRoot(), nullptr);
+            EXPECT_TRUE(desktop.items().m_Icons.empty());
+            EXPECT_TRUE(desktop.items().m_GuiIcons.empty());
+            EXPECT_NE(tz2test::readFileBytes(log).find("\"" + std::string(c.element) + "\""), std::string::npos)
+                << tz2test::readFileBytes(log);
+        } else {
+            EXPECT_EQ(desktop.renderedRoot()->getName(), L"Scene");
+            EXPECT_EQ(desktop.items().m_Icons.size(), 3u);
+        }
+    }
+}
+
+TEST(SceneBuild, MissingSceneFileFailsTheBuildWithItsNameInTheLog)
+{
+    SceneDesktop desktop;
+    ASSERT_TRUE(desktop.setUpScene());
+    const std::wstring log = tz2test::initTestLogger();
+    desktop.setSceneFile(tz2test::makeTempFolder(L"noscene") + L"/scene.qv");
+    EXPECT_FALSE(desktop.createScene());
+    EXPECT_TRUE(tz2test::tookAssertionContaining("Could not load object"));
+    EXPECT_EQ(desktop.renderedRoot(), nullptr);
+    EXPECT_NE(tz2test::readFileBytes(log).find("could not be loaded"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+// The desktop as the real program runs it under Wine, beside the shell
+// stand-in, on a copy of the fixture desktop and with a per-user folder of
+// each case's own: a file made while nobody touches the desktop gets its
+// icon, the close message ends it cleanly, two runs put the icons at the same
+// places; and, in this process, starts that must fail leave the shell as it
+// was.
+#include "app/integration/RunningPrograms.h"
+
+#include "app/DirectoryManager.h"
+#include "app/ProgramEntry.h"
+#include "desktop/core/Tarvek.h"
+#include "desktop/items/LayoutSnapshot.h"
+#include "desktop/items/LayoutStore.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/version/CommandLine.h"
+#include "support/RecordingRenderer.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::ChildProcess;
+using tz2test::Deadline;
+using tz2test::orvideExe;
+using tz2test::ShellStandIn;
+using tz2test::waitUntil;
+
+// Copies the folder with its files and subfolders; false on the first
+// failure.
+bool copyFolder(const std::wstring& from, const std::wstring& to)
+{
+    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = FindFirstFileW((from + L"/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            copied = copyFolder(from + L"/" + name, to + L"/" + name) && copied;
+        else
+            copied = CopyFileW((from + L"/" + name).c_str(), (to + L"/" + name).c_str(), FALSE) && copied;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+// One case's folders: the working folder (alloc.txt), the desktop (a copy
+// of the fixture desktop) and the per-user folder.
+struct CaseFolders {
+    explicit CaseFolders(const wchar_t* tag)
+        : work(tz2test::makeTempFolder(tag)), desktop(work + L"/Desktop"), user(work + L"/user")
+    {}
+    std::wstring work, desktop, user;
+
+    bool fillDesktop() const
+    {
+        return copyFolder(tz2test::windowsPathOf("ORVIDE_SOURCE_DIR") + L"/tests/fixtures/desktop", desktop);
+    }
+    std::wstring arguments() const
+    {
+        return L"--no-update-check --desktop-folder \"" + desktop + L"\" --user-folder \"" + user + L"\"";
+    }
+    std::string log() const { return tz2test::readSharedFile(user + L"/logger/logger.log"); }
+    // The current layout snapshot's icons; empty when it cannot be read.
+    std::vector<IconRecord> currentIcons() const
+    {
+        const LayoutStore store(user + L"/config");
+        LayoutHistory history;
+        LayoutSnapshot snapshot;
+        LayoutParseError error;
+        if (store.readHistory(history, error) != LayoutFileRead::Read ||
+            store.readSnapshot(history.current, snapshot, error) != LayoutFileRead::Read)
+            return {};
+        return snapshot.icons;
+    }
+    // The places of the current layout snapshot's icons by path ("size x y"
+    // with the space), empty when the history or the snapshot cannot be read.
+    std::map<std::wstring, std::string> currentPlaces() const
+    {
+        std::map<std::wstring, std::string> places;
+        const LayoutStore store(user + L"/config");
+        LayoutHistory history;
+        LayoutSnapshot snapshot;
+        LayoutParseError error;
+        if (store.readHistory(history, error) != LayoutFileRead::Read ||
+            store.readSnapshot(history.current, snapshot, error) != LayoutFileRead::Read)
+            return places;
+        for (const IconRecord& icon : snapshot.icons)
+            places[icon.path] = std::to_string(icon.size) + " " + std::to_string(icon.position.x) + " " +
+                                std::to_string(icon.position.y) + (icon.inScreenSpace ? " screen" : "") +
+                                (icon.inBackSpace ? " back" : "");
+        return places;
+    }
+};
+
+uint32_t readU32(const std::string& file, size_t at)
+{
+    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
+           uint32_t(uint8_t(file[at + 3])) << 24;
+}
+
+// A whole 24- or 32-bit BMP file: its size and pixels, top row first.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xRRGGBB
+
+    bool read(const std::string& file)
+    {
+        if (file.size() < 54 || file[0] != 'B' || file[1] != 'M' || file.size() < readU32(file, 2)) return false;
+        const uint32_t offset = readU32(file, 10);
+        width = int32_t(readU32(file, 18));
+        const int rows = int32_t(readU32(file, 22));
+        height = rows < 0 ? -rows : rows;
+        const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
+        if ((bits != 24 && bits != 32) || width <= 0 || height <= 0) return false;
+        const size_t stride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
+        if (offset + stride * size_t(height) > file.size()) return false;
+        pixels.assign(size_t(width) * size_t(height), 0);
+        for (int y = 0; y < height; ++y) {
+            const size_t row = rows > 0 ? size_t(height - 1 - y) : size_t(y);
+            for (int x = 0; x < width; ++x) {
+                const size_t at = offset + row * stride + size_t(x) * bits / 8;
+                pixels[size_t(y) * size_t(width) + size_t(x)] =
+                    uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 1])) << 8 | uint8_t(file[at]);
+            }
+        }
+        return true;
+    }
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+HWND helperWindowOf(const ChildProcess& orvide)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == orvide.processId()) return window;
+    }
+    return nullptr;
+}
+
+::testing::AssertionResult waitForLog(const CaseFolders& folders, const std::string& line, const Deadline& deadline,
+                                      size_t from = 0)
+{
+    return waitUntil(
+        deadline, "the log line \"" + line + "\"", [&] { return folders.log().find(line, from) != std::string::npos; },
+        [&] { return folders.log(); });
+}
+
+// The stand-in's icon list, or null.
+HWND folderView()
+{
+    HWND progman = FindWindowW(L"Progman", L"Program Manager");
+    HWND view = progman ? FindWindowExW(progman, nullptr, L"SHELLDLL_DefView", nullptr) : nullptr;
+    return view ? FindWindowExW(view, nullptr, L"SysListView32", L"FolderView") : nullptr;
+}
+
+// Closes the Orvide of the case through its helper window and checks how it
+// ended: exit code 0, the icon list shown again, every file it opened closed.
+void closeAndCheck(ChildProcess& orvide, const CaseFolders& folders, const ShellStandIn& shell,
+                   const Deadline& deadline)
+{
+    HWND helper = helperWindowOf(orvide);
+    ASSERT_NE(helper, nullptr);
+    ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(orvide.endsWith(0, deadline)) << folders.log();
+    EXPECT_TRUE(shell.waitForLine("folderview visible", deadline, "folderview hidden"));
+    const std::string report = tz2test::readFileBytes(folders.work + L"/alloc.txt");
+    const size_t split = report.find("\r\n");
+    ASSERT_NE(split, std::string::npos) << report;
+    const std::string created = report.substr(std::string("Files allocated: ").size(), split - 17);
+    EXPECT_EQ(report, "Files allocated: " + created + "\r\nFiles deleted: " + created + "\r\n");
+}
+
+TEST(Desktop, FileMadeWhileIdleGetsItsIconAndTheCloseMessageEndsCleanly)
+{
+    const Deadline deadline;
+    const CaseFolders folders(L"idlefile");
+    ASSERT_TRUE(folders.fillDesktop());
+    ShellStandIn shell(folders.work, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    ChildProcess orvide(orvideExe(), folders.arguments(), folders.work);
+    ASSERT_TRUE(orvide.started());
+    ASSERT_TRUE(waitForLog(folders, "Initialization successful", deadline));
+    EXPECT_TRUE(shell.waitForLine("folderview hidden", deadline));
+    // Nothing touches the desktop: the watcher's wake-up and the poll's
+    // deadline bring the file in.
+    const size_t before = folders.log().size();
+    const std::string text = "new\r\n";
+    ASSERT_TRUE(tz2::writeFile(folders.desktop + L"/arrived.txt", text.data(), text.size()));
+    EXPECT_TRUE(waitForLog(folders, "Desktop folder resynchronised: 1 added, 0 removed.", deadline, before));
+    closeAndCheck(orvide, folders, shell, deadline);
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+TEST(Desktop, TwoRunsOnTheFixtureDesktopPutTheIconsAtTheSamePlaces)
+{
+    const Deadline deadline;
+    const CaseFolders folders(L"tworuns");
+    ASSERT_TRUE(folders.fillDesktop());
+    ShellStandIn shell(folders.work, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    std::map<std::wstring, std::string> places[2];
+    for (std::map<std::wstring, std::string>& place : places) {
+        ChildProcess orvide(orvideExe(), folders.arguments(), folders.work);
+        ASSERT_TRUE(orvide.started());
+        ASSERT_TRUE(waitUntil(
+            deadline, "the run's start",
+            [&] {
+                return helperWindowOf(orvide) && folders.log().find("Initialization successful") != std::string::npos;
+            },
+            [&] { return folders.log(); }));
+        closeAndCheck(orvide, folders, shell, deadline);
+        place = folders.currentPlaces();
+        // The fixture's five entries and the three special icons.
+        ASSERT_EQ(place.size(), 8u) << folders.log();
+    }
+    EXPECT_EQ(places[0], places[1]);
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+// Runs Orvide on the case's desktop until its screenshot of the third frame
+// is whole, then closes it.
+void takeScreenshot(const CaseFolders& folders, const ShellStandIn& shell, const std::wstring& shot,
+                    const Deadline& deadline, Bitmap& bitmap)
+{
+    ChildProcess orvide(orvideExe(), folders.arguments() + L" --screenshot \"" + shot + L"\"", folders.work);
+    ASSERT_TRUE(orvide.started());
+    ASSERT_TRUE(waitUntil(
+        deadline, "the whole screenshot", [&] { return bitmap.read(tz2test::readSharedFile(shot)); },
+        [&] { return folders.log(); }));
+    closeAndCheck(orvide, folders, shell, deadline);
+}
+
+TEST(Desktop, EveryFixtureFileIsDrawnWhereTheFirstSnapshotPutsIt)
+{
+    const Deadline deadline;
+    const CaseFolders empty(L"emptydesktop");
+    const CaseFolders full(L"fixturedesktop");
+    ASSERT_TRUE(CreateDirectoryW(empty.desktop.c_str(), nullptr));
+    ASSERT_TRUE(full.fillDesktop());
+    ShellStandIn shell(full.work, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    Bitmap without, with;
+    takeScreenshot(empty, shell, empty.work + L"/shot.bmp", deadline, without);
+    takeScreenshot(full, shell, full.work + L"/shot.bmp", deadline, with);
+    ASSERT_EQ(without.width, with.width);
+    ASSERT_EQ(without.height, with.height);
+
+    // Each file's picture square (the desktop view at the start shows the
+    // space's unit square) holds pixels the empty desktop does not have.
+    int files = 0;
+    const float aspect = float(with.width) / float(with.height);
+    for (const IconRecord& icon : full.currentIcons()) {
+        if (icon.kind != 0 && icon.kind != 1) continue;
+        ++files;
+        SCOPED_TRACE(std::string(icon.path.begin(), icon.path.end()));
+        const int left = int(icon.position.x * with.width), top = int(icon.position.y * with.height);
+        const int right = int((icon.position.x + icon.size) * with.width);
+        const int bottom = int((icon.position.y + icon.size * aspect) * with.height);
+        int differing = 0;
+        for (int y = std::max(0, top); y < std::min(with.height, bottom); ++y)
+            for (int x = std::max(0, left); x < std::min(with.width, right); ++x)
+                differing += with.at(x, y) != without.at(x, y);
+        EXPECT_GT(differing, 0) << "square " << left << "," << top << " " << right << "," << bottom;
+    }
+    EXPECT_EQ(files, 5);
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+// A desktop of this process on the stand-in with a recording renderer: the
+// starts that must fail.
+class InProcessDesktop : public Tarvek {
+public:
+    InProcessDesktop() : Tarvek(tz2::CommandLine(L"Orvide.exe --no-update-check"), tz2::StartupRecord{}) {}
+
+protected:
+    tz2::Renderer* newRenderer(HWND, int width, int height, bool) override
+    {
+        return new tz2test::RecordingRenderer(width, height);
+    }
+};
+
+// The named folders of this process, with the installed files given.
+struct InProcessFolders {
+    std::wstring root, log;
+};
+
+const InProcessFolders& prepareInProcessFolders()
+{
+    static const InProcessFolders folders = [] {
+        InProcessFolders made;
+        made.root = tz2test::makeTempFolder(L"inprocessdesktop");
+        tz2::DirectoryManager& dirs = tz2::getDirectoryManager();
+        dirs.addDirectory("data", tz2::getProgramFolder() + L"/data");
+        dirs.addDirectory("lang", tz2::getProgramFolder() + L"/data/lang");
+        dirs.addDirectory("textures", tz2::getProgramFolder() + L"/data/textures");
+        dirs.addDirectory("configdata", made.root + L"/installed");
+        dirs.addDirectory("appdata", made.root + L"/user");
+        dirs.addDirectory("logger", made.root + L"/user/logger");
+        dirs.addDirectory("configappdata", made.root + L"/user/config");
+        dirs.addDirectory("root", made.root + L"/Desktop");
+        dirs.setInitialized(true);
+        tz2::createDirectory(made.root + L"/installed", true);
+        tz2::createDirectory(made.root + L"/Desktop", true);
+        made.log = made.root + L"/user/logger/logger.log";
+        return made;
+    }();
+    return folders;
+}
+
+// The installed config.ini with `change` applied to its text, as the
+// installed and the user's copy.
+void writeConfig(const InProcessFolders& folders, const std::string& from, const std::string& to)
+{
+    std::string config = tz2test::readFileBytes(tz2::getProgramFolder() + L"/data/config/config.ini");
+    if (!from.empty()) {
+        const size_t at = config.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        config.replace(at, from.size(), to);
+    }
+    ASSERT_TRUE(tz2::writeFile(folders.root + L"/installed/config.ini", config.data(), config.size()));
+    DeleteFileW((folders.root + L"/user/config/config.ini").c_str());
+}
+
+TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
+{
+    const Deadline deadline;
+    const InProcessFolders& folders = prepareInProcessFolders();
+    const std::wstring work = tz2test::makeTempFolder(L"failingstarts");
+    ShellStandIn shell(work, L"none");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    struct Case {
+        const char* name;
+        std::string from, to;
+        const wchar_t* sceneFile;
+        const char* logged;
+    } cases[] = {
+        {"no [options]", "[options]", "[elsewhere]", nullptr, "lack the group [options]"},
+        {"no themedirectory", "themedirectory=", "themefolder=", nullptr, "\"themedirectory\""},
+        {"no scene file", "", "", L"Z:/nowhere/scene.qv", "could not be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfig(folders, c.from, c.to);
+        const size_t before = tz2test::readSharedFile(folders.log).size();
+        {
+            InProcessDesktop desktop;
+            if (c.sceneFile) desktop.setSceneFile(c.sceneFile);
+            EXPECT_FALSE(desktop.init());
+            tz2test::takeAssertions();
+            ASSERT_NE(folderView(), nullptr);
+            EXPECT_TRUE(waitUntil(
+                deadline, "the icon list to show", [] { return IsWindowVisible(folderView()) != FALSE; },
+                [] { return "it is hidden"; }));
+            const std::string log = tz2test::readSharedFile(folders.log);
+            EXPECT_NE(log.find(c.logged, before), std::string::npos) << log.substr(before);
+            // No worker started.
+            EXPECT_EQ(log.find("Check for update", before), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+} // namespace
