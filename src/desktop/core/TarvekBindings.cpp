@@ -69,20 +69,20 @@ bool Tarvek::bindInputHandlers()
 
 bool Tarvek::openWithShell(const std::wstring& target)
 {
-    std::wstring path = target;
-    // The shell wants the platform's separators.
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWDEFAULT)) >
-           32;
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteW(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWDEFAULT)) > 32;
 }
 
 void Tarvek::shellOpen(const std::wstring& target)
 {
+    std::wstring path = target;
+    // The shell wants the platform's separators.
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
     if (m_ShellOpen)
-        m_ShellOpen(target);
+        m_ShellOpen(path);
     else
-        openWithShell(target);
+        openWithShell(path);
 }
 
 // ---- Handlers that do nothing --------------------------------------------------------------

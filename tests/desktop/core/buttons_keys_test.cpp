@@ -96,11 +96,14 @@ public:
         return true;
     }
 
+    // The frame between two events: the pump, the layout's save delay, the
+    // drawing. The rest of the frame's update stays out: its hover pick
+    // would replace the hover results the tests set.
     void frame()
     {
         setKeepRunning(true);
         pumpMessages();
-        updateFrame();
+        updateLayoutSaveDelay();
         renderFrame();
     }
     void post(UINT message, WPARAM wParam, LPARAM lParam)
