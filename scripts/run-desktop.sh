@@ -43,7 +43,7 @@ fi
 # A per-user config.ini of an older build without [options] would make every
 # start fail: the installed one takes its place at the next start.
 USER_CONFIG="$(ls "$BUILD_DIR"/wine/prefix/drive_c/users/*/AppData/Roaming/Kavio/Orvide/config/config.ini 2>/dev/null | head -n 1)"
-if [ -n "$USER_CONFIG" ] && ! tr -d '\000' <"$USER_CONFIG" | grep -q '^\[options\]'; then
+if [ -n "$USER_CONFIG" ] && ! tr -d '\000' <"$USER_CONFIG" | grep -aq '\[options\]'; then
   rm -f "$USER_CONFIG"
   echo "run: a stale per-user config.ini without [options] was removed."
 fi
