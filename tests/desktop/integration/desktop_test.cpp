@@ -14,7 +14,12 @@
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/version/CommandLine.h"
+#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/UpdateCheck.h"
+#include "desktop/items/ListenToDir.h"
+#include "support/LoopbackServer.h"
 #include "support/RecordingRenderer.h"
+#include "support/TarvekFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -283,9 +289,9 @@ TEST(Desktop, EveryFixtureFileIsDrawnWhereTheFirstSnapshotPutsIt)
 
 // A desktop of this process on the stand-in with a recording renderer: the
 // starts that must fail.
-class InProcessDesktop : public Tarvek {
+class InProcessDesktop : public tz2test::TestTarvek {
 public:
-    InProcessDesktop() : Tarvek(tz2::CommandLine(L"Orvide.exe --no-update-check"), tz2::StartupRecord{}) {}
+    explicit InProcessDesktop(const std::wstring& arguments = L"--no-update-check") : TestTarvek(arguments) {}
 
 protected:
     tz2::Renderer* newRenderer(HWND, int width, int height, bool) override
@@ -322,8 +328,8 @@ const InProcessFolders& prepareInProcessFolders()
     return folders;
 }
 
-// The installed config.ini with `change` applied to its text, as the
-// installed and the user's copy.
+// The installed config.ini with `from` replaced by `to`, as the installed
+// copy; no user copy.
 void writeConfig(const InProcessFolders& folders, const std::string& from, const std::string& to)
 {
     std::string config = tz2test::readFileBytes(tz2::getProgramFolder() + L"/data/config/config.ini");
@@ -372,6 +378,48 @@ TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
             EXPECT_EQ(log.find("Check for update", before), std::string::npos);
         }
     }
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+TEST(Desktop, QuitWhileTheUpdateCheckWaitsOnASilentServerJoinsIt)
+{
+    const Deadline deadline;
+    WSADATA sockets;
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &sockets), 0);
+    const InProcessFolders& folders = prepareInProcessFolders();
+    const std::wstring work = tz2test::makeTempFolder(L"silentserver");
+    ShellStandIn shell(work, L"none");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    {
+        std::atomic<bool> connected{false};
+        tz2test::LoopbackServer server([&](SOCKET s) {
+            connected = true;
+            tz2test::waitForClientToLeave(s);
+        });
+        writeConfig(folders, "server=\nport=80", "server=127.0.0.1\nport=" + std::to_string(server.port()));
+        InProcessDesktop desktop(L"");
+        ASSERT_TRUE(desktop.init());
+        tz2test::takeAssertions(); // the recording renderer loads no effects
+        ASSERT_TRUE(waitUntil(
+            deadline, "the update check to connect", [&] { return connected.load(); }, [] { return "no connection"; }));
+        ThreadCheckVersion* check = desktop.workers().m_ThreadCheckVersion;
+        ASSERT_NE(check, nullptr);
+        EXPECT_TRUE(check->isRunning());
+        desktop.quit();
+        // Joined by quit, before the renderer went.
+        EXPECT_FALSE(check->isRunning());
+        EXPECT_FALSE(desktop.workers().m_ThreadLoadData->isRunning());
+        EXPECT_FALSE(desktop.workers().m_ListenToDir->isRunning());
+        EXPECT_EQ(desktop.getRenderer(), nullptr);
+        EXPECT_TRUE(waitUntil(
+            deadline, "the icon list to show", [] { return IsWindowVisible(folderView()) != FALSE; },
+            [] { return "it is hidden"; }));
+        // A second quit does nothing more.
+        desktop.quit();
+        EXPECT_TRUE(desktop.exit());
+    }
+    writeConfig(folders, "", "");
+    WSACleanup();
     EXPECT_TRUE(shell.stop(deadline));
 }
 
