@@ -8,7 +8,9 @@
 // requests may keep sending timer messages, one turn each).
 // Under Wine GetProcessTimes gives nothing for another process; there the
 // program's CPU time is read from the host's /proc (utime + stime).
-// Runs 3 rounds. Before them, in this process: the time to load the
+// Runs one round on each of three desktops of its own (0, 200 and 2,000
+// text files, with a per-user folder of their own), also reporting the
+// program's resident memory once the listing settled. Before them, in this process: the time to load the
 // installed scene file (data/scene/scene.qv, beside this benchmark in the
 // test programs' data folder) with a Direct3D 9 renderer, textures and
 // effects included, and the time to find each of its named objects by name
@@ -21,6 +23,7 @@
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/object/Node.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/rendererdx9/RendererDx9.h"
 #include "renderer/rendererdx9/Dx9TestSupport.h"
 #include "scene/texture/Texture.h"
@@ -31,6 +34,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -85,8 +89,10 @@ double cpuSeconds(HANDLE process)
 
 // The host process running Orvide.exe under Wine: the /proc entry whose
 // command line names it.
-int hostPidOfOrvide()
+int hostPidOfOrvide(const std::wstring& marker)
 {
+    // Its command line names the desktop folder of this run.
+    const std::string mark = tz2::toNarrow(marker);
     WIN32_FIND_DATAW entry;
     HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
     if (find == INVALID_HANDLE_VALUE) return 0;
@@ -95,7 +101,9 @@ int hostPidOfOrvide()
         const int pid = _wtoi(entry.cFileName);
         if (pid <= 0) continue;
         const std::string line = readFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\cmdline");
-        if (line.find("Orvide.exe") != std::string::npos && line.find("wine-run") == std::string::npos) found = pid;
+        if (line.find("Orvide.exe") != std::string::npos && line.find("wine-run") == std::string::npos &&
+            line.find(mark) != std::string::npos)
+            found = pid;
     } while (FindNextFileW(find, &entry));
     FindClose(find);
     return found;
@@ -191,6 +199,36 @@ void measureScene()
     textures = nullptr;
 }
 
+// The resident memory of a host process in kB (VmRSS), -1 when unknown.
+long hostResidentKb(int pid)
+{
+    const std::string status = readFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\status");
+    const size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+// A desktop folder of `count` small text files and a per-user folder, both
+// new, under the temporary folder.
+struct BenchFolders {
+    std::wstring desktop, user;
+};
+
+BenchFolders makeFolders(int count)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring base = std::wstring(temp) + L"orvide-startup-bench-" + std::to_wstring(GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(count);
+    BenchFolders folders{base + L"\\Desktop", base + L"\\user"};
+    CreateDirectoryW(base.c_str(), nullptr);
+    CreateDirectoryW(folders.desktop.c_str(), nullptr);
+    for (int i = 0; i < count; ++i) {
+        const std::wstring file = folders.desktop + L"\\file" + std::to_wstring(10000 + i) + L".txt";
+        tz2::writeFile(file, "x", 1);
+    }
+    return folders;
+}
+
 } // namespace
 
 int main()
@@ -198,40 +236,37 @@ int main()
     measureScene();
 
     const std::wstring build = buildFolder();
-    wchar_t appData[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, appData);
-    const std::wstring log =
-        std::wstring(appData) + L"/" + ORVIDE_COMPANY_NAME + L"/" + ORVIDE_PRODUCT_NAME + L"/logger/logger.log";
-
     PROCESS_INFORMATION shell = start(build + L"/tools-bin/ShellStandIn.exe", L"--taskbar bottom");
     Sleep(1000);
-    for (int round = 1; round <= 3; ++round) {
-        FILETIME before;
-        GetSystemTimeAsFileTime(&before);
-        Sleep(20); // file times are coarse: the new log must be later
+    for (int files : {0, 200, 2000}) {
+        const BenchFolders folders = makeFolders(files);
+        const std::wstring log = folders.user + L"\\logger\\logger.log";
         const double t0 = now();
-        PROCESS_INFORMATION orvide = start(build + L"/bin/Orvide.exe", L"");
+        PROCESS_INFORMATION orvide =
+            start(build + L"/bin/Orvide.exe", L"--no-update-check --desktop-folder \"" + folders.desktop +
+                                                  L"\" --user-folder \"" + folders.user + L"\"");
         double firstFrame = -1.0;
-        while (now() - t0 < 60.0) {
-            FILETIME written = {};
-            const std::string text = readFile(log, &written);
-            if (ticks(written) > ticks(before) && text.find("First frame presented.") != std::string::npos) {
+        while (now() - t0 < 120.0) {
+            if (readFile(log).find("First frame presented.") != std::string::npos) {
                 firstFrame = now() - t0;
                 break;
             }
             Sleep(2);
         }
-        Sleep(1000);
-        const int hostPid = tz2::isRunningOnWine() ? hostPidOfOrvide() : 0;
+        // The listing's icons and their pictures settle.
+        Sleep(3000);
+        const int hostPid = tz2::isRunningOnWine() ? hostPidOfOrvide(folders.desktop) : 0;
+        const long residentKb = hostPid ? hostResidentKb(hostPid) : -1;
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) - 2);
         Sleep(500);
         const double onTaskbar = idleCpu(orvide.hProcess, hostPid);
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
         Sleep(500);
         const double overWindow = idleCpu(orvide.hProcess, hostPid);
-        std::printf("round %d: first frame after %.0f ms; idle CPU over 10 s: %.3f s with the pointer on the "
-                    "taskbar, %.3f s with it over the window\n",
-                    round, firstFrame * 1000.0, onTaskbar, overWindow);
+        std::printf("%d desktop files: first frame after %.0f ms; resident memory %ld kB; idle CPU over 10 s: "
+                    "%.3f s with the pointer on the taskbar, %.3f s with it over the window\n",
+                    files, firstFrame * 1000.0, residentKb, onTaskbar, overWindow);
+        std::fflush(stdout);
         HWND helper = FindWindowW(L"Orvidehelper", nullptr);
         if (helper) PostMessageW(helper, WM_CLOSE, 0, 0);
         WaitForSingleObject(orvide.hProcess, 30000);
