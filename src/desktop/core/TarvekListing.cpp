@@ -148,13 +148,15 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
     std::vector<Icon*> kept;
     std::vector<tz2::PtrOf<Icon>> vanished;
     for (Icon* icon : m_Items.m_MarkedIcons) {
+        // Only files and folders can vanish: the scene's own items (notes and
+        // jump locations too) name a picture, which may not be found from
+        // the current folder, and must not go with it.
         const bool sceneIcon = icon == m_Items.m_pOriginIcon || icon == m_TopBar.m_pMoveButton ||
                                icon == m_TopBar.m_pZoomButton || icon == m_Items.m_pTrashIcon ||
                                icon == m_Items.m_pComputerIcon ||
-                               (icon->getGroup() && icon->getGroup()->isMarker(icon));
+                               (icon->getGroup() && icon->getGroup()->isMarker(icon)) || !icon->isFileSystemItem();
         const std::wstring& path = icon->getFile().getFullPath();
-        const bool exists = icon->getKind() == IconKind::Folder ? tz2::pathExists(path) : tz2::fileExists(path);
-        if (sceneIcon || exists)
+        if (sceneIcon || (icon->getKind() == IconKind::Folder ? tz2::pathExists(path) : tz2::fileExists(path)))
             kept.push_back(icon);
         else
             vanished.emplace_back(icon);

@@ -402,6 +402,45 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     }
 }
 
+TEST_F(ListingTest, PruningTakesAwayOnlyMarkedFilesThatAreGone)
+{
+    for (const wchar_t* name : {L"kept.txt", L"gone.txt", L"flies.txt"}) ASSERT_TRUE(makeFile(desk(name)));
+    ASSERT_TRUE(CreateDirectoryW(desk(L"folder").c_str(), nullptr));
+    start();
+    std::map<std::wstring, Icon*> icons = fileIcons();
+    Icon* note = m_Tarvek->makeIcon(L"no/such/picture.png", IconKind::Text);
+    std::vector<Icon*> marked{icons[desk(L"kept.txt")], icons[desk(L"gone.txt")], note, icons[desk(L"folder")],
+                              m_Tarvek->items().m_pOriginIcon};
+    for (Icon* icon : marked) icon->setMarked(true);
+    m_Tarvek->items().m_MarkedIcons = marked;
+
+    EXPECT_FALSE(m_Tarvek->pruneVanishedIcons(false)) << "everything still there";
+    EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, marked);
+
+    ASSERT_TRUE(DeleteFileW(desk(L"gone.txt").c_str()));
+    ASSERT_TRUE(RemoveDirectoryW(desk(L"folder").c_str()));
+    EXPECT_TRUE(m_Tarvek->pruneVanishedIcons(false));
+    EXPECT_EQ(m_Tarvek->items().m_MarkedIcons,
+              (std::vector<Icon*>{icons[desk(L"kept.txt")], note, m_Tarvek->items().m_pOriginIcon}))
+        << "a note names no file of the desktop: it stays";
+    EXPECT_TRUE(isOnRemovalList(desk(L"gone.txt")));
+    EXPECT_TRUE(isOnRemovalList(desk(L"folder")));
+    EXPECT_EQ(fileIcons().count(desk(L"gone.txt")), 0u);
+
+    // To the pointer: the icon flies there instead of shrinking.
+    Icon* flies = icons[desk(L"flies.txt")];
+    flies->setMarked(true);
+    m_Tarvek->items().m_MarkedIcons.push_back(flies);
+    ASSERT_TRUE(DeleteFileW(desk(L"flies.txt").c_str()));
+    EXPECT_TRUE(m_Tarvek->pruneVanishedIcons(true));
+    const tz2::Vector2Float pointer(m_Tarvek->getViewOffsetX() + m_Tarvek->getNormalizedX() / m_Tarvek->getViewZoomX(),
+                                    m_Tarvek->getViewOffsetY() + m_Tarvek->getNormalizedY() / m_Tarvek->getViewZoomY());
+    EXPECT_NEAR(flies->getCentre().x, pointer.x, 1e-5f);
+    EXPECT_NEAR(flies->getCentre().y, pointer.y, 1e-5f);
+    EXPECT_TRUE(flies->isRemoved());
+    EXPECT_NE(flies->getTargetSize(), 0.0f);
+}
+
 TEST_F(ListingTest, LookupWithoutCaseFoldsCaseAndSlashes)
 {
     start();
