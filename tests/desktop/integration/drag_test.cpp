@@ -1,0 +1,213 @@
+// The real program under Wine, beside the shell stand-in, on a copy of the
+// fixture desktop: a file icon pressed at its place from the start-up
+// snapshot, carried in steps and released stands at the release point on
+// the screen and in the layout snapshot saved after the release; a press on
+// the top bar's pin button saves the bar's key. The input is posted to the
+// helper window (client pixels), one message a turn.
+#include "app/integration/RunningPrograms.h"
+
+#include "app/window/WindowProc.h"
+#include "desktop/items/LayoutSnapshot.h"
+#include "desktop/items/LayoutStore.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/ini/Ini.h"
+#include "fund/scalartypes/string/StringConversion.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using tz2test::ChildProcess;
+using tz2test::Deadline;
+using tz2test::orvideExe;
+using tz2test::ShellStandIn;
+using tz2test::waitUntil;
+
+bool copyFolder(const std::wstring& from, const std::wstring& to)
+{
+    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = FindFirstFileW((from + L"/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            copied = copyFolder(from + L"/" + name, to + L"/" + name) && copied;
+        else
+            copied = CopyFileW((from + L"/" + name).c_str(), (to + L"/" + name).c_str(), FALSE) && copied;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+HWND helperWindowOf(const ChildProcess& orvide)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == orvide.processId()) return window;
+    }
+    return nullptr;
+}
+
+// The first file icon of the current snapshot (a desktop-space icon of the
+// fixture's files), false when there is none yet.
+bool currentFileIcon(const std::wstring& user, const std::wstring& path, IconRecord& out)
+{
+    const LayoutStore store(user + L"/config");
+    LayoutHistory history;
+    LayoutSnapshot snapshot;
+    LayoutParseError error;
+    if (store.readHistory(history, error) != LayoutFileRead::Read ||
+        store.readSnapshot(history.current, snapshot, error) != LayoutFileRead::Read)
+        return false;
+    for (const IconRecord& icon : snapshot.icons)
+        if (path.empty() ? icon.path.find(L".txt") != std::wstring::npos : icon.path == path) {
+            out = icon;
+            return !icon.inScreenSpace && !icon.inBackSpace;
+        }
+    return false;
+}
+
+// A key of the saved ini file, or what is missing.
+std::wstring savedKey(const std::wstring& file, const wchar_t* group, const wchar_t* key)
+{
+    tz2::Ini ini;
+    if (!ini.load(tz2::Filename(file.c_str()))) return L"<not saved>";
+    const tz2::IniGroup* found = ini.findGroup(group);
+    const tz2::IniEntry* entry = found ? found->findEntry(key) : nullptr;
+    return entry ? entry->getValue() : L"<no key>";
+}
+
+uint32_t readU32(const std::string& file, size_t at)
+{
+    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
+           uint32_t(uint8_t(file[at + 3])) << 24;
+}
+
+bool isWholeBmp(const std::string& file)
+{
+    return file.size() >= 54 && file[0] == 'B' && file[1] == 'M' && file.size() >= readU32(file, 2);
+}
+
+// The pixel at (x, y) of a 24- or 32-bit BMP, top row 0, as 0xRRGGBB; -1
+// when the file is no such BMP.
+long bmpPixel(const std::string& file, int x, int y)
+{
+    if (!isWholeBmp(file)) return -1;
+    const uint32_t offset = readU32(file, 10);
+    const int width = int32_t(readU32(file, 18));
+    const int height = int32_t(readU32(file, 22));
+    const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
+    if ((bits != 24 && bits != 32) || x < 0 || y < 0 || x >= width || y >= std::abs(height)) return -1;
+    const size_t stride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
+    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
+    const size_t at = offset + row * stride + size_t(x) * bits / 8;
+    if (at + 3 > file.size()) return -1;
+    return long(uint8_t(file[at + 2])) << 16 | long(uint8_t(file[at + 1])) << 8 | long(uint8_t(file[at]));
+}
+
+TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
+{
+    const Deadline deadline;
+    const std::wstring work = tz2test::makeTempFolder(L"drag");
+    const std::wstring desktop = work + L"/Desktop", user = work + L"/user";
+    ASSERT_TRUE(copyFolder(tz2test::windowsPathOf("ORVIDE_SOURCE_DIR") + L"/tests/fixtures/desktop", desktop));
+    ShellStandIn shell(work, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    const std::wstring shot = work + L"/shot.bmp";
+    ChildProcess orvide(orvideExe(),
+                        L"--no-update-check --desktop-folder \"" + desktop + L"\" --user-folder \"" + user +
+                            L"\" --screenshot-on-request \"" + shot + L"\"",
+                        work);
+    ASSERT_TRUE(orvide.started());
+    const auto log = [&] { return tz2test::readSharedFile(user + L"/logger/logger.log"); };
+    IconRecord before;
+    ASSERT_TRUE(waitUntil(
+        deadline, "the start-up snapshot with a file icon",
+        [&] { return helperWindowOf(orvide) && currentFileIcon(user, L"", before); }, log));
+    HWND helper = helperWindowOf(orvide);
+    RECT client = {};
+    GetClientRect(helper, &client);
+    // The start's desktop view is the whole screen at zoom 1: a normalized
+    // position p is the client pixel p x (extent - 1).
+    const int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
+    const auto pixelX = [w](float x) { return int(x * float(w) + 0.5f); };
+    const auto pixelY = [h](float y) { return int(y * float(h) + 0.5f); };
+    const int x0 = pixelX(before.position.x + 0.3f * before.size);
+    const int y0 = pixelY(before.position.y + 0.3f * before.size);
+    const int dx = 120, dy = 80;
+    ASSERT_LT(x0 + dx, int(client.right));
+    ASSERT_LT(y0 + dy, int(client.bottom));
+
+    const auto post = [helper](UINT message, WPARAM keys, int x, int y) {
+        ASSERT_TRUE(PostMessageW(helper, message, keys, MAKELPARAM(x, y)));
+    };
+    const auto screenshot = [&] {
+        DeleteFileW(shot.c_str());
+        EXPECT_TRUE(PostMessageW(helper, tz2::kScreenshotRequestMessage, 0, 0));
+        EXPECT_TRUE(waitUntil(
+            deadline, "the screenshot", [&] { return isWholeBmp(tz2test::readSharedFile(shot)); }, log));
+        return tz2test::readFileBytes(shot);
+    };
+    const std::string still = screenshot();
+
+    post(WM_MOUSEMOVE, 0, x0, y0);
+    post(WM_LBUTTONDOWN, MK_LBUTTON, x0, y0);
+    for (int step = 1; step <= 4; ++step) post(WM_MOUSEMOVE, MK_LBUTTON, x0 + dx * step / 4, y0 + dy * step / 4);
+    post(WM_LBUTTONUP, 0, x0 + dx, y0 + dy);
+
+    // The layout is saved 600 ms after the release, with the new place.
+    IconRecord after;
+    ASSERT_TRUE(waitUntil(
+        deadline, "the snapshot with the carried icon's new place",
+        [&] {
+            return currentFileIcon(user, before.path, after) && std::abs(after.position.x - before.position.x) > 1e-4f;
+        },
+        log));
+    EXPECT_NEAR(after.position.x, before.position.x + float(dx) / float(w), 2e-3f);
+    EXPECT_NEAR(after.position.y, before.position.y + float(dy) / float(h), 2e-3f);
+
+    // On the screen, with the pointer away: the picture where the icon was
+    // released, the background again where it stood.
+    post(WM_MOUSEMOVE, 0, int(client.right) / 2, int(client.bottom) - 4);
+    const std::string moved = screenshot();
+    const int oldX = pixelX(before.position.x + 0.3f * before.size);
+    const int oldY = pixelY(before.position.y + 0.3f * before.size);
+    const int newX = oldX + dx, newY = oldY + dy;
+    ASSERT_NE(bmpPixel(still, oldX, oldY), -1);
+    EXPECT_NE(bmpPixel(moved, oldX, oldY), bmpPixel(still, oldX, oldY)) << "the icon left its place";
+    EXPECT_NE(bmpPixel(moved, newX, newY), bmpPixel(still, newX, newY)) << "the icon where it was released";
+
+    // The pin button, right of the about button on the open bar (its
+    // circle 17.5 pixels wide from 32.25 pixels down): unpinned, the key is
+    // saved as 0 in the per-user config.ini.
+    const int pinX = GetSystemMetrics(SM_CXSCREEN) / 2 - 98 + 4 * 39 + 35 + 9, pinY = 41;
+    post(WM_MOUSEMOVE, 0, pinX, pinY);
+    post(WM_LBUTTONDOWN, MK_LBUTTON, pinX, pinY);
+    post(WM_LBUTTONUP, 0, pinX, pinY);
+    EXPECT_TRUE(waitUntil(
+        deadline, "baropenedatstartup=0 in the per-user config.ini",
+        [&] { return savedKey(user + L"/config/config.ini", L"graphics", L"baropenedatstartup") == L"0"; },
+        [&] {
+            return "it holds " +
+                   tz2::toNarrow(savedKey(user + L"/config/config.ini", L"graphics", L"baropenedatstartup"));
+        }));
+
+    ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(orvide.endsWith(0, deadline)) << log();
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+} // namespace
