@@ -8,6 +8,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "support/HeadlessTarvek.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,9 @@ void carry(int count, int groups)
         moves.push_back(moved - start);
         frames.push_back(nowMilliseconds() - start);
     }
+    // The frame's help texts ask for language groups the bench does not
+    // load; their failed lookups are not what is measured.
+    tz2test::takeAssertions();
     std::printf(
         "%d marked icons in %d groups (%zu in the list): one carry move %.3f ms, the frame with it %.3f ms (medians)\n",
         count, groups, tarvek.items().m_MarkedIcons.size(), median(moves), median(frames));
