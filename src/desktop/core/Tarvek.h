@@ -658,6 +658,15 @@ public:
     void showThemeMenu();
     // Some popup menu is opening or open.
     bool isAnyPopupMenuOpen() const;
+    // Each menu's table of what its rows do on the left release
+    // (`PopupMenuEntry`); a menu's rows come with their entries, and a row
+    // without one is not shown.
+    std::vector<PopupMenuEntry> menuEntries(PopupMenuId id);
+    // The release's popup-menu stage: the first open menu of the release
+    // order runs its hovered row's entry (then the menus it closes and the
+    // layout change) and is hovered again; false when no menu is open.
+    // `clickHandled` is set by an entry that counts as the handled click.
+    bool releaseOnPopupMenu(bool& clickHandled);
     // A middle or right press closes one level of each family of menus and
     // records what it closed, so that its release neither clicks nor opens
     // the menu again (TarvekButtons.cpp).
@@ -1054,8 +1063,22 @@ protected:
     void endLostRearrangements();
     void stepArrangements(bool middleScaling);
     void stepMiddleDrag();
-    // The release's stages that end the arrangements and the press.
+    // The release's stages in their order: the screen edges; the top bar's
+    // about, undo and redo buttons; the quit question (true: quitting); the
+    // drop of carried icons (into the drop group, or onto an icon after a
+    // drag: true when it was dropped on one); the end of the arrangements;
+    // the gesture menus and the question (true: the release ends there,
+    // `toEnd`: go on with the end of the press); the clicks; the end of the
+    // press.
+    void releaseOnScreenEdges();
+    void releaseOnTopBarButtons();
+    bool askQuitOnRelease();
+    bool dropCarriedOnRelease();
+    void dropIntoGroup(Group* group);
+    void dropOnIcon(Icon* target);
     void endArrangementsOnRelease();
+    bool releaseOnGestures(bool clickHandled, bool& toEnd);
+    void clickOnRelease();
     void endPressOnRelease();
 
     // ---- Drops and the clipboard, inside (TarvekDrops.cpp, TarvekClipboard.cpp)
@@ -1181,7 +1204,7 @@ protected:
     class MenuHost;
     std::unique_ptr<PopupMenuHost> makeMenuHost();
     std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
-    PopupMenus m_Menus{*m_pMenuHost};
+    PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuEntries(id); }};
     ColorScheme m_Colors;
     OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_LabelFont}};
     SpaceState m_Spaces;

@@ -81,4 +81,6 @@ void Tarvek::bindYesNoActions()
     question.bind(
         YesNoUngroupMarked, [this] { ungroupMarked(true); }, nullptr);
     question.bind(YesNoOpenWithTarget, nullptr, [this] { reloadCurrentSnapshot(); });
+    question.bind(
+        YesNoEmptyRecycleBin, [this] { runInputCommand(InputCommand::EmptyRecycleBin); }, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/MessageBoxFunction.h"
 #include "scene/graphic/Rect.h"
 #include "scene/texture/TextureManager.h"
 
@@ -304,18 +305,161 @@ void Tarvek::onLeftButtonUp(int, tz2::events::Event*)
         in.m_bGridArrange = false;
         in.m_bGridAnchorSet = false;
     }
-    // Seams until the release is built: the screen edges, the temporary
-    // screen space, the popup menus' rows, the top-bar buttons, the quit
-    // question and the emulated buttons.
+    // A question this release asks is not answered by it.
+    const bool questionBefore = m_Gestures.m_YesNoQuestion.isShown();
+    bool clickHandled = false;
 
-    // Stage H's flags.
+    if (!in.m_bLeftDragged && !anyArrangement(in)) releaseOnScreenEdges();
+    if (in.m_bTempScreenSpace && m_Spaces.m_bScreenSpaceMode) setScreenSpaceMode(false);
+    in.m_bTempScreenSpace = false;
+
+    releaseOnPopupMenu(clickHandled);
+    if (!isRunning()) return; // a restart asked for by the language or theme row
+    releaseOnTopBarButtons();
+    if (askQuitOnRelease()) return;
+
+    // The move and zoom buttons made this a right or middle release.
+    if (in.m_bMoveButtonAtPress) {
+        releaseRightButton();
+        in.m_bMoveButtonAtPress = false;
+        return;
+    }
+    if (in.m_bZoomButtonAtPress) {
+        releaseMiddleButton();
+        in.m_bZoomButtonAtPress = false;
+        return;
+    }
+
+    if (!in.m_bLeftDragged && m_TopBar.m_pAboutButton && m_TopBar.m_pAboutButton->isMarked()) {
+        releaseBarButtons();
+        in.m_bSwallowRelease = true;
+    }
     in.m_bFirstDragMove = false;
     m_Spaces.m_bLeftReleased = true;
-    // Seam: the drop of carried icons.
 
+    if (in.m_bDraggingMarked && dropCarriedOnRelease()) clickHandled = true;
     endArrangementsOnRelease();
-    // Seams: the gesture menus and overlays, the clicks.
+
+    if (!questionBefore && m_Gestures.m_YesNoQuestion.isShown()) clickHandled = true;
+    bool toEnd = false;
+    if (releaseOnGestures(clickHandled, toEnd)) return;
+    if (!toEnd && !in.m_bLeftDragged) clickOnRelease();
     endPressOnRelease();
+}
+
+void Tarvek::releaseOnScreenEdges()
+{
+    InteractionState& in = m_Input;
+    const float x = getNormalizedX();
+    const float band = m_Spaces.m_fEdgeBand;
+    const bool screen = m_Spaces.m_bScreenSpaceMode;
+    const bool back = m_Spaces.m_bBackSpaceMode;
+    const bool left = isAtLeftEdge(x, band);
+    if (left || (isAtRightEdge(x, band) && !m_TopBar.m_bBarCloseHovered)) {
+        if (screen && back) return;
+        if (screen)
+            setScreenSpaceMode(false);
+        else if (back)
+            setBackSpaceMode(false);
+        else if (left)
+            setScreenSpaceMode(true);
+        else
+            setBackSpaceMode(true);
+        return;
+    }
+    // Elsewhere the marking remembered for the space modes is forgotten.
+    for (std::vector<Icon*>* list : {&m_Spaces.m_ScreenSpaceMarked, &m_Spaces.m_DesktopSpaceMarked}) {
+        if (list->empty()) continue;
+        list->clear();
+        in.m_bSwallowRelease = true;
+    }
+}
+
+void Tarvek::releaseOnTopBarButtons()
+{
+    InteractionState& in = m_Input;
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (in.m_bLeftDragged || !hovered) return;
+    if (hovered == m_TopBar.m_pAboutButton) {
+        openAboutDialog();
+        releaseBarButtons();
+        in.m_bSwallowRelease = true;
+    } else if (hovered == m_TopBar.m_pUndoButton || hovered == m_TopBar.m_pRedoButton) {
+        releaseBarButtons();
+        in.m_bSwallowRelease = true;
+        if (hovered == m_TopBar.m_pUndoButton)
+            undoLayout();
+        else
+            redoLayout();
+    }
+}
+
+bool Tarvek::askQuitOnRelease()
+{
+    const InteractionState& in = m_Input;
+    if (in.m_bMiddleDown || in.m_bRightDown || !m_TopBar.m_bBarCloseHovered) return false;
+    m_Lang.selectGroup(L"info");
+    const std::wstring caption = m_Lang.getText(L"quitcaption");
+    const std::wstring text = m_Lang.getText(L"quittext");
+    if (tz2::messageBoxFunction(caption, text, MB_YESNO) != IDYES) return false;
+    quit();
+    return true;
+}
+
+bool Tarvek::dropCarriedOnRelease()
+{
+    InteractionState& in = m_Input;
+    if (in.m_pDropGroup) {
+        dropIntoGroup(in.m_pDropGroup);
+        return false;
+    }
+    // A drop needs a drag: a click while another icon glides or flies under
+    // the still pointer drops nothing.
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    Icon* anchor = in.m_pAnchorIcon;
+    const bool anyAnchor = in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
+    if (!in.m_bLeftDragged || m_Items.m_MarkedIcons.empty() || !anchor || !hovered || hovered == anchor ||
+        anyArrangement(in) || anyAnchor || in.m_bRightDown || in.m_bMiddleDown)
+        return false;
+    in.m_pQuestionTarget = hovered;
+    dropOnIcon(hovered);
+    return true;
+}
+
+void Tarvek::dropIntoGroup(Group* group)
+{
+    // Held: the ungrouping may dissolve groups, never this one (none of its
+    // members is marked).
+    const tz2::PtrOf<Group> held(group);
+    ungroupMarked(true);
+    Icon* before = group->hasSortKey() ? nullptr : group->findInsertPosition();
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    // Membership by the icon's own group: no search of the members.
+    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
+        Icon* icon = *it;
+        if (icon->getGroup() == group) continue;
+        group->insertMember(icon, before);
+        icon->setGroup(group);
+    }
+    group->arrange();
+    markLayoutChanged();
+}
+
+void Tarvek::dropOnIcon(Icon* target)
+{
+    // The trash asks nothing: undo brings the files back.
+    if (target->getKind() == IconKind::Trash) {
+        runInputCommand(InputCommand::DeleteMarkedIcons);
+    } else if (target->isFolder()) {
+        runInputCommand(InputCommand::MoveMarkedIntoTarget);
+    } else if (target->isProgram()) {
+        runInputCommand(InputCommand::ReloadCurrentSnapshot);
+        m_Lang.selectGroup(L"info");
+        showYesNoQuestion(m_Lang.getText(L"openprogramwithfiles"), YesNoOpenWithTarget);
+    } else {
+        // Anything else takes no files: they go back to their places.
+        runInputCommand(InputCommand::ReloadCurrentSnapshot);
+    }
 }
 
 void Tarvek::endArrangementsOnRelease()
@@ -357,6 +501,81 @@ void Tarvek::endArrangementsOnRelease()
     in.m_bStrokeAnchorSet = false;
     in.m_pStrokeGroup = nullptr;
     in.m_PressPoint = pointerNormalized();
+}
+
+bool Tarvek::releaseOnGestures(bool clickHandled, bool& toEnd)
+{
+    InteractionState& in = m_Input;
+    GestureState& gestures = m_Gestures;
+    if (gestures.m_SelectionGestureMenu.isOpen() && !in.m_bSwallowRelease) {
+        pickSelectionGestureMenu();
+        return true;
+    }
+    if (gestures.m_NavigationGestureMenu.isOpen()) {
+        pickNavigationGestureMenu();
+        toEnd = true;
+        return false;
+    }
+    if (gestures.m_SelectGroupGestureMenu.isOpen()) {
+        pickSelectGroupGestureMenu();
+        return true;
+    }
+    if (gestures.m_bSortingCircleShown) {
+        runInputCommand(InputCommand::PickSortingCircleMenu);
+        return true;
+    }
+    if (gestures.m_bDeleteGestureActive && !clickHandled) {
+        runInputCommand(InputCommand::FinishDeleteGesture);
+        return true;
+    }
+    if (gestures.m_YesNoQuestion.isShown() && !clickHandled) {
+        pickYesNoQuestion();
+        return true;
+    }
+    return false;
+}
+
+void Tarvek::clickOnRelease()
+{
+    InteractionState& in = m_Input;
+    const float x = getNormalizedX();
+    const float band = m_Spaces.m_fEdgeBand;
+    const bool atEdge = isAtLeftEdge(x, band) || isAtRightEdge(x, band);
+    const bool selecting = in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting;
+    const bool buttonHeld = in.m_bMiddleDown || in.m_bRightDown;
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (atEdge || buttonHeld) return;
+
+    if (!in.m_bDraggingMarked) {
+        if (in.m_bSwallowRelease || hovered) return;
+        if (!m_Hover.m_bFocalDepthHint && !m_Hover.m_pNearestIcon) {
+            if (m_Settings.m_bMouseOpensSelection) showSelectionGestureMenu();
+        } else if (!selecting && m_Hover.m_bFocalDepthHint && m_Hover.m_pFocalDepthIcon) {
+            m_Views.m_fFocalDepth = m_Hover.m_pFocalDepthIcon->getSize();
+        }
+        return;
+    }
+
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (selecting || marked.empty() || !in.m_bPressOnMarked) return;
+    if (!(hovered && hovered->isMarked()) && !in.m_bPressOnSelectionFrame) return;
+    if (in.m_bCtrlHeld && !in.m_bPressOnSelectionFrame) {
+        // A Ctrl-click on a marked icon unmarks it.
+        hovered->setMarked(in.m_bIconMarkedByPress);
+        if (!in.m_bIconMarkedByPress)
+            removeFromMarked(hovered);
+        else if (std::find(marked.begin(), marked.end(), hovered) == marked.end())
+            marked.push_back(hovered);
+    } else if (noMarkedInBackSpace()) {
+        if (!in.m_bPressOnWholeGroupMarker && !isMarkedOneWholeGroup()) {
+            showSelectGroupGestureMenu();
+        } else {
+            m_Lang.selectGroup(L"info");
+            showYesNoQuestion(m_Lang.getText(L"ungroupquestion"), YesNoUngroupMarked);
+        }
+    } else {
+        showCentredMessage(L"info", L"dontgroupbackicons", 2000.0f);
+    }
 }
 
 void Tarvek::endPressOnRelease()

@@ -4,6 +4,7 @@
 #include "app/events/InputEvents.h"
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/items/Icon.h"
+#include "fund/io/file/logger/Logger.h"
 
 #include <string>
 
@@ -129,6 +130,18 @@ void Tarvek::runInputCommand(InputCommand command)
         break;
     case InputCommand::EndGroupDrawing:
         cancelGroupDrawing(false);
+        break;
+    case InputCommand::ReloadCurrentSnapshot:
+        reloadCurrentSnapshot();
+        break;
+    // Their concerns bind them as they come; until then the release's
+    // drop and the bin's question only log.
+    case InputCommand::DeleteMarkedIcons:
+    case InputCommand::MoveMarkedIntoTarget:
+    case InputCommand::EmptyRecycleBin:
+    case InputCommand::FinishDeleteGesture:
+    case InputCommand::PickSortingCircleMenu:
+        tz2::getLogger().writeLine(std::string("Input command ") + inputCommandName(command) + " is not built yet");
         break;
     case InputCommand::Count:
         break;

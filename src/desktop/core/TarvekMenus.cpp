@@ -59,3 +59,47 @@ void Tarvek::showLanguageMenu() { m_Menus[PopupMenuId::Language].show(); }
 void Tarvek::showThemeMenu() { m_Menus[PopupMenuId::Theme].show(); }
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
+
+// ---- What the rows do -------------------------------------------------------
+
+std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
+{
+    using Id = PopupMenuId;
+    std::vector<PopupMenuEntry> entries;
+    switch (id) {
+    case Id::IconProps:
+        // Emptying the bin loses its files for good: it asks first.
+        entries.push_back({181,
+                           181,
+                           [this](int) {
+                               m_Lang.selectGroup(L"info");
+                               showYesNoQuestion(m_Lang.getText(L"emptybinquest"), YesNoEmptyRecycleBin);
+                           },
+                           {Id::IconProps},
+                           false,
+                           true});
+        break;
+    default:
+        break;
+    }
+    return entries;
+}
+
+bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
+{
+    const PopupMenuId id = m_Menus.firstOpen(PopupMenus::ReleaseOrder);
+    if (id == PopupMenuId::Count) return false;
+    PopupMenuFrame& menu = m_Menus[id];
+    const int row = menu.getHoveredId();
+    if (const PopupMenuEntry* entry = menu.findEntry(row)) {
+        // The entry is copied: a command may rebuild the menus' tables.
+        const PopupMenuEntry run = *entry;
+        run.command(row);
+        for (PopupMenuId closed : run.closes) m_Menus[closed].close();
+        if (run.layoutChange) markLayoutChanged();
+        if (run.clickHandled) clickHandled = true;
+    }
+    m_Menus[id].hover();
+    m_Input.m_bSwallowRelease = true;
+    return true;
+}

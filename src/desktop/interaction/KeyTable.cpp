@@ -82,6 +82,12 @@ const char* const kCommandNames[] = {
     "ShowNavigationGestureMenu",
     "CancelGroupDrawing",
     "EndGroupDrawing",
+    "DeleteMarkedIcons",
+    "MoveMarkedIntoTarget",
+    "ReloadCurrentSnapshot",
+    "EmptyRecycleBin",
+    "FinishDeleteGesture",
+    "PickSortingCircleMenu",
 };
 static_assert(std::size(kCommandNames) == static_cast<size_t>(InputCommand::Count), "one name per command");
 

@@ -45,6 +45,16 @@ enum class InputCommand {
     // `cancelGroupDrawing` with the unmarking, and without it.
     CancelGroupDrawing,
     EndGroupDrawing,
+    // The left release's: the drop onto the trash, a folder or a shortcut
+    // (the question target), the current snapshot again, emptying the bin
+    // (the yes of its question), the end of the delete gesture and of the
+    // sorting circle.
+    DeleteMarkedIcons,
+    MoveMarkedIntoTarget,
+    ReloadCurrentSnapshot,
+    EmptyRecycleBin,
+    FinishDeleteGesture,
+    PickSortingCircleMenu,
     Count
 };
 

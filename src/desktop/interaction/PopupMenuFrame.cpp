@@ -125,8 +125,23 @@ void PopupMenuFrame::setRowCondition(std::function<bool(int condition)> conditio
 
 // ---- Rows -------------------------------------------------------------------
 
+void PopupMenuFrame::setEntries(std::vector<PopupMenuEntry> entries)
+{
+    m_Entries = std::move(entries);
+    m_bEntriesGiven = true;
+}
+
+const PopupMenuEntry* PopupMenuFrame::findEntry(int id) const
+{
+    if (id < 0) return nullptr;
+    for (const PopupMenuEntry& entry : m_Entries)
+        if (entry.takes(id) && entry.command) return &entry;
+    return nullptr;
+}
+
 bool PopupMenuFrame::isShown(const PopupMenuRow& row) const
 {
+    if (m_bEntriesGiven && !findEntry(row.id)) return false;
     return row.condition == PopupMenuRow::Always || !m_Condition || m_Condition(row.condition);
 }
 

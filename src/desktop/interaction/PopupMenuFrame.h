@@ -134,6 +134,22 @@ struct PopupMenuDescription {
     bool hasRows() const { return !rows.empty() || list.firstId >= 0; }
 };
 
+// What a click on a row does, as the left release runs it: the command
+// (given the row's id), the menus it closes afterwards, whether it changes
+// the layout and whether it counts as the release's handled click (a
+// question it asked is not answered by the same release). One entry takes
+// the ids `firstId` to `lastId`.
+struct PopupMenuEntry {
+    int firstId;
+    int lastId;
+    std::function<void(int row)> command;
+    std::vector<PopupMenuId> closes;
+    bool layoutChange = false;
+    bool clickHandled = false;
+
+    bool takes(int id) const { return id >= firstId && id <= lastId; }
+};
+
 class PopupMenuFrame {
 public:
     // Texture files, under the named folder "textures" ("data/textures/").
@@ -177,6 +193,11 @@ public:
     // Decides whether a row with a condition other than `Always` is shown;
     // without one every row is.
     void setRowCondition(std::function<bool(int condition)> condition);
+    // The rows' entries: once given, a fixed row that no entry takes is not
+    // shown (its command is not built yet). Without them every row is.
+    void setEntries(std::vector<PopupMenuEntry> entries);
+    // The entry that takes the row; null for none (and for -1).
+    const PopupMenuEntry* findEntry(int id) const;
 
     // ---- Queries ----------------------------------------------------------
     const PopupMenuState& getState() const { return m_State; }
@@ -215,5 +236,7 @@ private:
     const PopupMenuDescription& m_Description;
     PopupMenuHost& m_Host;
     std::function<bool(int)> m_Condition;
+    std::vector<PopupMenuEntry> m_Entries;
+    bool m_bEntriesGiven = false;
     PopupMenuState m_State;
 };

@@ -24,7 +24,9 @@
 #include "desktop/interaction/PopupMenuFrame.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The table of a menu: its language group, rows and departures from the
 // frame (PopupMenuTables.cpp).
@@ -51,9 +53,12 @@ public:
     static constexpr Id CloseIconFamily[] = {Id::Size, Id::Arrange, Id::MoveCopyPaste, Id::SortingGroup, Id::OpenWith};
     static constexpr Id DragCloseIconFamily[] = {Id::Size, Id::Arrange, Id::SortingGroup, Id::OpenWith};
 
-    // Every frame takes its menu's description; the host is borrowed and
-    // outlives the menus.
-    explicit PopupMenus(PopupMenuHost& host);
+    // The entries of a menu's rows (the application's table).
+    using EntryTable = std::function<std::vector<PopupMenuEntry>(Id)>;
+
+    // Every frame takes its menu's description and entries; the host is
+    // borrowed and outlives the menus.
+    PopupMenus(PopupMenuHost& host, const EntryTable& entries);
     ~PopupMenus();
     PopupMenus(const PopupMenus&) = delete;
     PopupMenus& operator=(const PopupMenus&) = delete;
@@ -72,6 +77,9 @@ public:
     }
     // Some menu is opening or open.
     bool isAnyOpen() const;
+    // Seam: the menu's frame made anew from another description (borrowed,
+    // outliving the menus) and entries.
+    void replace(Id id, const PopupMenuDescription& description, std::vector<PopupMenuEntry> entries);
 
     // Builds every menu (at scene construction).
     void buildAll();
@@ -83,5 +91,6 @@ public:
     }
 
 private:
+    PopupMenuHost& m_Host;
     std::unique_ptr<PopupMenuFrame> m_Frames[kPopupMenuCount];
 };

@@ -38,7 +38,8 @@ enum YesNoAction : int {
     YesNoDefaultColors = 3,    // the built-in colour scheme
     YesNoDeleteMarked = 4,     // the marked icons' files to the recycle bin
     YesNoUngroupMarked = 5,    // the marked icons out of their groups, whole groups too
-    YesNoActionCount = 6,
+    YesNoEmptyRecycleBin = 6,  // the recycle bin emptied for good
+    YesNoActionCount = 7,
 };
 
 class YesNoQuestion {
