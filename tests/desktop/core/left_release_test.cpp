@@ -1,0 +1,409 @@
+// The left release, driven as the user drives it: messages posted to the
+// helper window of a `Tarvek` with the recording renderer, one frame
+// between events, a move before each release (a release carries no
+// position). The commands the release asks of other concerns are recorded
+// instead of run; the hover results the frame's pick leaves are set by the
+// test where the pointer is. Renderer and client area 1000 x 500 pixels, the
+// desktop view 1:1.
+#include "app/events/EventId.h"
+#include "desktop/core/ShellLink.h"
+#include "desktop/interaction/KeyTable.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "scene/graphic/Sprite.h"
+#include "support/HeadlessTarvek.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+using V = tz2::Vector2Float;
+using C = InputCommand;
+using Commands = std::vector<InputCommand>;
+
+std::string names(const Commands& commands)
+{
+    std::string out;
+    for (InputCommand command : commands) out += std::string(out.empty() ? "" : " ") + inputCommandName(command);
+    return out;
+}
+
+class ReleaseTarvek : public HeadlessTarvek {
+public:
+    ~ReleaseTarvek() override
+    {
+        m_bRunning = false;
+        destroyHelperWindow();
+    }
+
+    bool setUpInput()
+    {
+        m_iShowCommand = SW_HIDE;
+        if (!setUp() || !createHelperWindow()) return false;
+        setClientArea(20000, 20000, 1000, 500);
+        m_bInitialized = true;
+        m_bRunning = true;
+        addChannel(0, "normal");
+        using Handler = tz2::MethodCallback2Param<Tarvek, void, int, tz2::events::Event*>;
+        const struct {
+            int id;
+            void (Tarvek::*method)(int, tz2::events::Event*);
+        } bindings[] = {{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
+                        {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
+                        {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
+                        {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
+                        {tz2::EventId::KeyUp, &Tarvek::onKeyUp}};
+        for (const auto& binding : bindings)
+            if (!addListener("normal", binding.id, tz2::makePtr<Handler>(this, binding.method))) return false;
+        setInputCommandHook([this](InputCommand command) { commands.push_back(command); });
+        const std::string texts = std::string(kIconTexts) + "info\topenprogramwithfiles\tOpen with it?\n"
+                                                            "info\temptybinquest\tEmpty the bin?\n"
+                                                            "info\tungroupquestion\tUngroup?\n"
+                                                            "fixture\tone\tOne\n"
+                                                            "fixture\ttwo\tTwo\n"
+                                                            "fixture\tthree\tThree\n"
+                                                            "fixture\tfour\tFour\n"
+                                                            "iconprops\temptybin\tEmpty the bin\n";
+        if (!loadTexts(texts)) return false;
+        // The question's sprites, so that it can be shown; the drop on a
+        // program is asked once its yes is bound.
+        m_Scene.m_pYesNo = tz2::makePtr<tz2::Sprite>();
+        m_Scene.m_pYesNoShadow = tz2::makePtr<tz2::Sprite>();
+        m_Scene.m_pYesNoCheck = tz2::makePtr<tz2::Sprite>();
+        m_Gestures.attach(m_Scene);
+        m_Gestures.m_YesNoQuestion.bind(
+            YesNoOpenWithTarget, [this] { answers.push_back("open with"); },
+            [this] { answers.push_back("undo drop"); });
+        m_Clock.setSource([this] { return m_fNow; });
+        frame();
+        return true;
+    }
+
+    void frame()
+    {
+        setKeepRunning(true);
+        pumpMessages();
+        updateFrame();
+        renderFrame();
+    }
+    void post(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        PostMessageW(getHelperHwnd(), message, wParam, lParam);
+        frame();
+    }
+    // A move keeping what the test set as hovered (the move's frame may pick
+    // anew); `set` runs after it, before the next event.
+    void moveTo(int x, int y, const std::function<void()>& set = {})
+    {
+        const HoverState hovered = m_Hover;
+        post(WM_MOUSEMOVE, m_Input.m_bLeftDown ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+        m_Hover = hovered;
+        if (set) set();
+    }
+    void press(int x, int y)
+    {
+        moveTo(x, y);
+        post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    void release(int x, int y, const std::function<void()>& set = {})
+    {
+        moveTo(x, y, set);
+        post(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    void keyDown(int key) { post(WM_KEYDOWN, WPARAM(key), 1); }
+    void keyUp(int key) { post(WM_KEYUP, WPARAM(key), LPARAM(1u | (1u << 30) | (1u << 31))); }
+
+    Icon* icon(const std::wstring& path, IconKind kind, int x, int y, float size = 0.05f)
+    {
+        Icon* made = makeIcon(path, kind);
+        made->setSize(size);
+        made->setCurrentSize(size);
+        made->jumpToPosition(V(float(x) / 999.0f, float(y) / 499.0f));
+        return made;
+    }
+    void mark(const std::vector<Icon*>& icons)
+    {
+        for (Icon* each : icons) {
+            each->setMarked(true);
+            m_Items.m_MarkedIcons.push_back(each);
+        }
+    }
+
+    PopupMenus& menus() { return m_Menus; }
+    // The menu opened at the pointer and run through its fade (its
+    // per-frame step driven here).
+    void openMenu(PopupMenuId id)
+    {
+        m_Menus[id].build();
+        m_Menus[id].show();
+        for (int step = 0; step < 2; ++step) {
+            m_fNow += 1.0;
+            m_Menus[id].update();
+            frame();
+        }
+    }
+    // The renderer pixel at the middle of a shown row; false when the row
+    // is not shown.
+    bool rowPixel(PopupMenuId id, int row, int& x, int& y) const
+    {
+        tz2::RectFloat rect;
+        if (!m_Menus[id].getRowRect(row, rect)) return false;
+        x = int((rect.left + rect.right) * 0.5f * 1000.0f);
+        y = int((rect.top + rect.bottom) * 0.5f * 500.0f);
+        return true;
+    }
+    std::vector<PopupMenuEntry> entriesOf(PopupMenuId id) { return menuEntries(id); }
+    YesNoQuestion& question() { return m_Gestures.m_YesNoQuestion; }
+    bool layoutChanged() const { return m_Layout.m_bLayoutChanged; }
+    void clearLayoutChanged() { m_Layout.m_bLayoutChanged = false; }
+    TopBarState& topBar() { return m_TopBar; }
+    bool isRunning() const { return Tarvek::isRunning(); }
+
+    Commands commands;
+    std::vector<std::string> answers;
+    double m_fNow = 100.0;
+};
+
+struct Desk {
+    bool setUp()
+    {
+        tz2test::programFolders();
+        return tarvek.setUpInput();
+    }
+    tz2test::ComScope com;
+    ReleaseTarvek tarvek;
+};
+
+// ---- Popup menus --------------------------------------------------------------
+
+TEST(LeftRelease, FixtureMenuRowsRunTheirEntries)
+{
+    // A menu of four rows, the fourth without a command.
+    PopupMenuDescription fixture;
+    fixture.languageGroup = L"fixture";
+    fixture.rows = {{1, L"one"}, {2, L"two"}, {3, L"three"}, {4, L"four"}};
+    struct Row {
+        int id;
+        bool sizeMenuOpen;  // the menu itself after the click
+        bool otherMenuOpen; // the screen menu, open beside it
+        bool layoutChange;
+    };
+    const Row rows[] = {
+        {1, false, true, true},  // closes itself, changes the layout
+        {2, true, true, false},  // keeps both
+        {3, true, false, false}, // closes the other menu only
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        std::vector<int> ran;
+        auto record = [&ran](int id) { ran.push_back(id); };
+        using Id = PopupMenuId;
+        t.menus().replace(Id::Size, fixture,
+                          {{1, 1, record, {Id::Size}, true, false},
+                           {2, 2, record, {}, false, false},
+                           {3, 3, record, {Id::ScreenProps}, false, false}});
+        t.menus().replace(Id::ScreenProps, fixture, {{1, 4, record, {}, false, false}});
+        // Both open at one place: the size menu takes the pointer's moves.
+        t.moveTo(100, 50);
+        t.openMenu(Id::ScreenProps);
+        int x = 0, y = 0;
+        ASSERT_TRUE(t.rowPixel(Id::ScreenProps, 4, x, y)) << "a row with a command is shown";
+        t.openMenu(Id::Size);
+        ASSERT_TRUE(t.menus()[Id::Size].isOpen());
+        ASSERT_TRUE(t.menus()[Id::ScreenProps].isOpen());
+        EXPECT_FALSE(t.rowPixel(Id::Size, 4, x, y)) << "the same row without one is not";
+        ASSERT_TRUE(t.rowPixel(Id::Size, row.id, x, y));
+        t.clearLayoutChanged();
+
+        t.press(x, y);
+        EXPECT_TRUE(ran.empty()) << "the press only hovers";
+        t.release(x, y);
+        EXPECT_EQ(ran, std::vector<int>{row.id}) << "only the size menu, first of the release order, ran";
+        EXPECT_EQ(t.menus()[Id::Size].isOpen() && !t.menus()[Id::Size].getState().m_bClosing, row.sizeMenuOpen);
+        EXPECT_EQ(t.menus()[Id::ScreenProps].isOpen() && !t.menus()[Id::ScreenProps].getState().m_bClosing,
+                  row.otherMenuOpen);
+        EXPECT_EQ(t.layoutChanged(), row.layoutChange);
+        EXPECT_FALSE(t.input().m_bSwallowRelease) << "the end of the press clears it";
+        EXPECT_TRUE(t.commands.empty());
+    }
+}
+
+TEST(LeftRelease, EmptyingTheBinAsksFirstAndTheReleaseDoesNotAnswer)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    ReleaseTarvek& t = desk.tarvek;
+    PopupMenuDescription iconMenu;
+    iconMenu.languageGroup = L"iconprops";
+    iconMenu.rows = {{181, L"emptybin"}};
+    t.menus().replace(PopupMenuId::IconProps, iconMenu, t.entriesOf(PopupMenuId::IconProps));
+    t.moveTo(100, 50);
+    t.openMenu(PopupMenuId::IconProps);
+    int x = 0, y = 0;
+    ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].isOpen());
+    ASSERT_TRUE(t.rowPixel(PopupMenuId::IconProps, 181, x, y));
+    t.press(x, y);
+    t.release(x, y);
+    EXPECT_TRUE(t.commands.empty()) << "nothing emptied on the click";
+    ASSERT_TRUE(t.question().isShown()) << "the question is asked";
+    EXPECT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bClosing);
+    t.question().answer(true);
+    EXPECT_EQ(names(t.commands), names({C::EmptyRecycleBin}));
+}
+
+// ---- Drops onto icons ------------------------------------------------------------
+
+TEST(LeftRelease, DropsOntoIconsByWhatTheTargetIs)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    const std::wstring folder = tz2test::makeTempFolder(L"drops");
+    ASSERT_TRUE(CreateDirectoryW((folder + L"/a.b").c_str(), nullptr));
+    ASSERT_TRUE(tz2::writeFile(folder + L"/README", "r", 1));
+    ASSERT_TRUE(tz2::writeFile(folder + L"/tool.exe", "x", 1));
+    ASSERT_TRUE(SUCCEEDED(createShortcut(folder + L"/a.b", folder + L"/folder.lnk", L"")));
+    ASSERT_TRUE(SUCCEEDED(createShortcut(folder + L"/README", folder + L"/readme.lnk", L"")));
+    ASSERT_TRUE(SUCCEEDED(createShortcut(folder + L"/tool.exe", folder + L"/tool.lnk", L"")));
+
+    struct Row {
+        const char* name;
+        std::wstring path;
+        IconKind kind;
+        Commands expected;
+        bool asks;
+    };
+    const Row rows[] = {
+        {"trash: deleted, nothing asked", L"C:/desktop/trash", IconKind::Trash, {C::DeleteMarkedIcons}, false},
+        {"folder: moved in", folder + L"/a.b", IconKind::Folder, {C::MoveMarkedIntoTarget}, false},
+        {"shortcut to a folder with a dot", folder + L"/folder.lnk", IconKind::File, {C::MoveMarkedIntoTarget}, false},
+        {"shortcut to README: no folder", folder + L"/readme.lnk", IconKind::File, {C::ReloadCurrentSnapshot}, false},
+        {"program: back, then asked", folder + L"/tool.exe", IconKind::File, {C::ReloadCurrentSnapshot}, true},
+        {"shortcut to a program", folder + L"/tool.lnk", IconKind::File, {C::ReloadCurrentSnapshot}, true},
+        {"text file: back", folder + L"/README.txt", IconKind::File, {C::ReloadCurrentSnapshot}, false},
+        {"note: back", L"C:/desktop/note", IconKind::Text, {C::ReloadCurrentSnapshot}, false},
+    };
+    for (const Row& row : rows) {
+        for (bool moved : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (moved ? ", dragged" : ", clicked"));
+            Desk each;
+            ASSERT_TRUE(each.setUp());
+            ReleaseTarvek& t = each.tarvek;
+            Icon* carried = t.icon(L"C:/desktop/a.txt", IconKind::File, 100, 100);
+            Icon* target = t.icon(row.path, row.kind, 600, 300);
+            t.hover().m_pHoveredIcon = carried;
+            t.press(110, 110);
+            ASSERT_TRUE(t.input().m_bDraggingMarked);
+            // Without a move the target comes under the still pointer (a
+            // flight, a glide): a click, no drop.
+            t.hover().m_pHoveredIcon = target;
+            if (moved)
+                t.release(610, 310);
+            else
+                t.post(WM_LBUTTONUP, 0, MAKELPARAM(110, 110));
+            EXPECT_EQ(names(t.commands), names(moved ? row.expected : Commands{}));
+            EXPECT_EQ(t.question().isShown(), moved && row.asks);
+            EXPECT_TRUE(t.answers.empty()) << "the release does not answer its own question";
+            EXPECT_EQ(t.input().m_pQuestionTarget, moved ? target : nullptr);
+            EXPECT_FALSE(t.input().m_bDraggingMarked);
+        }
+    }
+}
+
+TEST(LeftRelease, DropOntoTheCarriedIconItselfDoesNothing)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    ReleaseTarvek& t = desk.tarvek;
+    Icon* carried = t.icon(L"C:/desktop/a", IconKind::Folder, 100, 100);
+    t.hover().m_pHoveredIcon = carried;
+    t.press(110, 110);
+    t.release(400, 300);
+    EXPECT_TRUE(t.commands.empty());
+    EXPECT_EQ(t.input().m_pQuestionTarget, nullptr);
+}
+
+// ---- Group drawing -----------------------------------------------------------------
+
+TEST(LeftRelease, KeyDragsMakeLineRectangleAndFreeLineGroups)
+{
+    struct Row {
+        int key;
+        GroupShape shape;
+    };
+    for (const Row& row :
+         {Row{'G', GroupShape::Line}, Row{'D', GroupShape::Rectangle}, Row{'F', GroupShape::FreePath}}) {
+        SCOPED_TRACE(char(row.key));
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        Icon* a = t.icon(L"C:/desktop/a.txt", IconKind::File, 100, 100);
+        Icon* b = t.icon(L"C:/desktop/b.txt", IconKind::File, 200, 100);
+        t.mark({a, b});
+        t.keyDown(row.key);
+        t.press(300, 300);
+        t.moveTo(400, 320);
+        t.moveTo(500, 340);
+        t.release(600, 360);
+        t.keyUp(row.key);
+        ASSERT_EQ(t.items().m_Groups.size(), size_t(1));
+        Group* group = t.items().m_Groups.front().get();
+        EXPECT_EQ(group->getShape(), row.shape);
+        EXPECT_EQ(group->getMemberCount(), 2);
+        EXPECT_EQ(a->getGroup(), group);
+        EXPECT_EQ(b->getGroup(), group);
+        EXPECT_FALSE(t.input().m_bLineArrange || t.input().m_bGridArrange || t.input().m_bStrokeArrange);
+    }
+}
+
+TEST(LeftRelease, NoGroupWithoutADragOrFromAOnePointStroke)
+{
+    for (int key : {'G', 'D', 'F'}) {
+        SCOPED_TRACE(char(key));
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        t.mark({t.icon(L"C:/desktop/a.txt", IconKind::File, 100, 100),
+                t.icon(L"C:/desktop/b.txt", IconKind::File, 200, 100)});
+        t.keyDown(key);
+        t.press(300, 300);
+        // The release without a move between: the stroke holds its anchor
+        // alone.
+        t.post(WM_LBUTTONUP, 0, MAKELPARAM(300, 300));
+        t.keyUp(key);
+        EXPECT_TRUE(t.items().m_Groups.empty());
+    }
+}
+
+// ---- The quit question ---------------------------------------------------------------
+
+TEST(LeftRelease, CloseSpriteAsksToQuit)
+{
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        tz2test::setMessageBoxAnswer(answer);
+        t.press(990, 5);
+        t.release(990, 5, [&t] { t.topBar().m_bBarCloseHovered = true; });
+        const auto boxes = tz2test::takeMessageBoxes();
+        ASSERT_EQ(boxes.size(), size_t(1));
+        EXPECT_EQ(boxes[0].type, MB_YESNO);
+        EXPECT_EQ(t.isRunning(), answer == IDNO);
+        tz2test::setMessageBoxAnswer(IDOK);
+    }
+}
+
+} // namespace
