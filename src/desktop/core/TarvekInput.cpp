@@ -313,8 +313,8 @@ void Tarvek::onLeftButtonUp(int, tz2::events::Event*)
     if (in.m_bTempScreenSpace && m_Spaces.m_bScreenSpaceMode) setScreenSpaceMode(false);
     in.m_bTempScreenSpace = false;
 
-    releaseOnPopupMenu(clickHandled);
-    if (!isRunning()) return; // a restart asked for by the language or theme row
+    // A row may quit (the restart of the language and theme rows).
+    if (releaseOnPopupMenu(clickHandled) && !isRunning()) return;
     releaseOnTopBarButtons();
     if (askQuitOnRelease()) return;
 

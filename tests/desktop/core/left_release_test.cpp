@@ -334,6 +334,32 @@ TEST(LeftRelease, DropOntoTheCarriedIconItselfDoesNothing)
     EXPECT_EQ(t.input().m_pQuestionTarget, nullptr);
 }
 
+TEST(LeftRelease, CarriedIconsJoinTheGroupUnderThemNotTheIconThere)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    ReleaseTarvek& t = desk.tarvek;
+    Icon* x = t.icon(L"C:/desktop/x.txt", IconKind::File, 500, 300);
+    Icon* y = t.icon(L"C:/desktop/y", IconKind::Folder, 600, 300);
+    Group* group = t.makeGroup();
+    std::vector<Icon*> members = {x, y};
+    group->create(members, GroupShape::Line, true);
+    Icon* a = t.icon(L"C:/desktop/a.txt", IconKind::File, 100, 100);
+    Icon* b = t.icon(L"C:/desktop/b.txt", IconKind::File, 200, 100);
+    t.mark({a, b});
+    t.hover().m_pHoveredIcon = a;
+    t.press(110, 110);
+    // The move found the group under the carried icons; the folder lies
+    // under the pointer as well.
+    t.hover().m_pHoveredIcon = y;
+    t.release(610, 310, [&t, group] { t.input().m_pDropGroup = group; });
+    EXPECT_TRUE(t.commands.empty()) << "no drop onto the folder";
+    EXPECT_EQ(a->getGroup(), group);
+    EXPECT_EQ(b->getGroup(), group);
+    EXPECT_EQ(group->getMemberCount(), 4);
+    EXPECT_EQ(t.input().m_pDropGroup, nullptr);
+}
+
 // ---- Group drawing -----------------------------------------------------------------
 
 TEST(LeftRelease, KeyDragsMakeLineRectangleAndFreeLineGroups)
