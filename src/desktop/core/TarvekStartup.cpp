@@ -245,8 +245,10 @@ void Tarvek::quit()
     revokeDropTarget();
     removeEditorListeners();
     stopWorkers();
-    // The changes of the last 600 ms and the records that wait.
+    // The changes of the last 600 ms and the records that wait, and a view
+    // still waiting to be recorded: the next start shows what the user left.
     flushLayout();
+    recordCameraPathAtQuit();
     removeTrayIcon();
     restoreFolderView();
     if (m_bOleInitialized) {
