@@ -412,6 +412,62 @@ TEST(LeftRelease, NoGroupWithoutADragOrFromAOnePointStroke)
     }
 }
 
+// ---- Clicks and edges ------------------------------------------------------------------
+
+TEST(LeftRelease, CtrlClickUnmarksAndAClickOnAWholeGroupAsksToUngroup)
+{
+    {
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        Icon* a = t.icon(L"C:/desktop/a.txt", IconKind::File, 100, 100);
+        Icon* b = t.icon(L"C:/desktop/b.txt", IconKind::File, 200, 100);
+        t.mark({a, b});
+        t.keyDown(VK_CONTROL);
+        t.hover().m_pHoveredIcon = a;
+        t.press(110, 110);
+        t.release(110, 110);
+        t.keyUp(VK_CONTROL);
+        EXPECT_FALSE(a->isMarked());
+        EXPECT_EQ(t.items().m_MarkedIcons, std::vector<Icon*>{b});
+    }
+    {
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        Icon* a = t.icon(L"C:/desktop/a.txt", IconKind::File, 100, 100);
+        Icon* b = t.icon(L"C:/desktop/b.txt", IconKind::File, 200, 100);
+        std::vector<Icon*> members = {a, b};
+        t.makeGroup()->create(members, GroupShape::Line, true);
+        t.mark({b});
+        t.hover().m_pHoveredIcon = a;
+        t.press(110, 110); // the last unmarked member: the whole group marked
+        t.release(110, 110);
+        ASSERT_TRUE(b->isMarked());
+        EXPECT_FALSE(t.question().isShown()) << "the press marked it: no click on a marked icon";
+        t.press(110, 110);
+        t.release(110, 110);
+        EXPECT_TRUE(t.commands.empty());
+        EXPECT_TRUE(t.question().isShown()) << "the ungroup question, not answered by its release";
+        EXPECT_EQ(a->getGroup(), b->getGroup());
+        EXPECT_NE(a->getGroup(), nullptr);
+    }
+}
+
+TEST(LeftRelease, AClickAtTheLeftEdgeEntersTheScreenSpaceADragThereDoesNot)
+{
+    for (bool dragged : {false, true}) {
+        SCOPED_TRACE(dragged ? "dragged" : "clicked");
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        t.press(dragged ? 300 : 0, 250);
+        t.release(0, 250);
+        EXPECT_EQ(t.spaces().m_bScreenSpaceMode, !dragged);
+        EXPECT_FALSE(t.spaces().m_bBackSpaceMode);
+    }
+}
+
 // ---- The quit question ---------------------------------------------------------------
 
 TEST(LeftRelease, CloseSpriteAsksToQuit)
