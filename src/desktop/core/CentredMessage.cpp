@@ -21,6 +21,12 @@ CentredMessage::CentredMessage(const OverlayLook& look, tz2::TickSource ticks, d
     : m_Look(look), m_FadeTimer(ticks, frequency), m_DurationTimer(ticks, frequency)
 {}
 
+void CentredMessage::setTickSource(tz2::TickSource ticks, double frequency)
+{
+    m_FadeTimer = tz2::Timer(ticks, frequency);
+    m_DurationTimer = tz2::Timer(ticks, frequency);
+}
+
 void CentredMessage::attach(tz2::Text* text, tz2::Sprite* back, tz2::Sprite* shadow)
 {
     m_pText = text;

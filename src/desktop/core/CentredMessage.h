@@ -30,6 +30,9 @@ public:
                             double frequency = double(tz2::getPerformanceFrequency()));
 
     void attach(tz2::Text* text, tz2::Sprite* back, tz2::Sprite* shadow);
+    // The fades and the hold read these ticks from now on (tests drive
+    // time); between messages only.
+    void setTickSource(tz2::TickSource ticks, double frequency);
 
     // Shows `text` ("<endl>" breaks lines) for `milliseconds` after its fade
     // in; false, and nothing changes, while a message is shown. True means

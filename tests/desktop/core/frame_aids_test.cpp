@@ -28,6 +28,10 @@ using tz2::Vector2Float;
 using tz2::Vector4Float;
 using tz2test::HeadlessTarvek;
 
+// Driven time: one tick per millisecond.
+int64_t g_iNow = 1000;
+int64_t nowTicks() { return g_iNow; }
+
 class AidsTarvek : public HeadlessTarvek {
 public:
     HoverState& hoverState() { return m_Hover; }
@@ -418,6 +422,41 @@ TEST_F(FrameAidsTest, TheMoveButtonShowsItsCursorExceptOverTheBarsButtons)
     m_Tarvek.hoverState().m_pHoveredIcon = nullptr;
     m_Tarvek.topBar().m_pMoveButton = nullptr;
     m_Tarvek.topBar().m_pUndoButton = nullptr;
+}
+
+// A message held for 10 s takes frames only for its two fades: the loop
+// sleeps through the hold and the deadline timer wakes it for the fade out.
+TEST_F(FrameAidsTest, AHeldMessageTakesFramesOnlyForItsFades)
+{
+    CentredMessage& message = m_Tarvek.overlays().m_CentredMessage;
+    message.setTickSource(&nowTicks, 1000.0);
+    m_Tarvek.showCentredMessage(L"files added", 10000.0f);
+    // Frames 10 ms apart while the loop keeps running.
+    const auto runWhileKeptRunning = [this] {
+        int frames = 0;
+        do {
+            m_Tarvek.updateFrame();
+            ++frames;
+            g_iNow += 10;
+        } while (m_Tarvek.isKeepRunning() && frames < 100);
+        return frames;
+    };
+    const int fadeIn = runWhileKeptRunning();
+    EXPECT_GE(fadeIn, 10);
+    EXPECT_LE(fadeIn, 12);
+    EXPECT_TRUE(message.isHolding());
+    EXPECT_TRUE(m_Tarvek.isDeadlineTimerSet());
+    ASSERT_TRUE(m_Tarvek.millisecondsToNextDeadline());
+    // The 10 s count from the show; the fade in and one frame have passed.
+    EXPECT_NEAR(*m_Tarvek.millisecondsToNextDeadline(), 10000.0 - 110.0, 20.0);
+
+    // The wake-up at the deadline: the fade out, then nothing.
+    g_iNow += int64_t(*m_Tarvek.millisecondsToNextDeadline());
+    const int fadeOut = runWhileKeptRunning();
+    EXPECT_GE(fadeOut, 10);
+    EXPECT_LE(fadeOut, 12);
+    EXPECT_FALSE(message.isShown());
+    EXPECT_FALSE(m_Tarvek.isDeadlineTimerSet());
 }
 
 } // namespace
