@@ -166,6 +166,7 @@ public:
     bool layoutChanged() const { return m_Layout.m_bLayoutChanged; }
     void clearLayoutChanged() { m_Layout.m_bLayoutChanged = false; }
     TopBarState& topBar() { return m_TopBar; }
+    ViewState& views() { return m_Views; }
     bool isRunning() const { return Tarvek::isRunning(); }
 
     Commands commands;
@@ -452,6 +453,25 @@ TEST(LeftRelease, CtrlClickUnmarksAndAClickOnAWholeGroupAsksToUngroup)
         EXPECT_EQ(a->getGroup(), b->getGroup());
         EXPECT_NE(a->getGroup(), nullptr);
     }
+}
+
+TEST(LeftRelease, AClickBesideTheFocalDepthHintTakesItsIconsDepth)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    ReleaseTarvek& t = desk.tarvek;
+    Icon* nearest = t.icon(L"C:/desktop/a.txt", IconKind::File, 100, 100, 0.2f);
+    const auto hint = [&t, nearest] {
+        t.hover() = HoverState();
+        t.hover().m_pNearestIcon = nearest;
+        t.hover().m_bFocalDepthHint = true;
+        t.hover().m_pFocalDepthIcon = nearest;
+    };
+    t.views().m_fFocalDepth = 1.0f;
+    t.moveTo(500, 250, hint);
+    t.post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(500, 250));
+    t.release(500, 250, hint);
+    EXPECT_EQ(t.views().m_fFocalDepth, 0.2f);
 }
 
 TEST(LeftRelease, AClickAtTheLeftEdgeEntersTheScreenSpaceADragThereDoesNot)
