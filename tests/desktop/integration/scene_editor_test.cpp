@@ -1,0 +1,275 @@
+// The scene editor in the real program under Wine, beside the shell
+// stand-in, on a copy of the fixture desktop: the W key (posted to the
+// helper window as a key down and up) opens the Object Tree, Add Object and
+// Edit Object dialogs, the tree with the two roots; removing the top bar's
+// drawn list in the tree takes the bar off the screen at once and the frames
+// go on; the program then ends cleanly with every file it opened closed.
+//
+// The tree's item texts live in the program's memory: they are read through
+// a buffer made there (the control's messages carry plain pointers).
+#include "app/integration/RunningPrograms.h"
+
+#include "app/window/WindowProc.h"
+#include "res/ResourceIds.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::ChildProcess;
+using tz2test::Deadline;
+using tz2test::orvideExe;
+using tz2test::ShellStandIn;
+using tz2test::waitUntil;
+
+bool copyFolder(const std::wstring& from, const std::wstring& to)
+{
+    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = FindFirstFileW((from + L"/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            copied = copyFolder(from + L"/" + name, to + L"/" + name) && copied;
+        else
+            copied = CopyFileW((from + L"/" + name).c_str(), (to + L"/" + name).c_str(), FALSE) && copied;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+// The first top-level window of the process with that class and caption.
+HWND windowOf(DWORD processId, const wchar_t* className, const wchar_t* caption)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, className, caption)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == processId) return window;
+    }
+    return nullptr;
+}
+
+uint32_t readU32(const std::string& file, size_t at)
+{
+    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
+           uint32_t(uint8_t(file[at + 3])) << 24;
+}
+
+bool isWholeBmp(const std::string& file)
+{
+    return file.size() >= 54 && file[0] == 'B' && file[1] == 'M' && file.size() >= readU32(file, 2);
+}
+
+// The pixel at (x, y) of a 24- or 32-bit BMP, top row 0, as 0xRRGGBB; -1
+// when the file is no such BMP.
+long bmpPixel(const std::string& file, int x, int y)
+{
+    if (!isWholeBmp(file)) return -1;
+    const uint32_t offset = readU32(file, 10);
+    const int width = int32_t(readU32(file, 18));
+    const int height = int32_t(readU32(file, 22));
+    const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
+    if ((bits != 24 && bits != 32) || x < 0 || y < 0 || x >= width || y >= std::abs(height)) return -1;
+    const size_t stride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
+    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
+    const size_t at = offset + row * stride + size_t(x) * bits / 8;
+    if (at + 3 > file.size()) return -1;
+    return long(uint8_t(file[at + 2])) << 16 | long(uint8_t(file[at + 1])) << 8 | long(uint8_t(file[at]));
+}
+
+// The tree-view control of another process, read through a buffer in that
+// process.
+class RemoteTree {
+public:
+    RemoteTree(DWORD processId, HWND tree)
+        : m_hTree(tree),
+          m_hProcess(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId))
+    {
+        if (m_hProcess)
+            m_pBuffer = VirtualAllocEx(m_hProcess, nullptr, kBufferSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~RemoteTree()
+    {
+        if (m_pBuffer) VirtualFreeEx(m_hProcess, m_pBuffer, 0, MEM_RELEASE);
+        if (m_hProcess) CloseHandle(m_hProcess);
+    }
+    RemoteTree(const RemoteTree&) = delete;
+    RemoteTree& operator=(const RemoteTree&) = delete;
+
+    bool usable() const { return m_hTree && m_pBuffer; }
+
+    HTREEITEM next(HTREEITEM item, UINT relation) const
+    {
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageW(m_hTree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+    }
+    std::vector<HTREEITEM> children(HTREEITEM parent) const
+    {
+        std::vector<HTREEITEM> items;
+        for (HTREEITEM item = parent ? next(parent, TVGN_CHILD) : next(nullptr, TVGN_ROOT); item;
+             item = next(item, TVGN_NEXT))
+            items.push_back(item);
+        return items;
+    }
+    std::wstring text(HTREEITEM item) const
+    {
+        constexpr int kChars = 512;
+        TVITEMW request = {};
+        request.mask = TVIF_TEXT | TVIF_HANDLE;
+        request.hItem = item;
+        request.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(m_pBuffer) + sizeof(TVITEMW));
+        request.cchTextMax = kChars;
+        const wchar_t empty = 0;
+        if (!WriteProcessMemory(m_hProcess, m_pBuffer, &request, sizeof(request), nullptr) ||
+            !WriteProcessMemory(m_hProcess, request.pszText, &empty, sizeof(empty), nullptr))
+            return L"<unwritable>";
+        if (!SendMessageW(m_hTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(m_pBuffer))) return L"<no item>";
+        wchar_t chars[kChars + 1] = {};
+        if (!ReadProcessMemory(m_hProcess, request.pszText, chars, kChars * sizeof(wchar_t), nullptr))
+            return L"<unreadable>";
+        return chars;
+    }
+    // The first item, depth first, whose text starts with `prefix`; null
+    // when there is none.
+    HTREEITEM find(const std::wstring& prefix, HTREEITEM below = nullptr) const
+    {
+        for (HTREEITEM item : children(below)) {
+            if (text(item).compare(0, prefix.size(), prefix) == 0) return item;
+            if (HTREEITEM found = find(prefix, item)) return found;
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr SIZE_T kBufferSize = 4096;
+    HWND m_hTree;
+    HANDLE m_hProcess;
+    void* m_pBuffer = nullptr;
+};
+
+std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+TEST(SceneEditor, WOpensTheThreeDialogsAndRemovingTheBarsDrawnListTakesItOffWhileFramesGoOn)
+{
+    const Deadline deadline;
+    const std::wstring work = tz2test::makeTempFolder(L"sceneeditor");
+    const std::wstring desktop = work + L"/Desktop", user = work + L"/user";
+    ASSERT_TRUE(copyFolder(tz2test::windowsPathOf("ORVIDE_SOURCE_DIR") + L"/tests/fixtures/desktop", desktop));
+    ShellStandIn shell(work, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    const std::wstring shot = work + L"/shot.bmp";
+    ChildProcess orvide(orvideExe(),
+                        L"--no-update-check --desktop-folder \"" + desktop + L"\" --user-folder \"" + user +
+                            L"\" --screenshot-on-request \"" + shot + L"\"",
+                        work);
+    ASSERT_TRUE(orvide.started());
+    const auto log = [&] { return tz2test::readSharedFile(user + L"/logger/logger.log"); };
+    const DWORD pid = orvide.processId();
+    ASSERT_TRUE(waitUntil(
+        deadline, "the start",
+        [&] {
+            return windowOf(pid, L"Orvidehelper", nullptr) &&
+                   log().find("Initialization successful") != std::string::npos;
+        },
+        log));
+    HWND helper = windowOf(pid, L"Orvidehelper", nullptr);
+    const auto screenshot = [&] {
+        DeleteFileW(shot.c_str());
+        EXPECT_TRUE(PostMessageW(helper, tz2::kScreenshotRequestMessage, 0, 0));
+        EXPECT_TRUE(waitUntil(
+            deadline, "the screenshot", [&] { return isWholeBmp(tz2test::readSharedFile(shot)); }, log));
+        return tz2test::readFileBytes(shot);
+    };
+    // The pointer away from the bar, so that its help does not show.
+    RECT client = {};
+    GetClientRect(helper, &client);
+    ASSERT_TRUE(PostMessageW(helper, WM_MOUSEMOVE, 0, MAKELPARAM(client.right / 2, client.bottom - 4)));
+    const std::string withBar = screenshot();
+
+    ASSERT_TRUE(PostMessageW(helper, WM_KEYDOWN, 'W', 1));
+    ASSERT_TRUE(PostMessageW(helper, WM_KEYUP, 'W', LPARAM(0xC0000001u)));
+    HWND treeDialog = nullptr, addDialog = nullptr, editDialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        deadline, "the three dialogs",
+        [&] {
+            treeDialog = windowOf(pid, WC_DIALOG, L"Object Tree");
+            addDialog = windowOf(pid, WC_DIALOG, L"Add Object");
+            editDialog = windowOf(pid, WC_DIALOG, L"Edit Object");
+            // Shown: the tree is made last.
+            return treeDialog && addDialog && editDialog && IsWindowVisible(treeDialog) && IsWindowVisible(addDialog) &&
+                   IsWindowVisible(editDialog);
+        },
+        log));
+
+    const RemoteTree tree(pid, GetDlgItem(treeDialog, IDC_OBJECTTREE));
+    ASSERT_TRUE(tree.usable());
+    // Both roots: the not-rendered one first, then the rendered one with
+    // the scene below it.
+    const std::vector<HTREEITEM> roots = tree.children(nullptr);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(tree.text(roots[0]).rfind(L"NotRenderedNode, ", 0), 0u) << narrow(tree.text(roots[0]));
+    EXPECT_NE(tree.text(roots[1]).find(L", Node"), std::wstring::npos) << narrow(tree.text(roots[1]));
+    EXPECT_FALSE(tree.children(roots[1]).empty());
+    // The top bar, under the rendered root.
+    HTREEITEM bar = tree.find(L"bar, ", roots[1]);
+    ASSERT_NE(bar, nullptr);
+    HTREEITEM drawn = nullptr;
+    for (HTREEITEM list : tree.children(bar))
+        if (tree.text(list) == L"<<PropRenderingOperationDraw>>") drawn = list;
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_FALSE(tree.children(drawn).empty());
+
+    // Remove on the list: the bar's drawn objects go from the graph, the
+    // desktop keeps them.
+    ASSERT_TRUE(SendMessageW(GetDlgItem(treeDialog, IDC_OBJECTTREE), TVM_SELECTITEM, TVGN_CARET,
+                             reinterpret_cast<LPARAM>(drawn)));
+    ASSERT_TRUE(PostMessageW(treeDialog, WM_COMMAND, MAKEWPARAM(IDC_TREE_REMOVE, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(treeDialog, IDC_TREE_REMOVE))));
+    EXPECT_TRUE(waitUntil(
+        deadline, "the bar's drawn list gone from the tree",
+        [&] {
+            HTREEITEM again = tree.find(L"bar, ", tree.children(nullptr).back());
+            if (!again) return false;
+            for (HTREEITEM list : tree.children(again))
+                if (tree.text(list) == L"<<PropRenderingOperationDraw>>" && !tree.children(list).empty()) return false;
+            return true;
+        },
+        log));
+
+    // The frames go on, without the bar: the screen differs where it stood.
+    const std::string without = screenshot();
+    ASSERT_TRUE(orvide.isRunning()) << log();
+    int differing = 0;
+    const int middle = GetSystemMetrics(SM_CXSCREEN) / 2;
+    for (int y = 8; y < 42; ++y)
+        for (int x = middle - 90; x < middle + 90; ++x) differing += bmpPixel(without, x, y) != bmpPixel(withBar, x, y);
+    EXPECT_GT(differing, 0) << "the bar is still drawn";
+    ASSERT_TRUE(PostMessageW(helper, WM_MOUSEMOVE, 0, MAKELPARAM(client.right / 2, client.bottom / 2)));
+    EXPECT_TRUE(isWholeBmp(screenshot()));
+    ASSERT_TRUE(orvide.isRunning()) << log();
+
+    ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(orvide.endsWith(0, deadline)) << log();
+    const std::string report = tz2test::readFileBytes(work + L"/alloc.txt");
+    const size_t split = report.find("\r\n");
+    ASSERT_NE(split, std::string::npos) << report;
+    const std::string created = report.substr(std::string("Files allocated: ").size(), split - 17);
+    EXPECT_EQ(report, "Files allocated: " + created + "\r\nFiles deleted: " + created + "\r\n");
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+} // namespace
