@@ -3,7 +3,10 @@
 // helper window as a key down and up) opens the Object Tree, Add Object and
 // Edit Object dialogs, the tree with the two roots; removing the top bar's
 // drawn list in the tree takes the bar off the screen at once and the frames
-// go on; the program then ends cleanly with every file it opened closed.
+// go on; S with the bar selected saves it through the file chooser (driven
+// in the program: its name field filled, OK pressed) and L links the saved
+// file back as the bar's child; the program then ends cleanly with every
+// file it opened closed.
 //
 // The tree's item texts live in the program's memory: they are read through
 // a buffer made there (the control's messages carry plain pointers).
@@ -17,6 +20,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -163,7 +167,7 @@ private:
 
 std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-TEST(SceneEditor, WOpensTheThreeDialogsAndRemovingTheBarsDrawnListTakesItOffWhileFramesGoOn)
+TEST(SceneEditor, WOpensTheDialogsRemovingTheBarsDrawnListTakesItOffAndSThenLLinkTheSavedBarBack)
 {
     const Deadline deadline;
     const std::wstring work = tz2test::makeTempFolder(L"sceneeditor");
@@ -259,6 +263,52 @@ TEST(SceneEditor, WOpensTheThreeDialogsAndRemovingTheBarsDrawnListTakesItOffWhil
         for (int x = middle - 90; x < middle + 90; ++x) differing += bmpPixel(without, x, y) != bmpPixel(withBar, x, y);
     EXPECT_GT(differing, 0) << "the bar is still drawn";
     ASSERT_TRUE(PostMessageW(helper, WM_MOUSEMOVE, 0, MAKELPARAM(client.right / 2, client.bottom / 2)));
+    EXPECT_TRUE(isWholeBmp(screenshot()));
+    ASSERT_TRUE(orvide.isRunning()) << log();
+
+    // S with the bar's entry selected saves it through the file chooser (a
+    // name without extension gets ".qv"); L links the file back as a child
+    // of the selected node.
+    HTREEITEM barNow = tree.find(L"bar, ", tree.children(nullptr).back());
+    ASSERT_NE(barNow, nullptr);
+    const std::wstring barLabel = tree.text(barNow);
+    ASSERT_TRUE(SendMessageW(GetDlgItem(treeDialog, IDC_OBJECTTREE), TVM_SELECTITEM, TVGN_CARET,
+                             reinterpret_cast<LPARAM>(barNow)));
+    std::wstring saved = work + L"/savedbar";
+    for (wchar_t& c : saved)
+        if (c == L'/') c = L'\\';
+    const auto choose = [&](wchar_t key, const wchar_t* title, const std::wstring& path) {
+        ASSERT_TRUE(PostMessageW(helper, WM_KEYDOWN, key, 1));
+        ASSERT_TRUE(PostMessageW(helper, WM_KEYUP, key, LPARAM(0xC0000001u)));
+        HWND chooser = nullptr;
+        ASSERT_TRUE(waitUntil(
+            deadline, "the file chooser",
+            [&] { return (chooser = windowOf(pid, WC_DIALOG, title)) != nullptr && IsWindowVisible(chooser); }, log));
+        HWND name = GetDlgItem(chooser, cmb13);
+        if (!name) name = GetDlgItem(chooser, edt1);
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str())));
+        ASSERT_TRUE(PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK))));
+        ASSERT_TRUE(waitUntil(
+            deadline, "the file chooser to close", [&] { return !IsWindow(chooser); }, log));
+    };
+    choose('S', L"Save", saved);
+    ASSERT_TRUE(waitUntil(
+        deadline, "the saved file", [&] { return !tz2test::readSharedFile(saved + L".qv").empty(); }, log));
+    choose('L', L"Load", saved + L".qv");
+    EXPECT_TRUE(waitUntil(
+        deadline, "the loaded copy of the bar in its Child list",
+        [&] {
+            HTREEITEM owner = tree.find(barLabel, tree.children(nullptr).back());
+            if (!owner) return false;
+            for (HTREEITEM list : tree.children(owner))
+                if (tree.text(list) == L"<<Child>>")
+                    for (HTREEITEM child : tree.children(list))
+                        if (tree.text(child).rfind(L"bar, ", 0) == 0 && tree.text(child) != barLabel) return true;
+            return false;
+        },
+        log));
     EXPECT_TRUE(isWholeBmp(screenshot()));
     ASSERT_TRUE(orvide.isRunning()) << log();
 
