@@ -24,6 +24,7 @@ public:
     int getTaskbarHeight() const override { return m_Tarvek.getTaskbarHeight(); }
     void markAnimating() override { m_Tarvek.m_bAnimating = true; }
     void keepRunning() override { m_Tarvek.setKeepRunning(true); }
+    bool isMenuOpen(PopupMenuId id) const override { return m_Tarvek.m_Menus[id].isOpen(); }
 
 private:
     Tarvek& m_Tarvek;

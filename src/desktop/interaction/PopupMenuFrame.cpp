@@ -96,6 +96,10 @@ void PopupMenuFrame::build()
     const auto shadowAlpha = static_cast<unsigned char>(std::clamp(m_Description.shadowAlpha, 0, 255));
     m_State.m_pShadow = makeSprite(*bar, ShadowTexture, tz2::ColorRGBAUChar(255, 255, 255, shadowAlpha));
     m_State.m_pHighlight = makeSprite(*bar, HighlightTexture, kBuiltHighlight);
+    if (m_Description.hasPartners()) {
+        m_State.m_pSecondHighlight = makeSprite(*bar, HighlightTexture, kBuiltHighlight);
+        m_State.m_pSecondHighlight->setVisible(false);
+    }
     for (const PopupMenuRow& row : m_Description.rows)
         m_State.m_RowTexts.emplace_back(makeRowText(lang.getText(row.key)));
 
@@ -153,14 +157,59 @@ std::vector<PopupMenuFrame::RowRef> PopupMenuFrame::rowsTopDown() const
         m_Description.list.beforeRow < 0 ? fixed.size() : std::min(fixed.size(), size_t(m_Description.list.beforeRow));
     auto addList = [&] {
         for (int i = 0; i < m_State.m_iListCount; ++i)
-            rows.push_back({m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i, true});
+            rows.push_back({m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i, true, nullptr});
     };
     for (size_t i = 0; i < fixed.size() && i < m_State.m_RowTexts.size(); ++i) {
         if (i == listAt) addList();
-        rows.push_back({m_State.m_RowTexts[i].get(), fixed[i].id, isShown(fixed[i])});
+        rows.push_back({m_State.m_RowTexts[i].get(), fixed[i].id, isShown(fixed[i]), &fixed[i]});
     }
     if (listAt >= fixed.size()) addList();
     return rows;
+}
+
+std::vector<PopupMenuFrame::Line> PopupMenuFrame::linesTopDown() const
+{
+    std::vector<Line> lines;
+    for (const RowRef& row : rowsTopDown()) {
+        if (lines.empty() || !row.row || !row.row->joinsLine) lines.emplace_back();
+        lines.back().cells.push_back(row);
+    }
+    return lines;
+}
+
+bool PopupMenuFrame::takesPlace(const Line& line) const
+{
+    for (const RowRef& cell : line.cells)
+        if (cell.shown || (cell.row && holds(cell.row->placeCondition))) return true;
+    return false;
+}
+
+const PopupMenuRow* PopupMenuFrame::findRow(int id) const
+{
+    for (const PopupMenuRow& row : m_Description.rows)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+float PopupMenuFrame::cellWidth(const RowRef& cell, float own) const
+{
+    if (!cell.row) return own;
+    switch (cell.row->width) {
+    case PopupMenuCellWidth::Own:
+        return own;
+    case PopupMenuCellWidth::Multiple:
+        return (holds(cell.row->widerCondition) ? cell.row->widerFactor : cell.row->factor) * own;
+    case PopupMenuCellWidth::Span:
+    case PopupMenuCellWidth::Rest:
+        break;
+    }
+    return own;
+}
+
+float PopupMenuFrame::Line::ownWidth(size_t cell) const
+{
+    const tz2::Text* text = cells[cell].text;
+    return width(text->getUVPosSize());
 }
 
 tz2::Text* PopupMenuFrame::findRowText(int id) const
@@ -196,13 +245,26 @@ void PopupMenuFrame::measure()
         row.text->setAlignment(RowFormat);
         row.text->fitToText();
     }
+    m_State.m_RowOwnWidths.clear();
+    for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RowTexts)
+        m_State.m_RowOwnWidths.push_back(width(text->getUVPosSize()));
+    // Each line as wide as its shown cells laid out at full size; as many
+    // lines as take their place.
     tz2::Text* reference = findRowText(m_Description.referenceRowId);
     float widest = 0.0f;
     int shown = 0;
-    for (const RowRef& row : rows) {
-        if (!row.shown) continue;
-        if (!reference) reference = row.text;
-        widest = std::max(widest, width(row.text->getUVPosSize()));
+    for (const Line& line : linesTopDown()) {
+        if (!takesPlace(line)) continue;
+        size_t cells = 0;
+        for (const RowRef& cell : line.cells) cells += cell.shown ? 1 : 0;
+        float lineWidth = 0.0f;
+        for (size_t i = 0; i < line.cells.size(); ++i) {
+            const RowRef& cell = line.cells[i];
+            if (!cell.shown) continue;
+            if (!reference) reference = cell.text;
+            lineWidth += cells == 1 ? line.ownWidth(i) : cellWidth(cell, line.ownWidth(i));
+        }
+        widest = std::max(widest, lineWidth);
         ++shown;
     }
     m_State.m_fRowHeight = reference ? kRowHeightFactor * height(reference->getUVPosSize()) : 0.0f;
@@ -254,6 +316,7 @@ void PopupMenuFrame::close()
     m_State.m_bOpen = false;
     m_State.m_bClosing = true;
     if (m_State.m_pHighlight) m_State.m_pHighlight->setVisible(false);
+    if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
 }
 
 // ---- Per-frame step ---------------------------------------------------------
@@ -291,6 +354,7 @@ void PopupMenuFrame::showRows(bool visible)
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_ListTexts) text->setVisible(false);
     if (!visible) {
         m_State.m_pHighlight->setVisible(false);
+        if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
         return;
     }
     for (const RowRef& row : rowsTopDown()) row.text->setVisible(row.shown);
@@ -298,15 +362,56 @@ void PopupMenuFrame::showRows(bool visible)
 
 void PopupMenuFrame::placeRows(const tz2::RectFloat& panel)
 {
-    const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
     const float progress = m_State.m_fProgress;
     float top = panel.top + kFirstRowOffsetPx / rendererHeight() * progress;
-    for (const RowRef& row : rowsTopDown()) {
-        if (!row.shown) continue;
-        const tz2::RectFloat place(panel.left, top, panel.right, top + m_State.m_fRowHeight * progress);
-        row.text->setUVPosSize(place);
-        row.text->setColor(text);
-        top = place.bottom;
+    for (const Line& line : linesTopDown()) {
+        if (!takesPlace(line)) continue;
+        const float bottom = top + m_State.m_fRowHeight * progress;
+        placeLine(line, panel.left, panel.right, top, bottom);
+        top = bottom;
+    }
+}
+
+void PopupMenuFrame::placeLine(const Line& line, float left, float right, float top, float bottom)
+{
+    const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
+    const float progress = m_State.m_fProgress;
+    std::vector<const RowRef*> cells;
+    for (const RowRef& cell : line.cells)
+        if (cell.shown) cells.push_back(&cell);
+    auto ownOf = [&](const RowRef& cell) {
+        for (size_t i = 0; i < m_State.m_RowTexts.size(); ++i)
+            if (m_State.m_RowTexts[i].get() == cell.text && i < m_State.m_RowOwnWidths.size())
+                return m_State.m_RowOwnWidths[i] * progress;
+        return 0.0f;
+    };
+    if (cells.size() == 1) {
+        const RowRef& only = *cells.front();
+        const bool own = only.row && only.row->keepOwnAlone;
+        only.text->setUVPosSize(tz2::RectFloat(left, top, own ? left + ownOf(only) : right, bottom));
+        only.text->setColor(text);
+        return;
+    }
+    // The fixed widths first; the cells that take the rest share it.
+    float fixed = 0.0f;
+    int rest = 0;
+    std::vector<float> widths;
+    for (const RowRef* cell : cells) {
+        const PopupMenuCellWidth rule = cell->row ? cell->row->width : PopupMenuCellWidth::Span;
+        const bool flexible = rule == PopupMenuCellWidth::Rest || rule == PopupMenuCellWidth::Span;
+        widths.push_back(flexible ? -1.0f : cellWidth(*cell, ownOf(*cell)));
+        if (flexible)
+            ++rest;
+        else
+            fixed += widths.back();
+    }
+    const float share = rest > 0 ? std::max(0.0f, right - left - fixed) / float(rest) : 0.0f;
+    float x = left;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const float w = widths[i] < 0.0f ? share : widths[i];
+        cells[i]->text->setUVPosSize(tz2::RectFloat(x, top, x + w, bottom));
+        cells[i]->text->setColor(text);
+        x += w;
     }
 }
 
@@ -376,17 +481,13 @@ void PopupMenuFrame::hitTest()
     const bool pressed = m_Host.isLeftDown();
     m_State.m_pHighlight->setColor(
         withAlpha(pressed ? colors.m_ColorMenuMarked : colors.m_ColorMenuOver, kHighlightAlpha));
-    const tz2::ColorRGBAUChar lit =
-        withAlpha(pressed ? colors.m_ColorMenuTextMarked : colors.m_ColorMenuTextOver, kTextAlpha);
     const tz2::Vector2Float pointer = m_Host.getPointer();
 
     auto test = [&](tz2::Text* text, int id) {
         if (!text->isVisible() || !text->getUVPosSize().contains(pointer)) return;
-        m_State.m_pHighlight->setUVPosSize(text->getUVPosSize());
-        m_State.m_pHighlight->setVisible(true);
-        text->setColor(lit);
-        m_State.m_iHoveredId = id;
+        light(text, id, pressed);
     };
+
     if (m_Description.hitOrder.empty()) {
         for (size_t i = 0; i < m_Description.rows.size(); ++i)
             test(m_State.m_RowTexts[i].get(), m_Description.rows[i].id);
@@ -398,11 +499,54 @@ void PopupMenuFrame::hitTest()
         test(m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i);
 }
 
+void PopupMenuFrame::light(tz2::Text* text, int id, bool pressed)
+{
+    const ColorScheme& colors = m_Host.getColors();
+    const tz2::ColorRGBAUChar lit =
+        withAlpha(pressed ? colors.m_ColorMenuTextMarked : colors.m_ColorMenuTextOver, kTextAlpha);
+    m_State.m_pHighlight->setUVPosSize(text->getUVPosSize());
+    m_State.m_pHighlight->setVisible(true);
+    text->setColor(lit);
+    m_State.m_iHoveredId = id;
+    // The partner is lit by the second bar; a later hit without one hides it.
+    tz2::Sprite* second = m_State.m_pSecondHighlight.get();
+    if (!second) return;
+    second->setVisible(false);
+    const PopupMenuRow* row = findRow(id);
+    tz2::Text* partner = row && row->partnerId >= 0 ? findRowText(row->partnerId) : nullptr;
+    if (!partner || !partner->isVisible()) return;
+    second->setColor(m_State.m_pHighlight->getColor());
+    second->setUVPosSize(partner->getUVPosSize());
+    second->setVisible(true);
+    partner->setColor(lit);
+}
+
+bool PopupMenuFrame::applyLock()
+{
+    for (const PopupMenuLock& lock : m_Description.locks) {
+        if (!m_Host.isMenuOpen(lock.subMenu)) continue;
+        if (lock.litRowId < 0) return true; // frozen: the highlight stays as it is
+        m_State.m_iHoveredId = -1;
+        m_State.m_pHighlight->setVisible(false);
+        if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+        const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
+        for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
+        if (!m_State.m_bOpen) return true;
+        m_State.m_pHighlight->setColor(withAlpha(m_Host.getColors().m_ColorMenuMarked, kHighlightAlpha));
+        tz2::Text* lit = findRowText(lock.litRowId);
+        if (lit && lit->isVisible()) light(lit, lock.litRowId, true);
+        return true;
+    }
+    return false;
+}
+
 void PopupMenuFrame::hover()
 {
+    if (isBuilt() && applyLock()) return;
     m_State.m_iHoveredId = -1;
     if (!isBuilt()) return;
     m_State.m_pHighlight->setVisible(false);
+    if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
     const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
     for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
     for (int i = 0; i < m_State.m_iListCount; ++i) m_State.m_ListTexts[size_t(i)]->setColor(text);

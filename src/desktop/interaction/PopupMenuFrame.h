@@ -27,15 +27,13 @@
 // removed. Nothing is highlighted and the hovered id stays -1 until the menu
 // is fully open.
 //
-// Room for the menus' own parts, so that each is an addition to the table:
-// cells of one line (a row gains a width rule and joins the previous row's
-// line; `placeRows` lays lines out), bars that light a partner cell (the
-// description names the extra bars, a row its partner; `hitTest` lights
-// them), a lock while a named sub-menu is open (the description names the
-// sub-menu and the row that stays lit; `hover` keeps it), and list rows with
-// a remove cell (the list gains a second pool with its own id base). Menus
-// with markers or other sprites of their own place them after the frame's
-// update, from the row rectangles.
+// The menus' own parts are additions to the table: cells of one line (a row
+// with a width rule joins the previous row's line; lines are laid out and
+// measured at the cells' laid-out widths), a partner cell a hit lights with a
+// second bar, and a lock while a named sub-menu is open (a row kept lit in
+// the pressed colours, or the hit test frozen). Menus with markers or other
+// sprites of their own place them after the frame's update, from the row
+// rectangles.
 //
 // Main thread only: build at scene construction, everything else from the
 // input handlers and the per-frame update.
@@ -86,6 +84,8 @@ public:
     virtual void markAnimating() = 0;
     // The run loop renders continuously from now on.
     virtual void keepRunning() = 0;
+    // The named menu is opening or open (for the menus' locks).
+    virtual bool isMenuOpen(PopupMenuId) const { return false; }
 };
 
 // When a per-frame duty runs.
@@ -94,14 +94,45 @@ enum class PopupMenuFrames { Every, AnimatedOnly };
 // What a show does while the menu is opening or open.
 enum class PopupMenuReshow { RefreshInPlace, Ignore };
 
-// A fixed row: one text of the menu's language group.
+// How wide a cell of a line is laid out (and measured), times the progress.
+enum class PopupMenuCellWidth {
+    Span,     // the whole line (a row of one cell)
+    Own,      // its text's own width; alone on its line it spans, unless `keepOwnAlone`
+    Rest,     // what the line's other cells leave
+    Multiple, // `factor` x its text's own width (at the right end, as the last cell)
+};
+
+// A fixed row: one text of the menu's language group. A row that joins the
+// previous row's line is a further cell of that line; a line takes its place
+// when one of its cells is shown.
 struct PopupMenuRow {
     // Always shown; other numbers are the menu's own conditions.
     static constexpr int Always = 0;
+    // No condition for the departures below.
+    static constexpr int None = -1;
 
     int id;             // the hovered id while the pointer is on the row
     const wchar_t* key; // language key in the menu's group
     int condition = Always;
+    bool joinsLine = false;
+    PopupMenuCellWidth width = PopupMenuCellWidth::Span;
+    float factor = 1.0f;
+    // While this condition holds the factor is `widerFactor` instead.
+    int widerCondition = None;
+    float widerFactor = 1.0f;
+    bool keepOwnAlone = false;
+    // A hit on this cell lights the partner cell too, with the second bar.
+    int partnerId = -1;
+    // While this condition holds the row's line takes its place, shown or not.
+    int placeCondition = None;
+};
+
+// While the named sub-menu is open the menu's hit test is locked: the row
+// `litRowId` stays lit in the pressed colours and counts as hovered, or with
+// -1 the highlight stays as it was and nothing is tested.
+struct PopupMenuLock {
+    PopupMenuId subMenu;
+    int litRowId = -1;
 };
 
 // The growing rows of data a menu lists (file types, programs, languages,
@@ -129,6 +160,16 @@ struct PopupMenuDescription {
     PopupMenuFrames hitTest = PopupMenuFrames::Every;
     PopupMenuFrames animationFlag = PopupMenuFrames::Every;
     PopupMenuReshow reshow = PopupMenuReshow::RefreshInPlace;
+    // Tried in order; the first whose sub-menu is open holds.
+    std::vector<PopupMenuLock> locks;
+
+    // Some row lights a partner: the frame builds a second bar.
+    bool hasPartners() const
+    {
+        for (const PopupMenuRow& row : rows)
+            if (row.partnerId >= 0) return true;
+        return false;
+    }
 
     // A menu without rows and without a list never opens.
     bool hasRows() const { return !rows.empty() || list.firstId >= 0; }
@@ -219,7 +260,21 @@ private:
         tz2::Text* text;
         int id;
         bool shown;
+        const PopupMenuRow* row; // null for a list row
     };
+    // Rows of one line: the first, and the cells joining it.
+    struct Line {
+        std::vector<RowRef> cells;
+        float ownWidth(size_t cell) const;
+    };
+    std::vector<Line> linesTopDown() const;
+    bool takesPlace(const Line& line) const;
+    float cellWidth(const RowRef& cell, float own) const;
+    void placeLine(const Line& line, float left, float right, float top, float bottom);
+    bool holds(int condition) const { return condition != PopupMenuRow::None && m_Condition && m_Condition(condition); }
+    const PopupMenuRow* findRow(int id) const;
+    bool applyLock();
+    void light(tz2::Text* text, int id, bool pressed);
     // The rows top to bottom, list rows at their place; `shown` from the
     // condition (list rows always).
     std::vector<RowRef> rowsTopDown() const;

@@ -67,8 +67,12 @@ struct PopupMenuState {
     tz2::PtrOf<tz2::Sprite> m_pBackground;
     tz2::PtrOf<tz2::Sprite> m_pShadow;
     tz2::PtrOf<tz2::Sprite> m_pHighlight;
+    // The bar that lights a hit cell's partner; only for menus with partners.
+    tz2::PtrOf<tz2::Sprite> m_pSecondHighlight;
     // One text per fixed row of the menu's description, in its order.
     std::vector<tz2::PtrOf<tz2::Text>> m_RowTexts;
+    // Each fixed row's text fitted to its text at the last show, relative width.
+    std::vector<float> m_RowOwnWidths;
     // The list rows' texts: a pool that grows to the longest list shown and
     // never shrinks; the first `m_iListCount` are in use.
     std::vector<tz2::PtrOf<tz2::Text>> m_ListTexts;

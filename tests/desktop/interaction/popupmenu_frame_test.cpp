@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ public:
     int taskbarHeight = 40;
     int animating = 0;
     int keptRunning = 0;
+    std::vector<PopupMenuId> openMenus;
 
     double now() const override { return time; }
     float getFadeTime() const override { return 0.25f; }
@@ -61,6 +63,12 @@ public:
     int getTaskbarHeight() const override { return taskbarHeight; }
     void markAnimating() override { ++animating; }
     void keepRunning() override { ++keptRunning; }
+    bool isMenuOpen(PopupMenuId id) const override
+    {
+        for (PopupMenuId open : openMenus)
+            if (open == id) return true;
+        return false;
+    }
 };
 
 PopupMenuDescription fixtureMenu()
@@ -84,9 +92,12 @@ protected:
         m_Renderer.init();
         m_Textures.addRef();
         const std::wstring file = tz2test::makeTempFolder(L"menulang") + L"/english.txt";
-        const std::string texts = "fixture\tfirst\tFirst\r\n"          // 5 characters: 40 px
-                                  "fixture\tsecond\tSecond row\r\n"    // 10: 80 px
-                                  "fixture\tthird\tThe third row\r\n"; // 13: 104 px
+        const std::string texts = "fixture\tfirst\tFirst\r\n"         // 5 characters: 40 px
+                                  "fixture\tsecond\tSecond row\r\n"   // 10: 80 px
+                                  "fixture\tthird\tThe third row\r\n" // 13: 104 px
+                                  "fixture\ttwo\tAb\r\n"              // 16 px
+                                  "fixture\tfour\tBbbb\r\n"           // 32 px
+                                  "fixture\tone\tC\r\n";              // 8 px
         ASSERT_TRUE(tz2::writeFile(file, texts.data(), texts.size()));
         ASSERT_TRUE(m_Host.lang.Load(tz2::Filename(file.c_str())));
         // Colours that tell every use apart.
@@ -516,3 +527,149 @@ TEST_F(PopupMenuFrameTest, OpeningAndClosingAHundredTimesCreatesNoObjectAfterThe
 }
 
 } // namespace
+
+// ---- Cells, partner bars and locks ------------------------------------------
+
+// Lines of cells: "first" alone; "Ab" (own width) and "Bbbb" (the rest,
+// lighting "Ab" too); "Bbbb" (the rest) and "C" (2 x its width at the right,
+// 3 x under `kWide`, shown with `kThirdCondition`); a hidden "C" whose line
+// takes its place under `kPlace`.
+const int kWide = 2;
+const int kPlace = 3;
+const int kNever = 4;
+
+PopupMenuDescription cellMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"fixture";
+    PopupMenuRow own{20, L"two"};
+    own.width = PopupMenuCellWidth::Own;
+    PopupMenuRow rest{21, L"four"};
+    rest.joinsLine = true;
+    rest.width = PopupMenuCellWidth::Rest;
+    rest.partnerId = 20;
+    PopupMenuRow left{22, L"four"};
+    left.width = PopupMenuCellWidth::Rest;
+    PopupMenuRow right{23, L"one", kThirdCondition};
+    right.joinsLine = true;
+    right.width = PopupMenuCellWidth::Multiple;
+    right.factor = 2.0f;
+    right.widerCondition = kWide;
+    right.widerFactor = 3.0f;
+    PopupMenuRow placeHolder{24, L"one", kNever};
+    placeHolder.placeCondition = kPlace;
+    d.rows = {{1, L"first"}, own, rest, left, right, placeHolder};
+    d.referenceRowId = 1;
+    d.locks = {{PopupMenuId::ChangeColor, 21}, {PopupMenuId::Arrange, -1}};
+    return d;
+}
+
+class PopupMenuCellsTest : public PopupMenuFrameTest {
+protected:
+    // The frame holds the description by reference: swapped before SetUp builds it.
+    PopupMenuCellsTest() { m_Description = cellMenu(); }
+    void useConditions(bool third, bool wide, bool place)
+    {
+        m_Frame.setRowCondition(
+            [=](int c) { return (c == kThirdCondition && third) || (c == kWide && wide) || (c == kPlace && place); });
+    }
+    tz2::RectFloat rectOf(int id) const
+    {
+        tz2::RectFloat r;
+        EXPECT_TRUE(m_Frame.getRowRect(id, r)) << "row " << id;
+        return r;
+    }
+};
+
+TEST_F(PopupMenuCellsTest, CellsTakeTheirWidthRulesAndTheMenuIsMeasuredAsLaidOut)
+{
+    const float rowH = 1.3f * 16 / kHeight;
+    struct Case {
+        const char* name;
+        bool third, wide, place;
+        float rightCellPx; // 0: hidden
+        int lines;
+    } cases[] = {
+        {"right cell hidden: the rest spans", false, false, false, 0, 3},
+        {"right cell at 2 x", true, false, false, 16, 3},
+        {"right cell at 3 x", true, true, false, 24, 3},
+        {"a hidden row keeps its place", false, false, true, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useConditions(c.third, c.wide, c.place);
+        m_Frame.close();
+        frameAt(10.0);
+        openAt({0.5f, 0.5f});
+        const tz2::RectFloat panel = m_Frame.getRect();
+        // Widest line: "first" 40 px, "Ab" + "Bbbb" 48 px, "Bbbb" + k x "C".
+        const float widest = std::max(48.0f, 32.0f + c.rightCellPx);
+        EXPECT_NEAR(panelWidth(), (16 + widest) / kWidth, kEps);
+        EXPECT_NEAR(panel.bottom - panel.top, 8 / kHeight + c.lines * rowH, kEps);
+
+        const tz2::RectFloat own = rectOf(20), rest = rectOf(21), left = rectOf(22);
+        EXPECT_NEAR(own.left, panel.left, kEps);
+        EXPECT_NEAR(own.right - own.left, 16 / kWidth, kEps);
+        EXPECT_NEAR(rest.left, own.right, kEps);
+        EXPECT_NEAR(rest.right, panel.right, kEps);
+        EXPECT_NEAR(rest.top, own.top, kEps) << "one line";
+        tz2::RectFloat right;
+        if (c.rightCellPx == 0) {
+            EXPECT_FALSE(m_Frame.getRowRect(23, right));
+            EXPECT_NEAR(left.right, panel.right, kEps);
+        } else {
+            right = rectOf(23);
+            EXPECT_NEAR(right.right, panel.right, kEps);
+            EXPECT_NEAR(right.right - right.left, c.rightCellPx / kWidth, kEps);
+            EXPECT_NEAR(left.right, right.left, kEps);
+        }
+        EXPECT_FALSE(m_Frame.getRowRect(24, right)) << "placed, never shown";
+    }
+}
+
+TEST_F(PopupMenuCellsTest, AHitOnACellWithAPartnerLightsItWithTheSecondBar)
+{
+    openAt({0.5f, 0.5f});
+    const PopupMenuState& s = m_Frame.getState();
+    ASSERT_NE(s.m_pSecondHighlight.get(), nullptr);
+    const tz2::ColorRGBAUChar over = rgb(50, 51, 52, 255), plain = rgb(40, 41, 42, 255);
+
+    m_Host.pointer = centreOf(21);
+    m_Frame.hover();
+    EXPECT_EQ(m_Frame.getHoveredId(), 21);
+    EXPECT_TRUE(s.m_pSecondHighlight->isVisible());
+    EXPECT_EQ(s.m_pSecondHighlight->getUVPosSize(), rectOf(20));
+    EXPECT_EQ(highlight().getUVPosSize(), rectOf(21));
+    EXPECT_EQ(m_Frame.findRowText(20)->getColor(), over);
+
+    m_Host.pointer = centreOf(20);
+    m_Frame.hover();
+    EXPECT_EQ(m_Frame.getHoveredId(), 20);
+    EXPECT_FALSE(s.m_pSecondHighlight->isVisible()) << "the partner lights only one way";
+    EXPECT_EQ(m_Frame.findRowText(21)->getColor(), plain);
+}
+
+TEST_F(PopupMenuCellsTest, AnOpenSubMenuKeepsItsRowLitOrFreezesTheHitTest)
+{
+    openAt({0.5f, 0.5f});
+    const tz2::ColorRGBAUChar pressedText = rgb(60, 61, 62, 255);
+    m_Host.openMenus = {PopupMenuId::ChangeColor};
+    m_Host.pointer = centreOf(1);
+    m_Frame.hover();
+    EXPECT_EQ(m_Frame.getHoveredId(), 21) << "the row that opened it, wherever the pointer is";
+    EXPECT_EQ(highlight().getUVPosSize(), rectOf(21));
+    EXPECT_EQ(highlight().getColor(), rgb(30, 31, 32, 200));
+    EXPECT_EQ(m_Frame.findRowText(21)->getColor(), pressedText);
+    EXPECT_EQ(m_Frame.findRowText(20)->getColor(), pressedText) << "its partner too";
+
+    m_Host.openMenus.clear();
+    m_Host.pointer = centreOf(22);
+    m_Frame.hover();
+    ASSERT_EQ(m_Frame.getHoveredId(), 22);
+    m_Host.openMenus = {PopupMenuId::Arrange};
+    m_Host.pointer = centreOf(1);
+    m_Frame.track();
+    EXPECT_EQ(m_Frame.getHoveredId(), 22) << "frozen";
+    EXPECT_EQ(highlight().getUVPosSize(), rectOf(22));
+    EXPECT_TRUE(highlight().isVisible());
+}
