@@ -55,6 +55,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/KeyTable.h"
+#include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/SpaceState.h"
@@ -77,6 +78,8 @@
 #include "platform/ComPtr.h"
 
 #include <windows.h>
+
+#include <commdlg.h>
 
 #include <functional>
 #include <memory>
@@ -644,7 +647,16 @@ public:
 #undef TARVEK_POPUP_MENU_OPERATIONS
     // Fill the menu's rows and open it at the pointer (or refresh it in
     // place); a menu without rows does not open.
+    // Opens the icon menu for the marked icons and the menu icon (nothing
+    // while it is open or just closed); its rows follow the conditions,
+    // evaluated at the show and in every frame.
     void showIconPropsMenu();
+    void evaluateIconMenuConditions();
+    // The menu icon is forgotten: the icon menu closes with its sub-menus.
+    void forgetMenuIcon();
+    // The delete question for the marked icons' files (nothing when none
+    // may be deleted).
+    void askDeleteFiles();
     void showSizeMenu();
     void showArrangeMenu();
     void showMoveCopyPasteMenu();
@@ -745,8 +757,32 @@ public:
     void hideSortingCircleMenu();
 
     // ---- Colour commands (TarvekColors.cpp) ------------------------------
-    // The colour dialog for one slot; the named commands forward to it.
+    // The colour dialog for one slot, seeded with the setting: OK stores the
+    // chosen colour, and for the icons' default slots first gives it to
+    // every icon still showing the old one. In icon mode
+    // (`m_bColorMenuIconMode`) an icon slot is the marked icons' instead.
+    // The named commands forward to it.
     void chooseColor(ColorSlot slot);
+    // The colour dialog seeded from the menu icon's slot; OK gives every
+    // marked icon the colour there. Nothing without a menu icon.
+    void chooseMarkedColor(IconColorSlot slot);
+    void chooseMarkedIconColor() { chooseMarkedColor(IconColorSlot::Icon); }
+    void chooseMarkedIconOverColor() { chooseMarkedColor(IconColorSlot::IconOver); }
+    void chooseMarkedIconMarkedColor() { chooseMarkedColor(IconColorSlot::IconMarked); }
+    void chooseMarkedIconHighlightColor() { chooseMarkedColor(IconColorSlot::HIcon); }
+    void chooseMarkedIconHighlightOverColor() { chooseMarkedColor(IconColorSlot::HIconOver); }
+    void chooseMarkedIconHighlightMarkedColor() { chooseMarkedColor(IconColorSlot::HIconMarked); }
+    // General mode: the installed colour settings, saved; icon mode: the
+    // marked icons take the default colours.
+    void resetColors();
+    // The system cursor shown, one frame rendered, then the colour dialog
+    // (`m_ColorDialog`) for the application window: true on OK with the
+    // colour (alpha 255); Cancel is silent, a failure logged.
+    bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
+    // The colour dialog itself, ChooseColorW unless a test puts another.
+    std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
+    // The change-colour menu was opened for the marked icons.
+    bool m_bColorMenuIconMode = false;
 #define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, follows) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
 #define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, follows) \
@@ -1199,6 +1235,8 @@ protected:
     AppClock m_Clock;
     float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
     Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
+    // The icon menu's conditions, evaluated once per frame while it shows.
+    IconMenuConditions m_IconMenuConditions;
     // What the menus read of the application (TarvekMenus.cpp), then the
     // twelve menus, which borrow it.
     class MenuHost;

@@ -188,6 +188,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     markLayoutChanged();
     // The rename dialog ends while it still knows its target.
     forgetRenameTarget(icon);
+    if (icon == m_pMenuIcon) forgetMenuIcon();
 
     // Every single pointer of the application that may borrow an icon; a
     // new one joins this list (the listing test looks for any left over).

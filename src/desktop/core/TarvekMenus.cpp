@@ -1,6 +1,8 @@
 // Tarvek's popup menus: the menus' named operations as forwards to their frames, and what the frames read of the application.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
 #include "fund/math/Vector2.h"
 
 // The application as the popup menus see it.
@@ -44,15 +46,17 @@ ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 
 // Each menu fills its own rows before the frame's show when its rows come;
 // until then the frame finds none and the menu stays closed.
-void Tarvek::showIconPropsMenu() { m_Menus[PopupMenuId::IconProps].show(); }
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
 void Tarvek::showArrangeMenu() { m_Menus[PopupMenuId::Arrange].show(); }
 void Tarvek::showMoveCopyPasteMenu() { m_Menus[PopupMenuId::MoveCopyPaste].show(); }
 void Tarvek::showSortingGroupMenu() { m_Menus[PopupMenuId::SortingGroup].show(); }
 void Tarvek::showScreenPropsMenu() { m_Menus[PopupMenuId::ScreenProps].show(); }
-// The mode (settings or the marked icons) is the change-colour menu's own,
-// kept with its rows.
-void Tarvek::showChangeColorMenu(bool) { m_Menus[PopupMenuId::ChangeColor].show(); }
+// The mode (settings or the marked icons) is what its colour commands edit.
+void Tarvek::showChangeColorMenu(bool iconMode)
+{
+    m_bColorMenuIconMode = iconMode;
+    m_Menus[PopupMenuId::ChangeColor].show();
+}
 void Tarvek::showOptionsMenu() { m_Menus[PopupMenuId::Options].show(); }
 void Tarvek::showAddMenu() { m_Menus[PopupMenuId::Add].show(); }
 void Tarvek::showOpenWithMenu() { m_Menus[PopupMenuId::OpenWith].show(); }
@@ -68,7 +72,50 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
     using Id = PopupMenuId;
     std::vector<PopupMenuEntry> entries;
     switch (id) {
-    case Id::IconProps:
+    case Id::IconProps: {
+        // Rows that open a further menu keep this one open; rows 5 to 9 are
+        // the release's handled click. Rows whose operation is not built yet
+        // (the colour, size, arrange, sorting and open-with menus, the file
+        // properties) have no entry and are not shown.
+        const std::vector<Id> closes = {Id::IconProps};
+        auto add = [&](int row, std::function<void(int)> command, bool handled = false, bool layout = false) {
+            entries.push_back({row, row, std::move(command), closes, layout, handled});
+        };
+        add(5, [this](int) { openRenameDialog(); }, true);
+        add(6, [this](int) { askDeleteFiles(); }, true);
+        add(7, [this](int) { cutIcons(); }, true);
+        add(8, [this](int) { copyIcons(); }, true);
+        add(9, [this](int) { openMarkedFiles(false); }, true);
+        add(11, [this](int) {
+            m_Input.m_iLastAssignedKey = -1;
+            m_Input.m_bShortcutAssignArmed = true;
+            m_Input.m_bShortcutAssignDone = false;
+        });
+        add(13, [this](int) {
+            for (Icon* icon : m_Items.m_MarkedIcons)
+                if (icon) icon->clearKeyShortcuts();
+            removeFromKeyShortcutGroups(m_Items.m_MarkedIcons);
+        }, false, true);
+        add(14, [this](int) {
+            if (m_pMenuIcon) resizeMarkedLike(m_pMenuIcon);
+        }, false, true);
+        add(15, [this](int) {
+            if (!m_pMenuIcon) return;
+            m_Input.m_bJumpIconAwaitingView = true;
+            m_Input.m_pJumpIconForView = m_pMenuIcon;
+        });
+        add(18, [](int) {});
+        add(30, [this](int) { selectAllSameSize(); });
+        add(31, [this](int) { selectAllSameSizeInView(); });
+        add(888, [this](int) {
+            if (m_pMenuIcon) m_Input.m_bUnzipPending = true;
+        });
+        add(901, [this](int) {
+            if (m_pMenuIcon) m_pMenuIcon->setFadeInWidthToCurrent();
+        }, false, true);
+        add(902, [this](int) {
+            if (m_pMenuIcon) m_pMenuIcon->clearFadeInWidth();
+        }, false, true);
         // Emptying the bin loses its files for good: it asks first.
         entries.push_back({181,
                            181,
@@ -80,6 +127,7 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
                            false,
                            true});
         break;
+    }
     default:
         break;
     }
@@ -103,4 +151,51 @@ bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
     m_Menus[id].hover();
     m_Input.m_bSwallowRelease = true;
     return true;
+}
+
+// ---- The icon context menu --------------------------------------------------
+
+void Tarvek::evaluateIconMenuConditions()
+{
+    IconMenuFacts facts;
+    facts.marked = &m_Items.m_MarkedIcons;
+    facts.menuIcon = m_pMenuIcon;
+    facts.trashIcon = m_Items.m_pTrashIcon;
+    facts.backSpaceMode = m_Spaces.m_bBackSpaceMode;
+    m_IconMenuConditions.evaluate(facts);
+}
+
+void Tarvek::showIconPropsMenu()
+{
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::IconProps];
+    if (menu.isOpen() || m_Input.m_bIconPropsJustClosed) return;
+    // The frame asks the table; the table is filled once per show and frame.
+    menu.setRowCondition([this](int condition) { return m_IconMenuConditions.holds(condition); });
+    menu.setConditionRefresh([this] { evaluateIconMenuConditions(); });
+    menu.setOnClose([this] {
+        // A group marker marked alone only for its menu is let go with it.
+        if (isSingleMarkedGroupMarker() && !m_Input.m_bShortcutAssignArmed) unmarkAll();
+    });
+    if (!menu.getState().m_bClosing) {
+        evaluateIconMenuConditions();
+        // The sorting-group menu edits the application's current options.
+        if (m_IconMenuConditions.holds(IconMenuSortShown) && !m_Items.m_MarkedIcons.empty())
+            if (Group* group = m_Items.m_MarkedIcons.front()->getGroup()) group->exportSortOptions();
+    }
+    menu.show();
+}
+
+void Tarvek::forgetMenuIcon()
+{
+    m_IconMenuConditions.clear();
+    closeChangeColorMenu();
+    for (PopupMenuId id : PopupMenus::CloseIconFamily) m_Menus[id].close();
+    closeIconPropsMenu();
+}
+
+void Tarvek::askDeleteFiles()
+{
+    if (!canDeleteMarked()) return;
+    m_Lang.selectGroup(L"info");
+    showYesNoQuestion(m_Lang.getText(L"deletefilesquest"), YesNoDeleteMarked);
 }

@@ -127,6 +127,10 @@ void PopupMenuFrame::setRowCondition(std::function<bool(int condition)> conditio
     m_Condition = std::move(condition);
 }
 
+void PopupMenuFrame::setConditionRefresh(std::function<void()> refresh) { m_ConditionRefresh = std::move(refresh); }
+
+void PopupMenuFrame::setOnClose(std::function<void()> onClose) { m_OnClose = std::move(onClose); }
+
 // ---- Rows -------------------------------------------------------------------
 
 void PopupMenuFrame::setEntries(std::vector<PopupMenuEntry> entries)
@@ -284,6 +288,7 @@ void PopupMenuFrame::show()
 {
     if (!isBuilt() || !m_Description.hasRows()) return;
     if (m_Description.reshow == PopupMenuReshow::Ignore && isOpen()) return;
+    if (m_ConditionRefresh) m_ConditionRefresh();
     m_Host.keepRunning();
     m_Host.markAnimating();
     if (m_State.m_bClosing) {
@@ -317,6 +322,7 @@ void PopupMenuFrame::close()
     m_State.m_bClosing = true;
     if (m_State.m_pHighlight) m_State.m_pHighlight->setVisible(false);
     if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+    if (m_OnClose) m_OnClose();
 }
 
 // ---- Per-frame step ---------------------------------------------------------
@@ -461,6 +467,7 @@ void PopupMenuFrame::update()
 {
     if (!m_State.m_bOpening && !m_State.m_bClosing && !m_State.m_bOpen) return;
     if (!isBuilt()) return;
+    if (m_ConditionRefresh) m_ConditionRefresh();
     if (m_Description.animationFlag == PopupMenuFrames::Every) m_Host.markAnimating();
 
     bool animated = false;

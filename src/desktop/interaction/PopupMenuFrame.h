@@ -239,6 +239,12 @@ public:
     void setEntries(std::vector<PopupMenuEntry> entries);
     // The entry that takes the row; null for none (and for -1).
     const PopupMenuEntry* findEntry(int id) const;
+    // Runs once at the start of every show and every per-frame step, before
+    // any row is asked about: a menu evaluates its conditions there.
+    void setConditionRefresh(std::function<void()> refresh);
+    // Runs after a close started the closing animation (from whichever
+    // caller closed the menu).
+    void setOnClose(std::function<void()> onClose);
 
     // ---- Queries ----------------------------------------------------------
     const PopupMenuState& getState() const { return m_State; }
@@ -293,5 +299,7 @@ private:
     std::function<bool(int)> m_Condition;
     std::vector<PopupMenuEntry> m_Entries;
     bool m_bEntriesGiven = false;
+    std::function<void()> m_ConditionRefresh;
+    std::function<void()> m_OnClose;
     PopupMenuState m_State;
 };

@@ -4,18 +4,70 @@
 // then its table is empty and the menu never opens.
 #include "desktop/interaction/PopupMenus.h"
 
+#include "desktop/interaction/IconMenuConditions.h"
+
 #include <array>
 
 namespace {
 
 using Id = PopupMenuId;
 
+// The icon context menu: lines of cells, their conditions (IconMenuConditions.h).
+PopupMenuDescription iconPropsMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"iconprops";
+    using W = PopupMenuCellWidth;
+    auto row = [&d](int id, const wchar_t* key, int condition, W width = W::Span, bool joins = false) -> PopupMenuRow& {
+        PopupMenuRow made{id, key, condition};
+        made.width = width;
+        made.joinsLine = joins;
+        d.rows.push_back(made);
+        return d.rows.back();
+    };
+    row(9, L"open", IconMenuNormal, W::Own);
+    row(50, L"with", IconMenuWith, W::Rest, true).partnerId = 9;
+    row(5, L"rename", IconMenuNormal);
+    row(7, L"cut", IconMenuNormal, W::Own);
+    row(8, L"copy", IconMenuNormal, W::Own, true);
+    row(6, L"delete", IconMenuNormal, W::Rest, true);
+    row(11, L"keyshortcut", PopupMenuRow::Always, W::Rest);
+    PopupMenuRow& remove = row(13, L"delkeyshortcut", IconMenuKeys, W::Multiple, true);
+    remove.factor = 2.0f;
+    remove.widerCondition = IconMenuMarker;
+    remove.widerFactor = 3.0f;
+    row(888, L"unzip", IconMenuZip);
+    row(15, L"setjumploc", IconMenuJumper);
+    row(1, L"color", IconMenuNormal);
+    row(21, L"size", IconMenuPictureTools, W::Own).keepOwnAlone = true;
+    row(901, L"fadein", IconMenuPictureTools, W::Own);
+    row(902, L"fadeindelete", IconMenuFadeInDelete, W::Rest, true);
+    row(14, L"tosamesize", IconMenuSeveral);
+    row(30, L"selectallsamesize", PopupMenuRow::Always, W::Own);
+    row(31, L"inscreen", PopupMenuRow::Always, W::Rest, true).partnerId = 30;
+    row(32, L"arrange", IconMenuNormal);
+    row(42, L"sort", IconMenuSortShown);
+    row(18, L"refresh", IconMenuPictureTools).placeCondition = IconMenuSingleBackSpace;
+    row(181, L"emptytrash", IconMenuTrash);
+    row(12, L"properties", IconMenuNormal);
+    d.hitOrder = {1, 5, 6, 7, 8, 9, 50, 11, 13, 14, 30, 31, 32, 42, 12, 15, 18, 181, 21, 888, 901, 902};
+    d.referenceRowId = 1;
+    d.anchorOffset = 27;
+    d.hitTest = PopupMenuFrames::AnimatedOnly;
+    d.animationFlag = PopupMenuFrames::AnimatedOnly;
+    d.locks = {{PopupMenuId::ChangeColor, 1},
+               {PopupMenuId::OpenWith, 50},
+               {PopupMenuId::Arrange, -1},
+               {PopupMenuId::SortingGroup, -1}};
+    return d;
+}
+
 std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
 {
     std::array<PopupMenuDescription, kPopupMenuCount> made;
     auto menu = [&made](Id id) -> PopupMenuDescription& { return made[static_cast<size_t>(id)]; };
 
-    menu(Id::IconProps).languageGroup = L"iconprops";
+    menu(Id::IconProps) = iconPropsMenu();
     menu(Id::Size).languageGroup = L"size";
     menu(Id::Arrange).languageGroup = L"arrange";
     menu(Id::MoveCopyPaste).languageGroup = L"movecopypaste";

@@ -44,7 +44,7 @@ TEST(PopupMenus, FramesReadTheApplicationsClockButtonColoursAndBar)
 }
 
 // Until each menu brings its rows, every menu builds its panel (without
-// asking for a language group the files may lack) and none opens.
+// asking for a language group the files may lack) and none of those opens.
 TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
 {
     tz2test::RecordingRenderer renderer(1000, 800);
@@ -58,7 +58,9 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     tarvek.menus().buildAll();
     std::vector<tz2::Object*> links;
     tarvek.scene().m_pBar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
-    EXPECT_EQ(links.size(), size_t(3 * kPopupMenuCount)) << "panel, shadow and bar of each";
+    // The icon menu brings its rows and the bar that lights a partner cell.
+    const size_t iconMenu = 1 + popupMenuDescription(PopupMenuId::IconProps).rows.size();
+    EXPECT_EQ(links.size(), size_t(3 * kPopupMenuCount) + iconMenu) << "panel, shadow and bar of each";
 
     tarvek.showAddMenu();
     tarvek.showChangeColorMenu(true);

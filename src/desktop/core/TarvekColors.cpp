@@ -1,0 +1,115 @@
+// Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the reset.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/items/Icon.h"
+#include "fund/io/file/logger/Logger.h"
+
+#include <commdlg.h>
+
+namespace {
+
+// The icons' slot a colour setting is the default of; false for the others.
+bool iconSlotOf(ColorSlot slot, IconColorSlot& out)
+{
+    switch (slot) {
+#define ORVIDE_ICON_SLOT(Setting, Icon) \
+    case ColorSlot::Setting:            \
+        out = IconColorSlot::Icon;      \
+        return true;
+        ORVIDE_ICON_SLOT(Icon, Icon)
+        ORVIDE_ICON_SLOT(IconOver, IconOver)
+        ORVIDE_ICON_SLOT(IconMarked, IconMarked)
+        ORVIDE_ICON_SLOT(IconText, IconText)
+        ORVIDE_ICON_SLOT(IconTextOver, IconTextOver)
+        ORVIDE_ICON_SLOT(IconTextMarked, IconTextMarked)
+        ORVIDE_ICON_SLOT(IconHighlight, HIcon)
+        ORVIDE_ICON_SLOT(IconHighlightOver, HIconOver)
+        ORVIDE_ICON_SLOT(IconHighlightMarked, HIconMarked)
+        ORVIDE_ICON_SLOT(IconTextHighlight, HIconText)
+        ORVIDE_ICON_SLOT(IconTextHighlightOver, HIconTextOver)
+        ORVIDE_ICON_SLOT(IconTextHighlightMarked, HIconTextMarked)
+        ORVIDE_ICON_SLOT(IconExtra, Extra)
+        ORVIDE_ICON_SLOT(IconExtraOver, ExtraOver)
+        ORVIDE_ICON_SLOT(IconExtraMarked, ExtraMarked)
+#undef ORVIDE_ICON_SLOT
+    default:
+        return false;
+    }
+}
+
+bool sameRgb(const tz2::ColorRGBAUChar& a, const tz2::ColorRGBAUChar& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+COLORREF colorRef(const tz2::ColorRGBAUChar& color) { return RGB(color.r, color.g, color.b); }
+
+} // namespace
+
+bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen)
+{
+    // The scene's own cursor is gone before the modal dialog opens.
+    setSystemCursorVisible(true);
+    renderFrame();
+    // Custom colours live only for this dialog.
+    COLORREF custom[16] = {};
+    for (COLORREF& each : custom) each = RGB(255, 255, 255);
+    CHOOSECOLORW choice = {};
+    choice.lStructSize = sizeof(choice);
+    choice.hwndOwner = getHwnd();
+    choice.rgbResult = colorRef(seed);
+    choice.lpCustColors = custom;
+    choice.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!m_ColorDialog(&choice)) {
+        // Cancel is no error; a refused dialog is.
+        if (const DWORD error = CommDlgExtendedError())
+            tz2::getLogger().writeLine("The colour dialog failed (error " + std::to_string(error) + ").");
+        return false;
+    }
+    chosen =
+        tz2::ColorRGBAUChar(GetRValue(choice.rgbResult), GetGValue(choice.rgbResult), GetBValue(choice.rgbResult), 255);
+    return true;
+}
+
+void Tarvek::chooseColor(ColorSlot slot)
+{
+    IconColorSlot iconSlot = IconColorSlot::Icon;
+    const bool ofIcons = iconSlotOf(slot, iconSlot);
+    // In icon mode the icons' slots are the marked icons' own.
+    if (ofIcons && m_bColorMenuIconMode) {
+        chooseMarkedColor(iconSlot);
+        return;
+    }
+    tz2::ColorRGBAUChar& setting = m_Colors.get(slot);
+    tz2::ColorRGBAUChar chosen;
+    if (!runColorDialog(setting, chosen)) return;
+    if (ofIcons && colorSlotRows()[static_cast<int>(slot)].followsIcons) {
+        // The icons still showing the old default take the new one.
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+            if (sameRgb(icon->getColor(iconSlot), setting)) icon->setColor(iconSlot, chosen);
+    }
+    setting = chosen;
+}
+
+void Tarvek::chooseMarkedColor(IconColorSlot slot)
+{
+    // Seeded from the menu icon: nothing without one.
+    if (!m_pMenuIcon) return;
+    tz2::ColorRGBAUChar chosen;
+    if (!runColorDialog(m_pMenuIcon->getColor(slot), chosen)) return;
+    for (Icon* icon : m_Items.m_MarkedIcons)
+        if (icon) icon->setColor(slot, chosen);
+}
+
+void Tarvek::resetColors()
+{
+    if (m_bColorMenuIconMode) {
+        // Only the marked icons go back to the defaults; the others keep
+        // their own colours.
+        for (Icon* icon : m_Items.m_MarkedIcons)
+            if (icon) icon->useDefaultColors();
+        return;
+    }
+    loadColors(true);
+    saveColors();
+}

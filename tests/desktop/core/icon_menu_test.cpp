@@ -1,0 +1,185 @@
+// The icon context menu on a headless desktop with a recording renderer and
+// time driven by hand: which rows a marked set shows, the panel's height from
+// the lines placed, and what a forgotten menu icon closes.
+#include "desktop/interaction/IconMenuConditions.h"
+#include "desktop/items/Icon.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+
+const char* const kMenuTexts = "iconprops\topen\tOpen\n"
+                               "iconprops\twith\twith\n"
+                               "iconprops\trename\tRename\n"
+                               "iconprops\tcut\tCut\n"
+                               "iconprops\tcopy\tCopy\n"
+                               "iconprops\tdelete\tDelete\n"
+                               "iconprops\tkeyshortcut\tKey\n"
+                               "iconprops\tdelkeyshortcut\tx\n"
+                               "iconprops\tunzip\tUnzip\n"
+                               "iconprops\tsetjumploc\tSet location\n"
+                               "iconprops\tcolor\tColour\n"
+                               "iconprops\tsize\tSize\n"
+                               "iconprops\tfadein\tFade in\n"
+                               "iconprops\tfadeindelete\tx\n"
+                               "iconprops\ttosamesize\tSame size\n"
+                               "iconprops\tselectallsamesize\tSelect same size\n"
+                               "iconprops\tinscreen\tin view\n"
+                               "iconprops\tarrange\tArrange\n"
+                               "iconprops\tsort\tSort\n"
+                               "iconprops\trefresh\tRefresh\n"
+                               "iconprops\temptytrash\tEmpty\n"
+                               "iconprops\tproperties\tProperties\n";
+
+const int kAllIds[] = {9, 50, 5, 7, 8, 6, 11, 13, 888, 15, 1, 21, 901, 902, 14, 30, 31, 32, 42, 18, 181, 12};
+
+class MenuTarvek : public HeadlessTarvek {
+public:
+    bool setUpMenu()
+    {
+        if (!setUp() || !loadTexts(std::string(kIconTexts) + kMenuTexts)) return false;
+        clock().setSource([this] { return time; });
+        buildIconPropsMenu();
+        return menus()[PopupMenuId::IconProps].isBuilt();
+    }
+    Icon* icon(const std::wstring& name, IconKind kind = IconKind::File)
+    {
+        Icon* made = makeIcon(L"C:/desktop/" + name, kind);
+        made->setSize(0.05f);
+        made->setCurrentSize(0.05f);
+        return made;
+    }
+    void mark(const std::vector<Icon*>& icons)
+    {
+        unmarkAll();
+        for (Icon* each : icons) {
+            each->setMarked(true);
+            m_Items.m_MarkedIcons.push_back(each);
+        }
+        m_pMenuIcon = icons.empty() ? nullptr : icons.front();
+    }
+    void setTrash(Icon* trash) { m_Items.m_pTrashIcon = trash; }
+    // Shown at time 0 and driven until fully open.
+    void openMenu()
+    {
+        time = 0.0;
+        showIconPropsMenu();
+        frameAt(0.0);
+        frameAt(0.3);
+    }
+    void frameAt(double seconds)
+    {
+        time = seconds;
+        updateIconPropsMenu();
+    }
+    std::set<int> shownRows() const
+    {
+        std::set<int> shown;
+        tz2::RectFloat rect;
+        for (int id : kAllIds)
+            if (m_Menus[PopupMenuId::IconProps].getRowRect(id, rect)) shown.insert(id);
+        return shown;
+    }
+    // Lines as the rows' distinct tops.
+    int lines() const
+    {
+        std::set<float> tops;
+        tz2::RectFloat rect;
+        for (int id : kAllIds)
+            if (m_Menus[PopupMenuId::IconProps].getRowRect(id, rect)) tops.insert(rect.top);
+        return int(tops.size());
+    }
+    void forget(Icon* icon) { forgetIcon(icon, true); }
+    Icon* menuIcon() const { return m_pMenuIcon; }
+
+    double time = 0.0;
+};
+
+std::string names(const std::set<int>& ids)
+{
+    std::string made;
+    for (int id : ids) made += std::to_string(id) + " ";
+    return made;
+}
+
+class IconMenuTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(t.setUpMenu()); }
+    tz2test::ComScope com;
+    MenuTarvek t;
+};
+
+TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
+{
+    // Rows whose command is not built yet (1, 12, 21, 32, 42, 50) are not
+    // shown.
+    const std::set<int> always = {11, 30, 31};
+    const std::set<int> normal = {9, 5, 7, 8, 6, 11, 30, 31};
+    auto with = [](std::set<int> ids, std::initializer_list<int> more) {
+        ids.insert(more);
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        std::vector<const wchar_t*> files;
+        IconKind kind;
+        std::set<int> rows;
+    } cases[] = {
+        {"one file", {L"a.txt"}, IconKind::File, normal},
+        {"one program: no open-with", {L"p.exe"}, IconKind::File, normal},
+        {"zip", {L"a.zip"}, IconKind::File, with(normal, {888})},
+        {"ZIP", {L"a.ZIP"}, IconKind::File, with(normal, {888})},
+        {"Zip, as the unpacking takes it", {L"a.Zip"}, IconKind::File, with(normal, {888})},
+        {"zip in a folder's name", {L"a.zip.d"}, IconKind::File, normal},
+        {"two zips: same size, no unzip", {L"a.zip", L"b.zip"}, IconKind::File, with(normal, {14})},
+        {"jumper", {L"j"}, IconKind::Jumper, with(normal, {15})},
+        {"trash", {L"bin"}, IconKind::Trash, with(normal, {181})},
+        {"nothing marked", {}, IconKind::File, always},
+    };
+    const float rowHeight = [&] {
+        t.mark({t.icon(L"probe.txt")});
+        t.openMenu();
+        return t.menus()[PopupMenuId::IconProps].getState().m_fRowHeight;
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.menus()[PopupMenuId::IconProps].close();
+        t.frameAt(10.0);
+        t.input().m_bIconPropsJustClosed = false;
+        std::vector<Icon*> icons;
+        for (const wchar_t* file : c.files) icons.push_back(t.icon(file, c.kind));
+        if (c.kind == IconKind::Trash) t.setTrash(icons.front());
+        t.mark(icons);
+        t.openMenu();
+        EXPECT_EQ(names(t.shownRows()), names(c.rows));
+        const tz2::RectFloat panel = t.menus()[PopupMenuId::IconProps].getRect();
+        EXPECT_NEAR(panel.bottom - panel.top, 8.0f / 500.0f + t.lines() * rowHeight, 1e-5f) << "the lines placed";
+        t.setTrash(nullptr);
+    }
+}
+
+TEST_F(IconMenuTest, ForgettingTheMenuIconClosesTheMenuAndItsRowsHide)
+{
+    Icon* file = t.icon(L"a.txt");
+    t.mark({file});
+    t.openMenu();
+    ASSERT_TRUE(t.isIconPropsMenuOpen());
+    t.forget(file);
+    EXPECT_EQ(t.menuIcon(), nullptr);
+    EXPECT_FALSE(t.isIconPropsMenuOpen());
+    // The closing fade reads no vanished icon and offers nothing that acts on one.
+    t.frameAt(0.35);
+    EXPECT_EQ(names(t.shownRows()), names({11, 30, 31}));
+    t.frameAt(1.0);
+    EXPECT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bClosed);
+}
+
+} // namespace
