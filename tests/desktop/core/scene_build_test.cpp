@@ -34,10 +34,12 @@ public:
         if (!setUp()) return false;
         tz2test::desktopFolder();
         monitors() = {tz2::RectInt(0, 0, 1000, 500)};
-        // The texts the special icons and the top bar read.
+        // The texts the special icons and the top bar read, and the groups of
+        // the menus that have rows (missing keys read as placeholders).
         return loadTexts(std::string(kIconTexts) +
                          "info\torigininfo\tThe origin\ninfo\ttrashht\tThe bin\ninfo\tcomputerht\tThe computer\n"
-                         "bar\tundoht\tUndo\nbar\tundoct\tundo\nother\ttrashht\tWrong group\n");
+                         "bar\tundoht\tUndo\nbar\tundoct\tundo\nother\ttrashht\tWrong group\n"
+                         "iconprops\tcolor\tColours\n");
     }
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }
