@@ -81,24 +81,35 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         auto add = [&](int row, std::function<void(int)> command, bool handled = false, bool layout = false) {
             entries.push_back({row, row, std::move(command), closes, layout, handled});
         };
-        add(5, [this](int) { openRenameDialog(); }, true);
-        add(6, [this](int) { askDeleteFiles(); }, true);
-        add(7, [this](int) { cutIcons(); }, true);
-        add(8, [this](int) { copyIcons(); }, true);
-        add(9, [this](int) { openMarkedFiles(false); }, true);
+        add(
+            5, [this](int) { openRenameDialog(); }, true);
+        add(
+            6, [this](int) { askDeleteFiles(); }, true);
+        add(
+            7, [this](int) { cutIcons(); }, true);
+        add(
+            8, [this](int) { copyIcons(); }, true);
+        add(
+            9, [this](int) { openMarkedFiles(false); }, true);
         add(11, [this](int) {
             m_Input.m_iLastAssignedKey = -1;
             m_Input.m_bShortcutAssignArmed = true;
             m_Input.m_bShortcutAssignDone = false;
         });
-        add(13, [this](int) {
-            for (Icon* icon : m_Items.m_MarkedIcons)
-                if (icon) icon->clearKeyShortcuts();
-            removeFromKeyShortcutGroups(m_Items.m_MarkedIcons);
-        }, false, true);
-        add(14, [this](int) {
-            if (m_pMenuIcon) resizeMarkedLike(m_pMenuIcon);
-        }, false, true);
+        add(
+            13,
+            [this](int) {
+                for (Icon* icon : m_Items.m_MarkedIcons)
+                    if (icon) icon->clearKeyShortcuts();
+                removeFromKeyShortcutGroups(m_Items.m_MarkedIcons);
+            },
+            false, true);
+        add(
+            14,
+            [this](int) {
+                if (m_pMenuIcon) resizeMarkedLike(m_pMenuIcon);
+            },
+            false, true);
         add(15, [this](int) {
             if (!m_pMenuIcon) return;
             m_Input.m_bJumpIconAwaitingView = true;
@@ -110,12 +121,18 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         add(888, [this](int) {
             if (m_pMenuIcon) m_Input.m_bUnzipPending = true;
         });
-        add(901, [this](int) {
-            if (m_pMenuIcon) m_pMenuIcon->setFadeInWidthToCurrent();
-        }, false, true);
-        add(902, [this](int) {
-            if (m_pMenuIcon) m_pMenuIcon->clearFadeInWidth();
-        }, false, true);
+        add(
+            901,
+            [this](int) {
+                if (m_pMenuIcon) m_pMenuIcon->setFadeInWidthToCurrent();
+            },
+            false, true);
+        add(
+            902,
+            [this](int) {
+                if (m_pMenuIcon) m_pMenuIcon->clearFadeInWidth();
+            },
+            false, true);
         // Emptying the bin loses its files for good: it asks first.
         entries.push_back({181,
                            181,

@@ -98,6 +98,13 @@ public:
         return int(tops.size());
     }
     void forget(Icon* icon) { forgetIcon(icon, true); }
+    // The release on the open menu with `row` hovered.
+    bool releaseOn(int row, bool& handled)
+    {
+        const_cast<PopupMenuState&>(m_Menus[PopupMenuId::IconProps].getState()).m_iHoveredId = row;
+        return releaseOnPopupMenu(handled);
+    }
+    std::vector<Icon*>& marked() { return m_Items.m_MarkedIcons; }
     Icon* menuIcon() const { return m_pMenuIcon; }
 
     double time = 0.0;
@@ -180,6 +187,38 @@ TEST_F(IconMenuTest, ForgettingTheMenuIconClosesTheMenuAndItsRowsHide)
     EXPECT_EQ(names(t.shownRows()), names({11, 30, 31}));
     t.frameAt(1.0);
     EXPECT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bClosed);
+}
+
+TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
+{
+    struct Case {
+        const char* name;
+        int row;
+        bool handled;
+    } cases[] = {
+        {"key shortcut arms the assignment", 11, false},
+        {"same size marks every icon of the menu icon's size", 30, false},
+        {"refresh only closes", 18, false},
+        {"copy is the release's handled click", 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.menus()[PopupMenuId::IconProps].close();
+        t.frameAt(10.0);
+        t.input().m_bIconPropsJustClosed = false;
+        t.input().m_bShortcutAssignArmed = false;
+        Icon* file = t.icon(L"a.txt");
+        Icon* twin = t.icon(L"b.txt");
+        t.mark({file});
+        t.openMenu();
+        bool handled = false;
+        ASSERT_TRUE(t.releaseOn(c.row, handled));
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_FALSE(t.isIconPropsMenuOpen());
+        if (c.row == 11) EXPECT_TRUE(t.input().m_bShortcutAssignArmed);
+        const bool twinMarked = std::find(t.marked().begin(), t.marked().end(), twin) != t.marked().end();
+        EXPECT_EQ(twinMarked, c.row == 30);
+    }
 }
 
 } // namespace
