@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,29 @@ bool currentFileIcon(const std::wstring& user, const std::wstring& path, IconRec
             return !icon.inScreenSpace && !icon.inBackSpace;
         }
     return false;
+}
+
+// Whether the normalized point lies off every icon of the current snapshot
+// but the one at `path`, with a margin for the label: a release over another
+// icon is a drop on it, and a drop on a note or the origin puts the carried
+// icons back.
+bool clearOfOtherIcons(const std::wstring& user, const std::wstring& path, float x, float y, float aspect)
+{
+    const LayoutStore store(user + L"/config");
+    LayoutHistory history;
+    LayoutSnapshot snapshot;
+    LayoutParseError error;
+    if (store.readHistory(history, error) != LayoutFileRead::Read ||
+        store.readSnapshot(history.current, snapshot, error) != LayoutFileRead::Read)
+        return false;
+    const float margin = 0.02f;
+    for (const IconRecord& icon : snapshot.icons) {
+        if (icon.path == path || icon.inScreenSpace || icon.inBackSpace) continue;
+        const float right = icon.position.x + icon.size, bottom = icon.position.y + 1.5f * icon.size * aspect;
+        if (x > icon.position.x - margin && x < right + margin && y > icon.position.y - margin && y < bottom + margin)
+            return false;
+    }
+    return true;
 }
 
 // A key of the saved ini file, or what is missing.
@@ -147,7 +171,27 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     const auto pixelY = [h](float y) { return int(y * float(h) + 0.5f); };
     const int x0 = pixelX(before.position.x + 0.3f * before.size);
     const int y0 = pixelY(before.position.y + 0.3f * before.size);
-    const int dx = 120, dy = 80;
+    // The release point: the first of these moves that ends on no other icon.
+    const float aspect = float(w) / float(h);
+    int dx = 0, dy = 0;
+    for (const auto& move : {std::pair<int, int>{120, 80},
+                             {-120, 80},
+                             {120, -80},
+                             {-120, -80},
+                             {200, 0},
+                             {-200, 0},
+                             {0, 160},
+                             {0, -160}}) {
+        if (clearOfOtherIcons(user, before.path, float(x0 + move.first) / float(w), float(y0 + move.second) / float(h),
+                              aspect)) {
+            dx = move.first;
+            dy = move.second;
+            break;
+        }
+    }
+    ASSERT_TRUE(dx != 0 || dy != 0) << "no release point off the other icons";
+    ASSERT_GT(x0 + dx, 0);
+    ASSERT_GT(y0 + dy, 0);
     ASSERT_LT(x0 + dx, int(client.right));
     ASSERT_LT(y0 + dy, int(client.bottom));
 
