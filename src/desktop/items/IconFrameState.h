@@ -14,9 +14,6 @@ struct IconFrameState {
     // factor is in force: then icons away from the focal depth dim).
     float depthRange = 1.8f;
     float depthRangeFactor = 1.0f;
-    // The back-space edge hint and its opacity, 0 to 1.
-    bool backHintShown = false;
-    float backHintAlpha = 0.0f;
     // The selection gesture menu is open.
     bool selectionGestureMenuOpen = false;
     // The pointer, normalized (the resize handles fade by their distance).

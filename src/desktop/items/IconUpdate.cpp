@@ -202,7 +202,7 @@ void Icon::update()
         applyAlpha(marker ? a * (1.0f - p) : 255.0f - 195.0f * p);
     };
     if (!m_bInBackSpace) {
-        if (frame.backHintShown) return fadeBy(frame.backHintAlpha);
+        if (spaces.m_bBackHintShown) return fadeBy(spaces.m_fBackHintAlpha);
         if (spaces.m_bBackSpaceMode || (spaces.m_bBackSpaceDrag && !m_bMarked)) return dim();
     }
     if (!m_bInScreenSpace) {

@@ -75,7 +75,7 @@ TEST_F(IconUpdateTest, AlphasOfTheSpacesHintsDepthAndSize)
         {"nothing special", [] {}, 255, true, true},
         {"screen space active", [&] { spaces.m_bScreenSpaceMode = true; }, 60, false, true},
         {"front hint at 0.5", [&] { spaces.m_bEdgeShown = true, spaces.m_fEdgeFactor = 0.5f; }, 157, false, true},
-        {"back hint at 0.5", [&] { frame.backHintShown = true, frame.backHintAlpha = 0.5f; }, 157, false, true},
+        {"back hint at 0.5", [&] { spaces.m_bBackHintShown = true, spaces.m_fBackHintAlpha = 0.5f; }, 157, false, true},
         {"back space active", [&] { spaces.m_bBackSpaceMode = true; }, 60, false, true},
         {"back-space pictures dragged", [&] { spaces.m_bBackSpaceDrag = true; }, 60, false, true},
         {"away from the focal depth, narrow range",
