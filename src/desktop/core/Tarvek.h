@@ -63,6 +63,7 @@
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/DragDropState.h"
 #include "desktop/items/DropReceiver.h"
+#include "desktop/items/FileCommandState.h"
 #include "desktop/items/FileOperations.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconFrameState.h"
@@ -437,7 +438,6 @@ public:
     bool isInIconClipboard(Icon* icon) const;
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
-    void updateTrashIcon();
     void beginDeleteGesture();
     void cancelDeleteGesture();
     tz2::Line* takePooledLine();
@@ -978,6 +978,63 @@ public:
     void undoLayout();
     void redoLayout();
 
+    // ---- File commands (TarvekFileCommands.cpp) --------------------------
+    // New items, the recycle bin, opening and moves into folders on the
+    // marked icons, through the file-operations seam and the file commands
+    // on paths (items/FileCommands.h). An icon, a record and a change happen
+    // only for what the shell did and the disk shows afterwards; a command
+    // that failed for some item shows one message ("info", 2000 ms:
+    // "createfailed", "deletefailed", "deletedforgood", "movefailed",
+    // "notafolder", "openfailed", "pathtoolong").
+    // A new folder, shortcut (to a program the chooser names) or empty file
+    // of the add menu's `index`-th type in "root", under the next free copy
+    // name and only where nothing is; its icon stands at `newItemPoint`
+    // (the file's at the pointer) in the active space. Undo sends it to the
+    // recycle bin, redo brings it back. Nothing is marked or changed.
+    void newFolder();
+    void newLink();
+    void newFile(int index);
+    // Some marked icon may be deleted; else "noiconstodel" or
+    // "deliconsnotpossible".
+    bool canDeleteMarked();
+    // The marked items to the recycle bin (asks nothing): an icon goes, and
+    // its records are pushed, only for an item that left its path for the
+    // bin; one the shell deleted for good goes without records. Text icons
+    // and jump locations just go. The marked list is emptied.
+    void deleteMarkedIcons();
+    // The newest recycle-bin item deleted from `path` back there (refused
+    // onto a taken path); its icon comes with it. True when it is back.
+    bool restoreFromRecycleBin(const std::wstring& path);
+    // Empties the bin through the shell, without asking.
+    void emptyRecycleBin();
+    // The trash icon's picture by whether the bin holds anything (the last
+    // look and the seam's own changes since, else a look of its own).
+    void updateTrashIcon();
+    // The release that ends the delete gesture (its pointer moves:
+    // `trackDeleteGesture`), which deletes after a drag to the upper left.
+    void finishDeleteGesture();
+    // With `ask` the question "reallyopenfiles"; else each marked item
+    // once with its default program.
+    void openMarkedFiles(bool ask);
+    // The program once per marked item (a shortcut gives its target), then
+    // with `reload` the current snapshot again.
+    void openMarkedWith(const std::wstring& program, bool reload);
+    // The shell's properties of the first marked file or folder.
+    void showFileProperties();
+    // The marked items into an existing folder that is none of them nor
+    // inside one, each under its own name or the next free copy name; Ctrl
+    // copies. Each moved item's icon flies to the pointer and goes, with
+    // its records; copies keep their icons and push none.
+    void moveMarkedIntoFolder(const std::wstring& folder);
+    // Marked icons released over a shortcut: into the folder it leads to,
+    // or opened with the program; then the current snapshot again.
+    void dropMarkedOnIcon(Icon* icon);
+    // The standard open dialog for a new shortcut's program: its absolute
+    // path, as chosen.
+    static bool showShortcutTargetDialog(HWND owner, std::wstring& target);
+    // Seam: another chooser in its place (null: the dialog).
+    void setShortcutTargetChooser(ShortcutTargetChooser chooser) { m_FileCommands.m_ChooseShortcutTarget = chooser; }
+
     // ---- Seams (TarvekSettings.cpp) --------------------------------------
     // The font dialog: true on OK with the chosen description in `font`
     // (which holds the last one on entry).
@@ -985,9 +1042,12 @@ public:
     static bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
     void setFontChooser(FontChooser chooser) { m_FontChooser = chooser; }
     void setShellLinkFactory(ShellLinkFactory factory) { m_ShellLinkFactory = factory; }
-    // The file operations of the desktop (replays and renames); null: the
-    // disk's. The object stays the caller's and outlives its use.
+    // The file operations of the desktop (file commands, replays and
+    // renames); null: the shell's (made on first use, owned by the drawing
+    // window, on the recycle bin the start-up bound or else one it binds).
+    // The object stays the caller's and outlives its use.
     void setFileOperations(FileOperations* operations);
+    FileOperations& fileOperations();
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
     // What the key and button handlers ask of other concerns, by name
@@ -1001,7 +1061,7 @@ protected:
     void releaseIconTexture(tz2::Texture& texture) override;
     double getIconFramesPerSecond() const override;
     void markIconAnimating() override { m_bAnimating = true; }
-    FileOperations& getFileOperations() override { return *m_pFileOperations; }
+    FileOperations& getFileOperations() override { return fileOperations(); }
     FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
     tz2::Renderer* getIconRenderer() override { return getRenderer(); }
     // What the groups ask of the application (TarvekIcons.cpp).
@@ -1209,6 +1269,23 @@ protected:
     // The text of "info" / `key` as the centred message for 2000 ms.
     void showLayoutMessage(const wchar_t* key);
 
+    // ---- File commands, inside (TarvekFileCommands.cpp) -----------------
+    // A new item named from "info" / `nameKey` with `extension` in "root",
+    // made by `create`; its icon of `kind` at the normalized `point`, and
+    // its records. Null (after the message) when nothing was made.
+    Icon* addNewItem(const wchar_t* nameKey, const std::wstring& extension,
+                     const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
+                     const tz2::Vector2Float& point);
+    // The marked icons of files and folders, each once, in marked order.
+    std::vector<Icon*> markedFileSystemIcons() const;
+    // The icon leaves the desktop, shrinking into `point` (scene units of
+    // its space).
+    void takeIconOff(Icon* icon, const tz2::Vector2Float& point);
+    // The "info" text of `key` for 2000 ms; nothing for null.
+    void showFileCommandMessage(const wchar_t* key);
+    // The normalized point in the active space's scene units.
+    tz2::Vector2Float toActiveSpace(const tz2::Vector2Float& point) const;
+
     // `m_Calls`' slots whose operations exist (TarvekDialogs.cpp).
     void bindDesktopCalls();
     // Every desktop dialog still open ends (the destructor).
@@ -1264,9 +1341,10 @@ protected:
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;
     LayoutState m_Layout;
-    // Renames and the replays of undo and redo go through this seam.
-    DiskFileOperations m_DiskFileOperations;
-    FileOperations* m_pFileOperations = &m_DiskFileOperations;
+    // The file commands, renames and the replays of undo and redo go
+    // through this seam; null until a test sets one or the shell's is made.
+    FileOperations* m_pFileOperations = nullptr;
+    FileCommandState m_FileCommands;
     bool m_bAnimating = false;          // something moves this frame; becomes keep-running
     bool m_bMenuOrModeActive = false;   // set by the update each frame
     bool m_bSystemCursorVisible = true; // as `setSystemCursorVisible` last made it

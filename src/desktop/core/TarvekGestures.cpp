@@ -1,6 +1,7 @@
 // Tarvek's gesture menus and yes/no question: the named operations as forwards, what they read and fire, the question's actions.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/items/Icon.h"
 #include "fund/io/file/logger/Logger.h"
 
 // The application as the gesture menus and the question see it.
@@ -72,15 +73,33 @@ void Tarvek::pickYesNoQuestion() { m_Gestures.m_YesNoQuestion.pick(); }
 void Tarvek::updateYesNoQuestion() { m_Gestures.m_YesNoQuestion.update(); }
 void Tarvek::trackYesNoQuestion() {}
 
-// Opening the marked files (0, 1, the yes of 2), the colour scheme (3) and
-// deleting (4) are bound where their operations are built; until then
-// those questions are not asked.
+// The default colour scheme (3) is bound where its operation is built;
+// until then that question is not asked.
 void Tarvek::bindYesNoActions()
 {
     YesNoQuestion& question = m_Gestures.m_YesNoQuestion;
     question.bind(
+        YesNoOpenMarked, [this] { openMarkedFiles(false); }, nullptr);
+    question.bind(
+        YesNoReallyOpenMarked, [this] { openMarkedFiles(false); }, nullptr);
+    // Files dropped on a program icon: a shortcut takes them as a drop on
+    // it, a program opens them; any other target does nothing.
+    question.bind(
+        YesNoOpenWithTarget,
+        [this] {
+            Icon* target = m_Input.m_pQuestionTarget;
+            if (!target) return;
+            const std::wstring& extension = target->getExtension();
+            if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"lnk", -1, TRUE) == CSTR_EQUAL)
+                dropMarkedOnIcon(target);
+            else if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"exe", -1, TRUE) == CSTR_EQUAL)
+                openMarkedWith(target->getFile().getFullPath(), true);
+        },
+        [this] { reloadCurrentSnapshot(); });
+    question.bind(
+        YesNoDeleteMarked, [this] { deleteMarkedIcons(); }, nullptr);
+    question.bind(
         YesNoUngroupMarked, [this] { ungroupMarked(true); }, nullptr);
-    question.bind(YesNoOpenWithTarget, nullptr, [this] { reloadCurrentSnapshot(); });
     question.bind(
         YesNoEmptyRecycleBin, [this] { runInputCommand(InputCommand::EmptyRecycleBin); }, nullptr);
 }

@@ -11,6 +11,8 @@
 #include "fund/io/file/logger/Logger.h"
 #include "fund/scalartypes/string/StringConversion.h"
 
+#include <algorithm>
+
 namespace {
 
 // The per-frame save waits this long after the last change.
@@ -66,7 +68,7 @@ std::string describe(LayoutFileRead read, const LayoutParseError& error)
 
 void Tarvek::setFileOperations(FileOperations* operations)
 {
-    m_pFileOperations = operations ? operations : &m_DiskFileOperations;
+    m_pFileOperations = operations;
 }
 
 LayoutStore Tarvek::layoutStore() const
@@ -226,8 +228,14 @@ bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
     LayoutApplyHost host = layoutApplyHost();
     if (!records.empty()) {
         const ReplayResult result = replayRecords(
-            records, replay == 1 ? ReplayDirection::Back : ReplayDirection::Forward, host.root, *m_pFileOperations);
+            records, replay == 1 ? ReplayDirection::Back : ReplayDirection::Forward, host.root, fileOperations());
         followReplayedRecords(result.applied, host);
+        // Deletes and restores change the bin, whether the replay stands or
+        // was undone.
+        if (std::any_of(records.begin(), records.end(), [](const FileOperationRecord& record) {
+                return record.getCode() == FileOperationCode::Delete || record.getCode() == FileOperationCode::Restore;
+            }))
+            updateTrashIcon();
         if (!result.succeeded()) {
             logLine("The file changes of " + narrow(name) + " are not replayed: record " +
                     std::to_string(result.faultIndex + 1) + ", " + describe(result.fault) +

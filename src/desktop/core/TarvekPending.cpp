@@ -7,7 +7,6 @@
 
 // Gesture overlays (TarvekGestures.cpp).
 void Tarvek::trackSortingCircleMenu() {}
-void Tarvek::trackDeleteGesture() {}
 
 // Nothing shows the sorting circle yet (TarvekGestures.cpp).
 void Tarvek::hideSortingCircleMenu() { m_Gestures.m_bSortingCircleShown = false; }

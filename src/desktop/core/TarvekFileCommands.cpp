@@ -1,0 +1,417 @@
+// Tarvek's file commands: new items, the recycle bin, the delete gesture, opening and moves into folders.
+#include "desktop/core/Tarvek.h"
+
+#include "app/DirectoryManager.h"
+#include "desktop/items/CopyName.h"
+#include "desktop/items/FileCommands.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/LayoutApply.h"
+#include "desktop/items/PathRules.h"
+#include "desktop/items/ShellShortcut.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/lang/Lang.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/math/Angle.h"
+#include "scene/SceneHost.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/texture/TextureManager.h"
+
+#include <commdlg.h>
+
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+
+constexpr float kFileMessageMilliseconds = 2000.0f;
+// A new icon's size in the active space's units, times its zoom.
+constexpr float kNewIconScreenSize = 0.027f;
+// The delete gesture: the stroke counts beyond the first length, deletes
+// at the second, and only towards the upper left.
+constexpr float kDeleteGestureStart = 15.0f;
+constexpr float kDeleteGestureEnd = 155.0f;
+constexpr float kDeleteGestureFromDegrees = 210.0f;
+constexpr float kDeleteGestureToDegrees = 245.0f;
+
+// The origin, the trash, the computer and the top bar's move and zoom
+// buttons stay whatever is marked.
+bool isSceneIcon(const Icon& icon)
+{
+    switch (icon.getKind()) {
+    case IconKind::Origin:
+    case IconKind::Trash:
+    case IconKind::Computer:
+    case IconKind::MoveButton:
+    case IconKind::ZoomButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDeletable(Icon& icon)
+{
+    if (isSceneIcon(icon)) return false;
+    const Group* group = icon.getGroup();
+    return !group || !group->isMarker(&icon);
+}
+
+bool hasExtension(const std::wstring& path, const wchar_t* wanted)
+{
+    std::wstring extension;
+    return tz2::getExtension(extension, path) &&
+           CompareStringOrdinal(extension.c_str(), int(extension.size()), wanted, -1, TRUE) == CSTR_EQUAL;
+}
+
+bool isFolderOnDisk(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+// ---- The seam ----------------------------------------------------------------------------
+
+FileOperations& Tarvek::fileOperations()
+{
+    if (m_pFileOperations) return *m_pFileOperations;
+    if (!m_FileCommands.m_pShellOperations) {
+        if (m_pRecycleBinFolder.get())
+            m_FileCommands.m_pShellOperations =
+                std::make_unique<ShellFileOperations>(getHwnd(), m_pRecycleBinFolder.get(), m_ShellLinkFactory);
+        else
+            m_FileCommands.m_pShellOperations = std::make_unique<ShellFileOperations>(getHwnd(), m_ShellLinkFactory);
+        if (!m_FileCommands.m_pShellOperations->hasRecycleBin())
+            tz2::getLogger().writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");
+    }
+    return *m_FileCommands.m_pShellOperations;
+}
+
+void Tarvek::showFileCommandMessage(const wchar_t* key)
+{
+    if (!key) return;
+    m_Lang.selectGroup(L"info");
+    showCentredMessage(m_Lang.getText(key), kFileMessageMilliseconds);
+}
+
+tz2::Vector2Float Tarvek::toActiveSpace(const tz2::Vector2Float& point) const
+{
+    return tz2::Vector2Float(getViewOffsetX() + point.x / getViewZoomX(), getViewOffsetY() + point.y / getViewZoomY());
+}
+
+std::vector<Icon*> Tarvek::markedFileSystemIcons() const
+{
+    std::vector<Icon*> icons;
+    std::unordered_set<const Icon*> seen;
+    for (Icon* icon : m_Items.m_MarkedIcons)
+        if (icon->isFileSystemItem() && seen.insert(icon).second) icons.push_back(icon);
+    return icons;
+}
+
+void Tarvek::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
+{
+    LayoutApplyHost host = layoutApplyHost();
+    retireIcon(icon, host);
+    icon->setPosition(point);
+}
+
+// ---- New items -----------------------------------------------------------------------------
+
+Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
+                         const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
+                         const tz2::Vector2Float& point)
+{
+    std::wstring root;
+    if (!tz2::getDirectoryManager().getPath(root, "root", true)) {
+        tz2::getLogger().writeLine("No new item: the desktop folder (\"root\") is not registered.");
+        showFileCommandMessage(L"createfailed");
+        return nullptr;
+    }
+    while (root.size() > 3 && (root.back() == L'/' || root.back() == L'\\')) root.pop_back();
+    m_Lang.selectGroup(L"info");
+    const std::wstring stem = m_Lang.getText(nameKey);
+    const NewItem item = createNewItem(tz2::Filename(root, stem, extension), copyWordOf(m_Lang), create);
+    if (item.outcome != FileOutcome::Done) {
+        showFileCommandMessage(messageKeyFor(FileCommand::Create, item.outcome));
+        return nullptr;
+    }
+    m_Layout.m_Ops.pushCreation(item.path);
+
+    Icon* icon = new Icon(m_IconHost, item.path, kind);
+    if (m_Spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
+    icon->setSize(kNewIconScreenSize / getViewZoomX());
+    icon->jumpToCentre(toActiveSpace(point));
+    addIcon(icon);
+    m_SceneHost.invalidateRenderLists();
+    return icon;
+}
+
+void Tarvek::newFolder()
+{
+    FileOperations& operations = fileOperations();
+    addNewItem(
+        L"newdirectory", L"", [&](const std::wstring& path) { return operations.createFolder(path); },
+        IconKind::Folder, m_FileCommands.m_NewItemPoint);
+}
+
+void Tarvek::newLink()
+{
+    ShortcutTargetChooser choose = m_FileCommands.m_ChooseShortcutTarget ? m_FileCommands.m_ChooseShortcutTarget
+                                                                          : &Tarvek::showShortcutTargetDialog;
+    std::wstring target;
+    setSystemCursorVisible(true);
+    if (!choose(getHwnd(), target)) return;
+    FileOperations& operations = fileOperations();
+    addNewItem(
+        L"newlink", L"lnk", [&](const std::wstring& path) { return operations.createShortcut(path, target); },
+        IconKind::File, m_FileCommands.m_NewItemPoint);
+}
+
+void Tarvek::newFile(int index)
+{
+    if (index < 0 || size_t(index) >= m_FileCommands.m_FileTypeExtensions.size()) return;
+    const std::wstring extension = m_FileCommands.m_FileTypeExtensions[size_t(index)];
+    // Only "zip" and "ZIP" make an archive; other cases are text files.
+    const bool archive = extension == L"zip" || extension == L"ZIP";
+    FileOperations& operations = fileOperations();
+    addNewItem(
+        L"newfile", extension,
+        [&](const std::wstring& path) {
+            return archive ? operations.createEmptyArchive(path) : operations.createTextFile(path);
+        },
+        IconKind::File, getPointerPosition());
+}
+
+bool Tarvek::showShortcutTargetDialog(HWND owner, std::wstring& target)
+{
+    std::vector<wchar_t> buffer(MAX_PATH, L'\0');
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = L"Exe\0*.exe\0*.*\0*.*\0";
+    dialog.lpstrFile = buffer.data();
+    dialog.nMaxFile = DWORD(buffer.size());
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&dialog)) return false;
+    target = buffer.data();
+    return !target.empty();
+}
+
+// ---- Delete and the recycle bin --------------------------------------------------------------
+
+bool Tarvek::canDeleteMarked()
+{
+    if (m_Items.m_MarkedIcons.empty()) {
+        showCentredMessage(L"info", L"noiconstodel", kFileMessageMilliseconds);
+        return false;
+    }
+    for (Icon* icon : m_Items.m_MarkedIcons)
+        if (isDeletable(*icon)) return true;
+    showCentredMessage(L"info", L"deliconsnotpossible", kFileMessageMilliseconds);
+    return false;
+}
+
+void Tarvek::deleteMarkedIcons()
+{
+    if (!canDeleteMarked()) return;
+    ungroupMarked(true);
+
+    std::vector<Icon*> files;
+    std::vector<std::wstring> paths;
+    std::vector<Icon*> others;
+    std::unordered_set<const Icon*> seen;
+    for (Icon* icon : m_Items.m_MarkedIcons) {
+        if (!seen.insert(icon).second || !isDeletable(*icon)) continue;
+        if (icon->isFileSystemItem()) {
+            files.push_back(icon);
+            paths.push_back(icon->getFile().getFullPath());
+        } else if (icon->getKind() == IconKind::Text || icon->isJumper()) {
+            others.push_back(icon);
+        }
+    }
+    const std::vector<FileOutcome> outcomes =
+        paths.empty() ? std::vector<FileOutcome>() : fileOperations().deleteItems(paths);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const FileOutcome outcome = i < outcomes.size() ? outcomes[i] : FileOutcome::Failed;
+        // An item deleted for good cannot come back: it goes without records.
+        if (outcome == FileOutcome::Done) m_Layout.m_Ops.pushDelete(paths[i]);
+        if (outcome == FileOutcome::Done || outcome == FileOutcome::DeletedForGood)
+            takeIconOff(files[i], files[i]->getCentre());
+    }
+    for (Icon* icon : others) takeIconOff(icon, icon->getCentre());
+
+    for (Icon* icon : m_Items.m_MarkedIcons) icon->setMarked(false);
+    m_Items.m_MarkedIcons.clear();
+    buildSelectionRects();
+    markLayoutChanged();
+    if (!paths.empty()) updateTrashIcon();
+    showFileCommandMessage(firstMessageKey(FileCommand::Delete, outcomes));
+}
+
+bool Tarvek::restoreFromRecycleBin(const std::wstring& path)
+{
+    const bool restored = fileOperations().restoreFromRecycleBin(path);
+    if (restored) {
+        LayoutApplyHost host = layoutApplyHost();
+        const std::vector<FileOperationRecord> applied = {*FileOperationRecord::makeMove(path, path)};
+        followReplayedRecords(applied, host);
+    }
+    updateTrashIcon();
+    return restored;
+}
+
+void Tarvek::emptyRecycleBin()
+{
+    size_t left = 0;
+    if (!fileOperations().emptyRecycleBin(left) || left > 0)
+        tz2::getLogger().writeLine("Emptying the recycle bin left " + std::to_string(left) + " items in it.");
+    updateTrashIcon();
+}
+
+void Tarvek::updateTrashIcon()
+{
+    Icon* trash = m_Items.m_pTrashIcon;
+    if (!trash) return;
+    const bool full = fileOperations().recycleBinHasItems();
+    tz2::TextureManager* textures = m_SceneHost.getTextureManager();
+    if (!textures) return;
+    const std::wstring name = L"data/textures/themes/" + m_Settings.m_ThemeDirectory +
+                              (full ? L"/trash.png" : L"/trashempty.png");
+    if (tz2::Texture* texture = textures->getTexture(tz2::Filename(name.c_str()), false)) trash->setPicture(texture);
+}
+
+// ---- The delete gesture --------------------------------------------------------------------
+
+namespace {
+
+struct DeleteStroke {
+    float length = 0.0f;
+    float degrees = 0.0f;
+    bool towardsBin() const { return degrees >= kDeleteGestureFromDegrees && degrees <= kDeleteGestureToDegrees; }
+};
+
+DeleteStroke strokeBetween(const tz2::Vector2Int& from, int x, int y)
+{
+    const tz2::Vector2Float d(float(x - from.x), float(y - from.y));
+    DeleteStroke stroke;
+    stroke.length = std::sqrt(d.x * d.x + d.y * d.y);
+    float radians = 0.0f;
+    tz2::vectorToAngle(radians, d);
+    stroke.degrees = radians * 180.0f / 3.14159265f;
+    return stroke;
+}
+
+} // namespace
+
+void Tarvek::trackDeleteGesture()
+{
+    if (!m_Gestures.m_bDeleteGestureActive) return;
+    const DeleteStroke stroke = strokeBetween(m_Input.m_LeftPressPixel, getRendererX(), getRendererY());
+    tz2::Sprite* sprite = m_Scene.m_pDelete.get();
+    if (sprite) sprite->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
+    m_Lang.selectGroup(L"info");
+    setHelpText(m_Lang.getText(L"deletequest"));
+    if (stroke.length <= kDeleteGestureStart) return;
+    if (!stroke.towardsBin()) {
+        cancelDeleteGesture();
+        return;
+    }
+    const float level = 180.0f - (stroke.length - kDeleteGestureStart) * 80.0f / 140.0f;
+    const unsigned char grey = static_cast<unsigned char>(std::max(0.0f, std::min(255.0f, level)));
+    if (sprite) sprite->setColor(tz2::ColorRGBAUChar(grey, grey, grey, 255));
+    if (stroke.length > kDeleteGestureEnd) {
+        deleteMarkedIcons();
+        cancelDeleteGesture();
+    }
+}
+
+void Tarvek::finishDeleteGesture()
+{
+    if (!m_Gestures.m_bDeleteGestureActive) return;
+    const DeleteStroke stroke = strokeBetween(m_Input.m_LeftPressPixel, getRendererX(), getRendererY());
+    if (stroke.length > kDeleteGestureStart && stroke.towardsBin()) deleteMarkedIcons();
+    cancelDeleteGesture();
+}
+
+// ---- Opening ---------------------------------------------------------------------------------
+
+void Tarvek::openMarkedFiles(bool ask)
+{
+    if (ask) {
+        m_Lang.selectGroup(L"info");
+        showYesNoQuestion(m_Lang.getText(L"reallyopenfiles"), YesNoReallyOpenMarked);
+        return;
+    }
+    std::vector<std::wstring> paths;
+    for (Icon* icon : markedFileSystemIcons()) paths.push_back(icon->getFile().getFullPath());
+    showFileCommandMessage(firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)));
+}
+
+void Tarvek::openMarkedWith(const std::wstring& program, bool reload)
+{
+    std::vector<std::wstring> files;
+    for (Icon* icon : m_Items.m_MarkedIcons)
+        if (icon->isFileSystemItem()) files.push_back(icon->getFile().getFullPath());
+    const ShellLinkFactory factory = m_ShellLinkFactory;
+    const std::vector<FileOutcome> outcomes =
+        openItemsWith(fileOperations(), program, files,
+                      [factory](const std::wstring& link) { return getLinkTarget(link, nullptr, factory); });
+    showFileCommandMessage(firstMessageKey(FileCommand::Open, outcomes));
+    if (reload) reloadCurrentSnapshot();
+}
+
+void Tarvek::showFileProperties()
+{
+    const std::vector<Icon*> icons = markedFileSystemIcons();
+    if (icons.empty()) return;
+    const FileOutcome outcome = fileOperations().showProperties(icons.front()->getFile().getFullPath());
+    showFileCommandMessage(messageKeyFor(FileCommand::Open, outcome));
+}
+
+// ---- Moving into folders ---------------------------------------------------------------------
+
+void Tarvek::moveMarkedIntoFolder(const std::wstring& folder)
+{
+    const std::vector<Icon*> icons = markedFileSystemIcons();
+    if (icons.empty()) return;
+    std::vector<std::wstring> sources;
+    for (Icon* icon : icons) sources.push_back(icon->getFile().getFullPath());
+    const bool copy = m_Input.m_bCtrlHeld;
+    const FolderMove move = moveItemsIntoFolder(fileOperations(), sources, folder, copy, copyWordOf(m_Lang));
+    if (move.folder != FileOutcome::Done) {
+        showFileCommandMessage(messageKeyFor(FileCommand::Move, move.folder));
+        return;
+    }
+    std::vector<FileOutcome> outcomes;
+    bool moved = false;
+    for (size_t i = 0; i < move.items.size(); ++i) {
+        const MovedItem& item = move.items[i];
+        outcomes.push_back(item.outcome);
+        if (item.outcome != FileOutcome::Done || copy) continue;
+        m_Layout.m_Ops.pushMove(item.source, item.target);
+        const CameraView& view = icons[i]->isInScreenSpace() ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
+        const tz2::Vector2Float pointer = getPointerPosition();
+        takeIconOff(icons[i], tz2::Vector2Float(view.offsetX + pointer.x / view.zoomX,
+                                                view.offsetY + pointer.y / view.zoomY));
+        moved = true;
+    }
+    if (moved) buildSelectionRects();
+    markLayoutChanged();
+    showFileCommandMessage(firstMessageKey(FileCommand::Move, outcomes));
+}
+
+void Tarvek::dropMarkedOnIcon(Icon* icon)
+{
+    if (!icon || !icon->isFileSystemItem()) return;
+    const std::wstring link = icon->getFile().getFullPath();
+    const std::wstring target = getLinkTarget(link, nullptr, m_ShellLinkFactory);
+    if (target.empty())
+        showFileCommandMessage(L"openfailed");
+    else if (!isFolderOnDisk(target) && hasExtension(target, L"exe"))
+        openMarkedWith(link, false);
+    else
+        moveMarkedIntoFolder(target);
+    reloadCurrentSnapshot();
+}
