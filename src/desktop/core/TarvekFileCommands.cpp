@@ -19,6 +19,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -152,14 +153,14 @@ void Tarvek::newFolder()
 {
     FileOperations& operations = fileOperations();
     addNewItem(
-        L"newdirectory", L"", [&](const std::wstring& path) { return operations.createFolder(path); },
-        IconKind::Folder, m_FileCommands.m_NewItemPoint);
+        L"newdirectory", L"", [&](const std::wstring& path) { return operations.createFolder(path); }, IconKind::Folder,
+        m_FileCommands.m_NewItemPoint);
 }
 
 void Tarvek::newLink()
 {
     ShortcutTargetChooser choose = m_FileCommands.m_ChooseShortcutTarget ? m_FileCommands.m_ChooseShortcutTarget
-                                                                          : &Tarvek::showShortcutTargetDialog;
+                                                                         : &Tarvek::showShortcutTargetDialog;
     std::wstring target;
     setSystemCursorVisible(true);
     if (!choose(getHwnd(), target)) return;
@@ -277,8 +278,8 @@ void Tarvek::updateTrashIcon()
     const bool full = fileOperations().recycleBinHasItems();
     tz2::TextureManager* textures = m_SceneHost.getTextureManager();
     if (!textures) return;
-    const std::wstring name = L"data/textures/themes/" + m_Settings.m_ThemeDirectory +
-                              (full ? L"/trash.png" : L"/trashempty.png");
+    const std::wstring name =
+        L"data/textures/themes/" + m_Settings.m_ThemeDirectory + (full ? L"/trash.png" : L"/trashempty.png");
     if (tz2::Texture* texture = textures->getTexture(tz2::Filename(name.c_str()), false)) trash->setPicture(texture);
 }
 
@@ -393,8 +394,8 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder)
         m_Layout.m_Ops.pushMove(item.source, item.target);
         const CameraView& view = icons[i]->isInScreenSpace() ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
         const tz2::Vector2Float pointer = getPointerPosition();
-        takeIconOff(icons[i], tz2::Vector2Float(view.offsetX + pointer.x / view.zoomX,
-                                                view.offsetY + pointer.y / view.zoomY));
+        takeIconOff(icons[i],
+                    tz2::Vector2Float(view.offsetX + pointer.x / view.zoomX, view.offsetY + pointer.y / view.zoomY));
         moved = true;
     }
     if (moved) buildSelectionRects();
@@ -406,7 +407,9 @@ void Tarvek::dropMarkedOnIcon(Icon* icon)
 {
     if (!icon || !icon->isFileSystemItem()) return;
     const std::wstring link = icon->getFile().getFullPath();
-    const std::wstring target = getLinkTarget(link, nullptr, m_ShellLinkFactory);
+    // Paths inside the desktop have "/" (the records too).
+    std::wstring target = getLinkTarget(link, nullptr, m_ShellLinkFactory);
+    std::replace(target.begin(), target.end(), L'\\', L'/');
     if (target.empty())
         showFileCommandMessage(L"openfailed");
     else if (!isFolderOnDisk(target) && hasExtension(target, L"exe"))

@@ -66,10 +66,7 @@ std::string describe(LayoutFileRead read, const LayoutParseError& error)
 
 // ---- The seams -----------------------------------------------------------------------
 
-void Tarvek::setFileOperations(FileOperations* operations)
-{
-    m_pFileOperations = operations;
-}
+void Tarvek::setFileOperations(FileOperations* operations) { m_pFileOperations = operations; }
 
 LayoutStore Tarvek::layoutStore() const
 {

@@ -16,6 +16,7 @@
 #include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
 #include "support/RecordingFileOperations.h"
+#include "desktop/core/FileDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -31,54 +32,13 @@
 
 namespace {
 
+using tz2test::emptyFolder;
+using tz2test::FileDesk;
 using tz2test::HeadlessTarvek;
+using tz2test::isFolder;
+using tz2test::kFileCommandTexts;
 using tz2test::RecordingFileOperations;
-
-// The messages read as their keys; the names as in the installed texts.
-const std::string kTexts = "info\tnewdirectory\tNew folder\n"
-                           "info\tnewlink\tNew shortcut\n"
-                           "info\tnewfile\tNew file\n"
-                           "info\tcopyfiles\t - Copy\n"
-                           "info\tcreatefailed\tcreatefailed\n"
-                           "info\tdeletefailed\tdeletefailed\n"
-                           "info\tdeletedforgood\tdeletedforgood\n"
-                           "info\tmovefailed\tmovefailed\n"
-                           "info\tnotafolder\tnotafolder\n"
-                           "info\topenfailed\topenfailed\n"
-                           "info\tpathtoolong\tpathtoolong\n"
-                           "info\tnoiconstodel\tnoiconstodel\n"
-                           "info\tdeliconsnotpossible\tdeliconsnotpossible\n"
-                           "info\treallyopenfiles\treallyopenfiles\n";
-
-void writeText(const std::wstring& path, const std::string& text)
-{
-    ASSERT_TRUE(tz2::writeFile(path, text.data(), text.size())) << tz2::toNarrow(path);
-}
-
-bool isFolder(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void emptyFolder(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"/" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            emptyFolder(path);
-            RemoveDirectoryW(path.c_str());
-        } else {
-            DeleteFileW(path.c_str());
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
+using tz2test::writeText;
 
 std::wstring backslashed(std::wstring path)
 {
@@ -124,22 +84,6 @@ public:
     bool full = false;
 };
 
-// A HeadlessTarvek whose centred message runs on the test's clock, so a
-// test reads each message and lets it go without waiting.
-class FileDesk : public HeadlessTarvek {
-public:
-    void driveMessageClock()
-    {
-        CentredMessage& message = m_Overlays.m_CentredMessage;
-        message.~CentredMessage();
-        new (&message) CentredMessage(OverlayLook{m_SceneHost, m_Colors, m_LabelFont}, &FileDesk::ticks, 1000.0);
-    }
-    static int64_t ticks() { return s_Ticks; }
-    static int64_t s_Ticks;
-    FileCommandState& fileCommands() { return m_FileCommands; }
-};
-int64_t FileDesk::s_Ticks = 0;
-
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,19 +93,13 @@ protected:
         emptyFolder(m_Desktop);
         m_Tarvek = std::make_unique<FileDesk>();
         ASSERT_TRUE(m_Tarvek->setUp());
-        ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kTexts));
-        m_Tarvek->driveMessageClock();
-        m_Message = new tz2::Text;
-        m_Tarvek->overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kFileCommandTexts));
+        m_Tarvek->attachMessage();
         m_Tarvek->setFileOperations(&m_Recording);
         m_Tarvek->setShortcutTargetChooser(&chooseTarget);
     }
 
-    void TearDown() override
-    {
-        m_Tarvek->overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr);
-        m_Tarvek.reset();
-    }
+    void TearDown() override { m_Tarvek.reset(); }
 
     std::wstring desk(const std::wstring& name) const { return m_Desktop + L"/" + name; }
 
@@ -188,19 +126,7 @@ protected:
         for (Icon* icon : icons) icon->setMarked(true);
     }
 
-    // The message shown since the last call ("" for none); the next one can
-    // show afterwards.
-    std::wstring takeMessage()
-    {
-        CentredMessage& message = m_Tarvek->overlays().m_CentredMessage;
-        if (!message.isShown()) return L"";
-        const std::wstring text = m_Message->getText();
-        message.hide();
-        FileDesk::s_Ticks += 1000;
-        message.update();
-        EXPECT_FALSE(message.isShown());
-        return text;
-    }
+    std::wstring takeMessage() { return m_Tarvek->takeMessage(); }
 
     // The records as "code|source|target" lines, forward then back.
     std::vector<std::wstring> records() const
@@ -219,7 +145,6 @@ protected:
     ShellFileOperations m_Shell;
     RecordingFileOperations m_Recording{&m_Shell};
     std::unique_ptr<FileDesk> m_Tarvek;
-    tz2::PtrOf<tz2::Text> m_Message;
 };
 
 TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecords)
@@ -247,8 +172,8 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
     EXPECT_FLOAT_EQ(iconOf(first)->getCentre().y, 2.0f + 0.25f / 2.0f);
     EXPECT_FALSE(iconOf(first)->isMarked());
     // Undo sends a new item to the bin, redo brings it back.
-    EXPECT_EQ(records(), (std::vector<std::wstring>{L"2||" + first, L"2||" + third, L"3|" + first + L"|",
-                                                    L"3|" + third + L"|"}));
+    EXPECT_EQ(records(),
+              (std::vector<std::wstring>{L"2||" + first, L"2||" + third, L"3|" + first + L"|", L"3|" + third + L"|"}));
     EXPECT_EQ(takeMessage(), L"");
 
     // Files of the add menu's types: only "zip" and "ZIP" make archives;
@@ -264,7 +189,8 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
     const std::string archive = tz2test::readFileBytes(desk(L"New file - Copy 1.zip"));
     EXPECT_EQ(archive.size(), 22u);
     EXPECT_EQ(archive.substr(0, 4), std::string("PK\x05\x06"));
-    EXPECT_EQ(tz2test::readFileBytes(desk(L"New file - Copy 1.Zip")), "\xFF\xFE");
+    // The file system tells no case: "Zip" takes the next number.
+    EXPECT_EQ(tz2test::readFileBytes(desk(L"New file - Copy 2.Zip")), "\xFF\xFE");
     ASSERT_NE(iconOf(desk(L"New file - Copy 1.txt")), nullptr);
     EXPECT_FLOAT_EQ(iconOf(desk(L"New file - Copy 1.txt"))->getCentre().x, 1.0f) << "a new file stands at the pointer";
     EXPECT_EQ(records().size(), 10u);
@@ -339,7 +265,7 @@ TEST_F(FileCommandsTest, MovesGoOnlyIntoAFolderAndTakeAwayOnlyWhatMoved)
         std::vector<std::wstring> marked;
         std::wstring folder; // in the desk; "@name": dropped on that shortcut icon
         bool ctrl;
-        int failing; // the index of the shell move to fail, -1 none
+        int failing;                                             // the index of the shell move to fail, -1 none
         std::vector<std::pair<std::wstring, std::string>> files; // afterwards; "" a folder, "-" nothing
         std::vector<std::wstring> iconsGone;
         std::vector<std::pair<std::wstring, std::wstring>> moves; // recorded, source > target
@@ -446,8 +372,8 @@ TEST_F(FileCommandsTest, MovesGoOnlyIntoAFolderAndTakeAwayOnlyWhatMoved)
         ASSERT_EQ(m_Shell.createShortcut(desk(L"toF.lnk"), desk(L"F")), FileOutcome::Done);
         ASSERT_EQ(m_Shell.createShortcut(desk(L"tofile.lnk"), desk(L"file.txt")), FileOutcome::Done);
         writeText(desk(L"broken.lnk"), "no shortcut");
-        for (const wchar_t* name : {L"a.txt", L"b.txt", L"file.txt", L"D", L"F", L"G", L"toF.lnk", L"tofile.lnk",
-                                    L"broken.lnk"})
+        for (const wchar_t* name :
+             {L"a.txt", L"b.txt", L"file.txt", L"D", L"F", L"G", L"toF.lnk", L"tofile.lnk", L"broken.lnk"})
             makeIcon(desk(name));
         std::vector<Icon*> marked;
         for (const std::wstring& name : row.marked) marked.push_back(iconOf(desk(name)));
@@ -513,8 +439,8 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
         bool iconGoes;
         bool recorded;
     };
-    const Row rows[] = {{FileOutcome::Done, true, true},     {FileOutcome::DeletedForGood, true, false},
-                        {FileOutcome::Kept, false, false},   {FileOutcome::Failed, false, false},
+    const Row rows[] = {{FileOutcome::Done, true, true},      {FileOutcome::DeletedForGood, true, false},
+                        {FileOutcome::Kept, false, false},    {FileOutcome::Failed, false, false},
                         {FileOutcome::Missing, false, false}, {FileOutcome::PathTooLong, false, false}};
     std::vector<Icon*> marked = {origin};
     std::vector<std::wstring> paths;
@@ -539,10 +465,11 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
         if (rows[i].recorded) expected.push_back(L"2||" + paths[i]);
     EXPECT_EQ(records(), expected);
     const std::vector<tz2::PtrOf<Icon>>& icons = m_Tarvek->items().m_Icons;
-    EXPECT_EQ(std::count_if(icons.begin(), icons.end(), [&](const tz2::PtrOf<Icon>& icon) { return icon.get() == note; }),
-              0)
+    EXPECT_EQ(
+        std::count_if(icons.begin(), icons.end(), [&](const tz2::PtrOf<Icon>& icon) { return icon.get() == note; }), 0)
         << "a note goes without a file";
-    EXPECT_TRUE(std::any_of(icons.begin(), icons.end(), [&](const tz2::PtrOf<Icon>& icon) { return icon.get() == origin; }));
+    EXPECT_TRUE(
+        std::any_of(icons.begin(), icons.end(), [&](const tz2::PtrOf<Icon>& icon) { return icon.get() == origin; }));
     EXPECT_TRUE(m_Tarvek->items().m_MarkedIcons.empty());
     EXPECT_FALSE(origin->isMarked());
     EXPECT_EQ(takeMessage(), L"deletedforgood") << "one message: the first failing answer's";
@@ -643,7 +570,8 @@ TEST_F(FileCommandsTest, TheQuestionsOfOpeningAndDeletingRunTheirCommands)
     m_Tarvek->input().m_pQuestionTarget = viewer;
     m_Tarvek->showYesNoQuestion(L"?", YesNoOpenWithTarget);
     m_Tarvek->answerYesNoQuestion(true);
-    EXPECT_EQ(recording.calls(), std::vector<std::wstring>{L"open " + desk(L"viewer.exe") + L" with " + desk(L"a.txt")});
+    EXPECT_EQ(recording.calls(),
+              std::vector<std::wstring>{L"open " + desk(L"viewer.exe") + L" with " + desk(L"a.txt")});
     m_Tarvek->hideYesNoQuestion();
 
     // Delete: the yes sends the marked items to the bin.
