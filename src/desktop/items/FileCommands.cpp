@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -28,6 +29,27 @@ bool hasExtension(const std::wstring& path, const wchar_t* wanted)
     std::wstring extension;
     return tz2::getExtension(extension, path) &&
            CompareStringOrdinal(extension.c_str(), int(extension.size()), wanted, -1, TRUE) == CSTR_EQUAL;
+}
+
+// The longest path below `folder` (its own length not counted: the part
+// after it, separator included); 0 for a file or an empty folder.
+size_t longestPathBelow(const std::wstring& folder)
+{
+    size_t longest = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        size_t length = 1 + name.size();
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            length += longestPathBelow(folder + L"\\" + name);
+        longest = std::max(longest, length);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return longest;
 }
 
 std::wstring withoutTrailingSeparators(std::wstring path)
@@ -82,8 +104,16 @@ FolderMove moveItemsIntoFolder(FileOperations& operations, const std::vector<std
         target.setFullPath(folderPath + L"/" + lastComponent(withoutTrailingSeparators(source)));
         target.compose();
         if (tz2::fileExists(target.getFullPath())) makeUniqueCopyName(target, copyWord);
+        // The shell copies what a folder holds through paths of MAX_PATH
+        // characters and skips, unreported, what does not fit: an item
+        // whose contents would not fit below the target is refused.
+        const size_t below = isFolder(source) ? longestPathBelow(withoutTrailingSeparators(source)) : 0;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             item.target = target.getFullPath();
+            if (item.target.size() + below > kMaxShellPathLength) {
+                item.outcome = FileOutcome::PathTooLong;
+                break;
+            }
             item.outcome = operations.shellMoveItem(source, item.target, copy);
             if (item.outcome != FileOutcome::Taken) break;
             makeUniqueCopyName(target, copyWord);

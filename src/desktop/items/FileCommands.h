@@ -50,7 +50,9 @@ struct FolderMove {
 // Moves (with `copy`, copies) each item into `folder`, one shell call each
 // under its own name, or under makeUniqueCopyName where that is taken; a
 // name taken meanwhile goes on to the next. A move of an item that already
-// lies in the folder is left alone (Kept). Records are the caller's: one
+// lies in the folder is left alone (Kept), and a folder holding a path that
+// would not fit below its target (MAX_PATH) is refused (PathTooLong): the
+// shell would leave that part out unreported. Records are the caller's: one
 // move per item whose outcome is Done.
 FolderMove moveItemsIntoFolder(FileOperations& operations, const std::vector<std::wstring>& sources,
                                const std::wstring& folder, bool copy, const std::wstring& copyWord);

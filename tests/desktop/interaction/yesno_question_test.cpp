@@ -258,8 +258,9 @@ TEST_F(YesNoQuestionTest, WithoutItsSpritesNoQuestionIsAsked)
 
 // ---- Inside the application ----------------------------------------------------
 
-// Bound today: the ungrouping (yes) and the drop's undo (no, whose question
-// waits for its yes); every other question is not asked.
+// Bound today: opening the marked files (0, 1), the drop on a program (2),
+// deleting (4) and the ungrouping (5); the default colours (3) wait for
+// their command and are not asked.
 TEST_F(YesNoQuestionTest, TheApplicationAsksOnlyTheQuestionsItCanAnswer)
 {
     const std::wstring logFile = tz2test::initTestLogger();
@@ -268,13 +269,11 @@ TEST_F(YesNoQuestionTest, TheApplicationAsksOnlyTheQuestionsItCanAnswer)
     tarvek.gestures().setTickSource(&fakeTicks, 1000.0);
     tarvek.gestures().m_YesNoQuestion.attach(m_Sprites.lookup());
     const YesNoQuestion& question = tarvek.gestures().m_YesNoQuestion;
-    for (const int action : {0, 1, 2, 3, 4}) {
-        tarvek.showYesNoQuestion(L"?", action);
-        EXPECT_FALSE(question.isShown()) << action;
-    }
+    for (const int action : {0, 1, 2, 4, 5}) EXPECT_TRUE(question.isBound(action)) << action;
+    tarvek.showYesNoQuestion(L"?", YesNoDefaultColors);
+    EXPECT_FALSE(question.isShown());
     const std::string log = tz2test::readFileBytes(logFile);
-    EXPECT_NE(log.find("action 2 not asked"), std::string::npos) << log;
-    EXPECT_NE(log.find("action 4 not asked"), std::string::npos) << log;
+    EXPECT_NE(log.find("action 3 not asked"), std::string::npos) << log;
 
     tarvek.setPosition(300, 200);
     tarvek.setKeepRunning(false);

@@ -422,6 +422,29 @@ TEST_F(FolderMoves, OnlyIntoAFolderAndNeverOverAName)
               L"pathtoolong");
     EXPECT_EQ(firstMessageKey(FileCommand::Move, {FileOutcome::Done, FileOutcome::Kept}), nullptr);
 
+    // A folder whose contents would not all fit below the target (the
+    // shell would skip what does not) is refused; one unit less fits.
+    for (const bool copy : {true, false}) {
+        SetUp();
+        const std::wstring inner = L"/D/x.txt";
+        for (const size_t spare : {size_t(0), size_t(1)}) {
+            const std::wstring deep =
+                L"F/" + std::wstring(kMaxShellPathLength + 1 - spare - at(L"F/").size() - inner.size(), L'd');
+            ASSERT_TRUE(CreateDirectoryW(at(deep).c_str(), nullptr));
+            const FolderMove deepMove = moveItemsIntoFolder(shell, {at(L"D")}, at(deep), copy, kCopyWord);
+            ASSERT_EQ(deepMove.items.size(), 1u);
+            EXPECT_EQ(deepMove.items[0].outcome, spare ? FileOutcome::Done : FileOutcome::PathTooLong) << copy << spare;
+            if (spare)
+                EXPECT_EQ(tz2test::readFileBytes(at(deep + inner)), "token-x") << copy;
+            else
+                EXPECT_FALSE(tz2::fileExists(at(deep + L"/D"))) << copy;
+            if (copy || !spare)
+                EXPECT_EQ(tz2test::readFileBytes(at(L"D/x.txt")), "token-x") << copy << spare;
+            else
+                EXPECT_FALSE(tz2::fileExists(at(L"D")));
+        }
+    }
+
     // A name taken between the choice and the shell call goes on to the next.
     SetUp();
     struct Racing : RecordingFileOperations {
