@@ -268,9 +268,12 @@ FileOutcome RecycleBin::deleteItem(const std::wstring& path)
     PendingDelete pending;
     pending.key = pathKey(path);
     pending.slot = 0;
+    // Items this object took out since are there no more: under Wine a new
+    // item of the path may look just like one of them.
     const auto found = m_Listing->byPath.find(pending.key);
     if (found != m_Listing->byPath.end())
-        for (size_t index : found->second) pending.before.insert(m_Listing->items[index].identity);
+        for (size_t index : found->second)
+            if (!m_Listing->gone[index]) pending.before.insert(m_Listing->items[index].identity);
 
     SHFILEOPSTRUCTW operation = {};
     operation.wFunc = FO_DELETE;
@@ -293,6 +296,18 @@ std::vector<FileOutcome> RecycleBin::deleteItems(const std::vector<std::wstring>
     outcomes.reserve(paths.size());
     // Deletes still unmatched from earlier are matched by this look too.
     for (PendingDelete& pending : m_Pending) pending.slot = SIZE_MAX;
+    // Where the bin held, or this object remembers or has yet to match,
+    // items of a path, the last look may be stale (another program restored
+    // one, and Wine names the next item of the path alike): a fresh look
+    // first tells what was there.
+    bool known = false;
+    for (const std::wstring& path : paths) {
+        const std::wstring key = pathKey(path);
+        if (m_Listing && (m_Listing->byPath.count(key) || m_Remembered.count(key))) known = true;
+        for (const PendingDelete& pending : m_Pending)
+            if (pending.key == key) known = true;
+    }
+    if (known) refresh();
     for (size_t i = 0; i < paths.size(); ++i) {
         outcomes.push_back(deleteItem(paths[i]));
         if (outcomes.back() == FileOutcome::Done) m_Pending.back().slot = i;

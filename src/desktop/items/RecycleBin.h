@@ -17,7 +17,8 @@
 // Reading the bin is the expensive part (about a second for 10,000 items
 // under Wine): a batch (the replay of one undo or redo step) reads it at
 // most once; `deleteItems` reads it once after its deletes (and once
-// before the first delete of this object's life, to know what was there).
+// before, the first time and when the bin may hold items of its paths, to
+// know what was there).
 //
 // Main thread, COM initialised on it. Nothing here logs or shows anything;
 // only the shell's own question for an item the bin cannot take (delete it
@@ -78,6 +79,8 @@ public:
     FileOutcome deleteItem(const std::wstring& path);
     // deleteItem for each path, then one look into the bin: an item that
     // left its path but arrived nowhere in the bin was deleted for good.
+    // Where the bin held items of one of the paths at the last look, or
+    // this object remembers or has yet to match some, it looks first too.
     std::vector<FileOutcome> deleteItems(const std::vector<std::wstring>& paths);
     // Brings the item deleted from `path` back there by its own command:
     // Taken when something is at the path (the bin is not read), Missing

@@ -55,7 +55,9 @@ const std::string kStepTexts = "info\tundo\tundo\n"
                                "info\tnooptoundo\tnooptoundo\n"
                                "info\tnoredoop\tnoredoop\n"
                                "info\tundofailed\tundofailed\n"
-                               "info\tredofailed\tredofailed\n";
+                               "info\tredofailed\tredofailed\n"
+                               "textcenter\tfilesadded\t filesadded\n"
+                               "textcenter\tfilesdel\t filesdel\n";
 
 // A desktop tree: the path below the desktop ("/" separators) and the
 // content of each file; folders and shortcuts hold these marks.
@@ -480,7 +482,7 @@ struct Model {
 
 TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
 {
-    const unsigned seeds[] = {5u, 2026u, 3355525625u, std::random_device{}()};
+    const unsigned seeds[] = {5u, 3355525625u, 672652530u, 532805251u, std::random_device{}()};
     for (unsigned seed : seeds) {
         std::printf("file commands model seed %u\n", seed);
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -687,7 +689,8 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                     }
                 }
                 const FileOperationLists& lists = m_Tarvek->layout().m_Ops;
-                ASSERT_EQ(lists.m_ForwardOps.size(), ops.size()) << what;
+                ASSERT_EQ(lists.m_ForwardOps.size(), ops.size())
+                    << what << ": " << tz2::toNarrow(m_Tarvek->takeMessage());
                 for (size_t i = 0, bin = 0; i < ops.size(); ++i) {
                     const FileOperationRecord& record = lists.m_ForwardOps[i];
                     if (ops[i].kind == ModelOp::Move) {
