@@ -187,14 +187,6 @@ public:
     // with them, the others stay marked and go back to their places.
     void dragMarkedOut();
 
-    // ---- File commands (TarvekFileCommands.cpp) ---------------------------
-    // Some marked icon may be deleted; else "noiconstodel" or
-    // "deliconsnotpossible".
-    bool canDeleteMarked();
-    // With `ask` the question "reallyopenfiles"; else each marked item
-    // once with its default program.
-    void openMarkedFiles(bool ask);
-
     // ---- Archives (TarvekDrops.cpp) ----------------------------------------
     // The menu icon's ZIP archive ("zip" in any case) unpacked into a new
     // folder of its name beside it: "diralreadyexists" when the name is

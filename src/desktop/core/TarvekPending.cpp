@@ -10,10 +10,3 @@ void Tarvek::trackSortingCircleMenu() {}
 
 // Nothing shows the sorting circle yet (TarvekGestures.cpp).
 void Tarvek::hideSortingCircleMenu() { m_Gestures.m_bSortingCircleShown = false; }
-
-// File commands (TarvekFileCommands.cpp): nothing may be deleted or opened.
-bool Tarvek::canDeleteMarked() { return false; }
-void Tarvek::openMarkedFiles(bool) {}
-
-// The recycle bin's picture (TarvekIcons.cpp).
-void Tarvek::updateTrashIcon() {}
