@@ -119,6 +119,9 @@ private:
     }
 };
 
+// The shell's question box takes the keyboard focus as it opens (it
+// becomes GetFocus()), so this program runs under the display's focus lock.
+//
 // Answers the first question box of this process that shows within its
 // life with the button `answer` (the shell asks before it deletes for good
 // what the bin cannot take); counts the boxes answered.

@@ -249,6 +249,9 @@ TEST_F(RecycleBinTest, EmptyingSaysWhatTheShellLeft)
     EXPECT_EQ(operations.getRecycleBin().restore(at(L"f.txt")), FileOutcome::Missing);
 }
 
+// The shell's question box takes the keyboard focus as it opens (it
+// becomes GetFocus()), so this program runs under the display's focus lock.
+//
 // Answers the first question box of this process that appears within the
 // time with the button `answer` (IDYES, IDNO); counts the boxes answered.
 class QuestionAnswerer {
