@@ -61,6 +61,9 @@ Tarvek::~Tarvek()
     destroyDesktopDialogs();
     deleteIconsAndGroups();
     removeTrayIcon();
+    // The shell's objects go while COM is still there for them.
+    m_FileCommands.m_pShellOperations.reset();
+    m_pRecycleBinFolder.reset();
     if (m_bComInitialized) CoUninitialize();
     if (g_pInstance == this) g_pInstance = nullptr;
 }
