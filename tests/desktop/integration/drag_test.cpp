@@ -171,19 +171,19 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     const auto pixelY = [h](float y) { return int(y * float(h) + 0.5f); };
     const int x0 = pixelX(before.position.x + 0.3f * before.size);
     const int y0 = pixelY(before.position.y + 0.3f * before.size);
-    // The release point: the first of these moves that ends on no other icon.
+    // The carry: the first of these moves whose steps all stay off the other
+    // icons. The hover a release drops on is the last frame's, which may have
+    // been drawn at any step.
     const float aspect = float(w) / float(h);
+    const std::pair<int, int> moves[] = {{120, 80}, {-120, 80}, {120, -80}, {-120, -80},
+                                         {200, 0},  {-200, 0},  {0, 160},   {0, -160}};
     int dx = 0, dy = 0;
-    for (const auto& move : {std::pair<int, int>{120, 80},
-                             {-120, 80},
-                             {120, -80},
-                             {-120, -80},
-                             {200, 0},
-                             {-200, 0},
-                             {0, 160},
-                             {0, -160}}) {
-        if (clearOfOtherIcons(user, before.path, float(x0 + move.first) / float(w), float(y0 + move.second) / float(h),
-                              aspect)) {
+    for (const auto& move : moves) {
+        bool clear = true;
+        for (int step = 1; step <= 4 && clear; ++step)
+            clear = clearOfOtherIcons(user, before.path, float(x0 + move.first * step / 4) / float(w),
+                                      float(y0 + move.second * step / 4) / float(h), aspect);
+        if (clear) {
             dx = move.first;
             dy = move.second;
             break;
