@@ -134,12 +134,26 @@ void Tarvek::runInputCommand(InputCommand command)
     case InputCommand::ReloadCurrentSnapshot:
         reloadCurrentSnapshot();
         break;
-    // Their concerns bind them as they come; until then the release's
-    // drop and the bin's question only log.
     case InputCommand::DeleteMarkedIcons:
+        deleteMarkedIcons();
+        break;
+    // The icon the carried ones were released over: a shortcut takes them
+    // as a drop on it, a folder into it.
     case InputCommand::MoveMarkedIntoTarget:
+        if (Icon* target = m_Input.m_pQuestionTarget) {
+            if (target->isLink())
+                dropMarkedOnIcon(target);
+            else
+                moveMarkedIntoFolder(target->getFile().getFullPath());
+        }
+        break;
     case InputCommand::EmptyRecycleBin:
+        emptyRecycleBin();
+        break;
     case InputCommand::FinishDeleteGesture:
+        finishDeleteGesture();
+        break;
+    // Its concern binds it as it comes; until then it only logs.
     case InputCommand::PickSortingCircleMenu:
         tz2::getLogger().writeLine(std::string("Input command ") + inputCommandName(command) + " is not built yet");
         break;
