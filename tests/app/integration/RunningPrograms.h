@@ -202,4 +202,37 @@ private:
     ChildProcess m_Process;
 };
 
+// A copy of the folder tree `from` as `to` (created when missing); false when
+// any entry could not be copied.
+inline bool copyFolder(const std::wstring& from, const std::wstring& to)
+{
+    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = FindFirstFileW((from + L"/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            copied = copyFolder(from + L"/" + name, to + L"/" + name) && copied;
+        else
+            copied = CopyFileW((from + L"/" + name).c_str(), (to + L"/" + name).c_str(), FALSE) && copied;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+// The helper window of the Orvide this test started, null before it has one.
+inline HWND helperWindowOf(const ChildProcess& orvide)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == orvide.processId()) return window;
+    }
+    return nullptr;
+}
+
 } // namespace tz2test

@@ -17,22 +17,13 @@
 
 namespace {
 
+using tz2test::helperWindowOf;
+
 using tz2test::ChildProcess;
 using tz2test::Deadline;
 using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
-
-HWND helperWindowOf(const ChildProcess& orvide)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == orvide.processId()) return window;
-    }
-    return nullptr;
-}
 
 std::wstring dragSourceExe()
 {

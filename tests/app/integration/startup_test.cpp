@@ -28,25 +28,13 @@
 
 namespace {
 
+using tz2test::helperWindowOf;
+
 using tz2test::ChildProcess;
 using tz2test::Deadline;
 using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
-
-// The helper window of the started Orvide, or null. Only that process's
-// window counts: a desktop test running beside this one may make a window of
-// the same class in its own process.
-HWND helperWindowOf(const ChildProcess& orvide)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == orvide.processId()) return window;
-    }
-    return nullptr;
-}
 
 std::wstring loggerFile()
 {

@@ -35,32 +35,15 @@
 
 namespace {
 
+using tz2test::helperWindowOf;
+
+using tz2test::copyFolder;
+
 using tz2test::ChildProcess;
 using tz2test::Deadline;
 using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
-
-// Copies the folder with its files and subfolders; false on the first
-// failure.
-bool copyFolder(const std::wstring& from, const std::wstring& to)
-{
-    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    WIN32_FIND_DATAW found = {};
-    HANDLE search = FindFirstFileW((from + L"/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool copied = true;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            copied = copyFolder(from + L"/" + name, to + L"/" + name) && copied;
-        else
-            copied = CopyFileW((from + L"/" + name).c_str(), (to + L"/" + name).c_str(), FALSE) && copied;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return copied;
-}
 
 // One case's folders: the working folder (alloc.txt), the desktop (a copy
 // of the fixture desktop) and the per-user folder.
@@ -146,17 +129,6 @@ struct Bitmap {
     }
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
-
-HWND helperWindowOf(const ChildProcess& orvide)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == orvide.processId()) return window;
-    }
-    return nullptr;
-}
 
 ::testing::AssertionResult waitForLog(const CaseFolders& folders, const std::string& line, const Deadline& deadline,
                                       size_t from = 0)

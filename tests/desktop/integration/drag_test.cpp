@@ -26,41 +26,15 @@
 
 namespace {
 
+using tz2test::helperWindowOf;
+
+using tz2test::copyFolder;
+
 using tz2test::ChildProcess;
 using tz2test::Deadline;
 using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
-
-bool copyFolder(const std::wstring& from, const std::wstring& to)
-{
-    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    WIN32_FIND_DATAW found = {};
-    HANDLE search = FindFirstFileW((from + L"/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool copied = true;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            copied = copyFolder(from + L"/" + name, to + L"/" + name) && copied;
-        else
-            copied = CopyFileW((from + L"/" + name).c_str(), (to + L"/" + name).c_str(), FALSE) && copied;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return copied;
-}
-
-HWND helperWindowOf(const ChildProcess& orvide)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == orvide.processId()) return window;
-    }
-    return nullptr;
-}
 
 // The first file icon of the current snapshot (a desktop-space icon of the
 // fixture's files), false when there is none yet.
