@@ -102,6 +102,14 @@ void PopupMenuFrame::build()
     }
     for (const PopupMenuRow& row : m_Description.rows)
         m_State.m_RowTexts.emplace_back(makeRowText(lang.getText(row.key)));
+    for (const PopupMenuRow& row : m_Description.rows) {
+        tz2::PtrOf<tz2::Sprite> marker;
+        if (row.markerCondition != PopupMenuRow::None) {
+            marker = makeSprite(*bar, HighlightTexture, kBuiltHighlight);
+            marker->setVisible(false);
+        }
+        m_State.m_RowMarkers.push_back(marker);
+    }
 
     // Nothing of a closed menu is drawn; the update shows the panel once the
     // menu opens.
@@ -220,6 +228,13 @@ tz2::Text* PopupMenuFrame::findRowText(int id) const
 {
     for (size_t i = 0; i < m_Description.rows.size() && i < m_State.m_RowTexts.size(); ++i)
         if (m_Description.rows[i].id == id) return m_State.m_RowTexts[i].get();
+    return nullptr;
+}
+
+tz2::Sprite* PopupMenuFrame::findRowMarker(int id) const
+{
+    for (size_t i = 0; i < m_Description.rows.size() && i < m_State.m_RowMarkers.size(); ++i)
+        if (m_Description.rows[i].id == id) return m_State.m_RowMarkers[i].get();
     return nullptr;
 }
 
@@ -359,6 +374,8 @@ void PopupMenuFrame::showRows(bool visible)
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RowTexts) text->setVisible(false);
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_ListTexts) text->setVisible(false);
     if (!visible) {
+        for (const tz2::PtrOf<tz2::Sprite>& marker : m_State.m_RowMarkers)
+            if (marker) marker->setVisible(false);
         m_State.m_pHighlight->setVisible(false);
         if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
         return;
@@ -549,16 +566,39 @@ bool PopupMenuFrame::applyLock()
 
 void PopupMenuFrame::hover()
 {
-    if (isBuilt() && applyLock()) return;
-    m_State.m_iHoveredId = -1;
-    if (!isBuilt()) return;
-    m_State.m_pHighlight->setVisible(false);
-    if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
-    const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
-    for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
-    for (int i = 0; i < m_State.m_iListCount; ++i) m_State.m_ListTexts[size_t(i)]->setColor(text);
-    // Nothing is lit while the menu animates.
-    if (m_State.m_bOpen) hitTest();
+    if (!isBuilt()) {
+        m_State.m_iHoveredId = -1;
+        return;
+    }
+    if (!applyLock()) {
+        m_State.m_iHoveredId = -1;
+        m_State.m_pHighlight->setVisible(false);
+        if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+        const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
+        for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
+        for (int i = 0; i < m_State.m_iListCount; ++i) m_State.m_ListTexts[size_t(i)]->setColor(text);
+        // Nothing is lit while the menu animates.
+        if (m_State.m_bOpen) hitTest();
+    }
+    placeMarkers();
+}
+
+void PopupMenuFrame::placeMarkers()
+{
+    const tz2::ColorRGBAUChar color = withAlpha(m_Host.getColors().m_ColorMenuMarked, kHighlightAlpha);
+    const bool visible = m_State.m_fProgress > 0.0f && m_State.m_pBackground->isVisible();
+    for (size_t i = 0; i < m_Description.rows.size() && i < m_State.m_RowMarkers.size(); ++i) {
+        tz2::Sprite* marker = m_State.m_RowMarkers[i].get();
+        if (!marker) continue;
+        const PopupMenuRow& row = m_Description.rows[i];
+        const tz2::Text* text = m_State.m_RowTexts[i].get();
+        const bool hovered = m_Description.markersHideWhileHovered && m_State.m_iHoveredId == row.id;
+        const bool shown = visible && text->isVisible() && holds(row.markerCondition) && !hovered;
+        marker->setVisible(shown);
+        if (!shown) continue;
+        marker->setUVPosSize(text->getUVPosSize());
+        marker->setColor(color);
+    }
 }
 
 void PopupMenuFrame::track()

@@ -30,10 +30,11 @@
 // The menus' own parts are additions to the table: cells of one line (a row
 // with a width rule joins the previous row's line; lines are laid out and
 // measured at the cells' laid-out widths), a partner cell a hit lights with a
-// second bar, and a lock while a named sub-menu is open (a row kept lit in
-// the pressed colours, or the hit test frozen). Menus with markers or other
-// sprites of their own place them after the frame's update, from the row
-// rectangles.
+// second bar, a lock while a named sub-menu is open (a row kept lit in the
+// pressed colours, or the hit test frozen) and check markers: a row's
+// condition that shows a marker over the row, placed by every hit test
+// (optionally hidden while its row is hovered). Menus with other sprites of
+// their own place them after the frame's update, from the row rectangles.
 //
 // Main thread only: build at scene construction, everything else from the
 // input handlers and the per-frame update.
@@ -125,6 +126,9 @@ struct PopupMenuRow {
     int partnerId = -1;
     // While this condition holds the row's line takes its place, shown or not.
     int placeCondition = None;
+    // While this condition holds a check marker lies over the shown row; a
+    // row with a marker condition gets its marker sprite at build.
+    int markerCondition = None;
 };
 
 // While the named sub-menu is open the menu's hit test is locked: the row
@@ -162,6 +166,8 @@ struct PopupMenuDescription {
     PopupMenuReshow reshow = PopupMenuReshow::RefreshInPlace;
     // Tried in order; the first whose sub-menu is open holds.
     std::vector<PopupMenuLock> locks;
+    // A row's check marker is hidden while the pointer is on that row.
+    bool markersHideWhileHovered = false;
 
     // Some row lights a partner: the frame builds a second bar.
     bool hasPartners() const
@@ -219,7 +225,9 @@ public:
     // animated frames, the background colour and the hit test.
     void update();
     // The hit test: the row under the pointer lit, its id kept; nothing lit
-    // unless fully open.
+    // unless fully open. Then the check markers are placed: each over its
+    // shown row while its condition holds (and the row is not hovered, when
+    // the menu says so), hidden otherwise.
     void hover();
     // A pointer move: hit test; outside an open menu it closes first, and a
     // menu is never closed during its opening.
@@ -259,6 +267,9 @@ public:
     // The text of a fixed row, for the menu's own additions; null when the
     // description has no such row or before build.
     tz2::Text* findRowText(int id) const;
+    // The check marker of a fixed row; null for a row without a marker
+    // condition or before build.
+    tz2::Sprite* findRowMarker(int id) const;
 
 private:
     // One row as the frame walks them: a fixed row or a list row.
@@ -292,6 +303,7 @@ private:
     void layOut();
     void placeRows(const tz2::RectFloat& panel);
     void hitTest();
+    void placeMarkers();
     void reverseAnimation();
 
     const PopupMenuDescription& m_Description;

@@ -71,6 +71,9 @@ struct PopupMenuState {
     tz2::PtrOf<tz2::Sprite> m_pSecondHighlight;
     // One text per fixed row of the menu's description, in its order.
     std::vector<tz2::PtrOf<tz2::Text>> m_RowTexts;
+    // The check marker of each fixed row, in the same order; null for a row
+    // without a marker condition. Linked after the row texts, drawn over them.
+    std::vector<tz2::PtrOf<tz2::Sprite>> m_RowMarkers;
     // Each fixed row's text fitted to its text at the last show, relative width.
     std::vector<float> m_RowOwnWidths;
     // The list rows' texts: a pool that grows to the longest list shown and

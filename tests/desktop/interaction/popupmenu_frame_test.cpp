@@ -673,3 +673,111 @@ TEST_F(PopupMenuCellsTest, AnOpenSubMenuKeepsItsRowLitOrFreezesTheHitTest)
     EXPECT_EQ(highlight().getUVPosSize(), rectOf(22));
     EXPECT_TRUE(highlight().isVisible());
 }
+
+// ---- Check markers ----------------------------------------------------------
+
+// "first" and "second" carry markers under `kMarkFirst` and `kMarkSecond`;
+// "third", a marker under `kMarkFirst` too, shown only under
+// `kThirdCondition`.
+const int kMarkFirst = 5;
+const int kMarkSecond = 6;
+
+PopupMenuDescription markerMenu(bool hideWhileHovered)
+{
+    PopupMenuDescription d = fixtureMenu();
+    d.list = PopupMenuListRows();
+    d.rows[0].markerCondition = kMarkFirst;
+    d.rows[1].markerCondition = kMarkSecond;
+    d.rows[2].markerCondition = kMarkFirst;
+    d.locks = {{PopupMenuId::Language, 2}};
+    d.markersHideWhileHovered = hideWhileHovered;
+    return d;
+}
+
+TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRowIsHoveredWhenAsked)
+{
+    for (bool hideWhileHovered : {false, true}) {
+        SCOPED_TRACE(hideWhileHovered ? "hidden while hovered" : "shown while hovered");
+        const PopupMenuDescription description = markerMenu(hideWhileHovered);
+        PopupMenuFrame frame(description, m_Host);
+        bool first = true, second = false;
+        frame.setRowCondition([&](int c) {
+            return (c == kMarkFirst && first) || (c == kMarkSecond && second) || (c == kThirdCondition && m_bShowThird);
+        });
+        std::vector<tz2::Object*> links;
+        m_Host.bar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
+        const size_t linksBefore = links.size();
+        frame.build();
+        links.clear();
+        m_Host.bar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
+        ASSERT_EQ(links.size(), linksBefore + 9) << "panel, shadow, bar, three rows, three markers";
+        for (int id : {1, 2, 3}) {
+            tz2::Sprite* marker = frame.findRowMarker(id);
+            ASSERT_NE(marker, nullptr);
+            EXPECT_EQ(links[linksBefore + 5 + size_t(id)], marker) << "over the rows";
+            EXPECT_EQ(marker->getColor(), rgb(130, 130, 130, 180));
+            EXPECT_FALSE(marker->isVisible());
+            EXPECT_NE(tz2test::RecordingRenderer::label(marker->getTexture()).find("data/textures/colors/white.dds"),
+                      std::string::npos);
+        }
+        auto frameAt = [&](double t) {
+            m_Host.time = t;
+            frame.update();
+        };
+        auto rectOf = [&](int id) {
+            tz2::RectFloat r;
+            EXPECT_TRUE(frame.getRowRect(id, r)) << id;
+            return r;
+        };
+        auto centre = [&](int id) {
+            const tz2::RectFloat r = rectOf(id);
+            return tz2::Vector2Float((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        };
+        m_Host.pointer = {0.2f, 0.2f};
+        m_Host.time = 0.0;
+        frame.show();
+        frameAt(0.1);
+        EXPECT_TRUE(frame.findRowMarker(1)->isVisible()) << "with the rows while opening";
+        EXPECT_EQ(frame.findRowMarker(1)->getUVPosSize(), rectOf(1));
+        frameAt(0.3);
+        ASSERT_TRUE(frame.getState().m_bOpen);
+        m_Host.pointer = {0.9f, 0.9f};
+        frame.hover();
+        tz2::Sprite& one = *frame.findRowMarker(1);
+        tz2::Sprite& two = *frame.findRowMarker(2);
+        EXPECT_TRUE(one.isVisible());
+        EXPECT_EQ(one.getUVPosSize(), rectOf(1));
+        EXPECT_EQ(one.getColor(), rgb(30, 31, 32, 200)) << "the marked colour";
+        EXPECT_FALSE(two.isVisible());
+        EXPECT_FALSE(frame.findRowMarker(3)->isVisible()) << "its row is not shown";
+
+        // A condition turned follows at the next hit test.
+        first = false;
+        second = true;
+        frame.hover();
+        EXPECT_FALSE(one.isVisible());
+        EXPECT_TRUE(two.isVisible());
+        EXPECT_EQ(two.getUVPosSize(), rectOf(2));
+
+        m_Host.pointer = centre(2);
+        frame.hover();
+        EXPECT_EQ(frame.getHoveredId(), 2);
+        EXPECT_EQ(two.isVisible(), !hideWhileHovered);
+        m_Host.pointer = centre(1);
+        frame.hover();
+        EXPECT_TRUE(two.isVisible()) << "back once the pointer leaves the row";
+
+        // The sub-menu's lock keeps row 2 lit and counted as hovered.
+        m_Host.openMenus = {PopupMenuId::Language};
+        frame.hover();
+        EXPECT_EQ(frame.getHoveredId(), 2);
+        EXPECT_EQ(two.isVisible(), !hideWhileHovered);
+        m_Host.openMenus.clear();
+
+        frame.close();
+        frameAt(0.4);
+        frameAt(1.0);
+        ASSERT_TRUE(frame.getState().m_bClosed);
+        EXPECT_FALSE(two.isVisible()) << "hidden with the rows";
+    }
+}
