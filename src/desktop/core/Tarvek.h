@@ -784,6 +784,21 @@ public:
 #undef TARVEK_COLOR_COMMAND_KEYED
 #undef TARVEK_COLOR_COMMAND_UNKEYED
 
+    // ---- Size and sorting menus (TarvekSortMenus.cpp) --------------------
+    // The size menu's rows fit the menu icon's back-space picture to the view
+    // or give it its own aspect again, and close the menu with the icon menu.
+    std::vector<PopupMenuEntry> sizeMenuEntries();
+    // The sorting menu's rows switch the current sort keys
+    // (`SortingMenuRow`) and stay open; after each the first marked icon's
+    // group takes the keys.
+    std::vector<PopupMenuEntry> sortingGroupMenuEntries();
+    // A key inverted, or the direction set, by the sorting menu's row.
+    void setSortOption(int row);
+    // The current keys go to the first marked icon's group, which is
+    // arranged again (a layout change); false without marked icons or when
+    // the first is in no group.
+    bool sortMarkedGroup();
+
     // ---- Camera views and bounds (TarvekCamera.cpp) ----------------------
     // The active view (the screen-space view in screen-space mode); the
     // offsets are stored as given, the zooms not below `minimumViewZoom`.

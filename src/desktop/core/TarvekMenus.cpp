@@ -75,8 +75,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
     case Id::IconProps: {
         // Rows that open a further menu keep this one open; rows 5 to 9 are
         // the release's handled click. Rows whose operation is not built yet
-        // (the colour, size, arrange, sorting and open-with menus, the file
-        // properties) have no entry and are not shown.
+        // (the colour, arrange and open-with menus, the file properties) have
+        // no entry and are not shown.
         const std::vector<Id> closes = {Id::IconProps};
         auto add = [&](int row, std::function<void(int)> command, bool handled = false, bool layout = false) {
             entries.push_back({row, row, std::move(command), closes, layout, handled});
@@ -116,6 +116,9 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
             m_Input.m_pJumpIconForView = m_pMenuIcon;
         });
         add(18, [](int) {});
+        // The size and sorting menus open over this one, which stays open.
+        entries.push_back({21, 21, [this](int) { showSizeMenu(); }});
+        entries.push_back({42, 42, [this](int) { showSortingGroupMenu(); }});
         add(30, [this](int) { selectAllSameSize(); });
         add(31, [this](int) { selectAllSameSizeInView(); });
         add(888, [this](int) {
@@ -145,6 +148,10 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
                            true});
         break;
     }
+    case Id::Size:
+        return sizeMenuEntries();
+    case Id::SortingGroup:
+        return sortingGroupMenuEntries();
     default:
         break;
     }

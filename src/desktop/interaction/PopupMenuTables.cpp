@@ -5,6 +5,7 @@
 #include "desktop/interaction/PopupMenus.h"
 
 #include "desktop/interaction/IconMenuConditions.h"
+#include "desktop/interaction/SortingMenuRows.h"
 
 #include <array>
 
@@ -62,16 +63,45 @@ PopupMenuDescription iconPropsMenu()
     return d;
 }
 
+// The size menu of a back-space picture: two rows, no conditions.
+PopupMenuDescription sizeMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"size";
+    d.rows = {{1, L"toscreensize"}, {2, L"toimagesize"}};
+    d.referenceRowId = 1;
+    d.anchorOffset = 26;
+    d.hitTest = PopupMenuFrames::AnimatedOnly;
+    d.reshow = PopupMenuReshow::Ignore;
+    return d;
+}
+
+// The sorting menu of a group: the five keys, then the direction.
+PopupMenuDescription sortingGroupMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"sortinggroup";
+    d.rows = {{SortByName, L"name"},         {SortByDate, L"date"},   {SortByType, L"type"},
+              {SortBySize, L"size"},         {SortByDepth, L"depth"}, {SortAscending, L"ascended"},
+              {SortDescending, L"descended"}};
+    d.hitOrder = {SortByName, SortByType, SortByDate, SortBySize, SortByDepth, SortAscending, SortDescending};
+    d.referenceRowId = SortByName;
+    d.anchorOffset = 27;
+    d.hitTest = PopupMenuFrames::AnimatedOnly;
+    d.reshow = PopupMenuReshow::Ignore;
+    return d;
+}
+
 std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
 {
     std::array<PopupMenuDescription, kPopupMenuCount> made;
     auto menu = [&made](Id id) -> PopupMenuDescription& { return made[static_cast<size_t>(id)]; };
 
     menu(Id::IconProps) = iconPropsMenu();
-    menu(Id::Size).languageGroup = L"size";
+    menu(Id::Size) = sizeMenu();
     menu(Id::Arrange).languageGroup = L"arrange";
     menu(Id::MoveCopyPaste).languageGroup = L"movecopypaste";
-    menu(Id::SortingGroup).languageGroup = L"sortinggroup";
+    menu(Id::SortingGroup) = sortingGroupMenu();
     menu(Id::ScreenProps).languageGroup = L"screenprops";
     menu(Id::ChangeColor).languageGroup = L"changecolor";
     menu(Id::Options).languageGroup = L"options";

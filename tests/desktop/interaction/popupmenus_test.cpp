@@ -58,9 +58,14 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     tarvek.menus().buildAll();
     std::vector<tz2::Object*> links;
     tarvek.scene().m_pBar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
-    // The icon menu brings its rows and the bar that lights a partner cell.
-    const size_t iconMenu = 1 + popupMenuDescription(PopupMenuId::IconProps).rows.size();
-    EXPECT_EQ(links.size(), size_t(3 * kPopupMenuCount) + iconMenu) << "panel, shadow and bar of each";
+    // Panel, shadow and bar of each, the rows of the menus that have them
+    // and a second bar where a hit lights a partner cell.
+    size_t expected = 0;
+    for (int i = 0; i < kPopupMenuCount; ++i) {
+        const PopupMenuDescription& menu = popupMenuDescription(PopupMenuId(i));
+        expected += 3 + menu.rows.size() + (menu.hasPartners() ? 1 : 0);
+    }
+    EXPECT_EQ(links.size(), expected);
 
     tarvek.showAddMenu();
     tarvek.showChangeColorMenu(true);
