@@ -39,7 +39,9 @@ public:
         return loadTexts(std::string(kIconTexts) +
                          "info\torigininfo\tThe origin\ninfo\ttrashht\tThe bin\ninfo\tcomputerht\tThe computer\n"
                          "bar\tundoht\tUndo\nbar\tundoct\tundo\nother\ttrashht\tWrong group\n"
-                         "iconprops\tcolor\tColours\n");
+                         "iconprops\tcolor\tColours\n"
+                         "size\ttoscreensize\tFit\n"
+                         "sortinggroup\tname\tName\n");
     }
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }
