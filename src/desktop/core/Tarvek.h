@@ -153,7 +153,7 @@ public:
     // The helper window's OLE drop target, for init and quit: file lists
     // only; a left-button drop is imported at once (`importDrop`), a
     // right-button one waits in `m_DragDrop.m_DropChoice` for the move,
-    // copy or link menu (its hook, unbound: the drop waits, logged).
+    // copy or link menu (`askDropChoice`).
     // Registering twice keeps the first; revoking without one does nothing.
     bool registerDropTarget();
     void revokeDropTarget();
@@ -186,6 +186,19 @@ public:
     // drop or the cancel): files the target moved away take their icons
     // with them, the others stay marked and go back to their places.
     void dragMarkedOut();
+
+    // ---- Move, copy or link menu after a drop (TarvekDropMenu.cpp) --------
+    // The menu's rows: link (1), move (2) and copy (3) the pending files;
+    // each closes the menu and changes the layout.
+    std::vector<PopupMenuEntry> moveCopyPasteMenuEntries();
+    // A right-button drop of the drop target (the hook of
+    // `m_DragDrop.m_DropChoice`): begin, the files, and the menu at the drop
+    // point when any file is pending; a drop of desktop files only marks
+    // them. A menu that cannot open lets the drop go (logged).
+    void askDropChoice(const FileDrop& drop);
+    // The menu closed, chosen or left: the waiting drop and the pending
+    // files are let go.
+    void forgetWaitingDrop();
 
     // ---- Archives (TarvekDrops.cpp) ----------------------------------------
     // The menu icon's ZIP archive ("zip" in any case) unpacked into a new
@@ -742,11 +755,16 @@ public:
     void updateYesNoQuestion();
     // A pointer move while the question is shown: nothing.
     void trackYesNoQuestion();
-    // Pointer moves while the sorting circle is shown, and while the delete
-    // gesture runs.
-    void trackSortingCircleMenu();
+    // A pointer move while the delete gesture runs.
     void trackDeleteGesture();
+
+    // ---- Sorting circle (TarvekSortingCircle.cpp) ------------------------
+    // Nothing opens the circle: its shown flag stays false. Hide clears the
+    // flag and hides its sprites; track (a pointer move) and pick (a left
+    // release) have no circle to act on and do nothing.
     void hideSortingCircleMenu();
+    void trackSortingCircleMenu();
+    void pickSortingCircleMenu();
 
     // ---- Colour commands (TarvekColors.cpp) ------------------------------
     // The colour dialog for one slot, seeded with the setting: OK stores the

@@ -5,6 +5,7 @@
 #include "desktop/interaction/CameraMoves.h"
 #include "desktop/interaction/CameraViews.h"
 #include "desktop/interaction/DragGeometry.h"
+#include "desktop/interaction/PopupMenuClosing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Rect.h"
@@ -60,44 +61,15 @@ Icon* Tarvek::selectionPlateUnderPointer() const
 void Tarvek::closePopupMenus()
 {
     InteractionState& in = m_Input;
-    in.m_bIconPropsJustClosed = false;
-    bool firstLevel = false;
-    if (m_Menus[Id::ChangeColor].isOpen()) {
-        m_Menus[Id::ChangeColor].close();
-        in.m_bMiddleDragged = in.m_bRightDragged = in.m_bIconPropsJustClosed = true;
-        firstLevel = true;
-    }
-    bool settingsClosed = false;
-    if (!firstLevel) {
-        for (Id id : {Id::Language, Id::Theme, Id::Options, Id::Add}) {
-            if (!m_Menus[id].isOpen()) continue;
-            m_Menus[id].close();
-            in.m_bMiddleDragged = true;
-            if (id == Id::Options) in.m_bIconPropsJustClosed = true;
-            settingsClosed = true;
-            break;
-        }
-    }
-    if (!firstLevel && !settingsClosed && m_Menus[Id::ScreenProps].isOpen()) {
-        m_Menus[Id::ScreenProps].close();
-        in.m_bScreenPropsJustClosed = in.m_bIconPropsJustClosed = in.m_bMiddleDragged = true;
-    } else {
-        in.m_bScreenPropsJustClosed = false;
-    }
-    bool iconFamilyClosed = false;
-    if (!firstLevel) {
-        for (Id id : {Id::Size, Id::Arrange, Id::MoveCopyPaste, Id::SortingGroup, Id::OpenWith}) {
-            if (!m_Menus[id].isOpen()) continue;
-            m_Menus[id].close();
-            in.m_bRightDragged = in.m_bScreenPropsJustClosed = in.m_bMiddleDragged = true;
-            iconFamilyClosed = true;
-            break;
-        }
-    }
-    if (!firstLevel && !iconFamilyClosed && m_Menus[Id::IconProps].isOpen()) {
-        m_Menus[Id::IconProps].close();
-        in.m_bIconPropsJustClosed = in.m_bScreenPropsJustClosed = in.m_bRightDragged = in.m_bMiddleDragged = true;
-    }
+    const auto bit = [](bool on, unsigned flag) { return on ? flag : 0u; };
+    const unsigned before = bit(in.m_bMiddleDragged, PressMiddleDragged) | bit(in.m_bRightDragged, PressRightDragged) |
+                            bit(in.m_bIconPropsJustClosed, PressIconPropsJustClosed) |
+                            bit(in.m_bScreenPropsJustClosed, PressScreenPropsJustClosed);
+    const unsigned after = closePopupMenuLevel(m_Menus, before).flags;
+    in.m_bMiddleDragged = (after & PressMiddleDragged) != 0;
+    in.m_bRightDragged = (after & PressRightDragged) != 0;
+    in.m_bIconPropsJustClosed = (after & PressIconPropsJustClosed) != 0;
+    in.m_bScreenPropsJustClosed = (after & PressScreenPropsJustClosed) != 0;
 }
 
 // ---- Middle button -------------------------------------------------------

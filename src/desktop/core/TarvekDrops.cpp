@@ -77,6 +77,7 @@ bool Tarvek::registerDropTarget()
         tz2::getLogger().writeLine("Tarvek::registerDropTarget: no helper window; files cannot be dropped.");
         return false;
     }
+    m_DragDrop.m_DropChoice.setHook([this](const FileDrop& drop) { askDropChoice(drop); });
     m_DragDrop.m_pDropTarget = ::registerDropTarget(window, *this, m_DragDrop.m_DropChoice);
     if (!m_DragDrop.m_pDropTarget)
         tz2::getLogger().writeLine("Tarvek::registerDropTarget: the drop target could not be registered.");
@@ -205,7 +206,9 @@ void Tarvek::linkDroppedFiles()
     const std::wstring copyWord = copyWordOf(m_Lang);
     std::vector<std::wstring> failed;
     bool anyMade = false;
-    for (const std::wstring& target : m_DragDrop.m_DroppedFiles) {
+    // A copy: the menu that ran this lets the pending list go as it closes.
+    const std::vector<std::wstring> pending = m_DragDrop.m_DroppedFiles;
+    for (const std::wstring& target : pending) {
         if (root.empty()) {
             failed.push_back(target);
             continue;

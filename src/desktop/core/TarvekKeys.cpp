@@ -4,7 +4,6 @@
 #include "app/events/InputEvents.h"
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/items/Icon.h"
-#include "fund/io/file/logger/Logger.h"
 
 #include <string>
 
@@ -153,9 +152,8 @@ void Tarvek::runInputCommand(InputCommand command)
     case InputCommand::FinishDeleteGesture:
         finishDeleteGesture();
         break;
-    // Its concern binds it as it comes; until then it only logs.
     case InputCommand::PickSortingCircleMenu:
-        tz2::getLogger().writeLine(std::string("Input command ") + inputCommandName(command) + " is not built yet");
+        pickSortingCircleMenu();
         break;
     case InputCommand::Count:
         break;

@@ -48,7 +48,6 @@ ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 // until then the frame finds none and the menu stays closed.
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
 void Tarvek::showArrangeMenu() { m_Menus[PopupMenuId::Arrange].show(); }
-void Tarvek::showMoveCopyPasteMenu() { m_Menus[PopupMenuId::MoveCopyPaste].show(); }
 void Tarvek::showSortingGroupMenu() { m_Menus[PopupMenuId::SortingGroup].show(); }
 void Tarvek::showScreenPropsMenu() { m_Menus[PopupMenuId::ScreenProps].show(); }
 // The mode (settings or the marked icons) is what its colour commands edit.
@@ -152,6 +151,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         return sizeMenuEntries();
     case Id::SortingGroup:
         return sortingGroupMenuEntries();
+    case Id::MoveCopyPaste:
+        return moveCopyPasteMenuEntries();
     default:
         break;
     }

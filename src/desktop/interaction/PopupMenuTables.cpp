@@ -92,6 +92,21 @@ PopupMenuDescription sortingGroupMenu()
     return d;
 }
 
+// The move, copy or link menu after a right-button drop: three rows, hit
+// tested only while it animates (and on pointer moves), opened once and not
+// refreshed while open.
+PopupMenuDescription moveCopyPasteMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"movecopypaste";
+    d.rows = {{2, L"move"}, {3, L"copy"}, {1, L"link"}};
+    d.hitOrder = {1, 2, 3};
+    d.referenceRowId = 1;
+    d.hitTest = PopupMenuFrames::AnimatedOnly;
+    d.reshow = PopupMenuReshow::Ignore;
+    return d;
+}
+
 std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
 {
     std::array<PopupMenuDescription, kPopupMenuCount> made;
@@ -100,7 +115,7 @@ std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
     menu(Id::IconProps) = iconPropsMenu();
     menu(Id::Size) = sizeMenu();
     menu(Id::Arrange).languageGroup = L"arrange";
-    menu(Id::MoveCopyPaste).languageGroup = L"movecopypaste";
+    menu(Id::MoveCopyPaste) = moveCopyPasteMenu();
     menu(Id::SortingGroup) = sortingGroupMenu();
     menu(Id::ScreenProps).languageGroup = L"screenprops";
     menu(Id::ChangeColor).languageGroup = L"changecolor";

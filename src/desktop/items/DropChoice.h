@@ -1,6 +1,6 @@
 // The files of a right-button drop, waiting until the user chooses to move,
-// copy or link them (the move, copy or link menu binds the hook and takes the
-// drop when a row is chosen).
+// copy or link them (the move, copy or link menu binds the hook, and lets the
+// drop go as it closes, chosen or left).
 //
 // A new drop replaces one still waiting. Without a hook the drop waits all
 // the same and the log says so once per drop. The drop target answers such
