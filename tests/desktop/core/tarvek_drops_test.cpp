@@ -4,8 +4,9 @@
 // registered window and out of it (`dragMarkedOut` onto a target that moves
 // or copies), the import of dropped files (one and three, copy, a taken
 // name, kinds, a desktop file, a failure among three, an overlong path,
-// shortcuts) with the files, icons and records after each, and unpacking
-// the menu icon's archive.
+// shortcuts) with the files, icons and records after each, the move, copy
+// or link menu a right-button drop opens (its rows, and leaving it), and
+// unpacking the menu icon's archive.
 #include "desktop/items/CDataObject.h"
 #include "desktop/items/CDropSource.h"
 #include "desktop/items/CDropTarget.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +43,10 @@ const std::string kDropTexts = "info\tcopyfiles\t - Copy\n"
                                "info\tpathtoolong\tpath too long\n"
                                "info\tdiralreadyexists\tfolder exists\n"
                                "info\tcantopenarchive\tcannot open archive\n"
-                               "info\tunzipincomplete\tunzip incomplete\n";
+                               "info\tunzipincomplete\tunzip incomplete\n"
+                               "movecopypaste\tmove\tMove here\n"
+                               "movecopypaste\tcopy\tCopy here\n"
+                               "movecopypaste\tlink\tLink here\n";
 
 // A popup window of the test at a known place, standing in for the helper
 // window (the fixture desktop makes none) or for another program's window.
@@ -79,6 +84,44 @@ public:
     FileOperationLists& records() { return m_Layout.m_Ops; }
     void setMenuIcon(Icon* icon) { m_pMenuIcon = icon; }
     CentredMessage& message() { return m_Overlays.m_CentredMessage; }
+
+    // The move, copy or link menu, on the clock `now`.
+    PopupMenuFrame& dropMenu() { return m_Menus[PopupMenuId::MoveCopyPaste]; }
+    void frameAt(double seconds)
+    {
+        now = seconds;
+        updateMoveCopyPasteMenu();
+    }
+    // Through its fade, shown at `now`.
+    void openDropMenu()
+    {
+        frameAt(now);
+        frameAt(now + 0.3);
+    }
+    // The pointer moved to the pixel nearest the normalized point (0 to 1
+    // from the first pixel to the last), the menu tracking it.
+    void pointTo(float x, float y)
+    {
+        setPosition(int(std::lround(x * 999.0f)), int(std::lround(y * 499.0f)));
+        trackMoveCopyPasteMenu();
+    }
+    // The pointer onto the middle of a shown row; false when it is not shown.
+    bool pointToRow(int row)
+    {
+        tz2::RectFloat rect;
+        if (!dropMenu().getRowRect(row, rect)) return false;
+        pointTo((rect.left + rect.right) * 0.5f, (rect.top + rect.bottom) * 0.5f);
+        return true;
+    }
+    // The left release's menu stage; false when no menu took it.
+    bool click()
+    {
+        bool handled = false;
+        return releaseOnPopupMenu(handled);
+    }
+    bool& layoutChanged() { return m_Layout.m_bLayoutChanged; }
+
+    double now = 0.0;
 };
 
 // Another program's data object: a file list block, or nothing.
@@ -236,6 +279,9 @@ protected:
         ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kDropTexts));
         m_Tarvek->setFileOperations(&m_Recording);
         m_Tarvek->setScreenSize(1000, 500);
+        m_Tarvek->clock().setSource([this] { return m_Tarvek->now; });
+        m_Tarvek->buildMoveCopyPasteMenu();
+        ASSERT_TRUE(m_Tarvek->dropMenu().isBuilt());
         m_Tarvek->views().m_DesktopView = CameraView{0.0f, 0.0f, 0.1f, 0.1f}; // 10 units across
         m_Origin = m_Tarvek->makeIcon(m_Tarvek->themePath(L"origin.png"), IconKind::Origin);
         m_Origin->setSize(0.27f);
@@ -301,6 +347,27 @@ protected:
         files.effect = effect;
         files.allowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         return m_Tarvek->importDrop(files);
+    }
+
+    // A right-button drag of the paths onto the helper window, dropped at
+    // its client pixel (50, 50); the drop target's answer.
+    DWORD rightDrop(const PlacedWindow& helper, const std::vector<std::wstring>& paths)
+    {
+        std::vector<std::wstring> listed;
+        for (const std::wstring& path : paths) listed.push_back(backslashed(path));
+        TestDataObject data(listOf(listed));
+        const POINT point = helper.at(50, 50);
+        CDropTarget* target = m_Tarvek->dragDrop().m_pDropTarget;
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target->DragEnter(&data, MK_RBUTTON, POINTL{point.x, point.y}, &effect);
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        target->Drop(&data, 0, POINTL{point.x, point.y}, &effect);
+        return effect;
+    }
+    // The drop has been let go: nothing waits and nothing is pending.
+    bool dropLetGo() const
+    {
+        return !m_Tarvek->dragDrop().m_DropChoice.isPending() && m_Tarvek->dragDrop().m_DroppedFiles.empty();
     }
 
     std::wstring m_Desktop;
@@ -555,7 +622,8 @@ TEST_F(TarvekDropTest, TheRegisteredTargetTakesFileListsAndAnswersWhatWasDone)
     EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
     EXPECT_TRUE(tz2::fileExists(desk(L"again.txt")));
 
-    // The right button: the drop waits for the menu, nothing moves, none.
+    // The right button: the drop waits for the menu, which opens; nothing
+    // moves, none.
     makeFile(outside(L"right.txt"));
     TestDataObject right(listOf({backslashed(outside(L"right.txt"))}));
     effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
@@ -565,6 +633,7 @@ TEST_F(TarvekDropTest, TheRegisteredTargetTakesFileListsAndAnswersWhatWasDone)
     EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
     EXPECT_TRUE(tz2::fileExists(outside(L"right.txt")));
     EXPECT_FALSE(tz2::fileExists(desk(L"right.txt")));
+    EXPECT_TRUE(m_Tarvek->isMoveCopyPasteMenuOpen());
     ASSERT_TRUE(m_Tarvek->dragDrop().m_DropChoice.isPending());
     EXPECT_EQ(m_Tarvek->dragDrop().m_DropChoice.pending().files.paths,
               std::vector<std::wstring>{backslashed(outside(L"right.txt"))});
@@ -591,6 +660,115 @@ TEST_F(TarvekDropTest, TheRegisteredTargetTakesFileListsAndAnswersWhatWasDone)
     EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
     EXPECT_TRUE(tz2::fileExists(outside(L"fails.txt")));
     EXPECT_EQ(iconOf(desk(L"fails.txt")), nullptr);
+}
+
+// ---- The move, copy or link menu after a right-button drop --------------------------
+
+TEST_F(TarvekDropTest, TheDropMenuOpensAtTheDropPointAndItsRowsMoveCopyOrLink)
+{
+    PlacedWindow helper(100, 100);
+    m_Tarvek->setHelperWindow(helper.get());
+    ASSERT_TRUE(m_Tarvek->registerDropTarget());
+    struct Case {
+        const char* name;
+        int row;
+        const wchar_t* arrives; // the desktop item made
+        bool sourceStays;
+        std::vector<std::wstring> records; // the forward records pushed: {code, target, source}
+    } cases[] = {
+        {"move", 2, L"moved.txt", false, {L"1", L"moved.txt", L"moved.txt"}},
+        {"copy", 3, L"copied.txt", true, {}},
+        {"link", 1, L"linked - Copy 1.lnk", true, {L"2", L"linked - Copy 1.lnk", L""}},
+    };
+    const std::wstring names[] = {L"moved.txt", L"copied.txt", L"linked.txt"};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring source = outside(names[index++]);
+        makeFile(source, "dropped");
+        const size_t recordsBefore = m_Tarvek->records().m_ForwardOps.size();
+        m_Tarvek->now = 10.0 * index;
+        EXPECT_EQ(rightDrop(helper, {source}), DWORD(DROPEFFECT_NONE)) << "the source keeps its file";
+        ASSERT_TRUE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        EXPECT_TRUE(tz2::fileExists(source));
+        m_Tarvek->openDropMenu();
+        // At the drop point (client pixel 50, 50), 26 px up and left of it.
+        const tz2::Vector2Float point = m_Tarvek->dragDrop().m_DropPoint;
+        EXPECT_NEAR(point.x, 50.0f / 999.0f, 1e-5f);
+        const tz2::RectFloat panel = m_Tarvek->dropMenu().getRect();
+        EXPECT_NEAR(panel.left, point.x - 0.026f, 1e-5f);
+        EXPECT_NEAR(panel.top, point.y - 0.026f, 1e-5f);
+
+        ASSERT_TRUE(m_Tarvek->pointToRow(c.row));
+        EXPECT_EQ(m_Tarvek->dropMenu().getHoveredId(), c.row);
+        m_Tarvek->layoutChanged() = false;
+        ASSERT_TRUE(m_Tarvek->click());
+        EXPECT_FALSE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        EXPECT_TRUE(m_Tarvek->layoutChanged());
+        EXPECT_TRUE(dropLetGo());
+
+        EXPECT_EQ(tz2::fileExists(source), c.sourceStays);
+        Icon* arrived = iconOf(desk(c.arrives));
+        ASSERT_NE(arrived, nullptr);
+        EXPECT_TRUE(tz2::fileExists(desk(c.arrives)));
+        EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, std::vector<Icon*>{arrived});
+        const std::vector<std::wstring> all = forwardRecords();
+        const std::vector<std::wstring> pushed(all.begin() + long(recordsBefore), all.end());
+        std::vector<std::wstring> expected;
+        if (!c.records.empty())
+            expected.push_back(c.records[0] + L"|" + desk(c.records[1]) + L"|" +
+                               (c.records[2].empty() ? L"" : outside(c.records[2])));
+        EXPECT_EQ(pushed, expected);
+        m_Tarvek->frameAt(m_Tarvek->now + 1.0);
+    }
+}
+
+TEST_F(TarvekDropTest, LeavingTheDropMenuRunsNothingAndLetsTheDropGo)
+{
+    PlacedWindow helper(100, 100);
+    m_Tarvek->setHelperWindow(helper.get());
+    ASSERT_TRUE(m_Tarvek->registerDropTarget());
+    makeFile(outside(L"stays.txt"));
+    struct Case {
+        const char* name;
+        std::function<void(DropTarvek&)> leave;
+    } cases[] = {
+        {"the pointer leaves it", [](DropTarvek& t) { t.pointTo(0.8f, 0.8f); }},
+        {"a right press elsewhere", [](DropTarvek& t) { t.closePopupMenus(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t callsBefore = m_Recording.calls().size();
+        m_Tarvek->now += 10.0;
+        rightDrop(helper, {outside(L"stays.txt")});
+        m_Tarvek->openDropMenu();
+        // A click beside the rows (the panel's top margin) runs nothing and
+        // leaves the menu open.
+        const tz2::RectFloat panel = m_Tarvek->dropMenu().getRect();
+        m_Tarvek->pointTo(panel.left + 0.01f, panel.top + 2.0f / 499.0f);
+        EXPECT_EQ(m_Tarvek->dropMenu().getHoveredId(), -1);
+        ASSERT_TRUE(m_Tarvek->click());
+        EXPECT_TRUE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        EXPECT_FALSE(dropLetGo());
+
+        c.leave(*m_Tarvek);
+        EXPECT_FALSE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        EXPECT_TRUE(dropLetGo());
+        EXPECT_FALSE(m_Tarvek->click()) << "no menu takes the next release";
+        EXPECT_EQ(m_Recording.calls().size(), callsBefore) << "no file operation";
+        EXPECT_TRUE(tz2::fileExists(outside(L"stays.txt")));
+        EXPECT_FALSE(tz2::fileExists(desk(L"stays.txt")));
+        EXPECT_EQ(fileIconCount(), 0u);
+        m_Tarvek->frameAt(m_Tarvek->now + 1.0);
+    }
+
+    // A right-button drop of a desktop file only marks it: nothing to ask.
+    makeFile(desk(L"here.txt"));
+    Icon* here = m_Tarvek->makeIcon(desk(L"here.txt"), IconKind::File);
+    rightDrop(helper, {desk(L"here.txt")});
+    EXPECT_FALSE(m_Tarvek->isMoveCopyPasteMenuOpen());
+    EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, std::vector<Icon*>{here});
+    EXPECT_TRUE(dropLetGo());
 }
 
 // ---- OLE's own loop ----------------------------------------------------------------
