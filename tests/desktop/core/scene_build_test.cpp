@@ -41,7 +41,8 @@ public:
                          "bar\tundoht\tUndo\nbar\tundoct\tundo\nother\ttrashht\tWrong group\n"
                          "iconprops\tcolor\tColours\n"
                          "size\ttoscreensize\tFit\n"
-                         "sortinggroup\tname\tName\n");
+                         "sortinggroup\tname\tName\n"
+                         "movecopypaste\tmove\tMove here\n");
     }
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }
