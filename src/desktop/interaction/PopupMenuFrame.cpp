@@ -123,9 +123,14 @@ void PopupMenuFrame::setListTexts(const std::vector<std::wstring>& texts)
 {
     if (!isBuilt() || !m_Host.getBar()) return;
     const size_t before = m_State.m_ListTexts.size();
-    while (m_State.m_ListTexts.size() < texts.size()) m_State.m_ListTexts.emplace_back(makeRowText(L""));
+    const bool removeCells = m_Description.list.hasRemoveCells();
+    while (m_State.m_ListTexts.size() < texts.size()) {
+        m_State.m_ListTexts.emplace_back(makeRowText(L""));
+        if (removeCells) m_State.m_RemoveTexts.emplace_back(makeRowText(m_Description.list.removeText));
+    }
     if (m_State.m_ListTexts.size() != before) tz2::getSceneHost().invalidateRenderLists();
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_ListTexts) text->setVisible(false);
+    for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RemoveTexts) text->setVisible(false);
     for (size_t i = 0; i < texts.size(); ++i) m_State.m_ListTexts[i]->setText(texts[i]);
     m_State.m_iListCount = static_cast<int>(texts.size());
 }
@@ -167,9 +172,14 @@ std::vector<PopupMenuFrame::RowRef> PopupMenuFrame::rowsTopDown() const
     const std::vector<PopupMenuRow>& fixed = m_Description.rows;
     const size_t listAt =
         m_Description.list.beforeRow < 0 ? fixed.size() : std::min(fixed.size(), size_t(m_Description.list.beforeRow));
+    const bool removeCells = m_Description.list.hasRemoveCells();
     auto addList = [&] {
-        for (int i = 0; i < m_State.m_iListCount; ++i)
-            rows.push_back({m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i, true, nullptr});
+        for (int i = 0; i < m_State.m_iListCount; ++i) {
+            rows.push_back({m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i, true, nullptr, i});
+            if (removeCells && size_t(i) < m_State.m_RemoveTexts.size())
+                rows.push_back({m_State.m_RemoveTexts[size_t(i)].get(), m_Description.list.removeFirstId + i, true,
+                                nullptr, i, true});
+        }
     };
     for (size_t i = 0; i < fixed.size() && i < m_State.m_RowTexts.size(); ++i) {
         if (i == listAt) addList();
@@ -183,7 +193,9 @@ std::vector<PopupMenuFrame::Line> PopupMenuFrame::linesTopDown() const
 {
     std::vector<Line> lines;
     for (const RowRef& row : rowsTopDown()) {
-        if (lines.empty() || !row.row || !row.row->joinsLine) lines.emplace_back();
+        // A remove cell stands on its list row's line.
+        const bool joins = row.row ? row.row->joinsLine : row.removeCell;
+        if (lines.empty() || !joins) lines.emplace_back();
         lines.back().cells.push_back(row);
     }
     return lines;
@@ -205,6 +217,7 @@ const PopupMenuRow* PopupMenuFrame::findRow(int id) const
 
 float PopupMenuFrame::cellWidth(const RowRef& cell, float own) const
 {
+    if (cell.removeCell) return m_Description.list.removeFactor * own;
     if (!cell.row) return own;
     switch (cell.row->width) {
     case PopupMenuCellWidth::Own:
@@ -264,9 +277,13 @@ void PopupMenuFrame::measure()
         row.text->setAlignment(RowFormat);
         row.text->fitToText();
     }
-    m_State.m_RowOwnWidths.clear();
-    for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RowTexts)
-        m_State.m_RowOwnWidths.push_back(width(text->getUVPosSize()));
+    auto ownWidths = [](const std::vector<tz2::PtrOf<tz2::Text>>& texts, std::vector<float>& widths) {
+        widths.clear();
+        for (const tz2::PtrOf<tz2::Text>& text : texts) widths.push_back(width(text->getUVPosSize()));
+    };
+    ownWidths(m_State.m_RowTexts, m_State.m_RowOwnWidths);
+    ownWidths(m_State.m_ListTexts, m_State.m_ListOwnWidths);
+    ownWidths(m_State.m_RemoveTexts, m_State.m_RemoveOwnWidths);
     // Each line as wide as its shown cells laid out at full size; as many
     // lines as take their place.
     tz2::Text* reference = findRowText(m_Description.referenceRowId);
@@ -373,6 +390,7 @@ void PopupMenuFrame::showRows(bool visible)
     m_State.m_pShadow->setVisible(visible);
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RowTexts) text->setVisible(false);
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_ListTexts) text->setVisible(false);
+    for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RemoveTexts) text->setVisible(false);
     if (!visible) {
         for (const tz2::PtrOf<tz2::Sprite>& marker : m_State.m_RowMarkers)
             if (marker) marker->setVisible(false);
@@ -402,12 +420,7 @@ void PopupMenuFrame::placeLine(const Line& line, float left, float right, float 
     std::vector<const RowRef*> cells;
     for (const RowRef& cell : line.cells)
         if (cell.shown) cells.push_back(&cell);
-    auto ownOf = [&](const RowRef& cell) {
-        for (size_t i = 0; i < m_State.m_RowTexts.size(); ++i)
-            if (m_State.m_RowTexts[i].get() == cell.text && i < m_State.m_RowOwnWidths.size())
-                return m_State.m_RowOwnWidths[i] * progress;
-        return 0.0f;
-    };
+    auto ownOf = [&](const RowRef& cell) { return measuredOwnWidth(cell) * progress; };
     if (cells.size() == 1) {
         const RowRef& only = *cells.front();
         const bool own = only.row && only.row->keepOwnAlone;
@@ -420,7 +433,8 @@ void PopupMenuFrame::placeLine(const Line& line, float left, float right, float 
     int rest = 0;
     std::vector<float> widths;
     for (const RowRef* cell : cells) {
-        const PopupMenuCellWidth rule = cell->row ? cell->row->width : PopupMenuCellWidth::Span;
+        const PopupMenuCellWidth rule =
+            cell->row ? cell->row->width : (cell->removeCell ? PopupMenuCellWidth::Multiple : PopupMenuCellWidth::Span);
         const bool flexible = rule == PopupMenuCellWidth::Rest || rule == PopupMenuCellWidth::Span;
         widths.push_back(flexible ? -1.0f : cellWidth(*cell, ownOf(*cell)));
         if (flexible)
@@ -436,6 +450,18 @@ void PopupMenuFrame::placeLine(const Line& line, float left, float right, float 
         cells[i]->text->setColor(text);
         x += w;
     }
+}
+
+float PopupMenuFrame::measuredOwnWidth(const RowRef& cell) const
+{
+    if (cell.listIndex >= 0) {
+        const std::vector<float>& widths = cell.removeCell ? m_State.m_RemoveOwnWidths : m_State.m_ListOwnWidths;
+        return size_t(cell.listIndex) < widths.size() ? widths[size_t(cell.listIndex)] : 0.0f;
+    }
+    for (size_t i = 0; i < m_State.m_RowTexts.size(); ++i)
+        if (m_State.m_RowTexts[i].get() == cell.text && i < m_State.m_RowOwnWidths.size())
+            return m_State.m_RowOwnWidths[i];
+    return 0.0f;
 }
 
 void PopupMenuFrame::layOut()
@@ -519,8 +545,12 @@ void PopupMenuFrame::hitTest()
         for (int id : m_Description.hitOrder)
             if (tz2::Text* text = findRowText(id)) test(text, id);
     }
-    for (int i = 0; i < m_State.m_iListCount; ++i)
+    // Each list row, then its remove cell: the mark is lit apart from its row.
+    for (int i = 0; i < m_State.m_iListCount; ++i) {
         test(m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i);
+        if (m_Description.list.hasRemoveCells() && size_t(i) < m_State.m_RemoveTexts.size())
+            test(m_State.m_RemoveTexts[size_t(i)].get(), m_Description.list.removeFirstId + i);
+    }
 }
 
 void PopupMenuFrame::light(tz2::Text* text, int id, bool pressed)
@@ -577,6 +607,7 @@ void PopupMenuFrame::hover()
         const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
         for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
         for (int i = 0; i < m_State.m_iListCount; ++i) m_State.m_ListTexts[size_t(i)]->setColor(text);
+        for (const tz2::PtrOf<tz2::Text>& mark : m_State.m_RemoveTexts) mark->setColor(text);
         // Nothing is lit while the menu animates.
         if (m_State.m_bOpen) hitTest();
     }

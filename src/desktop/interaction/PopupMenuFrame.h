@@ -141,9 +141,19 @@ struct PopupMenuLock {
 
 // The growing rows of data a menu lists (file types, programs, languages,
 // themes), set by the menu's show before the frame's.
+//
+// A list may give each of its rows a remove cell at the right of its line:
+// the text `removeText`, hit apart from the row with the id
+// `removeFirstId` + i, laid out and measured at `removeFactor` x its own
+// width; the row's text takes the rest of the line.
 struct PopupMenuListRows {
-    int firstId = -1;   // the id of list row i is firstId + i; -1: the menu has no list
-    int beforeRow = -1; // the list stands before this fixed row (index); -1: after them all
+    int firstId = -1;       // the id of list row i is firstId + i; -1: the menu has no list
+    int beforeRow = -1;     // the list stands before this fixed row (index); -1: after them all
+    int removeFirstId = -1; // -1: the rows have no remove cell
+    const wchar_t* removeText = nullptr;
+    float removeFactor = 1.0f;
+
+    bool hasRemoveCells() const { return removeFirstId >= 0 && removeText; }
 };
 
 struct PopupMenuDescription {
@@ -235,9 +245,9 @@ public:
 
     // ---- Rows -------------------------------------------------------------
     // The list rows' texts, top to bottom: the pool grows to hold them
-    // (new texts linked under "bar", the render lists rebuilt) and every
-    // text of the pool is hidden until the next update shows the rows.
-    // Nothing before build.
+    // (new texts linked under "bar", the render lists rebuilt; with remove
+    // cells, their pool grows alike) and every text of the pools is hidden
+    // until the next update shows the rows. Nothing before build.
     void setListTexts(const std::vector<std::wstring>& texts);
     // Decides whether a row with a condition other than `Always` is shown;
     // without one every row is.
@@ -261,8 +271,8 @@ public:
     bool isBuilt() const { return m_State.m_pBackground.get() != nullptr; }
     // The panel's rectangle as last laid out.
     tz2::RectFloat getRect() const;
-    // The rectangle of a visible row of that id (fixed or list row); false
-    // when no such row is visible.
+    // The rectangle of a visible row of that id (fixed row, list row or a
+    // list row's remove cell); false when no such row is visible.
     bool getRowRect(int id, tz2::RectFloat& out) const;
     // The text of a fixed row, for the menu's own additions; null when the
     // description has no such row or before build.
@@ -277,7 +287,9 @@ private:
         tz2::Text* text;
         int id;
         bool shown;
-        const PopupMenuRow* row; // null for a list row
+        const PopupMenuRow* row; // null for a list row and its remove cell
+        int listIndex = -1;      // a list row's or remove cell's place in its pool
+        bool removeCell = false;
     };
     // Rows of one line: the first, and the cells joining it.
     struct Line {
@@ -287,6 +299,7 @@ private:
     std::vector<Line> linesTopDown() const;
     bool takesPlace(const Line& line) const;
     float cellWidth(const RowRef& cell, float own) const;
+    float measuredOwnWidth(const RowRef& cell) const;
     void placeLine(const Line& line, float left, float right, float top, float bottom);
     bool holds(int condition) const { return condition != PopupMenuRow::None && m_Condition && m_Condition(condition); }
     const PopupMenuRow* findRow(int id) const;

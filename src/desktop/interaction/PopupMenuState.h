@@ -80,6 +80,12 @@ struct PopupMenuState {
     // never shrinks; the first `m_iListCount` are in use.
     std::vector<tz2::PtrOf<tz2::Text>> m_ListTexts;
     int m_iListCount = 0;
+    // The list rows' remove cells, one per list text, when the list has them.
+    std::vector<tz2::PtrOf<tz2::Text>> m_RemoveTexts;
+    // The list and remove texts fitted to their texts at the last show,
+    // relative widths, pool index for pool index.
+    std::vector<float> m_ListOwnWidths;
+    std::vector<float> m_RemoveOwnWidths;
 
     int m_iHoveredId = -1; // the row under the pointer at the last hit test
 };

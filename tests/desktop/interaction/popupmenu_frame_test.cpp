@@ -781,3 +781,73 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
         EXPECT_FALSE(two.isVisible()) << "hidden with the rows";
     }
 }
+
+// ---- List rows with a remove cell -------------------------------------------
+
+// "first", then list rows (ids 10 + i), each with a remove cell " x " (ids
+// 100 + i) at 2 x its own width (3 characters: 24 px, laid out at 48 px).
+PopupMenuDescription removableListMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"fixture";
+    d.rows = {{1, L"first"}};
+    d.referenceRowId = 1;
+    d.list.firstId = 10;
+    d.list.removeFirstId = 100;
+    d.list.removeText = L" x ";
+    d.list.removeFactor = 2.0f;
+    return d;
+}
+
+class PopupMenuRemoveCellsTest : public PopupMenuCellsTest {
+protected:
+    PopupMenuRemoveCellsTest() { m_Description = removableListMenu(); }
+};
+
+TEST_F(PopupMenuRemoveCellsTest, ARemoveCellStandsAtTheRightOfItsRowIsHitApartAndCountsAsLaidOut)
+{
+    m_Frame.setListTexts({L"  alpha", L"  a longer row"}); // 56 px and 112 px
+    openAt({0.3f, 0.3f});
+    const tz2::RectFloat panel = m_Frame.getRect();
+    EXPECT_NEAR(panelWidth(), (16 + 112 + 48) / kWidth, kEps) << "the row and its mark at their laid-out widths";
+    EXPECT_NEAR(panel.bottom - panel.top, (8 + 3 * 1.3f * 16) / kHeight, kEps);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const tz2::RectFloat row = rectOf(10 + i), mark = rectOf(100 + i);
+        EXPECT_NEAR(mark.right, panel.right, kEps);
+        EXPECT_NEAR(mark.right - mark.left, 48 / kWidth, kEps);
+        EXPECT_NEAR(row.left, panel.left, kEps);
+        EXPECT_NEAR(row.right, mark.left, kEps);
+        EXPECT_EQ(row.top, mark.top) << "one line";
+        m_Host.pointer = centreOf(100 + i);
+        m_Frame.hover();
+        EXPECT_EQ(m_Frame.getHoveredId(), 100 + i);
+        EXPECT_EQ(highlight().getUVPosSize(), mark) << "the mark lit apart from its row";
+        m_Host.pointer = centreOf(10 + i);
+        m_Frame.hover();
+        EXPECT_EQ(m_Frame.getHoveredId(), 10 + i);
+    }
+
+    // Refreshed in place with one row fewer: same corner, the new size at
+    // once, the surplus row and mark hidden.
+    m_Frame.setListTexts({L"  alpha"});
+    m_Host.time = 1.0;
+    m_Frame.show();
+    frameAt(1.0);
+    const tz2::RectFloat after = m_Frame.getRect();
+    EXPECT_EQ(m_Frame.getState().m_fProgress, 1.0f);
+    EXPECT_EQ(after.left, panel.left);
+    EXPECT_EQ(after.top, panel.top);
+    EXPECT_NEAR(panelWidth(), (16 + 56 + 48) / kWidth, kEps);
+    EXPECT_NEAR(after.bottom - after.top, (8 + 2 * 1.3f * 16) / kHeight, kEps);
+    tz2::RectFloat gone;
+    EXPECT_FALSE(m_Frame.getRowRect(101, gone));
+    EXPECT_EQ(m_Frame.getState().m_RemoveTexts.size(), 2u) << "the pool never shrinks";
+
+    // Half open, the mark is laid out at its width x the progress.
+    m_Frame.close();
+    frameAt(1.0 + 0.125);
+    const tz2::RectFloat half = rectOf(100);
+    EXPECT_NEAR(half.right - half.left, 24 / kWidth, 1e-3f);
+    EXPECT_NEAR(half.right, m_Frame.getRect().right, kEps);
+}
