@@ -663,7 +663,10 @@ public:
     // may be deleted).
     void askDeleteFiles();
     void showSizeMenu();
+    // The arrange menu (TarvekArrangeMenu.cpp): its rows follow the marked
+    // icons' spaces in every frame; nothing while it is open.
     void showArrangeMenu();
+    std::vector<PopupMenuEntry> arrangeMenuEntries();
     void showMoveCopyPasteMenu();
     void showSortingGroupMenu();
     void showScreenPropsMenu();

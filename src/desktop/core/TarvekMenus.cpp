@@ -47,7 +47,6 @@ ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 // Each menu fills its own rows before the frame's show when its rows come;
 // until then the frame finds none and the menu stays closed.
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
-void Tarvek::showArrangeMenu() { m_Menus[PopupMenuId::Arrange].show(); }
 void Tarvek::showSortingGroupMenu() { m_Menus[PopupMenuId::SortingGroup].show(); }
 void Tarvek::showScreenPropsMenu() { m_Menus[PopupMenuId::ScreenProps].show(); }
 // The mode (settings or the marked icons) is what its colour commands edit.
@@ -74,9 +73,10 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
     case Id::IconProps: {
         // Rows that open a further menu keep this one open; rows 5 to 9 are
         // the release's handled click. Rows whose operation is not built yet
-        // (the colour, arrange and open-with menus, the file properties) have
+        // (the colour and open-with menus, the file properties) have
         // no entry and are not shown.
         const std::vector<Id> closes = {Id::IconProps};
+        entries.push_back({32, 32, [this](int) { showArrangeMenu(); }});
         auto add = [&](int row, std::function<void(int)> command, bool handled = false, bool layout = false) {
             entries.push_back({row, row, std::move(command), closes, layout, handled});
         };
@@ -153,6 +153,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         return sortingGroupMenuEntries();
     case Id::MoveCopyPaste:
         return moveCopyPasteMenuEntries();
+    case Id::Arrange:
+        return arrangeMenuEntries();
     default:
         break;
     }

@@ -66,6 +66,25 @@ tz2::PtrOf<tz2::Sprite> makeSprite(tz2::Node& bar, const wchar_t* file, const tz
 
 } // namespace
 
+int PopupMenuDescription::longestPartnerChain() const
+{
+    auto find = [this](int id) -> const PopupMenuRow* {
+        for (const PopupMenuRow& row : rows)
+            if (row.id == id) return &row;
+        return nullptr;
+    };
+    int longest = 0;
+    for (const PopupMenuRow& row : rows) {
+        // A chain is never longer than the rows (nor runs round).
+        int length = 0;
+        for (const PopupMenuRow* at = &row; at && at->partnerId >= 0 && length < int(rows.size());
+             at = find(at->partnerId))
+            ++length;
+        longest = std::max(longest, length);
+    }
+    return longest;
+}
+
 PopupMenuFrame::PopupMenuFrame(const PopupMenuDescription& description, PopupMenuHost& host)
     : m_Description(description), m_Host(host)
 {}
@@ -96,9 +115,14 @@ void PopupMenuFrame::build()
     const auto shadowAlpha = static_cast<unsigned char>(std::clamp(m_Description.shadowAlpha, 0, 255));
     m_State.m_pShadow = makeSprite(*bar, ShadowTexture, tz2::ColorRGBAUChar(255, 255, 255, shadowAlpha));
     m_State.m_pHighlight = makeSprite(*bar, HighlightTexture, kBuiltHighlight);
-    if (m_Description.hasPartners()) {
+    const int partners = m_Description.longestPartnerChain();
+    if (partners > 0) {
         m_State.m_pSecondHighlight = makeSprite(*bar, HighlightTexture, kBuiltHighlight);
         m_State.m_pSecondHighlight->setVisible(false);
+    }
+    for (int i = 1; i < partners; ++i) {
+        m_State.m_FurtherHighlights.push_back(makeSprite(*bar, HighlightTexture, kBuiltHighlight));
+        m_State.m_FurtherHighlights.back()->setVisible(false);
     }
     for (const PopupMenuRow& row : m_Description.rows)
         m_State.m_RowTexts.emplace_back(makeRowText(lang.getText(row.key)));
@@ -143,6 +167,8 @@ void PopupMenuFrame::setRowCondition(std::function<bool(int condition)> conditio
 void PopupMenuFrame::setConditionRefresh(std::function<void()> refresh) { m_ConditionRefresh = std::move(refresh); }
 
 void PopupMenuFrame::setOnClose(std::function<void()> onClose) { m_OnClose = std::move(onClose); }
+
+void PopupMenuFrame::setTrackHold(std::function<bool()> hold) { m_TrackHold = std::move(hold); }
 
 // ---- Rows -------------------------------------------------------------------
 
@@ -289,16 +315,25 @@ void PopupMenuFrame::measure()
     tz2::Text* reference = findRowText(m_Description.referenceRowId);
     float widest = 0.0f;
     int shown = 0;
+    // The right edges of the cells measured so far, for the lines indented
+    // under them.
+    std::vector<std::pair<int, float>> rightEdges;
     for (const Line& line : linesTopDown()) {
+        for (size_t i = 0; i < line.cells.size(); ++i)
+            if (line.cells[i].row && line.cells[i].row->measuredWhenHidden) widest = std::max(widest, line.ownWidth(i));
         if (!takesPlace(line)) continue;
         size_t cells = 0;
         for (const RowRef& cell : line.cells) cells += cell.shown ? 1 : 0;
         float lineWidth = 0.0f;
+        if (const PopupMenuRow* first = line.cells.front().row)
+            for (const auto& edge : rightEdges)
+                if (edge.first == first->startsAfterId) lineWidth = edge.second;
         for (size_t i = 0; i < line.cells.size(); ++i) {
             const RowRef& cell = line.cells[i];
             if (!cell.shown) continue;
             if (!reference) reference = cell.text;
             lineWidth += cells == 1 ? line.ownWidth(i) : cellWidth(cell, line.ownWidth(i));
+            rightEdges.emplace_back(cell.id, lineWidth);
         }
         widest = std::max(widest, lineWidth);
         ++shown;
@@ -353,7 +388,7 @@ void PopupMenuFrame::close()
     m_State.m_bOpen = false;
     m_State.m_bClosing = true;
     if (m_State.m_pHighlight) m_State.m_pHighlight->setVisible(false);
-    if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+    hidePartnerBars();
     if (m_OnClose) m_OnClose();
 }
 
@@ -395,7 +430,7 @@ void PopupMenuFrame::showRows(bool visible)
         for (const tz2::PtrOf<tz2::Sprite>& marker : m_State.m_RowMarkers)
             if (marker) marker->setVisible(false);
         m_State.m_pHighlight->setVisible(false);
-        if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+        hidePartnerBars();
         return;
     }
     for (const RowRef& row : rowsTopDown()) row.text->setVisible(row.shown);
@@ -408,9 +443,17 @@ void PopupMenuFrame::placeRows(const tz2::RectFloat& panel)
     for (const Line& line : linesTopDown()) {
         if (!takesPlace(line)) continue;
         const float bottom = top + m_State.m_fRowHeight * progress;
-        placeLine(line, panel.left, panel.right, top, bottom);
+        placeLine(line, lineStart(line, panel.left), panel.right, top, bottom);
         top = bottom;
     }
+}
+
+float PopupMenuFrame::lineStart(const Line& line, float left) const
+{
+    const PopupMenuRow* first = line.cells.front().row;
+    if (!first || first->startsAfterId < 0) return left;
+    const tz2::Text* after = findRowText(first->startsAfterId);
+    return after && after->isVisible() ? after->getUVPosSize().right : left;
 }
 
 void PopupMenuFrame::placeLine(const Line& line, float left, float right, float top, float bottom)
@@ -562,17 +605,28 @@ void PopupMenuFrame::light(tz2::Text* text, int id, bool pressed)
     m_State.m_pHighlight->setVisible(true);
     text->setColor(lit);
     m_State.m_iHoveredId = id;
-    // The partner is lit by the second bar; a later hit without one hides it.
-    tz2::Sprite* second = m_State.m_pSecondHighlight.get();
-    if (!second) return;
-    second->setVisible(false);
+    // The partners are lit by the further bars, nearest first; a later hit
+    // without them hides them.
+    hidePartnerBars();
+    std::vector<tz2::Sprite*> bars;
+    if (m_State.m_pSecondHighlight) bars.push_back(m_State.m_pSecondHighlight.get());
+    for (const tz2::PtrOf<tz2::Sprite>& bar : m_State.m_FurtherHighlights) bars.push_back(bar.get());
     const PopupMenuRow* row = findRow(id);
-    tz2::Text* partner = row && row->partnerId >= 0 ? findRowText(row->partnerId) : nullptr;
-    if (!partner || !partner->isVisible()) return;
-    second->setColor(m_State.m_pHighlight->getColor());
-    second->setUVPosSize(partner->getUVPosSize());
-    second->setVisible(true);
-    partner->setColor(lit);
+    for (tz2::Sprite* bar : bars) {
+        tz2::Text* partner = row && row->partnerId >= 0 ? findRowText(row->partnerId) : nullptr;
+        if (!partner || !partner->isVisible()) return;
+        bar->setColor(m_State.m_pHighlight->getColor());
+        bar->setUVPosSize(partner->getUVPosSize());
+        bar->setVisible(true);
+        partner->setColor(lit);
+        row = findRow(row->partnerId);
+    }
+}
+
+void PopupMenuFrame::hidePartnerBars()
+{
+    if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+    for (const tz2::PtrOf<tz2::Sprite>& bar : m_State.m_FurtherHighlights) bar->setVisible(false);
 }
 
 bool PopupMenuFrame::applyLock()
@@ -582,7 +636,7 @@ bool PopupMenuFrame::applyLock()
         if (lock.litRowId < 0) return true; // frozen: the highlight stays as it is
         m_State.m_iHoveredId = -1;
         m_State.m_pHighlight->setVisible(false);
-        if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+        hidePartnerBars();
         const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
         for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
         if (!m_State.m_bOpen) return true;
@@ -603,7 +657,7 @@ void PopupMenuFrame::hover()
     if (!applyLock()) {
         m_State.m_iHoveredId = -1;
         m_State.m_pHighlight->setVisible(false);
-        if (m_State.m_pSecondHighlight) m_State.m_pSecondHighlight->setVisible(false);
+        hidePartnerBars();
         const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
         for (const tz2::PtrOf<tz2::Text>& row : m_State.m_RowTexts) row->setColor(text);
         for (int i = 0; i < m_State.m_iListCount; ++i) m_State.m_ListTexts[size_t(i)]->setColor(text);
@@ -635,6 +689,10 @@ void PopupMenuFrame::placeMarkers()
 void PopupMenuFrame::track()
 {
     if (!m_State.m_pHighlight) return;
+    if (m_TrackHold && m_TrackHold()) {
+        hover();
+        return;
+    }
     if (m_State.m_bOpen) {
         if (!getRect().contains(m_Host.getPointer())) close();
     } else if (!m_State.m_bOpening) {

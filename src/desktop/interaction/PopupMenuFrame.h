@@ -122,13 +122,21 @@ struct PopupMenuRow {
     int widerCondition = None;
     float widerFactor = 1.0f;
     bool keepOwnAlone = false;
-    // A hit on this cell lights the partner cell too, with the second bar.
+    // A hit on this cell lights the partner cell too, with the second bar,
+    // and the partner's partner with a third, and so on (a cell's ancestors,
+    // nearest first).
     int partnerId = -1;
     // While this condition holds the row's line takes its place, shown or not.
     int placeCondition = None;
     // While this condition holds a check marker lies over the shown row; a
     // row with a marker condition gets its marker sprite at build.
     int markerCondition = None;
+    // The menu's width has room for this row's text even while it is hidden.
+    bool measuredWhenHidden = false;
+    // The first cell of a line: the line starts at the right edge of this
+    // cell of an earlier line (an indent under it) while that cell is shown,
+    // else at the menu's left edge.
+    int startsAfterId = -1;
 };
 
 // While the named sub-menu is open the menu's hit test is locked: the row
@@ -180,12 +188,10 @@ struct PopupMenuDescription {
     bool markersHideWhileHovered = false;
 
     // Some row lights a partner: the frame builds a second bar.
-    bool hasPartners() const
-    {
-        for (const PopupMenuRow& row : rows)
-            if (row.partnerId >= 0) return true;
-        return false;
-    }
+    bool hasPartners() const { return longestPartnerChain() > 0; }
+    // The most partners one hit lights (a cell's chain of partners): the
+    // frame builds one bar more for each.
+    int longestPartnerChain() const;
 
     // A menu without rows and without a list never opens.
     bool hasRows() const { return !rows.empty() || list.firstId >= 0; }
@@ -263,6 +269,9 @@ public:
     // Runs after a close started the closing animation (from whichever
     // caller closed the menu).
     void setOnClose(std::function<void()> onClose);
+    // While this answers true a pointer move only hit-tests: the menu is not
+    // closed by the pointer leaving it.
+    void setTrackHold(std::function<bool()> hold);
 
     // ---- Queries ----------------------------------------------------------
     const PopupMenuState& getState() const { return m_State; }
@@ -304,6 +313,10 @@ private:
     bool holds(int condition) const { return condition != PopupMenuRow::None && m_Condition && m_Condition(condition); }
     const PopupMenuRow* findRow(int id) const;
     bool applyLock();
+    void hidePartnerBars();
+    // The line's left edge: the right edge of the cell it starts after, or
+    // `left`.
+    float lineStart(const Line& line, float left) const;
     void light(tz2::Text* text, int id, bool pressed);
     // The rows top to bottom, list rows at their place; `shown` from the
     // condition (list rows always).
@@ -326,5 +339,6 @@ private:
     bool m_bEntriesGiven = false;
     std::function<void()> m_ConditionRefresh;
     std::function<void()> m_OnClose;
+    std::function<bool()> m_TrackHold;
     PopupMenuState m_State;
 };

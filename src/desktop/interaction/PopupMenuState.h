@@ -69,6 +69,9 @@ struct PopupMenuState {
     tz2::PtrOf<tz2::Sprite> m_pHighlight;
     // The bar that lights a hit cell's partner; only for menus with partners.
     tz2::PtrOf<tz2::Sprite> m_pSecondHighlight;
+    // The bars of the partner's partners (a cell's further ancestors),
+    // nearest first; only for menus whose partners chain.
+    std::vector<tz2::PtrOf<tz2::Sprite>> m_FurtherHighlights;
     // One text per fixed row of the menu's description, in its order.
     std::vector<tz2::PtrOf<tz2::Text>> m_RowTexts;
     // The check marker of each fixed row, in the same order; null for a row

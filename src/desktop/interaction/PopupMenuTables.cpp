@@ -4,6 +4,7 @@
 // then its table is empty and the menu never opens.
 #include "desktop/interaction/PopupMenus.h"
 
+#include "desktop/interaction/ArrangeMenu.h"
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/SortingMenuRows.h"
 
@@ -114,7 +115,7 @@ std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
 
     menu(Id::IconProps) = iconPropsMenu();
     menu(Id::Size) = sizeMenu();
-    menu(Id::Arrange).languageGroup = L"arrange";
+    menu(Id::Arrange) = arrangeMenuDescription();
     menu(Id::MoveCopyPaste) = moveCopyPasteMenu();
     menu(Id::SortingGroup) = sortingGroupMenu();
     menu(Id::ScreenProps).languageGroup = L"screenprops";

@@ -126,10 +126,10 @@ protected:
 
 TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
 {
-    // Rows whose command is not built yet (1, 12, 32, 50) are not shown; the
+    // Rows whose command is not built yet (1, 12, 50) are not shown; the
     // size and sort rows (21, 42) need a back-space picture or a marked group.
     const std::set<int> always = {11, 30, 31};
-    const std::set<int> normal = {9, 5, 7, 8, 6, 11, 30, 31};
+    const std::set<int> normal = {9, 5, 7, 8, 6, 11, 30, 31, 32};
     auto with = [](std::set<int> ids, std::initializer_list<int> more) {
         ids.insert(more);
         return ids;

@@ -42,7 +42,9 @@ public:
                          "iconprops\tcolor\tColours\n"
                          "size\ttoscreensize\tFit\n"
                          "sortinggroup\tname\tName\n"
-                         "movecopypaste\tmove\tMove here\n");
+                         "movecopypaste\tmove\tMove here\n"
+                         "arrange\tsendtoback\tBack\n"
+                         "changecolor\ticon\tIcon\n");
     }
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }

@@ -59,11 +59,11 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     std::vector<tz2::Object*> links;
     tarvek.scene().m_pBar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
     // Panel, shadow and bar of each, the rows of the menus that have them
-    // and a second bar where a hit lights a partner cell.
+    // and the bars that light a hit cell's partners.
     size_t expected = 0;
     for (int i = 0; i < kPopupMenuCount; ++i) {
         const PopupMenuDescription& menu = popupMenuDescription(PopupMenuId(i));
-        expected += 3 + menu.rows.size() + (menu.hasPartners() ? 1 : 0);
+        expected += 3 + menu.rows.size() + size_t(menu.longestPartnerChain());
     }
     EXPECT_EQ(links.size(), expected);
 

@@ -1,0 +1,55 @@
+// Tarvek's arrange menu: its rows' conditions from the marked icons' spaces, and what a click on a row moves.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/interaction/ArrangeMenu.h"
+
+void Tarvek::showArrangeMenu()
+{
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::Arrange];
+    // Asked anew in every frame: a move shows at once, also while the menu
+    // fades out.
+    menu.setRowCondition([this](int condition) {
+        switch (condition) {
+        case ArrangeNotAllInScreenSpace:
+            return !areMarkedAllInScreenSpace();
+        case ArrangeNotAllInDesktopSpace:
+            return !areMarkedInDesktopSpace();
+        case ArrangeNotAllInBackSpace:
+            return !areMarkedAllInBackSpace();
+        default:
+            return false;
+        }
+    });
+    menu.show();
+}
+
+std::vector<PopupMenuEntry> Tarvek::arrangeMenuEntries()
+{
+    // A move closes the menu with the icon menu it came from; the refusal
+    // leaves both open.
+    auto moved = [this] {
+        closeArrangeMenu();
+        closeIconPropsMenu();
+        markLayoutChanged();
+    };
+    std::vector<PopupMenuEntry> entries;
+    entries.push_back({ArrangeBringToFront, ArrangeBringToFront, [this, moved](int) {
+                           setMarkedInScreenSpace(true);
+                           moved();
+                       }});
+    entries.push_back({ArrangeMoveToMiddle, ArrangeMoveToMiddle, [this, moved](int) {
+                           moveMarkedToDesktopSpace();
+                           moved();
+                       }});
+    entries.push_back({ArrangeSendToBack, ArrangeSendToBack, [this, moved](int) {
+                           if (m_Items.m_MarkedIcons.empty()) return;
+                           // Only pictures and notes stand in the back space.
+                           if (!areMarkedAllPictures()) {
+                               showCentredMessage(L"textcenter", L"onlybmps", 2000.0f);
+                               return;
+                           }
+                           setMarkedInBackSpace(true);
+                           moved();
+                       }});
+    return entries;
+}
