@@ -57,6 +57,7 @@
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/PopupMenus.h"
+#include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/SpaceState.h"
 #include "desktop/interaction/TopBarState.h"
@@ -691,6 +692,24 @@ public:
     // records what it closed, so that its release neither clicks nor opens
     // the menu again (TarvekButtons.cpp).
     void closePopupMenus();
+
+    // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
+    // The options menu's rows and the markers' conditions; the language and
+    // theme menus' rows, read from the program folder at every showing.
+    std::vector<PopupMenuEntry> optionsMenuEntries();
+    std::vector<PopupMenuEntry> settingsListEntries(PopupMenuId id);
+    bool holdsOptionsCondition(int condition) const;
+    // A switch of [graphics] inverted, written into its key (an existing one
+    // only) and config.ini saved whole.
+    void toggleGraphicsSwitch(bool DesktopSettings::*member, const wchar_t* key);
+    // The update check, or the centred message that none is configured.
+    void checkForUpdatesFromMenu();
+    // A language or theme row: its name stored in [graphics] (`key`),
+    // config.ini saved, and the restart question; Yes quits and asks for the
+    // restart (the entry starts the program again).
+    void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key);
+    // The folder the language and theme menus list.
+    std::wstring settingsProgramFolder() const;
 
     // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
     // The bar's slide, layout and colours (interaction/TopBarMotion.h,
@@ -1342,6 +1361,8 @@ protected:
     Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
     // The icon menu's conditions, evaluated once per frame while it shows.
     IconMenuConditions m_IconMenuConditions;
+    // The language and theme menus' names and the folder they list.
+    SettingsMenuState m_SettingsMenus;
     // What the menus read of the application (TarvekMenus.cpp), then the
     // twelve menus, which borrow it.
     class MenuHost;

@@ -55,11 +55,8 @@ void Tarvek::showChangeColorMenu(bool iconMode)
     m_bColorMenuIconMode = iconMode;
     m_Menus[PopupMenuId::ChangeColor].show();
 }
-void Tarvek::showOptionsMenu() { m_Menus[PopupMenuId::Options].show(); }
 void Tarvek::showAddMenu() { m_Menus[PopupMenuId::Add].show(); }
 void Tarvek::showOpenWithMenu() { m_Menus[PopupMenuId::OpenWith].show(); }
-void Tarvek::showLanguageMenu() { m_Menus[PopupMenuId::Language].show(); }
-void Tarvek::showThemeMenu() { m_Menus[PopupMenuId::Theme].show(); }
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
 
@@ -155,6 +152,11 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         return moveCopyPasteMenuEntries();
     case Id::Arrange:
         return arrangeMenuEntries();
+    case Id::Options:
+        return optionsMenuEntries();
+    case Id::Language:
+    case Id::Theme:
+        return settingsListEntries(id);
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include "desktop/interaction/ArrangeMenu.h"
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/SortingMenuRows.h"
+#include "desktop/interaction/SettingsMenus.h"
 
 #include <array>
 
@@ -120,11 +121,13 @@ std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
     menu(Id::SortingGroup) = sortingGroupMenu();
     menu(Id::ScreenProps).languageGroup = L"screenprops";
     menu(Id::ChangeColor).languageGroup = L"changecolor";
-    menu(Id::Options).languageGroup = L"options";
+    menu(Id::Options) = optionsMenuDescription();
     menu(Id::Add).languageGroup = L"add";
     menu(Id::Add).shadowAlpha = 180;
     menu(Id::OpenWith).languageGroup = L"openwith";
     // The language and theme menus list names, not language texts.
+    menu(Id::Language) = settingsListMenuDescription();
+    menu(Id::Theme) = settingsListMenuDescription();
     return made;
 }
 

@@ -1,0 +1,158 @@
+// Tarvek's options, language and theme menus: their showing, the options rows' switches and markers, and the restart question after a language or theme was chosen.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/UpdateCheck.h"
+#include "fund/io/file/SpecialFolder.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/io/file/logger/MessageBoxFunction.h"
+#include "fund/scalartypes/string/StringConversion.h"
+
+#include <windows.h>
+
+namespace {
+
+const float kNoUpdateCheckMs = 2000.0f;
+
+} // namespace
+
+// ---- Showing ----------------------------------------------------------------
+
+void Tarvek::showOptionsMenu()
+{
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::Options];
+    menu.setRowCondition([this](int condition) { return holdsOptionsCondition(condition); });
+    menu.show();
+}
+
+std::wstring Tarvek::settingsProgramFolder() const
+{
+    return m_SettingsMenus.m_ProgramFolder.empty() ? tz2::getProgramFolder() : m_SettingsMenus.m_ProgramFolder;
+}
+
+void Tarvek::showLanguageMenu()
+{
+    m_SettingsMenus.m_LanguageNames = listLanguages(settingsProgramFolder());
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::Language];
+    menu.setListTexts(settingsListTexts(m_SettingsMenus.m_LanguageNames));
+    menu.show();
+}
+
+void Tarvek::showThemeMenu()
+{
+    m_SettingsMenus.m_ThemeNames = listThemes(settingsProgramFolder());
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::Theme];
+    menu.setListTexts(settingsListTexts(m_SettingsMenus.m_ThemeNames));
+    menu.show();
+}
+
+// ---- The options rows -------------------------------------------------------
+
+bool Tarvek::holdsOptionsCondition(int condition) const
+{
+    switch (condition) {
+    case OptionsStartupShortcut:
+        // Asked of the file system at every hit test: a shortcut deleted
+        // outside loses its marker while the menu is open.
+        return hasStartupShortcut();
+    case OptionsShowExt:
+        return m_Settings.m_bShowExt;
+    case OptionsShowPicPreview:
+        return m_Settings.m_bShowPicPreview;
+    case OptionsShowSelRect:
+        return m_Settings.m_bShowSelRect;
+    case OptionsShowHelp:
+        return m_Settings.m_bShowHelp;
+    default:
+        return false;
+    }
+}
+
+void Tarvek::toggleGraphicsSwitch(bool DesktopSettings::*member, const wchar_t* key)
+{
+    m_Settings.*member = !(m_Settings.*member);
+    // A key the file lacks is not added: the switch holds for this run only.
+    if (!storeDesktopSetting(m_Config, m_Settings, key))
+        tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the switch holds for this run.");
+    saveConfig();
+}
+
+void Tarvek::checkForUpdatesFromMenu()
+{
+    // Without a server (the installed default) or a usable [update] group
+    // the check would do nothing at all: the user is told so.
+    UpdateSettings settings;
+    if (!settings.read(m_Config) || settings.m_Server.empty()) {
+        showCentredMessage(L"info", L"noupdatecheck", kNoUpdateCheckMs);
+        return;
+    }
+    startUpdateCheck();
+}
+
+std::vector<PopupMenuEntry> Tarvek::optionsMenuEntries()
+{
+    using Id = PopupMenuId;
+    std::vector<PopupMenuEntry> entries;
+    const std::vector<Id> closing = {Id::Options, Id::ScreenProps};
+    auto add = [&](int row, std::function<void()> command, std::vector<Id> closes = {}) {
+        entries.push_back({row, row, [command](int) { command(); }, std::move(closes)});
+    };
+    add(OptionsRowColor, [this] { showChangeColorMenu(false); });
+    add(
+        OptionsRowFont, [this] { chooseFont(); }, closing);
+    add(OptionsRowLanguage, [this] { showLanguageMenu(); });
+    add(OptionsRowTheme, [this] { showThemeMenu(); });
+    add(OptionsRowStartup, [this] { setStartupShortcut(!hasStartupShortcut()); });
+    add(OptionsRowFileExt, [this] {
+        toggleGraphicsSwitch(&DesktopSettings::m_bShowExt, L"showext");
+        refreshAllLabels();
+    });
+    add(OptionsRowPicPreview, [this] {
+        toggleGraphicsSwitch(&DesktopSettings::m_bShowPicPreview, L"showpicpreview");
+        if (m_Settings.m_bShowPicPreview)
+            loadAllPreviews();
+        else
+            unloadAllPreviews();
+    });
+    add(OptionsRowSelRect, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowSelRect, L"showselrect"); });
+    add(OptionsRowHelp, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowHelp, L"showhelp"); });
+    add(
+        OptionsRowCheckUpdates, [this] { checkForUpdatesFromMenu(); }, closing);
+    return entries;
+}
+
+// ---- The language and theme rows --------------------------------------------
+
+std::vector<PopupMenuEntry> Tarvek::settingsListEntries(PopupMenuId id)
+{
+    const bool language = id == PopupMenuId::Language;
+    PopupMenuEntry entry{0, 0x7fffffff, [this, language](int row) {
+                             if (language)
+                                 chooseSettingsListRow(m_SettingsMenus.m_LanguageNames, row, L"language");
+                             else
+                                 chooseSettingsListRow(m_SettingsMenus.m_ThemeNames, row, L"themedirectory");
+                         }};
+    return {entry};
+}
+
+void Tarvek::chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key)
+{
+    if (row < 0 || size_t(row) >= names.size()) return;
+    const std::wstring name = names[size_t(row)];
+    // The choice takes effect at the next start; this run keeps its texts
+    // and pictures.
+    m_Config.selectGroup(L"graphics");
+    if (!m_Config.setString(key, name))
+        tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the choice is not kept.");
+    saveConfig();
+    m_Lang.selectGroup(L"info");
+    const std::wstring caption = m_Lang.getText(L"restart");
+    const std::wstring text = m_Lang.getText(L"restarttext");
+    if (tz2::messageBoxFunction(caption, text, MB_YESNO) != IDYES) return;
+    // Quit saves what waits (the layout among it); the entry starts the
+    // program again once this one has ended and let go of its mutex.
+    m_Menus[PopupMenuId::OpenWith].close();
+    m_Menus[PopupMenuId::IconProps].close();
+    m_Menus[PopupMenuId::ScreenProps].close();
+    quit();
+    restart();
+}

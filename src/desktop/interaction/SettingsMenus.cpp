@@ -1,0 +1,89 @@
+// The options menu's table and the language and theme menus' listers.
+#include "desktop/interaction/SettingsMenus.h"
+
+#include "fund/io/file/File.h"
+#include "fund/io/file/TextDecoding.h"
+
+#include <deque>
+
+PopupMenuDescription optionsMenuDescription()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"options";
+    auto row = [&d](int id, const wchar_t* key, int marker = PopupMenuRow::None) {
+        PopupMenuRow made{id, key};
+        made.markerCondition = marker;
+        d.rows.push_back(made);
+    };
+    row(OptionsRowColor, L"color");
+    row(OptionsRowFont, L"font");
+    row(OptionsRowLanguage, L"language");
+    row(OptionsRowTheme, L"theme");
+    row(OptionsRowStartup, L"startatstartup", OptionsStartupShortcut);
+    row(OptionsRowFileExt, L"showfileext", OptionsShowExt);
+    row(OptionsRowPicPreview, L"showpicprev", OptionsShowPicPreview);
+    row(OptionsRowSelRect, L"showselrect", OptionsShowSelRect);
+    row(OptionsRowHelp, L"showhelp", OptionsShowHelp);
+    row(OptionsRowCheckUpdates, L"checkupdates");
+    d.referenceRowId = OptionsRowColor;
+    d.anchorOffset = 27;
+    d.reshow = PopupMenuReshow::Ignore;
+    // While a sub-menu is open the row that opened it stays lit.
+    d.locks = {{PopupMenuId::Language, OptionsRowLanguage},
+               {PopupMenuId::ChangeColor, OptionsRowColor},
+               {PopupMenuId::Theme, OptionsRowTheme}};
+    d.markersHideWhileHovered = true;
+    return d;
+}
+
+PopupMenuDescription settingsListMenuDescription()
+{
+    PopupMenuDescription d;
+    d.list.firstId = 0;
+    d.anchorOffset = 27;
+    d.hitTest = PopupMenuFrames::AnimatedOnly;
+    return d;
+}
+
+namespace {
+
+// The names of the entries of one folder: the files with the extension
+// "txt" without it, or the folders. A file named only ".txt" gives no name.
+std::vector<std::wstring> listNames(const std::wstring& folder, bool folders)
+{
+    std::deque<std::wstring> queue;
+    std::vector<std::wstring> files, subfolders, names;
+    if (!tz2::listDirectory(queue, files, subfolders, folder, false)) return names;
+    for (const std::wstring& path : folders ? subfolders : files) {
+        std::wstring leaf = path.substr(path.find_last_of(L"\\/") + 1);
+        if (!folders) {
+            const size_t dot = leaf.rfind(L'.');
+            if (dot == std::wstring::npos) continue;
+            std::wstring extension = leaf.substr(dot + 1);
+            tz2::toLowerInPlace(extension);
+            if (extension != L"txt") continue;
+            leaf.erase(dot);
+        }
+        if (!leaf.empty()) names.push_back(leaf);
+    }
+    return names;
+}
+
+} // namespace
+
+std::vector<std::wstring> listLanguages(const std::wstring& programFolder)
+{
+    return listNames(programFolder + L"/data/lang/", false);
+}
+
+std::vector<std::wstring> listThemes(const std::wstring& programFolder)
+{
+    return listNames(programFolder + L"/data/textures/themes", true);
+}
+
+std::vector<std::wstring> settingsListTexts(const std::vector<std::wstring>& names)
+{
+    std::vector<std::wstring> texts;
+    for (const std::wstring& name : names) texts.push_back(L"  " + name);
+    return texts;
+}
