@@ -44,7 +44,8 @@ public:
                          "sortinggroup\tname\tName\n"
                          "movecopypaste\tmove\tMove here\n"
                          "arrange\tsendtoback\tBack\n"
-                         "changecolor\ticon\tIcon\n");
+                         "changecolor\ticon\tIcon\n"
+                         "options\tcolor\tColours\n");
     }
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }

@@ -58,18 +58,18 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     tarvek.menus().buildAll();
     std::vector<tz2::Object*> links;
     tarvek.scene().m_pBar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
-    // Panel, shadow and bar of each, the rows of the menus that have them
-    // and the bars that light a hit cell's partners.
+    // Panel, shadow and bar of each, the rows of the menus that have them,
+    // the bars that light a hit cell's partners and the rows' check markers.
     size_t expected = 0;
     for (int i = 0; i < kPopupMenuCount; ++i) {
         const PopupMenuDescription& menu = popupMenuDescription(PopupMenuId(i));
         expected += 3 + menu.rows.size() + size_t(menu.longestPartnerChain());
+        for (const PopupMenuRow& row : menu.rows) expected += row.markerCondition != PopupMenuRow::None ? 1 : 0;
     }
     EXPECT_EQ(links.size(), expected);
 
     tarvek.showAddMenu();
     tarvek.showChangeColorMenu(true);
-    tarvek.showLanguageMenu();
     tarvek.updateAddMenu();
     tarvek.trackAddMenu();
     EXPECT_FALSE(tarvek.isAddMenuOpen());
