@@ -21,7 +21,8 @@ class MenuDesk : public HeadlessTarvek {
 public:
     bool setUpMenus(const std::string& texts)
     {
-        if (!setUp() || !loadTexts(std::string(kIconTexts) + texts)) return false;
+        // The options menu, built too, reads its group.
+        if (!setUp() || !loadTexts(std::string(kIconTexts) + "options\tcolor\tColours\n" + texts)) return false;
         setScreenSize(1000, 500);
         clock().setSource([this] { return time; });
         m_Message = tz2::makePtr<tz2::Text>();
