@@ -830,10 +830,14 @@ public:
     std::vector<PopupMenuEntry> sizeMenuEntries();
     // The sorting menu's rows switch the current sort keys
     // (`SortingMenuRow`) and stay open; after each the first marked icon's
-    // group takes the keys.
+    // group takes the keys. Its show (declared with the menus) is here too:
+    // it gives the rows' check markers their conditions.
     std::vector<PopupMenuEntry> sortingGroupMenuEntries();
     // A key inverted, or the direction set, by the sorting menu's row.
     void setSortOption(int row);
+    // The row's key is on (for "descended": ascending is off); a row's
+    // check marker shows while it holds.
+    bool isSortOptionOn(int row) const;
     // The current keys go to the first marked icon's group, which is
     // arranged again (a layout change); false without marked icons or when
     // the first is in no group.

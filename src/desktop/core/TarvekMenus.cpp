@@ -47,7 +47,6 @@ ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 // Each menu fills its own rows before the frame's show when its rows come;
 // until then the frame finds none and the menu stays closed.
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
-void Tarvek::showSortingGroupMenu() { m_Menus[PopupMenuId::SortingGroup].show(); }
 void Tarvek::showScreenPropsMenu() { m_Menus[PopupMenuId::ScreenProps].show(); }
 // The mode (settings or the marked icons) is what its colour commands edit.
 void Tarvek::showChangeColorMenu(bool iconMode)

@@ -24,6 +24,36 @@ std::vector<PopupMenuEntry> Tarvek::sizeMenuEntries()
     return entries;
 }
 
+void Tarvek::showSortingGroupMenu()
+{
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::SortingGroup];
+    menu.setRowCondition([this](int row) { return isSortOptionOn(row); });
+    menu.show();
+}
+
+bool Tarvek::isSortOptionOn(int row) const
+{
+    const SortOptions& keys = m_SortOptions;
+    switch (row) {
+    case SortByName:
+        return keys.name;
+    case SortByType:
+        return keys.type;
+    case SortByDate:
+        return keys.date;
+    case SortBySize:
+        return keys.size;
+    case SortByDepth:
+        return keys.depth;
+    case SortDescending:
+        return !keys.ascending;
+    case SortAscending:
+        return keys.ascending;
+    default:
+        return false;
+    }
+}
+
 std::vector<PopupMenuEntry> Tarvek::sortingGroupMenuEntries()
 {
     // Every row switches the current keys and leaves the menu open.

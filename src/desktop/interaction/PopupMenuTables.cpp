@@ -83,9 +83,21 @@ PopupMenuDescription sortingGroupMenu()
 {
     PopupMenuDescription d;
     d.languageGroup = L"sortinggroup";
-    d.rows = {{SortByName, L"name"},         {SortByDate, L"date"},   {SortByType, L"type"},
-              {SortBySize, L"size"},         {SortByDepth, L"depth"}, {SortAscending, L"ascended"},
-              {SortDescending, L"descended"}};
+    // Each row's check marker shows while its key is on; the direction's
+    // lies over "ascended" or "descended", whichever holds. The marker
+    // conditions are the rows' ids (`Tarvek::isSortOptionOn`).
+    auto row = [&d](int id, const wchar_t* key) {
+        PopupMenuRow made{id, key};
+        made.markerCondition = id;
+        d.rows.push_back(made);
+    };
+    row(SortByName, L"name");
+    row(SortByDate, L"date");
+    row(SortByType, L"type");
+    row(SortBySize, L"size");
+    row(SortByDepth, L"depth");
+    row(SortAscending, L"ascended");
+    row(SortDescending, L"descended");
     d.hitOrder = {SortByName, SortByType, SortByDate, SortBySize, SortByDepth, SortAscending, SortDescending};
     d.referenceRowId = SortByName;
     d.anchorOffset = 27;

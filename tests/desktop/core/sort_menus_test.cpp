@@ -8,6 +8,7 @@
 #include "desktop/items/Icon.h"
 #include "fund/image/Image.h"
 #include "renderer/Renderer.h"
+#include "scene/graphic/Sprite.h"
 #include "scene/texture/Texture.h"
 #include "support/HeadlessTarvek.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,62 @@ TEST_F(SortMenusTest, SortingRowsSwitchTheKeysAndArrangeTheMarkedGroup)
     EXPECT_FALSE(t.layout().m_bLayoutChanged);
     EXPECT_TRUE(t.isSortingGroupMenuOpen());
     EXPECT_TRUE(t.isIconPropsMenuOpen()) << "every click left both open";
+}
+
+// A marker lies over each row whose key is on and one over the direction
+// that holds; they follow every click, also on the row under the pointer.
+TEST_F(SortMenusTest, CheckMarkersFollowTheKeys)
+{
+    const int rows[] = {SortByName, SortByDate, SortByType, SortBySize, SortByDepth, SortAscending, SortDescending};
+    const PopupMenuFrame& menu = t.menus()[Id::SortingGroup];
+    auto marked = [&] {
+        std::set<int> shown;
+        for (int row : rows) {
+            const tz2::Sprite* marker = menu.findRowMarker(row);
+            if (!marker || !marker->isVisible()) continue;
+            shown.insert(row);
+            tz2::RectFloat text;
+            EXPECT_TRUE(menu.getRowRect(row, text));
+            EXPECT_EQ(marker->getUVPosSize(), text) << "over its row, row " << row;
+        }
+        return shown;
+    };
+    t.sortOptions() = SortOptions();
+    t.showSortingGroupMenu();
+    t.frame();
+    EXPECT_EQ(marked(), std::set<int>()) << "nothing at progress 0";
+    t.settle();
+    EXPECT_EQ(marked(), std::set<int>{SortDescending});
+
+    struct Step {
+        int row;
+        std::set<int> markers;
+    } steps[] = {
+        {SortByName, {SortByName, SortDescending}},
+        {SortByDate, {SortByName, SortByDate, SortDescending}},
+        {SortAscending, {SortByName, SortByDate, SortAscending}},
+        {SortByName, {SortByDate, SortAscending}},
+        {SortDescending, {SortByDate, SortDescending}},
+        {SortByDepth, {SortByDate, SortByDepth, SortDescending}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        t.releaseOn(Id::SortingGroup, step.row);
+        EXPECT_EQ(marked(), step.markers);
+    }
+
+    // The pointer on the date row: it is lit and keeps its marker.
+    tz2::RectFloat date;
+    ASSERT_TRUE(menu.getRowRect(SortByDate, date));
+    t.setPosition(int((date.left + date.right) / 2.0f * 999.0f), int((date.top + date.bottom) / 2.0f * 499.0f));
+    t.hoverSortingGroupMenu();
+    EXPECT_EQ(menu.getHoveredId(), SortByDate);
+    EXPECT_EQ(marked(), (std::set<int>{SortByDate, SortByDepth, SortDescending}));
+
+    t.closeSortingGroupMenu();
+    t.time += 1.0;
+    t.frame();
+    EXPECT_EQ(marked(), std::set<int>()) << "closed";
 }
 
 // Without marked icons, or with a first marked icon in no group, a sorting
