@@ -41,6 +41,7 @@
 #include "desktop/core/EditorHost.h"
 #include "desktop/core/IconIdCounter.h"
 #include "desktop/core/LabelFont.h"
+#include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
 #include "desktop/core/SceneElements.h"
 #include "desktop/core/ShellLink.h"
@@ -710,6 +711,30 @@ public:
     void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key);
     // The folder the language and theme menus list.
     std::wstring settingsProgramFolder() const;
+
+    // ---- The open-with menu (TarvekOpenWith.cpp) -------------------------
+    // `showOpenWithMenu` lists the programs stored for the one marked icon's
+    // extension, then the other-program row, and refreshes an open menu in
+    // place; with no or several marked icons, or configprograms.ini
+    // unreadable, nothing opens. Its rows' entries: `openWithMenuEntries`.
+    std::vector<PopupMenuEntry> openWithMenuEntries();
+    // The extension programs are stored under: the first marked icon's, for
+    // a shortcut its target's (as the icon holds it), lower-cased. False
+    // without a marked file-system item or for a shortcut whose target
+    // could not be read.
+    bool openWithExtension(std::wstring& extension) const;
+    // The marked files with the program of that row.
+    void openMarkedWithProgram(int row);
+    // Another program through the chooser: a shortcut gives its target (an
+    // unreadable one: nothing stored or opened); the program is stored for
+    // the extension where it can be a key with a free index, and the marked
+    // files are opened with it. True when they were opened.
+    bool chooseOtherProgram();
+    // The row's program leaves the list of the extension (the lowest index
+    // holding that path); the menu is refilled by its caller.
+    void removeProgram(int row);
+    // The standard open dialog (GetOpenFileNameW) or a stand-in.
+    void setProgramChooser(ProgramChooser chooser) { m_OpenWith.m_ChooseProgram = chooser; }
 
     // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
     // The bar's slide, layout and colours (interaction/TopBarMotion.h,
@@ -1398,6 +1423,7 @@ protected:
     // through this seam; null until a test sets one or the shell's is made.
     FileOperations* m_pFileOperations = nullptr;
     FileCommandState m_FileCommands;
+    OpenWithState m_OpenWith;
     bool m_bAnimating = false;          // something moves this frame; becomes keep-running
     bool m_bMenuOrModeActive = false;   // set by the update each frame
     bool m_bSystemCursorVisible = true; // as `setSystemCursorVisible` last made it

@@ -55,7 +55,6 @@ void Tarvek::showChangeColorMenu(bool iconMode)
     m_Menus[PopupMenuId::ChangeColor].show();
 }
 void Tarvek::showAddMenu() { m_Menus[PopupMenuId::Add].show(); }
-void Tarvek::showOpenWithMenu() { m_Menus[PopupMenuId::OpenWith].show(); }
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
 
@@ -131,6 +130,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
                 if (m_pMenuIcon) m_pMenuIcon->clearFadeInWidth();
             },
             false, true);
+        // The open-with menu opens beside this one, which stays open.
+        entries.push_back({50, 50, [this](int) { showOpenWithMenu(); }, {}});
         // Emptying the bin loses its files for good: it asks first.
         entries.push_back({181,
                            181,
@@ -156,6 +157,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
     case Id::Language:
     case Id::Theme:
         return settingsListEntries(id);
+    case Id::OpenWith:
+        return openWithMenuEntries();
     default:
         break;
     }

@@ -121,6 +121,20 @@ PopupMenuDescription moveCopyPasteMenu()
     return d;
 }
 
+// The open-with menu: the programs stored for the marked file's extension
+// (ids 10 + i), then the row choosing another program (id 1).
+PopupMenuDescription openWithMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"openwith";
+    d.rows.push_back({1, L"otherprogram"});
+    d.list.firstId = 10;
+    d.list.beforeRow = 0;
+    d.referenceRowId = 1;
+    d.hitTest = PopupMenuFrames::AnimatedOnly;
+    return d;
+}
+
 std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
 {
     std::array<PopupMenuDescription, kPopupMenuCount> made;
@@ -136,7 +150,7 @@ std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
     menu(Id::Options) = optionsMenuDescription();
     menu(Id::Add).languageGroup = L"add";
     menu(Id::Add).shadowAlpha = 180;
-    menu(Id::OpenWith).languageGroup = L"openwith";
+    menu(Id::OpenWith) = openWithMenu();
     // The language and theme menus list names, not language texts.
     menu(Id::Language) = settingsListMenuDescription();
     menu(Id::Theme) = settingsListMenuDescription();

@@ -1,0 +1,130 @@
+// Tarvek's open-with menu: the programs stored per extension as its rows, opening the marked file with one, choosing another, removing one.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/items/Icon.h"
+#include "desktop/items/ShellShortcut.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/TextDecoding.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/scalartypes/string/StringConversion.h"
+
+#include <vector>
+
+namespace {
+
+// The chooser's file buffer, in characters.
+const DWORD kChosenPathLength = 520;
+
+void logLine(const std::string& text) { tz2::getLogger().writeLine(text); }
+
+} // namespace
+
+std::vector<PopupMenuEntry> Tarvek::openWithMenuEntries()
+{
+    using Id = PopupMenuId;
+    std::vector<PopupMenuEntry> entries;
+    // A chosen program opens the file and closes both menus; a cancelled
+    // choice leaves them open.
+    entries.push_back({1, 1, [this](int) {
+                           if (!chooseOtherProgram()) return;
+                           closeOpenWithMenu();
+                           closeIconPropsMenu();
+                       }});
+    entries.push_back({10, 99, [this](int row) { openMarkedWithProgram(row - 10); }, {Id::OpenWith, Id::IconProps}});
+    // A remove mark: the menu is refilled in place, one row shorter.
+    entries.push_back({100, 100 + ProgramStore::kSlots - 1, [this](int row) {
+                           removeProgram(row - 100);
+                           showOpenWithMenu();
+                       }});
+    return entries;
+}
+
+bool Tarvek::openWithExtension(std::wstring& extension) const
+{
+    if (m_Items.m_MarkedIcons.empty()) return false;
+    const Icon* icon = m_Items.m_MarkedIcons.front();
+    if (!icon || !icon->isFileSystemItem()) return false;
+    if (!icon->isLink()) {
+        extension = icon->getFile().getExtension();
+        return true;
+    }
+    // A shortcut stands for its target; one that could not be read has no
+    // extension to keep programs for.
+    if (icon->getLinkTarget().getFullPath().empty()) return false;
+    extension = icon->getLinkTarget().getExtension();
+    return true;
+}
+
+void Tarvek::showOpenWithMenu()
+{
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::OpenWith];
+    setKeepRunning(true);
+    m_bAnimating = true;
+    if (!m_OpenWith.m_Programs.load()) return;
+    m_OpenWith.m_ProgramList.clear();
+    if (m_Items.m_MarkedIcons.size() != 1) return;
+    std::wstring extension;
+    if (openWithExtension(extension)) m_OpenWith.m_ProgramList = m_OpenWith.m_Programs.programsFor(extension);
+    std::vector<std::wstring> texts;
+    for (const std::wstring& program : m_OpenWith.m_ProgramList)
+        texts.push_back(L"  " + tz2::Filename(program.c_str()).getName());
+    menu.setListTexts(texts);
+    menu.show();
+}
+
+void Tarvek::openMarkedWithProgram(int row)
+{
+    if (row < 0 || size_t(row) >= m_OpenWith.m_ProgramList.size()) return;
+    openMarkedWith(m_OpenWith.m_ProgramList[size_t(row)], false);
+}
+
+bool Tarvek::chooseOtherProgram()
+{
+    setSystemCursorVisible(true);
+    std::vector<wchar_t> buffer(kChosenPathLength, L'\0');
+    m_Lang.selectGroup(L"openwith");
+    const std::wstring title = m_Lang.getText(L"chooseprogram");
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = nullptr;
+    dialog.lpstrFilter = L"Program\0*.exe\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = buffer.data();
+    dialog.nMaxFile = kChosenPathLength;
+    dialog.lpstrTitle = title.c_str();
+    // The dialog leaves the process's current folder alone: the program's
+    // own files are found from it.
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR;
+    if (!m_OpenWith.m_ChooseProgram || !m_OpenWith.m_ChooseProgram(&dialog)) return false;
+    buffer.back() = L'\0';
+    std::wstring program = buffer.data();
+    if (program.empty()) return false;
+    tz2::toForwardSlashes(program);
+    if (tz2::Filename(program.c_str()).getExtension() == L"lnk") {
+        const std::wstring link = program;
+        program = getLinkTarget(link, nullptr, m_ShellLinkFactory);
+        tz2::toForwardSlashes(program);
+        if (program.empty()) {
+            logLine("The chosen shortcut " + tz2::toNarrow(link) +
+                    " leads nowhere that could be read: no program is stored or opened.");
+            return false;
+        }
+    }
+    if (!m_OpenWith.m_Programs.load()) return false;
+    std::wstring extension;
+    if (openWithExtension(extension))
+        m_OpenWith.m_Programs.add(extension, program);
+    else
+        logLine("The marked item has no extension to keep " + tz2::toNarrow(program) + " for: it is only opened.");
+    openMarkedWith(program, false);
+    return true;
+}
+
+void Tarvek::removeProgram(int row)
+{
+    if (row < 0 || size_t(row) >= m_OpenWith.m_ProgramList.size()) return;
+    if (!m_OpenWith.m_Programs.load()) return;
+    std::wstring extension;
+    if (!openWithExtension(extension)) return;
+    m_OpenWith.m_Programs.remove(extension, m_OpenWith.m_ProgramList[size_t(row)]);
+}
