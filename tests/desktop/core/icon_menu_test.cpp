@@ -126,8 +126,9 @@ protected:
 
 TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
 {
-    // Rows whose command is not built yet (1, 12, 50) are not shown; the
-    // size and sort rows (21, 42) need a back-space picture or a marked group.
+    // Rows whose command is not built yet (1, 12) are not shown; the size
+    // and sort rows (21, 42) need a back-space picture or a marked group,
+    // open-with (50) one marked item that is no program.
     const std::set<int> always = {11, 30, 31};
     const std::set<int> normal = {9, 5, 7, 8, 6, 11, 30, 31, 32};
     auto with = [](std::set<int> ids, std::initializer_list<int> more) {
@@ -140,15 +141,15 @@ TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
         IconKind kind;
         std::set<int> rows;
     } cases[] = {
-        {"one file", {L"a.txt"}, IconKind::File, normal},
+        {"one file", {L"a.txt"}, IconKind::File, with(normal, {50})},
         {"one program: no open-with", {L"p.exe"}, IconKind::File, normal},
-        {"zip", {L"a.zip"}, IconKind::File, with(normal, {888})},
-        {"ZIP", {L"a.ZIP"}, IconKind::File, with(normal, {888})},
-        {"Zip, as the unpacking takes it", {L"a.Zip"}, IconKind::File, with(normal, {888})},
-        {"zip in a folder's name", {L"a.zip.d"}, IconKind::File, normal},
+        {"zip", {L"a.zip"}, IconKind::File, with(normal, {50, 888})},
+        {"ZIP", {L"a.ZIP"}, IconKind::File, with(normal, {50, 888})},
+        {"Zip, as the unpacking takes it", {L"a.Zip"}, IconKind::File, with(normal, {50, 888})},
+        {"zip in a folder's name", {L"a.zip.d"}, IconKind::File, with(normal, {50})},
         {"two zips: same size, no unzip", {L"a.zip", L"b.zip"}, IconKind::File, with(normal, {14})},
-        {"jumper", {L"j"}, IconKind::Jumper, with(normal, {15})},
-        {"trash", {L"bin"}, IconKind::Trash, with(normal, {181})},
+        {"jumper", {L"j"}, IconKind::Jumper, with(normal, {15, 50})},
+        {"trash", {L"bin"}, IconKind::Trash, with(normal, {50, 181})},
         {"nothing marked", {}, IconKind::File, always},
     };
     const float rowHeight = [&] {

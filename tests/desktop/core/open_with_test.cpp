@@ -1,0 +1,498 @@
+// The open-with menu on a headless desktop with a recording renderer, time
+// driven by hand and a stand-in for the program chooser: opened from the icon
+// menu's row, its rows are the programs configprograms.ini keeps for the
+// marked file's extension; a click opens the file with one (recorded, not
+// started), chooses and stores another, or removes one, and the file is
+// written whole or not at all.
+#include "desktop/core/FileDesk.h"
+#include "desktop/core/ProgramStore.h"
+#include "desktop/core/ShellLink.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/scalartypes/string/StringConversion.h"
+#include "scene/graphic/Text.h"
+#include "support/HeadlessTarvek.h"
+#include "support/RecordingFileOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+using tz2test::RecordingFileOperations;
+
+const char* const kMenuTexts = "iconprops\topen\tOpen\n"
+                               "iconprops\twith\twith\n"
+                               "iconprops\trename\tRename\n"
+                               "iconprops\tcut\tCut\n"
+                               "iconprops\tcopy\tCopy\n"
+                               "iconprops\tdelete\tDelete\n"
+                               "iconprops\tkeyshortcut\tKey\n"
+                               "iconprops\tdelkeyshortcut\tx\n"
+                               "iconprops\tunzip\tUnzip\n"
+                               "iconprops\tsetjumploc\tSet location\n"
+                               "iconprops\tcolor\tColour\n"
+                               "iconprops\tsize\tSize\n"
+                               "iconprops\tfadein\tFade in\n"
+                               "iconprops\tfadeindelete\tx\n"
+                               "iconprops\ttosamesize\tSame size\n"
+                               "iconprops\tselectallsamesize\tSelect same size\n"
+                               "iconprops\tinscreen\tin view\n"
+                               "iconprops\tarrange\tArrange\n"
+                               "iconprops\tsort\tSort\n"
+                               "iconprops\trefresh\tRefresh\n"
+                               "iconprops\temptytrash\tEmpty\n"
+                               "iconprops\tproperties\tProperties\n"
+                               "openwith\totherprogram\tOther program ...\n"
+                               "openwith\tchooseprogram\tChoose a program\n";
+
+// The chooser stand-in: what the dialog was asked, and the path it answers
+// (empty: cancelled).
+struct ChooserRecord {
+    int calls = 0;
+    HWND owner = reinterpret_cast<HWND>(1);
+    std::wstring filter; // the pairs with "|" for each zero
+    DWORD filterIndex = 0;
+    DWORD bufferLength = 0;
+    bool bufferEmpty = false;
+    const wchar_t* initialFolder = L"unset";
+    DWORD flags = 0;
+    std::wstring title;
+};
+ChooserRecord g_Chooser;
+std::wstring g_ChooserAnswer;
+
+BOOL WINAPI chooseProgramStandIn(LPOPENFILENAMEW dialog)
+{
+    ChooserRecord& r = g_Chooser;
+    ++r.calls;
+    r.owner = dialog->hwndOwner;
+    r.filter.clear();
+    for (const wchar_t* at = dialog->lpstrFilter; at && *at; at += wcslen(at) + 1) r.filter += std::wstring(at) + L"|";
+    r.filterIndex = dialog->nFilterIndex;
+    r.bufferLength = dialog->nMaxFile;
+    r.bufferEmpty = dialog->lpstrFile && dialog->lpstrFile[0] == L'\0';
+    r.initialFolder = dialog->lpstrInitialDir;
+    r.flags = dialog->Flags;
+    r.title = dialog->lpstrTitle ? dialog->lpstrTitle : L"";
+    if (g_ChooserAnswer.empty() || g_ChooserAnswer.size() >= dialog->nMaxFile) return FALSE;
+    wcscpy(dialog->lpstrFile, g_ChooserAnswer.c_str());
+    return TRUE;
+}
+
+class OpenWithDesk : public tz2test::FileDesk {
+public:
+    bool setUpMenus()
+    {
+        if (!setUp() || !loadTexts(std::string(kIconTexts) + tz2test::kFileCommandTexts + kMenuTexts)) return false;
+        attachMessage();
+        setScreenSize(1000, 500);
+        clock().setSource([this] { return time; });
+        buildIconPropsMenu();
+        buildOpenWithMenu();
+        setProgramChooser(&chooseProgramStandIn);
+        return menus()[PopupMenuId::OpenWith].isBuilt();
+    }
+    void mark(const std::vector<Icon*>& icons)
+    {
+        unmarkAll();
+        for (Icon* each : icons) {
+            each->setMarked(true);
+            m_Items.m_MarkedIcons.push_back(each);
+        }
+        m_pMenuIcon = icons.empty() ? nullptr : icons.front();
+    }
+    // Both menus' per-frame steps at that time.
+    void frameAt(double seconds)
+    {
+        time = seconds;
+        updateIconPropsMenu();
+        updateOpenWithMenu();
+    }
+    // The pointer on the row's middle, hovered, then the left release.
+    bool click(PopupMenuId menu, int row)
+    {
+        tz2::RectFloat rect;
+        if (!menus()[menu].getRowRect(row, rect)) return false;
+        setPosition(int((rect.left + rect.right) / 2.0f * 1000.0f), int((rect.top + rect.bottom) / 2.0f * 500.0f));
+        menus()[menu].hover();
+        if (menus()[menu].getHoveredId() != row) return false;
+        bool handled = false;
+        return releaseOnPopupMenu(handled);
+    }
+    // The icon menu at time 0, then its open-with row, both driven open.
+    bool openThroughIconMenu()
+    {
+        input().m_bIconPropsJustClosed = false;
+        time = 0.0;
+        showIconPropsMenu();
+        frameAt(0.0);
+        frameAt(0.3);
+        if (!click(PopupMenuId::IconProps, 50)) return false;
+        frameAt(0.3);
+        frameAt(0.6);
+        return isOpenWithMenuOpen() && isIconPropsMenuOpen();
+    }
+    // Both closed, the fades run out.
+    void closeAll()
+    {
+        closeOpenWithMenu();
+        closeIconPropsMenu();
+        frameAt(time + 1.0);
+        time = 0.0;
+    }
+    // The program rows' texts as shown.
+    std::vector<std::wstring> programRows() const
+    {
+        std::vector<std::wstring> rows;
+        const PopupMenuState& state = m_Menus[PopupMenuId::OpenWith].getState();
+        for (int i = 0; i < state.m_iListCount; ++i) {
+            tz2::RectFloat rect;
+            EXPECT_TRUE(m_Menus[PopupMenuId::OpenWith].getRowRect(10 + i, rect)) << "row " << i << " shown";
+            rows.push_back(state.m_ListTexts[size_t(i)]->getText());
+        }
+        return rows;
+    }
+
+    double time = 0.0;
+};
+
+std::string join(const std::vector<std::wstring>& texts)
+{
+    std::string made;
+    for (const std::wstring& text : texts) made += tz2::toNarrow(text) + ";";
+    return made;
+}
+
+class OpenWithTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_User = tz2test::programFolders().user + L"configprograms.ini";
+        m_Installed = tz2test::programFolders().installed + L"configprograms.ini";
+        m_Desktop = tz2test::desktopFolder();
+        tz2test::emptyFolder(m_Desktop);
+        ASSERT_TRUE(t.setUpMenus());
+        t.setFileOperations(&m_Recording);
+        g_Chooser = ChooserRecord();
+        g_ChooserAnswer.clear();
+    }
+    void TearDown() override
+    {
+        DeleteFileW(m_User.c_str());
+        DeleteFileW(m_Installed.c_str());
+    }
+
+    std::wstring desk(const std::wstring& name) const { return m_Desktop + L"/" + name; }
+    Icon* fileIcon(const std::wstring& name)
+    {
+        Icon* icon = t.makeIcon(desk(name), IconKind::File);
+        icon->setSize(0.05f);
+        icon->setCurrentSize(0.05f);
+        return icon;
+    }
+    // The user's copy (or, with `installed`, the installed one) from 8-bit text.
+    void writeFile(const std::string& text, bool installed = false)
+    {
+        tz2test::writeText(installed ? m_Installed : m_User, text);
+    }
+    std::string log() const { return tz2test::readFileBytes(m_Log); }
+
+    tz2test::ComScope com;
+    OpenWithDesk t;
+    RecordingFileOperations m_Recording;
+    std::wstring m_User, m_Installed, m_Desktop;
+    std::wstring m_Log;
+};
+
+std::wstring backslashed(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// The saved form of ini text written with "\n" line ends: CR LF, UTF-16.
+std::string savedForm(std::string text)
+{
+    std::string lines;
+    for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return tz2test::asUtf16(lines);
+}
+
+TEST_F(OpenWithTest, ProgramsPerExtensionAndWhatAChoiceStores)
+{
+    const char* const tenTxt = "[programs]\ntxt0=C:/p/e0.exe\ntxt1=C:/p/e1.exe\ntxt2=C:/p/e2.exe\ntxt3=C:/p/e3.exe\n"
+                               "txt4=C:/p/e4.exe\ntxt5=C:/p/e5.exe\ntxt6=C:/p/e6.exe\ntxt7=C:/p/e7.exe\n"
+                               "txt8=C:/p/e8.exe\ntxt9=C:/p/e9.exe\n";
+    struct Case {
+        const char* name;
+        const wchar_t* marked; // on the desktop; with `linkTo` a shortcut to that file there
+        const wchar_t* linkTo;
+        const char* userFile;  // null: none
+        const char* installed; // null: none
+        std::vector<std::wstring> rows;
+        // Null: no choice; "" the dialog cancelled; "tool.lnk" and
+        // "broken.lnk" stand for those shortcuts on the desktop.
+        const wchar_t* choice;
+        // The user's copy afterwards as saved, with "\n" and "<tool>" for the
+        // program the tool shortcut leads to; null: byte for byte as written.
+        const char* after;
+        const char* logged; // a text the log holds afterwards, or null
+    } cases[] = {
+        {"txt0 and txt2 give two rows, a choice writes txt1",
+         L"a.txt",
+         nullptr,
+         "[programs]\ntxt0=C:/p/one.exe\ntxt2=C:/p/two.exe\n",
+         nullptr,
+         {L"  one", L"  two"},
+         L"C:\\p\\three.exe",
+         "[programs]\ntxt0=C:/p/one.exe\ntxt2=C:/p/two.exe\ntxt1=C:/p/three.exe\n\n",
+         nullptr},
+        {"a shortcut to a jpg lists jpg, not lnk",
+         L"pic.lnk",
+         L"pic.jpg",
+         "[programs]\nlnk0=C:/p/wrong.exe\njpg0=C:/p/view.exe\n",
+         nullptr,
+         {L"  view"},
+         L"C:/p/paint.exe",
+         "[programs]\nlnk0=C:/p/wrong.exe\njpg0=C:/p/view.exe\njpg1=C:/p/paint.exe\n\n",
+         nullptr},
+        {"JPG takes the keys of jpg",
+         L"B.JPG",
+         nullptr,
+         "[programs]\njpg0=C:/p/view.exe\nJPG1=C:/p/upper.exe\n",
+         nullptr,
+         {L"  view"},
+         nullptr,
+         nullptr,
+         nullptr},
+        {"ps keeps its own programs",
+         L"a.ps",
+         nullptr,
+         "[programs]\nps0=C:/p/ghost.exe\nps10=C:/p/power.exe\n",
+         nullptr,
+         {L"  ghost"},
+         nullptr,
+         nullptr,
+         nullptr},
+        {"ps1's first is not ps's eleventh",
+         L"a.ps1",
+         nullptr,
+         "[programs]\nps0=C:/p/ghost.exe\nps10=C:/p/power.exe\n",
+         nullptr,
+         {L"  power"},
+         L"C:/p/edit.exe",
+         "[programs]\nps0=C:/p/ghost.exe\nps10=C:/p/power.exe\nps11=C:/p/edit.exe\n\n",
+         nullptr},
+        {"an eleventh choice opens the file and stores nothing",
+         L"a.txt",
+         nullptr,
+         tenTxt,
+         nullptr,
+         {L"  e0", L"  e1", L"  e2", L"  e3", L"  e4", L"  e5", L"  e6", L"  e7", L"  e8", L"  e9"},
+         L"C:/p/eleven.exe",
+         nullptr,
+         "it has 10 already"},
+        {"x.a=b is no key",
+         L"x.a=b",
+         nullptr,
+         "[programs]\na=b0=C:/p/x.exe\na0=C:/p/y.exe\n",
+         nullptr,
+         {},
+         L"C:/p/z.exe",
+         nullptr,
+         "cannot be a key"},
+        {"x.my ext is no key",
+         L"x.my ext",
+         nullptr,
+         "[programs]\nmy0=C:/p/x.exe\n",
+         nullptr,
+         {},
+         L"C:/p/z.exe",
+         nullptr,
+         "cannot be a key"},
+        {"x.[x is no key",
+         L"x.[x",
+         nullptr,
+         "[programs]\ntxt0=C:/p/x.exe\n",
+         nullptr,
+         {},
+         L"C:/p/z.exe",
+         nullptr,
+         "cannot be a key"},
+        {"a chosen shortcut gives its target",
+         L"a.txt",
+         nullptr,
+         "[programs]\n",
+         nullptr,
+         {},
+         L"tool.lnk",
+         "[programs]\ntxt0=<tool>\n\n",
+         nullptr},
+        {"a chosen shortcut that cannot be read stores and opens nothing",
+         L"a.txt",
+         nullptr,
+         "[programs]\ntxt0=C:/p/one.exe\n",
+         nullptr,
+         {L"  one"},
+         L"broken.lnk",
+         nullptr,
+         "leads nowhere"},
+        {"no user copy: the installed one is read and copied",
+         L"a.txt",
+         nullptr,
+         nullptr,
+         "[programs]\ntxt0=C:/p/one.exe\n",
+         {L"  one"},
+         nullptr,
+         "[programs]\ntxt0=C:/p/one.exe\n\n",
+         nullptr},
+        {"a missing group programs is made",
+         L"a.txt",
+         nullptr,
+         "[other]\nx=y\n",
+         nullptr,
+         {},
+         L"C:/p/one.exe",
+         "[other]\nx=y\n\n[programs]\ntxt0=C:/p/one.exe\n\n",
+         nullptr},
+        {"a shortcut that cannot be read lists and stores nothing",
+         L"broken.lnk",
+         nullptr,
+         "[programs]\nlnk0=C:/p/x.exe\n0=C:/p/y.exe\n",
+         nullptr,
+         {},
+         L"C:/p/z.exe",
+         nullptr,
+         "no extension to keep"},
+        {"a cancelled choice changes nothing",
+         L"a.txt",
+         nullptr,
+         "[programs]\ntxt0=C:/p/one.exe\n",
+         nullptr,
+         {L"  one"},
+         L"",
+         nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.closeAll();
+        t.unmarkAll();
+        tz2test::emptyFolder(m_Desktop);
+        DeleteFileW(m_User.c_str());
+        DeleteFileW(m_Installed.c_str());
+        m_Recording.clearCalls();
+        m_Log = tz2test::initTestLogger();
+        if (c.userFile) writeFile(c.userFile);
+        if (c.installed) writeFile(c.installed, true);
+        tz2test::writeText(desk(L"broken.lnk"), "no shortcut");
+        tz2test::writeText(desk(L"tool.exe"), "MZ");
+        ASSERT_TRUE(SUCCEEDED(createShortcut(backslashed(desk(L"tool.exe")), desk(L"tool.lnk"), L"")));
+        std::wstring opened = desk(c.marked);
+        if (c.linkTo) {
+            tz2test::writeText(desk(c.linkTo), "picture");
+            ASSERT_TRUE(SUCCEEDED(createShortcut(backslashed(desk(c.linkTo)), desk(c.marked), L"")));
+            opened = backslashed(desk(c.linkTo));
+        } else if (std::wstring(c.marked) != L"broken.lnk") {
+            tz2test::writeText(desk(c.marked), "file");
+        }
+        t.mark({fileIcon(c.marked)});
+        ASSERT_TRUE(t.openThroughIconMenu());
+        EXPECT_EQ(join(t.programRows()), join(c.rows));
+        tz2::RectFloat rect;
+        EXPECT_TRUE(t.menus()[PopupMenuId::OpenWith].getRowRect(1, rect)) << "the other-program row";
+        // Showing writes only the copy of the installed file.
+        const std::string before = tz2test::readFileBytes(m_User);
+        EXPECT_EQ(before, c.userFile ? std::string(c.userFile) : savedForm(std::string(c.installed) + "\n"));
+        if (!c.choice) continue;
+
+        std::wstring choice = c.choice;
+        if (choice == L"tool.lnk" || choice == L"broken.lnk") choice = backslashed(desk(choice));
+        g_ChooserAnswer = choice;
+        ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
+        std::string after = c.after ? c.after : "";
+        const size_t tool = after.find("<tool>");
+        if (tool != std::string::npos) after.replace(tool, 6, tz2::toNarrow(desk(L"tool.exe")));
+        EXPECT_EQ(tz2test::readFileBytes(m_User), c.after ? savedForm(after) : before);
+        if (c.logged) {
+            EXPECT_NE(log().find(c.logged), std::string::npos) << log();
+        }
+
+        const bool cancelled = choice.empty();
+        const bool broken = choice.find(L"broken.lnk") != std::wstring::npos;
+        std::wstring program = choice;
+        std::replace(program.begin(), program.end(), L'\\', L'/');
+        if (choice.find(L"tool.lnk") != std::wstring::npos) program = desk(L"tool.exe");
+        std::vector<std::wstring> starts;
+        if (std::wstring(c.marked) == L"broken.lnk") {
+            EXPECT_EQ(t.takeMessage(), L"openfailed") << "no target to open the program with";
+        } else if (!cancelled && !broken) {
+            starts.push_back(L"open " + program + L" with " + opened);
+        }
+        EXPECT_EQ(m_Recording.calls(), starts);
+        // A chosen program closes both menus; a cancel or a failed choice neither.
+        EXPECT_EQ(t.isOpenWithMenuOpen(), cancelled || broken);
+        EXPECT_EQ(t.isIconPropsMenuOpen(), cancelled || broken);
+    }
+}
+
+TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsProgram)
+{
+    writeFile("[programs]\ntxt0=C:/p/one.exe\ntxt1=C:/p/two.exe\n");
+    tz2test::writeText(desk(L"a.txt"), "a");
+    t.mark({fileIcon(L"a.txt")});
+    ASSERT_TRUE(t.openThroughIconMenu());
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
+    EXPECT_EQ(g_Chooser.calls, 1);
+    EXPECT_EQ(g_Chooser.owner, nullptr);
+    EXPECT_EQ(g_Chooser.filter, L"Program|*.exe|");
+    EXPECT_EQ(g_Chooser.filterIndex, 1u);
+    EXPECT_EQ(g_Chooser.bufferLength, 520u);
+    EXPECT_TRUE(g_Chooser.bufferEmpty);
+    EXPECT_EQ(g_Chooser.initialFolder, nullptr);
+    EXPECT_EQ(g_Chooser.flags,
+              DWORD(OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR));
+    EXPECT_EQ(g_Chooser.title, L"Choose a program");
+    EXPECT_TRUE(t.isOpenWithMenuOpen()) << "cancelled";
+
+    // The second program row: its program, then both menus close.
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 11));
+    EXPECT_EQ(m_Recording.calls(), std::vector<std::wstring>{L"open C:/p/two.exe with " + desk(L"a.txt")});
+    EXPECT_FALSE(t.isOpenWithMenuOpen());
+    EXPECT_FALSE(t.isIconPropsMenuOpen());
+}
+
+TEST_F(OpenWithTest, OnlyOneMarkedFileOpensTheMenu)
+{
+    writeFile("[programs]\ntxt0=C:/p/one.exe\n");
+    tz2test::writeText(desk(L"a.txt"), "a");
+    tz2test::writeText(desk(L"b.txt"), "b");
+    Icon* a = fileIcon(L"a.txt");
+    Icon* b = fileIcon(L"b.txt");
+    for (const std::vector<Icon*>& marked : {std::vector<Icon*>{}, std::vector<Icon*>{a, b}}) {
+        SCOPED_TRACE(marked.size());
+        t.closeAll();
+        t.mark(marked);
+        t.showOpenWithMenu();
+        t.frameAt(0.3);
+        EXPECT_FALSE(t.isOpenWithMenuOpen());
+        // Nor does the icon menu offer it.
+        t.input().m_bIconPropsJustClosed = false;
+        t.showIconPropsMenu();
+        t.frameAt(0.0);
+        t.frameAt(0.3);
+        tz2::RectFloat rect;
+        EXPECT_FALSE(t.menus()[PopupMenuId::IconProps].getRowRect(50, rect));
+    }
+}
+
+} // namespace
