@@ -45,7 +45,8 @@ public:
                          "movecopypaste\tmove\tMove here\n"
                          "arrange\tsendtoback\tBack\n"
                          "changecolor\ticon\tIcon\n"
-                         "options\tcolor\tColours\n");
+                         "options\tcolor\tColours\n"
+                         "openwith\totherprogram\tOther program\n");
     }
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }
