@@ -122,7 +122,8 @@ PopupMenuDescription moveCopyPasteMenu()
 }
 
 // The open-with menu: the programs stored for the marked file's extension
-// (ids 10 + i), then the row choosing another program (id 1).
+// (ids 10 + i), each with its remove mark (100 + i, laid out and measured at
+// three times its width), then the row choosing another program (id 1).
 PopupMenuDescription openWithMenu()
 {
     PopupMenuDescription d;
@@ -130,6 +131,9 @@ PopupMenuDescription openWithMenu()
     d.rows.push_back({1, L"otherprogram"});
     d.list.firstId = 10;
     d.list.beforeRow = 0;
+    d.list.removeFirstId = 100;
+    d.list.removeText = L"x ";
+    d.list.removeFactor = 3.0f;
     d.referenceRowId = 1;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     return d;

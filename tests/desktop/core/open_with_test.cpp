@@ -495,4 +495,56 @@ TEST_F(OpenWithTest, OnlyOneMarkedFileOpensTheMenu)
     }
 }
 
+TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
+{
+    // The last name is the widest line.
+    writeFile("[programs]\ntxt0=C:/p/one.exe\ntxt1=C:/p/two.exe\ntxt2=C:/p/a rather longer program name.exe\n");
+    tz2test::writeText(desk(L"a.txt"), "a");
+    t.mark({fileIcon(L"a.txt")});
+    ASSERT_TRUE(t.openThroughIconMenu());
+    PopupMenuFrame& menu = t.menus()[PopupMenuId::OpenWith];
+    // The mark stands at the row's right end, three times its own width wide,
+    // and is hit apart from its row.
+    tz2::RectFloat row, mark, panel = menu.getRect();
+    ASSERT_TRUE(menu.getRowRect(11, row));
+    ASSERT_TRUE(menu.getRowRect(101, mark));
+    EXPECT_FLOAT_EQ(row.right, mark.left);
+    EXPECT_FLOAT_EQ(mark.right, panel.right);
+    const float markWidth = menu.getState().m_RemoveOwnWidths[1];
+    EXPECT_NEAR(mark.right - mark.left, 3.0f * markWidth, 1e-6f);
+    EXPECT_EQ(menu.getState().m_RemoveTexts[1]->getText(), L"x ");
+    // The menu is measured with the mark at that width: the name still fits.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(menu.getRowRect(10 + i, row));
+        EXPECT_GE(row.right - row.left + 1e-6f, menu.getState().m_ListOwnWidths[size_t(i)]) << "row " << i;
+    }
+    ASSERT_TRUE(menu.getRowRect(11, row));
+    const float rowHeight = menu.getState().m_fRowHeight;
+
+    // The last program's mark: its key goes, the file is written whole, and
+    // the menu stays open at its place, one row shorter, without a new fade.
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 102));
+    EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt0=C:/p/one.exe\ntxt1=C:/p/two.exe\n\n"));
+    EXPECT_TRUE(t.isOpenWithMenuOpen());
+    EXPECT_TRUE(t.isIconPropsMenuOpen());
+    EXPECT_EQ(m_Recording.calls(), std::vector<std::wstring>{});
+    t.frameAt(t.time + 0.01);
+    EXPECT_FLOAT_EQ(menu.getState().m_fProgress, 1.0f);
+    const tz2::RectFloat shrunk = menu.getRect();
+    EXPECT_FLOAT_EQ(shrunk.left, panel.left);
+    EXPECT_FLOAT_EQ(shrunk.top, panel.top);
+    EXPECT_NEAR(shrunk.bottom - shrunk.top, panel.bottom - panel.top - rowHeight, 1e-6f);
+    EXPECT_EQ(join(t.programRows()), join({L"  one", L"  two"}));
+    EXPECT_FALSE(menu.getRowRect(102, mark));
+
+    // The same path twice: the lower index goes.
+    writeFile("[programs]\ntxt0=C:/p/one.exe\ntxt3=C:/p/one.exe\n");
+    t.showOpenWithMenu();
+    t.frameAt(t.time + 0.01);
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 101));
+    EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt3=C:/p/one.exe\n\n"));
+    t.frameAt(t.time + 0.01);
+    EXPECT_EQ(join(t.programRows()), join({L"  one"}));
+}
+
 } // namespace
