@@ -39,6 +39,7 @@
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/DesktopSettings.h"
 #include "desktop/core/EditorHost.h"
+#include "desktop/core/FileTypeStore.h"
 #include "desktop/core/IconIdCounter.h"
 #include "desktop/core/LabelFont.h"
 #include "desktop/core/OpenWithState.h"
@@ -306,10 +307,6 @@ public:
     int allocateIconId() override;
     void loadNextIconId();
     void raiseNextIconId(int seen);
-    // Adds a file type of the add menu to configaddfiles.ini (per user);
-    // answers whether it was added. The add menu opens again through
-    // `m_ReopenAddMenu`.
-    bool addNewFileTemplate(const std::wstring& name, const std::wstring& extension);
     // The start-up shortcut in the user's Startup folder; false on failure.
     bool setStartupShortcut(bool create);
     bool hasStartupShortcut() const;
@@ -868,6 +865,29 @@ public:
     // the first is in no group.
     bool sortMarkedGroup();
 
+    // ---- Add menu and file types (TarvekAddMenu.cpp) ---------------------
+    // The add menu's file types come from configaddfiles.ini
+    // (core/FileTypeStore.h) at every show, between "note" and "other",
+    // each with its remove mark; the file fails to load: the menu does not
+    // open. Its rows' entries (stage D of the release): every click first
+    // stores the pointer as `newItemPoint` and lets the menu's hold go;
+    // "directory", "link", "jumper", "note" and a file type close it with
+    // the screen menu (a layout change); "other" opens the Add Filetype
+    // dialog and a remove mark removes its type, both leaving it open. The
+    // hold: while the Add Filetype dialog is open, pointer moves neither
+    // hover nor close the menu; after the dialog opened or closed, the
+    // menu stays open until the pointer has entered it once.
+    std::vector<PopupMenuEntry> addMenuEntries();
+    // Removes the file type of file-type row `row` from configaddfiles.ini,
+    // only where its pair still holds the name and extension listed; then
+    // the open menu is refreshed in place.
+    void removeFileType(int row);
+    // Adds a file type to configaddfiles.ini (per user; refused above the
+    // 50 the menu lists, for an extension that cannot end a file name, or
+    // a name with a line break: false, nothing written); then
+    // `m_ReopenAddMenu`, or without one the open add menu refreshed.
+    bool addNewFileTemplate(const std::wstring& name, const std::wstring& extension);
+
     // ---- Camera views and bounds (TarvekCamera.cpp) ----------------------
     // The active view (the screen-space view in screen-space mode); the
     // offsets are stored as given, the zooms not below `minimumViewZoom`.
@@ -1392,6 +1412,8 @@ protected:
     IconMenuConditions m_IconMenuConditions;
     // The language and theme menus' names and the folder they list.
     SettingsMenuState m_SettingsMenus;
+    // The add menu's file types as last shown, row for row.
+    std::vector<FileType> m_AddMenuFileTypes;
     // What the menus read of the application (TarvekMenus.cpp), then the
     // twelve menus, which borrow it.
     class MenuHost;

@@ -54,7 +54,6 @@ void Tarvek::showChangeColorMenu(bool iconMode)
     m_bColorMenuIconMode = iconMode;
     m_Menus[PopupMenuId::ChangeColor].show();
 }
-void Tarvek::showAddMenu() { m_Menus[PopupMenuId::Add].show(); }
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
 
@@ -159,6 +158,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         return settingsListEntries(id);
     case Id::OpenWith:
         return openWithMenuEntries();
+    case Id::Add:
+        return addMenuEntries();
     default:
         break;
     }
@@ -171,6 +172,7 @@ bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
     if (id == PopupMenuId::Count) return false;
     PopupMenuFrame& menu = m_Menus[id];
     const int row = menu.getHoveredId();
+    menu.clicked();
     if (const PopupMenuEntry* entry = menu.findEntry(row)) {
         // The entry is copied: a command may rebuild the menus' tables.
         const PopupMenuEntry run = *entry;

@@ -3,7 +3,6 @@
 
 #include "app/DirectoryManager.h"
 #include "desktop/core/ConfigUpgrade.h"
-#include "desktop/core/FileTemplates.h"
 #include "desktop/core/StartupShortcut.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/ini/Ini.h"
@@ -119,30 +118,6 @@ void Tarvek::loadNextIconId()
 }
 
 void Tarvek::raiseNextIconId(int seen) { m_IconIds.raise(seen); }
-
-bool Tarvek::addNewFileTemplate(const std::wstring& name, const std::wstring& extension)
-{
-    const wchar_t* const fileName = L"configaddfiles.ini";
-    std::wstring path;
-    tz2::Ini file;
-    if (!userFile("configappdata", fileName, false, path)) return false;
-    if (!file.load(tz2::Filename(path.c_str()))) {
-        std::wstring installed;
-        if (!userFile("configdata", fileName, false, installed) || !file.load(tz2::Filename(installed.c_str())))
-            return false;
-    }
-    if (!addFileTemplate(file, name, extension)) {
-        tz2::getLogger().writeLine("The file type " + tz2::toNarrow(name) + " (" + tz2::toNarrow(extension) +
-                                   ") was not added: not a plain name and extension, or no free place.");
-        return false;
-    }
-    if (!userFile("configappdata", fileName, true, path) || !file.save(tz2::Filename(path.c_str()))) {
-        tz2::getLogger().writeLine("Could not save " + tz2::toNarrow(path) + ".");
-        return false;
-    }
-    if (m_ReopenAddMenu) m_ReopenAddMenu();
-    return true;
-}
 
 bool Tarvek::setStartupShortcut(bool create)
 {

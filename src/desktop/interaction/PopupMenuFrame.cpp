@@ -170,6 +170,17 @@ void PopupMenuFrame::setOnClose(std::function<void()> onClose) { m_OnClose = std
 
 void PopupMenuFrame::setTrackHold(std::function<bool()> hold) { m_TrackHold = std::move(hold); }
 
+void PopupMenuFrame::setTrackSuspended(std::function<bool()> suspended) { m_TrackSuspended = std::move(suspended); }
+
+void PopupMenuFrame::setOnPointerEntered(std::function<void()> entered) { m_OnPointerEntered = std::move(entered); }
+
+void PopupMenuFrame::setOnClick(std::function<void()> onClick) { m_OnClick = std::move(onClick); }
+
+void PopupMenuFrame::clicked()
+{
+    if (m_OnClick) m_OnClick();
+}
+
 // ---- Rows -------------------------------------------------------------------
 
 void PopupMenuFrame::setEntries(std::vector<PopupMenuEntry> entries)
@@ -689,13 +700,15 @@ void PopupMenuFrame::placeMarkers()
 void PopupMenuFrame::track()
 {
     if (!m_State.m_pHighlight) return;
-    if (m_TrackHold && m_TrackHold()) {
-        hover();
-        return;
-    }
+    if (m_TrackSuspended && m_TrackSuspended()) return;
+    const bool held = m_TrackHold && m_TrackHold();
     if (m_State.m_bOpen) {
-        if (!getRect().contains(m_Host.getPointer())) close();
-    } else if (!m_State.m_bOpening) {
+        if (getRect().contains(m_Host.getPointer())) {
+            if (m_OnPointerEntered) m_OnPointerEntered();
+        } else if (!held) {
+            close();
+        }
+    } else if (!m_State.m_bOpening && !held) {
         close(); // nothing while closing or closed
     }
     hover();

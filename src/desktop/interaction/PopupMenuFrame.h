@@ -272,6 +272,15 @@ public:
     // While this answers true a pointer move only hit-tests: the menu is not
     // closed by the pointer leaving it.
     void setTrackHold(std::function<bool()> hold);
+    // While this answers true pointer moves neither hit-test nor close the
+    // menu (a dialog it opened is in front).
+    void setTrackSuspended(std::function<bool()> suspended);
+    // Runs when a pointer move finds the pointer inside the open menu.
+    void setOnPointerEntered(std::function<void()> entered);
+    // Runs first when the left release clicks the menu, on any row and on
+    // none (`clicked`, called by the release before the row's entry).
+    void setOnClick(std::function<void()> onClick);
+    void clicked();
 
     // ---- Queries ----------------------------------------------------------
     const PopupMenuState& getState() const { return m_State; }
@@ -340,5 +349,8 @@ private:
     std::function<void()> m_ConditionRefresh;
     std::function<void()> m_OnClose;
     std::function<bool()> m_TrackHold;
+    std::function<bool()> m_TrackSuspended;
+    std::function<void()> m_OnPointerEntered;
+    std::function<void()> m_OnClick;
     PopupMenuState m_State;
 };

@@ -139,6 +139,25 @@ PopupMenuDescription openWithMenu()
     return d;
 }
 
+// The add menu: four rows, the file types (each with its remove mark at
+// twice its width), "other"; hit tested in every frame.
+PopupMenuDescription addMenu()
+{
+    PopupMenuDescription d;
+    d.languageGroup = L"add";
+    d.rows = {{6, L"directory"}, {7, L"link"}, {1, L"jumper"}, {2, L"note"}, {5, L"other"}};
+    d.hitOrder = {1, 2, 5, 6, 7};
+    d.referenceRowId = 2;
+    d.list.firstId = 8;
+    d.list.beforeRow = 4;
+    d.list.removeFirstId = 100;
+    d.list.removeText = L" x ";
+    d.list.removeFactor = 2.0f;
+    d.anchorOffset = 27;
+    d.shadowAlpha = 180;
+    return d;
+}
+
 std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
 {
     std::array<PopupMenuDescription, kPopupMenuCount> made;
@@ -152,8 +171,7 @@ std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
     menu(Id::ScreenProps).languageGroup = L"screenprops";
     menu(Id::ChangeColor).languageGroup = L"changecolor";
     menu(Id::Options) = optionsMenuDescription();
-    menu(Id::Add).languageGroup = L"add";
-    menu(Id::Add).shadowAlpha = 180;
+    menu(Id::Add) = addMenu();
     menu(Id::OpenWith) = openWithMenu();
     // The language and theme menus list names, not language texts.
     menu(Id::Language) = settingsListMenuDescription();
