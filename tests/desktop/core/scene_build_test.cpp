@@ -44,6 +44,7 @@ public:
                          "sortinggroup\tname\tName\n"
                          "movecopypaste\tmove\tMove here\n"
                          "arrange\tsendtoback\tBack\n"
+                         "add\tnote\tNote\n"
                          "changecolor\ticon\tIcon\n"
                          "options\tcolor\tColours\n"
                          "openwith\totherprogram\tOther program\n");
