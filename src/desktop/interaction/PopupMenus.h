@@ -12,9 +12,10 @@
 // - release: the menu whose hovered row the left release runs;
 // - update: the per-frame update's, in two parts: the gesture menus and the
 //   yes/no question are updated between them;
-// - the close-all families: the change-colour menu, then the first open of
-//   the settings family, the screen menu, the first open of the icon family
-//   and the icon menu, closed one level per press;
+// - the families a press closes one level of (the steps and their flags are
+//   the table of PopupMenuClosing.h): the change-colour menu, then the first
+//   open of the settings family, the screen menu, the first open of the icon
+//   family and the icon menu;
 // - a move with the right or middle button held closes the change-colour
 //   menu, the first open of the settings family (with its parents) and the
 //   first open of the drag's icon family, the icon family without the

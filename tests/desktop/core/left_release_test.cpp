@@ -264,6 +264,51 @@ TEST(LeftRelease, EmptyingTheBinAsksFirstAndTheReleaseDoesNotAnswer)
     EXPECT_EQ(names(t.commands), names({C::EmptyRecycleBin}));
 }
 
+TEST(LeftRelease, ARightButtonDropsMenuRowRunsOnThePressAndReleaseOfItsRow)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    ReleaseTarvek& t = desk.tarvek;
+    ASSERT_TRUE(t.loadTexts(std::string(HeadlessTarvek::kIconTexts) + "info\tcopyfiles\t - Copy\n"
+                                                                      "movecopypaste\tmove\tMove here\n"
+                                                                      "movecopypaste\tcopy\tCopy here\n"
+                                                                      "movecopypaste\tlink\tLink here\n"));
+    const std::wstring desktop = tz2test::desktopFolder();
+    const std::wstring outside = tz2test::makeTempFolder(L"dropmenu");
+    const std::wstring source = outside + L"/dropped.txt";
+    DeleteFileW((desktop + L"/dropped.txt").c_str());
+    ASSERT_TRUE(tz2::writeFile(source, "dropped", 7));
+    t.menus()[PopupMenuId::MoveCopyPaste].build();
+
+    // What the drop target hands over: the file, the drop point, a move
+    // asked by the keys (the menu's choice decides).
+    FileDrop drop;
+    drop.files.paths = {outside + L"\\dropped.txt"};
+    drop.point = V(300.0f, 200.0f);
+    drop.effect = DROPEFFECT_MOVE;
+    t.askDropChoice(drop);
+    ASSERT_TRUE(t.isMoveCopyPasteMenuOpen());
+    for (int step = 0; step < 2; ++step) {
+        t.m_fNow += 1.0;
+        t.frame();
+    }
+    int x = 0, y = 0;
+    ASSERT_TRUE(t.rowPixel(PopupMenuId::MoveCopyPaste, 3, x, y));
+    t.press(x, y);
+    EXPECT_TRUE(t.isMoveCopyPasteMenuOpen()) << "the press does nothing to it";
+    t.release(x, y);
+    EXPECT_FALSE(t.isMoveCopyPasteMenuOpen());
+    EXPECT_EQ(tz2test::readFileBytes(desktop + L"/dropped.txt"), "dropped") << "copied";
+    EXPECT_TRUE(tz2::fileExists(source));
+    Icon* arrived = nullptr;
+    for (const tz2::PtrOf<Icon>& icon : t.items().m_Icons)
+        if (icon->getFile().getFullPath() == desktop + L"/dropped.txt") arrived = icon.get();
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_TRUE(arrived->isMarked());
+    EXPECT_TRUE(t.commands.empty());
+    DeleteFileW((desktop + L"/dropped.txt").c_str());
+}
+
 // ---- Drops onto icons ------------------------------------------------------------
 
 TEST(LeftRelease, DropsOntoIconsByWhatTheTargetIs)
