@@ -3,7 +3,7 @@
 // snapshot, carried in steps and released stands at the release point on
 // the screen and in the layout snapshot saved after the release; a press on
 // the top bar's pin button saves the bar's key. The input is posted to the
-// helper window (client pixels), one message a turn.
+// helper window (client pixels).
 #include "app/integration/RunningPrograms.h"
 
 #include "app/window/WindowProc.h"
@@ -179,9 +179,20 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
             deadline, "the screenshot", [&] { return isWholeBmp(tz2test::readSharedFile(shot)); }, log));
         return tz2test::readFileBytes(shot);
     };
+    // A press takes the icon that the last update found under the pointer,
+    // and a polling loop (an animation or a pending screenshot keeps it
+    // polling) takes every waiting message in one turn: a move posted right
+    // before the press could reach the same turn, and the press would find
+    // the hover of the pointer's earlier place. A screenshot asked for after
+    // the move is saved by a frame whose update saw the move, so a move
+    // followed by one puts an update between the move and the press.
+    const auto moveAndSettle = [&](int x, int y) {
+        post(WM_MOUSEMOVE, 0, x, y);
+        screenshot();
+    };
     const std::string still = screenshot();
 
-    post(WM_MOUSEMOVE, 0, x0, y0);
+    moveAndSettle(x0, y0);
     post(WM_LBUTTONDOWN, MK_LBUTTON, x0, y0);
     for (int step = 1; step <= 4; ++step) post(WM_MOUSEMOVE, MK_LBUTTON, x0 + dx * step / 4, y0 + dy * step / 4);
     post(WM_LBUTTONUP, 0, x0 + dx, y0 + dy);
@@ -212,7 +223,7 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     // circle 17.5 pixels wide from 32.25 pixels down): unpinned, the key is
     // saved as 0 in the per-user config.ini.
     const int pinX = GetSystemMetrics(SM_CXSCREEN) / 2 - 98 + 4 * 39 + 35 + 9, pinY = 41;
-    post(WM_MOUSEMOVE, 0, pinX, pinY);
+    moveAndSettle(pinX, pinY);
     post(WM_LBUTTONDOWN, MK_LBUTTON, pinX, pinY);
     post(WM_LBUTTONUP, 0, pinX, pinY);
     EXPECT_TRUE(waitUntil(
