@@ -38,6 +38,11 @@ public:
     // The window part without a desktop: a view window of the test's own,
     // the real helper window over it and a recording renderer, with the
     // application's scene host installed as init installs it.
+    //
+    // The helper window stays hidden: the tests beside this one share the
+    // display, and a pointer moving over a shown window, or a window of
+    // theirs coming or going over it, would bring messages (and so turns)
+    // that no case posted.
     bool setUpWithoutDesktop()
     {
         installSceneHost();
@@ -45,6 +50,7 @@ public:
         tz2::getLogger().init(tz2::Filename((tz2test::makeTempFolder(L"log") + L"/logger.log").c_str()));
         m_View = CreateWindowExW(0, L"STATIC", L"view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
         m_Hwnd = m_View;
+        m_iShowCommand = SW_HIDE;
         if (!m_View || !createHelperWindow() || !createRenderer(640, 480, false)) return false;
         m_pRenderedRoot = new tz2::Node;
         m_bInitialized = true;
