@@ -316,8 +316,35 @@ TEST_F(DialogTest, SearchMarksAfterEachChangeAndEnterCountsAndCloses)
     EXPECT_FALSE(d.m_bSearchDialogOpen);
 }
 
+// The clipboard is one per Wine server and the clipboard tests of other
+// programs run beside this one: like them, this case takes its turn through
+// the named mutex "OrvideTestClipboard" while it puts its text there and
+// pastes it.
+class ClipboardTurn {
+public:
+    ClipboardTurn() : m_Lock(CreateMutexW(nullptr, FALSE, L"OrvideTestClipboard"))
+    {
+        const DWORD waited = m_Lock ? WaitForSingleObject(m_Lock, 120000) : WAIT_FAILED;
+        m_bTaken = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    }
+    ~ClipboardTurn()
+    {
+        if (m_bTaken) ReleaseMutex(m_Lock);
+        if (m_Lock) CloseHandle(m_Lock);
+    }
+    ClipboardTurn(const ClipboardTurn&) = delete;
+    ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+    bool taken() const { return m_bTaken; }
+
+private:
+    HANDLE m_Lock;
+    bool m_bTaken = false;
+};
+
 TEST_F(DialogTest, SearchMarksAPaste)
 {
+    const ClipboardTurn turn;
+    ASSERT_TRUE(turn.taken());
     m_Tarvek.openSearchDialog();
     HWND dialog = m_Tarvek.dialogs().m_hSearchDialog;
     bool opened = false;
