@@ -2,6 +2,7 @@
 #include "desktop/core/ProgramStore.h"
 
 #include "app/DirectoryManager.h"
+#include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/ini/Ini.h"
 #include "fund/io/file/logger/Logger.h"
@@ -30,6 +31,16 @@ bool ProgramStore::load()
     std::wstring folder;
     bool loaded = tz2::getDirectoryManager().getPathWithSlash(folder, m_UserFolder, false) &&
                   file->load(tz2::Filename((folder + m_FileName).c_str()));
+    if (!loaded && !folder.empty() && tz2::fileExists(folder + m_FileName)) {
+        // The user's copy is there but could not be read (another program
+        // holds it, say): it is not replaced by the installed one.
+        std::vector<char> bytes;
+        size_t size = 0;
+        if (!tz2::readWholeFile(folder + m_FileName, bytes, size)) {
+            logLine("Could not read the user's " + name + "; it is left as it is.");
+            return false;
+        }
+    }
     if (!loaded) {
         std::wstring installed;
         if (!tz2::getDirectoryManager().getPathWithSlash(installed, m_InstalledFolder, false) ||

@@ -14,9 +14,11 @@
 // extension lists nothing and stores nothing.
 //
 // Every operation starts from the file as it is on disk (`load`): the
-// user's copy in the named folder "configappdata", or, when that cannot be
-// read, the installed one in "configdata", saved at once as the user's copy
-// (the folder made). A changed file is written whole (`tz2::Ini::save`).
+// user's copy in the named folder "configappdata", or, when that is missing
+// or holds no text, the installed one in "configdata", saved at once as the
+// user's copy (the folder made). A user's copy that is there but cannot be
+// read is left alone and nothing is loaded. A changed file is written whole
+// (`tz2::Ini::save`).
 // Failures are logged. Main thread only.
 #pragma once
 
@@ -48,7 +50,7 @@ public:
 
     // Reads the file afresh as described above; a missing group "programs"
     // is created (written with the next change). False, and nothing held,
-    // when neither copy can be read.
+    // when no copy can be read.
     bool load();
     bool isLoaded() const { return m_pFile != nullptr; }
 

@@ -547,4 +547,30 @@ TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
     EXPECT_EQ(join(t.programRows()), join({L"  one"}));
 }
 
+TEST_F(OpenWithTest, AUserCopyThatCannotBeReadIsLeftAloneAnEmptyOneTakesTheInstalled)
+{
+    writeFile("[programs]\ntxt0=C:/p/mine.exe\n");
+    writeFile("[programs]\ntxt0=C:/p/installed.exe\n", true);
+    tz2test::writeText(desk(L"a.txt"), "a");
+    t.mark({fileIcon(L"a.txt")});
+    m_Log = tz2test::initTestLogger();
+    HANDLE held = CreateFileW(m_User.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    t.showOpenWithMenu();
+    t.frameAt(0.3);
+    CloseHandle(held);
+    EXPECT_FALSE(t.isOpenWithMenuOpen());
+    EXPECT_EQ(tz2test::readFileBytes(m_User), "[programs]\ntxt0=C:/p/mine.exe\n");
+    EXPECT_NE(log().find("left as it is"), std::string::npos) << log();
+
+    HANDLE emptied = CreateFileW(m_User.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(emptied, INVALID_HANDLE_VALUE);
+    CloseHandle(emptied);
+    t.showOpenWithMenu();
+    t.frameAt(0.6);
+    EXPECT_TRUE(t.isOpenWithMenuOpen());
+    EXPECT_EQ(join(t.programRows()), join({L"  installed"}));
+    EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt0=C:/p/installed.exe\n\n"));
+}
+
 } // namespace
