@@ -162,6 +162,8 @@ public:
         return rows;
     }
 
+    bool isSystemCursorShown() const { return m_bSystemCursorVisible; }
+
     double time = 0.0;
 };
 
@@ -451,7 +453,9 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
     tz2test::writeText(desk(L"a.txt"), "a");
     t.mark({fileIcon(L"a.txt")});
     ASSERT_TRUE(t.openThroughIconMenu());
+    t.setSystemCursorVisible(false);
     ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
+    EXPECT_TRUE(t.isSystemCursorShown()) << "for the dialog";
     EXPECT_EQ(g_Chooser.calls, 1);
     EXPECT_EQ(g_Chooser.owner, nullptr);
     EXPECT_EQ(g_Chooser.filter, L"Program|*.exe|");
