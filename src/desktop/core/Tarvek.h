@@ -943,7 +943,9 @@ public:
     // The update's phase 3: records the views the user rests on
     // (interaction/CameraPath.h) and writes cam.orv once when it did.
     void recordCameraPath();
-    void saveCameraPath();
+    // cam.orv written whole; with `onlyWhenChanged` only when it would
+    // differ from what the file holds.
+    void saveCameraPath(bool onlyWhenChanged = false);
     // The start-up listing's "Load camera path": cam.orv read all or
     // nothing; a damaged file gives the default views, an empty history and
     // one log line.
@@ -958,8 +960,9 @@ public:
     // For the run loop's deadline timer: when a change waiting for the
     // view's stillness is due; none when nothing waits.
     std::optional<double> millisecondsToCameraPathDeadline() const;
-    // Quit: a change still waiting is recorded (and written) now, so that
-    // the next start shows the view the user left.
+    // Quit: a change still waiting is recorded now, and cam.orv written
+    // when it differs from the file (a step's index and where its flight
+    // landed), so that the next start shows the view the user left.
     void recordCameraPathAtQuit();
 
     // ---- Hotkey groups (TarvekKeyShortcuts.cpp) --------------------------

@@ -253,7 +253,12 @@ void Tarvek::recordCameraPath()
 
 void Tarvek::recordCameraPathAtQuit()
 {
-    if (m_Views.m_CameraPath.record(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView, false, false)) saveCameraPath();
+    // A step through the path moves the index, and its flight lands on a
+    // view that counts as recorded: neither writes the file. So quit writes
+    // whatever differs from it, and the next start stands where this one
+    // was left.
+    m_Views.m_CameraPath.record(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView, false, false);
+    saveCameraPath(true);
 }
 
 void Tarvek::restartCameraPathStillTimer() { m_Views.m_CameraPath.restartStillTimer(); }
@@ -264,7 +269,7 @@ std::optional<double> Tarvek::millisecondsToCameraPathDeadline() const
                                                        cameraPathBlocked(m_Views, m_Input));
 }
 
-void Tarvek::saveCameraPath()
+void Tarvek::saveCameraPath(bool onlyWhenChanged)
 {
     std::wstring path;
     if (!userFile("configappdata", L"cam.orv", true, path)) {
@@ -273,6 +278,15 @@ void Tarvek::saveCameraPath()
     }
     const std::string text =
         formatCameraPathFile(m_Views.m_CameraPath.toFile(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView));
+    if (onlyWhenChanged) {
+        // No file stands for a first start's path.
+        std::vector<char> bytes;
+        size_t size = 0;
+        const std::string written = !tz2::fileExists(path)                  ? formatCameraPathFile(CameraPathFile{})
+                                    : tz2::readWholeFile(path, bytes, size) ? std::string(bytes.data(), size)
+                                                                            : std::string();
+        if (written == text) return;
+    }
     if (!tz2::replaceFile(path, text.data(), text.size()))
         tz2::getLogger().writeLine("Could not write the camera path to " + tz2::toNarrow(path) + ".");
 }

@@ -345,4 +345,32 @@ TEST_F(CameraPathFileTest, QuitRecordsTheWaitingChange)
     EXPECT_EQ(path().getEntries().size(), 2u);
 }
 
+// A step back lands on a view that counts as recorded and writes nothing;
+// quit writes the index and the view it landed on. A quit with nothing
+// changed writes no file.
+TEST_F(CameraPathFileTest, QuitAfterAStepKeepsTheStepsViewAndIndex)
+{
+    m_pTarvek->recordCameraPathAtQuit();
+    EXPECT_FALSE(tz2::fileExists(m_File)) << "a first start that changed nothing";
+
+    g_Ticks += 600;
+    views().m_DesktopView = panned(4.0f);
+    m_pTarvek->recordCameraPath();
+    views().m_DesktopView = panned(8.0f);
+    m_pTarvek->recordCameraPath();
+    m_pTarvek->stepCameraPathBack();
+    // The flight lands.
+    views().m_CameraMove.moving = false;
+    views().m_DesktopView = panned(4.0f);
+    m_pTarvek->recordCameraPath();
+    CameraPathFile file;
+    ASSERT_TRUE(parseCameraPathFile(written(), file));
+    EXPECT_EQ(file.index, -1) << "the landing wrote nothing";
+    m_pTarvek->recordCameraPathAtQuit();
+    restart();
+    EXPECT_EQ(path().getIndex(), 1);
+    EXPECT_EQ(views().m_DesktopView.offsetX, 4.0f);
+    EXPECT_EQ(path().getEntries().size(), 2u);
+}
+
 } // namespace

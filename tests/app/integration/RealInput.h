@@ -1,0 +1,96 @@
+// The real mouse and keyboard for tests that drive a running Orvide: input
+// sent with SendInput goes through the display's one input queue as the
+// user's hand would (the cursor moves, the window under it gets the
+// buttons, the system makes double clicks, the keys reach the window with
+// the focus), in the order it was sent.
+//
+// Tests that use it hold the CursorAndFocus lock (tests/CMakeLists.txt):
+// every test program under an `integration` folder does.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace tz2test {
+
+// A run of input events, sent at once by `send`.
+class RealInput {
+public:
+    explicit RealInput(HWND window) : m_hWindow(window) {}
+
+    // The cursor to the window's client pixel (x, y).
+    RealInput& moveTo(int x, int y)
+    {
+        POINT point = {x, y};
+        ClientToScreen(m_hWindow, &point);
+        INPUT input = mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+        input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        m_Inputs.push_back(input);
+        return *this;
+    }
+    RealInput& leftDown() { return button(MOUSEEVENTF_LEFTDOWN); }
+    RealInput& leftUp() { return button(MOUSEEVENTF_LEFTUP); }
+    RealInput& leftClick() { return leftDown().leftUp(); }
+    RealInput& middleClick() { return button(MOUSEEVENTF_MIDDLEDOWN).button(MOUSEEVENTF_MIDDLEUP); }
+    RealInput& rightClick() { return button(MOUSEEVENTF_RIGHTDOWN).button(MOUSEEVENTF_RIGHTUP); }
+    // X button 1 or 2 pressed and let go.
+    RealInput& xClick(int which)
+    {
+        const DWORD data = which == 1 ? XBUTTON1 : XBUTTON2;
+        return button(MOUSEEVENTF_XDOWN, data).button(MOUSEEVENTF_XUP, data);
+    }
+    // A drag from the cursor's place with the left button: down, the moves
+    // in `steps` even steps to (x, y), up.
+    RealInput& leftDrag(int fromX, int fromY, int x, int y, int steps = 4)
+    {
+        moveTo(fromX, fromY).leftDown();
+        for (int step = 1; step <= steps; ++step)
+            moveTo(fromX + (x - fromX) * step / steps, fromY + (y - fromY) * step / steps);
+        return leftUp();
+    }
+    RealInput& keyDown(WORD key) { return keyEvent(key, 0); }
+    RealInput& keyUp(WORD key) { return keyEvent(key, KEYEVENTF_KEYUP); }
+    RealInput& tap(WORD key) { return keyDown(key).keyUp(key); }
+
+    // Sends the events gathered and starts a new run; false when the
+    // system took fewer of them.
+    bool send()
+    {
+        const UINT count = static_cast<UINT>(m_Inputs.size());
+        const UINT sent = count ? SendInput(count, m_Inputs.data(), sizeof(INPUT)) : 0;
+        m_Inputs.clear();
+        return sent == count;
+    }
+
+private:
+    static INPUT mouse(DWORD flags, DWORD data = 0)
+    {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        input.mi.mouseData = data;
+        return input;
+    }
+    RealInput& button(DWORD flags, DWORD data = 0)
+    {
+        m_Inputs.push_back(mouse(flags, data));
+        return *this;
+    }
+    RealInput& keyEvent(WORD key, DWORD flags)
+    {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        m_Inputs.push_back(input);
+        return *this;
+    }
+
+    HWND m_hWindow;
+    std::vector<INPUT> m_Inputs;
+};
+
+} // namespace tz2test

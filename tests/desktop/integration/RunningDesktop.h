@@ -1,0 +1,131 @@
+// One case of the real program under Wine: Orvide.exe beside the shell
+// stand-in on a copy of the fixture desktop, with a per-user folder of the
+// case's own (RunningPrograms.h starts the programs). What the case reads
+// back: the log, the current layout snapshot, screenshots of the next frame.
+#pragma once
+
+#include "app/integration/RunningPrograms.h"
+
+#include "app/window/WindowProc.h"
+#include "desktop/items/LayoutSnapshot.h"
+#include "desktop/items/LayoutStore.h"
+#include "fund/io/file/File.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tz2test {
+
+// The case's folders: the working folder (the stand-in's files, alloc.txt,
+// screenshots), the desktop (a copy of the fixture desktop) and the
+// per-user folder.
+struct DesktopFolders {
+    explicit DesktopFolders(const wchar_t* tag)
+        : work(makeTempFolder(tag)), desktop(work + L"/Desktop"), user(work + L"/user"), shot(work + L"/shot.bmp")
+    {}
+    std::wstring work, desktop, user, shot;
+
+    bool fillDesktop() const
+    {
+        return copyFolder(windowsPathOf("ORVIDE_SOURCE_DIR") + L"/tests/fixtures/desktop", desktop);
+    }
+    std::wstring arguments() const
+    {
+        return L"--no-update-check --desktop-folder \"" + desktop + L"\" --user-folder \"" + user +
+               L"\" --screenshot-on-request \"" + shot + L"\"";
+    }
+    std::string log() const { return readSharedFile(user + L"/logger/logger.log"); }
+
+    // The current layout snapshot and its name; false while there is none
+    // that reads whole.
+    bool currentSnapshot(LayoutSnapshot& out, std::wstring* name = nullptr) const
+    {
+        const LayoutStore store(user + L"/config");
+        LayoutHistory history;
+        LayoutParseError error;
+        if (store.readHistory(history, error) != LayoutFileRead::Read ||
+            store.readSnapshot(history.current, out, error) != LayoutFileRead::Read)
+            return false;
+        if (name) *name = history.current;
+        return true;
+    }
+};
+
+// The client pixel of a normalized screen point (0 to 1 across the screen,
+// which the desktop's view spans; the helper window stands at its top left).
+inline int pixelX(float x) { return int(x * float(GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5f); }
+inline int pixelY(float y) { return int(y * float(GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5f); }
+
+inline uint32_t readU32(const std::string& file, size_t at)
+{
+    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
+           uint32_t(uint8_t(file[at + 3])) << 24;
+}
+
+inline bool isWholeBmp(const std::string& file)
+{
+    return file.size() >= 54 && file[0] == 'B' && file[1] == 'M' && file.size() >= readU32(file, 2);
+}
+
+// Orvide running on the case's folders.
+class RunningDesktop {
+public:
+    RunningDesktop(const DesktopFolders& folders, const Deadline& deadline)
+        : m_Folders(folders), m_Deadline(deadline),
+          m_pProcess(new ChildProcess(orvideExe(), folders.arguments(), folders.work))
+    {}
+
+    // Waits for the helper window, the end of the start and its layout
+    // snapshot.
+    ::testing::AssertionResult waitUntilStarted()
+    {
+        if (!m_pProcess->started()) return ::testing::AssertionFailure() << "Orvide did not start";
+        LayoutSnapshot snapshot;
+        return waitUntil(
+            m_Deadline, "the start and its layout snapshot",
+            [&] {
+                m_hHelper = helperWindowOf(*m_pProcess);
+                return m_hHelper && IsWindowVisible(m_hHelper) &&
+                       m_Folders.log().find("Initialization successful") != std::string::npos &&
+                       m_Folders.currentSnapshot(snapshot);
+            },
+            [&] { return m_Folders.log(); });
+    }
+
+    HWND helper() const { return m_hHelper; }
+    ChildProcess& process() { return *m_pProcess; }
+
+    // The next frame as a BMP file's bytes; empty when none came.
+    std::string screenshot()
+    {
+        DeleteFileW(m_Folders.shot.c_str());
+        if (!PostMessageW(m_hHelper, tz2::kScreenshotRequestMessage, 0, 0)) return "";
+        if (!waitUntil(
+                m_Deadline, "the screenshot", [&] { return isWholeBmp(readSharedFile(m_Folders.shot)); },
+                [&] { return m_Folders.log(); }))
+            return "";
+        return readFileBytes(m_Folders.shot);
+    }
+
+    // Closes it through its helper window: exit code 0.
+    ::testing::AssertionResult close()
+    {
+        if (!m_hHelper || !PostMessageW(m_hHelper, WM_CLOSE, 0, 0))
+            return ::testing::AssertionFailure() << "no helper window to close";
+        return m_pProcess->endsWith(0, m_Deadline) << "\n" << m_Folders.log();
+    }
+
+private:
+    const DesktopFolders& m_Folders;
+    const Deadline& m_Deadline;
+    std::unique_ptr<ChildProcess> m_pProcess;
+    HWND m_hHelper = nullptr;
+};
+
+} // namespace tz2test
