@@ -271,21 +271,21 @@ std::optional<double> Tarvek::millisecondsToCameraPathDeadline() const
 
 void Tarvek::saveCameraPath(bool onlyWhenChanged)
 {
+    const std::string text =
+        formatCameraPathFile(m_Views.m_CameraPath.toFile(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView));
+    // A path in its first start's state (no file stands for it) has nothing
+    // to keep.
+    const std::string fresh = formatCameraPathFile(CameraPathFile{});
+    if (onlyWhenChanged && text == fresh) return;
     std::wstring path;
     if (!userFile("configappdata", L"cam.orv", true, path)) {
         tz2::getLogger().writeLine("Could not write the camera path: no folder \"configappdata\".");
         return;
     }
-    const std::string text =
-        formatCameraPathFile(m_Views.m_CameraPath.toFile(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView));
-    if (onlyWhenChanged) {
-        // No file stands for a first start's path.
+    if (onlyWhenChanged && tz2::fileExists(path)) {
         std::vector<char> bytes;
         size_t size = 0;
-        const std::string written = !tz2::fileExists(path)                  ? formatCameraPathFile(CameraPathFile{})
-                                    : tz2::readWholeFile(path, bytes, size) ? std::string(bytes.data(), size)
-                                                                            : std::string();
-        if (written == text) return;
+        if (tz2::readWholeFile(path, bytes, size) && std::string(bytes.data(), size) == text) return;
     }
     if (!tz2::replaceFile(path, text.data(), text.size()))
         tz2::getLogger().writeLine("Could not write the camera path to " + tz2::toNarrow(path) + ".");

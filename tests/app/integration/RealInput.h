@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 namespace tz2test {
@@ -17,7 +18,11 @@ namespace tz2test {
 // A run of input events, sent at once by `send`.
 class RealInput {
 public:
-    explicit RealInput(HWND window) : m_hWindow(window) {}
+    // `frame`, when given, waits for a frame of the program drawn after all
+    // it handled (a screenshot): `send` calls it after each event.
+    explicit RealInput(HWND window, std::function<bool()> frame = nullptr)
+        : m_hWindow(window), m_Frame(std::move(frame))
+    {}
 
     // The cursor to the window's client pixel (x, y).
     RealInput& moveTo(int x, int y)
@@ -54,14 +59,43 @@ public:
     RealInput& keyUp(WORD key) { return keyEvent(key, KEYEVENTF_KEYUP); }
     RealInput& tap(WORD key) { return keyDown(key).keyUp(key); }
 
-    // Sends the events gathered and starts a new run; false when the
-    // system took fewer of them.
-    bool send()
+    // Sends the events gathered one by one, each once the program has
+    // handled the one before and drawn a frame after it (what a frame finds
+    // under the pointer is what the next press or release acts on), and
+    // starts a new run; false when the system refused one or the program
+    // stopped answering. `withFrames` false: no frame is waited for (a modal
+    // loop of the program runs, which draws none).
+    bool send(bool withFrames = true)
+    {
+        bool sent = true;
+        for (INPUT& input : m_Inputs)
+            sent =
+                sent && SendInput(1, &input, sizeof(INPUT)) == 1 && settle() && (!withFrames || !m_Frame || m_Frame());
+        m_Inputs.clear();
+        return sent;
+    }
+    // Sends them all at once (a double click within the system's time).
+    bool sendAtOnce()
     {
         const UINT count = static_cast<UINT>(m_Inputs.size());
         const UINT sent = count ? SendInput(count, m_Inputs.data(), sizeof(INPUT)) : 0;
         m_Inputs.clear();
-        return sent == count;
+        return sent == count && settle();
+    }
+
+    // Waits until the window's thread has handled the input sent so far and
+    // updated a frame after it: a message sent to the window is taken at the
+    // thread's next look at its queue, before the input already there; the
+    // second one at the look after the frame that followed. True at once
+    // when the window is gone (a program that ended).
+    bool settle() const
+    {
+        for (int round = 0; round < 2; ++round) {
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(m_hWindow, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result))
+                return !IsWindow(m_hWindow);
+        }
+        return true;
     }
 
 private:
@@ -90,6 +124,7 @@ private:
     }
 
     HWND m_hWindow;
+    std::function<bool()> m_Frame;
     std::vector<INPUT> m_Inputs;
 };
 

@@ -4,6 +4,7 @@
 // back: the log, the current layout snapshot, screenshots of the next frame.
 #pragma once
 
+#include "app/integration/RealInput.h"
 #include "app/integration/RunningPrograms.h"
 
 #include "app/window/WindowProc.h"
@@ -98,7 +99,47 @@ public:
             [&] { return m_Folders.log(); });
     }
 
+    // Waits until two frames in a row look alike: the icons of the start
+    // glide to their places first, and a press finds what stands under the
+    // pointer.
+    ::testing::AssertionResult waitUntilStill()
+    {
+        std::string last = screenshot(), next;
+        return waitUntil(
+            m_Deadline, "two frames alike",
+            [&] {
+                next = screenshot();
+                const bool alike = !next.empty() && next == last;
+                last = next;
+                return alike;
+            },
+            [&] { return m_Folders.log(); });
+    }
+
+    // What a wait that gave up saw: the log, and the frame then, saved as
+    // last-frame.bmp in the working folder.
+    std::string seen()
+    {
+        std::string frame;
+        if (m_hHelper && PostMessageW(m_hHelper, tz2::kScreenshotRequestMessage, 0, 0)) {
+            DeleteFileW(m_Folders.shot.c_str());
+            PostMessageW(m_hHelper, tz2::kScreenshotRequestMessage, 0, 0);
+            waitUntil(
+                Deadline(10000), "", [&] { return isWholeBmp(frame = readSharedFile(m_Folders.shot)); },
+                [] { return ""; });
+        }
+        const std::wstring saved = m_Folders.work + L"/last-frame.bmp";
+        const bool kept = isWholeBmp(frame) && tz2::writeFile(saved, frame.data(), frame.size());
+        return "the frame then: " + (kept ? std::string(saved.begin(), saved.end()) : std::string("none")) + "\n" +
+               m_Folders.log();
+    }
+
     HWND helper() const { return m_hHelper; }
+    // The real input to its helper window, each event followed by a frame.
+    RealInput input()
+    {
+        return RealInput(m_hHelper, [this] { return !screenshot().empty(); });
+    }
     ChildProcess& process() { return *m_pProcess; }
 
     // The next frame as a BMP file's bytes; empty when none came.

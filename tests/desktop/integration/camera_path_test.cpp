@@ -125,6 +125,7 @@ TEST(CameraPath, MiddleDoubleClicksFlyAndAreKeptXButtonOneGoesBackAndARestartKee
     {
         RunningDesktop orvide(folders, deadline);
         ASSERT_TRUE(orvide.waitUntilStarted());
+        ASSERT_TRUE(orvide.waitUntilStill());
         LayoutSnapshot snapshot;
         ASSERT_TRUE(folders.currentSnapshot(snapshot));
         // The start shows the desktop space's unit square: the first icon
@@ -148,13 +149,14 @@ TEST(CameraPath, MiddleDoubleClicksFlyAndAreKeptXButtonOneGoesBackAndARestartKee
         ASSERT_TRUE(found) << "no two file icons to fly to";
         // The pointer rests off the icons between the flights.
         const int restX = GetSystemMetrics(SM_CXSCREEN) / 2, restY = GetSystemMetrics(SM_CYSCREEN) - 60;
-        RealInput input(orvide.helper());
+        RealInput input = orvide.input();
         ASSERT_TRUE(input.moveTo(restX, restY).send());
         fresh = orvide.screenshot();
 
         CameraPathFile file;
         const auto doubleClick = [&](const tz2::Vector2Float& at, size_t entries) {
-            ASSERT_TRUE(input.moveTo(tz2test::pixelX(at.x), tz2test::pixelY(at.y)).middleClick().middleClick().send());
+            ASSERT_TRUE(input.moveTo(tz2test::pixelX(at.x), tz2test::pixelY(at.y)).send());
+            ASSERT_TRUE(input.middleClick().middleClick().sendAtOnce());
             ASSERT_TRUE(waitUntil(
                 deadline, "cam.orv with " + std::to_string(entries) + " entries",
                 [&] { return readCameraFile(folders, file) && file.entries.size() == entries; },
@@ -195,7 +197,7 @@ TEST(CameraPath, MiddleDoubleClicksFlyAndAreKeptXButtonOneGoesBackAndARestartKee
     // path.
     RunningDesktop again(folders, deadline);
     ASSERT_TRUE(again.waitUntilStarted());
-    RealInput input(again.helper());
+    RealInput input = again.input();
     ASSERT_TRUE(input.moveTo(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) - 60).send());
     std::string shot;
     EXPECT_TRUE(waitUntil(
