@@ -8,15 +8,23 @@
 const ColorSlotRow (&colorSlotRows())[kColorSlotCount]
 {
     static const ColorSlotRow rows[kColorSlotCount] = {
-#define ORVIDE_COLOR_ROW_KEYED(Slot, key, member, r, g, b, help, follows) \
-    {ColorSlot::Slot, L"" key, help, follows, &ColorScheme::member},
-#define ORVIDE_COLOR_ROW_UNKEYED(Slot, member, r, g, b, follows) \
-    {ColorSlot::Slot, nullptr, nullptr, follows, &ColorScheme::member},
+#define ORVIDE_COLOR_ROW_KEYED(Slot, key, member, r, g, b, help, menuId, variant, iconSlot) \
+    {ColorSlot::Slot, L"" key, help, menuId, variant, iconSlot, &ColorScheme::member},
+#define ORVIDE_COLOR_ROW_UNKEYED(Slot, member, r, g, b, menuId, variant, iconSlot) \
+    {ColorSlot::Slot, nullptr, nullptr, menuId, variant, iconSlot, &ColorScheme::member},
         ORVIDE_COLOR_SETTINGS(ORVIDE_COLOR_ROW_KEYED) ORVIDE_COLORS_WITHOUT_KEY(ORVIDE_COLOR_ROW_UNKEYED)
 #undef ORVIDE_COLOR_ROW_KEYED
 #undef ORVIDE_COLOR_ROW_UNKEYED
     };
     return rows;
+}
+
+const ColorSlotRow* colorSlotRowOfMenuId(int menuId)
+{
+    if (menuId < 0) return nullptr;
+    for (const ColorSlotRow& row : colorSlotRows())
+        if (row.menuId == menuId) return &row;
+    return nullptr;
 }
 
 tz2::ColorRGBAUChar& ColorScheme::get(ColorSlot slot) { return this->*colorSlotRows()[static_cast<int>(slot)].member; }

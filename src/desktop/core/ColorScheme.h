@@ -2,60 +2,88 @@
 // colours without a key, as one table of slots.
 //
 // ORVIDE_COLOR_SETTINGS lists the settings in the order config.ini reads and
-// writes them: X(Slot, key, member, red, green, blue, help key, follows).
-// Each setting is stored in group "graphics" as the three keys "color" + key
-// + "r", "g" and "b", each a decimal byte; alpha is never stored (255 by
-// default). The help key is the change-colour menu's hover help of the
-// setting; `follows` marks the defaults of the icons' colour slots, which a
-// new colour carries over to the icons still showing the old one.
-// ORVIDE_COLORS_WITHOUT_KEY adds the icons' three extra colours and the top
-// bar's working colour. `Slot` also names the colour command
-// (`Tarvek::choose<Slot>Color`). Loading and saving walk the same rows.
+// writes them: X(Slot, key, member, red, green, blue, help key, menu id,
+// variant, icon slot). Each setting is stored in group "graphics" as the
+// three keys "color" + key + "r", "g" and "b", each a decimal byte; alpha is
+// never stored (255 by default). The help key is the change-colour menu's
+// hover help of the setting, the menu id the id of its cell there (-1: no
+// cell). The variant is what a colour chosen for it does (`ColorVariant`);
+// the icon slot is the icons' colour slot the setting is the default of
+// (`kNoIconSlot` for none). ORVIDE_COLORS_WITHOUT_KEY adds the icons' three
+// extra colours and the top bar's working colour. `Slot` also names the
+// colour command (`Tarvek::choose<Slot>Color`). Loading and saving walk the
+// same rows.
 #pragma once
 
+#include "desktop/items/IconKind.h"
 #include "fund/math/Color.h"
 
 namespace tz2 {
 class Ini;
 }
 
-#define ORVIDE_COLOR_SETTINGS(X)                                                                                      \
-    X(Background, "background", m_ColorBackground, 255, 255, 255, "backcolorht", false)                               \
-    X(Disabled, "disabled", m_ColorDisabled, 255, 255, 255, "backbordercolorht", false)                               \
-    X(Menu, "menu", m_ColorMenu, 178, 178, 178, "menucolorht", false)                                                 \
-    X(MenuOver, "menuover", m_ColorMenuOver, 134, 134, 134, "menucoloroverht", false)                                 \
-    X(MenuMarked, "menumarked", m_ColorMenuMarked, 95, 95, 95, "menucolormarkedht", false)                            \
-    X(MenuText, "menutext", m_ColorMenuText, 255, 255, 255, "menucolortextht", false)                                 \
-    X(MenuTextOver, "menutextover", m_ColorMenuTextOver, 255, 255, 255, "menucolortextoverht", false)                 \
-    X(MenuTextMarked, "menutextmarked", m_ColorMenuTextMarked, 255, 255, 255, "menucolortextmarkedht", false)         \
-    X(Icon, "icon", m_ColorIcon, 255, 255, 255, "iconcolorht", true)                                                  \
-    X(IconOver, "iconover", m_ColorIconOver, 180, 180, 180, "iconcoloroverht", true)                                  \
-    X(IconMarked, "iconmarked", m_ColorIconMarked, 120, 120, 120, "iconcolormarkedht", true)                          \
-    X(IconText, "icontext", m_ColorIconText, 0, 0, 0, "icontextcolorht", true)                                        \
-    X(IconTextOver, "icontextover", m_ColorIconTextOver, 0, 0, 0, "icontextcoloroverht", true)                        \
-    X(IconTextMarked, "icontextmarked", m_ColorIconTextMarked, 0, 0, 0, "icontextcolormarkedht", true)                \
-    X(IconHighlight, "hicon", m_ColorHIcon, 0, 0, 0, "iconhighlightht", true)                                         \
-    X(IconHighlightOver, "hiconover", m_ColorHIconOver, 0, 0, 0, "iconhighlightoverht", true)                         \
-    X(IconHighlightMarked, "hiconmarked", m_ColorHIconMarked, 0, 0, 0, "iconhighlightmarkedht", true)                 \
-    X(IconTextHighlight, "hicontext", m_ColorHIconText, 0, 0, 0, "iconhighlighttextht", true)                         \
-    X(IconTextHighlightOver, "hicontextover", m_ColorHIconTextOver, 0, 0, 0, "iconhighlighttextoverht", true)         \
-    X(IconTextHighlightMarked, "hicontextmarked", m_ColorHIconTextMarked, 0, 0, 0, "iconhighlighttextmarkedht", true) \
-    X(Group, "group", m_ColorGroup, 160, 160, 160, "groupcolorht", false)                                             \
-    X(GroupOver, "groupover", m_ColorGroupOver, 120, 120, 120, "groupcoloroverht", false)                             \
-    X(GroupMarked, "groupmarked", m_ColorGroupMarked, 80, 80, 80, "groupcolormarkedht", false)                        \
-    X(Selection, "sel", m_ColorSel, 80, 80, 80, "selectioncolorht", false)                                            \
-    X(SelectionMarked, "selmarked", m_ColorSelMarked, 80, 80, 80, "selectioncolormarkedht", false)
+// What a colour chosen for a setting does. Store: the setting takes it.
+// Follow: the icons whose slot still shows the old setting take it too.
+// Marked: only the marked icons' slot takes it; the setting stays. In the
+// change-colour menu's icon mode a follow setting's variant is marked.
+enum class ColorVariant { Store, Follow, Marked };
 
-// X(Slot, member, red, green, blue, follows)
-#define ORVIDE_COLORS_WITHOUT_KEY(X)                            \
-    X(IconExtra, m_ColorExtra, 255, 255, 255, true)             \
-    X(IconExtraOver, m_ColorExtraOver, 255, 255, 255, true)     \
-    X(IconExtraMarked, m_ColorExtraMarked, 255, 255, 255, true) \
-    X(TopBar, m_ColorTopBar, 150, 150, 150, false)
+constexpr IconColorSlot kNoIconSlot = IconColorSlot::Count;
+
+#define ORVIDE_COLOR_SETTINGS(X)                                                                                       \
+    X(Background, "background", m_ColorBackground, 255, 255, 255, "backcolorht", 6, ColorVariant::Store, kNoIconSlot)  \
+    X(Disabled, "disabled", m_ColorDisabled, 255, 255, 255, "backbordercolorht", 99, ColorVariant::Store, kNoIconSlot) \
+    X(Menu, "menu", m_ColorMenu, 178, 178, 178, "menucolorht", 19, ColorVariant::Store, kNoIconSlot)                   \
+    X(MenuOver, "menuover", m_ColorMenuOver, 134, 134, 134, "menucoloroverht", 20, ColorVariant::Store, kNoIconSlot)   \
+    X(MenuMarked, "menumarked", m_ColorMenuMarked, 95, 95, 95, "menucolormarkedht", 21, ColorVariant::Store,           \
+      kNoIconSlot)                                                                                                     \
+    X(MenuText, "menutext", m_ColorMenuText, 255, 255, 255, "menucolortextht", 23, ColorVariant::Store, kNoIconSlot)   \
+    X(MenuTextOver, "menutextover", m_ColorMenuTextOver, 255, 255, 255, "menucolortextoverht", 24,                     \
+      ColorVariant::Store, kNoIconSlot)                                                                                \
+    X(MenuTextMarked, "menutextmarked", m_ColorMenuTextMarked, 255, 255, 255, "menucolortextmarkedht", 25,             \
+      ColorVariant::Store, kNoIconSlot)                                                                                \
+    X(Icon, "icon", m_ColorIcon, 255, 255, 255, "iconcolorht", 1, ColorVariant::Follow, IconColorSlot::Icon)           \
+    X(IconOver, "iconover", m_ColorIconOver, 180, 180, 180, "iconcoloroverht", 2, ColorVariant::Follow,                \
+      IconColorSlot::IconOver)                                                                                         \
+    X(IconMarked, "iconmarked", m_ColorIconMarked, 120, 120, 120, "iconcolormarkedht", 3, ColorVariant::Follow,        \
+      IconColorSlot::IconMarked)                                                                                       \
+    X(IconText, "icontext", m_ColorIconText, 0, 0, 0, "icontextcolorht", 15, ColorVariant::Follow,                     \
+      IconColorSlot::IconText)                                                                                         \
+    X(IconTextOver, "icontextover", m_ColorIconTextOver, 0, 0, 0, "icontextcoloroverht", 16, ColorVariant::Follow,     \
+      IconColorSlot::IconTextOver)                                                                                     \
+    X(IconTextMarked, "icontextmarked", m_ColorIconTextMarked, 0, 0, 0, "icontextcolormarkedht", 17,                   \
+      ColorVariant::Follow, IconColorSlot::IconTextMarked)                                                             \
+    X(IconHighlight, "hicon", m_ColorHIcon, 0, 0, 0, "iconhighlightht", 35, ColorVariant::Follow,                      \
+      IconColorSlot::HIcon)                                                                                            \
+    X(IconHighlightOver, "hiconover", m_ColorHIconOver, 0, 0, 0, "iconhighlightoverht", 36, ColorVariant::Follow,      \
+      IconColorSlot::HIconOver)                                                                                        \
+    X(IconHighlightMarked, "hiconmarked", m_ColorHIconMarked, 0, 0, 0, "iconhighlightmarkedht", 37,                    \
+      ColorVariant::Follow, IconColorSlot::HIconMarked)                                                                \
+    X(IconTextHighlight, "hicontext", m_ColorHIconText, 0, 0, 0, "iconhighlighttextht", 38, ColorVariant::Follow,      \
+      IconColorSlot::HIconText)                                                                                        \
+    X(IconTextHighlightOver, "hicontextover", m_ColorHIconTextOver, 0, 0, 0, "iconhighlighttextoverht", 39,            \
+      ColorVariant::Follow, IconColorSlot::HIconTextOver)                                                              \
+    X(IconTextHighlightMarked, "hicontextmarked", m_ColorHIconTextMarked, 0, 0, 0, "iconhighlighttextmarkedht", 40,    \
+      ColorVariant::Follow, IconColorSlot::HIconTextMarked)                                                            \
+    X(Group, "group", m_ColorGroup, 160, 160, 160, "groupcolorht", 115, ColorVariant::Store, kNoIconSlot)              \
+    X(GroupOver, "groupover", m_ColorGroupOver, 120, 120, 120, "groupcoloroverht", 116, ColorVariant::Store,           \
+      kNoIconSlot)                                                                                                     \
+    X(GroupMarked, "groupmarked", m_ColorGroupMarked, 80, 80, 80, "groupcolormarkedht", 117, ColorVariant::Store,      \
+      kNoIconSlot)                                                                                                     \
+    X(Selection, "sel", m_ColorSel, 80, 80, 80, "selectioncolorht", 118, ColorVariant::Store, kNoIconSlot)             \
+    X(SelectionMarked, "selmarked", m_ColorSelMarked, 80, 80, 80, "selectioncolormarkedht", 119, ColorVariant::Store,  \
+      kNoIconSlot)
+
+// X(Slot, member, red, green, blue, menu id, variant, icon slot)
+#define ORVIDE_COLORS_WITHOUT_KEY(X)                                                                            \
+    X(IconExtra, m_ColorExtra, 255, 255, 255, -1, ColorVariant::Follow, IconColorSlot::Extra)                   \
+    X(IconExtraOver, m_ColorExtraOver, 255, 255, 255, -1, ColorVariant::Follow, IconColorSlot::ExtraOver)       \
+    X(IconExtraMarked, m_ColorExtraMarked, 255, 255, 255, -1, ColorVariant::Follow, IconColorSlot::ExtraMarked) \
+    X(TopBar, m_ColorTopBar, 150, 150, 150, -1, ColorVariant::Store, kNoIconSlot)
 
 enum class ColorSlot : int {
-#define ORVIDE_COLOR_SLOT_KEYED(Slot, key, member, r, g, b, help, follows) Slot,
-#define ORVIDE_COLOR_SLOT_UNKEYED(Slot, member, r, g, b, follows) Slot,
+#define ORVIDE_COLOR_SLOT_KEYED(Slot, key, member, r, g, b, help, menuId, variant, iconSlot) Slot,
+#define ORVIDE_COLOR_SLOT_UNKEYED(Slot, member, r, g, b, menuId, variant, iconSlot) Slot,
     ORVIDE_COLOR_SETTINGS(ORVIDE_COLOR_SLOT_KEYED) ORVIDE_COLORS_WITHOUT_KEY(ORVIDE_COLOR_SLOT_UNKEYED)
 #undef ORVIDE_COLOR_SLOT_KEYED
 #undef ORVIDE_COLOR_SLOT_UNKEYED
@@ -66,8 +94,10 @@ constexpr int kColorSlotCount = static_cast<int>(ColorSlot::Count);
 constexpr int kColorSettingCount = 25;
 
 struct ColorScheme {
-#define ORVIDE_COLOR_MEMBER_KEYED(Slot, key, member, r, g, b, help, follows) tz2::ColorRGBAUChar member{r, g, b, 255};
-#define ORVIDE_COLOR_MEMBER_UNKEYED(Slot, member, r, g, b, follows) tz2::ColorRGBAUChar member{r, g, b, 255};
+#define ORVIDE_COLOR_MEMBER_KEYED(Slot, key, member, r, g, b, help, menuId, variant, iconSlot) \
+    tz2::ColorRGBAUChar member{r, g, b, 255};
+#define ORVIDE_COLOR_MEMBER_UNKEYED(Slot, member, r, g, b, menuId, variant, iconSlot) \
+    tz2::ColorRGBAUChar member{r, g, b, 255};
     ORVIDE_COLOR_SETTINGS(ORVIDE_COLOR_MEMBER_KEYED)
     ORVIDE_COLORS_WITHOUT_KEY(ORVIDE_COLOR_MEMBER_UNKEYED)
 #undef ORVIDE_COLOR_MEMBER_KEYED
@@ -90,10 +120,22 @@ struct ColorSlotRow {
     ColorSlot slot;
     const wchar_t* key;  // "icon" for the keys coloriconr, ...; null without a key
     const char* helpKey; // hover help of group "changecolor"; null without one
-    bool followsIcons;
+    int menuId;          // the change-colour menu's cell; -1 for none
+    ColorVariant variant;
+    IconColorSlot iconSlot; // kNoIconSlot for none
     tz2::ColorRGBAUChar ColorScheme::*member;
+
+    bool hasIconSlot() const { return iconSlot != kNoIconSlot; }
+    // The variant in the change-colour menu's mode: in icon mode the
+    // icons' slots are the marked icons' own.
+    ColorVariant variantIn(bool iconMode) const
+    {
+        return iconMode && variant == ColorVariant::Follow ? ColorVariant::Marked : variant;
+    }
 };
 
 // Every slot in slot order: the 25 settings first (the ini order), then the
 // four without a key.
 const ColorSlotRow (&colorSlotRows())[kColorSlotCount];
+// The row of the change-colour menu's cell `menuId`; null for none.
+const ColorSlotRow* colorSlotRowOfMenuId(int menuId);

@@ -669,7 +669,15 @@ public:
     void showMoveCopyPasteMenu();
     void showSortingGroupMenu();
     void showScreenPropsMenu();
+    // The change-colour menu (TarvekChangeColorMenu.cpp) for the settings
+    // or (icon mode) the marked icons; nothing while it is open, so an open
+    // menu keeps its mode. Every close saves the colours.
     void showChangeColorMenu(bool iconMode);
+    std::vector<PopupMenuEntry> changeColorMenuEntries();
+    // The release's step after the menu's row: once a colour was chosen a
+    // click outside closes it with the menus it came from; a chosen cell
+    // saves the colours and keeps it open.
+    void afterChangeColorRelease(int row);
     void showOptionsMenu();
     void showAddMenu();
     void showOpenWithMenu();
@@ -835,11 +843,17 @@ public:
     bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
     // The colour dialog itself, ChooseColorW unless a test puts another.
     std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
+    // The change-colour menu's cell `id`: its colour command in the menu's
+    // mode, or the reset (4).
+    void runColorMenuCell(int id);
     // The change-colour menu was opened for the marked icons.
     bool m_bColorMenuIconMode = false;
-#define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, follows) \
+    // A cell of the change-colour menu was clicked since it opened: pointer
+    // moves no longer close it.
+    bool m_bColorChosen = false;
+#define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, menuId, variant, iconSlot) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
-#define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, follows) \
+#define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, menuId, variant, iconSlot) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
     ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND_KEYED)
     ORVIDE_COLORS_WITHOUT_KEY(TARVEK_COLOR_COMMAND_UNKEYED)

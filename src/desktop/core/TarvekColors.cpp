@@ -1,41 +1,13 @@
 // Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the reset.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/interaction/ChangeColorMenu.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/logger/Logger.h"
 
 #include <commdlg.h>
 
 namespace {
-
-// The icons' slot a colour setting is the default of; false for the others.
-bool iconSlotOf(ColorSlot slot, IconColorSlot& out)
-{
-    switch (slot) {
-#define ORVIDE_ICON_SLOT(Setting, Icon) \
-    case ColorSlot::Setting:            \
-        out = IconColorSlot::Icon;      \
-        return true;
-        ORVIDE_ICON_SLOT(Icon, Icon)
-        ORVIDE_ICON_SLOT(IconOver, IconOver)
-        ORVIDE_ICON_SLOT(IconMarked, IconMarked)
-        ORVIDE_ICON_SLOT(IconText, IconText)
-        ORVIDE_ICON_SLOT(IconTextOver, IconTextOver)
-        ORVIDE_ICON_SLOT(IconTextMarked, IconTextMarked)
-        ORVIDE_ICON_SLOT(IconHighlight, HIcon)
-        ORVIDE_ICON_SLOT(IconHighlightOver, HIconOver)
-        ORVIDE_ICON_SLOT(IconHighlightMarked, HIconMarked)
-        ORVIDE_ICON_SLOT(IconTextHighlight, HIconText)
-        ORVIDE_ICON_SLOT(IconTextHighlightOver, HIconTextOver)
-        ORVIDE_ICON_SLOT(IconTextHighlightMarked, HIconTextMarked)
-        ORVIDE_ICON_SLOT(IconExtra, Extra)
-        ORVIDE_ICON_SLOT(IconExtraOver, ExtraOver)
-        ORVIDE_ICON_SLOT(IconExtraMarked, ExtraMarked)
-#undef ORVIDE_ICON_SLOT
-    default:
-        return false;
-    }
-}
 
 bool sameRgb(const tz2::ColorRGBAUChar& a, const tz2::ColorRGBAUChar& b)
 {
@@ -73,22 +45,30 @@ bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar
 
 void Tarvek::chooseColor(ColorSlot slot)
 {
-    IconColorSlot iconSlot = IconColorSlot::Icon;
-    const bool ofIcons = iconSlotOf(slot, iconSlot);
-    // In icon mode the icons' slots are the marked icons' own.
-    if (ofIcons && m_bColorMenuIconMode) {
-        chooseMarkedColor(iconSlot);
+    const ColorSlotRow& row = colorSlotRows()[static_cast<int>(slot)];
+    const ColorVariant variant = row.variantIn(m_bColorMenuIconMode);
+    if (variant == ColorVariant::Marked) {
+        chooseMarkedColor(row.iconSlot);
         return;
     }
     tz2::ColorRGBAUChar& setting = m_Colors.get(slot);
     tz2::ColorRGBAUChar chosen;
     if (!runColorDialog(setting, chosen)) return;
-    if (ofIcons && colorSlotRows()[static_cast<int>(slot)].followsIcons) {
+    if (variant == ColorVariant::Follow && row.hasIconSlot()) {
         // The icons still showing the old default take the new one.
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-            if (sameRgb(icon->getColor(iconSlot), setting)) icon->setColor(iconSlot, chosen);
+            if (sameRgb(icon->getColor(row.iconSlot), setting)) icon->setColor(row.iconSlot, chosen);
     }
     setting = chosen;
+}
+
+void Tarvek::runColorMenuCell(int id)
+{
+    if (id == kChangeColorResetRow) {
+        resetColors();
+        return;
+    }
+    if (const ColorSlotRow* row = colorSlotRowOfMenuId(id)) chooseColor(row->slot);
 }
 
 void Tarvek::chooseMarkedColor(IconColorSlot slot)

@@ -48,12 +48,6 @@ ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 // until then the frame finds none and the menu stays closed.
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
 void Tarvek::showScreenPropsMenu() { m_Menus[PopupMenuId::ScreenProps].show(); }
-// The mode (settings or the marked icons) is what its colour commands edit.
-void Tarvek::showChangeColorMenu(bool iconMode)
-{
-    m_bColorMenuIconMode = iconMode;
-    m_Menus[PopupMenuId::ChangeColor].show();
-}
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
 
@@ -66,10 +60,10 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
     switch (id) {
     case Id::IconProps: {
         // Rows that open a further menu keep this one open; rows 5 to 9 are
-        // the release's handled click. Rows whose operation is not built yet
-        // (the colour and open-with menus, the file properties) have
-        // no entry and are not shown.
+        // the release's handled click. The row whose operation is not built
+        // yet (the file properties) has no entry and is not shown.
         const std::vector<Id> closes = {Id::IconProps};
+        entries.push_back({1, 1, [this](int) { showChangeColorMenu(true); }});
         entries.push_back({32, 32, [this](int) { showArrangeMenu(); }});
         auto add = [&](int row, std::function<void(int)> command, bool handled = false, bool layout = false) {
             entries.push_back({row, row, std::move(command), closes, layout, handled});
@@ -160,6 +154,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         return openWithMenuEntries();
     case Id::Add:
         return addMenuEntries();
+    case Id::ChangeColor:
+        return changeColorMenuEntries();
     default:
         break;
     }
@@ -181,6 +177,7 @@ bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
         if (run.layoutChange) markLayoutChanged();
         if (run.clickHandled) clickHandled = true;
     }
+    if (id == PopupMenuId::ChangeColor) afterChangeColorRelease(row);
     m_Menus[id].hover();
     m_Input.m_bSwallowRelease = true;
     return true;

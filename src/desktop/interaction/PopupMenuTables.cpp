@@ -5,6 +5,7 @@
 #include "desktop/interaction/PopupMenus.h"
 
 #include "desktop/interaction/ArrangeMenu.h"
+#include "desktop/interaction/ChangeColorMenu.h"
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/SortingMenuRows.h"
 #include "desktop/interaction/SettingsMenus.h"
@@ -169,7 +170,7 @@ std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
     menu(Id::MoveCopyPaste) = moveCopyPasteMenu();
     menu(Id::SortingGroup) = sortingGroupMenu();
     menu(Id::ScreenProps).languageGroup = L"screenprops";
-    menu(Id::ChangeColor).languageGroup = L"changecolor";
+    menu(Id::ChangeColor) = changeColorMenuDescription();
     menu(Id::Options) = optionsMenuDescription();
     menu(Id::Add) = addMenu();
     menu(Id::OpenWith) = openWithMenu();

@@ -1,7 +1,8 @@
 // A desktop for the tests of the icon menu's sub-menus: a HeadlessTarvek on a
 // 1000 x 500 recording renderer (8 px per character, texts 16 px high) whose
-// clock the test drives, with the menus built from a small language table,
-// the pointer placed on a row's centre and the left release run there.
+// clock the test drives, with the icon, arrange and change-colour menus
+// built from a small language table (which needs their groups), the pointer
+// placed on a row's centre and the left release run there.
 #pragma once
 
 #include "desktop/items/Icon.h"
@@ -30,8 +31,6 @@ public:
         buildIconPropsMenu();
         buildArrangeMenu();
         buildChangeColorMenu();
-        buildScreenPropsMenu();
-        buildOptionsMenu();
         return menus()[PopupMenuId::IconProps].isBuilt();
     }
     ~MenuDesk() override { m_Overlays.m_CentredMessage.attach(nullptr, nullptr, nullptr); }

@@ -19,7 +19,8 @@ const char* const kTexts = "iconprops\tarrange\tArrange\n"
                            "arrange\tbringtofront\tTo the front\n"
                            "arrange\tmovetomiddle\tMiddle\n"
                            "arrange\tsendtoback\tBack\n"
-                           "textcenter\tonlybmps\tOnly pictures and notes\n";
+                           "textcenter\tonlybmps\tOnly pictures and notes\n"
+                           "changecolor\ticon\tIcon\n";
 
 const std::vector<int> kRows = {ArrangeSendToBack, ArrangeBringToFront, ArrangeMoveToMiddle};
 

@@ -126,11 +126,11 @@ protected:
 
 TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
 {
-    // Rows whose command is not built yet (1, 12) are not shown; the size
+    // The row whose command is not built yet (12) is not shown; the size
     // and sort rows (21, 42) need a back-space picture or a marked group,
     // open-with (50) one marked item that is no program.
     const std::set<int> always = {11, 30, 31};
-    const std::set<int> normal = {9, 5, 7, 8, 6, 11, 30, 31, 32};
+    const std::set<int> normal = {9, 5, 7, 8, 6, 1, 11, 30, 31, 32};
     auto with = [](std::set<int> ids, std::initializer_list<int> more) {
         ids.insert(more);
         return ids;

@@ -69,11 +69,9 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     EXPECT_EQ(links.size(), expected);
 
     tarvek.showAddMenu();
-    tarvek.showChangeColorMenu(true);
     tarvek.updateAddMenu();
     tarvek.trackAddMenu();
     EXPECT_FALSE(tarvek.isAddMenuOpen());
-    EXPECT_FALSE(tarvek.isChangeColorMenuOpen());
     EXPECT_FALSE(tarvek.isAnyPopupMenuOpen());
     EXPECT_EQ(tarvek.menus().firstOpen(PopupMenus::TrackOrder), PopupMenuId::Count);
 }
