@@ -198,6 +198,18 @@ void retireIcon(Icon* icon, LayoutApplyHost& host)
 void followReplayedRecords(const std::vector<FileOperationRecord>& applied, LayoutApplyHost& host)
 {
     for (const FileOperationRecord& record : applied) {
+        // An item a step brought back from the bin (an undone delete, a
+        // redone restore) gets its icon from the snapshot applied next; one
+        // that came to the desktop after that snapshot was saved (another
+        // program's restore, then a delete of it undone) is in none, and
+        // would stay on the desktop without an icon.
+        if (record.getCode() == FileOperationCode::Delete || record.getCode() == FileOperationCode::Restore) {
+            const std::wstring& path =
+                record.getCode() == FileOperationCode::Delete ? record.getSource() : record.getTarget();
+            if (isDesktopEntry(path, host.root) && !findFileIcon(host.items, path) && tz2::pathExists(path))
+                makeFileIcon(host, path);
+            continue;
+        }
         if (record.getCode() != FileOperationCode::Rename && record.getCode() != FileOperationCode::Move) continue;
         const bool onDesktop = isDesktopEntry(record.getTarget(), host.root);
         if (Icon* icon = findFileIcon(host.items, record.getSource())) {

@@ -485,7 +485,7 @@ struct Model {
 
 TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
 {
-    const unsigned seeds[] = {5u, 3355525625u, 672652530u, 532805251u, std::random_device{}()};
+    const unsigned seeds[] = {5u, 3355525625u, 672652530u, 532805251u, 284910856u, std::random_device{}()};
     for (unsigned seed : seeds) {
         std::printf("file commands model seed %u\n", seed);
         SCOPED_TRACE(testing::Message() << "seed " << seed);
