@@ -36,11 +36,33 @@ using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
 
+// A copy of the user's config folder to read from. The program replaces its
+// files whole (a new file renamed over the old); a file this test held open
+// the way the program's own reads open it (sharing reads only) would make
+// that replace fail, and the save with it. The copies are read with every
+// sharing mode granted, which a replace goes through.
+std::wstring configCopy(const std::wstring& user)
+{
+    const std::wstring from = user + L"/config", to = user + L"-peek";
+    CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((from + L"/*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return to;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::wstring name = found.cFileName;
+        const std::string bytes = tz2test::readSharedFile(from + L"/" + name);
+        tz2::writeFile(to + L"/" + name, bytes.data(), bytes.size());
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return to;
+}
+
 // The first file icon of the current snapshot (a desktop-space icon of the
 // fixture's files), false when there is none yet.
 bool currentFileIcon(const std::wstring& user, const std::wstring& path, IconRecord& out)
 {
-    const LayoutStore store(user + L"/config");
+    const LayoutStore store(configCopy(user));
     LayoutHistory history;
     LayoutSnapshot snapshot;
     LayoutParseError error;
@@ -61,7 +83,7 @@ bool currentFileIcon(const std::wstring& user, const std::wstring& path, IconRec
 // icons back.
 bool clearOfOtherIcons(const std::wstring& user, const std::wstring& path, float x, float y, float aspect)
 {
-    const LayoutStore store(user + L"/config");
+    const LayoutStore store(configCopy(user));
     LayoutHistory history;
     LayoutSnapshot snapshot;
     LayoutParseError error;
@@ -228,10 +250,10 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     post(WM_LBUTTONUP, 0, pinX, pinY);
     EXPECT_TRUE(waitUntil(
         deadline, "baropenedatstartup=0 in the per-user config.ini",
-        [&] { return savedKey(user + L"/config/config.ini", L"graphics", L"baropenedatstartup") == L"0"; },
+        [&] { return savedKey(configCopy(user) + L"/config.ini", L"graphics", L"baropenedatstartup") == L"0"; },
         [&] {
             return "it holds " +
-                   tz2::toNarrow(savedKey(user + L"/config/config.ini", L"graphics", L"baropenedatstartup"));
+                   tz2::toNarrow(savedKey(configCopy(user) + L"/config.ini", L"graphics", L"baropenedatstartup"));
         }));
 
     ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));
