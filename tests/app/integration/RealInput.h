@@ -1,8 +1,11 @@
-// The real mouse and keyboard for tests that drive a running Orvide: input
-// sent with SendInput goes through the display's one input queue as the
-// user's hand would (the cursor moves, the window under it gets the
-// buttons, the system makes double clicks, the keys reach the window with
-// the focus), in the order it was sent.
+// The real mouse for tests that drive a running Orvide: input sent with
+// SendInput goes through the display's one input queue as the user's hand
+// would (the cursor moves, the window under it gets the buttons, the system
+// makes double clicks), in the order it was sent. Keys are posted to the
+// window instead: a real key goes to the window with the focus, which a
+// window of a test running beside it may take at any moment; the program
+// reads its modifiers from the key messages, not from the system's key
+// state.
 //
 // Tests that use it hold the CursorAndFocus lock (tests/CMakeLists.txt):
 // every test program under an `integration` folder does.
@@ -69,18 +72,25 @@ public:
     {
         bool sent = true;
         for (INPUT& input : m_Inputs)
-            sent =
-                sent && SendInput(1, &input, sizeof(INPUT)) == 1 && settle() && (!withFrames || !m_Frame || m_Frame());
+            sent = sent && deliver(input) && settle() && (!withFrames || !m_Frame || m_Frame());
         m_Inputs.clear();
         return sent;
     }
     // Sends them all at once (a double click within the system's time).
     bool sendAtOnce()
     {
-        const UINT count = static_cast<UINT>(m_Inputs.size());
-        const UINT sent = count ? SendInput(count, m_Inputs.data(), sizeof(INPUT)) : 0;
+        std::vector<INPUT> mouse;
+        bool sent = true;
+        for (INPUT& input : m_Inputs) {
+            if (input.type == INPUT_MOUSE)
+                mouse.push_back(input);
+            else
+                sent = sent && deliver(input);
+        }
+        const UINT count = static_cast<UINT>(mouse.size());
+        sent = sent && (!count || SendInput(count, mouse.data(), sizeof(INPUT)) == count);
         m_Inputs.clear();
-        return sent == count && settle();
+        return sent && settle();
     }
 
     // Waits until the window's thread has handled the input sent so far and
@@ -99,6 +109,17 @@ public:
     }
 
 private:
+    // A mouse event into the input queue; a key posted to the window, with
+    // a repeat count of 1 and, going up, the previous-state and transition
+    // bits.
+    bool deliver(INPUT& input) const
+    {
+        if (input.type == INPUT_MOUSE) return SendInput(1, &input, sizeof(INPUT)) == 1;
+        const bool up = (input.ki.dwFlags & KEYEVENTF_KEYUP) != 0;
+        const LPARAM bits = LPARAM(1) | LPARAM(input.ki.wScan) << 16 | (up ? LPARAM(0xC0000000u) : 0);
+        return PostMessageW(m_hWindow, up ? WM_KEYUP : WM_KEYDOWN, input.ki.wVk, bits) != FALSE;
+    }
+
     static INPUT mouse(DWORD flags, DWORD data = 0)
     {
         INPUT input = {};
