@@ -43,11 +43,33 @@ struct DesktopFolders {
     }
     std::string log() const { return readSharedFile(user + L"/logger/logger.log"); }
 
+    // A copy of the per-user config folder to read from. The program
+    // replaces its files whole (a new file renamed over the old); a file
+    // held open the way the program's own reads open it (sharing reads only)
+    // would make that replace fail, and the save with it. The copies are
+    // read with every sharing mode granted, which a replace goes through.
+    std::wstring configCopy() const
+    {
+        const std::wstring from = user + L"/config", to = work + L"/config-peek";
+        CreateDirectoryW(to.c_str(), nullptr);
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW((from + L"/*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) return to;
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            const std::wstring name = found.cFileName;
+            const std::string bytes = readSharedFile(from + L"/" + name);
+            tz2::writeFile(to + L"/" + name, bytes.data(), bytes.size());
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+        return to;
+    }
+
     // The current layout snapshot and its name; false while there is none
     // that reads whole.
     bool currentSnapshot(LayoutSnapshot& out, std::wstring* name = nullptr) const
     {
-        const LayoutStore store(user + L"/config");
+        const LayoutStore store(configCopy());
         LayoutHistory history;
         LayoutParseError error;
         if (store.readHistory(history, error) != LayoutFileRead::Read ||
