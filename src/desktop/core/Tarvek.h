@@ -741,6 +741,14 @@ public:
     // The standard open dialog (GetOpenFileNameW) or a stand-in.
     void setProgramChooser(ProgramChooser chooser) { m_OpenWith.m_ChooseProgram = chooser; }
 
+    // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
+    // Its rows (interaction/ScreenPropsMenu.h) and what they run: new and
+    // options open their sub-menus and keep it open; paste, the selection
+    // tool, search, select all and select all in view close it.
+    std::vector<PopupMenuEntry> screenPropsMenuEntries();
+    // The icon clipboard holds an icon: the paste row is shown.
+    bool screenMenuCanPaste() const;
+
     // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
     // The bar's slide, layout and colours (interaction/TopBarMotion.h,
     // TopBarLayout.h) over the elements in `m_TopBar`; without them the bar

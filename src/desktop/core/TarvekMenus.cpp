@@ -47,7 +47,6 @@ ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 // Each menu fills its own rows before the frame's show when its rows come;
 // until then the frame finds none and the menu stays closed.
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
-void Tarvek::showScreenPropsMenu() { m_Menus[PopupMenuId::ScreenProps].show(); }
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
 
@@ -156,6 +155,8 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
         return addMenuEntries();
     case Id::ChangeColor:
         return changeColorMenuEntries();
+    case Id::ScreenProps:
+        return screenPropsMenuEntries();
     default:
         break;
     }

@@ -9,6 +9,7 @@
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/SortingMenuRows.h"
 #include "desktop/interaction/SettingsMenus.h"
+#include "desktop/interaction/ScreenPropsMenu.h"
 
 #include <array>
 
@@ -169,7 +170,7 @@ std::array<PopupMenuDescription, kPopupMenuCount> makeDescriptions()
     menu(Id::Arrange) = arrangeMenuDescription();
     menu(Id::MoveCopyPaste) = moveCopyPasteMenu();
     menu(Id::SortingGroup) = sortingGroupMenu();
-    menu(Id::ScreenProps).languageGroup = L"screenprops";
+    menu(Id::ScreenProps) = screenPropsMenu();
     menu(Id::ChangeColor) = changeColorMenuDescription();
     menu(Id::Options) = optionsMenuDescription();
     menu(Id::Add) = addMenu();

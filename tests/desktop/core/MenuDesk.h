@@ -22,8 +22,10 @@ class MenuDesk : public HeadlessTarvek {
 public:
     bool setUpMenus(const std::string& texts)
     {
-        // The options menu, built too, reads its group.
-        if (!setUp() || !loadTexts(std::string(kIconTexts) + "options\tcolor\tColours\n" + texts)) return false;
+        // The options and screen menus, built too, read their groups.
+        if (!setUp() ||
+            !loadTexts(std::string(kIconTexts) + "options\tcolor\tColours\nscreenprops\tnew\tNew\n" + texts))
+            return false;
         setScreenSize(1000, 500);
         clock().setSource([this] { return time; });
         m_Message = tz2::makePtr<tz2::Text>();

@@ -47,7 +47,8 @@ public:
                          "add\tnote\tNote\n"
                          "changecolor\ticon\tIcon\n"
                          "options\tcolor\tColours\n"
-                         "openwith\totherprogram\tOther program\n");
+                         "openwith\totherprogram\tOther program\n"
+                         "screenprops\tnew\tNew\n");
     }
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }
