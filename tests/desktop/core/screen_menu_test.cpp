@@ -9,6 +9,7 @@
 #include "app/events/EventId.h"
 #include "desktop/interaction/ScreenPropsMenu.h"
 #include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
@@ -179,9 +180,13 @@ public:
 struct Desk {
     bool setUp()
     {
-        tz2test::programFolders();
+        // The add menu lists the file types of the per-user file (none).
+        const std::string types = "[addfiles]\r\n";
+        if (!tz2::writeFile(fileTypes(), types.data(), types.size())) return false;
         return tarvek.setUpDesk();
     }
+    ~Desk() { DeleteFileW(fileTypes().c_str()); }
+    static std::wstring fileTypes() { return tz2test::programFolders().user + L"configaddfiles.ini"; }
     tz2test::ComScope com;
     ScreenMenuTarvek tarvek;
 };
