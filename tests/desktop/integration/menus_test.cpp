@@ -122,9 +122,11 @@ TEST(Menus, RightClickOnAFixtureIconOpensItsMenuAtThePointerAndAPressClosesIt)
     const RECT panel = differingBox(before, open, RECT{x + 12, std::max(0, y - 200), screen.right, screen.bottom});
     EXPECT_GT(panel.right - panel.left, 60) << "the panel: " << describe(panel) << "; pointer " << x << "," << y;
     EXPECT_GT(panel.bottom - panel.top, 40) << "the panel: " << describe(panel);
-    // At the pointer: it starts right beside it.
-    EXPECT_LT(std::abs(panel.left - x), 60) << describe(panel) << "; pointer " << x << "," << y;
-    EXPECT_LT(std::abs(panel.top - y), 60) << describe(panel) << "; pointer " << x << "," << y;
+    // At the pointer: beside it, the pointer within its height (a panel
+    // low on the screen stands higher).
+    EXPECT_LT(panel.left - x, 60) << describe(panel) << "; pointer " << x << "," << y;
+    EXPECT_LE(panel.top, y + 20) << describe(panel) << "; pointer " << x << "," << y;
+    EXPECT_GE(panel.bottom, y) << describe(panel) << "; pointer " << x << "," << y;
     // A left press on the empty desktop closes it: where it stood, the
     // picture with the pointer resting there again.
     ASSERT_TRUE(input.moveTo(restX, restY).leftClick().send());
