@@ -137,7 +137,7 @@ void Tarvek::saveSnapshot() { commitLayoutSave(); }
 
 bool Tarvek::flushLayout()
 {
-    if (!m_Layout.m_bLayoutChanged && m_Layout.m_Ops.isEmpty()) return true;
+    if (!m_Layout.m_bLayoutChanged && !m_Layout.m_bSaveFailed && m_Layout.m_Ops.isEmpty()) return true;
     return commitLayoutSave();
 }
 
@@ -146,6 +146,7 @@ bool Tarvek::commitLayoutSave()
     // A failed save is tried again with the next change or flush, not every
     // frame: the records wait meanwhile.
     m_Layout.m_bLayoutChanged = false;
+    m_Layout.m_bSaveFailed = true;
     const LayoutStore store = layoutStore();
     LayoutHistory history;
     bool readable = true;
@@ -166,6 +167,7 @@ bool Tarvek::commitLayoutSave()
     }
     m_Layout.m_CurrentSnapshotName = plan.newName;
     m_Layout.m_Ops.clear();
+    m_Layout.m_bSaveFailed = false;
     raiseNextIconId(highestLayoutId(snapshot));
     if (obsoleteLeft > 0) logLine(std::to_string(obsoleteLeft) + " layout files no longer used could not be deleted.");
     return true;

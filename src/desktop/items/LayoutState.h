@@ -14,6 +14,9 @@ struct LayoutState {
     // snapshot 600 ms after the last change, with no button held.
     bool m_bLayoutChanged = false;
     tz2::Timer m_LayoutChangeTimer;
+    // The last save failed: the layout on disk is older than the desktop's.
+    // The next change's save or the flush at quit writes it.
+    bool m_bSaveFailed = false;
     // "notset" (kNoSnapshotName) until the first save or the start-up's
     // restore.
     std::wstring m_CurrentSnapshotName = L"notset";

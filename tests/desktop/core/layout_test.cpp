@@ -417,6 +417,26 @@ TEST_F(LayoutHistoryTest, AFailedSaveKeepsTheRecordsAndRefusesTheStep)
     expectDesktop({L"a.txt"});
 }
 
+// A save that failed while another program held the history leaves the
+// desktop ahead of the disk: the flush at quit writes it even with no
+// change after the failure.
+TEST_F(LayoutHistoryTest, AChangeWhoseSaveFailedIsWrittenByTheFlushAtQuit)
+{
+    makeFile(desk(L"b.txt"));
+    start();
+    iconOf(desk(L"b.txt"))->setPosition(tz2::Vector2Float(7.0f, 8.0f));
+    m_Tarvek->markLayoutChanged();
+    HANDLE held = CreateFileW(layoutFile(kLayoutHistoryFileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    m_Tarvek->saveSnapshot();
+    CloseHandle(held);
+    restart();
+    Icon* b = iconOf(desk(L"b.txt"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPosition(), tz2::Vector2Float(7.0f, 8.0f)) << "the place whose save failed";
+}
+
 TEST_F(LayoutHistoryTest, TheLayoutAndUndoSurviveARestart)
 {
     makeFile(desk(L"a.txt"));
