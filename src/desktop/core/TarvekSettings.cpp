@@ -53,13 +53,17 @@ void Tarvek::loadColors(bool fromDefaults)
     }
     std::wstring path;
     tz2::Ini defaults;
-    if (!userFile("configdata", L"config.ini", false, path) || !defaults.load(tz2::Filename(path.c_str()))) return;
-    m_Colors.load(defaults);
+    if (!userFile("configdata", L"config.ini", false, path) || !defaults.load(tz2::Filename(path.c_str()))) {
+        tz2::getLogger().writeLine("Could not read the installed config.ini for its colours.");
+        return;
+    }
+    if (!m_Colors.load(defaults)) tz2::getLogger().writeLine("The installed config.ini has no colours.");
 }
 
 void Tarvek::saveColors()
 {
-    m_Colors.save(m_Config);
+    // Written whole by the save (failures logged there).
+    if (!m_Colors.save(m_Config)) tz2::getLogger().writeLine("config.ini has no group for the colours.");
     saveConfig();
 }
 
