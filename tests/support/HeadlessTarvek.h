@@ -58,6 +58,30 @@ public:
                                               "icon\ttrash\tRecycle bin\n"
                                               "icon\tcomputer\tComputer\n";
 
+    // The texts of the icon context menu's group "iconprops", one per row.
+    static constexpr const char* kIconMenuTexts = "iconprops\topen\tOpen\n"
+                                                  "iconprops\twith\twith\n"
+                                                  "iconprops\trename\tRename\n"
+                                                  "iconprops\tcut\tCut\n"
+                                                  "iconprops\tcopy\tCopy\n"
+                                                  "iconprops\tdelete\tDelete\n"
+                                                  "iconprops\tkeyshortcut\tKey\n"
+                                                  "iconprops\tdelkeyshortcut\tx\n"
+                                                  "iconprops\tunzip\tUnzip\n"
+                                                  "iconprops\tsetjumploc\tSet location\n"
+                                                  "iconprops\tcolor\tColour\n"
+                                                  "iconprops\tsize\tSize\n"
+                                                  "iconprops\tfadein\tFade in\n"
+                                                  "iconprops\tfadeindelete\tx\n"
+                                                  "iconprops\ttosamesize\tSame size\n"
+                                                  "iconprops\tselectallsamesize\tSelect same size\n"
+                                                  "iconprops\tinscreen\tin view\n"
+                                                  "iconprops\tarrange\tArrange\n"
+                                                  "iconprops\tsort\tSort\n"
+                                                  "iconprops\trefresh\tRefresh\n"
+                                                  "iconprops\temptytrash\tEmpty\n"
+                                                  "iconprops\tproperties\tProperties\n";
+
     explicit HeadlessTarvek(RendererKind kind = RendererKind::Recording, int width = 1000, int height = 500)
         : m_Kind(kind), m_iRendererWidth(width), m_iRendererHeight(height)
     {}

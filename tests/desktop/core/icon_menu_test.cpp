@@ -16,36 +16,13 @@ namespace {
 
 using tz2test::HeadlessTarvek;
 
-const char* const kMenuTexts = "iconprops\topen\tOpen\n"
-                               "iconprops\twith\twith\n"
-                               "iconprops\trename\tRename\n"
-                               "iconprops\tcut\tCut\n"
-                               "iconprops\tcopy\tCopy\n"
-                               "iconprops\tdelete\tDelete\n"
-                               "iconprops\tkeyshortcut\tKey\n"
-                               "iconprops\tdelkeyshortcut\tx\n"
-                               "iconprops\tunzip\tUnzip\n"
-                               "iconprops\tsetjumploc\tSet location\n"
-                               "iconprops\tcolor\tColour\n"
-                               "iconprops\tsize\tSize\n"
-                               "iconprops\tfadein\tFade in\n"
-                               "iconprops\tfadeindelete\tx\n"
-                               "iconprops\ttosamesize\tSame size\n"
-                               "iconprops\tselectallsamesize\tSelect same size\n"
-                               "iconprops\tinscreen\tin view\n"
-                               "iconprops\tarrange\tArrange\n"
-                               "iconprops\tsort\tSort\n"
-                               "iconprops\trefresh\tRefresh\n"
-                               "iconprops\temptytrash\tEmpty\n"
-                               "iconprops\tproperties\tProperties\n";
-
 const int kAllIds[] = {9, 50, 5, 7, 8, 6, 11, 13, 888, 15, 1, 21, 901, 902, 14, 30, 31, 32, 42, 18, 181, 12};
 
 class MenuTarvek : public HeadlessTarvek {
 public:
     bool setUpMenu()
     {
-        if (!setUp() || !loadTexts(std::string(kIconTexts) + kMenuTexts)) return false;
+        if (!setUp() || !loadTexts(std::string(kIconTexts) + kIconMenuTexts)) return false;
         clock().setSource([this] { return time; });
         buildIconPropsMenu();
         return menus()[PopupMenuId::IconProps].isBuilt();

@@ -29,30 +29,8 @@ namespace {
 using tz2test::HeadlessTarvek;
 using tz2test::RecordingFileOperations;
 
-const char* const kMenuTexts = "iconprops\topen\tOpen\n"
-                               "iconprops\twith\twith\n"
-                               "iconprops\trename\tRename\n"
-                               "iconprops\tcut\tCut\n"
-                               "iconprops\tcopy\tCopy\n"
-                               "iconprops\tdelete\tDelete\n"
-                               "iconprops\tkeyshortcut\tKey\n"
-                               "iconprops\tdelkeyshortcut\tx\n"
-                               "iconprops\tunzip\tUnzip\n"
-                               "iconprops\tsetjumploc\tSet location\n"
-                               "iconprops\tcolor\tColour\n"
-                               "iconprops\tsize\tSize\n"
-                               "iconprops\tfadein\tFade in\n"
-                               "iconprops\tfadeindelete\tx\n"
-                               "iconprops\ttosamesize\tSame size\n"
-                               "iconprops\tselectallsamesize\tSelect same size\n"
-                               "iconprops\tinscreen\tin view\n"
-                               "iconprops\tarrange\tArrange\n"
-                               "iconprops\tsort\tSort\n"
-                               "iconprops\trefresh\tRefresh\n"
-                               "iconprops\temptytrash\tEmpty\n"
-                               "iconprops\tproperties\tProperties\n"
-                               "openwith\totherprogram\tOther program ...\n"
-                               "openwith\tchooseprogram\tChoose a program\n";
+const char* const kOpenWithTexts = "openwith\totherprogram\tOther program ...\n"
+                                   "openwith\tchooseprogram\tChoose a program\n";
 
 // The chooser stand-in: what the dialog was asked, and the path it answers
 // (empty: cancelled).
@@ -92,7 +70,9 @@ class OpenWithDesk : public tz2test::FileDesk {
 public:
     bool setUpMenus()
     {
-        if (!setUp() || !loadTexts(std::string(kIconTexts) + tz2test::kFileCommandTexts + kMenuTexts)) return false;
+        if (!setUp() ||
+            !loadTexts(std::string(kIconTexts) + tz2test::kFileCommandTexts + kIconMenuTexts + kOpenWithTexts))
+            return false;
         attachMessage();
         setScreenSize(1000, 500);
         clock().setSource([this] { return time; });
