@@ -4,11 +4,10 @@
 // the screen and in the layout snapshot saved after the release; a press on
 // the top bar's pin button saves the bar's key. The input is posted to the
 // helper window (client pixels).
-#include "app/integration/RunningPrograms.h"
+#include "desktop/integration/RunningDesktop.h"
 
 #include "app/window/WindowProc.h"
 #include "desktop/items/LayoutSnapshot.h"
-#include "desktop/items/LayoutStore.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/ini/Ini.h"
@@ -26,9 +25,11 @@
 
 namespace {
 
+using tz2test::bmpPixel;
 using tz2test::helperWindowOf;
-
-using tz2test::copyFolder;
+using tz2test::isWholeBmp;
+using tz2test::pixelX;
+using tz2test::pixelY;
 
 using tz2test::ChildProcess;
 using tz2test::Deadline;
@@ -36,39 +37,12 @@ using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
 
-// A copy of the user's config folder to read from. The program replaces its
-// files whole (a new file renamed over the old); a file this test held open
-// the way the program's own reads open it (sharing reads only) would make
-// that replace fail, and the save with it. The copies are read with every
-// sharing mode granted, which a replace goes through.
-std::wstring configCopy(const std::wstring& user)
-{
-    const std::wstring from = user + L"/config", to = user + L"-peek";
-    CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((from + L"/*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return to;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const std::wstring name = found.cFileName;
-        const std::string bytes = tz2test::readSharedFile(from + L"/" + name);
-        tz2::writeFile(to + L"/" + name, bytes.data(), bytes.size());
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return to;
-}
-
 // The first file icon of the current snapshot (a desktop-space icon of the
 // fixture's files), false when there is none yet.
-bool currentFileIcon(const std::wstring& user, const std::wstring& path, IconRecord& out)
+bool currentFileIcon(const tz2test::DesktopFolders& folders, const std::wstring& path, IconRecord& out)
 {
-    const LayoutStore store(configCopy(user));
-    LayoutHistory history;
     LayoutSnapshot snapshot;
-    LayoutParseError error;
-    if (store.readHistory(history, error) != LayoutFileRead::Read ||
-        store.readSnapshot(history.current, snapshot, error) != LayoutFileRead::Read)
-        return false;
+    if (!folders.currentSnapshot(snapshot)) return false;
     for (const IconRecord& icon : snapshot.icons)
         if (path.empty() ? icon.path.find(L".txt") != std::wstring::npos : icon.path == path) {
             out = icon;
@@ -81,15 +55,10 @@ bool currentFileIcon(const std::wstring& user, const std::wstring& path, IconRec
 // but the one at `path`, with a margin for the label: a release over another
 // icon is a drop on it, and a drop on a note or the origin puts the carried
 // icons back.
-bool clearOfOtherIcons(const std::wstring& user, const std::wstring& path, float x, float y, float aspect)
+bool clearOfOtherIcons(const tz2test::DesktopFolders& folders, const std::wstring& path, float x, float y, float aspect)
 {
-    const LayoutStore store(configCopy(user));
-    LayoutHistory history;
     LayoutSnapshot snapshot;
-    LayoutParseError error;
-    if (store.readHistory(history, error) != LayoutFileRead::Read ||
-        store.readSnapshot(history.current, snapshot, error) != LayoutFileRead::Read)
-        return false;
+    if (!folders.currentSnapshot(snapshot)) return false;
     const float margin = 0.02f;
     for (const IconRecord& icon : snapshot.icons) {
         if (icon.path == path || icon.inScreenSpace || icon.inBackSpace) continue;
@@ -110,61 +79,27 @@ std::wstring savedKey(const std::wstring& file, const wchar_t* group, const wcha
     return entry ? entry->getValue() : L"<no key>";
 }
 
-uint32_t readU32(const std::string& file, size_t at)
-{
-    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
-           uint32_t(uint8_t(file[at + 3])) << 24;
-}
-
-bool isWholeBmp(const std::string& file)
-{
-    return file.size() >= 54 && file[0] == 'B' && file[1] == 'M' && file.size() >= readU32(file, 2);
-}
-
-// The pixel at (x, y) of a 24- or 32-bit BMP, top row 0, as 0xRRGGBB; -1
-// when the file is no such BMP.
-long bmpPixel(const std::string& file, int x, int y)
-{
-    if (!isWholeBmp(file)) return -1;
-    const uint32_t offset = readU32(file, 10);
-    const int width = int32_t(readU32(file, 18));
-    const int height = int32_t(readU32(file, 22));
-    const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
-    if ((bits != 24 && bits != 32) || x < 0 || y < 0 || x >= width || y >= std::abs(height)) return -1;
-    const size_t stride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
-    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
-    const size_t at = offset + row * stride + size_t(x) * bits / 8;
-    if (at + 3 > file.size()) return -1;
-    return long(uint8_t(file[at + 2])) << 16 | long(uint8_t(file[at + 1])) << 8 | long(uint8_t(file[at]));
-}
-
 TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
 {
     const Deadline deadline;
-    const std::wstring work = tz2test::makeTempFolder(L"drag");
-    const std::wstring desktop = work + L"/Desktop", user = work + L"/user";
-    ASSERT_TRUE(copyFolder(tz2test::windowsPathOf("ORVIDE_SOURCE_DIR") + L"/tests/fixtures/desktop", desktop));
-    ShellStandIn shell(work, L"bottom");
+    const tz2test::DesktopFolders folders(L"drag");
+    const std::wstring& shot = folders.shot;
+    ASSERT_TRUE(folders.fillDesktop());
+    ShellStandIn shell(folders.work, L"bottom");
     ASSERT_TRUE(shell.waitUntilReady(deadline));
-    const std::wstring shot = work + L"/shot.bmp";
-    ChildProcess orvide(orvideExe(),
-                        L"--no-update-check --desktop-folder \"" + desktop + L"\" --user-folder \"" + user +
-                            L"\" --screenshot-on-request \"" + shot + L"\"",
-                        work);
+    ChildProcess orvide(orvideExe(), folders.arguments(), folders.work);
     ASSERT_TRUE(orvide.started());
-    const auto log = [&] { return tz2test::readSharedFile(user + L"/logger/logger.log"); };
+    const auto log = [&] { return folders.log(); };
     IconRecord before;
     ASSERT_TRUE(waitUntil(
         deadline, "the start-up snapshot with a file icon",
-        [&] { return helperWindowOf(orvide) && currentFileIcon(user, L"", before); }, log));
+        [&] { return helperWindowOf(orvide) && currentFileIcon(folders, L"", before); }, log));
     HWND helper = helperWindowOf(orvide);
     RECT client = {};
     GetClientRect(helper, &client);
     // The start's desktop view is the whole screen at zoom 1: a normalized
     // position p is the client pixel p x (extent - 1).
     const int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
-    const auto pixelX = [w](float x) { return int(x * float(w) + 0.5f); };
-    const auto pixelY = [h](float y) { return int(y * float(h) + 0.5f); };
     const int x0 = pixelX(before.position.x + 0.3f * before.size);
     const int y0 = pixelY(before.position.y + 0.3f * before.size);
     // The carry: the first of these moves whose steps all stay off the other
@@ -177,7 +112,7 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     for (const auto& move : moves) {
         bool clear = true;
         for (int step = 1; step <= 4 && clear; ++step)
-            clear = clearOfOtherIcons(user, before.path, float(x0 + move.first * step / 4) / float(w),
+            clear = clearOfOtherIcons(folders, before.path, float(x0 + move.first * step / 4) / float(w),
                                       float(y0 + move.second * step / 4) / float(h), aspect);
         if (clear) {
             dx = move.first;
@@ -224,7 +159,8 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     ASSERT_TRUE(waitUntil(
         deadline, "the snapshot with the carried icon's new place",
         [&] {
-            return currentFileIcon(user, before.path, after) && std::abs(after.position.x - before.position.x) > 1e-4f;
+            return currentFileIcon(folders, before.path, after) &&
+                   std::abs(after.position.x - before.position.x) > 1e-4f;
         },
         log));
     EXPECT_NEAR(after.position.x, before.position.x + float(dx) / float(w), 2e-3f);
@@ -250,10 +186,10 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     post(WM_LBUTTONUP, 0, pinX, pinY);
     EXPECT_TRUE(waitUntil(
         deadline, "baropenedatstartup=0 in the per-user config.ini",
-        [&] { return savedKey(configCopy(user) + L"/config.ini", L"graphics", L"baropenedatstartup") == L"0"; },
+        [&] { return savedKey(folders.configCopy() + L"/config.ini", L"graphics", L"baropenedatstartup") == L"0"; },
         [&] {
             return "it holds " +
-                   tz2::toNarrow(savedKey(configCopy(user) + L"/config.ini", L"graphics", L"baropenedatstartup"));
+                   tz2::toNarrow(savedKey(folders.configCopy() + L"/config.ini", L"graphics", L"baropenedatstartup"));
         }));
 
     ASSERT_TRUE(PostMessageW(helper, WM_CLOSE, 0, 0));

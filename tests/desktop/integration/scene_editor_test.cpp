@@ -10,7 +10,7 @@
 //
 // The tree's item texts live in the program's memory: they are read through
 // a buffer made there (the control's messages carry plain pointers).
-#include "app/integration/RunningPrograms.h"
+#include "desktop/integration/RunningDesktop.h"
 
 #include "app/window/WindowProc.h"
 #include "res/ResourceIds.h"
@@ -30,7 +30,9 @@
 
 namespace {
 
+using tz2test::bmpPixel;
 using tz2test::copyFolder;
+using tz2test::isWholeBmp;
 
 using tz2test::ChildProcess;
 using tz2test::Deadline;
@@ -48,34 +50,6 @@ HWND windowOf(DWORD processId, const wchar_t* className, const wchar_t* caption)
         if (process == processId) return window;
     }
     return nullptr;
-}
-
-uint32_t readU32(const std::string& file, size_t at)
-{
-    return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 | uint32_t(uint8_t(file[at + 2])) << 16 |
-           uint32_t(uint8_t(file[at + 3])) << 24;
-}
-
-bool isWholeBmp(const std::string& file)
-{
-    return file.size() >= 54 && file[0] == 'B' && file[1] == 'M' && file.size() >= readU32(file, 2);
-}
-
-// The pixel at (x, y) of a 24- or 32-bit BMP, top row 0, as 0xRRGGBB; -1
-// when the file is no such BMP.
-long bmpPixel(const std::string& file, int x, int y)
-{
-    if (!isWholeBmp(file)) return -1;
-    const uint32_t offset = readU32(file, 10);
-    const int width = int32_t(readU32(file, 18));
-    const int height = int32_t(readU32(file, 22));
-    const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
-    if ((bits != 24 && bits != 32) || x < 0 || y < 0 || x >= width || y >= std::abs(height)) return -1;
-    const size_t stride = ((size_t(width) * bits / 8) + 3) & ~size_t(3);
-    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
-    const size_t at = offset + row * stride + size_t(x) * bits / 8;
-    if (at + 3 > file.size()) return -1;
-    return long(uint8_t(file[at + 2])) << 16 | long(uint8_t(file[at + 1])) << 8 | long(uint8_t(file[at]));
 }
 
 // The tree-view control of another process, read through a buffer in that
