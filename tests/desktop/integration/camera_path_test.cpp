@@ -166,6 +166,9 @@ TEST(CameraPath, MiddleDoubleClicksFlyAndAreKeptXButtonOneGoesBackAndARestartKee
         EXPECT_TRUE(framesIcon(file.entries.back(), first));
         EXPECT_TRUE(sameView(file.desktopView, file.entries.back())) << describe(file);
         ASSERT_TRUE(input.moveTo(restX, restY).send());
+        // The flight glides on after its entry is written: the picture and
+        // the second icon's place are those where it ends.
+        ASSERT_TRUE(orvide.waitUntilStill());
         atFirst = orvide.screenshot();
         EXPECT_GT(differingShare(atFirst, fresh), 0.01) << "the flight changed the picture";
 
@@ -175,6 +178,7 @@ TEST(CameraPath, MiddleDoubleClicksFlyAndAreKeptXButtonOneGoesBackAndARestartKee
         EXPECT_TRUE(framesIcon(file.entries.back(), second)) << describe(file);
         EXPECT_EQ(file.index, -1);
         ASSERT_TRUE(input.moveTo(restX, restY).send());
+        ASSERT_TRUE(orvide.waitUntilStill());
         const std::string atSecond = orvide.screenshot();
         EXPECT_GT(differingShare(atSecond, atFirst), 0.01) << "the second flight changed the picture";
 
