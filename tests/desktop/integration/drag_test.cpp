@@ -159,8 +159,10 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     ASSERT_TRUE(waitUntil(
         deadline, "the snapshot with the carried icon's new place",
         [&] {
+            // Some release points lie straight above or below the start.
             return currentFileIcon(folders, before.path, after) &&
-                   std::abs(after.position.x - before.position.x) > 1e-4f;
+                   (std::abs(after.position.x - before.position.x) > 1e-4f ||
+                    std::abs(after.position.y - before.position.y) > 1e-4f);
         },
         log));
     EXPECT_NEAR(after.position.x, before.position.x + float(dx) / float(w), 2e-3f);
