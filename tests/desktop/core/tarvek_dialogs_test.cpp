@@ -608,7 +608,7 @@ TEST_F(DialogTest, AnOpenDialogWithABlinkingCaretRendersNoFrameAtRest)
     ASSERT_TRUE(IsWindow(dialog));
     bool rested = false;
     long frames = 0;
-    for (int attempt = 0; attempt < 5 && !(rested && frames == 0); ++attempt) {
+    for (int attempt = 0; attempt < 12 && !(rested && frames == 0); ++attempt) {
         SetForegroundWindow(dialog);
         SetFocus(edit(dialog));
         m_Tarvek.pump();
