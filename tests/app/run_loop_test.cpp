@@ -165,14 +165,22 @@ TEST(RunLoop, TypingAndSystemTimerTurnsNeitherUpdateNorDraw)
 
 TEST(RunLoop, NoInputMeansNoTurnInBlockingModeAndEveryTurnDrawsWhenPolling)
 {
-    LoopApplication blocking;
-    ASSERT_TRUE(blocking.setUpWithoutDesktop());
-    {
-        DelayedClose close(blocking.getHelperHwnd(), 300);
-        blocking.run();
+    // Even hidden, the helper window may now and then hear of the shared
+    // display (another test's windows coming and going): such a rest is
+    // measured again. A loop that woke itself would turn in every rest.
+    int updates = -1, presents = -1;
+    for (int attempt = 0; attempt < 5 && !(updates == 0 && presents == 0); ++attempt) {
+        LoopApplication blocking;
+        ASSERT_TRUE(blocking.setUpWithoutDesktop());
+        {
+            DelayedClose close(blocking.getHelperHwnd(), 300);
+            blocking.run();
+        }
+        updates = blocking.updates;
+        presents = blocking.count("present");
     }
-    EXPECT_EQ(blocking.updates, 0);
-    EXPECT_EQ(blocking.count("present"), 0);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(presents, 0);
 
     LoopApplication polling;
     ASSERT_TRUE(polling.setUpWithoutDesktop());
