@@ -7,6 +7,7 @@
 //   scripts/wine-run.sh --build build build/tests-bin/carry_bench.exe
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
 
@@ -21,21 +22,10 @@
 
 namespace {
 
+using tz2test::median;
+using tz2test::nowMilliseconds;
+
 using tz2test::HeadlessTarvek;
-
-double nowMilliseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 class Bench : public HeadlessTarvek {
 public:

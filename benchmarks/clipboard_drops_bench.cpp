@@ -12,6 +12,7 @@
 #include "desktop/items/Icon.h"
 #include "desktop/items/ShellFileOperations.h"
 #include "fund/io/file/File.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
 
@@ -26,15 +27,9 @@
 
 namespace {
 
-using tz2test::HeadlessTarvek;
+using tz2test::nowMilliseconds;
 
-double nowMilliseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using tz2test::HeadlessTarvek;
 
 void emptyFolder(const std::wstring& folder)
 {

@@ -5,6 +5,7 @@
 // each. Run it through scripts/wine-run.sh.
 #include "desktop/items/FileDropList.h"
 #include "platform/UniqueHandle.h"
+#include "support/BenchmarkSupport.h"
 
 #include <windows.h>
 
@@ -15,18 +16,14 @@
 
 namespace {
 
+using tz2test::median;
+
 double nowMs()
 {
     LARGE_INTEGER frequency, counter;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
     return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

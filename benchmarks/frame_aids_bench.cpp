@@ -16,6 +16,7 @@
 #include "scene/graphic/Text.h"
 #include "scene/graphic/postprocess/PostProcess.h"
 #include "scene/renderop/Clear.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
 
@@ -30,21 +31,10 @@
 
 namespace {
 
+using tz2test::median;
+using tz2test::nowMilliseconds;
+
 using tz2test::HeadlessTarvek;
-
-double nowMilliseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 class Bench : public HeadlessTarvek {
 public:

@@ -18,6 +18,7 @@
 #include "scene/graphic/Sprite.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
 
@@ -33,15 +34,9 @@
 
 namespace {
 
-using tz2test::HeadlessTarvek;
+using tz2test::nowMilliseconds;
 
-double nowMilliseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using tz2test::HeadlessTarvek;
 
 // Bytes of a 32-bit texture of that edge with its whole mip chain.
 double mippedBytes(int edge)

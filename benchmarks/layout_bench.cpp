@@ -7,6 +7,7 @@
 // the file's size. Run it through scripts/wine-run.sh.
 #include "desktop/items/LayoutCodec.h"
 #include "fund/io/file/File.h"
+#include "support/BenchmarkSupport.h"
 
 #include <windows.h>
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using tz2test::median;
 
 double nowMs()
 {
@@ -89,12 +92,6 @@ std::wstring benchFolder()
     const std::wstring folder = std::wstring(temp) + L"orvide-layout-bench";
     tz2::createDirectory(folder, true);
     return folder;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "desktop/items/Icon.h"
 #include "desktop/items/LayoutStore.h"
 #include "fund/io/file/File.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
 
@@ -28,21 +29,10 @@
 
 namespace {
 
+using tz2test::median;
+using tz2test::nowMilliseconds;
+
 using tz2test::HeadlessTarvek;
-
-double nowMilliseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void emptyFolder(const std::wstring& folder)
 {

@@ -15,6 +15,7 @@
 //   scripts/wine-run.sh --build build build/tests-bin/menus_bench.exe
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +31,8 @@
 
 namespace {
 
-double nowMicroseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1e6 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using tz2test::median;
+using tz2test::nowMicroseconds;
 
 class Bench : public tz2test::HeadlessTarvek {
 public:

@@ -8,6 +8,7 @@
 //   scripts/wine-run.sh --build build build/tests-bin/openwith_bench.exe
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,7 @@
 
 namespace {
 
-double nowMilliseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using tz2test::nowMilliseconds;
 
 const char* const kTexts = "openwith\totherprogram\tOther program ...\n";
 

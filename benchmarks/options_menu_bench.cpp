@@ -9,6 +9,7 @@
 // renderer), so it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/options_menu_bench.exe
 #include "desktop/interaction/SettingsMenus.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -22,21 +23,10 @@
 
 namespace {
 
+using tz2test::median;
+using tz2test::nowMicroseconds;
+
 using tz2test::HeadlessTarvek;
-
-double nowMicroseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1e6 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 class Bench : public HeadlessTarvek {
 public:

@@ -16,6 +16,7 @@
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,9 @@
 
 namespace {
 
-using tz2test::HeadlessTarvek;
+using tz2test::nowMilliseconds;
 
-double nowMilliseconds()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using tz2test::HeadlessTarvek;
 
 std::vector<int> countsFromCommandLine()
 {

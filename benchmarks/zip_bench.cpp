@@ -8,6 +8,7 @@
 #include "desktop/items/ZipIo.h"
 #include "desktop/items/ZipRewrite.h"
 #include "fund/io/file/File.h"
+#include "support/BenchmarkSupport.h"
 
 #include <windows.h>
 #include <zlib.h>
@@ -19,6 +20,8 @@
 
 namespace {
 
+using tz2test::median;
+
 constexpr int kEntries = 10000;
 constexpr int kRounds = 5;
 
@@ -28,12 +31,6 @@ double nowMs()
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
     return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 std::wstring benchFolder()
