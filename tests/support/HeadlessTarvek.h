@@ -17,6 +17,7 @@
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/lang/Lang.h"
+#include "fund/object/Callback.h"
 #include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/SpriteBlock.h"
 #include "support/RecordingRenderer.h"
@@ -25,6 +26,7 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,31 @@ public:
         m_Scene.m_pScreenSpaceSpriteBlock = new tz2::SpriteBlock;
         m_Scene.m_pBar = new tz2::Node;
         return loadTexts(kIconTexts) && makeThemeFolder();
+    }
+
+    // A handler the posted input's events reach.
+    struct InputBinding {
+        int id;
+        void (Tarvek::*method)(int, tz2::events::Event*);
+    };
+    // `setUp` for input posted to the helper window, the loop's flags set
+    // and `bindings` listening on channel "normal". The helper window stays
+    // hidden (posted input needs none shown, and the tests beside this one
+    // keep the display's activation and pointer); the client area lies far
+    // off the screen, so that a warp of the pointer (the middle drags) puts
+    // the system cursor into the screen's corner, away from their windows.
+    bool setUpPostedInput(std::initializer_list<InputBinding> bindings)
+    {
+        m_iShowCommand = SW_HIDE;
+        if (!setUp() || !createHelperWindow()) return false;
+        setClientArea(20000, 20000, m_iRendererWidth, m_iRendererHeight);
+        m_bInitialized = true;
+        m_bRunning = true;
+        addChannel(0, "normal");
+        using Handler = tz2::MethodCallback2Param<Tarvek, void, int, tz2::events::Event*>;
+        for (const InputBinding& binding : bindings)
+            if (!addListener("normal", binding.id, tz2::makePtr<Handler>(this, binding.method))) return false;
+        return true;
     }
 
     // The language file from tab-separated rows.

@@ -48,30 +48,19 @@ public:
 
     bool setUpInput()
     {
-        m_iShowCommand = SW_HIDE;
-        if (!setUp() || !createHelperWindow()) return false;
-        setClientArea(20000, 20000, 1000, 500);
-        m_bInitialized = true;
-        m_bRunning = true;
-        addChannel(0, "normal");
-        using Handler = tz2::MethodCallback2Param<Tarvek, void, int, tz2::events::Event*>;
-        const struct {
-            int id;
-            void (Tarvek::*method)(int, tz2::events::Event*);
-        } bindings[] = {{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
-                        {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-                        {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
-                        {tz2::EventId::MouseMiddleDown, &Tarvek::onMiddleButtonDown},
-                        {tz2::EventId::MouseMiddleUp, &Tarvek::onMiddleButtonUp},
-                        {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
-                        {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp},
-                        {tz2::EventId::MouseWheel, &Tarvek::onMouseWheel},
-                        {tz2::EventId::MouseXDown, &Tarvek::onXButtonDown},
-                        {tz2::EventId::MouseMiddleDoubleClick, &Tarvek::onMiddleButtonDoubleClick},
-                        {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
-                        {tz2::EventId::KeyUp, &Tarvek::onKeyUp}};
-        for (const auto& binding : bindings)
-            if (!addListener("normal", binding.id, tz2::makePtr<Handler>(this, binding.method))) return false;
+        if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
+                               {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
+                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
+                               {tz2::EventId::MouseMiddleDown, &Tarvek::onMiddleButtonDown},
+                               {tz2::EventId::MouseMiddleUp, &Tarvek::onMiddleButtonUp},
+                               {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
+                               {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp},
+                               {tz2::EventId::MouseWheel, &Tarvek::onMouseWheel},
+                               {tz2::EventId::MouseXDown, &Tarvek::onXButtonDown},
+                               {tz2::EventId::MouseMiddleDoubleClick, &Tarvek::onMiddleButtonDoubleClick},
+                               {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
+                               {tz2::EventId::KeyUp, &Tarvek::onKeyUp}}))
+            return false;
         setInputCommandHook([this](InputCommand command) {
             commands.push_back(command);
             if (onCommand) onCommand(command);

@@ -45,26 +45,10 @@ public:
 
     bool setUpInput()
     {
-        // Hidden: posted input needs no visible window, and the tests beside
-        // this one keep the display's activation and pointer.
-        m_iShowCommand = SW_HIDE;
-        if (!setUp() || !createHelperWindow()) return false;
-        // The client area lies far off the screen: a warp of the pointer
-        // (the middle drags) puts the system cursor into the screen's
-        // corner, away from other tests' windows.
-        setClientArea(20000, 20000, 1000, 500);
-        m_bInitialized = true;
-        m_bRunning = true;
-        addChannel(0, "normal");
-        using Handler = tz2::MethodCallback2Param<Tarvek, void, int, tz2::events::Event*>;
-        const struct {
-            int id;
-            void (Tarvek::*method)(int, tz2::events::Event*);
-        } bindings[] = {{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
-                        {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-                        {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp}};
-        for (const auto& binding : bindings)
-            if (!addListener("normal", binding.id, tz2::makePtr<Handler>(this, binding.method))) return false;
+        if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
+                               {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
+                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp}}))
+            return false;
         frame();
         return true;
     }

@@ -61,23 +61,12 @@ public:
 
     bool setUpDesk()
     {
-        m_iShowCommand = SW_HIDE;
-        if (!setUp() || !createHelperWindow()) return false;
-        setClientArea(20000, 20000, kWidth, kHeight);
-        m_bInitialized = true;
-        m_bRunning = true;
-        addChannel(0, "normal");
-        using Handler = tz2::MethodCallback2Param<Tarvek, void, int, tz2::events::Event*>;
-        const struct {
-            int id;
-            void (Tarvek::*method)(int, tz2::events::Event*);
-        } bindings[] = {{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
-                        {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-                        {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
-                        {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
-                        {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp}};
-        for (const auto& binding : bindings)
-            if (!addListener("normal", binding.id, tz2::makePtr<Handler>(this, binding.method))) return false;
+        if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
+                               {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
+                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
+                               {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
+                               {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp}}))
+            return false;
         if (!loadTexts(std::string(kIconTexts) + kTexts)) return false;
         // The selection tool's gesture menu, so that it can open.
         for (tz2::PtrOf<tz2::Sprite>* sprite :
