@@ -223,16 +223,23 @@ inline bool copyFolder(const std::wstring& from, const std::wstring& to)
     return copied;
 }
 
+// The first top-level window of the process with that class and caption
+// (null: any); null when there is none.
+inline HWND windowOf(DWORD processId, const wchar_t* className, const wchar_t* caption)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, className, caption)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == processId) return window;
+    }
+    return nullptr;
+}
+
 // The helper window of the Orvide this test started, null before it has one.
 inline HWND helperWindowOf(const ChildProcess& orvide)
 {
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"Orvidehelper", nullptr)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == orvide.processId()) return window;
-    }
-    return nullptr;
+    return windowOf(orvide.processId(), L"Orvidehelper", nullptr);
 }
 
 } // namespace tz2test

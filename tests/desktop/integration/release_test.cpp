@@ -32,6 +32,7 @@ using tz2test::RealInput;
 using tz2test::RunningDesktop;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
+using tz2test::windowOf;
 
 std::wstring nameOf(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
 
@@ -93,18 +94,6 @@ POINT pointOn(const LayoutSnapshot& snapshot, const IconRecord& icon, const std:
 bool inside(const RECT& rect, int x, int y)
 {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
-// The first top-level window of the process with that class and caption.
-HWND windowOf(DWORD processId, const wchar_t* className, const wchar_t* caption)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, className, caption)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == processId) return window;
-    }
-    return nullptr;
 }
 
 // Brings the helper window to the front, so that the keys reach it.

@@ -39,18 +39,7 @@ using tz2test::Deadline;
 using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
-
-// The first top-level window of the process with that class and caption.
-HWND windowOf(DWORD processId, const wchar_t* className, const wchar_t* caption)
-{
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, className, caption)) != nullptr) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == processId) return window;
-    }
-    return nullptr;
-}
+using tz2test::windowOf;
 
 // The tree-view control of another process, read through a buffer in that
 // process.
