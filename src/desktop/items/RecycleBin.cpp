@@ -11,6 +11,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -222,7 +223,9 @@ bool RecycleBin::refresh(std::vector<size_t>* unmatched)
     // Each pending delete takes the newest item of its path that was not
     // there before it and that no delete took yet.
     std::unordered_set<std::wstring> taken;
-    for (const auto& entry : m_Remembered) taken.insert(entry.second.begin(), entry.second.end());
+    for (const auto& entry : m_Remembered)
+        for (const std::wstring& id : entry.second)
+            if (!id.empty()) taken.insert(id);
     for (const PendingDelete& pending : m_Pending) {
         std::vector<size_t> candidates;
         const auto found = fresh.byPath.find(pending.key);
@@ -240,15 +243,13 @@ bool RecycleBin::refresh(std::vector<size_t>* unmatched)
         m_Remembered[pending.key].push_back(identity);
     }
     m_Pending.clear();
-    // What is no longer in the bin is no longer remembered.
-    for (auto entry = m_Remembered.begin(); entry != m_Remembered.end();) {
-        std::vector<std::wstring>& ids = entry->second;
-        std::vector<std::wstring> kept;
-        for (std::wstring& id : ids)
-            if (fresh.byIdentity.count(id)) kept.push_back(std::move(id));
-        ids = std::move(kept);
-        entry = ids.empty() ? m_Remembered.erase(entry) : std::next(entry);
-    }
+    // What left the bin otherwise (another program restored or erased it)
+    // stays remembered as gone: the restore that wants it refuses, rather
+    // than taking a namesake in its place. Its identity is let go, since a
+    // later item of the path may look just like it.
+    for (auto& entry : m_Remembered)
+        for (std::wstring& id : entry.second)
+            if (!id.empty() && !fresh.byIdentity.count(id)) id.clear();
     m_KnownCount = fresh.items.size();
     m_Listing = std::move(fresh);
     if (m_bInBatch) m_bReadInBatch = true;
@@ -264,10 +265,16 @@ FileOutcome RecycleBin::deleteItem(const std::wstring& path)
     if (!tz2::fileExists(path)) return FileOutcome::Missing;
     // What the bin held of this path before: the first delete of this
     // object's life looks once.
-    if (!m_Listing && !refresh()) return FileOutcome::Failed;
     PendingDelete pending;
     pending.key = pathKey(path);
     pending.slot = 0;
+    // A delete of this path still unmatched made an item that the last
+    // look does not show: without a fresh look first, the next look could
+    // not tell the two items apart, and would give the older delete the
+    // newer item.
+    const bool unmatched = std::any_of(m_Pending.begin(), m_Pending.end(),
+                                       [&](const PendingDelete& earlier) { return earlier.key == pending.key; });
+    if ((!m_Listing || unmatched) && !refresh()) return FileOutcome::Failed;
     // Items this object took out since are there no more: under Wine a new
     // item of the path may look just like one of them.
     const auto found = m_Listing->byPath.find(pending.key);
@@ -327,13 +334,14 @@ const RecycleBinItem* RecycleBin::chooseItem(const std::wstring& key) const
     for (size_t index : found->second)
         if (!m_Listing->gone[index]) present.push_back(index);
     if (present.empty()) return nullptr;
-    // The newest of this object's own deletes still there wins.
+    // The newest of this object's own deletes of the path is the one its
+    // restore undoes: that very item, or none when it left the bin since.
     const auto remembered = m_Remembered.find(key);
-    if (remembered != m_Remembered.end())
-        for (auto id = remembered->second.rbegin(); id != remembered->second.rend(); ++id) {
-            const auto at = m_Listing->byIdentity.find(*id);
-            if (at != m_Listing->byIdentity.end() && !m_Listing->gone[at->second]) return &m_Listing->items[at->second];
-        }
+    if (remembered != m_Remembered.end() && !remembered->second.empty()) {
+        const auto at = m_Listing->byIdentity.find(remembered->second.back());
+        if (at == m_Listing->byIdentity.end() || m_Listing->gone[at->second]) return nullptr;
+        return &m_Listing->items[at->second];
+    }
     return &m_Listing->items[newestOf(m_Listing->items, present)];
 }
 
@@ -382,6 +390,7 @@ void RecycleBin::forget(const RecycleBinItem& item)
             ids.erase(id);
             break;
         }
+    if (ids.empty()) m_Remembered.erase(remembered);
 }
 
 FileOutcome RecycleBin::restore(const std::wstring& path)

@@ -9,10 +9,13 @@
 // The bin shows bare names and dates to the minute only (under Wine every
 // display and parsing name is the bare file name, and two items of one path
 // may share a date), so the bin remembers the item (its identity) each of
-// this object's deletes became: a restore takes the newest item this run deleted from
-// the path and still in the bin, else the newest by date. A delete is
-// matched to its item by the next enumeration, as the item of that path
-// that was not there before it.
+// this object's deletes became: a restore of a path takes the item of the
+// newest delete of it not yet restored, and finds none when that item left
+// the bin otherwise (it never takes a namesake instead); a path this
+// object never deleted gives the newest item by date. A delete is matched
+// to its item by the next enumeration, as the item of that path that was
+// not there before it (a second delete of a path still unmatched looks
+// first, so that each finds its own).
 //
 // Reading the bin is the expensive part (about a second for 10,000 items
 // under Wine): a batch (the replay of one undo or redo step) reads it at
@@ -84,7 +87,8 @@ public:
     std::vector<FileOutcome> deleteItems(const std::vector<std::wstring>& paths);
     // Brings the item deleted from `path` back there by its own command:
     // Taken when something is at the path (the bin is not read), Missing
-    // when the bin holds no item from it, Done when the path exists after.
+    // when the bin holds no item from it or not the one this object's last
+    // delete of it made, Done when the path exists after.
     FileOutcome restore(const std::wstring& path);
     // SHEmptyRecycleBinW without confirmation, progress or sound, then one
     // look: `left` counts what the shell left. False when the shell refused
@@ -130,7 +134,9 @@ private:
     UINT m_DateColumn = 2;   // and the deletion date
     std::optional<Listing> m_Listing;
     std::vector<PendingDelete> m_Pending;
-    // The items this object's deletes became, per path key, oldest first.
+    // The items this object's deletes became, per path key, oldest first,
+    // until this object restores them; an empty identity stands for one
+    // that left the bin otherwise.
     std::unordered_map<std::wstring, std::vector<std::wstring>> m_Remembered;
     bool m_bInBatch = false;
     bool m_bReadInBatch = false;

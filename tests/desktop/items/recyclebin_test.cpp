@@ -134,6 +134,89 @@ TEST_F(RecycleBinTest, TheNewestDeletionOfAPathReturnsFirst)
     EXPECT_EQ(bin.restore(path), FileOutcome::Missing);
 }
 
+// Erases the bin's item holding `content` from the build's trash itself,
+// as the user emptying one item of the bin would; false when none holds it.
+bool eraseBinItemHolding(const std::string& content)
+{
+    const std::wstring trash = tz2test::privateTrashFolder();
+    if (trash.empty()) return false;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((trash + L"/files/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool erased = false;
+    do {
+        const std::wstring name = found.cFileName;
+        if (erased || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (contentOf(trash + L"/files/" + name) != content) continue;
+        erased = DeleteFileW((trash + L"/files/" + name).c_str()) &&
+                 DeleteFileW((trash + L"/info/" + name + L".trashinfo").c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return erased;
+}
+
+// Two versions of one path deleted within a minute, by the delete command
+// or by a replay (the undo of a new item), then brought back by replays:
+// the newer comes back first, then the older, whichever way each went.
+// When the item of the newer is no longer in the bin, its restore finds
+// none and takes no namesake.
+TEST_F(RecycleBinTest, EachRestoreBringsBackTheItemItsDeleteMadeAmongNamesakes)
+{
+    struct Row {
+        const char* name;
+        bool firstByCommand, secondByCommand;
+    };
+    const Row rows[] = {
+        {"both by replays", false, false},
+        {"the first by the command", true, false},
+        {"the second by the command", false, true},
+        {"both by the command", true, true},
+    };
+    int serial = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShellFileOperations operations;
+        const std::wstring path = at(L"New file - Copy " + std::to_wstring(++serial) + L".txt");
+        const std::string older = "older " + std::to_string(serial), newer = "newer " + std::to_string(serial);
+        FileOperationLists records;
+        ASSERT_TRUE(records.pushCreation(path));
+        auto binIt = [&](bool byCommand) {
+            if (byCommand)
+                ASSERT_EQ(operations.deleteItems({path}), std::vector<FileOutcome>{FileOutcome::Done});
+            else
+                ASSERT_TRUE(replayRecords(records.m_BackOps, ReplayDirection::Back, m_Desk, operations).succeeded());
+        };
+        writeText(path, older);
+        binIt(row.firstByCommand);
+        writeText(path, newer);
+        binIt(row.secondByCommand);
+        ASSERT_EQ(binItemsFrom(operations.getRecycleBin(), path), 2u);
+
+        ASSERT_TRUE(replayRecords(records.m_ForwardOps, ReplayDirection::Forward, m_Desk, operations).succeeded());
+        EXPECT_EQ(contentOf(path), newer);
+        ASSERT_TRUE(tz2::moveFile(path, path + L".newer"));
+        ASSERT_TRUE(replayRecords(records.m_ForwardOps, ReplayDirection::Forward, m_Desk, operations).succeeded());
+        EXPECT_EQ(contentOf(path), older);
+        EXPECT_EQ(binItemsFrom(operations.getRecycleBin(), path), 0u);
+    }
+
+    // The newer erased from the bin meanwhile: its restore refuses.
+    ShellFileOperations operations;
+    const std::wstring path = at(L"erased.txt");
+    writeText(path, "erased older");
+    ASSERT_EQ(operations.deleteItems({path}), std::vector<FileOutcome>{FileOutcome::Done});
+    writeText(path, "erased newer");
+    ASSERT_EQ(operations.deleteItems({path}), std::vector<FileOutcome>{FileOutcome::Done});
+    ASSERT_TRUE(eraseBinItemHolding("erased newer"));
+    EXPECT_EQ(operations.getRecycleBin().restore(path), FileOutcome::Missing);
+    EXPECT_FALSE(tz2::fileExists(path));
+    EXPECT_EQ(binItemsFrom(operations.getRecycleBin(), path), 1u);
+    // Another object that never deleted the path takes the newest there.
+    RecycleBin elsewhere;
+    EXPECT_EQ(elsewhere.restore(path), FileOutcome::Done);
+    EXPECT_EQ(contentOf(path), "erased older");
+}
+
 TEST_F(RecycleBinTest, NothingIsRestoredOverAnItem)
 {
     ShellFileOperations operations;
