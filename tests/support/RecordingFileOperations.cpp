@@ -98,6 +98,17 @@ void RecordingFileOperations::endRecycleBinBatch()
 
 bool RecordingFileOperations::recycleBinHasItems() { return m_pBacking && m_pBacking->recycleBinHasItems(); }
 
+ItemState RecordingFileOperations::itemAt(const std::wstring& path) const
+{
+    return m_pBacking ? m_pBacking->itemAt(path) : ItemState::Unknown;
+}
+
+std::optional<size_t> RecordingFileOperations::restorableItems(const std::wstring& path)
+{
+    if (!m_pBacking || !m_bRecycleBin) return std::nullopt;
+    return m_pBacking->restorableItems(path);
+}
+
 bool RecordingFileOperations::emptyRecycleBin(size_t& left)
 {
     left = 0;

@@ -36,6 +36,10 @@ public:
     void beginRecycleBinBatch() override;
     void endRecycleBinBatch() override;
     bool recycleBinHasItems() override;
+    // Looks are passed on, never recorded nor failed; without a backing
+    // seam nothing is known.
+    ItemState itemAt(const std::wstring& path) const override;
+    std::optional<size_t> restorableItems(const std::wstring& path) override;
     bool emptyRecycleBin(size_t& left) override;
     FileOutcome shellMoveItem(const std::wstring& source, const std::wstring& target, bool copy) override;
     FileOutcome openItem(const std::wstring& path) override;

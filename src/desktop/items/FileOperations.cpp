@@ -49,6 +49,17 @@ bool DiskFileOperations::renameItem(const std::wstring& source, const std::wstri
     return tz2::moveFile(source, target);
 }
 
+ItemState DiskFileOperations::itemAt(const std::wstring& path) const
+{
+    std::wstring native;
+    if (toShellPath(path, native) != ShellPathFault::None) return ItemState::Unknown;
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ItemState::Folder : ItemState::File;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ItemState::Nothing : ItemState::Unknown;
+}
+
 FileOutcome DiskFileOperations::createFolder(const std::wstring& path)
 {
     std::wstring native;

@@ -15,6 +15,7 @@
 #include "desktop/core/ShellLink.h"
 #include "desktop/items/ShellPaths.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ enum class FileOutcome {
 // The outcome of a path that toShellPath refuses (Done for None).
 FileOutcome outcomeOfShellPath(ShellPathFault fault);
 
+// What stands at a path, as a replay looks before it acts.
+enum class ItemState {
+    Unknown, // the seam cannot tell: a step there is tried
+    Nothing,
+    File,
+    Folder,
+};
+
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
@@ -45,6 +54,9 @@ public:
     virtual bool moveItem(const std::wstring& source, const std::wstring& target) = 0;
     // Gives the file or folder at `source` the path `target` in its folder.
     virtual bool renameItem(const std::wstring& source, const std::wstring& target) = 0;
+
+    // What stands at `path`; Unknown unless the seam looks at a disk.
+    virtual ItemState itemAt(const std::wstring& path) const { return ItemState::Unknown; }
 
     // ---- New items, only where nothing is -------------------------------
     // Each is Taken when anything is at `path` already (it is neither
@@ -78,6 +90,12 @@ public:
     virtual bool restoreFromRecycleBin(const std::wstring& path) { return false; }
     virtual void beginRecycleBinBatch() {}
     virtual void endRecycleBinBatch() {}
+    // How many restores of `path` in a row would find their item in the
+    // bin as it is: the items of the seam's own deletes of the path, newest
+    // first, up to one that left the bin otherwise, then those of the path
+    // no delete of the seam made. Empty where the seam cannot tell. In a
+    // batch it takes the batch's one look.
+    virtual std::optional<size_t> restorableItems(const std::wstring& path) { return std::nullopt; }
     // Whether the bin holds anything: from the last look into it and this
     // seam's own changes since, else from a look of its own (emptying ends
     // with a fresh look).
@@ -125,6 +143,8 @@ public:
 
     bool moveItem(const std::wstring& source, const std::wstring& target) override;
     bool renameItem(const std::wstring& source, const std::wstring& target) override;
+    // From the file system; Unknown for a path the shell would refuse.
+    ItemState itemAt(const std::wstring& path) const override;
     FileOutcome createFolder(const std::wstring& path) override;
     FileOutcome createTextFile(const std::wstring& path) override;
     FileOutcome createEmptyArchive(const std::wstring& path) override;

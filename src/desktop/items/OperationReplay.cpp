@@ -109,8 +109,19 @@ ReplayResult replayRecords(const std::vector<FileOperationRecord>& records, Repl
     // delete brings back the very item it became.
     const RecycleBinBatch batch(operations, needsRecycleBin(records));
     const size_t count = records.size();
+    auto indexOf = [&](size_t step) { return direction == ReplayDirection::Back ? count - 1 - step : step; };
+    std::vector<const FileOperationRecord*> order;
+    order.reserve(count);
+    for (size_t step = 0; step < count; ++step) order.push_back(&records[indexOf(step)]);
+    size_t refusedStep = 0;
+    result.refusal = rehearseReplay(order, operations, refusedStep);
+    if (result.refusal != RehearsalFault::None) {
+        result.fault = ReplayFault::NotPossible;
+        result.faultIndex = indexOf(refusedStep);
+        return result;
+    }
     for (size_t step = 0; step < count; ++step) {
-        const size_t index = direction == ReplayDirection::Back ? count - 1 - step : step;
+        const size_t index = indexOf(step);
         if (performRecord(operations, records[index])) {
             result.applied.push_back(records[index]);
             continue;

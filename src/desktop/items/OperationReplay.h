@@ -10,6 +10,7 @@
 #pragma once
 
 #include "desktop/items/FileOperationRecord.h"
+#include "desktop/items/ReplayRehearsal.h"
 
 #include <cstddef>
 #include <string>
@@ -30,6 +31,7 @@ enum class ReplayFault {
     RenameLeavesFolder, // a rename whose target lies in another folder
     InvalidName,        // a rename to a name no file may have
     NeedsRecycleBin,    // a delete or restore without a recycle bin
+    NotPossible,        // a step cannot be done on the folder and the bin as they are
     StepFailed,         // the file system refused one step
 };
 
@@ -37,6 +39,8 @@ struct ReplayResult {
     ReplayFault fault = ReplayFault::None;
     // The record at fault, as an index into the list given.
     size_t faultIndex = 0;
+    // With NotPossible: why the rehearsal refused the step.
+    RehearsalFault refusal = RehearsalFault::None;
     // False when a step done before the failure could not be undone: the
     // files then stand as `applied` says, and the caller resynchronises.
     bool rolledBack = true;
@@ -59,10 +63,12 @@ ReplayFault validateReplay(const std::vector<FileOperationRecord>& records, cons
 // Carries out one record through the seam.
 bool performRecord(FileOperations& operations, const FileOperationRecord& record);
 
-// Validates, then carries out the records in the direction's order; at the
-// first step that fails, undoes the steps done, last first (each by its
-// reversed record), and reports. A refused list changes nothing. A list
-// with deletes or restores runs as one recycle-bin batch of the seam (the
-// bin is read once for it).
+// Validates, rehearses the whole list on the folder and the bin as the seam
+// sees them (ReplayRehearsal.h), then carries out the records in the
+// direction's order; at the first step that fails all the same, undoes the
+// steps done, last first (each by its reversed record), and reports. A
+// refused list changes nothing. A list with deletes or restores runs as one
+// recycle-bin batch of the seam (the bin is read once for it, the
+// rehearsal's look included).
 ReplayResult replayRecords(const std::vector<FileOperationRecord>& records, ReplayDirection direction,
                            const std::wstring& root, FileOperations& operations);

@@ -326,6 +326,43 @@ std::vector<FileOutcome> RecycleBin::deleteItems(const std::vector<std::wstring>
     return outcomes;
 }
 
+bool RecycleBin::lookFor(const std::wstring& key)
+{
+    // Inside a batch one enumeration serves every restore, unless a delete
+    // of this path came after it (its item is not in that enumeration).
+    bool fresh = m_bInBatch && m_bReadInBatch && m_Listing;
+    for (const PendingDelete& pending : m_Pending)
+        if (pending.key == key) fresh = false;
+    return fresh || refresh();
+}
+
+bool RecycleBin::countRestorable(const std::wstring& path, size_t& count)
+{
+    count = 0;
+    if (!m_Folder) return false;
+    const std::wstring key = pathKey(path);
+    if (!lookFor(key)) return false;
+    const auto found = m_Listing->byPath.find(key);
+    if (found == m_Listing->byPath.end()) return true;
+    size_t present = 0;
+    for (size_t index : found->second)
+        if (!m_Listing->gone[index]) ++present;
+    // The remembered ones first, newest first, up to one that left.
+    const auto remembered = m_Remembered.find(key);
+    size_t own = 0;
+    if (remembered != m_Remembered.end())
+        for (auto id = remembered->second.rbegin(); id != remembered->second.rend(); ++id) {
+            const auto at = m_Listing->byIdentity.find(*id);
+            if (at == m_Listing->byIdentity.end() || m_Listing->gone[at->second]) {
+                count = own;
+                return true;
+            }
+            ++own;
+        }
+    count = present;
+    return true;
+}
+
 const RecycleBinItem* RecycleBin::chooseItem(const std::wstring& key) const
 {
     const auto found = m_Listing->byPath.find(key);
@@ -401,12 +438,7 @@ FileOutcome RecycleBin::restore(const std::wstring& path)
     if (!m_Folder) return FileOutcome::Failed;
     if (tz2::fileExists(path)) return FileOutcome::Taken;
     const std::wstring key = pathKey(path);
-    // Inside a batch one enumeration serves every restore, unless a delete
-    // of this path came after it (its item is not in that enumeration).
-    bool fresh = m_bInBatch && m_bReadInBatch && m_Listing;
-    for (const PendingDelete& pending : m_Pending)
-        if (pending.key == key) fresh = false;
-    if (!fresh && !refresh()) return FileOutcome::Failed;
+    if (!lookFor(key)) return FileOutcome::Failed;
     const RecycleBinItem* item = chooseItem(key);
     if (!item) return FileOutcome::Missing;
     if (!invokeRestore(*item) || !tz2::fileExists(path)) return FileOutcome::Failed;

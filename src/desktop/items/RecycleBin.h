@@ -90,6 +90,11 @@ public:
     // when the bin holds no item from it or not the one this object's last
     // delete of it made, Done when the path exists after.
     FileOutcome restore(const std::wstring& path);
+    // How many restores of `path` in a row would find their item, as
+    // `restore` chooses it (see above); false when the bin cannot be read.
+    // In a batch it takes the batch's look (a fresh one after a delete of
+    // the path).
+    bool countRestorable(const std::wstring& path, size_t& count);
     // SHEmptyRecycleBinW without confirmation, progress or sound, then one
     // look: `left` counts what the shell left. False when the shell refused
     // and items are left.
@@ -127,6 +132,9 @@ private:
     // The item a restore of the path takes, or null.
     const RecycleBinItem* chooseItem(const std::wstring& key) const;
     bool invokeRestore(const RecycleBinItem& item) const;
+    // The look a restore of the key takes: the batch's, unless a delete of
+    // the key came after it; false when it cannot be read.
+    bool lookFor(const std::wstring& key);
     void forget(const RecycleBinItem& item);
 
     tz2::ComPtr<IShellFolder2> m_Folder;

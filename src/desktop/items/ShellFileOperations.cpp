@@ -35,6 +35,13 @@ bool ShellFileOperations::restoreFromRecycleBin(const std::wstring& path)
     return m_RecycleBin.restore(path) == FileOutcome::Done;
 }
 
+std::optional<size_t> ShellFileOperations::restorableItems(const std::wstring& path)
+{
+    size_t count = 0;
+    if (!m_RecycleBin.countRestorable(path, count)) return std::nullopt;
+    return count;
+}
+
 bool ShellFileOperations::recycleBinHasItems()
 {
     size_t count = 0;

@@ -28,6 +28,7 @@ public:
     bool restoreFromRecycleBin(const std::wstring& path) override;
     void beginRecycleBinBatch() override { m_RecycleBin.beginBatch(); }
     void endRecycleBinBatch() override { m_RecycleBin.endBatch(); }
+    std::optional<size_t> restorableItems(const std::wstring& path) override;
     // From the bin's last enumeration and this seam's changes since (a
     // delete command and an undo end with one), else a look of its own.
     bool recycleBinHasItems() override;

@@ -1,6 +1,7 @@
 // File-operation records and their replay: the makers refuse what cannot be
-// replayed, pushers push pairs, a replay is checked whole before any step,
-// runs the back list last first, and undoes what it did when a step fails;
+// replayed, pushers push pairs, a replay is checked whole and rehearsed on
+// the folder and the bin before any step, runs the back list last first,
+// and undoes what it did when a step fails;
 // a seeded model over a real folder keeps files and records in agreement.
 #include "desktop/items/FileOperationRecord.h"
 #include "desktop/items/FileOperations.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -240,6 +242,121 @@ TEST(OperationReplay, AFailedStepUndoesTheStepsDoneLastFirst)
     EXPECT_EQ(back.calls(), (std::vector<std::wstring>{L"restore " + kDesk + L"d", m2back, del}));
 }
 
+// The disk of a temporary folder as it is, and a recycle bin that holds as
+// many items of each path as the test says; every step fails, changing
+// nothing.
+class CountedBin : public DiskFileOperations {
+public:
+    bool moveItem(const std::wstring&, const std::wstring&) override { return false; }
+    bool renameItem(const std::wstring&, const std::wstring&) override { return false; }
+    bool hasRecycleBin() const override { return true; }
+    std::optional<size_t> restorableItems(const std::wstring& path) override
+    {
+        ++asked;
+        const auto found = items.find(lastComponent(path));
+        return found == items.end() ? 0 : found->second;
+    }
+    bool deleteToRecycleBin(const std::wstring&) override { return false; }
+    bool restoreFromRecycleBin(const std::wstring&) override { return false; }
+
+    std::map<std::wstring, size_t> items; // by name
+    size_t asked = 0;
+};
+
+// Every list is rehearsed on the folder and the bin before its first step:
+// one that cannot run whole is refused at its first impossible step (and
+// nothing runs: every step of this seam would fail), one that can is let
+// through to its steps, which see each other's changes (a folder renamed
+// or moved takes what lies below it along; a delete puts an item into the
+// bin that a later restore of the same list takes).
+TEST(OperationReplay, AListIsRehearsedOnTheFolderAndTheBinBeforeItsFirstStep)
+{
+    const std::wstring root = tz2test::makeTempFolder(L"rehearsal");
+    ASSERT_TRUE(tz2::createDirectory(root + L"/F", false));
+    ASSERT_TRUE(tz2::createDirectory(root + L"/F/sub", false));
+    for (const wchar_t* name : {L"/a", L"/b", L"/F/x", L"/F/sub/y"}) ASSERT_TRUE(tz2::writeFile(root + name, "t", 1));
+    auto at = [&](const std::wstring& name) { return root + L"/" + name; };
+    auto mv = [&](const std::wstring& from, const std::wstring& to) { return move(at(from), at(to)); };
+    auto rn = [&](const std::wstring& from, const std::wstring& to) {
+        return *FileOperationRecord::makeRename(at(from), at(to), from, to);
+    };
+    auto del = [&](const std::wstring& name) { return *FileOperationRecord::makeDelete(at(name)); };
+    auto back = [&](const std::wstring& name) { return *FileOperationRecord::makeRestore(at(name)); };
+    struct Row {
+        const char* name;
+        std::vector<FileOperationRecord> records; // in the order they run
+        std::map<std::wstring, size_t> bin;
+        RehearsalFault refusal;
+        size_t faultIndex;
+    };
+    const Row rows[] = {
+        {"all there", {rn(L"a", L"c"), mv(L"b", L"F/b"), del(L"F/x")}, {}, RehearsalFault::None, 0},
+        {"the third's item is not there",
+         {rn(L"a", L"c"), mv(L"b", L"F/b"), mv(L"q", L"F/q")},
+         {},
+         RehearsalFault::ItemMissing,
+         2},
+        {"an item a step before took away", {mv(L"a", L"F/a"), rn(L"a", L"c")}, {}, RehearsalFault::ItemMissing, 1},
+        {"a taken target", {mv(L"a", L"b")}, {}, RehearsalFault::TargetTaken, 0},
+        {"a target a step before filled", {rn(L"a", L"c"), rn(L"b", L"c")}, {}, RehearsalFault::TargetTaken, 1},
+        {"into a folder that is not there", {mv(L"a", L"G/a")}, {}, RehearsalFault::NoTargetFolder, 0},
+        {"into a file", {mv(L"a", L"b/a")}, {}, RehearsalFault::NoTargetFolder, 0},
+        {"a folder into itself", {mv(L"F", L"F/sub/F")}, {}, RehearsalFault::IntoItself, 0},
+        {"into a folder a step before made", {rn(L"F", L"G"), mv(L"a", L"G/a")}, {}, RehearsalFault::None, 0},
+        {"below a renamed folder", {rn(L"F", L"G"), mv(L"G/x", L"x2"), del(L"G/sub/y")}, {}, RehearsalFault::None, 0},
+        {"below a renamed folder, gone", {rn(L"F", L"G"), mv(L"F/x", L"x2")}, {}, RehearsalFault::ItemMissing, 1},
+        {"what left a folder does not come along",
+         {mv(L"F/x", L"x2"), rn(L"F", L"G"), del(L"G/x")},
+         {},
+         RehearsalFault::ItemMissing,
+         2},
+        {"a case of its own", {rn(L"a", L"A")}, {}, RehearsalFault::None, 0},
+        {"a restore the bin can answer", {back(L"n")}, {{L"n", 1}}, RehearsalFault::None, 0},
+        {"a restore it cannot", {back(L"n")}, {}, RehearsalFault::NotInRecycleBin, 0},
+        {"two restores of one item",
+         {back(L"n"), rn(L"n", L"m"), back(L"n")},
+         {{L"n", 1}},
+         RehearsalFault::NotInRecycleBin,
+         2},
+        {"the item a delete before made", {del(L"a"), back(L"a")}, {}, RehearsalFault::None, 0},
+        {"a restore onto an item", {back(L"a")}, {{L"a", 1}}, RehearsalFault::TargetTaken, 0},
+        {"a restore into a deleted folder", {del(L"F"), back(L"F/x")}, {{L"x", 1}}, RehearsalFault::NoTargetFolder, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CountedBin disk;
+        disk.items = row.bin;
+        RecordingFileOperations operations(&disk);
+        operations.setRecycleBin(true);
+        const ReplayResult result = replayRecords(row.records, ReplayDirection::Forward, root, operations);
+        if (row.refusal == RehearsalFault::None) {
+            // Let through: the first step runs (and fails: the seam moves nothing).
+            EXPECT_NE(result.fault, ReplayFault::NotPossible);
+            EXPECT_FALSE(operations.calls().empty());
+            continue;
+        }
+        EXPECT_EQ(result.fault, ReplayFault::NotPossible);
+        EXPECT_EQ(result.refusal, row.refusal);
+        EXPECT_EQ(result.faultIndex, row.faultIndex);
+        EXPECT_TRUE(operations.calls().empty()) << "nothing runs";
+    }
+    // The back list is rehearsed in its own order, last first; the bin is
+    // asked once per path.
+    FileOperationLists lists;
+    lists.pushMove(at(L"x3"), at(L"G/x")); // x3 went into G, then G became F
+    lists.pushRename(at(L"G"), at(L"F"), L"G", L"F");
+    CountedBin disk;
+    RecordingFileOperations operations(&disk);
+    operations.setRecycleBin(true);
+    EXPECT_NE(replayRecords(lists.m_BackOps, ReplayDirection::Back, root, operations).fault, ReplayFault::NotPossible);
+    ASSERT_FALSE(operations.calls().empty());
+    EXPECT_EQ(operations.calls().front(), L"rename " + at(L"F") + L" > " + at(L"G"));
+    const std::vector<FileOperationRecord> restores = {back(L"n"), rn(L"n", L"m"), back(L"n")};
+    disk.items = {{L"n", 2}};
+    EXPECT_NE(replayRecords(restores, ReplayDirection::Forward, root, operations).fault, ReplayFault::NotPossible);
+    EXPECT_EQ(disk.asked, 1u);
+}
+
 // ---- A model over a real folder ------------------------------------------------
 
 // Every file and folder below the two folders, relative, "/" separators.
@@ -396,7 +513,7 @@ TEST(OperationReplay, SeededModelOverARealFolderKeepsFilesAndRecordsInAgreement)
 }
 
 // A file removed by another program between the step and its undo: the
-// replay fails at it and puts back what it had done.
+// replay is refused at it before any step runs.
 TEST(OperationReplay, AFileRemovedMeanwhileFailsTheUndoAndLeavesTheRest)
 {
     const std::wstring root = tz2test::makeTempFolder(L"replaygone");
@@ -411,9 +528,11 @@ TEST(OperationReplay, AFileRemovedMeanwhileFailsTheUndoAndLeavesTheRest)
     ASSERT_TRUE(tz2::deleteFile(root + L"/G/A"));
     DiskFileOperations disk;
     const ReplayResult result = replayRecords(lists.m_BackOps, ReplayDirection::Back, root, disk);
-    EXPECT_EQ(result.fault, ReplayFault::StepFailed);
+    EXPECT_EQ(result.fault, ReplayFault::NotPossible);
+    EXPECT_EQ(result.refusal, RehearsalFault::ItemMissing);
     EXPECT_EQ(result.faultIndex, 1u);
     EXPECT_TRUE(result.rolledBack);
+    EXPECT_TRUE(result.applied.empty());
     EXPECT_TRUE(tz2::fileExists(root + L"/G/B"));
     EXPECT_FALSE(tz2::fileExists(root + L"/B"));
     EXPECT_FALSE(tz2::fileExists(root + L"/F"));

@@ -235,7 +235,7 @@ TEST_F(RecycleBinTest, NothingIsRestoredOverAnItem)
 }
 
 // Undo of two deletes after another program restored one of them: the
-// step fails, the restore done before it is undone, nothing is lost.
+// step is refused before its first restore, nothing is lost.
 TEST_F(RecycleBinTest, AnUndoThatFailsUndoesItselfAndLosesNothing)
 {
     writeText(at(L"A.txt"), "token-A");
@@ -249,9 +249,10 @@ TEST_F(RecycleBinTest, AnUndoThatFailsUndoesItselfAndLosesNothing)
     RecycleBin elsewhere;
     ASSERT_EQ(elsewhere.restore(at(L"A.txt")), FileOutcome::Done);
 
-    // Last first: B comes back, then A cannot (it is there): B goes again.
+    // Last first: B could come back, then A cannot (it is there).
     const ReplayResult undo = replayRecords(records.m_BackOps, ReplayDirection::Back, m_Desk, operations);
-    EXPECT_EQ(undo.fault, ReplayFault::StepFailed);
+    EXPECT_EQ(undo.fault, ReplayFault::NotPossible);
+    EXPECT_EQ(undo.refusal, RehearsalFault::TargetTaken);
     EXPECT_EQ(undo.faultIndex, 0u);
     EXPECT_TRUE(undo.rolledBack);
     EXPECT_EQ(std::wstring(messageKeyFor(FileCommand::Replay, FileOutcome::Failed)), L"undofailed");
