@@ -1078,6 +1078,11 @@ public:
     // Saves when the flag is set or records wait; undo, redo and quit call
     // it first. False when that save failed.
     bool flushLayout();
+    // Quit's flush: flushLayout, then, when icons of files stand that the
+    // current snapshot does not list (kept by an undo or redo, or made by a
+    // resynchronisation), the current snapshot rewritten with them, so the
+    // next start puts them where they stand. False when a write failed.
+    bool flushLayoutAtQuit();
     // Init, after the listing and before the first save: the history's
     // current snapshot applied without replay or glide (icons of files
     // added meanwhile keep the listing's places, none is removed); the

@@ -7,11 +7,13 @@
 #include "desktop/items/LayoutApply.h"
 #include "desktop/items/LayoutStore.h"
 #include "desktop/items/OperationReplay.h"
+#include "desktop/items/PathRules.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/scalartypes/string/StringConversion.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -22,6 +24,25 @@ constexpr float kLayoutMessageMilliseconds = 2000.0f;
 void logLine(const std::string& text) { tz2::getLogger().writeLine(text); }
 
 std::string narrow(const std::wstring& text) { return tz2::toNarrow(text); }
+
+const char* describe(RehearsalFault refusal)
+{
+    switch (refusal) {
+    case RehearsalFault::None:
+        return "";
+    case RehearsalFault::ItemMissing:
+        return " (its item is not there)";
+    case RehearsalFault::TargetTaken:
+        return " (its target is taken)";
+    case RehearsalFault::NoTargetFolder:
+        return " (its target's folder is not there)";
+    case RehearsalFault::IntoItself:
+        return " (a folder into itself)";
+    case RehearsalFault::NotInRecycleBin:
+        return " (the recycle bin no longer holds its item)";
+    }
+    return "";
+}
 
 const char* describe(ReplayFault fault)
 {
@@ -40,6 +61,8 @@ const char* describe(ReplayFault fault)
         return "a name no file may have";
     case ReplayFault::NeedsRecycleBin:
         return "a step that needs the recycle bin";
+    case ReplayFault::NotPossible:
+        return "a step the folder and the recycle bin do not allow";
     case ReplayFault::StepFailed:
         return "the file system refused a step";
     }
@@ -141,6 +164,27 @@ bool Tarvek::flushLayout()
     return commitLayoutSave();
 }
 
+bool Tarvek::flushLayoutAtQuit()
+{
+    if (!flushLayout()) return false;
+    const std::wstring& name = m_Layout.m_CurrentSnapshotName;
+    if (!isSnapshotName(name)) return true;
+    const LayoutStore store = layoutStore();
+    LayoutSnapshot current;
+    LayoutParseError error;
+    if (store.readSnapshot(name, current, error) != LayoutFileRead::Read) return true;
+    std::unordered_set<std::wstring> listed;
+    for (const IconRecord& record : current.icons) listed.insert(pathKey(record.path));
+    const bool unlisted =
+        std::any_of(m_Items.m_Icons.begin(), m_Items.m_Icons.end(), [&](const tz2::PtrOf<Icon>& icon) {
+            return icon->isFileSystemItem() && !listed.count(pathKey(icon->getFile().getFullPath()));
+        });
+    if (!unlisted) return true;
+    if (store.writeSnapshot(name, captureLayout(m_Items))) return true;
+    logLine("The places of icons the layout " + narrow(name) + " does not list could not be kept.");
+    return false;
+}
+
 bool Tarvek::commitLayoutSave()
 {
     // A failed save is tried again with the next change or flush, not every
@@ -237,10 +281,13 @@ bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
             updateTrashIcon();
         if (!result.succeeded()) {
             logLine("The file changes of " + narrow(name) + " are not replayed: record " +
-                    std::to_string(result.faultIndex + 1) + ", " + describe(result.fault) +
+                    std::to_string(result.faultIndex + 1) + ", " + describe(result.fault) + describe(result.refusal) +
                     (result.rolledBack ? "; the steps done were undone."
                                        : "; " + std::to_string(result.applied.size()) + " steps stay done."));
-            syncDesktopFolder();
+            // Undone whole, the folder, the bin and the icons are as they
+            // were; otherwise the icons follow the steps that stayed (above)
+            // and a look at the folder catches the rest.
+            if (!result.rolledBack) syncDesktopFolder();
             return false;
         }
     }

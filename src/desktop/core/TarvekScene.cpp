@@ -302,9 +302,11 @@ void Tarvek::createOriginIcon()
 {
     Icon* icon = new Icon(m_IconHost, themePicturePath(L"origin.png"), IconKind::Origin);
     m_Items.m_pOriginIcon = icon;
-    icon->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
+    // Sized first: the centre is measured with the size it stands at, so the
+    // origin's centre (where new icons gather) is where it is drawn.
     icon->setSize(0.027f);
     icon->setCurrentSize(0.027f);
+    icon->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
     icon->updateLayout();
     m_Lang.selectGroup(L"info");
     icon->setHelpText(m_Lang.getText(L"origininfo"));

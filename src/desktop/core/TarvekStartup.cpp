@@ -250,7 +250,7 @@ void Tarvek::quit()
     stopWorkers();
     // The changes of the last 600 ms and the records that wait, and a view
     // still waiting to be recorded: the next start shows what the user left.
-    flushLayout();
+    flushLayoutAtQuit();
     recordCameraPathAtQuit();
     removeTrayIcon();
     restoreFolderView();

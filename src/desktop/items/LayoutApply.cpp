@@ -198,27 +198,44 @@ void retireIcon(Icon* icon, LayoutApplyHost& host)
 void followReplayedRecords(const std::vector<FileOperationRecord>& applied, LayoutApplyHost& host)
 {
     for (const FileOperationRecord& record : applied) {
-        // An item a step brought back from the bin (an undone delete, a
-        // redone restore) gets its icon from the snapshot applied next; one
-        // that came to the desktop after that snapshot was saved (another
-        // program's restore, then a delete of it undone) is in none, and
-        // would stay on the desktop without an icon.
-        if (record.getCode() == FileOperationCode::Delete || record.getCode() == FileOperationCode::Restore) {
-            const std::wstring& path =
-                record.getCode() == FileOperationCode::Delete ? record.getSource() : record.getTarget();
-            if (isDesktopEntry(path, host.root) && !findFileIcon(host.items, path) && tz2::pathExists(path))
-                makeFileIcon(host, path);
-            continue;
-        }
-        if (record.getCode() != FileOperationCode::Rename && record.getCode() != FileOperationCode::Move) continue;
-        const bool onDesktop = isDesktopEntry(record.getTarget(), host.root);
-        if (Icon* icon = findFileIcon(host.items, record.getSource())) {
-            if (onDesktop)
-                icon->followRename(record.getTarget());
-            else
+        switch (record.getCode()) {
+        case FileOperationCode::Delete:
+            // The item went to the bin: its icon goes with it at once, so
+            // that a later step of the same replay that brings another item
+            // to the path (a rename back, a restore) gives that one the
+            // path's only icon.
+            if (Icon* icon = findFileIcon(host.items, record.getSource()); icon && !tz2::pathExists(record.getSource()))
                 retireIcon(icon, host);
-        } else if (onDesktop && !findFileIcon(host.items, record.getTarget()) && tz2::pathExists(record.getTarget())) {
-            makeFileIcon(host, record.getTarget());
+            break;
+        case FileOperationCode::Restore:
+            // An item brought back from the bin (an undone delete, a redone
+            // new item) gets its place from the snapshot applied next; one
+            // that came to the desktop after that snapshot was saved
+            // (another program's restore, then a delete of it undone) is in
+            // none, and would stay on the desktop without an icon.
+            if (isDesktopEntry(record.getTarget(), host.root) && !findFileIcon(host.items, record.getTarget()) &&
+                tz2::pathExists(record.getTarget()))
+                makeFileIcon(host, record.getTarget());
+            break;
+        case FileOperationCode::Rename:
+        case FileOperationCode::Move: {
+            const bool onDesktop = isDesktopEntry(record.getTarget(), host.root);
+            Icon* icon = findFileIcon(host.items, record.getSource());
+            // An icon still standing for the target stands for nothing: the
+            // target was free for the step.
+            if (Icon* stale = onDesktop ? findFileIcon(host.items, record.getTarget()) : nullptr;
+                stale && stale != icon)
+                retireIcon(stale, host);
+            if (icon) {
+                if (onDesktop)
+                    icon->followRename(record.getTarget());
+                else
+                    retireIcon(icon, host);
+            } else if (onDesktop && tz2::pathExists(record.getTarget())) {
+                makeFileIcon(host, record.getTarget());
+            }
+            break;
+        }
         }
     }
 }
@@ -374,8 +391,11 @@ private:
 
         icon->setScreenSpace(record.inScreenSpace);
         icon->setBackSpace(record.inBackSpace);
-        icon->setPosition(record.position);
+        // The size before the position: the centre is measured with the
+        // size the icon takes (sized afterwards, it would keep the centre
+        // of its old size, and whatever gathers at it would stand off).
         icon->setSize(record.size);
+        icon->setPosition(record.position);
         icon->setScaleX(record.scaleX);
         icon->setScaleY(record.scaleY);
         icon->setFadeInWidth(record.fadeInWidth);

@@ -121,6 +121,12 @@ bool LayoutStore::writeHistory(const LayoutHistory& history) const
     return formatHistory(history, text) && writeLayoutFile(pathOf(kLayoutHistoryFileName), text);
 }
 
+bool LayoutStore::writeSnapshot(const std::wstring& name, const LayoutSnapshot& snapshot) const
+{
+    std::wstring text;
+    return isSnapshotName(name) && formatSnapshot(snapshot, text) && writeLayoutFile(pathOf(name), text);
+}
+
 bool LayoutStore::setHistoryAside() const
 {
     const std::wstring aside = pathOf(std::wstring(kLayoutHistoryFileName) + L".damaged");

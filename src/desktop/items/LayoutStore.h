@@ -86,6 +86,8 @@ public:
                                   LayoutParseError& error) const;
 
     bool writeHistory(const LayoutHistory& history) const;
+    // Replaces a snapshot file whole (or leaves it as it was).
+    bool writeSnapshot(const std::wstring& name, const LayoutSnapshot& snapshot) const;
     // Moves a damaged history to "savediconslist.orv.damaged" (replacing an
     // older one there), so that it no longer counts and stays for a look.
     bool setHistoryAside() const;

@@ -142,8 +142,7 @@ inline std::vector<TrashEntry> trashEntriesOf(const std::wstring& desktop)
         const std::string path = trashInfoPath(readFileBytes(trash + L"/info/" + file));
         const size_t at = path.find(marker);
         if (at == std::string::npos) continue;
-        entries.push_back(
-            TrashEntry{file.substr(0, file.size() - 10), toWideUtf8(path.substr(at + marker.size()))});
+        entries.push_back(TrashEntry{file.substr(0, file.size() - 10), toWideUtf8(path.substr(at + marker.size()))});
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
@@ -326,7 +325,8 @@ public:
     {
         std::vector<Icon*> icons;
         for (const tz2::PtrOf<Icon>& icon : m_Desk->items().m_Icons)
-            if (icon->isFileSystemItem() && isSamePath(icon->getFile().getFullPath(), path)) icons.push_back(icon.get());
+            if (icon->isFileSystemItem() && isSamePath(icon->getFile().getFullPath(), path))
+                icons.push_back(icon.get());
         return icons;
     }
     Icon* iconOf(const std::wstring& path) const
@@ -349,7 +349,7 @@ public:
     void save()
     {
         m_Desk->markLayoutChanged();
-        m_Desk->flushLayoutAtQuit();
+        m_Desk->flushLayout();
     }
 
     // The icons of the icon list as the layout holds them, sorted.

@@ -129,8 +129,7 @@ TEST_F(UndoRedoTest, AReplayThatCannotBeDoneWholeLeavesEverythingAsItWas)
         ASSERT_EQ(desk().layout().m_Ops.m_BackOps.size(), 0u);
         if (row.taken) write(L"a.txt", "theirs");
         const UndoDesk::State before = m_Desk.state();
-        if (row.failAtThird)
-            m_Desk.recording().failCall(m_Desk.recording().calls().size() + 2);
+        if (row.failAtThird) m_Desk.recording().failCall(m_Desk.recording().calls().size() + 2);
         undo(L"undofailed");
         const UndoDesk::State after = m_Desk.state();
         EXPECT_EQ(after.tree, before.tree);
