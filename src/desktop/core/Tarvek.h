@@ -425,7 +425,8 @@ public:
     // update fills them once before it updates the icons.
     void prepareIconFrame();
     // The icon list in drawing order (`compareIconsForFrame`; equal keys
-    // keep their order).
+    // keep their order), and each icon's place in it for the render blocks'
+    // order of equal depths.
     void sortIconsForFrame();
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;

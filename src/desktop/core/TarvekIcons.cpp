@@ -68,8 +68,12 @@ void Tarvek::prepareIconFrame()
 
 void Tarvek::sortIconsForFrame()
 {
-    std::stable_sort(m_Items.m_Icons.begin(), m_Items.m_Icons.end(),
+    std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;
+    std::stable_sort(icons.begin(), icons.end(),
                      [](const tz2::PtrOf<Icon>& a, const tz2::PtrOf<Icon>& b) { return compareIconsForFrame(*a, *b); });
+    // The render blocks order equal depths by it: the icon the pick takes
+    // first is drawn on top.
+    for (size_t i = 0; i < icons.size(); ++i) icons[i]->setFrameOrder(unsigned(icons.size() - i));
 }
 
 Icon* Tarvek::findIconById(int id) const

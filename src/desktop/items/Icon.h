@@ -302,6 +302,12 @@ public:
     // The larger of the on-screen height and width.
     float getSortKey() override { return sortKey(); }
     float sortKey() const;
+    // The icon's place in this frame's order of the icon list, counted from
+    // the back (the front-most icon has the largest): icons of equal keys
+    // are drawn in the order the hover pick walks them, the same in every
+    // frame.
+    unsigned getSortTieBreak() override { return m_uFrameOrder; }
+    void setFrameOrder(unsigned order) { m_uFrameOrder = order; }
 
     // ---- Placement, size and spaces (IconLayout.cpp) ----------------------
     const tz2::Vector2Float& getPosition() const { return m_Position; }
@@ -473,11 +479,13 @@ private:
     tz2::PtrOf<tz2::Texture> m_pBadgeTexture;
     tz2::PtrOf<tz2::Sprite> m_pBadgeSprite;
     bool m_bSeen = false;
+    unsigned m_uFrameOrder = 0;
 };
 
 // The alpha of a thing x of its own widths from the pointer: 255 up to 2,
 // falling by a quarter of 255 per width, 0 beyond 6.
 float fadeAlphaByDistance(float x);
 // The per-frame order of the icon list: screen-space icons first, then the
-// larger on-screen size first (a key that is no number counts as smallest).
+// larger on-screen size first (a key that is no number counts as smallest);
+// the list's stable sort keeps icons of equal keys in the order they had.
 bool compareIconsForFrame(const Icon& a, const Icon& b);

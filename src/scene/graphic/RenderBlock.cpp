@@ -37,8 +37,13 @@ void RenderBlock::sortRenderables(bool descending)
     auto key = [](Renderable* renderable) {
         return renderable ? renderable->getSortKey() : std::numeric_limits<float>::quiet_NaN();
     };
-    std::sort(m_Renderables.begin(), m_Renderables.end(),
-              [&](Renderable* a, Renderable* b) { return isKeyBefore(key(a), key(b), descending); });
+    auto tieBreak = [](Renderable* renderable) { return renderable ? renderable->getSortTieBreak() : 0u; };
+    std::stable_sort(m_Renderables.begin(), m_Renderables.end(), [&](Renderable* a, Renderable* b) {
+        const float keyA = key(a), keyB = key(b);
+        if (isKeyBefore(keyA, keyB, descending)) return true;
+        if (isKeyBefore(keyB, keyA, descending)) return false;
+        return descending ? tieBreak(a) > tieBreak(b) : tieBreak(a) < tieBreak(b);
+    });
 }
 
 } // namespace tz2

@@ -30,7 +30,9 @@ public:
     // order; nothing when it is not in the list.
     void removeRenderable(Renderable* renderable);
     // Orders the list by Renderable::getSortKey, asked afresh for both sides
-    // of every comparison; a null entry counts as smaller than any key.
+    // of every comparison, and equal keys by Renderable::getSortTieBreak (the
+    // same direction); a null entry counts as smaller than any key. Entries
+    // that still compare equal keep their order.
     void sortRenderables(bool descending);
 
     const std::vector<Renderable*>& getRenderables() const { return m_Renderables; }

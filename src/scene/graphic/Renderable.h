@@ -1,9 +1,9 @@
 // Something a RenderBlock draws and sorts: an object that draws itself and
-// gives a number to sort by.
+// gives a number to sort by, and a second number that orders objects of
+// equal keys, so that they keep one order from frame to frame.
 //
-// The interface has exactly these two operations and no virtual destructor:
-// objects are never deleted through it (its destructor is protected). The
-// desktop's icons implement it.
+// The interface has no virtual destructor: objects are never deleted
+// through it (its destructor is protected). The desktop's icons implement it.
 #pragma once
 
 namespace tz2 {
@@ -14,6 +14,9 @@ public:
     virtual void render() {}
     // The key RenderBlock::sortRenderables orders by; 0 here.
     virtual float getSortKey() { return 0.0f; }
+    // Among equal keys the smaller comes first in an ascending sort (and
+    // last in a descending one); 0 here.
+    virtual unsigned getSortTieBreak() { return 0; }
 
 protected:
     Renderable() = default;

@@ -3,8 +3,9 @@
 //
 // A key that is not a number would break the strict ordering the sort needs
 // (a standard sort may then leave the array it sorts), so NaN counts as
-// smaller than every number; entries with equal keys end up in no defined
-// order.
+// smaller than every number. The blocks sort stably: entries that compare
+// equal keep the order they had, so that nothing drawn swaps places from
+// one frame to the next.
 #pragma once
 
 #include <cmath>

@@ -39,8 +39,8 @@ void SpriteBlock::sortSprites(bool descending)
         const RectFloat& rect = sprite->getUVPosSize();
         return rect.right - rect.left;
     };
-    std::sort(m_Sprites.begin(), m_Sprites.end(),
-              [&](const Sprite* a, const Sprite* b) { return isKeyBefore(width(a), width(b), descending); });
+    std::stable_sort(m_Sprites.begin(), m_Sprites.end(),
+                     [&](const Sprite* a, const Sprite* b) { return isKeyBefore(width(a), width(b), descending); });
 }
 
 } // namespace tz2

@@ -30,6 +30,7 @@ public:
     void removeSprite(Sprite* sprite);
     // Orders the list by the width of each Sprite's relative rectangle
     // (right minus left); a null entry counts as narrower than any Sprite.
+    // Sprites of equal widths keep their order.
     void sortSprites(bool descending);
 
     const std::vector<Sprite*>& getSprites() const { return m_Sprites; }

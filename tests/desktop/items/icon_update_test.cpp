@@ -5,6 +5,7 @@
 // back-space picture's handles reach the renderer.
 #include "desktop/items/Icon.h"
 
+#include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/Sprite.h"
 #include "support/HeadlessTarvek.h"
 #include "support/RecordingRenderer.h"
@@ -206,6 +207,45 @@ TEST_F(IconUpdateTest, TheFramesSortPutsTheScreenSpaceFirstThenTheLargerAndKeeps
     for (const tz2::PtrOf<Icon>& each : m_Tarvek.items().m_Icons) order.push_back(each.get());
     EXPECT_EQ(order, (std::vector<Icon*>{front, large, equalFirst, equalSecond, small, broken}));
     EXPECT_FALSE(compareIconsForFrame(*broken, *broken));
+}
+
+// Icons of one depth (one size on the screen, as a listing makes them) are
+// drawn in one order in every frame, with the icon the pick takes on top:
+// the blocks' sort of equal keys keeps the order the icon list has. Forty
+// icons, so that the sort is not left to a small insertion sort.
+TEST_F(IconUpdateTest, OverlappingIconsOfOneDepthKeepOneDrawingOrderWithThePickedOneOnTop)
+{
+    std::vector<Icon*> icons;
+    for (int i = 0; i < 38; ++i)
+        icons.push_back(icon(L"row" + std::to_wstring(i) + L".txt", 0.02f, {0.025f * float(i), 0.1f}));
+    Icon* under = icon(L"under.txt", 0.02f, {0.40f, 0.40f});
+    Icon* over = icon(L"over.txt", 0.02f, {0.41f, 0.41f});
+    tz2::RenderBlock& block = *m_Tarvek.scene().m_pDesktopBlock;
+    RecordingRenderer& renderer = *m_Tarvek.recording();
+    const std::string underLabel = RecordingRenderer::label(under->getLabelTexture());
+    const std::string overLabel = RecordingRenderer::label(over->getLabelTexture());
+    ASSERT_NE(underLabel, overLabel);
+    m_Tarvek.hover().m_FramePointer = tz2::Vector2Float(0.415f, 0.415f); // where both stand
+
+    std::vector<std::string> firstOrder;
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        m_Tarvek.sortForFrame();
+        m_Tarvek.updateIconsAndHover();
+        renderer.takeLog();
+        for (tz2::Renderable* drawn : block.getRenderables()) drawn->render();
+        // The two labels in the order they were drawn.
+        std::vector<std::string> order;
+        for (const std::string& line : renderer.takeLog())
+            for (const std::string* label : {&underLabel, &overLabel})
+                if (line.find("drawSpriteTinted " + *label + " ") == 0) order.push_back(*label);
+        ASSERT_EQ(order.size(), 2u);
+        if (frame == 0) firstOrder = order;
+        EXPECT_EQ(order, firstOrder);
+        const Icon* hovered = m_Tarvek.hover().m_pHoveredIcon;
+        ASSERT_TRUE(hovered == under || hovered == over);
+        EXPECT_EQ(RecordingRenderer::label(hovered->getLabelTexture()), order.back()) << "the picked one on top";
+    }
 }
 
 // The names of the textures drawn, in order, with the theme folder cut off.

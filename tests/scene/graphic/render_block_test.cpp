@@ -16,13 +16,15 @@ namespace {
 
 class KeyedRenderable : public Renderable {
 public:
-    explicit KeyedRenderable(float key) : m_fKey(key) {}
+    explicit KeyedRenderable(float key, unsigned tieBreak = 0) : m_fKey(key), m_uTieBreak(tieBreak) {}
     float getSortKey() override
     {
         ++m_iKeyCalls;
         return m_fKey;
     }
+    unsigned getSortTieBreak() override { return m_uTieBreak; }
     float m_fKey;
+    unsigned m_uTieBreak;
     int m_iKeyCalls = 0;
 };
 
@@ -91,6 +93,37 @@ TEST(RenderBlock, SortsByKeyInEitherDirection)
                 EXPECT_TRUE(std::isnan(sorted[i])) << "index " << i;
             else
                 EXPECT_EQ(sorted[i], c.expected[i]) << "index " << i;
+        }
+    }
+}
+
+// Equal keys: the tie-break decides in the sort's direction, and entries
+// equal in both keep their order, sort after sort (forty of them, beyond
+// what a sort leaves to insertion).
+TEST(RenderBlock, EqualKeysGoByTheTieBreakAndOtherwiseKeepTheirOrder)
+{
+    std::vector<KeyedRenderable> items;
+    items.reserve(40);
+    for (unsigned i = 0; i < 40; ++i) items.emplace_back(i % 2 ? 1.0f : 2.0f, i % 4 < 2 ? 7u : 3u);
+    RenderBlock block;
+    for (KeyedRenderable& item : items) block.addRenderable(&item);
+    for (bool descending : {false, true, false}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        for (int pass = 0; pass < 3; ++pass) {
+            block.sortRenderables(descending);
+            const std::vector<Renderable*>& sorted = block.getRenderables();
+            ASSERT_EQ(sorted.size(), items.size());
+            for (size_t i = 1; i < sorted.size(); ++i) {
+                const auto* a = static_cast<const KeyedRenderable*>(sorted[i - 1]);
+                const auto* b = static_cast<const KeyedRenderable*>(sorted[i]);
+                if (a->m_fKey != b->m_fKey) {
+                    EXPECT_EQ(a->m_fKey < b->m_fKey, !descending) << i;
+                } else if (a->m_uTieBreak != b->m_uTieBreak) {
+                    EXPECT_EQ(a->m_uTieBreak < b->m_uTieBreak, !descending) << i;
+                } else {
+                    EXPECT_LT(a, b) << "equal entries keep the order they were added in, at " << i;
+                }
+            }
         }
     }
 }

@@ -72,6 +72,30 @@ TEST_F(SpriteBlockTest, SortsByRelativeWidth)
     }
 }
 
+// Sprites of one width keep their order through every sort (forty, beyond
+// what a sort leaves to insertion): the clouds of screen-space icons of one
+// size do not swap from frame to frame.
+TEST_F(SpriteBlockTest, EqualWidthsKeepTheirOrder)
+{
+    std::vector<Sprite> sprites(40);
+    SpriteBlock block;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        sprites[i].setUVPosSize(RectFloat(0.0f, 0.0f, i % 3 ? 0.2f : 0.1f, 0.1f));
+        block.addSprite(&sprites[i]);
+    }
+    for (bool descending : {false, true, false}) {
+        block.sortSprites(descending);
+        const std::vector<Sprite*>& sorted = block.getSprites();
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            const float a = sorted[i - 1]->getUVPosSize().right, b = sorted[i]->getUVPosSize().right;
+            if (a == b)
+                EXPECT_LT(sorted[i - 1], sorted[i]) << "descending " << descending << " at " << i;
+            else
+                EXPECT_EQ(a < b, !descending) << i;
+        }
+    }
+}
+
 TEST_F(SpriteBlockTest, NullEntriesSortAsTheNarrowest)
 {
     Sprite wide;
