@@ -27,10 +27,11 @@ bool ScreenRectIndex::cellRange(const tz2::RectFloat& rect, int64_t& x0, int64_t
     return x1 >= x0 && y1 >= y0 && (x1 - x0 + 1) * (y1 - y0 + 1) <= kMaximumCells;
 }
 
-void ScreenRectIndex::add(const tz2::RectFloat& rect, bool screenSpace, const void* owner)
+void ScreenRectIndex::add(const tz2::RectFloat& rect, int space, const void* owner)
 {
     const size_t index = m_Entries.size();
-    m_Entries.push_back(Entry{rect, screenSpace, owner});
+    m_Entries.push_back(Entry{rect, space, owner, false});
+    m_ByOwner[owner].push_back(index);
     int64_t x0, y0, x1, y1;
     if (!cellRange(rect, x0, y0, x1, y1)) {
         m_Aside.push_back(index);
@@ -40,20 +41,28 @@ void ScreenRectIndex::add(const tz2::RectFloat& rect, bool screenSpace, const vo
         for (int64_t x = x0; x <= x1; ++x) m_Cells[cellKey(x, y)].push_back(index);
 }
 
-bool ScreenRectIndex::entryMeets(size_t index, const tz2::RectFloat& rect, bool screenSpace, const void* excluded) const
+void ScreenRectIndex::remove(const void* owner)
 {
-    const Entry& entry = m_Entries[index];
-    return entry.owner != excluded && entry.screenSpace == screenSpace && !entry.rect.isDisjoint(rect);
+    const auto found = m_ByOwner.find(owner);
+    if (found == m_ByOwner.end()) return;
+    for (size_t index : found->second) m_Entries[index].removed = true;
+    m_ByOwner.erase(found);
 }
 
-bool ScreenRectIndex::meets(const tz2::RectFloat& rect, bool screenSpace, const void* excluded) const
+bool ScreenRectIndex::entryMeets(size_t index, const tz2::RectFloat& rect, int space, const void* excluded) const
+{
+    const Entry& entry = m_Entries[index];
+    return !entry.removed && entry.owner != excluded && entry.space == space && !entry.rect.isDisjoint(rect);
+}
+
+bool ScreenRectIndex::meets(const tz2::RectFloat& rect, int space, const void* excluded) const
 {
     for (size_t index : m_Aside)
-        if (entryMeets(index, rect, screenSpace, excluded)) return true;
+        if (entryMeets(index, rect, space, excluded)) return true;
     int64_t x0, y0, x1, y1;
     if (!cellRange(rect, x0, y0, x1, y1)) {
         for (size_t index = 0; index < m_Entries.size(); ++index)
-            if (entryMeets(index, rect, screenSpace, excluded)) return true;
+            if (entryMeets(index, rect, space, excluded)) return true;
         return false;
     }
     // Touching edges meet: a rectangle ending exactly on a cell's edge is
@@ -63,7 +72,7 @@ bool ScreenRectIndex::meets(const tz2::RectFloat& rect, bool screenSpace, const 
             const auto cell = m_Cells.find(cellKey(x, y));
             if (cell == m_Cells.end()) continue;
             for (size_t index : cell->second)
-                if (entryMeets(index, rect, screenSpace, excluded)) return true;
+                if (entryMeets(index, rect, space, excluded)) return true;
         }
     return false;
 }

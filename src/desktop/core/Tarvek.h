@@ -441,8 +441,42 @@ public:
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
     bool isInIconClipboard(Icon* icon) const;
+    // Placement: a new or returning icon takes a place where it meets no
+    // other icon of its space (desktop, screen or back space), neither where
+    // that one stands nor where it glides to (their settled screen
+    // rectangles; touching counts).
+    // Around the origin, ring after ring of 4 sizes; with the glide only the
+    // displayed place starts at the origin.
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
+    // Each icon (in the icon list, not yet placed) around the origin, in
+    // order, as one batch (below).
+    void placeNewIconsNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin);
+    // Around the drop point or the pointer in the active space, on rings of
+    // 1.5 to 2 sizes growing by 1.5 sizes; an exact drop on the point itself
+    // when that is free.
     void placeAtDropPoint(Icon* icon);
+    // On the point (the icon's space, its size already given) when that is
+    // free, else around it as a drop.
+    void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
+    // An icon whose target meets another icon goes around it as a drop; it
+    // glides on from where it is shown. True when it moved.
+    bool moveOffOtherIcons(Icon* icon);
+    // Each of the icons in order, as one batch (below).
+    void moveOffOtherIcons(const std::vector<Icon*>& icons);
+    // While one lives, the placements test an index of the settled
+    // rectangles made at the first of them, not a scan of the icon list per
+    // try: for operations that place many icons at once. Nested batches
+    // share the outermost one's index.
+    class PlacementBatch {
+    public:
+        explicit PlacementBatch(Tarvek& tarvek);
+        ~PlacementBatch();
+        PlacementBatch(const PlacementBatch&) = delete;
+        PlacementBatch& operator=(const PlacementBatch&) = delete;
+
+    private:
+        Tarvek& m_Tarvek;
+    };
     void beginDeleteGesture();
     void cancelDeleteGesture();
     tz2::Line* takePooledLine();
@@ -533,6 +567,10 @@ public:
     void setScreenSpaceMode(bool on);
     void setMarkedInScreenSpace(bool on);
     void moveMarkedToDesktopSpace();
+    // Runs the arrange menu's move of the marked icons into another space;
+    // those that changed space and belong to no group are then moved off
+    // the icons they landed on.
+    void moveMarkedKeepingThemApart(const std::function<void()>& move);
     // The screen-space edge while icons are dragged (the update's phase 16):
     // the pointer at the left edge (in screen-space mode also the right one)
     // switches the mode once per visit; the corner label "infotr" fades in
@@ -1197,6 +1235,14 @@ protected:
     // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
     // label and key badge (after the label font changed).
     void redrawIconLabels();
+    // Placement's steps (TarvekIcons.cpp): the batch's index (null outside a
+    // batch), the test of one try, the index told where a placed icon went,
+    // and the search on rings around a point (the point itself first with
+    // `pointFirst`); the icon's size and space are the caller's.
+    ScreenRectIndex* placementIndex(const Icon& placing);
+    bool meetsOtherIcon(Icon& icon);
+    void notePlaced(Icon& icon);
+    void placeAround(Icon* icon, const tz2::Vector2Float& point, bool pointFirst);
     // The monitors' rectangles to renderer pixels (the client area's origin
     // and scale).
     ScreenToRenderer screenToRenderer() const;
@@ -1480,9 +1526,10 @@ protected:
     bool m_bAnimating = false;          // something moves this frame; becomes keep-running
     bool m_bMenuOrModeActive = false;   // set by the update each frame
     bool m_bSystemCursorVisible = true; // as `setSystemCursorVisible` last made it
-    // The placement's overlap index while the start-up listing places its
-    // icons (TarvekListing.cpp); null otherwise, when placement scans.
-    ScreenRectIndex* m_pPlacementIndex = nullptr;
+    // The placement batches that live, and their index of settled
+    // rectangles (made at the first placement of the outermost batch).
+    int m_iPlacementBatches = 0;
+    std::unique_ptr<ScreenRectIndex> m_pPlacementIndex;
     bool m_bComInitialized = false;
     bool m_bQuitDone = false;
     bool m_bLoaderBusy = false; // the loader's busy sample of this frame

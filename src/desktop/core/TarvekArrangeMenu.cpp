@@ -1,7 +1,11 @@
-// Tarvek's arrange menu: its rows' conditions from the marked icons' spaces, and what a click on a row moves.
+// Tarvek's arrange menu: its rows' conditions from the marked icons' spaces, and what a click on a row moves (apart from the icons they land on).
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/interaction/ArrangeMenu.h"
+#include "desktop/items/Icon.h"
+
+#include <utility>
+#include <vector>
 
 void Tarvek::showArrangeMenu()
 {
@@ -23,6 +27,20 @@ void Tarvek::showArrangeMenu()
     menu.show();
 }
 
+void Tarvek::moveMarkedKeepingThemApart(const std::function<void()>& move)
+{
+    std::vector<std::pair<Icon*, IconSpace>> before;
+    for (Icon* icon : m_Items.m_MarkedIcons) before.emplace_back(icon, icon->getSpace());
+    move();
+    // An icon keeps its place on the screen as it changes space; one that
+    // lands on an icon of its new space goes beside it. Grouped icons keep
+    // the places of their group.
+    std::vector<Icon*> arrived;
+    for (const auto& [icon, space] : before)
+        if (icon->getSpace() != space && !icon->getGroup()) arrived.push_back(icon);
+    moveOffOtherIcons(arrived);
+}
+
 std::vector<PopupMenuEntry> Tarvek::arrangeMenuEntries()
 {
     // A move closes the menu with the icon menu it came from; the refusal
@@ -34,11 +52,11 @@ std::vector<PopupMenuEntry> Tarvek::arrangeMenuEntries()
     };
     std::vector<PopupMenuEntry> entries;
     entries.push_back({ArrangeBringToFront, ArrangeBringToFront, [this, moved](int) {
-                           setMarkedInScreenSpace(true);
+                           moveMarkedKeepingThemApart([this] { setMarkedInScreenSpace(true); });
                            moved();
                        }});
     entries.push_back({ArrangeMoveToMiddle, ArrangeMoveToMiddle, [this, moved](int) {
-                           moveMarkedToDesktopSpace();
+                           moveMarkedKeepingThemApart([this] { moveMarkedToDesktopSpace(); });
                            moved();
                        }});
     entries.push_back({ArrangeSendToBack, ArrangeSendToBack, [this, moved](int) {

@@ -162,6 +162,7 @@ bool Tarvek::importDroppedFiles(bool copy)
     m_DragDrop.m_bUseDropPoint = true;
     std::vector<std::wstring> failed;
     bool anyArrived = false;
+    const PlacementBatch batch(*this);
     for (const MovedItem& item : moved.items) {
         if (item.outcome != FileOutcome::Done) {
             tz2::getLogger().writeLine("Tarvek::importDroppedFiles: did not arrive: " + tz2::toNarrow(item.source));
@@ -208,6 +209,7 @@ void Tarvek::linkDroppedFiles()
     bool anyMade = false;
     // A copy: the menu that ran this lets the pending list go as it closes.
     const std::vector<std::wstring> pending = m_DragDrop.m_DroppedFiles;
+    const PlacementBatch batch(*this);
     for (const std::wstring& target : pending) {
         if (root.empty()) {
             failed.push_back(target);
@@ -312,8 +314,9 @@ void Tarvek::unzipMenuIcon()
                                   getViewOffsetY() + getNormalizedY() / zoomY);
     icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
     icon->setSize(0.027f / zoomX);
-    icon->jumpToCentre(point);
     addIcon(icon);
+    // The pointer stands on the archive's icon: the folder goes beside it.
+    placeAtOrNear(icon, point);
     invalidateRenderLists();
 
     unmarkAll();

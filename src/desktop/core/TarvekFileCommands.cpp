@@ -143,8 +143,8 @@ Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
     Icon* icon = new Icon(m_IconHost, item.path, kind);
     if (m_Spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
     icon->setSize(kNewIconScreenSize / getViewZoomX());
-    icon->jumpToCentre(toActiveSpace(point));
     addIcon(icon);
+    placeAtOrNear(icon, toActiveSpace(point));
     m_SceneHost.invalidateRenderLists();
     return icon;
 }

@@ -15,6 +15,7 @@
 #include "scene/texture/TextureManager.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -32,16 +33,6 @@ void forEachIcon(IconLists& items, Action action)
 // not hang the program.
 constexpr int kMaximumPlacementTries = 11 * 100;
 constexpr int kTriesPerRing = 11;
-
-// The icon meets another icon of its space on the screen (touching counts).
-bool overlapsAnyOther(const Icon& icon, const std::vector<tz2::PtrOf<Icon>>& icons)
-{
-    for (const tz2::PtrOf<Icon>& other : icons) {
-        if (other.get() == &icon || other->isInScreenSpace() != icon.isInScreenSpace()) continue;
-        if (!other->getScreenRect().isDisjoint(icon.getScreenRect())) return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -144,6 +135,49 @@ void Tarvek::ungroupMarked(bool wholeGroups)
     if (deleted) invalidateRenderLists();
 }
 
+// ---- Placement ----------------------------------------------------------------------
+
+Tarvek::PlacementBatch::PlacementBatch(Tarvek& tarvek) : m_Tarvek(tarvek) { ++m_Tarvek.m_iPlacementBatches; }
+
+Tarvek::PlacementBatch::~PlacementBatch()
+{
+    if (--m_Tarvek.m_iPlacementBatches == 0) m_Tarvek.m_pPlacementIndex.reset();
+}
+
+ScreenRectIndex* Tarvek::placementIndex(const Icon& placing)
+{
+    if (m_iPlacementBatches <= 0) return nullptr;
+    if (!m_pPlacementIndex) {
+        // Made at the batch's first placement, from every icon that stands
+        // by then; the icons the batch places join it one by one.
+        const tz2::RectFloat rect = placing.getSettledScreenRect();
+        m_pPlacementIndex = std::make_unique<ScreenRectIndex>(rect.right - rect.left);
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+            if (icon.get() != &placing)
+                m_pPlacementIndex->add(icon->getSettledScreenRect(), int(icon->getSpace()), icon.get());
+    }
+    return m_pPlacementIndex.get();
+}
+
+bool Tarvek::meetsOtherIcon(Icon& icon)
+{
+    const tz2::RectFloat rect = icon.getSettledScreenRect();
+    const IconSpace space = icon.getSpace();
+    if (ScreenRectIndex* index = placementIndex(icon)) return index->meets(rect, int(space), &icon);
+    for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons) {
+        if (other.get() == &icon || other->getSpace() != space) continue;
+        if (!other->getSettledScreenRect().isDisjoint(rect)) return true;
+    }
+    return false;
+}
+
+void Tarvek::notePlaced(Icon& icon)
+{
+    if (!m_pPlacementIndex) return;
+    m_pPlacementIndex->remove(&icon);
+    m_pPlacementIndex->add(icon.getSettledScreenRect(), int(icon.getSpace()), &icon);
+}
+
 void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
 {
     const Icon* origin = m_Items.m_pOriginIcon;
@@ -166,14 +200,43 @@ void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
         tz2::Vector2Float direction(tz2::randomFloat(-1.0f, 1.0f), tz2::randomFloat(-1.0f, 1.0f));
         direction.normalize();
         icon->jumpToCentre(centre + direction * distance);
-        const bool meets = m_pPlacementIndex
-                               ? m_pPlacementIndex->meets(icon->getScreenRect(), icon->isInScreenSpace(), icon)
-                               : overlapsAnyOther(*icon, m_Items.m_Icons);
-        if (!meets || tries >= kMaximumPlacementTries) break;
+        if (!meetsOtherIcon(*icon) || tries >= kMaximumPlacementTries) break;
         if (tries % kTriesPerRing == 0) distance += 4.0f * size;
     }
-    if (m_pPlacementIndex) m_pPlacementIndex->add(icon->getScreenRect(), icon->isInScreenSpace(), icon);
+    notePlaced(*icon);
+    // Only the displayed place starts at the origin: the target, which the
+    // next placements test, stays.
     if (glideFromOrigin) icon->setCurrentCentre(centre, true);
+}
+
+void Tarvek::placeNewIconsNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin)
+{
+    const PlacementBatch batch(*this);
+    for (Icon* icon : icons) placeNearOrigin(icon, glideFromOrigin);
+}
+
+void Tarvek::placeAround(Icon* icon, const tz2::Vector2Float& point, bool pointFirst)
+{
+    icon->jumpToCentre(point);
+    const float size = icon->getSize();
+    // An icon of no size (an empty note) has no rings to go round on.
+    if ((pointFirst && !meetsOtherIcon(*icon)) || !(size > 0.0f)) {
+        notePlaced(*icon);
+        return;
+    }
+    float nearest = 1.5f * size, farthest = 2.0f * size;
+    for (int tries = 1;; ++tries) {
+        const float x = tz2::lcgRandomSigned();
+        tz2::Vector2Float direction(x, tz2::lcgRandomSigned());
+        direction.normalize();
+        icon->jumpToCentre(point + direction * tz2::randomFloat(nearest, farthest));
+        if (!meetsOtherIcon(*icon) || tries >= kMaximumPlacementTries) break;
+        if (tries % kTriesPerRing == 0) {
+            nearest += 1.5f * size;
+            farthest += 1.5f * size;
+        }
+    }
+    notePlaced(*icon);
 }
 
 void Tarvek::placeAtDropPoint(Icon* icon)
@@ -184,29 +247,34 @@ void Tarvek::placeAtDropPoint(Icon* icon)
         m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : tz2::Vector2Float(getNormalizedX(), getNormalizedY());
     const tz2::Vector2Float point(getViewOffsetX() + normalized.x / getViewZoomX(),
                                   getViewOffsetY() + normalized.y / getViewZoomY());
-    const float size = 0.027f / getViewZoomX();
-    icon->setSize(size);
-    // The tries are measured at the size the icon will have.
-    icon->setCurrentSize(size);
-    if (m_DragDrop.m_bExactDrop) {
-        icon->jumpToCentre(point);
-    } else {
-        float nearest = 1.5f * size, farthest = 2.0f * size;
-        for (int tries = 1;; ++tries) {
-            const float x = tz2::lcgRandomSigned();
-            tz2::Vector2Float direction(x, tz2::lcgRandomSigned());
-            direction.normalize();
-            icon->jumpToCentre(point + direction * tz2::randomFloat(nearest, farthest));
-            if (!overlapsAnyOther(*icon, m_Items.m_Icons) || tries >= kMaximumPlacementTries) break;
-            if (tries % kTriesPerRing == 0) {
-                nearest += 1.5f * size;
-                farthest += 1.5f * size;
-            }
-        }
-    }
+    icon->setSize(0.027f / getViewZoomX());
+    // An exact drop stands on the point unless another icon holds it.
+    placeAround(icon, point, m_DragDrop.m_bExactDrop);
     // It comes from the point at the whole screen's width and shrinks into place.
     icon->setCurrentCentre(point, false);
     icon->setCurrentSize(1.0f);
+}
+
+void Tarvek::placeAtOrNear(Icon* icon, const tz2::Vector2Float& point)
+{
+    if (!icon) return;
+    placeAround(icon, point, true);
+}
+
+bool Tarvek::moveOffOtherIcons(Icon* icon)
+{
+    if (!icon || !meetsOtherIcon(*icon)) return false;
+    // The glide keeps its start: only the target moves.
+    const tz2::Vector2Float current = icon->getCurrentPosition();
+    placeAround(icon, icon->getCentre(), false);
+    icon->setCurrentPosition(current);
+    return true;
+}
+
+void Tarvek::moveOffOtherIcons(const std::vector<Icon*>& icons)
+{
+    const PlacementBatch batch(*this);
+    for (Icon* icon : icons) moveOffOtherIcons(icon);
 }
 
 tz2::Vector2Float Tarvek::getPointerPosition() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }

@@ -235,8 +235,14 @@ void Tarvek::restoreLayoutAtStartup()
     LayoutApplyHost host = layoutApplyHost();
     LayoutApplyOptions options;
     options.keepUnlisted = true;
+    std::vector<Icon*> unlisted;
+    options.unlistedKept = &unlisted;
     m_Input.m_pGridGroup = nullptr;
     applyLayout(snapshot, host, options);
+    // Items that came while the program did not run were placed by the
+    // listing against the icons before they took their stored places: they
+    // take free places again, among the icons where they now stand.
+    placeNewIconsNearOrigin(unlisted, false);
     raiseNextIconId(highestLayoutId(snapshot));
     m_Layout.m_CurrentSnapshotName = history.current;
     m_Layout.m_bLayoutChanged = false;

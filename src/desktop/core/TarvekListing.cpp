@@ -2,7 +2,6 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/DirectoryManager.h"
-#include "desktop/core/ScreenRectIndex.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -52,13 +51,9 @@ void Tarvek::collectDesktopIcons()
     log.writeLine("Collect files");
     std::vector<DesktopEntry> entries;
     if (!listDesktopFolder(root, entries)) log.writeLine("The desktop folder cannot be listed; no desktop icons.");
-    // Every icon is placed against those before it: an index of their screen
-    // rectangles, not a scan of the list, keeps that linear.
-    const Icon* origin = m_Items.m_pOriginIcon;
-    ScreenRectIndex index(origin ? origin->getScreenRect().right - origin->getScreenRect().left : 0.0f);
-    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-        index.add(icon->getScreenRect(), icon->isInScreenSpace(), icon.get());
-    m_pPlacementIndex = &index;
+    // Every icon is placed against those before it: one batch's index of
+    // their rectangles, not a scan of the list per try, keeps that linear.
+    const PlacementBatch batch(*this);
     for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
         log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
         for (const DesktopEntry& entry : entries) {
@@ -68,7 +63,6 @@ void Tarvek::collectDesktopIcons()
             placeNearOrigin(icon, false);
         }
     }
-    m_pPlacementIndex = nullptr;
     log.writeLine("Load camera path");
     loadCameraPath();
     log.unindent();
@@ -96,6 +90,7 @@ void Tarvek::syncDesktopFolder()
     }
 
     int added = 0;
+    const PlacementBatch batch(*this);
     for (const DesktopEntry& entry : entries) {
         if (isSkippedEntry(entry, ListingPass::Resync)) continue;
         std::wstring key = noCasePathKey(entry.path);
@@ -110,6 +105,10 @@ void Tarvek::syncDesktopFolder()
         }
         icon->setSeen(true);
     }
+    // The new icons' places are the layout's like any other: saved 600 ms
+    // later and at quit, so that the next start finds them there. (Every
+    // vanished icon marks the change as it is forgotten.)
+    if (added > 0) markLayoutChanged();
 
     std::vector<tz2::PtrOf<Icon>> vanished;
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)

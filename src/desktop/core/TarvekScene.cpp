@@ -345,6 +345,7 @@ void Tarvek::createJumpIcon()
     icon->storeCurrentView();
     m_Items.m_pJumpIcon = icon;
     addIcon(icon);
+    placeAtOrNear(icon, icon->getCentre());
     invalidateRenderLists();
 }
 
@@ -356,8 +357,8 @@ void Tarvek::createTextIcon()
     if (place.screenSpace) icon->setScreenSpace(true);
     if (m_Spaces.m_bBackSpaceMode) icon->setBackSpace(true);
     icon->setSize(place.size);
-    icon->jumpToCentre(place.centre);
     addIcon(icon);
+    placeAtOrNear(icon, place.centre);
     invalidateRenderLists();
 }
 

@@ -10,6 +10,7 @@
 #include "fund/object/Callback.h"
 #include "renderer/Renderer.h"
 #include "scene/renderstate/Renderstate.h"
+#include "desktop/core/ScreenRectIndex.h"
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"

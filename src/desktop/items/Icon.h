@@ -322,6 +322,12 @@ public:
     void setScaleX(float scale) { m_fScaleX = scale; }
     void setScaleY(float scale) { m_fScaleY = scale; }
     const tz2::RectFloat& getScreenRect() const { return m_ScreenRect; }
+    // The picture's rectangle on screen once the glide has ended: the target
+    // position and size through the view of the icon's space as it is now
+    // (the screen rectangle itself while there is none to compute: no host,
+    // or a back-space picture without its texture). Placement tests it, so
+    // that a new icon takes no place another one holds or glides to.
+    tz2::RectFloat getSettledScreenRect() const;
     float getStoredZoomX() const { return m_StoredView.zoomX; }
     float getStoredZoomY() const { return m_StoredView.zoomY; }
     const tz2::Vector2Float& getStoredOffset() const { return m_StoredView.offset; }
@@ -390,6 +396,16 @@ private:
     float aspect() const;
     // Picture image height / width; 1 without a picture.
     float imageAspect() const;
+    // The square's top-left corner and edge on screen for a position and a
+    // size of the icon's space (a top-bar button's are screen units already).
+    struct ScreenSquare {
+        float x, y, size;
+    };
+    ScreenSquare screenSquareAt(const tz2::Vector2Float& position, float size) const;
+    // The picture's rectangle for that square: a note's text box with its
+    // margin, a back-space picture at its aspect and stretch, else the
+    // square on screen.
+    tz2::RectFloat pictureRectOf(const ScreenSquare& square) const;
     // Half the target extent: the text's box for notes, else the square's.
     tz2::Vector2Float halfExtent() const;
     void updateCentre();

@@ -173,6 +173,36 @@ void Icon::setCurrentCentre(const tz2::Vector2Float& point, bool relayout)
 
 // ---- The per-frame layout -------------------------------------------------------
 
+Icon::ScreenSquare Icon::screenSquareAt(const tz2::Vector2Float& position, float size) const
+{
+    if (m_bOnBar) return ScreenSquare{position.x, position.y, size};
+    const CameraView& view = ownView();
+    return ScreenSquare{(position.x - view.offsetX) * view.zoomX, (position.y - view.offsetY) * view.zoomY,
+                        view.zoomX * size};
+}
+
+tz2::RectFloat Icon::pictureRectOf(const ScreenSquare& square) const
+{
+    const float sx = square.x, sy = square.y, ss = square.size;
+    if (isText()) {
+        const float tx = sx + textWidth() * ss, ty = sy + textHeight() * ss;
+        const float margin = (tx - sx) / 9.0f;
+        return tz2::RectFloat(sx - margin, sy - margin, tx + margin, ty + margin);
+    }
+    if (m_bInBackSpace)
+        return tz2::RectFloat(sx, sy, sx + m_fScaleX * ss, sy + imageAspect() * ss * aspect() * m_fScaleY);
+    return tz2::RectFloat(sx, sy, sx + ss, sy + ss * aspect());
+}
+
+tz2::RectFloat Icon::getSettledScreenRect() const
+{
+    if (!m_pHost) return m_ScreenRect;
+    // A back-space picture without its texture has no rectangle of its own
+    // yet: the one it shows stands.
+    if (isBackSpacePicture() && (!m_pPictureSprite || !m_pPictureSprite->getTexture())) return m_ScreenRect;
+    return pictureRectOf(screenSquareAt(m_Position, m_fSize));
+}
+
 void Icon::updateLayout()
 {
     if (!m_pHost) return;
@@ -195,22 +225,12 @@ void Icon::updateLayout()
     if (std::fabs(growth) * zoomX > frameThreshold) services.markIconAnimating();
     m_fCurrentSize += growth * glideFactor(m_bRemoved ? kRemovedRate : kSizeRate, framesPerSecond);
 
-    float sx, sy, ss;
-    if (m_bOnBar) {
-        sx = m_CurrentPosition.x;
-        sy = m_CurrentPosition.y;
-        ss = m_fCurrentSize;
-    } else {
-        sx = (m_CurrentPosition.x - view.offsetX) * view.zoomX;
-        sy = (m_CurrentPosition.y - view.offsetY) * view.zoomY;
-        ss = view.zoomX * m_fCurrentSize;
-    }
+    const ScreenSquare square = screenSquareAt(m_CurrentPosition, m_fCurrentSize);
+    const float sx = square.x, sy = square.y, ss = square.size;
     const float screenAspect = aspect();
 
     if (isText()) {
-        const float tx = sx + textWidth() * ss, ty = sy + textHeight() * ss;
-        const float margin = (tx - sx) / 9.0f;
-        m_ScreenRect = tz2::RectFloat(sx - margin, sy - margin, tx + margin, ty + margin);
+        m_ScreenRect = pictureRectOf(square);
         place(m_pPictureSprite, m_ScreenRect);
         const float labelLeft = sx - m_TextExtents.left * ss, labelTop = sy - m_TextExtents.top * ss;
         place(m_pLabelSprite, tz2::RectFloat(labelLeft, labelTop, labelLeft + ss, labelTop + ss));
@@ -218,13 +238,13 @@ void Icon::updateLayout()
                                              m_ScreenRect.top + 3.0f * ss));
     } else if (m_bInBackSpace) {
         if (!m_pPictureSprite || !m_pPictureSprite->getTexture()) return;
-        m_ScreenRect = tz2::RectFloat(sx, sy, sx + m_fScaleX * ss, sy + imageAspect() * ss * screenAspect * m_fScaleY);
+        m_ScreenRect = pictureRectOf(square);
         place(m_pPictureSprite, m_ScreenRect);
         place(m_pBadgeSprite, tz2::RectFloat(m_ScreenRect.right, m_ScreenRect.top, m_ScreenRect.right + 3.9f * ss,
                                              m_ScreenRect.top + 3.9f * ss));
         return;
     } else {
-        m_ScreenRect = tz2::RectFloat(sx, sy, sx + ss, sy + ss * screenAspect);
+        m_ScreenRect = pictureRectOf(square);
         place(m_pPictureSprite, m_ScreenRect);
         const tz2::RectFloat& r = m_ScreenRect;
         const float k = m_pHost->settings.m_fKeyShortcutOffset;

@@ -467,12 +467,19 @@ private:
         const std::vector<tz2::PtrOf<Icon>> icons = m_Host.items.m_Icons;
         for (const tz2::PtrOf<Icon>& icon : icons) {
             if (icon->getGroup() && !grouped.count(icon.get())) icon->setGroup(nullptr);
-            if (isFixedIcon(icon.get(), m_Host.items)) continue;
+            if (isFixedIcon(icon.get(), m_Host.items)) {
+                if (!icon->isSeen() && m_Options.unlistedKept && icon.get() != m_Host.items.m_pOriginIcon)
+                    m_Options.unlistedKept->push_back(icon.get());
+                continue;
+            }
             const bool strayMarker = icon->getKind() == IconKind::GroupMarker && !icon->getGroup();
             bool goes = strayMarker;
             if (!goes && !icon->isSeen() && !m_Options.keepUnlisted)
                 goes = !icon->isFileSystemItem() || !tz2::pathExists(icon->getFile().getFullPath());
-            if (goes) retireIcon(icon.get(), m_Host);
+            if (goes)
+                retireIcon(icon.get(), m_Host);
+            else if (!icon->isSeen() && m_Options.unlistedKept)
+                m_Options.unlistedKept->push_back(icon.get());
         }
     }
 

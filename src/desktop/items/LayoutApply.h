@@ -65,6 +65,10 @@ struct LayoutApplyOptions {
     // At start-up: icons the snapshot does not list keep their places (new
     // files of the listing); else they go, but the icons of present files.
     bool keepUnlisted = false;
+    // When given: receives, in icon-list order, the icons the snapshot did
+    // not list and that stay (the recycle bin and the computer too; not the
+    // origin, which the others are placed around).
+    std::vector<Icon*>* unlistedKept = nullptr;
 };
 
 // Applies the snapshot; the layout-changed flag is the caller's.

@@ -1,7 +1,7 @@
 // The placement's rectangle index answers what a scan of every rectangle
-// answers: touching edges meet, only the same space flag counts, the owner is
-// left out, and rectangles too big for the grid or not a number are still
-// compared.
+// answers: touching edges meet, only the same space counts, the owner is
+// left out, a removed owner's rectangles meet nothing, and rectangles too
+// big for the grid or not a number are still compared.
 #include "desktop/core/ScreenRectIndex.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,15 @@ namespace {
 
 struct Placed {
     tz2::RectFloat rect;
-    bool screenSpace;
+    int space;
     int owner;
+    bool removed;
 };
 
-bool scanMeets(const std::vector<Placed>& placed, const tz2::RectFloat& rect, bool screenSpace, const void* excluded)
+bool scanMeets(const std::vector<Placed>& placed, const tz2::RectFloat& rect, int space, const void* excluded)
 {
     for (const Placed& each : placed)
-        if (&each.owner != excluded && each.screenSpace == screenSpace && !each.rect.isDisjoint(rect)) return true;
+        if (!each.removed && &each.owner != excluded && each.space == space && !each.rect.isDisjoint(rect)) return true;
     return false;
 }
 
@@ -38,20 +39,25 @@ TEST(ScreenRectIndex, AnswersAsAScanOfEveryRectangle)
         return tz2::RectFloat(x, y, x + extent(random), y + extent(random));
     };
     for (int i = 0; i < 500; ++i) {
-        placed.push_back(Placed{randomRect(), i % 3 == 0, i});
-        index.add(placed.back().rect, placed.back().screenSpace, &placed.back().owner);
+        placed.push_back(Placed{randomRect(), i % 3, i, false});
+        index.add(placed.back().rect, placed.back().space, &placed.back().owner);
     }
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    placed.push_back(Placed{tz2::RectFloat(-100.0f, -100.0f, 100.0f, 100.0f), false, 500});
-    index.add(placed.back().rect, false, &placed.back().owner);
+    placed.push_back(Placed{tz2::RectFloat(-100.0f, -100.0f, 100.0f, 100.0f), 0, 500, false});
+    index.add(placed.back().rect, 0, &placed.back().owner);
+    // Every seventh owner is placed again elsewhere: its old place goes.
+    for (size_t i = 0; i < 500; i += 7) {
+        index.remove(&placed[i].owner);
+        placed[i].removed = true;
+    }
     int meetings = 0;
     for (int i = 0; i < 2000; ++i) {
         const tz2::RectFloat rect = randomRect();
-        const bool screenSpace = i % 2 == 0;
+        const int space = i % 3;
         const void* excluded = &placed[size_t(i) % placed.size()].owner;
-        const bool expected = scanMeets(placed, rect, screenSpace, excluded);
+        const bool expected = scanMeets(placed, rect, space, excluded);
         meetings += expected;
-        ASSERT_EQ(index.meets(rect, screenSpace, excluded), expected) << i;
+        ASSERT_EQ(index.meets(rect, space, excluded), expected) << i;
     }
     EXPECT_GT(meetings, 100);
     EXPECT_LT(meetings, 1900);
@@ -67,6 +73,13 @@ TEST(ScreenRectIndex, AnswersAsAScanOfEveryRectangle)
     // A query that is not a number is compared with every rectangle, as a scan does.
     EXPECT_EQ(edges.meets(tz2::RectFloat(nan, nan, nan, nan), false, &b),
               !tz2::RectFloat(0.1f, 0.1f, 0.2f, 0.2f).isDisjoint(tz2::RectFloat(nan, nan, nan, nan)));
+    // Removed, then added again: only the new place counts.
+    edges.remove(&a);
+    EXPECT_FALSE(edges.meets(tz2::RectFloat(0.1f, 0.1f, 0.2f, 0.2f), false, &b));
+    edges.add(tz2::RectFloat(0.5f, 0.5f, 0.6f, 0.6f), false, &a);
+    EXPECT_TRUE(edges.meets(tz2::RectFloat(0.55f, 0.55f, 0.7f, 0.7f), false, &b));
+    edges.remove(&b); // never added: nothing changes
+    EXPECT_TRUE(edges.meets(tz2::RectFloat(0.55f, 0.55f, 0.7f, 0.7f), false, &b));
 }
 
 } // namespace

@@ -1,0 +1,375 @@
+// Where new and returning icons go: the start-up listing beside the special
+// icons, a burst of files the resynchronisation adds (a layout change, kept
+// over a restart), items that came while the program did not run, icons
+// made at a point, and icons the arrange menu moves into another space.
+// Every one takes a place that no icon of its space holds or glides to:
+// the tests look at the places the icons settle at, not where they are
+// shown while they glide.
+#include "desktop/items/Icon.h"
+#include "desktop/items/LayoutStore.h"
+#include "fund/io/file/File.h"
+#include "fund/scalartypes/string/StringConversion.h"
+#include "scene/graphic/Text.h"
+#include "support/HeadlessTarvek.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+using V = tz2::Vector2Float;
+
+const std::string kTexts = "textcenter\tfilesadded\t new\n"
+                           "textcenter\tfilesdel\t gone\n";
+
+int64_t g_Ticks = 1000;
+int64_t fakeTicks() { return g_Ticks; }
+
+void emptyFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"/" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            RemoveDirectoryW(path.c_str());
+        else
+            DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+bool makeFile(const std::wstring& path) { return tz2::writeFile(path, "x", 1); }
+
+class PlacementTarvek : public HeadlessTarvek {
+public:
+    DragDropState& dragDrop() { return m_DragDrop; }
+};
+
+// Where an icon's picture stands on the screen once it has glided to its
+// place: its target square through the view of its space (renderer 1000 x
+// 500, so the square is twice as tall as wide in screen units).
+tz2::RectFloat settledSquare(const Icon& icon, const CameraView& view)
+{
+    const float x = (icon.getPosition().x - view.offsetX) * view.zoomX;
+    const float y = (icon.getPosition().y - view.offsetY) * view.zoomY;
+    const float edge = icon.getTargetSize() * view.zoomX;
+    return tz2::RectFloat(x, y, x + edge, y + edge * 2.0f);
+}
+
+class PlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Folders = &tz2test::programFolders();
+        m_Desktop = tz2test::desktopFolder();
+        emptyFolder(m_Desktop);
+        emptyFolder(m_Folders->user);
+    }
+
+    void TearDown() override
+    {
+        m_Tarvek.reset();
+        emptyFolder(m_Desktop);
+        emptyFolder(m_Folders->user);
+    }
+
+    std::wstring desk(const std::wstring& name) const { return m_Desktop + L"/" + name; }
+
+    // A start as init makes it: the origin in the middle of the desktop
+    // space, the recycle bin and the computer gliding out of it, the folder
+    // listed, the last run's layout restored and the first snapshot saved.
+    void start()
+    {
+        m_Tarvek = std::make_unique<PlacementTarvek>();
+        ASSERT_TRUE(m_Tarvek->setUp());
+        ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kTexts));
+        m_Message = new tz2::Text;
+        m_Tarvek->overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        m_Tarvek->layout().m_LayoutChangeTimer = tz2::Timer(&fakeTicks, 1000.0);
+        Icon* origin = m_Tarvek->makeIcon(m_Tarvek->themePath(L"origin.png"), IconKind::Origin);
+        origin->setSize(0.027f);
+        origin->setCurrentSize(0.027f);
+        origin->jumpToCentre(V(0.5f, 0.5f));
+        IconLists& items = m_Tarvek->items();
+        items.m_pOriginIcon = origin;
+        items.m_pTrashIcon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"trashempty.png"), IconKind::Trash);
+        m_Tarvek->placeNearOrigin(items.m_pTrashIcon, true);
+        items.m_pComputerIcon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"computer.png"), IconKind::Computer);
+        m_Tarvek->placeNearOrigin(items.m_pComputerIcon, true);
+        m_Tarvek->collectDesktopIcons();
+        m_Tarvek->restoreLayoutAtStartup();
+        m_Tarvek->saveSnapshot();
+    }
+
+    // As quit does: the changes saved, then the program goes.
+    void quit()
+    {
+        m_Tarvek->flushLayout();
+        m_Tarvek->overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr);
+        m_Tarvek.reset();
+    }
+
+    std::vector<std::wstring> makeFiles(const std::wstring& stem, int count)
+    {
+        std::vector<std::wstring> paths;
+        for (int i = 0; i < count; ++i) {
+            paths.push_back(desk(stem + std::to_wstring(i) + L".txt"));
+            EXPECT_TRUE(makeFile(paths.back()));
+        }
+        return paths;
+    }
+
+    // Every pair of icons of one space whose settled squares meet (touching
+    // counts), as "a / b"; the origin takes part like any other icon.
+    std::vector<std::string> overlappingPairs() const
+    {
+        std::vector<std::string> pairs;
+        const std::vector<tz2::PtrOf<Icon>>& icons = m_Tarvek->items().m_Icons;
+        for (size_t i = 0; i < icons.size(); ++i)
+            for (size_t j = i + 1; j < icons.size(); ++j) {
+                const Icon& a = *icons[i];
+                const Icon& b = *icons[j];
+                if (a.getSpace() != b.getSpace()) continue;
+                const CameraView& view =
+                    a.isInScreenSpace() ? m_Tarvek->views().m_ScreenSpaceView : m_Tarvek->views().m_DesktopView;
+                if (!settledSquare(a, view).isDisjoint(settledSquare(b, view)))
+                    pairs.push_back(tz2::toNarrow(a.getFile().getName()) + " / " +
+                                    tz2::toNarrow(b.getFile().getName()));
+            }
+        return pairs;
+    }
+
+    // The file icons' target places by path.
+    std::map<std::wstring, V> places() const
+    {
+        std::map<std::wstring, V> out;
+        for (const tz2::PtrOf<Icon>& icon : m_Tarvek->items().m_Icons)
+            if (icon->isFileSystemItem()) out[icon->getFile().getFullPath()] = icon->getPosition();
+        return out;
+    }
+
+    Icon* iconOf(const std::wstring& path) const { return m_Tarvek->findIconByPath(path); }
+
+    const tz2test::ProgramFolders* m_Folders = nullptr;
+    std::wstring m_Desktop;
+    tz2test::ComScope m_Com;
+    std::unique_ptr<PlacementTarvek> m_Tarvek;
+    tz2::PtrOf<tz2::Text> m_Message;
+};
+
+TEST_F(PlacementTest, AStartWith300FilesAndABurstOf50LeaveNoIconOnAnother)
+{
+    makeFiles(L"start", 300);
+    for (unsigned seed : {1u, 7u, 2024u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::srand(seed);
+        start();
+        ASSERT_EQ(places().size(), 300u);
+        // The recycle bin and the computer still glide out of the origin
+        // while the listing places the files around them.
+        const Icon* trash = m_Tarvek->items().m_pTrashIcon;
+        EXPECT_NE(trash->getCurrentPosition(), trash->getPosition());
+        EXPECT_EQ(overlappingPairs(), std::vector<std::string>{}) << "at start-up";
+
+        // Fifty files at once, found by one resynchronisation: each glides
+        // out of the origin to a place of its own.
+        const std::vector<std::wstring> burst = makeFiles(L"burst" + std::to_wstring(seed) + L"_", 50);
+        m_Tarvek->syncDesktopFolder();
+        ASSERT_EQ(places().size(), 350u);
+        for (const std::wstring& path : burst) {
+            const Icon* icon = iconOf(path);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_NE(icon->getCurrentPosition(), icon->getPosition()) << "it glides";
+        }
+        EXPECT_EQ(overlappingPairs(), std::vector<std::string>{}) << "after the burst";
+        quit();
+        for (const std::wstring& path : burst) DeleteFileW(path.c_str());
+        emptyFolder(m_Folders->user);
+    }
+}
+
+// Files the watcher brings in change the layout: saved 600 ms after, and by
+// the flush at quit, so that the next start puts every icon back.
+TEST_F(PlacementTest, FilesAddedWhileRunningKeepTheirPlacesOverARestart)
+{
+    makeFiles(L"old", 20);
+    start();
+    EXPECT_FALSE(m_Tarvek->layout().m_bLayoutChanged);
+    makeFiles(L"new", 10);
+    m_Tarvek->syncDesktopFolder();
+    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged) << "a resync that adds is a layout change";
+    const std::wstring before = m_Tarvek->layout().m_CurrentSnapshotName;
+    g_Ticks += 500;
+    m_Tarvek->saveLayoutWhenDue();
+    EXPECT_EQ(m_Tarvek->layout().m_CurrentSnapshotName, before) << "not before 600 ms";
+    g_Ticks += 200;
+    m_Tarvek->saveLayoutWhenDue();
+    EXPECT_NE(m_Tarvek->layout().m_CurrentSnapshotName, before) << "saved after 600 ms";
+    EXPECT_FALSE(m_Tarvek->layout().m_bLayoutChanged);
+
+    // Ten more, and quit before their save is due: the flush keeps them.
+    makeFiles(L"late", 10);
+    m_Tarvek->syncDesktopFolder();
+    const std::map<std::wstring, V> left = places();
+    ASSERT_EQ(left.size(), 40u);
+    quit();
+    start();
+    EXPECT_EQ(places(), left) << "every icon where it stood";
+    EXPECT_EQ(overlappingPairs(), std::vector<std::string>{});
+}
+
+// What came while the program did not run was placed by the listing before
+// the stored icons took their places: it takes a free place among them.
+TEST_F(PlacementTest, FilesThatCameWhileNotRunningTakeFreePlacesAmongTheStoredIcons)
+{
+    for (unsigned seed : {3u, 11u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::srand(seed);
+        makeFiles(L"stored", 30);
+        start();
+        // The stored icons stand packed around the origin, where the
+        // listing of the next start puts new files: on the free cells of a
+        // grid nearest to it.
+        const IconLists& items = m_Tarvek->items();
+        std::multimap<float, V> cells;
+        for (int row = -4; row <= 4; ++row)
+            for (int column = -8; column <= 8; ++column) {
+                const V centre(0.5f + 0.03f * float(column), 0.5f + 0.06f * float(row));
+                bool free = true;
+                for (const Icon* fixed : {items.m_pOriginIcon, items.m_pTrashIcon, items.m_pComputerIcon}) {
+                    const V c = fixed->getCentre();
+                    free = free && (std::fabs(c.x - centre.x) > 0.03f || std::fabs(c.y - centre.y) > 0.06f);
+                }
+                if (free) cells.emplace((centre - V(0.5f, 0.5f)).length(), centre);
+            }
+        auto cell = cells.begin();
+        for (const tz2::PtrOf<Icon>& icon : items.m_Icons)
+            if (icon->isFileSystemItem()) icon->jumpToCentre((cell++)->second);
+        ASSERT_EQ(overlappingPairs(), std::vector<std::string>{}) << "the block itself";
+        m_Tarvek->markLayoutChanged();
+        const std::map<std::wstring, V> stored = places();
+        quit();
+
+        const std::vector<std::wstring> arrived = makeFiles(L"arrived", 15);
+        start();
+        for (const auto& [path, place] : stored) EXPECT_EQ(places()[path], place) << tz2::toNarrow(path);
+        EXPECT_EQ(overlappingPairs(), std::vector<std::string>{});
+        quit();
+        emptyFolder(m_Desktop);
+        emptyFolder(m_Folders->user);
+    }
+}
+
+// An icon made at a point (a new item, an unpacked archive's folder, a
+// jump location, a note, a single dropped file) stands on the point when it
+// is free, else beside it; a point that another icon only glides to counts
+// as held.
+TEST_F(PlacementTest, AnIconMadeAtAPointGoesBesideTheIconThatHoldsIt)
+{
+    start();
+    const float size = 0.027f;
+    Icon* standing = m_Tarvek->makeIcon(desk(L"standing.txt"), IconKind::File);
+    standing->setSize(size);
+    standing->setCurrentSize(size);
+    standing->jumpToCentre(V(0.2f, 0.2f));
+    Icon* gliding = m_Tarvek->makeIcon(desk(L"gliding.txt"), IconKind::File);
+    gliding->setSize(size);
+    gliding->setCurrentSize(size);
+    gliding->jumpToCentre(V(0.8f, 0.2f));
+    gliding->setCurrentPosition(V(0.1f, 0.8f)); // shown far away, on its way
+
+    struct Case {
+        const char* name;
+        V point;
+        bool free;
+    } cases[] = {
+        {"free", V(0.5f, 0.8f), true},
+        {"on a standing icon", V(0.2f, 0.2f), false},
+        {"where an icon glides to", V(0.8f, 0.2f), false},
+        {"half over a standing icon", V(0.2f + size * 0.6f, 0.2f), false},
+    };
+    DragDropState& drop = m_Tarvek->dragDrop();
+    for (const Case& c : cases) {
+        for (const char* how : {"at the point", "exact drop"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + how);
+            Icon* icon = m_Tarvek->makeIcon(desk(L"made.txt"), IconKind::File);
+            if (std::string(how) == "exact drop") {
+                drop.m_bUseDropPoint = drop.m_bExactDrop = true;
+                drop.m_DropPoint = c.point; // the desktop view shows the unit square
+                m_Tarvek->placeAtDropPoint(icon);
+                drop.m_bUseDropPoint = drop.m_bExactDrop = false;
+            } else {
+                icon->setSize(size);
+                m_Tarvek->placeAtOrNear(icon, c.point);
+            }
+            const V centre = icon->getCentre();
+            if (c.free) {
+                EXPECT_NEAR(centre.x, c.point.x, 1e-6f);
+                EXPECT_NEAR(centre.y, c.point.y, 1e-6f);
+            } else {
+                EXPECT_GE((centre - c.point).length(), 1.5f * size - 1e-5f) << "beside it";
+            }
+            EXPECT_EQ(overlappingPairs(), std::vector<std::string>{});
+            icon->removeFromScene();
+            m_Tarvek->forgetIcon(icon, true);
+        }
+    }
+}
+
+// "To the desktop" and "to the front" keep an icon's place on the screen;
+// one that lands on an icon of its new space goes beside it, a grouped one
+// stays with its group, and an icon that was there already stays put.
+TEST_F(PlacementTest, TheArrangeMenusMovesSetIconsThatLandOnOthersBeside)
+{
+    start();
+    CameraView& screenView = m_Tarvek->views().m_ScreenSpaceView;
+    screenView = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
+    auto iconAt = [&](const wchar_t* name, const V& centre, bool screenSpace) {
+        Icon* icon = m_Tarvek->makeIcon(desk(name), IconKind::File);
+        if (screenSpace) icon->setScreenSpace(true);
+        icon->setSize(0.027f);
+        icon->setCurrentSize(0.027f);
+        icon->jumpToCentre(centre);
+        return icon;
+    };
+    Icon* below = iconAt(L"below.txt", V(0.3f, 0.3f), false);
+    Icon* above = iconAt(L"above.txt", V(0.3f, 0.3f), true);
+    Icon* clear = iconAt(L"clear.txt", V(0.7f, 0.7f), true);
+    Icon* already = iconAt(L"already.txt", V(0.9f, 0.9f), false);
+    Icon* neighbour = iconAt(L"neighbour.txt", V(0.9f, 0.9f + 0.01f), false);
+    IconLists& items = m_Tarvek->items();
+    items.m_MarkedIcons = {above, clear, already};
+    for (Icon* icon : items.m_MarkedIcons) icon->setMarked(true);
+
+    const V alreadyAt = already->getCentre();
+    m_Tarvek->moveMarkedKeepingThemApart([&] { m_Tarvek->moveMarkedToDesktopSpace(); });
+    for (Icon* icon : {above, clear}) EXPECT_FALSE(icon->isInScreenSpace());
+    EXPECT_GE((above->getCentre() - below->getCentre()).length(), 1.5f * 0.027f - 1e-5f) << "beside the one below";
+    EXPECT_NEAR(clear->getCentre().x, 0.7f, 1e-6f) << "nothing was there";
+    EXPECT_EQ(already->getCentre(), alreadyAt) << "it did not move";
+    EXPECT_FALSE(neighbour->getSettledScreenRect().isDisjoint(already->getSettledScreenRect()))
+        << "only the icons that changed space are moved";
+
+    // Back to the front over an icon of the screen space.
+    Icon* front = iconAt(L"front.txt", above->getCentre(), true);
+    items.m_MarkedIcons = {above};
+    m_Tarvek->moveMarkedKeepingThemApart([&] { m_Tarvek->setMarkedInScreenSpace(true); });
+    EXPECT_TRUE(above->isInScreenSpace());
+    EXPECT_TRUE(above->getSettledScreenRect().isDisjoint(front->getSettledScreenRect()));
+}
+
+} // namespace
