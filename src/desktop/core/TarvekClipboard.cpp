@@ -131,8 +131,15 @@ void Tarvek::pasteIcons(bool force)
     const bool screenSpace = m_Spaces.m_bScreenSpaceMode;
     const tz2::Vector2Float point(getViewOffsetX() + getNormalizedX() / zoomX,
                                   getViewOffsetY() + getNormalizedY() / zoomY);
-    const tz2::Vector2Float centre = clipboard.front()->getCentre();
-    const float scale = kPastedIconScreenSize / zoomX / clipboard.front()->getSize();
+    // The anchor and the scale are taken from the first icon; a cut takes
+    // them once its icons stand in the active space, so that they land at
+    // the pointer at that space's size whichever space they came from.
+    tz2::Vector2Float centre;
+    float scale = 0.0f;
+    auto takeAnchor = [&] {
+        centre = clipboard.front()->getCentre();
+        scale = kPastedIconScreenSize / zoomX / clipboard.front()->getSize();
+    };
     auto place = [&](const tz2::Vector2Float& at) { return point + (at - centre) * scale; };
     auto transform = [&](Group& group) {
         if (group.isInScreenSpace() != screenSpace) group.setScreenSpace(screenSpace);
@@ -152,6 +159,7 @@ void Tarvek::pasteIcons(bool force)
             groups.push_back(group);
             if (isWhollyIn(*group, clipboard)) whole.push_back(group);
         }
+        std::vector<Icon*> loose;
         for (Icon* icon : clipboard) {
             icon->setScreenSpace(screenSpace);
             Group* group = icon->getGroup();
@@ -159,7 +167,9 @@ void Tarvek::pasteIcons(bool force)
                 group->removeMember(icon);
                 icon->setGroup(nullptr);
             }
+            if (!icon->getGroup()) loose.push_back(icon);
         }
+        takeAnchor();
         for (Group* group : groups) {
             if (contains(whole, group))
                 transform(*group);
@@ -175,6 +185,7 @@ void Tarvek::pasteIcons(bool force)
         }
         m_DragDrop.m_bCutPending = false;
         clipboard.clear();
+        moveOffOtherIcons(loose);
     } else {
         // New files beside the originals, with icons at the pointer; the
         // clipboard stays for the next paste.
@@ -189,7 +200,9 @@ void Tarvek::pasteIcons(bool force)
                 loose.push_back(icon);
             }
         }
+        takeAnchor();
         std::vector<std::wstring> incomplete;
+        std::vector<Icon*> looseDuplicates;
         for (Group* group : groups) {
             std::vector<Icon*> duplicates;
             for (Icon* member : std::vector<Icon*>(group->getMembers())) {
@@ -220,8 +233,11 @@ void Tarvek::pasteIcons(bool force)
             if (isNeverDuplicated(original->getKind())) continue;
             Icon* duplicate =
                 duplicateIcon(original, original->getSize() * scale, place(original->getCentre()), incomplete);
-            if (duplicate) duplicate->setCurrentCentre(original->getCentre(), true);
+            if (!duplicate) continue;
+            duplicate->setCurrentCentre(original->getCentre(), true);
+            looseDuplicates.push_back(duplicate);
         }
+        moveOffOtherIcons(looseDuplicates);
         invalidateRenderLists();
         if (!incomplete.empty()) {
             m_Lang.selectGroup(L"info");

@@ -83,6 +83,9 @@ void Group::create(std::vector<Icon*>& icons, GroupShape shape, bool mark)
     }
     const float averageSize = sizes / float(icons.size());
     m_Shape = shape;
+    // The markers are made in the active space: the group's rectangle or
+    // path is in that space's units, and converts when the group moves.
+    m_bInScreenSpace = m_pHost->icons.spaces.m_bScreenSpaceMode;
 
     if (shape == GroupShape::Rectangle) {
         makeMarker(L"cornertl.png", GroupMarker::CornerTopLeft, icons, mark);
@@ -185,8 +188,9 @@ void Group::placePathMarkers(Icon* first, Icon* last, bool single, float average
     // Each end's direction points away from the first point at least a few
     // pixels further in; a path that never gets that far points away from
     // its other end, or straight out sideways when both ends coincide.
-    const float pixelsPerUnit =
-        m_pHost->icons.views.m_DesktopView.zoomX * float(m_pHost->icons.sceneHost.getRendererWidth());
+    const CameraView& view =
+        m_bInScreenSpace ? m_pHost->icons.views.m_ScreenSpaceView : m_pHost->icons.views.m_DesktopView;
+    const float pixelsPerUnit = view.zoomX * float(m_pHost->icons.sceneHost.getRendererWidth());
     auto outward = [&](size_t endIndex, int inward, float sideways) {
         const tz2::Vector2Float p = m_Path[endIndex];
         for (size_t i = endIndex + size_t(inward); i < m_Path.size(); i += size_t(inward))

@@ -61,8 +61,9 @@ public:
     static tz2::Object* create();
 
     // Makes the group from the icons (none: nothing happens): they become
-    // the members in order; the markers are made in the active space, get
-    // new ids, join the icon list, the end of `icons` and the group, marked
+    // the members in order; the markers are made in the active space (the
+    // group's space from then on), get new ids, join the icon list, the end
+    // of `icons` and the group, marked
     // when `mark` is set; the group joins the group list; the markers are
     // placed by the shape from the arrangement's anchors (they glide out).
     // The members are not moved: `arrange` does that.

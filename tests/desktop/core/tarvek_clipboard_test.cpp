@@ -299,6 +299,74 @@ TEST_F(TarvekClipboardTest, CutPasteMovesTheIconsOnceAndTouchesNoFile)
     EXPECT_NEAR(a->getCentre().x, point.x, 1e-4f) << "a cut pastes once";
 }
 
+// A cut pasted in the other space: the icons are moved into the active
+// space first, then placed about the pointer at that space's size, with
+// their whole group; both ways. The desktop view shows 10 units across,
+// the screen space's view 1.
+TEST_F(TarvekClipboardTest, ACutPastedInTheOtherSpaceLandsAtThePointerAtThatSpacesSizeWithItsGroup)
+{
+    m_Tarvek->views().m_ScreenSpaceView = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
+    for (const bool toScreen : {true, false}) {
+        SCOPED_TRACE(toScreen ? "desktop to screen space" : "screen space to desktop");
+        SpaceState& spaces = m_Tarvek->spaces();
+        spaces.m_bScreenSpaceMode = !toScreen;
+        // Units per screen width of the space the cut is made in, and of the
+        // one it is pasted in.
+        const float from = toScreen ? 10.0f : 1.0f, to = toScreen ? 1.0f : 10.0f;
+        const std::wstring tag = toScreen ? L"d" : L"s";
+        std::vector<Icon*> icons;
+        for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) {
+            makeFile(desk(tag + name));
+            Icon* icon = m_Tarvek->makeIcon(desk(tag + name), IconKind::File);
+            icon->setScreenSpace(!toScreen);
+            icon->setSize(0.027f * from);
+            icon->setCurrentSize(0.027f * from);
+            icons.push_back(icon);
+        }
+        Icon* a = icons[0];
+        a->jumpToCentre(tz2::Vector2Float(0.1f, 0.1f) * from);
+        // b and c in a rectangle group from (0.3, 0.1) to (0.5, 0.2) on the
+        // screen, made in the cut's space.
+        InteractionState& input = m_Tarvek->input();
+        input.m_GridAnchor = tz2::Vector2Float(0.3f, 0.1f) * from;
+        input.m_GridCorner = tz2::Vector2Float(0.5f, 0.2f) * from;
+        Group* group = m_Tarvek->makeGroup();
+        group->setId(m_Tarvek->allocateIconId());
+        std::vector<Icon*> members{icons[1], icons[2]};
+        group->create(members, GroupShape::Rectangle, false);
+        group->arrange();
+        ASSERT_EQ(group->isInScreenSpace(), !toScreen) << "the group knows its space";
+        std::vector<Icon*> cut{a};
+        group->collectIcons(cut);
+        mark(cut);
+        auto onScreen = [&](const tz2::Vector2Float& point, float unitsAcross) { return point * (1.0f / unitsAcross); };
+        const tz2::Vector2Float bBefore = onScreen(icons[1]->getCentre(), from);
+        const tz2::RectFloat rectBefore = group->getRect();
+        m_Tarvek->cutIcons();
+
+        spaces.m_bScreenSpaceMode = toScreen;
+        pointAt(500, 250); // the middle of the screen
+        const tz2::Vector2Float pointer(m_Tarvek->getNormalizedX(), m_Tarvek->getNormalizedY());
+        m_Tarvek->pasteIcons(false);
+        for (Icon* icon : cut) EXPECT_EQ(icon->isInScreenSpace(), toScreen);
+        EXPECT_EQ(group->isInScreenSpace(), toScreen);
+        EXPECT_NEAR(a->getCentre().x, pointer.x * to, 1e-4f * to) << "on the pointer";
+        EXPECT_NEAR(a->getCentre().y, pointer.y * to, 1e-4f * to);
+        EXPECT_NEAR(a->getSize(), 0.027f * to, 1e-5f * to) << "2.7 % of the screen's width";
+        // The group keeps its place beside a on the screen.
+        const tz2::Vector2Float shift = pointer - tz2::Vector2Float(0.1f, 0.1f);
+        const tz2::Vector2Float bAfter = onScreen(icons[1]->getCentre(), to);
+        EXPECT_NEAR(bAfter.x, bBefore.x + shift.x, 1e-4f);
+        EXPECT_NEAR(bAfter.y, bBefore.y + shift.y, 1e-4f);
+        EXPECT_NEAR(icons[1]->getSize(), 0.027f * to, 1e-5f * to);
+        const tz2::RectFloat rect = group->getRect();
+        EXPECT_NEAR(rect.left / to, rectBefore.left / from + shift.x, 1e-4f);
+        EXPECT_NEAR(rect.bottom / to, rectBefore.bottom / from + shift.y, 1e-4f);
+        EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, cut);
+        m_Tarvek->unmarkAll();
+    }
+}
+
 TEST_F(TarvekClipboardTest, AFolderDuplicateCopiesEveryEntryFollowsNoLinkAndCountsWhatFailed)
 {
     const std::wstring folder = desk(L"tree");

@@ -692,6 +692,60 @@ TEST_F(GroupTest, MovesAndScalingOncePerFrameAndTheChangeOfSpace)
     EXPECT_POINT_NEAR(path->getPath().back(), V(2.0f, 2.0f));
 }
 
+// A group made in the screen space is a group of that space: taken to the
+// desktop with its icons, its rectangle or path converts with them, and it
+// arranges its members where they stood on the screen.
+TEST_F(GroupTest, AGroupMadeInTheScreenSpaceConvertsWithItsIconsAndArrangesInPlace)
+{
+    CameraView& desktop = m_Tarvek.views().m_DesktopView;
+    desktop = CameraView{1.0f, -0.5f, 2.0f, 4.0f};
+    m_Tarvek.views().m_ScreenSpaceView = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
+    auto onScreen = [&](const Icon* icon) {
+        if (icon->isInScreenSpace()) return icon->getCentre();
+        return V((icon->getCentre().x - desktop.offsetX) * desktop.zoomX,
+                 (icon->getCentre().y - desktop.offsetY) * desktop.zoomY);
+    };
+    const Group::Path stroke{V(0.2f, 0.3f), V(0.4f, 0.35f), V(0.6f, 0.3f)};
+    for (const GroupShape shape : {GroupShape::Rectangle, GroupShape::FreePath}) {
+        SCOPED_TRACE(shape == GroupShape::Rectangle ? "rectangle" : "free path");
+        m_Tarvek.spaces().m_bScreenSpaceMode = true;
+        std::vector<Icon*> icons;
+        for (int i = 0; i < 4; ++i) {
+            Icon* made = icon(V(0.5f, 0.5f), 0.02f, L"s" + std::to_wstring(i) + L".txt");
+            made->setScreenSpace(true);
+            icons.push_back(made);
+        }
+        InteractionState& input = m_Tarvek.input();
+        input.m_GridAnchor = V(0.2f, 0.2f);
+        input.m_GridCorner = V(0.6f, 0.4f);
+        std::vector<Icon*> marked = icons;
+        Group* group = make(marked, shape, shape == GroupShape::FreePath ? stroke : Group::Path{});
+        EXPECT_TRUE(group->isInScreenSpace()) << "made in the screen space";
+        group->arrange();
+        std::vector<V> before;
+        for (Icon* member : icons) before.push_back(onScreen(member));
+
+        // "To the desktop" with the whole group.
+        m_Tarvek.spaces().m_bScreenSpaceMode = false;
+        m_Tarvek.items().m_MarkedIcons = marked;
+        for (Icon* each : marked) each->setMarked(true);
+        m_Tarvek.moveMarkedToDesktopSpace();
+        EXPECT_FALSE(group->isInScreenSpace());
+        group->arrange();
+        for (size_t i = 0; i < icons.size(); ++i) {
+            EXPECT_FALSE(icons[i]->isInScreenSpace());
+            EXPECT_POINT_NEAR(onScreen(icons[i]), before[i]);
+        }
+        if (shape == GroupShape::Rectangle) {
+            const tz2::RectFloat& rect = group->getRect();
+            EXPECT_POINT_NEAR(
+                V((rect.left - desktop.offsetX) * desktop.zoomX, (rect.top - desktop.offsetY) * desktop.zoomY),
+                V(0.2f, 0.2f));
+        }
+        m_Tarvek.unmarkAll();
+    }
+}
+
 TEST_F(GroupTest, AHistoryEntryRecordsTheMarkedIconsAndPutsThemBack)
 {
     std::vector<Icon*> icons = row(3);
