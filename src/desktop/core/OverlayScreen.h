@@ -30,8 +30,10 @@ struct OverlayLook {
 
 // The screen as the caller sees it at the moment of the call.
 struct OverlayScreen {
-    // The monitor under the pointer, in the pixels of `Tarvek::m_Monitors`,
-    // and whether it is the first of them (the one with the taskbar).
+    // The monitor under the pointer in renderer pixels (the window's
+    // top-left corner is 0, 0: a monitor left of or above it has negative
+    // coordinates), and whether it is the first of the monitors (the one
+    // with the taskbar).
     tz2::RectInt monitor{0, 0, 0, 0};
     bool firstMonitor = true;
     tz2::Vector2Float pointer{0.0f, 0.0f}; // normalized

@@ -515,7 +515,8 @@ public:
     void removeFromMarked(Icon* icon);
     // The select-all family: the icons of the active space (in view, of
     // the menu icon's exact size) become the marked ones, all others
-    // unmarked; the same-size ones do nothing without a menu icon.
+    // unmarked, and the marking remembered at the last switch of the space
+    // mode is forgotten; the same-size ones do nothing without a menu icon.
     void selectAll();
     void selectAllInView();
     void selectAllSameSize();
@@ -1235,6 +1236,9 @@ protected:
     // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
     // label and key badge (after the label font changed).
     void redrawIconLabels();
+    // The select-all family's step (TarvekSelection.cpp): the chosen icons
+    // become the marked ones.
+    void selectOnly(const std::function<bool(const Icon&)>& chosen);
     // Placement's steps (TarvekIcons.cpp): the batch's index (null outside a
     // batch), the test of one try, the index told where a placed icon went,
     // and the search on rings around a point (the point itself first with

@@ -327,6 +327,9 @@ void Tarvek::carryMarkedToJumper()
     }
     for (Group* group : groups) group->setScreenSpace(toScreenSpace);
     m_Views.m_bCarrying = true;
+    // When the flight ends they are put down in its space, whichever space
+    // is active then.
+    m_Views.m_bKeepCarriedInTarget = true;
 }
 
 void Tarvek::updateCarryAndGroups()

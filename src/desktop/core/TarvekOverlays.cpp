@@ -1,29 +1,14 @@
 // Tarvek's overlays: the centred message, the info panel and the hover help.
 #include "desktop/core/Tarvek.h"
 
-namespace {
-
-// The index of the first monitor that holds the point, 0 when none does or
-// there are fewer than two.
-size_t monitorIndexAt(const std::vector<tz2::RectInt>& monitors, const tz2::Vector2Int& point)
-{
-    if (monitors.size() < 2) return 0;
-    for (size_t i = 0; i < monitors.size(); ++i) {
-        const tz2::RectInt& monitor = monitors[i];
-        if (monitor.left <= point.x && point.x < monitor.right && monitor.top <= point.y && point.y < monitor.bottom)
-            return i;
-    }
-    return 0;
-}
-
-} // namespace
-
 OverlayScreen Tarvek::overlayScreen() const
 {
     OverlayScreen screen;
-    const size_t index = monitorIndexAt(m_Monitors, tz2::Vector2Int(getRendererX(), getRendererY()));
+    // The monitor the camera fits its jumps into: the monitors' rectangles
+    // in renderer pixels, as the pointer is.
+    const size_t index = size_t(monitorAtPointer());
     if (index < m_Monitors.size())
-        screen.monitor = m_Monitors[index];
+        screen.monitor = toRendererPixels(m_Monitors[index], screenToRenderer());
     else
         screen.monitor = tz2::RectInt(0, 0, m_SceneHost.getRendererWidth(), m_SceneHost.getRendererHeight());
     screen.firstMonitor = index == 0;

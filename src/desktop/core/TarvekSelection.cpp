@@ -86,41 +86,41 @@ void markOnly(const std::vector<tz2::PtrOf<Icon>>& icons, std::vector<Icon*>& ma
 
 } // namespace
 
-void Tarvek::selectAll()
+void Tarvek::selectOnly(const std::function<bool(const Icon&)>& chosen)
 {
     m_Input.m_SelectionStroke.clear();
-    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons,
-             [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
+    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons, chosen);
+    // The marking remembered at the last switch of the space mode is no
+    // longer the user's: the next click is not spent forgetting it.
+    m_Spaces.m_ScreenSpaceMarked.clear();
+    m_Spaces.m_DesktopSpaceMarked.clear();
     buildSelectionRects();
+}
+
+void Tarvek::selectAll()
+{
+    selectOnly([this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
 }
 
 void Tarvek::selectAllInView()
 {
-    m_Input.m_SelectionStroke.clear();
-    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons,
-             [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.isInView(); });
-    buildSelectionRects();
+    selectOnly([this](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.isInView(); });
 }
 
 void Tarvek::selectAllSameSize()
 {
     if (!m_pMenuIcon) return;
     const float size = m_pMenuIcon->getSize();
-    m_Input.m_SelectionStroke.clear();
-    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons,
-             [this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
-    buildSelectionRects();
+    selectOnly([this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
 }
 
 void Tarvek::selectAllSameSizeInView()
 {
     if (!m_pMenuIcon) return;
     const float size = m_pMenuIcon->getSize();
-    m_Input.m_SelectionStroke.clear();
-    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons, [this, size](const Icon& icon) {
+    selectOnly([this, size](const Icon& icon) {
         return inActiveSpace(icon, m_Spaces) && icon.getSize() == size && icon.isInView();
     });
-    buildSelectionRects();
 }
 
 void Tarvek::selectByName(const std::wstring& text)

@@ -8,11 +8,13 @@
 #include "scene/graphic/GraphicTestSupport.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
+#include "support/HeadlessTarvek.h"
 #include "support/TarvekFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace {
@@ -363,6 +365,61 @@ TEST_F(OverlaysTest, InfoPanelHidesAChangedTextForOneFrameAndNeverReshowsAnUncha
 }
 
 // ---- Through the application ---------------------------------------------------------
+
+// A desktop whose centred message starts afresh on request (a shown one
+// would drop the next).
+class MonitorTarvek : public tz2test::HeadlessTarvek {
+public:
+    MonitorTarvek() : HeadlessTarvek(RendererKind::Recording, 1000, 500) {}
+    void resetMessage(tz2::Text* text, tz2::Sprite* back, tz2::Sprite* shadow)
+    {
+        CentredMessage& message = m_Overlays.m_CentredMessage;
+        message.~CentredMessage();
+        new (&message) CentredMessage(OverlayLook{m_SceneHost, m_Colors, m_LabelFont});
+        message.attach(text, back, shadow);
+    }
+};
+
+// The application tells the overlays the monitor under the pointer as the
+// camera finds it: in renderer pixels. A monitor left of the first one
+// gives the client area a negative origin on the virtual screen; the
+// renderer's pixels start at the window's left edge.
+TEST(TarvekOverlays, TheMonitorUnderThePointerIsInRendererPixelsWithAMonitorLeftOfTheFirst)
+{
+    MonitorTarvek tarvek;
+    ASSERT_TRUE(tarvek.setUp());
+    // The first monitor, 400 pixels wide, and one of 600 left of it.
+    tarvek.monitors() = {tz2::RectInt(0, 0, 400, 500), tz2::RectInt(-600, 0, 0, 500)};
+    tarvek.setClientArea(-600, 0, 1000, 500);
+    tz2::Text message, panel;
+    tz2::Sprite back, shadow, panelBack;
+    struct Case {
+        const char* name;
+        int pointerX;
+        float centreX;   // of the message
+        float panelLeft; // the panel's text: its monitor's left edge and the 6-pixel margin
+    } cases[] = {
+        {"on the first monitor", 800, 0.8f, 0.6f + 0.006f},
+        {"on the monitor to the left", 300, 0.3f, 0.006f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvek.setPosition(c.pointerX, 250);
+        tarvek.resetMessage(&message, &back, &shadow);
+        tarvek.showCentredMessage(L"moved", 1000.0f);
+        const RectFloat& place = message.getUVPosSize();
+        EXPECT_NEAR((place.left + place.right) / 2.0f, c.centreX, 1e-5f);
+        InfoPanel& info = tarvek.overlays().m_InfoPanel;
+        info.attach(&panel, &panelBack);
+        tarvek.showFileInfoPanel(L"info " + std::to_wstring(c.pointerX));
+        EXPECT_NEAR(panel.getUVPosSize().left, c.panelLeft, 1e-5f);
+        // Hidden, and emptied by the next frame: the next case shows afresh.
+        tarvek.hideFileInfoPanel();
+        tarvek.updateFileInfoPanel();
+        info.attach(nullptr, nullptr);
+    }
+    tarvek.resetMessage(nullptr, nullptr, nullptr);
+}
 
 TEST(TarvekOverlays, AMessageKeepsTheLoopRunningForItsFadeEvenFromALatePhase)
 {

@@ -47,6 +47,8 @@ class SelectionTarvek : public HeadlessTarvek {
 public:
     SelectionPlates& plates() { return m_SelectionPlates; }
     Icon*& menuIcon() { return m_pMenuIcon; }
+    // The left release's step at the screen edges, or elsewhere.
+    using Tarvek::releaseOnScreenEdges;
 };
 
 class SelectionTest : public ::testing::Test {
@@ -250,6 +252,40 @@ TEST_F(SelectionTest, SelectAllTakesTheActiveSpaceAndSameSizeNeedsTheMenuIcon)
     m_Tarvek.selectAllSameSizeInView();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{deskSame});
     EXPECT_FALSE(distant->isMarked());
+}
+
+// A switch of the space mode remembers the marking of both spaces; every
+// select-all forgets it, so that the next release is a click of its own
+// rather than the one that forgets the remembered marking.
+TEST_F(SelectionTest, SelectAllForgetsTheMarkingRememberedAtTheSpaceSwitch)
+{
+    Icon* desk = iconAt(V(0.2f, 0.2f), 0.1f);
+    Icon* top = iconAt(V(0.5f, 0.5f), 0.1f, true);
+    m_Tarvek.menuIcon() = desk;
+    const struct {
+        const char* name;
+        void (Tarvek::*select)();
+    } rows[] = {{"select all", &Tarvek::selectAll},
+                {"in view", &Tarvek::selectAllInView},
+                {"same size", &Tarvek::selectAllSameSize},
+                {"same size in view", &Tarvek::selectAllSameSizeInView}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Tarvek.items().m_MarkedIcons = {desk, top};
+        desk->setMarked(true);
+        top->setMarked(true);
+        m_Tarvek.setScreenSpaceMode(true);
+        ASSERT_FALSE(m_Tarvek.spaces().m_DesktopSpaceMarked.empty());
+        ASSERT_FALSE(m_Tarvek.spaces().m_ScreenSpaceMarked.empty());
+        m_Tarvek.setScreenSpaceMode(false);
+        (m_Tarvek.*row.select)();
+        EXPECT_TRUE(m_Tarvek.spaces().m_DesktopSpaceMarked.empty());
+        EXPECT_TRUE(m_Tarvek.spaces().m_ScreenSpaceMarked.empty());
+        input().m_bSwallowRelease = false;
+        m_Tarvek.setPosition(500, 250); // away from the edges
+        m_Tarvek.releaseOnScreenEdges();
+        EXPECT_FALSE(input().m_bSwallowRelease) << "the next click counts";
+    }
 }
 
 // The Search dialog's two calls: marking by the name's beginning (case

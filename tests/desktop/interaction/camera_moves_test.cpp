@@ -252,6 +252,57 @@ TEST_F(CameraMovesTest, IconsCarriedToAJumpLocationStayInItsSpace)
     EXPECT_EQ(desktop().zoomX, 2.0f);
 }
 
+// Dragged icons held over a jump location whose view is of the other space:
+// the update starts the flight, lifts them and, when it ends, puts them
+// down in the flight's space, whichever space is active.
+TEST_F(CameraMovesTest, IconsDraggedOntoAJumpLocationEndInTheSpaceOfItsView)
+{
+    struct Case {
+        const char* name;
+        bool screenSpaceMode;
+        bool storedViewScreenSpace;
+    } cases[] = {
+        {"desktop mode, a view of the screen space", false, true},
+        {"screen-space mode, a desktop view", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop() = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
+        screen() = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
+        m_Tarvek.spaces().m_bScreenSpaceMode = c.screenSpaceMode;
+        // The dragged icon lies in the space the flight moves.
+        Icon* dragged = iconAt(V(0.3f, 0.3f), 0.05f, c.storedViewScreenSpace);
+        tz2::PtrOf<Group> group = m_Tarvek.makeGroup();
+        group->setScreenSpaceFlag(c.storedViewScreenSpace);
+        dragged->setGroup(group.get());
+        mark({dragged});
+        Icon* jumper = m_Tarvek.makeIcon(m_Tarvek.themePath(L"jump.png"), IconKind::Jumper);
+        jumper->setStoredView(c.storedViewScreenSpace, V(2.0f, 1.0f), 0.5f, 0.5f);
+        m_Tarvek.hover().m_pHoveredIcon = jumper;
+        InteractionState& input = m_Tarvek.input();
+        input.m_bDraggingMarked = input.m_bLeftDown = true;
+
+        m_Tarvek.carryMarkedToJumper();
+        ASSERT_TRUE(move().moving);
+        EXPECT_EQ(move().moveSpaceIsScreen, c.storedViewScreenSpace);
+        EXPECT_TRUE(dragged->isCarried());
+        EXPECT_NE(dragged->isInScreenSpace(), c.storedViewScreenSpace) << "lifted out of the flying space";
+        frameAfter(100.0);
+        EXPECT_TRUE(dragged->isCarried()) << "still riding";
+        frameAfter(500.0);
+        EXPECT_FALSE(move().moving);
+        EXPECT_FALSE(dragged->isCarried());
+        EXPECT_EQ(dragged->isInScreenSpace(), c.storedViewScreenSpace) << "put down in the flight's space";
+        EXPECT_EQ(group->isInScreenSpace(), c.storedViewScreenSpace);
+        EXPECT_FALSE(m_Tarvek.views().m_bKeepCarriedInTarget);
+        EXPECT_FALSE(m_Tarvek.views().m_bCarrying);
+        input.m_bDraggingMarked = input.m_bLeftDown = false;
+        m_Tarvek.hover().m_pHoveredIcon = nullptr;
+        dragged->setGroup(nullptr);
+        m_Tarvek.unmarkAll();
+    }
+}
+
 // "Zoom away" during a move of the screen space moves the active (desktop)
 // view only; the screen-space view stays where the first move left it.
 TEST_F(CameraMovesTest, ZoomAwayDuringAMoveOfTheScreenSpaceMovesOnlyTheActiveView)
