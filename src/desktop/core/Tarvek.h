@@ -1266,12 +1266,18 @@ protected:
     void showScreenSpaceLabel(bool on);
     // That label with the text at full opacity; null: empty and invisible.
     void showCornerLabel(const wchar_t* text);
+    // The label's text at the top right of the monitor under the pointer,
+    // its back sized to the text around it and the shadow along its lower
+    // edge, all three at the opacity (0 to 1). Nothing without a renderer.
+    void placeCornerLabel(const std::wstring& text, float opacity);
+    // The three at opacity 0; the text stays.
+    void hideCornerLabel();
     // The top bar inside (TarvekTopBar.cpp): one button unmarked and out of
     // the marked icons; the sprites and buttons placed for the fraction; the
     // hint "back" at that opacity (hidden at 0).
     void releaseBarButton(Icon* button);
     void layOutTopBar(int width, int height);
-    void showBackSpaceHint(float alpha, int width, int height);
+    void showBackSpaceHint(float alpha);
 
     // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
     // The active view and the renderer's size.

@@ -62,19 +62,50 @@ void Tarvek::showCornerLabel(const wchar_t* text)
 {
     tz2::Text* label = m_Scene.m_pInfoTr.get();
     if (!label) return;
+    if (!text) {
+        label->setText(L"");
+        hideCornerLabel();
+        return;
+    }
+    label->setFont(tz2::Font(m_LabelFont.m_FontName, kLabelTextSize, false));
+    placeCornerLabel(text, 1.0f);
+}
+
+void Tarvek::placeCornerLabel(const std::wstring& text, float opacity)
+{
+    tz2::Text* label = m_Scene.m_pInfoTr.get();
+    if (!label) return;
     tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
     tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
-    const bool on = text != nullptr;
-    if (on) {
-        label->setFont(tz2::Font(m_LabelFont.m_FontName, kLabelTextSize, false));
-        label->setText(text);
-    } else {
-        label->setText(L"");
+    label->setText(text);
+    int width = 0, height = 0;
+    if (getRendererSize(width, height) && width > 0 && height > 0) {
+        // Centred on its back, which is 14 pixels wider and 11 taller than
+        // the text (lengths as the screen edge's label has them).
+        label->setAlignment(tz2::Text::CenterHorizontally | tz2::Text::CenterVertically | tz2::Text::SingleLine);
+        const tz2::Vector2Float fitted = fitOverlayText(label);
+        const float w = float(width), h = float(height);
+        float right = 1.0f;
+        if (!m_Monitors.empty())
+            right = float(toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer()).right) / w;
+        const tz2::RectFloat place(right - (fitted.x + 2.0f * 7.0f / h), 0.0f, right,
+                                   fitted.y + 2.0f * 8.0f / w - 5.0f / h);
+        label->setUVPosSize(place);
+        if (back) back->setUVPosSize(place);
+        if (shadow)
+            shadow->setUVPosSize(
+                tz2::RectFloat(place.left + 6.0f / h, place.bottom - 1.0f / h, right, place.bottom + 11.0f / h));
     }
-    const float level = on ? 1.0f : 0.0f;
-    label->setColor(withAlpha(m_Colors.m_ColorMenuText, level * 255.0f));
-    if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, level * 239.0f));
-    if (shadow) shadow->setColor(withAlpha(kWhite, level * 255.0f));
+    label->setColor(withAlpha(m_Colors.m_ColorMenuText, opacity * 255.0f));
+    if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, opacity * 239.0f));
+    if (shadow) shadow->setColor(withAlpha(kWhite, opacity * 255.0f));
+}
+
+void Tarvek::hideCornerLabel()
+{
+    if (tz2::Text* label = m_Scene.m_pInfoTr.get()) label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
+    if (tz2::Sprite* back = m_Scene.m_pInfoTrBack.get()) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
+    if (tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get()) shadow->setColor(withAlpha(kWhite, 0.0f));
 }
 
 void Tarvek::setMarkedInScreenSpace(bool on)
@@ -113,37 +144,14 @@ void Tarvek::updateScreenEdges()
     const float factor = step.bandFactor ? *step.bandFactor : (m_Spaces.m_bScreenSpaceMode ? 1.0f : 0.0f);
     m_Spaces.m_fEdgeFactor = factor;
 
-    tz2::Text* label = m_Scene.m_pInfoTr.get();
-    if (!label) return;
-    tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
-    tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
+    if (!m_Scene.m_pInfoTr) return;
     if (factor > 0.0f) {
         m_Lang.selectGroup(L"info");
-        label->setText(m_Lang.getText(L"front"));
-        label->setAlignment(tz2::Text::CenterHorizontally | tz2::Text::CenterVertically);
-        const tz2::Vector2Float fitted = fitOverlayText(label);
-        const float w = float(width), h = float(height);
-        tz2::RectFloat monitor(0.0f, 0.0f, 1.0f, 1.0f);
-        if (!m_Monitors.empty()) {
-            const tz2::RectInt pixels = toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer());
-            monitor.right = float(pixels.right) / w;
-        }
-        const tz2::RectFloat place(monitor.right - (fitted.x + 2.0f * 7.0f / h), 0.0f, monitor.right,
-                                   fitted.y + 2.0f * 8.0f / w - 5.0f / h);
-        label->setUVPosSize(place);
-        if (back) back->setUVPosSize(place);
-        if (shadow)
-            shadow->setUVPosSize(tz2::RectFloat(place.left + 6.0f / h, place.bottom - 1.0f / h, monitor.right,
-                                                place.bottom + 11.0f / h));
+        placeCornerLabel(m_Lang.getText(L"front"), factor);
         m_Spaces.m_bEdgeShown = true;
-        label->setColor(withAlpha(m_Colors.m_ColorMenuText, factor * 255.0f));
-        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, factor * 239.0f));
-        if (shadow) shadow->setColor(withAlpha(kWhite, factor * 255.0f));
     } else if (m_Spaces.m_bEdgeShown) {
         m_Spaces.m_bEdgeShown = false;
-        label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
-        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
-        if (shadow) shadow->setColor(withAlpha(kWhite, 0.0f));
+        hideCornerLabel();
     }
 }
 

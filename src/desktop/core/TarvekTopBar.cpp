@@ -266,39 +266,19 @@ void Tarvek::updateBackSpaceEdge()
         setBackSpaceMode(!m_Spaces.m_bBackSpaceMode);
     }
     const float alpha = step.bandAlpha ? *step.bandAlpha : (m_Spaces.m_bBackSpaceMode ? 1.0f : 0.0f);
-    showBackSpaceHint(alpha, width, height);
+    showBackSpaceHint(alpha);
 }
 
-void Tarvek::showBackSpaceHint(float alpha, int width, int height)
+void Tarvek::showBackSpaceHint(float alpha)
 {
-    tz2::Text* label = m_Scene.m_pInfoTr.get();
-    if (!label) return;
-    tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
-    tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
+    if (!m_Scene.m_pInfoTr) return;
     if (alpha > 0.0f) {
         m_Lang.selectGroup(L"info");
-        label->setText(m_Lang.getText(L"back"));
-        label->setAlignment(tz2::Text::SingleLine);
-        const tz2::Vector2Float fitted = fitOverlayText(label);
-        const float w = float(width), h = float(height);
-        float right = 1.0f;
-        if (!m_Monitors.empty())
-            right = float(toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer()).right) / w;
-        const tz2::RectFloat place(right - (14.0f / h + fitted.x), 0.0f, right, 16.0f / w + fitted.y - 5.0f / h);
-        label->setUVPosSize(place);
-        if (back) back->setUVPosSize(place);
-        if (shadow)
-            shadow->setUVPosSize(
-                tz2::RectFloat(place.left + 6.0f / h, place.bottom - 1.0f / h, right, place.bottom + 11.0f / h));
-        label->setColor(withAlpha(m_Colors.m_ColorMenuText, alpha * 255.0f));
-        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, alpha * kPanelAlpha));
-        if (shadow) shadow->setColor(withAlpha(kWhite, alpha * 255.0f));
+        placeCornerLabel(m_Lang.getText(L"back"), alpha);
         m_Spaces.m_fBackHintAlpha = alpha;
         m_Spaces.m_bBackHintShown = true;
     } else if (m_Spaces.m_bBackHintShown) {
-        label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
-        if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
-        if (shadow) shadow->setColor(withAlpha(kWhite, 0.0f));
+        hideCornerLabel();
         m_Spaces.m_bBackHintShown = false;
     }
 }
