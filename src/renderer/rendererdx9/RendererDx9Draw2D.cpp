@@ -35,6 +35,11 @@ int RendererDx9::drawTextPacked(const wchar_t* text, int length, const RectInt& 
     if (m_bSpriteBatchOpen) return font->DrawTextW(m_pSprite.get(), text, length, &area, d3dFormat, argb);
     if (FAILED(m_pSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE)))
         return font->DrawTextW(nullptr, text, length, &area, d3dFormat, argb);
+    // The glyphs stand 1:1 on the pixels: sampled linearly they blur at the
+    // half-texel offset (Wine's sprite), and a dot or a thin stroke fades
+    // into the ground. The sprite's End gives the filters of before back.
+    m_pDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    m_pDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
     const int height = font->DrawTextW(m_pSprite.get(), text, length, &area, d3dFormat, argb);
     m_pSprite->End();
     return height;
