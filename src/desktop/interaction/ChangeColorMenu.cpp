@@ -42,7 +42,6 @@ PopupMenuDescription changeColorMenuDescription()
     d.referenceRowId = 1;
     d.anchorOffset = 27;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
-    d.animationFlag = PopupMenuFrames::AnimatedOnly;
     d.reshow = PopupMenuReshow::Ignore;
     return d;
 }

@@ -26,8 +26,15 @@ namespace {
 const int kFontSize = 10;
 const float kRowHeightFactor = 1.3f;
 const int kWidthPaddingPx = 16;
+// The texts stand this far inside the panel's left and right edges (the
+// width's padding shared between them).
+const float kMarginPx = kWidthPaddingPx / 2.0f;
 const int kHeightPaddingPx = 8;
 const int kFirstRowOffsetPx = 4;
+// The gap between two texts of a line, and a check marker's side, as parts
+// of the row font's text height.
+const float kGapOfTextHeight = 0.75f;
+const float kMarkerOfTextHeight = 0.5f;
 const unsigned char kBackgroundAlpha = 230;
 const unsigned char kHighlightAlpha = 200;
 const unsigned char kTextAlpha = 255;
@@ -126,6 +133,7 @@ void PopupMenuFrame::build()
     }
     for (const PopupMenuRow& row : m_Description.rows)
         m_State.m_RowTexts.emplace_back(makeRowText(lang.getText(row.key)));
+    m_State.m_RowCells.resize(m_State.m_RowTexts.size());
     for (const PopupMenuRow& row : m_Description.rows) {
         tz2::PtrOf<tz2::Sprite> marker;
         if (row.markerCondition != PopupMenuRow::None) {
@@ -152,6 +160,8 @@ void PopupMenuFrame::setListTexts(const std::vector<std::wstring>& texts)
         m_State.m_ListTexts.emplace_back(makeRowText(L""));
         if (removeCells) m_State.m_RemoveTexts.emplace_back(makeRowText(m_Description.list.removeText));
     }
+    m_State.m_ListCells.resize(m_State.m_ListTexts.size());
+    m_State.m_RemoveCells.resize(m_State.m_RemoveTexts.size());
     if (m_State.m_ListTexts.size() != before) tz2::getSceneHost().invalidateRenderLists();
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_ListTexts) text->setVisible(false);
     for (const tz2::PtrOf<tz2::Text>& text : m_State.m_RemoveTexts) text->setVisible(false);
@@ -212,15 +222,16 @@ std::vector<PopupMenuFrame::RowRef> PopupMenuFrame::rowsTopDown() const
     const bool removeCells = m_Description.list.hasRemoveCells();
     auto addList = [&] {
         for (int i = 0; i < m_State.m_iListCount; ++i) {
-            rows.push_back({m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i, true, nullptr, i});
+            rows.push_back(
+                {m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i, true, nullptr, -1, i});
             if (removeCells && size_t(i) < m_State.m_RemoveTexts.size())
                 rows.push_back({m_State.m_RemoveTexts[size_t(i)].get(), m_Description.list.removeFirstId + i, true,
-                                nullptr, i, true});
+                                nullptr, -1, i, true});
         }
     };
     for (size_t i = 0; i < fixed.size() && i < m_State.m_RowTexts.size(); ++i) {
         if (i == listAt) addList();
-        rows.push_back({m_State.m_RowTexts[i].get(), fixed[i].id, isShown(fixed[i]), &fixed[i]});
+        rows.push_back({m_State.m_RowTexts[i].get(), fixed[i].id, isShown(fixed[i]), &fixed[i], int(i)});
     }
     if (listAt >= fixed.size()) addList();
     return rows;
@@ -297,10 +308,43 @@ bool PopupMenuFrame::getRowRect(int id, tz2::RectFloat& out) const
 {
     for (const RowRef& row : rowsTopDown()) {
         if (row.id != id || !row.text->isVisible()) continue;
+        out = cellOf(row);
+        return true;
+    }
+    return false;
+}
+
+bool PopupMenuFrame::getRowTextRect(int id, tz2::RectFloat& out) const
+{
+    for (const RowRef& row : rowsTopDown()) {
+        if (row.id != id || !row.text->isVisible()) continue;
         out = row.text->getUVPosSize();
         return true;
     }
     return false;
+}
+
+const tz2::RectFloat& PopupMenuFrame::cellOf(const RowRef& row) const
+{
+    return const_cast<PopupMenuFrame*>(this)->cellOf(row);
+}
+
+tz2::RectFloat& PopupMenuFrame::cellOf(const RowRef& row)
+{
+    static tz2::RectFloat none;
+    std::vector<tz2::RectFloat>& cells = row.rowIndex >= 0 ? m_State.m_RowCells
+                                         : row.removeCell  ? m_State.m_RemoveCells
+                                                           : m_State.m_ListCells;
+    const int index = row.rowIndex >= 0 ? row.rowIndex : row.listIndex;
+    if (index < 0 || size_t(index) >= cells.size()) return none = tz2::RectFloat();
+    return cells[size_t(index)];
+}
+
+const tz2::RectFloat* PopupMenuFrame::findRowCell(int id) const
+{
+    for (size_t i = 0; i < m_Description.rows.size() && i < m_State.m_RowCells.size(); ++i)
+        if (m_Description.rows[i].id == id) return &m_State.m_RowCells[i];
+    return nullptr;
 }
 
 // ---- Show and close ---------------------------------------------------------
@@ -321,13 +365,25 @@ void PopupMenuFrame::measure()
     ownWidths(m_State.m_RowTexts, m_State.m_RowOwnWidths);
     ownWidths(m_State.m_ListTexts, m_State.m_ListOwnWidths);
     ownWidths(m_State.m_RemoveTexts, m_State.m_RemoveOwnWidths);
-    // Each line as wide as its shown cells laid out at full size; as many
-    // lines as take their place.
+    // The reference text's height gives the row height, the gap between
+    // two texts and a check marker's side.
+    // Without a reference row, the first row shown.
     tz2::Text* reference = findRowText(m_Description.referenceRowId);
+    for (const RowRef& row : rows) {
+        if (reference) break;
+        if (row.shown) reference = row.text;
+    }
+    const float textHeightPx = reference ? height(reference->getUVPosSize()) * rendererHeight() : 0.0f;
+    m_State.m_fGapPx = kGapOfTextHeight * textHeightPx;
+    m_State.m_fMarkerPx = kMarkerOfTextHeight * textHeightPx;
+    const float gap = m_State.m_fGapPx / rendererWidth();
+    // Each line as wide as its shown texts laid out at full size with the
+    // gaps between them (and a check marker's room); as many lines as take
+    // their place.
     float widest = 0.0f;
     int shown = 0;
-    // The right edges of the cells measured so far, for the lines indented
-    // under them.
+    // The right edges of the texts measured so far (from the texts' left
+    // margin), for the lines indented under them.
     std::vector<std::pair<int, float>> rightEdges;
     for (const Line& line : linesTopDown()) {
         for (size_t i = 0; i < line.cells.size(); ++i)
@@ -338,20 +394,30 @@ void PopupMenuFrame::measure()
         float lineWidth = 0.0f;
         if (const PopupMenuRow* first = line.cells.front().row)
             for (const auto& edge : rightEdges)
-                if (edge.first == first->startsAfterId) lineWidth = edge.second;
+                if (edge.first == first->startsAfterId) lineWidth = edge.second + gap;
+        bool first = true;
         for (size_t i = 0; i < line.cells.size(); ++i) {
             const RowRef& cell = line.cells[i];
             if (!cell.shown) continue;
-            if (!reference) reference = cell.text;
+            if (!first) lineWidth += gap;
+            first = false;
             lineWidth += cells == 1 ? line.ownWidth(i) : cellWidth(cell, line.ownWidth(i));
             rightEdges.emplace_back(cell.id, lineWidth);
         }
+        if (hasMarker(line)) lineWidth += gap + m_State.m_fMarkerPx / rendererWidth();
         widest = std::max(widest, lineWidth);
         ++shown;
     }
     m_State.m_fRowHeight = reference ? kRowHeightFactor * height(reference->getUVPosSize()) : 0.0f;
-    m_State.m_fMenuWidth = kWidthPaddingPx / rendererWidth() + widest;
+    m_State.m_fMenuWidth = 2.0f * kMarginPx / rendererWidth() + widest;
     m_State.m_fMenuHeight = kHeightPaddingPx / rendererHeight() + shown * m_State.m_fRowHeight;
+}
+
+bool PopupMenuFrame::hasMarker(const Line& line) const
+{
+    for (const RowRef& cell : line.cells)
+        if (cell.row && cell.row->markerCondition != PopupMenuRow::None) return true;
+    return false;
 }
 
 void PopupMenuFrame::reverseAnimation()
@@ -450,27 +516,40 @@ void PopupMenuFrame::showRows(bool visible)
 void PopupMenuFrame::placeRows(const tz2::RectFloat& panel)
 {
     const float progress = m_State.m_fProgress;
+    const float margin = kMarginPx / rendererWidth() * progress;
+    const float marker = (m_State.m_fGapPx + m_State.m_fMarkerPx) / rendererWidth() * progress;
     float top = panel.top + kFirstRowOffsetPx / rendererHeight() * progress;
     for (const Line& line : linesTopDown()) {
         if (!takesPlace(line)) continue;
         const float bottom = top + m_State.m_fRowHeight * progress;
-        placeLine(line, lineStart(line, panel.left), panel.right, top, bottom);
+        LineSpan span;
+        span.cellLeft = panel.left;
+        span.textLeft = panel.left + margin;
+        lineStart(line, span);
+        span.textRight = panel.right - margin - (hasMarker(line) ? marker : 0.0f);
+        span.cellRight = panel.right;
+        placeLine(line, span, top, bottom);
         top = bottom;
     }
 }
 
-float PopupMenuFrame::lineStart(const Line& line, float left) const
+void PopupMenuFrame::lineStart(const Line& line, LineSpan& span) const
 {
     const PopupMenuRow* first = line.cells.front().row;
-    if (!first || first->startsAfterId < 0) return left;
+    if (!first || first->startsAfterId < 0) return;
     const tz2::Text* after = findRowText(first->startsAfterId);
-    return after && after->isVisible() ? after->getUVPosSize().right : left;
+    if (!after || !after->isVisible()) return;
+    // Indented under that text: one gap after its right edge.
+    const float gap = m_State.m_fGapPx / rendererWidth() * m_State.m_fProgress;
+    span.textLeft = after->getUVPosSize().right + gap;
+    span.cellLeft = span.textLeft - gap / 2.0f;
 }
 
-void PopupMenuFrame::placeLine(const Line& line, float left, float right, float top, float bottom)
+void PopupMenuFrame::placeLine(const Line& line, const LineSpan& span, float top, float bottom)
 {
     const tz2::ColorRGBAUChar text = withAlpha(m_Host.getColors().m_ColorMenuText, kTextAlpha);
     const float progress = m_State.m_fProgress;
+    const float gap = m_State.m_fGapPx / rendererWidth() * progress;
     std::vector<const RowRef*> cells;
     for (const RowRef& cell : line.cells)
         if (cell.shown) cells.push_back(&cell);
@@ -478,12 +557,15 @@ void PopupMenuFrame::placeLine(const Line& line, float left, float right, float 
     if (cells.size() == 1) {
         const RowRef& only = *cells.front();
         const bool own = only.row && only.row->keepOwnAlone;
-        only.text->setUVPosSize(tz2::RectFloat(left, top, own ? left + ownOf(only) : right, bottom));
+        const float right = own ? span.textLeft + ownOf(only) : span.textRight;
+        only.text->setUVPosSize(tz2::RectFloat(span.textLeft, top, right, bottom));
+        cellOf(only) = tz2::RectFloat(span.cellLeft, top, own ? right + gap / 2.0f : span.cellRight, bottom);
         only.text->setColor(text);
         return;
     }
-    // The fixed widths first; the cells that take the rest share it.
-    float fixed = 0.0f;
+    // The fixed widths first; the texts that take the rest share it, less
+    // the gaps between the texts.
+    float fixed = gap * float(cells.size() - 1);
     int rest = 0;
     std::vector<float> widths;
     for (const RowRef* cell : cells) {
@@ -496,13 +578,18 @@ void PopupMenuFrame::placeLine(const Line& line, float left, float right, float 
         else
             fixed += widths.back();
     }
-    const float share = rest > 0 ? std::max(0.0f, right - left - fixed) / float(rest) : 0.0f;
-    float x = left;
+    const float share = rest > 0 ? std::max(0.0f, span.textRight - span.textLeft - fixed) / float(rest) : 0.0f;
+    // Each cell reaches half way into the gaps beside its text; the first
+    // and the last reach the line's ends.
+    float x = span.textLeft;
     for (size_t i = 0; i < cells.size(); ++i) {
         const float w = widths[i] < 0.0f ? share : widths[i];
         cells[i]->text->setUVPosSize(tz2::RectFloat(x, top, x + w, bottom));
+        const float left = i == 0 ? span.cellLeft : x - gap / 2.0f;
+        const float right = i + 1 == cells.size() ? span.cellRight : x + w + gap / 2.0f;
+        cellOf(*cells[i]) = tz2::RectFloat(left, top, right, bottom);
         cells[i]->text->setColor(text);
-        x += w;
+        x += w + gap;
     }
 }
 
@@ -565,11 +652,11 @@ void PopupMenuFrame::update()
     if (!m_State.m_bOpening && !m_State.m_bClosing && !m_State.m_bOpen) return;
     if (!isBuilt()) return;
     if (m_ConditionRefresh) m_ConditionRefresh();
-    if (m_Description.animationFlag == PopupMenuFrames::Every) m_Host.markAnimating();
-
     bool animated = false;
     advance(animated);
-    if (animated && m_Description.animationFlag == PopupMenuFrames::AnimatedOnly) m_Host.markAnimating();
+    // Frames while the menu fades; at rest it changes only with the input,
+    // whose own message brings the next frame.
+    if (animated) m_Host.markAnimating();
     m_State.m_fProgress = std::clamp(m_State.m_fProgress, 0.0f, 1.0f);
     showRows(m_State.m_fProgress > 0.0f);
     m_State.m_pBackground->setColor(withAlpha(m_Host.getColors().m_ColorMenu, kBackgroundAlpha));
@@ -587,23 +674,26 @@ void PopupMenuFrame::hitTest()
         withAlpha(pressed ? colors.m_ColorMenuMarked : colors.m_ColorMenuOver, kHighlightAlpha));
     const tz2::Vector2Float pointer = m_Host.getPointer();
 
-    auto test = [&](tz2::Text* text, int id) {
-        if (!text->isVisible() || !text->getUVPosSize().contains(pointer)) return;
+    auto test = [&](tz2::Text* text, const tz2::RectFloat& cell, int id) {
+        if (!text->isVisible() || !cell.contains(pointer)) return;
         light(text, id, pressed);
     };
 
+    const std::vector<PopupMenuRow>& rows = m_Description.rows;
     if (m_Description.hitOrder.empty()) {
-        for (size_t i = 0; i < m_Description.rows.size(); ++i)
-            test(m_State.m_RowTexts[i].get(), m_Description.rows[i].id);
+        for (size_t i = 0; i < rows.size() && i < m_State.m_RowCells.size(); ++i)
+            test(m_State.m_RowTexts[i].get(), m_State.m_RowCells[i], rows[i].id);
     } else {
         for (int id : m_Description.hitOrder)
-            if (tz2::Text* text = findRowText(id)) test(text, id);
+            for (size_t i = 0; i < rows.size() && i < m_State.m_RowCells.size(); ++i)
+                if (rows[i].id == id) test(m_State.m_RowTexts[i].get(), m_State.m_RowCells[i], id);
     }
     // Each list row, then its remove cell: the mark is lit apart from its row.
     for (int i = 0; i < m_State.m_iListCount; ++i) {
-        test(m_State.m_ListTexts[size_t(i)].get(), m_Description.list.firstId + i);
+        test(m_State.m_ListTexts[size_t(i)].get(), m_State.m_ListCells[size_t(i)], m_Description.list.firstId + i);
         if (m_Description.list.hasRemoveCells() && size_t(i) < m_State.m_RemoveTexts.size())
-            test(m_State.m_RemoveTexts[size_t(i)].get(), m_Description.list.removeFirstId + i);
+            test(m_State.m_RemoveTexts[size_t(i)].get(), m_State.m_RemoveCells[size_t(i)],
+                 m_Description.list.removeFirstId + i);
     }
 }
 
@@ -612,7 +702,9 @@ void PopupMenuFrame::light(tz2::Text* text, int id, bool pressed)
     const ColorScheme& colors = m_Host.getColors();
     const tz2::ColorRGBAUChar lit =
         withAlpha(pressed ? colors.m_ColorMenuTextMarked : colors.m_ColorMenuTextOver, kTextAlpha);
-    m_State.m_pHighlight->setUVPosSize(text->getUVPosSize());
+    tz2::RectFloat cell;
+    getRowRect(id, cell);
+    m_State.m_pHighlight->setUVPosSize(cell);
     m_State.m_pHighlight->setVisible(true);
     text->setColor(lit);
     m_State.m_iHoveredId = id;
@@ -625,9 +717,10 @@ void PopupMenuFrame::light(tz2::Text* text, int id, bool pressed)
     const PopupMenuRow* row = findRow(id);
     for (tz2::Sprite* bar : bars) {
         tz2::Text* partner = row && row->partnerId >= 0 ? findRowText(row->partnerId) : nullptr;
-        if (!partner || !partner->isVisible()) return;
+        const tz2::RectFloat* partnerCell = row && row->partnerId >= 0 ? findRowCell(row->partnerId) : nullptr;
+        if (!partner || !partnerCell || !partner->isVisible()) return;
         bar->setColor(m_State.m_pHighlight->getColor());
-        bar->setUVPosSize(partner->getUVPosSize());
+        bar->setUVPosSize(*partnerCell);
         bar->setVisible(true);
         partner->setColor(lit);
         row = findRow(row->partnerId);
@@ -683,6 +776,11 @@ void PopupMenuFrame::placeMarkers()
 {
     const tz2::ColorRGBAUChar color = withAlpha(m_Host.getColors().m_ColorMenuMarked, kHighlightAlpha);
     const bool visible = m_State.m_fProgress > 0.0f && m_State.m_pBackground->isVisible();
+    // A small square at the right end of its row, inside the margin, apart
+    // from the text and from the highlight bar's look.
+    const float progress = m_State.m_fProgress;
+    const float side = m_State.m_fMarkerPx * progress;
+    const float margin = kMarginPx * progress;
     for (size_t i = 0; i < m_Description.rows.size() && i < m_State.m_RowMarkers.size(); ++i) {
         tz2::Sprite* marker = m_State.m_RowMarkers[i].get();
         if (!marker) continue;
@@ -692,7 +790,11 @@ void PopupMenuFrame::placeMarkers()
         const bool shown = visible && text->isVisible() && holds(row.markerCondition) && !hovered;
         marker->setVisible(shown);
         if (!shown) continue;
-        marker->setUVPosSize(text->getUVPosSize());
+        const tz2::RectFloat& cell = m_State.m_RowCells[i];
+        const float right = cell.right - margin / rendererWidth();
+        const float middle = (cell.top + cell.bottom) / 2.0f;
+        marker->setUVPosSize(tz2::RectFloat(right - side / rendererWidth(), middle - side / 2.0f / rendererHeight(),
+                                            right, middle + side / 2.0f / rendererHeight()));
         marker->setColor(color);
     }
 }

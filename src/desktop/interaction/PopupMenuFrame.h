@@ -7,8 +7,11 @@
 // operations (build, show, close, is-open, update, hover, track) as the
 // description says; `PopupMenuDescription` is the menu's table: its language
 // group, its fixed rows, its growing list rows and the few places where the
-// menus differ (anchor offset, shadow alpha, when the hit test runs and when
-// the animation flag is set, what a show does while the menu is open).
+// menus differ (anchor offset, shadow alpha, when the hit test runs, what a
+// show does while the menu is open). A menu asks the run loop for frames
+// (the animation flag) only in the frames in which it fades in or out: at
+// rest, open or closed, it draws none; a hover change comes with the pointer
+// move (or button) whose message draws the next frame.
 //
 // What a menu reads of the application and what it tells it goes through
 // `PopupMenuHost` (clock, pointer, left button, colours, font, the "bar"
@@ -32,9 +35,16 @@
 // measured at the cells' laid-out widths), a partner cell a hit lights with a
 // second bar, a lock while a named sub-menu is open (a row kept lit in the
 // pressed colours, or the hit test frozen) and check markers: a row's
-// condition that shows a marker over the row, placed by every hit test
-// (optionally hidden while its row is hovered). Menus with other sprites of
-// their own place them after the frame's update, from the row rectangles.
+// condition that shows a marker, a small square at the right end of the row,
+// placed by every hit test (optionally hidden while its row is hovered).
+// Menus with other sprites of their own place them after the frame's update,
+// from the row rectangles.
+//
+// Within a line the texts stand a margin (8 px, half the width's padding)
+// inside the panel's edges and a gap (half the row font's text height)
+// apart; each text keeps its whole width (its trailing blanks and dots
+// too). A line's cells, the parts of it that hit and light, meet half way in
+// the gaps and reach the panel's edges.
 //
 // Main thread only: build at scene construction, everything else from the
 // input handlers and the per-frame update.
@@ -89,7 +99,7 @@ public:
     virtual bool isMenuOpen(PopupMenuId) const { return false; }
 };
 
-// When a per-frame duty runs.
+// When the per-frame hit test runs.
 enum class PopupMenuFrames { Every, AnimatedOnly };
 
 // What a show does while the menu is opening or open.
@@ -180,7 +190,6 @@ struct PopupMenuDescription {
     int anchorOffset = 26; // px from the pointer to the menu's top-left corner, 26 or 27
     int shadowAlpha = 230; // the shadow's alpha as built
     PopupMenuFrames hitTest = PopupMenuFrames::Every;
-    PopupMenuFrames animationFlag = PopupMenuFrames::Every;
     PopupMenuReshow reshow = PopupMenuReshow::RefreshInPlace;
     // Tried in order; the first whose sub-menu is open holds.
     std::vector<PopupMenuLock> locks;
@@ -289,9 +298,14 @@ public:
     bool isBuilt() const { return m_State.m_pBackground.get() != nullptr; }
     // The panel's rectangle as last laid out.
     tz2::RectFloat getRect() const;
-    // The rectangle of a visible row of that id (fixed row, list row or a
-    // list row's remove cell); false when no such row is visible.
+    // The cell of a visible row of that id (fixed row, list row or a list
+    // row's remove cell): the part of its line that hits it and that the
+    // highlight bar takes; false when no such row is visible. The cells of a
+    // line share it without a seam.
     bool getRowRect(int id, tz2::RectFloat& out) const;
+    // The rectangle its text is drawn in, inside its cell: the panel's
+    // margin from the panel's edges, a gap from the texts beside it.
+    bool getRowTextRect(int id, tz2::RectFloat& out) const;
     // The text of a fixed row, for the menu's own additions; null when the
     // description has no such row or before build.
     tz2::Text* findRowText(int id) const;
@@ -306,8 +320,14 @@ private:
         int id;
         bool shown;
         const PopupMenuRow* row; // null for a list row and its remove cell
+        int rowIndex = -1;       // a fixed row's place in the description
         int listIndex = -1;      // a list row's or remove cell's place in its pool
         bool removeCell = false;
+    };
+    // Where a line's cells and texts go across: the cells from `cellLeft`
+    // to `cellRight`, the texts from `textLeft` to `textRight`.
+    struct LineSpan {
+        float cellLeft = 0.0f, textLeft = 0.0f, textRight = 0.0f, cellRight = 0.0f;
     };
     // Rows of one line: the first, and the cells joining it.
     struct Line {
@@ -318,14 +338,20 @@ private:
     bool takesPlace(const Line& line) const;
     float cellWidth(const RowRef& cell, float own) const;
     float measuredOwnWidth(const RowRef& cell) const;
-    void placeLine(const Line& line, float left, float right, float top, float bottom);
+    void placeLine(const Line& line, const LineSpan& span, float top, float bottom);
+    // A line with a row that carries a check marker keeps room for it.
+    bool hasMarker(const Line& line) const;
+    // The cell of a row as last laid out.
+    tz2::RectFloat& cellOf(const RowRef& row);
+    const tz2::RectFloat& cellOf(const RowRef& row) const;
+    const tz2::RectFloat* findRowCell(int id) const;
     bool holds(int condition) const { return condition != PopupMenuRow::None && m_Condition && m_Condition(condition); }
     const PopupMenuRow* findRow(int id) const;
     bool applyLock();
     void hidePartnerBars();
-    // The line's left edge: the right edge of the cell it starts after, or
-    // `left`.
-    float lineStart(const Line& line, float left) const;
+    // A line indented under the text it starts after (while that is shown)
+    // starts one gap right of it.
+    void lineStart(const Line& line, LineSpan& span) const;
     void light(tz2::Text* text, int id, bool pressed);
     // The rows top to bottom, list rows at their place; `shown` from the
     // condition (list rows always).

@@ -10,6 +10,7 @@
 // while the menu uses them. Main thread only.
 #pragma once
 
+#include "fund/math/Rect.h"
 #include "fund/object/Ptr.h"
 
 #include <vector>
@@ -89,6 +90,18 @@ struct PopupMenuState {
     // relative widths, pool index for pool index.
     std::vector<float> m_ListOwnWidths;
     std::vector<float> m_RemoveOwnWidths;
+    // Each text's cell as last laid out, pool index for pool index: the part
+    // of its line the hit test, the highlight bars and the check markers
+    // take. A line's cells share it without a seam; each text stands inside
+    // its cell, the panel's margin from the panel's edges and a gap from the
+    // next text.
+    std::vector<tz2::RectFloat> m_RowCells;
+    std::vector<tz2::RectFloat> m_ListCells;
+    std::vector<tz2::RectFloat> m_RemoveCells;
+    // Measured from the row font at the last show, in pixels at full size:
+    // the gap between two texts of a line and a check marker's side.
+    float m_fGapPx = 0.0f;
+    float m_fMarkerPx = 0.0f;
 
     int m_iHoveredId = -1; // the row under the pointer at the last hit test
 };

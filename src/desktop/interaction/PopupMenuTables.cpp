@@ -59,7 +59,6 @@ PopupMenuDescription iconPropsMenu()
     d.referenceRowId = 1;
     d.anchorOffset = 27;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
-    d.animationFlag = PopupMenuFrames::AnimatedOnly;
     d.locks = {{PopupMenuId::ChangeColor, 1},
                {PopupMenuId::OpenWith, 50},
                {PopupMenuId::Arrange, -1},

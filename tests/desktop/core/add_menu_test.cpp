@@ -79,6 +79,12 @@ public:
         EXPECT_TRUE(m_Menus[Id::Add].getRowRect(id, r)) << "row " << id;
         return r;
     }
+    tz2::RectFloat textRectOf(int id) const
+    {
+        tz2::RectFloat r;
+        EXPECT_TRUE(m_Menus[Id::Add].getRowTextRect(id, r)) << "row " << id;
+        return r;
+    }
     void pointAt(int id)
     {
         const tz2::RectFloat r = rectOf(id);
@@ -238,14 +244,16 @@ TEST_F(AddMenuTest, TheFileTypesListedAgainstTheFiles)
         }
         EXPECT_NEAR(panelHeight(), 8 / kHeight + (5 + c.rows.size()) * rowHeight(), kEps);
         // The widest of the fixed texts ("Shortcut", 64 px) and each type
-        // with its mark at twice its own width (" x ": 48 px).
+        // with its mark at twice its own width (" x ": 48 px), a gap (12 px)
+        // apart.
         float widest = 64.0f;
-        for (const std::wstring& row : c.rows) widest = std::max(widest, 8.0f * row.size() + 48.0f);
+        for (const std::wstring& row : c.rows) widest = std::max(widest, 8.0f * row.size() + 12.0f + 48.0f);
         EXPECT_NEAR(panelWidth(), (16 + widest) / kWidth, kEps);
         for (size_t i = 0; i < c.rows.size(); ++i) {
-            const tz2::RectFloat mark = t.rectOf(100 + int(i)), row = t.rectOf(8 + int(i));
+            const tz2::RectFloat mark = t.textRectOf(100 + int(i)), row = t.textRectOf(8 + int(i));
             EXPECT_NEAR(mark.right - mark.left, 48 / kWidth, kEps);
-            EXPECT_NEAR(row.right, mark.left, kEps);
+            EXPECT_NEAR(row.right + 12 / kWidth, mark.left, kEps);
+            EXPECT_NEAR(t.rectOf(8 + int(i)).right, t.rectOf(100 + int(i)).left, kEps) << "the cells meet";
         }
     }
 }

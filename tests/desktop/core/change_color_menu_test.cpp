@@ -99,6 +99,12 @@ protected:
         EXPECT_TRUE(t.menus()[Id::ChangeColor].getRowRect(id, rect)) << id;
         return rect;
     }
+    tz2::RectFloat textRectOf(int id)
+    {
+        tz2::RectFloat rect;
+        EXPECT_TRUE(t.menus()[Id::ChangeColor].getRowTextRect(id, rect)) << id;
+        return rect;
+    }
     int lines()
     {
         std::set<float> tops;
@@ -136,22 +142,29 @@ TEST_F(ChangeColorMenuTest, EachModeShowsItsGridWithLinesIndentedUnderTheirLabel
         EXPECT_EQ(lines(), iconMode ? 5 : 10);
         const tz2::RectFloat panel = t.menus()[Id::ChangeColor].getRect();
         EXPECT_NEAR(panel.bottom - panel.top, 8.0f / 500 + (iconMode ? 5 : 10) * rowH, 1e-5f);
-        EXPECT_NEAR(panel.right - panel.left, (16.0f + 184) / 1000, 1e-5f) << "as wide as row 7";
-        // Cells as wide as their texts, one after another.
-        EXPECT_NEAR(rectOf(1).left, panel.left, 1e-6f);
-        EXPECT_NEAR(rectOf(1).right - rectOf(1).left, 32.0f / 1000, 1e-6f);
-        EXPECT_NEAR(rectOf(2).left, rectOf(1).right, 1e-6f);
-        EXPECT_NEAR(rectOf(3).right - rectOf(3).left, 48.0f / 1000, 1e-6f);
+        // Row 7: "Light" under row 6's "Text" under "Icon", then its two
+        // cells, 12 px gaps between them: 32 + 12 + 32 + 12 + 40 + 12 + 32 +
+        // 12 + 48 px.
+        EXPECT_NEAR(panel.right - panel.left, (16.0f + 232) / 1000, 1e-5f) << "as wide as row 7";
+        // Texts as wide as they are, a gap apart, the margin inside the panel.
+        const float gap = 12.0f / 1000;
+        EXPECT_NEAR(textRectOf(1).left, panel.left + 8.0f / 1000, 1e-6f);
+        EXPECT_NEAR(textRectOf(1).right - textRectOf(1).left, 32.0f / 1000, 1e-6f);
+        EXPECT_NEAR(textRectOf(2).left, textRectOf(1).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(3).right - textRectOf(3).left, 48.0f / 1000, 1e-6f);
+        EXPECT_NEAR(rectOf(1).left, panel.left, 1e-6f) << "the cells reach the panel's edge";
+        EXPECT_NEAR(rectOf(2).left, rectOf(1).right, 1e-6f) << "and meet in the gap";
         // Indents: under "icon", and row 7 under row 6's "text".
-        EXPECT_NEAR(rectOf(35).left, rectOf(1).right, 1e-6f);
-        EXPECT_NEAR(rectOf(15).left, rectOf(1).right, 1e-6f);
-        EXPECT_NEAR(rectOf(38).left, rectOf(15).right, 1e-6f);
-        EXPECT_NEAR(rectOf(40).right, panel.left + 184.0f / 1000, 1e-6f);
-        EXPECT_NEAR(rectOf(kChangeColorResetRow).right - rectOf(kChangeColorResetRow).left, 40.0f / 1000, 1e-6f)
+        EXPECT_NEAR(textRectOf(35).left, textRectOf(1).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(15).left, textRectOf(1).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(38).left, textRectOf(15).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(40).right, panel.left + (8.0f + 232) / 1000, 1e-6f);
+        EXPECT_NEAR(textRectOf(kChangeColorResetRow).right - textRectOf(kChangeColorResetRow).left, 40.0f / 1000, 1e-6f)
             << "the reset alone keeps its own width";
+        EXPECT_NEAR(rectOf(kChangeColorResetRow).right, textRectOf(kChangeColorResetRow).right + gap / 2, 1e-6f);
         if (iconMode) continue;
-        EXPECT_NEAR(rectOf(23).left, rectOf(19).right, 1e-6f) << "the menu text under \"menu\"";
-        EXPECT_NEAR(rectOf(115).left, rectOf(1).right, 1e-6f) << "the group under its ancestor \"icon\"";
+        EXPECT_NEAR(textRectOf(23).left, textRectOf(19).right + gap, 1e-6f) << "the menu text under \"menu\"";
+        EXPECT_NEAR(textRectOf(115).left, textRectOf(1).right + gap, 1e-6f) << "the group under its ancestor \"icon\"";
         EXPECT_GT(rectOf(115).top, rectOf(38).top) << "after the icon lines";
     }
 }

@@ -489,18 +489,23 @@ TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
     PopupMenuFrame& menu = t.menus()[PopupMenuId::OpenWith];
     // The mark stands at the row's right end, three times its own width wide,
     // and is hit apart from its row.
-    tz2::RectFloat row, mark, panel = menu.getRect();
+    tz2::RectFloat row, mark, markText, panel = menu.getRect();
     ASSERT_TRUE(menu.getRowRect(11, row));
     ASSERT_TRUE(menu.getRowRect(101, mark));
+    ASSERT_TRUE(menu.getRowTextRect(101, markText));
     EXPECT_FLOAT_EQ(row.right, mark.left);
     EXPECT_FLOAT_EQ(mark.right, panel.right);
+    EXPECT_LT(markText.right, panel.right) << "the margin inside the panel";
     const float markWidth = menu.getState().m_RemoveOwnWidths[1];
-    EXPECT_NEAR(mark.right - mark.left, 3.0f * markWidth, 1e-6f);
+    EXPECT_NEAR(markText.right - markText.left, 3.0f * markWidth, 1e-6f);
     EXPECT_EQ(menu.getState().m_RemoveTexts[1]->getText(), L"x ");
-    // The menu is measured with the mark at that width: the name still fits.
+    // The menu is measured with the mark at that width: the name still fits,
+    // clear of the mark.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(menu.getRowRect(10 + i, row));
+        ASSERT_TRUE(menu.getRowTextRect(10 + i, row));
         EXPECT_GE(row.right - row.left + 1e-6f, menu.getState().m_ListOwnWidths[size_t(i)]) << "row " << i;
+        ASSERT_TRUE(menu.getRowTextRect(100 + i, markText));
+        EXPECT_LT(row.right, markText.left) << "row " << i;
     }
     ASSERT_TRUE(menu.getRowRect(11, row));
     const float rowHeight = menu.getState().m_fRowHeight;

@@ -204,9 +204,15 @@ TEST_F(OptionsMenuTest, EachSwitchToggledTwiceGivesBackTheSavedFileAndItsMarkerF
         EXPECT_FALSE(t.markerShown(c.row)) << "hidden while its row is hovered";
         t.pointAway();
         for (int row : switches) EXPECT_EQ(t.markerShown(row), row == c.row) << row;
-        tz2::RectFloat rowRect;
+        // The marker: a square at its row's right end, apart from the text.
+        tz2::RectFloat rowRect, textRect;
         ASSERT_TRUE(t.menu(PopupMenuId::Options).getRowRect(c.row, rowRect));
-        EXPECT_EQ(t.menu(PopupMenuId::Options).findRowMarker(c.row)->getUVPosSize(), rowRect);
+        ASSERT_TRUE(t.menu(PopupMenuId::Options).getRowTextRect(c.row, textRect));
+        const tz2::RectFloat marker = t.menu(PopupMenuId::Options).findRowMarker(c.row)->getUVPosSize();
+        EXPECT_GT(marker.left, textRect.right);
+        EXPECT_LT(marker.right, rowRect.right);
+        EXPECT_GT(marker.top, rowRect.top);
+        EXPECT_LT(marker.bottom, rowRect.bottom);
 
         t.click(PopupMenuId::Options, c.row);
         EXPECT_FALSE(t.settings().*c.member);

@@ -225,13 +225,17 @@ TEST(ScreenMenu, RowsFollowTheIconClipboard)
         EXPECT_NEAR(all.bottom, panel.bottom - 4.0f / kHeight, 1e-5f)
             << "the last line ends 4 px above the panel's end";
         EXPECT_EQ(all.left, panel.left);
-        EXPECT_NEAR(width(all), state.m_RowOwnWidths[5], 1e-6f) << "selectall over its own width";
+        tz2::RectFloat allText;
+        ASSERT_TRUE(t.menu().getRowTextRect(ScreenMenuSelectAll, allText));
+        EXPECT_NEAR(width(allText), state.m_RowOwnWidths[5], 1e-6f) << "selectall over its own width";
         EXPECT_EQ(all.right, inView.left);
         EXPECT_NEAR(inView.right, panel.right, 1e-6f);
         EXPECT_EQ(search.left, panel.left);
         EXPECT_NEAR(search.right, panel.right, 1e-6f);
-        EXPECT_NEAR(width(panel), 16.0f / kWidth + state.m_RowOwnWidths[5] + state.m_RowOwnWidths[6], 1e-5f)
-            << "16 px and the two halves of the last line";
+        const float gap = state.m_fGapPx / kWidth;
+        EXPECT_GT(gap, 0.0f);
+        EXPECT_NEAR(width(panel), 16.0f / kWidth + state.m_RowOwnWidths[5] + gap + state.m_RowOwnWidths[6], 1e-5f)
+            << "16 px and the two halves of the last line, a gap apart";
     }
 }
 
@@ -276,7 +280,9 @@ TEST(ScreenMenu, InscreenLightsBothHalvesAndSelectAllOnlyItself)
         EXPECT_EQ(state.m_pHighlight->getUVPosSize(), row);
         EXPECT_EQ(state.m_pSecondHighlight->isVisible(), c.secondBar);
         if (c.secondBar) {
-            EXPECT_EQ(state.m_pSecondHighlight->getUVPosSize(), all->getUVPosSize());
+            tz2::RectFloat allCell;
+            ASSERT_TRUE(t.menu().getRowRect(ScreenMenuSelectAll, allCell));
+            EXPECT_EQ(state.m_pSecondHighlight->getUVPosSize(), allCell);
         }
         EXPECT_EQ(rgb(all->getColor()), rgb(c.selectAllLit ? over : plain));
         EXPECT_EQ(rgb(inView->getColor()), rgb(c.row == ScreenMenuSelectAllInView ? over : plain));

@@ -469,36 +469,51 @@ TEST_F(PopupMenuFrameTest, MenusWithoutRowsOrUnbuiltNeverOpen)
     EXPECT_TRUE(list.isOpen());
 }
 
-// The frame's animation flag: by default in every frame the menu is not
-// closed; with animated frames only, the open menu at rest asks for none.
-TEST_F(PopupMenuFrameTest, AnimationFlagInEveryFrameOrInAnimatedFramesOnly)
+// The frame's animation flag: in the frames of the opening and of the
+// closing, never at rest, open or closed: a menu at rest draws no frames.
+// A menu hit-tested in animated frames only is hovered by the track step.
+TEST_F(PopupMenuFrameTest, AnimationFlagOnlyInTheFramesOfTheFades)
 {
-    openAt({0.5f, 0.5f});
+    m_Host.pointer = {0.5f, 0.5f};
+    m_Host.time = 0.0;
+    m_Frame.show();
     m_Host.animating = 0;
-    frameAt(1.0);
-    EXPECT_EQ(m_Host.animating, 1);
+    frameAt(0.1);
+    EXPECT_EQ(m_Host.animating, 1) << "opening";
+    frameAt(0.3);
+    EXPECT_EQ(m_Host.animating, 2) << "the frame that ends the opening";
+    ASSERT_TRUE(m_Frame.getState().m_bOpen);
+    for (double t : {0.4, 1.0, 10.0}) frameAt(t);
+    EXPECT_EQ(m_Host.animating, 2) << "open at rest";
+    m_Host.pointer = centreOf(2);
+    frameAt(10.1);
+    EXPECT_EQ(m_Frame.getHoveredId(), 2) << "hit-tested in every frame, at rest too";
+    EXPECT_EQ(m_Host.animating, 2) << "a hover change asks for no further frame";
+    m_Frame.close();
+    const int closing = m_Host.animating;
+    frameAt(10.2);
+    EXPECT_EQ(m_Host.animating, closing + 1) << "closing";
+    frameAt(10.5);
+    EXPECT_EQ(m_Host.animating, closing + 2) << "the frame that ends the closing";
+    ASSERT_TRUE(m_Frame.getState().m_bClosed);
+    frameAt(11.0);
+    EXPECT_EQ(m_Host.animating, closing + 2) << "closed";
 
     PopupMenuDescription quiet = fixtureMenu();
-    quiet.animationFlag = PopupMenuFrames::AnimatedOnly;
     quiet.hitTest = PopupMenuFrames::AnimatedOnly;
     PopupMenuFrame frame(quiet, m_Host);
     frame.build();
+    m_Host.pointer = {0.5f, 0.5f};
     m_Host.time = 0.0;
     frame.show();
-    m_Host.animating = 0;
-    m_Host.time = 0.1;
-    frame.update();
-    EXPECT_EQ(m_Host.animating, 1) << "opening";
     m_Host.time = 0.3;
     frame.update();
-    EXPECT_EQ(m_Host.animating, 2) << "the frame that ends the opening";
     EXPECT_EQ(frame.getHoveredId(), 1) << "the pointer opened it on its first row";
     tz2::RectFloat second;
     ASSERT_TRUE(frame.getRowRect(2, second));
     m_Host.pointer = {(second.left + second.right) / 2, (second.top + second.bottom) / 2};
     m_Host.time = 0.4;
     frame.update();
-    EXPECT_EQ(m_Host.animating, 2) << "at rest";
     EXPECT_EQ(frame.getHoveredId(), 1) << "no hit test in a frame at rest";
     frame.track();
     EXPECT_EQ(frame.getHoveredId(), 2) << "the track step hovers";
@@ -581,9 +596,14 @@ protected:
     }
 };
 
+// The texts of a line stand 8 px (the margin) inside the panel's edges and
+// 12 px (the gap, 0.75 x the 16 px text height) apart, each at its width
+// rule; the cells, what hits and lights, meet in the gaps' middles and
+// reach the panel's edges.
 TEST_F(PopupMenuCellsTest, CellsTakeTheirWidthRulesAndTheMenuIsMeasuredAsLaidOut)
 {
     const float rowH = 1.3f * 16 / kHeight;
+    const float margin = 8 / kWidth, gap = 12 / kWidth;
     struct Case {
         const char* name;
         bool third, wide, place;
@@ -602,25 +622,50 @@ TEST_F(PopupMenuCellsTest, CellsTakeTheirWidthRulesAndTheMenuIsMeasuredAsLaidOut
         frameAt(10.0);
         openAt({0.5f, 0.5f});
         const tz2::RectFloat panel = m_Frame.getRect();
-        // Widest line: "first" 40 px, "Ab" + "Bbbb" 48 px, "Bbbb" + k x "C".
-        const float widest = std::max(48.0f, 32.0f + c.rightCellPx);
+        // Widest line: "first" 40 px, "Ab" + gap + "Bbbb" 60 px,
+        // "Bbbb" + gap + k x "C".
+        const float widest = std::max(60.0f, c.rightCellPx > 0 ? 32.0f + 12.0f + c.rightCellPx : 32.0f);
         EXPECT_NEAR(panelWidth(), (16 + widest) / kWidth, kEps);
         EXPECT_NEAR(panel.bottom - panel.top, 8 / kHeight + c.lines * rowH, kEps);
 
         const tz2::RectFloat own = rectOf(20), rest = rectOf(21), left = rectOf(22);
+        tz2::RectFloat ownText, restText, leftText;
+        ASSERT_TRUE(m_Frame.getRowTextRect(20, ownText));
+        ASSERT_TRUE(m_Frame.getRowTextRect(21, restText));
+        ASSERT_TRUE(m_Frame.getRowTextRect(22, leftText));
+        EXPECT_NEAR(ownText.left, panel.left + margin, kEps) << "the margin";
+        EXPECT_NEAR(ownText.right - ownText.left, 16 / kWidth, kEps) << "its own width";
+        EXPECT_NEAR(restText.left, ownText.right + gap, kEps) << "the gap";
+        EXPECT_NEAR(restText.right, panel.right - margin, kEps);
         EXPECT_NEAR(own.left, panel.left, kEps);
-        EXPECT_NEAR(own.right - own.left, 16 / kWidth, kEps);
-        EXPECT_NEAR(rest.left, own.right, kEps);
+        EXPECT_NEAR(own.right, ownText.right + gap / 2, kEps);
+        EXPECT_NEAR(rest.left, own.right, kEps) << "no seam";
         EXPECT_NEAR(rest.right, panel.right, kEps);
         EXPECT_NEAR(rest.top, own.top, kEps) << "one line";
-        tz2::RectFloat right;
+        EXPECT_EQ(restText.top, rest.top);
+        EXPECT_EQ(restText.bottom, rest.bottom);
+        // Either side of the cells' seam hits its own cell.
+        const float seamY = (own.top + own.bottom) / 2;
+        m_Host.pointer = {own.right - 1 / kWidth, seamY};
+        m_Frame.hover();
+        EXPECT_EQ(m_Frame.getHoveredId(), 20);
+        m_Host.pointer = {own.right + 1 / kWidth, seamY};
+        m_Frame.hover();
+        EXPECT_EQ(m_Frame.getHoveredId(), 21);
+
+        tz2::RectFloat right, rightText;
+        EXPECT_NEAR(leftText.left, panel.left + margin, kEps);
         if (c.rightCellPx == 0) {
             EXPECT_FALSE(m_Frame.getRowRect(23, right));
             EXPECT_NEAR(left.right, panel.right, kEps);
+            EXPECT_NEAR(leftText.right, panel.right - margin, kEps);
         } else {
             right = rectOf(23);
+            ASSERT_TRUE(m_Frame.getRowTextRect(23, rightText));
             EXPECT_NEAR(right.right, panel.right, kEps);
-            EXPECT_NEAR(right.right - right.left, c.rightCellPx / kWidth, kEps);
+            EXPECT_NEAR(rightText.right, panel.right - margin, kEps);
+            EXPECT_NEAR(rightText.right - rightText.left, c.rightCellPx / kWidth, kEps);
+            EXPECT_NEAR(rightText.left, leftText.right + gap, kEps);
             EXPECT_NEAR(left.right, right.left, kEps);
         }
         EXPECT_FALSE(m_Frame.getRowRect(24, right)) << "placed, never shown";
@@ -733,20 +778,35 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
             const tz2::RectFloat r = rectOf(id);
             return tz2::Vector2Float((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         };
+        // A marker is a square of 8 px (half the text height) at its row's
+        // right end, the margin inside the panel, clear of the row's text:
+        // nothing like the bar that lights a whole cell.
+        auto expectMarkerAtRowEnd = [&](int id, float progress) {
+            const tz2::RectFloat marker = frame.findRowMarker(id)->getUVPosSize(), cell = rectOf(id);
+            tz2::RectFloat text;
+            ASSERT_TRUE(frame.getRowTextRect(id, text));
+            EXPECT_NEAR(marker.right, cell.right - 8 * progress / kWidth, kEps) << id;
+            EXPECT_NEAR(marker.right - marker.left, 8 * progress / kWidth, kEps) << id;
+            EXPECT_NEAR(marker.bottom - marker.top, 8 * progress / kHeight, kEps) << id;
+            EXPECT_NEAR(marker.top + marker.bottom, cell.top + cell.bottom, kEps) << "centred in its row";
+            EXPECT_LE(text.right, marker.left - 12 * progress / kWidth + kEps) << "a gap from the text";
+        };
         m_Host.pointer = {0.2f, 0.2f};
         m_Host.time = 0.0;
         frame.show();
         frameAt(0.1);
         EXPECT_TRUE(frame.findRowMarker(1)->isVisible()) << "with the rows while opening";
-        EXPECT_EQ(frame.findRowMarker(1)->getUVPosSize(), rectOf(1));
+        expectMarkerAtRowEnd(1, 0.4f);
         frameAt(0.3);
         ASSERT_TRUE(frame.getState().m_bOpen);
+        EXPECT_NEAR(frame.getRect().right - frame.getRect().left, (16 + 80 + 12 + 8) / kWidth, kEps)
+            << "room for the markers beside the widest row";
         m_Host.pointer = {0.9f, 0.9f};
         frame.hover();
         tz2::Sprite& one = *frame.findRowMarker(1);
         tz2::Sprite& two = *frame.findRowMarker(2);
         EXPECT_TRUE(one.isVisible());
-        EXPECT_EQ(one.getUVPosSize(), rectOf(1));
+        expectMarkerAtRowEnd(1, 1.0f);
         EXPECT_EQ(one.getColor(), rgb(30, 31, 32, 200)) << "the marked colour";
         EXPECT_FALSE(two.isVisible());
         EXPECT_FALSE(frame.findRowMarker(3)->isVisible()) << "its row is not shown";
@@ -757,7 +817,7 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
         frame.hover();
         EXPECT_FALSE(one.isVisible());
         EXPECT_TRUE(two.isVisible());
-        EXPECT_EQ(two.getUVPosSize(), rectOf(2));
+        expectMarkerAtRowEnd(2, 1.0f);
 
         m_Host.pointer = centre(2);
         frame.hover();
@@ -785,7 +845,8 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
 // ---- List rows with a remove cell -------------------------------------------
 
 // "first", then list rows (ids 10 + i), each with a remove cell " x " (ids
-// 100 + i) at 2 x its own width (3 characters: 24 px, laid out at 48 px).
+// 100 + i) at 2 x its own width (3 characters: 24 px, laid out at 48 px),
+// one gap (12 px) right of its row's text.
 PopupMenuDescription removableListMenu()
 {
     PopupMenuDescription d;
@@ -809,13 +870,18 @@ TEST_F(PopupMenuRemoveCellsTest, ARemoveCellStandsAtTheRightOfItsRowIsHitApartAn
     m_Frame.setListTexts({L"  alpha", L"  a longer row"}); // 56 px and 112 px
     openAt({0.3f, 0.3f});
     const tz2::RectFloat panel = m_Frame.getRect();
-    EXPECT_NEAR(panelWidth(), (16 + 112 + 48) / kWidth, kEps) << "the row and its mark at their laid-out widths";
+    EXPECT_NEAR(panelWidth(), (16 + 112 + 12 + 48) / kWidth, kEps)
+        << "the row, the gap and its mark at their laid-out widths";
     EXPECT_NEAR(panel.bottom - panel.top, (8 + 3 * 1.3f * 16) / kHeight, kEps);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const tz2::RectFloat row = rectOf(10 + i), mark = rectOf(100 + i);
+        tz2::RectFloat markText;
+        ASSERT_TRUE(m_Frame.getRowTextRect(100 + i, markText));
         EXPECT_NEAR(mark.right, panel.right, kEps);
-        EXPECT_NEAR(mark.right - mark.left, 48 / kWidth, kEps);
+        EXPECT_NEAR(markText.right, panel.right - 8 / kWidth, kEps);
+        EXPECT_NEAR(markText.right - markText.left, 48 / kWidth, kEps);
+        EXPECT_NEAR(mark.left, markText.left - 6 / kWidth, kEps) << "half the gap";
         EXPECT_NEAR(row.left, panel.left, kEps);
         EXPECT_NEAR(row.right, mark.left, kEps);
         EXPECT_EQ(row.top, mark.top) << "one line";
@@ -838,16 +904,19 @@ TEST_F(PopupMenuRemoveCellsTest, ARemoveCellStandsAtTheRightOfItsRowIsHitApartAn
     EXPECT_EQ(m_Frame.getState().m_fProgress, 1.0f);
     EXPECT_EQ(after.left, panel.left);
     EXPECT_EQ(after.top, panel.top);
-    EXPECT_NEAR(panelWidth(), (16 + 56 + 48) / kWidth, kEps);
+    EXPECT_NEAR(panelWidth(), (16 + 56 + 12 + 48) / kWidth, kEps);
     EXPECT_NEAR(after.bottom - after.top, (8 + 2 * 1.3f * 16) / kHeight, kEps);
     tz2::RectFloat gone;
     EXPECT_FALSE(m_Frame.getRowRect(101, gone));
     EXPECT_EQ(m_Frame.getState().m_RemoveTexts.size(), 2u) << "the pool never shrinks";
 
-    // Half open, the mark is laid out at its width x the progress.
+    // Half open, the mark is laid out at its width x the progress, the
+    // margin and the gap too.
     m_Frame.close();
     frameAt(1.0 + 0.125);
-    const tz2::RectFloat half = rectOf(100);
+    tz2::RectFloat half;
+    ASSERT_TRUE(m_Frame.getRowTextRect(100, half));
     EXPECT_NEAR(half.right - half.left, 24 / kWidth, 1e-3f);
-    EXPECT_NEAR(half.right, m_Frame.getRect().right, kEps);
+    EXPECT_NEAR(half.right, m_Frame.getRect().right - 4 / kWidth, 1e-3f);
+    EXPECT_NEAR(rectOf(100).left, half.left - 3 / kWidth, 1e-3f);
 }
