@@ -138,7 +138,9 @@ void YesNoQuestion::update()
 {
     if (!isShown()) return;
     float size = m_Animation.progress();
-    m_Host.markAnimating();
+    // Frames while it opens and closes; at rest it changes only with the
+    // pointer, whose moves bring their own frames.
+    if (size <= 1.0f) m_Host.markAnimating();
     if (isClosing() && size <= 0.0f) {
         hide();
         m_Host.getInput().m_bSelectionPending = false;

@@ -190,9 +190,9 @@ TEST_F(YesNoQuestionTest, ASecondQuestionIsIgnoredAndAnUnboundActionIsNotAsked)
     EXPECT_FALSE(m_Sprites[L"yesno"].isVisible());
 }
 
-// Full size is (10 + 50) pixels either side of the centre; while shown the
-// question asks for a frame every frame.
-TEST_F(YesNoQuestionTest, ItOpensAndClosesInItsTimeAndAsksForEveryFrameWhileShown)
+// Full size is (10 + 50) pixels either side of the centre; the question asks
+// for frames while it opens and closes, none at rest.
+TEST_F(YesNoQuestionTest, ItOpensAndClosesInItsTimeAndAsksForFramesOnlyWhileItDoes)
 {
     m_Host.input.m_LeftPressPixel = tz2::Vector2Int(0, 0);
     m_Question->show(L"Ungroup?", YesNoUngroupMarked);
@@ -200,19 +200,25 @@ TEST_F(YesNoQuestionTest, ItOpensAndClosesInItsTimeAndAsksForEveryFrameWhileShow
     EXPECT_EQ(m_Host.input.m_LeftPressPixel, tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY));
     EXPECT_TRUE(m_Sprites[L"yesnocheck"].isVisible());
     advance(65);
+    int before = m_Host.animatingCalls;
     m_Question->update();
     EXPECT_NEAR(halfWidthOf(m_Sprites[L"yesno"]), 30.0f, 1e-3f);
+    EXPECT_EQ(m_Host.animatingCalls, before + 1) << "opening";
     advance(1000);
-    const int before = m_Host.animatingCalls;
+    before = m_Host.animatingCalls;
     m_Question->update();
     m_Question->update();
-    EXPECT_EQ(m_Host.animatingCalls, before + 2) << "at rest too";
+    EXPECT_EQ(m_Host.animatingCalls, before) << "at rest";
     EXPECT_NEAR(halfWidthOf(m_Sprites[L"yesnoshadow"]), 60.0f, 1e-3f);
 
     m_Host.input.m_bSelectionPending = true;
     m_Question->close();
     EXPECT_FALSE(m_Host.input.m_bSelectionPending);
-    advance(129);
+    advance(60);
+    before = m_Host.animatingCalls;
+    m_Question->update();
+    EXPECT_EQ(m_Host.animatingCalls, before + 1) << "closing";
+    advance(69);
     m_Question->update();
     EXPECT_TRUE(m_Question->isShown());
     m_Host.input.m_bSelectionPending = true;
