@@ -23,11 +23,11 @@
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/object/Node.h"
-#include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/rendererdx9/RendererDx9.h"
 #include "renderer/rendererdx9/Dx9TestSupport.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureManager.h"
+#include "support/BenchmarkSupport.h"
 #include "support/RecordingSceneHost.h"
 
 #include <windows.h>
@@ -62,22 +62,6 @@ PROCESS_INFORMATION start(const std::wstring& exe, const std::wstring& arguments
     return info;
 }
 
-// The whole content of a file, also of one that reports no size (the host's
-// /proc), and when asked its last write time.
-std::string readFile(const std::wstring& path, FILETIME* written = nullptr)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "";
-    if (written) GetFileTime(file, nullptr, nullptr, written);
-    std::string text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
-    CloseHandle(file);
-    return text;
-}
-
 ULONGLONG ticks(const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
 double cpuSeconds(HANDLE process)
@@ -87,47 +71,11 @@ double cpuSeconds(HANDLE process)
     return double(ticks(kernel) + ticks(user)) / 1e7;
 }
 
-// The host process running Orvide.exe under Wine: the /proc entry whose
-// command line names it.
-int hostPidOfOrvide(const std::wstring& marker)
-{
-    // Its command line names the desktop folder of this run.
-    const std::string mark = tz2::toNarrow(marker);
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    int found = 0;
-    do {
-        const int pid = _wtoi(entry.cFileName);
-        if (pid <= 0) continue;
-        const std::string line = readFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\cmdline");
-        if (line.find("Orvide.exe") != std::string::npos && line.find("wine-run") == std::string::npos &&
-            line.find(mark) != std::string::npos)
-            found = pid;
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    return found;
-}
-
-// utime + stime of a host process, in seconds (fields 14 and 15 after the
-// command name in parentheses, at 100 ticks per second).
-double hostCpuSeconds(int pid)
-{
-    const std::string stat = readFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return -1.0;
-    unsigned long long utime = 0, stime = 0;
-    if (std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
-                    &stime) != 2)
-        return -1.0;
-    return double(utime + stime) / 100.0;
-}
-
 double idleCpu(HANDLE process, int hostPid)
 {
-    const double before = hostPid ? hostCpuSeconds(hostPid) : cpuSeconds(process);
+    const double before = hostPid ? tz2test::hostCpuSeconds(hostPid) : cpuSeconds(process);
     Sleep(10000);
-    const double after = hostPid ? hostCpuSeconds(hostPid) : cpuSeconds(process);
+    const double after = hostPid ? tz2test::hostCpuSeconds(hostPid) : cpuSeconds(process);
     return after - before;
 }
 
@@ -202,7 +150,7 @@ void measureScene()
 // The resident memory of a host process in kB (VmRSS), -1 when unknown.
 long hostResidentKb(int pid)
 {
-    const std::string status = readFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\status");
+    const std::string status = tz2test::readWholeFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\status");
     const size_t at = status.find("VmRSS:");
     return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
 }
@@ -247,7 +195,7 @@ int main()
                                                   L"\" --user-folder \"" + folders.user + L"\"");
         double firstFrame = -1.0;
         while (now() - t0 < 120.0) {
-            if (readFile(log).find("First frame presented.") != std::string::npos) {
+            if (tz2test::readWholeFile(log).find("First frame presented.") != std::string::npos) {
                 firstFrame = now() - t0;
                 break;
             }
@@ -255,7 +203,7 @@ int main()
         }
         // The listing's icons and their pictures settle.
         Sleep(3000);
-        const int hostPid = tz2::isRunningOnWine() ? hostPidOfOrvide(folders.desktop) : 0;
+        const int hostPid = tz2::isRunningOnWine() ? tz2test::hostPidOf("Orvide.exe", folders.desktop) : 0;
         const long residentKb = hostPid ? hostResidentKb(hostPid) : -1;
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) - 2);
         Sleep(500);

@@ -1,10 +1,14 @@
 // Support shared by the benchmark programs: the cases named on the command
-// line, a plain window for a device of their own, the clock and the median.
+// line, a plain window for a device of their own, the clock and the median,
+// and the CPU time of a program running beside the benchmark.
 #pragma once
+
+#include "fund/scalartypes/string/StringConversion.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,58 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The whole content of a file, also of one that reports no size (the host's
+// /proc); empty when it cannot be opened.
+inline std::string readWholeFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
+    CloseHandle(file);
+    return text;
+}
+
+// Under Wine GetProcessTimes gives nothing for another process: its CPU time
+// is read from the host's /proc. The host process of a Windows program: the
+// /proc entry whose command line names the program and holds `marker` (the
+// desktop folder of the run, say), 0 when there is none.
+inline int hostPidOf(const std::string& program, const std::wstring& marker)
+{
+    const std::string mark = tz2::toNarrow(marker);
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(L"Z:\\proc\\*", &entry);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    int found = 0;
+    do {
+        const int pid = _wtoi(entry.cFileName);
+        if (pid <= 0) continue;
+        const std::string line = readWholeFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\cmdline");
+        if (line.find(program) != std::string::npos && line.find("wine-run") == std::string::npos &&
+            line.find(mark) != std::string::npos)
+            found = pid;
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return found;
+}
+
+// utime + stime of a host process, in seconds (fields 14 and 15 after the
+// command name in parentheses, at 100 ticks per second); -1 when unknown.
+inline double hostCpuSeconds(int pid)
+{
+    const std::string stat = readWholeFile(L"Z:\\proc\\" + std::to_wstring(pid) + L"\\stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
+                    &stime) != 2)
+        return -1.0;
+    return double(utime + stime) / 100.0;
 }
 
 } // namespace tz2test
