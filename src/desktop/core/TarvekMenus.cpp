@@ -59,8 +59,7 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
     switch (id) {
     case Id::IconProps: {
         // Rows that open a further menu keep this one open; rows 5 to 9 are
-        // the release's handled click. The row whose operation is not built
-        // yet (the file properties) has no entry and is not shown.
+        // the release's handled click.
         const std::vector<Id> closes = {Id::IconProps};
         entries.push_back({1, 1, [this](int) { showChangeColorMenu(true); }});
         entries.push_back({32, 32, [this](int) { showArrangeMenu(); }});
@@ -77,6 +76,7 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
             8, [this](int) { copyIcons(); }, true);
         add(
             9, [this](int) { openMarkedFiles(false); }, true);
+        add(12, [this](int) { showFileProperties(); });
         add(11, [this](int) {
             m_Input.m_iLastAssignedKey = -1;
             m_Input.m_bShortcutAssignArmed = true;
@@ -203,6 +203,8 @@ void Tarvek::showIconPropsMenu()
     // The frame asks the table; the table is filled once per show and frame.
     menu.setRowCondition([this](int condition) { return m_IconMenuConditions.holds(condition); });
     menu.setConditionRefresh([this] { evaluateIconMenuConditions(); });
+    // Pointer moves reach it not while the Add Filetype dialog is in front.
+    menu.setTrackSuspended([this] { return m_Dialogs.m_bAddFileTypeDialogOpen; });
     menu.setOnClose([this] {
         // A group marker marked alone only for its menu is let go with it.
         if (isSingleMarkedGroupMarker() && !m_Input.m_bShortcutAssignArmed) unmarkAll();

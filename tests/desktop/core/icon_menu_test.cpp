@@ -4,6 +4,7 @@
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/items/Icon.h"
 #include "support/HeadlessTarvek.h"
+#include "support/RecordingFileOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,8 @@ public:
     }
     std::vector<Icon*>& marked() { return m_Items.m_MarkedIcons; }
     Icon* menuIcon() const { return m_pMenuIcon; }
+    DesktopDialogs& dialogs() { return m_Dialogs; }
+    void setPointer(float x, float y) { setPosition(int(x * 999.0f), int(y * 499.0f)); }
 
     double time = 0.0;
 };
@@ -103,11 +106,10 @@ protected:
 
 TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
 {
-    // The row whose command is not built yet (12) is not shown; the size
-    // and sort rows (21, 42) need a back-space picture or a marked group,
-    // open-with (50) one marked item that is no program.
+    // The size and sort rows (21, 42) need a back-space picture or a marked
+    // group, open-with (50) one marked item that is no program.
     const std::set<int> always = {11, 30, 31};
-    const std::set<int> normal = {9, 5, 7, 8, 6, 1, 11, 30, 31, 32};
+    const std::set<int> normal = {9, 5, 7, 8, 6, 1, 11, 30, 31, 32, 12};
     auto with = [](std::set<int> ids, std::initializer_list<int> more) {
         ids.insert(more);
         return ids;
@@ -167,17 +169,48 @@ TEST_F(IconMenuTest, ForgettingTheMenuIconClosesTheMenuAndItsRowsHide)
     EXPECT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bClosed);
 }
 
+// While the Add Filetype dialog is open the icon menu's track does nothing:
+// a move off the menu neither closes nor hovers it. Once the dialog is gone
+// the same move closes it.
+TEST_F(IconMenuTest, ItsTrackIsHeldWhileTheAddFiletypeDialogIsOpen)
+{
+    t.setClientArea(0, 0, 1000, 500);
+    t.setPointer(0.3f, 0.3f);
+    t.mark({t.icon(L"a.txt")});
+    t.openMenu();
+    ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bOpen);
+    tz2::RectFloat rename;
+    ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].getRowRect(5, rename));
+    t.setPointer((rename.left + rename.right) / 2, (rename.top + rename.bottom) / 2);
+    t.trackIconPropsMenu();
+    ASSERT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), 5);
+
+    t.dialogs().m_bAddFileTypeDialogOpen = true;
+    t.setPointer(0.9f, 0.9f);
+    t.trackIconPropsMenu();
+    EXPECT_TRUE(t.isIconPropsMenuOpen()) << "held";
+    EXPECT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), 5) << "not hovered either";
+
+    t.dialogs().m_bAddFileTypeDialogOpen = false;
+    t.trackIconPropsMenu();
+    EXPECT_FALSE(t.isIconPropsMenuOpen()) << "the move off it closes it again";
+}
+
 TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
 {
+    tz2test::RecordingFileOperations files;
+    t.setFileOperations(&files);
     struct Case {
         const char* name;
         int row;
         bool handled;
+        std::vector<std::wstring> fileCalls;
     } cases[] = {
-        {"key shortcut arms the assignment", 11, false},
-        {"same size marks every icon of the menu icon's size", 30, false},
-        {"refresh only closes", 18, false},
-        {"copy is the release's handled click", 8, true},
+        {"key shortcut arms the assignment", 11, false, {}},
+        {"same size marks every icon of the menu icon's size", 30, false, {}},
+        {"refresh only closes", 18, false, {}},
+        {"copy is the release's handled click", 8, true, {}},
+        {"properties of the marked file", 12, false, {L"properties C:/desktop/a.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,9 +222,11 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         Icon* twin = t.icon(L"b.txt");
         t.mark({file});
         t.openMenu();
+        files = tz2test::RecordingFileOperations();
         bool handled = false;
         ASSERT_TRUE(t.releaseOn(c.row, handled));
         EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(files.calls(), c.fileCalls);
         EXPECT_FALSE(t.isIconPropsMenuOpen());
         if (c.row == 11) EXPECT_TRUE(t.input().m_bShortcutAssignArmed);
         const bool twinMarked = std::find(t.marked().begin(), t.marked().end(), twin) != t.marked().end();
