@@ -66,16 +66,21 @@ void LinePool::give(const tz2::PtrOf<tz2::Line>& line)
     if (line) m_Lines.push_back(line);
 }
 
-void showStrokeLines(const std::vector<tz2::Vector2Float>& stroke, const ViewToPixels& mapping,
-                     std::vector<tz2::PtrOf<tz2::Line>>& shown, LinePool& pool,
-                     const std::function<tz2::PtrOf<tz2::Line>()>& takeLine)
+void hideStrokeLines(std::vector<tz2::PtrOf<tz2::Line>>& shown, LinePool& pool)
 {
-    if (stroke.size() < 2) return;
     for (const tz2::PtrOf<tz2::Line>& line : shown) {
         line->setVisible(false);
         pool.give(line);
     }
     shown.clear();
+}
+
+void showStrokeLines(const std::vector<tz2::Vector2Float>& stroke, const ViewToPixels& mapping,
+                     std::vector<tz2::PtrOf<tz2::Line>>& shown, LinePool& pool,
+                     const std::function<tz2::PtrOf<tz2::Line>()>& takeLine)
+{
+    if (stroke.size() < 2) return;
+    hideStrokeLines(shown, pool);
     tz2::Vector2Float from = mapping.toPixels(stroke.front());
     for (size_t i = 1; i < stroke.size(); ++i) {
         const tz2::Vector2Float to = mapping.toPixels(stroke[i]);

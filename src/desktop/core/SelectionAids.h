@@ -90,6 +90,9 @@ private:
     std::deque<tz2::PtrOf<tz2::Line>> m_Lines;
 };
 
+// The shown lines hidden and given back to the pool; `shown` is emptied.
+void hideStrokeLines(std::vector<tz2::PtrOf<tz2::Line>>& shown, LinePool& pool);
+
 // Shows a stroke (scene units) as one visible line per pair of consecutive
 // points: the lines shown so far are hidden and go back to the pool, then
 // each segment takes one through `takeLine` (the pool's front first). A stroke of fewer than two

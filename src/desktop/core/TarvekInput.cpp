@@ -1,6 +1,7 @@
 // Tarvek's left button: the press, and the release's reset, end of the arrangements and end of the press.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/core/SelectionAids.h"
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -589,8 +590,8 @@ void Tarvek::endPressOnRelease()
         collectMarkedIcons();
     }
     if (in.m_bStrokeSelecting) {
-        // Seam: the outline's lines go back to their pool with the
-        // selection aids that draw them.
+        // The outline goes with the release; its lines wait in the pool.
+        hideStrokeLines(m_Scene.m_StrokeLines, m_Scene.m_LinePool);
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->markIfInFreeSelection();
         in.m_SelectionStroke.clear();
         refreshGroupMarks();

@@ -12,7 +12,9 @@
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/ini/Ini.h"
+#include "fund/object/PropertyTags.h"
 #include "fund/time/Timer.h"
+#include "scene/graphic/Line.h"
 #include "scene/graphic/Rect.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/texture/Texture.h"
@@ -508,6 +510,52 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
         EXPECT_FALSE(in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting);
         EXPECT_TRUE(in.m_SelectionStroke.empty());
     }
+}
+
+// The free-hand selection draws its outline while the button is held; the
+// release hides the outline's lines and gives them back to the pool, where
+// the next selection's outline finds them.
+TEST(PointerInput, TheFreeHandOutlineGoesWithTheRelease)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    SceneElements& scene = desk.tarvek.scene();
+    scene.m_pLines = tz2::makePtr<tz2::Node>();
+    auto linesMade = [&] { return scene.m_pLines->getLinkList(tz2::tags::PropRenderingOperationDraw()).size(); };
+    auto visibleLines = [&] {
+        size_t visible = 0;
+        for (const tz2::Ptr& line : scene.m_pLines->getLinkList(tz2::tags::PropRenderingOperationDraw()))
+            visible += static_cast<tz2::Line*>(line.get())->isVisible() ? 1 : 0;
+        return visible;
+    };
+    desk.input().m_SelectionTool = SelectionToolFreeLine;
+    desk.hover(nullptr);
+    auto stroke = [&](int dx) {
+        desk.press(400 + dx, 200);
+        for (const V point : {V(420, 220), V(460, 210), V(480, 260)}) {
+            desk.tarvek.moveTo(int(point.x) + dx, int(point.y));
+            desk.tarvek.updateBrushAndStroke();
+        }
+    };
+    stroke(0);
+    ASSERT_TRUE(desk.input().m_bStrokeSelecting);
+    const size_t outline = scene.m_StrokeLines.size();
+    ASSERT_GE(outline, 3u);
+    EXPECT_EQ(visibleLines(), outline) << "the outline while the button is held";
+
+    desk.tarvek.release(480, 260);
+    desk.tarvek.updateBrushAndStroke();
+    EXPECT_FALSE(desk.input().m_bStrokeSelecting);
+    EXPECT_TRUE(scene.m_StrokeLines.empty());
+    EXPECT_EQ(visibleLines(), 0u) << "no outline after the release";
+    EXPECT_EQ(scene.m_LinePool.size(), linesMade()) << "every line back in the pool";
+
+    const size_t made = linesMade();
+    stroke(10);
+    EXPECT_EQ(linesMade(), made) << "the next outline takes the pooled lines";
+    EXPECT_GT(visibleLines(), 0u);
+    desk.tarvek.release(490, 260);
+    EXPECT_EQ(visibleLines(), 0u);
 }
 
 // Dragging a line group's end marker re-arranges the line from the other
