@@ -5,6 +5,7 @@
 // Every one takes a place that no icon of its space holds or glides to:
 // the tests look at the places the icons settle at, not where they are
 // shown while they glide.
+#include "desktop/core/FileDesk.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/LayoutStore.h"
 #include "fund/io/file/File.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using tz2test::emptyFolder;
 using tz2test::HeadlessTarvek;
 using V = tz2::Vector2Float;
 
@@ -34,23 +36,6 @@ const std::string kTexts = "textcenter\tfilesadded\t new\n"
 
 int64_t g_Ticks = 1000;
 int64_t fakeTicks() { return g_Ticks; }
-
-void emptyFolder(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"/" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            RemoveDirectoryW(path.c_str());
-        else
-            DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
 
 bool makeFile(const std::wstring& path) { return tz2::writeFile(path, "x", 1); }
 
