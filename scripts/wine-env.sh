@@ -14,6 +14,17 @@ BUILD_DIR="$(mkdir -p "$2" && cd "$2" && pwd)"
 STATE="$BUILD_DIR/wine/shared-display"
 mkdir -p "$BUILD_DIR/wine"
 server() { WINEPREFIX="$BUILD_DIR/wine/prefix" HOME="$BUILD_DIR/wine/home" "$@" </dev/null >/dev/null 2>&1; }
+# The command line of the wineserver that runs for the build's prefix, empty
+# when none does (every program of the prefix runs with its WINEPREFIX, and
+# so does the server it starts).
+prefix_server() {
+  local pid
+  for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$BUILD_DIR/wine/prefix" || continue
+    tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline"
+    return 0
+  done
+}
 
 case "$ACTION" in
   up)
@@ -30,18 +41,39 @@ case "$ACTION" in
         printf '%s %s\n' "$DISPLAY" "$XVFB_PID" >"$STATE"
       fi
     fi
-    # The prefix is made on first use; the wineserver its programs started
-    # ends with the last of them. Then a server that stays until "down" (or
-    # a minute after the last program, should "down" never come; it does
-    # not start when one is running already), and Wine's services under it,
-    # holding no test's output.
+    # The prefix is made on first use. Then a server that stays until
+    # "down" (or a minute after the last program, should "down" never come),
+    # and Wine's services under it, holding no test's output.
     if [ ! -e "$BUILD_DIR/wine/prefix/.orvide-ready" ]; then
       "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null >/dev/null 2>&1
-      server wineserver -w
+    fi
+    # A server that a program started on its own (the build's data tools
+    # run under Wine, so right after a build one is mostly still there)
+    # ends with its last program: the tests would run on it, and Wine's
+    # services and desktop would end and start again whenever no test runs.
+    # A persistent server does not start while another one runs (wineserver
+    # -p then answers 2): wait for that one to end first; one still held
+    # after half a minute (a program of an interrupted run) is ended. The
+    # persistent server of an earlier round stays.
+    persistent=""
+    for attempt in 1 2 3 4 5 6; do
+      running="$(prefix_server)"
+      if [[ " $running " == *" -p60 "* ]]; then
+        persistent=yes
+        break
+      elif [ -n "$running" ]; then
+        server timeout 30 wineserver -w || server wineserver -k
+        server timeout 30 wineserver -w
+      else
+        server wineserver -p60
+      fi
+    done
+    if [ -z "$persistent" ]; then
+      echo "wine-env: no persistent wineserver for $BUILD_DIR/wine/prefix; running: ${running:-none}" >&2
+      exit 1
     fi
     # A start that fails once on a busy machine is tried again.
     for attempt in 1 2 3; do
-      server wineserver -p60
       errors="$("$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null 2>&1 >/dev/null)" && break
       echo "wine-env: wine did not start in $BUILD_DIR/wine/prefix (attempt $attempt): $errors" >&2
       [ "$attempt" = 3 ] && exit 1

@@ -10,9 +10,15 @@ start_xvfb() {
       # script that started it (wine-env.sh).
       setsid Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset </dev/null >/dev/null 2>&1 &
       XVFB_PID=$!
+      # Ours once its socket is there and its lock names it: another
+      # build's Xvfb may have taken the same number a moment before (ours
+      # then ends at once, and that one's socket must not pass for ours).
       for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
         kill -0 "$XVFB_PID" 2>/dev/null || break
+        if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$XVFB_PID" ]; then
+          export DISPLAY=":$n"
+          return 0
+        fi
         sleep 0.05
       done
       kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
