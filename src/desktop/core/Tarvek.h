@@ -240,9 +240,14 @@ public:
     // The picture loader on the window's renderer, waking the helper window;
     // false without a renderer or when the thread cannot start.
     bool startPictureLoader();
-    // The folder watcher on the folder registered as "root" (created when
-    // missing), waking the helper window; false when "root" is not
-    // registered or the thread cannot start.
+    // The folder watcher's notifications on the folder registered as "root"
+    // (created when missing), waking the helper window; a change from then
+    // on is seen, however late its thread runs. False when "root" is not
+    // registered or the folder cannot be watched.
+    bool watchDesktopFolder();
+    // The folder watcher's thread, on the notifications of
+    // `watchDesktopFolder` (set up now when there are none); false when
+    // they cannot be set up or the thread cannot start.
     bool startFolderWatcher();
     // The update's collection of finished pictures: each one with a texture
     // joins the picture cache and is offered to every icon.

@@ -217,6 +217,9 @@ bool Tarvek::initDesktop()
     m_Gestures.attach(m_Scene);
 
     log.writeLine("Add icon to desktop");
+    // Watched before it is listed: a file made after the listing, before
+    // the watcher's thread first runs, still gets its icon.
+    const bool watched = watchDesktopFolder();
     collectDesktopIcons();
     // The arrangement of the last run, before the first save of this one.
     restoreLayoutAtStartup();
@@ -226,7 +229,7 @@ bool Tarvek::initDesktop()
     log.writeLine("Check for update");
     installTrayIcon();
     startPictureLoader();
-    startFolderWatcher();
+    if (watched) startFolderWatcher();
     m_Lang.selectGroup(L"info");
     startUpdateCheckAtStartup();
 

@@ -23,7 +23,7 @@ bool Tarvek::startPictureLoader()
     return loader->start();
 }
 
-bool Tarvek::startFolderWatcher()
+bool Tarvek::watchDesktopFolder()
 {
     ListenToDir* watcher = m_Workers.m_ListenToDir;
     if (!watcher || watcher->isRunning()) return false;
@@ -34,6 +34,14 @@ bool Tarvek::startFolderWatcher()
     }
     watcher->setPath(root);
     watcher->setWake(WorkerWake(getHelperHwnd()));
+    return watcher->watch();
+}
+
+bool Tarvek::startFolderWatcher()
+{
+    ListenToDir* watcher = m_Workers.m_ListenToDir;
+    if (!watcher || watcher->isRunning()) return false;
+    if (!watcher->isWatching() && !watchDesktopFolder()) return false;
     return watcher->start();
 }
 

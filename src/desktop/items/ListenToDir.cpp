@@ -58,6 +58,17 @@ void ListenToDir::requestStop()
 
 bool ListenToDir::join(unsigned milliseconds) { return waitUntilFinished(milliseconds); }
 
+bool ListenToDir::watch()
+{
+    m_Files.reset(FindFirstChangeNotificationW(m_Path.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
+    m_Folders.reset(FindFirstChangeNotificationW(m_Path.c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME));
+    if (m_Files && m_Folders) return true;
+    m_Files.reset();
+    m_Folders.reset();
+    logWatcher("cannot watch", m_Path);
+    return false;
+}
+
 void ListenToDir::run()
 {
     if (!m_StopEvent) {
@@ -67,14 +78,10 @@ void ListenToDir::run()
     // A stop asked for before this start has cleared the running flag
     // already, so the stale signal may go.
     ResetEvent(m_StopEvent.get());
-    tz2::ChangeNotificationHandle files(
-        FindFirstChangeNotificationW(m_Path.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
-    tz2::ChangeNotificationHandle folders(
-        FindFirstChangeNotificationW(m_Path.c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME));
-    if (!files || !folders) {
-        logWatcher("cannot watch", m_Path);
-        return;
-    }
+    if (!isWatching() && !watch()) return;
+    // Whatever ends the thread, a later start sets them up afresh.
+    const tz2::ChangeNotificationHandle files(m_Files.release());
+    const tz2::ChangeNotificationHandle folders(m_Folders.release());
     // The stop event first: when it and a change are signalled together, the
     // stop wins.
     const HANDLE waited[3] = {m_StopEvent.get(), files.get(), folders.get()};

@@ -15,8 +15,14 @@
 // the folder. A folder that cannot be watched (missing, not a folder) ends
 // the thread at once with a line in the log; nothing is shown to the user.
 //
-// `setPath` and `setWake` before `start`; `takeChanged`, `requestStop` and
-// `join` from the owner's thread; `setChanged` from any thread.
+// A change is seen from the moment the notifications are set up: `watch`
+// sets them up on the owner's thread, so that a change made after it and
+// before the thread first runs is not lost (the desktop watches before it
+// lists the folder). A thread started without `watch` sets them up itself.
+//
+// `setPath`, `setWake` and `watch` before `start`; `takeChanged`,
+// `requestStop` and `join` from the owner's thread; `setChanged` from any
+// thread.
 #pragma once
 
 #include "app/thread/Thread.h"
@@ -36,6 +42,12 @@ public:
     void setPath(const std::wstring& path) { m_Path = path; }
     const std::wstring& getPath() const { return m_Path; }
     void setWake(const WorkerWake& wake) { m_Wake = wake; }
+    // Sets up the two change notifications on the path; false, with a line
+    // in the log, when the folder cannot be watched (the thread then ends at
+    // once). Before `start`, or again after the thread has ended.
+    bool watch();
+    // Whether `watch` has set them up for a thread yet to start.
+    bool isWatching() const { return m_Files && m_Folders; }
 
     // Under the lock: the flag is set; wakes the pump when it was clear.
     void setChanged();
@@ -57,4 +69,7 @@ private:
     std::wstring m_Path;
     WorkerWake m_Wake;
     tz2::KernelHandle m_StopEvent; // manual reset; set by requestStop
+    // Set up by `watch`, closed when the thread ends.
+    tz2::ChangeNotificationHandle m_Files;
+    tz2::ChangeNotificationHandle m_Folders;
 };

@@ -152,6 +152,24 @@ TEST_F(WatcherTest, StopEndsItWithNothingHappeningInTheFolder)
     EXPECT_TRUE(m_Watcher.join(2000));
 }
 
+// Set up before the thread runs: a change made between the set-up and the
+// thread's first turn (the desktop lists its folder meanwhile) is reported.
+TEST_F(WatcherTest, AChangeBetweenWatchAndTheThreadsFirstTurnIsReported)
+{
+    m_Watcher.setPath(m_Folder);
+    m_Watcher.setWake(m_Window.wake());
+    ASSERT_TRUE(m_Watcher.watch());
+    EXPECT_TRUE(m_Watcher.isWatching());
+    ASSERT_TRUE(makeFile(path(L"early.txt")));
+    // The change is long made when the thread first runs.
+    Sleep(kSettleMs);
+    ASSERT_TRUE(m_Watcher.start());
+    EXPECT_TRUE(m_Window.waitForWake(kDeadlineMs)) << "the idle pump is woken";
+    EXPECT_TRUE(m_Watcher.takeChanged());
+    m_Watcher.requestStop();
+    EXPECT_TRUE(m_Watcher.join(2000));
+}
+
 TEST_F(WatcherTest, AFolderThatCannotBeWatchedEndsTheThreadAndIsLogged)
 {
     for (const std::wstring& unwatchable : {m_Folder + L"/missing", path(L"existing.txt")}) {
@@ -191,6 +209,32 @@ TEST_F(WatcherTest, TheApplicationWatchesRootAndItsPollTakesTheChange)
 
     EXPECT_TRUE(app.stopWorkers());
     EXPECT_FALSE(watcher->isRunning());
+}
+
+// The start-up watches "root" before it lists it and starts the thread
+// after: a file made in between is a change the first poll takes.
+TEST_F(WatcherTest, TheApplicationsThreadKeepsAChangeMadeAfterTheFolderWasWatched)
+{
+    programFolders();
+    TestTarvek app;
+    ListenToDir* watcher = app.workers().m_ListenToDir;
+    ASSERT_NE(watcher, nullptr);
+    // "root" stays with the first folder a case of this program registered.
+    tz2::getDirectoryManager().addDirectory("root", m_Folder);
+    std::wstring root;
+    ASSERT_TRUE(tz2::getDirectoryManager().getPath(root, "root", true));
+    ASSERT_TRUE(app.watchDesktopFolder());
+    ASSERT_TRUE(makeFile(root + L"/listed-late-" + std::to_wstring(GetTickCount64()) + L".txt"));
+    Sleep(kSettleMs);
+    ASSERT_TRUE(app.startFolderWatcher());
+    const ULONGLONG deadline = GetTickCount64() + kDeadlineMs;
+    bool changed = false;
+    while (!changed && GetTickCount64() < deadline) {
+        Sleep(20);
+        changed = watcher->takeChanged();
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(app.stopWorkers());
 }
 
 } // namespace
