@@ -209,6 +209,7 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         {"key shortcut arms the assignment", 11, false, {}},
         {"same size marks every icon of the menu icon's size", 30, false, {}},
         {"refresh only closes", 18, false, {}},
+        // Copy puts the marked file on the system clipboard.
         {"copy is the release's handled click", 8, true, {}},
         {"properties of the marked file", 12, false, {L"properties C:/desktop/a.txt"}},
     };
