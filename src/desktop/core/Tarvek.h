@@ -163,9 +163,15 @@ public:
     // A drop begins at the point (client pixels): the pointer goes there,
     // nothing stays marked, the pending list empties.
     void onDropBegin(const tz2::Vector2Float& point) override;
-    // One dropped path: a desktop file already is only marked, any other
-    // joins the pending list.
+    // One dropped path, in the platform's form: a desktop file already is
+    // only marked, any other joins the pending list; a drive, the desktop
+    // folder, a folder holding it or a path naming no item refuses the drop
+    // whole (`refuseWholeDrop`).
     void onDropFile(const std::wstring& path) override;
+    // When the drop holds a path that refuses it: nothing is taken in, the
+    // pending list empties and "dropfailed" names the path. Answers whether
+    // it was refused.
+    bool refuseWholeDrop();
     // The drop is complete: with `viaMenu` the move, copy or link menu opens,
     // else the pending files are imported. Answers whether every pending
     // file arrived (true with none pending).

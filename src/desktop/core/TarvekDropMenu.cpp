@@ -44,8 +44,9 @@ void Tarvek::askDropChoice(const FileDrop& drop)
     onDropBegin(drop.point);
     for (const std::wstring& path : drop.files.paths) onDropFile(path);
     if (!drop.files.isComplete()) showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
-    if (m_DragDrop.m_DroppedFiles.empty()) {
-        // Only desktop files: they are marked, there is nothing to ask.
+    if (refuseWholeDrop() || m_DragDrop.m_DroppedFiles.empty()) {
+        // Refused whole, which says so; or only desktop files: they are
+        // marked, there is nothing to ask.
         m_DragDrop.m_DropChoice.clear();
         return;
     }

@@ -59,7 +59,10 @@ std::wstring namesOf(const std::vector<std::wstring>& paths)
     std::wstring names;
     for (size_t i = 0; i < paths.size() && i < kNamedFailures; ++i) {
         if (i > 0) names += L", ";
-        names += lastComponent(withoutTrailingSeparators(paths[i]));
+        // A drive root has no name of its own: it is named whole.
+        const std::wstring item = withoutTrailingSeparators(paths[i]);
+        const std::wstring name = lastComponent(item);
+        names += name.empty() ? item : name;
     }
     if (paths.size() > kNamedFailures) names += L", ...";
     return names;
@@ -111,26 +114,48 @@ void Tarvek::onDropBegin(const tz2::Vector2Float& point)
     onMove(static_cast<int>(point.x), static_cast<int>(point.y));
     unmarkAll();
     m_DragDrop.m_DroppedFiles.clear();
+    m_DragDrop.m_RefusedDrops.clear();
     m_DragDrop.m_DropPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
 }
 
 void Tarvek::onDropFile(const std::wstring& path)
 {
     const std::wstring root = desktopFolderPath();
-    const std::wstring item = withoutTrailingSeparators(path);
-    if (root.empty() || !isSamePath(parentPart(item), root)) {
-        m_DragDrop.m_DroppedFiles.push_back(path);
+    // The item as the platform will read it. A drive, the desktop folder
+    // itself and a folder holding it are never taken in (a copy of one would
+    // hold itself, a look through its paths could take minutes).
+    std::wstring item;
+    if (!toPlatformPath(path, item) || isVolumeRoot(item) ||
+        (!root.empty() && (isSamePath(item, root) || isPathInside(root, item)))) {
+        m_DragDrop.m_RefusedDrops.push_back(path);
         return;
     }
-    Icon* icon = findIconByPathNoCase(withForwardSlashes(item));
+    if (root.empty() || !isSamePath(parentPart(item), root)) {
+        m_DragDrop.m_DroppedFiles.push_back(item);
+        return;
+    }
+    Icon* icon = findIconByPathNoCase(item);
     if (icon && !icon->isMarked()) {
         icon->setMarked(true);
         m_Items.m_MarkedIcons.push_back(icon);
     }
 }
 
+bool Tarvek::refuseWholeDrop()
+{
+    if (m_DragDrop.m_RefusedDrops.empty()) return false;
+    tz2::getLogger().writeLine("Tarvek::refuseWholeDrop: a drop of a drive, the desktop folder or a folder holding "
+                               "it, or of a path that names no item, is refused whole: " +
+                               tz2::toNarrow(m_DragDrop.m_RefusedDrops.front()));
+    m_DragDrop.m_DroppedFiles.clear();
+    m_Lang.selectGroup(L"info");
+    showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(m_DragDrop.m_RefusedDrops), kDropMessageMilliseconds);
+    return true;
+}
+
 bool Tarvek::processDroppedFiles(bool copy, bool viaMenu)
 {
+    if (refuseWholeDrop()) return false;
     if (m_DragDrop.m_DroppedFiles.empty()) return true;
     if (viaMenu) {
         m_DragDrop.m_bDropAsksMenu = true;

@@ -49,16 +49,12 @@ const char* describe(ReplayFault fault)
     switch (fault) {
     case ReplayFault::None:
         return "none";
-    case ReplayFault::RelativePath:
-        return "a path that is not absolute";
-    case ReplayFault::DotComponent:
-        return "a path with a \".\" or \"..\" part";
     case ReplayFault::OutsideRoot:
         return "a path outside the desktop folder";
+    case ReplayFault::HoldsRoot:
+        return "a move of the desktop folder, a folder holding it or a drive";
     case ReplayFault::RenameLeavesFolder:
         return "a rename into another folder";
-    case ReplayFault::InvalidName:
-        return "a name no file may have";
     case ReplayFault::NeedsRecycleBin:
         return "a step that needs the recycle bin";
     case ReplayFault::NotPossible:

@@ -21,9 +21,14 @@ struct DragDropState {
     bool m_bDraggingOut = false; // an OLE drag of marked files out of the window runs
 
     // The files of the last drop (or paste) from outside the desktop folder,
-    // as received and in drop order (pendingDrops); emptied at each drop
-    // begin, kept after the import so that a later choice can act on them.
+    // in the platform's form (PathRules.h) and in drop order (pendingDrops);
+    // emptied at each drop begin, kept after the import so that a later
+    // choice can act on them.
     std::vector<std::wstring> m_DroppedFiles;
+    // The paths of the last drop (or paste) that refuse it whole: a drive
+    // root, the desktop folder or a folder holding it, or a path without
+    // the platform's form; emptied at each drop begin.
+    std::vector<std::wstring> m_RefusedDrops;
     bool m_bUseDropPoint = false; // new icons go to the drop point, not the pointer
     tz2::Vector2Float m_DropPoint{0.0f, 0.0f};
     bool m_bExactDrop = false;    // centre new icons exactly on the point

@@ -31,27 +31,6 @@ bool hasExtension(const std::wstring& path, const wchar_t* wanted)
            CompareStringOrdinal(extension.c_str(), int(extension.size()), wanted, -1, TRUE) == CSTR_EQUAL;
 }
 
-// The longest path below `folder` (its own length not counted: the part
-// after it, separator included); 0 for a file or an empty folder.
-size_t longestPathBelow(const std::wstring& folder)
-{
-    size_t longest = 0;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        size_t length = 1 + name.size();
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            length += longestPathBelow(folder + L"\\" + name);
-        longest = std::max(longest, length);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return longest;
-}
-
 std::wstring withoutTrailingSeparators(std::wstring path)
 {
     while (path.size() > 3 && (path.back() == L'/' || path.back() == L'\\')) path.pop_back();
@@ -60,6 +39,35 @@ std::wstring withoutTrailingSeparators(std::wstring path)
 
 } // namespace
 
+RoomBelow roomBelow(const std::wstring& folder, size_t room, size_t& budget)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return RoomBelow::Fits;
+    RoomBelow result = RoomBelow::Fits;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (budget == 0) {
+            result = RoomBelow::Unchecked;
+            break;
+        }
+        --budget;
+        const size_t length = 1 + name.size();
+        if (length > room) {
+            result = RoomBelow::TooLong;
+            break;
+        }
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            result = roomBelow(folder + L"\\" + name, room - length, budget);
+            if (result != RoomBelow::Fits) break;
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return result;
+}
+
 NewItem createNewItem(const tz2::Filename& name, const std::wstring& copyWord,
                       const std::function<FileOutcome(const std::wstring&)>& create)
 {
@@ -67,7 +75,13 @@ NewItem createNewItem(const tz2::Filename& name, const std::wstring& copyWord,
     NewItem item;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         makeUniqueCopyName(candidate, copyWord);
+        // Made, shown and recorded as the platform names it (an extension
+        // with a trailing dot or blank loses it).
         item.path = candidate.getFullPath();
+        if (!toPlatformPath(item.path, item.path)) {
+            item.outcome = FileOutcome::BadPath;
+            break;
+        }
         item.outcome = create(item.path);
         if (item.outcome != FileOutcome::Taken) break;
     }
@@ -107,13 +121,21 @@ FolderMove moveItemsIntoFolder(FileOperations& operations, const std::vector<std
         // The shell copies what a folder holds through paths of MAX_PATH
         // characters and skips, unreported, what does not fit: an item
         // whose contents would not fit below the target is refused.
-        const size_t below = isFolder(source) ? longestPathBelow(withoutTrailingSeparators(source)) : 0;
+        const bool folderItem = isFolder(source);
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             item.target = target.getFullPath();
-            if (item.target.size() + below > kMaxShellPathLength) {
+            RoomBelow room = RoomBelow::Fits;
+            if (item.target.size() > kMaxShellPathLength) {
+                room = RoomBelow::TooLong;
+            } else if (folderItem) {
+                size_t budget = kMaxCheckedEntries;
+                room = roomBelow(withoutTrailingSeparators(source), kMaxShellPathLength - item.target.size(), budget);
+            }
+            if (room == RoomBelow::TooLong) {
                 item.outcome = FileOutcome::PathTooLong;
                 break;
             }
+            item.lengthsChecked = room == RoomBelow::Fits;
             item.outcome = operations.shellMoveItem(source, item.target, copy);
             if (item.outcome != FileOutcome::Taken) break;
             makeUniqueCopyName(target, copyWord);
@@ -135,10 +157,15 @@ std::vector<FileOutcome> openItems(FileOperations& operations, const std::vector
 std::vector<FileOutcome> openItemsWith(FileOperations& operations, const std::wstring& program,
                                        const std::vector<std::wstring>& files, const ShortcutReader& readTarget)
 {
+    // The program as the platform will start it; a path naming no item
+    // (from a damaged program list, say) starts nothing.
+    std::wstring platformProgram;
+    if (!toPlatformPath(program, platformProgram)) return std::vector<FileOutcome>(files.size(), FileOutcome::BadPath);
     std::vector<FileOutcome> outcomes;
     for (const std::wstring& file : files) {
         const std::wstring argument = hasExtension(file, L"lnk") ? readTarget(file) : file;
-        outcomes.push_back(argument.empty() ? FileOutcome::BadPath : operations.openItemWith(program, argument));
+        outcomes.push_back(argument.empty() ? FileOutcome::BadPath
+                                            : operations.openItemWith(platformProgram, argument));
     }
     return outcomes;
 }

@@ -11,6 +11,7 @@
 
 #include "desktop/items/FileOperations.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ struct NewItem {
 };
 
 // Names the item with makeUniqueCopyName (CopyName.h) and creates it with
-// `create`; a name taken meanwhile (Taken) goes on to the next free number,
-// a few times at most. `name` gives directory, stem and extension.
+// `create` at that path in the platform's form (PathRules.h: a trailing dot
+// or blank of the extension goes; BadPath when it has none); a name taken
+// meanwhile (Taken) goes on to the next free number, a few times at most.
+// `name` gives directory, stem and extension.
 NewItem createNewItem(const tz2::Filename& name, const std::wstring& copyWord,
                       const std::function<FileOutcome(const std::wstring&)>& create);
 
@@ -38,6 +41,9 @@ struct MovedItem {
     std::wstring source;
     std::wstring target; // the item's path in the folder
     FileOutcome outcome = FileOutcome::Failed;
+    // False for a folder too big to look through first (its paths were left
+    // to the shell's own checks).
+    bool lengthsChecked = true;
 };
 
 struct FolderMove {
@@ -52,8 +58,29 @@ struct FolderMove {
 // name taken meanwhile goes on to the next. A move of an item that already
 // lies in the folder is left alone (Kept), and a folder holding a path that
 // would not fit below its target (MAX_PATH) is refused (PathTooLong): the
-// shell would leave that part out unreported. Records are the caller's: one
-// move per item whose outcome is Done.
+// shell would leave that part out unreported. That look stops at the first
+// path too long and after 50,000 entries (`lengthsChecked` false), so it
+// never holds the caller up for long. Records are the caller's: one move
+// per item whose outcome is Done.
+// What a look below a folder found of the paths its contents would take.
+enum class RoomBelow {
+    Fits,      // every path below fits in the room
+    TooLong,   // one does not (the look stopped there)
+    Unchecked, // the look gave up when `budget` ran out
+};
+
+// The look below a dropped or moved folder stops after this many entries,
+// well under a second even under Wine, so that a huge tree never holds up
+// the main thread: the shell's own checks (and the check of the result)
+// stand for the rest.
+constexpr size_t kMaxCheckedEntries = 50000;
+
+// Whether every path below `folder` fits in `room` characters (the part
+// after the folder's own path, separator included), looking at no more
+// than `budget` entries, which it counts down; links to folders are not
+// entered.
+RoomBelow roomBelow(const std::wstring& folder, size_t room, size_t& budget);
+
 FolderMove moveItemsIntoFolder(FileOperations& operations, const std::vector<std::wstring>& sources,
                                const std::wstring& folder, bool copy, const std::wstring& copyWord);
 
@@ -66,7 +93,8 @@ std::vector<FileOutcome> openItems(FileOperations& operations, const std::vector
 // The target of a shortcut file, empty when it cannot be read.
 using ShortcutReader = std::function<std::wstring(const std::wstring& linkFile)>;
 
-// Starts `program` once per file with that file as its one argument; a
+// Starts `program`, in the platform's form (PathRules.h; none: BadPath for
+// every file), once per file with that file as its one argument; a
 // shortcut (extension "lnk", any case) gives its target instead, and one
 // whose target cannot be read starts nothing (BadPath).
 std::vector<FileOutcome> openItemsWith(FileOperations& operations, const std::wstring& program,

@@ -9,7 +9,13 @@ namespace {
 
 bool hasNul(const std::wstring& text) { return text.find(L'\0') != std::wstring::npos; }
 
-bool isRecordablePath(const std::wstring& path) { return isAbsolutePath(path) && !hasNul(path); }
+// The path in the platform's form (PathRules.h); a "." or ".." part as
+// written is refused: records are written in that form, and one with such a
+// part is damaged.
+bool recordablePath(const std::wstring& path, std::wstring& platform)
+{
+    return !hasDotComponent(path) && toPlatformPath(path, platform);
+}
 
 } // namespace
 
@@ -24,27 +30,31 @@ std::optional<FileOperationRecord> FileOperationRecord::makeRename(const std::ws
                                                                    const std::wstring& sourceName,
                                                                    const std::wstring& targetName)
 {
-    if (!isRecordablePath(source) || !isRecordablePath(target) || hasNul(sourceName) || hasNul(targetName))
+    std::wstring from, to;
+    if (!recordablePath(source, from) || !recordablePath(target, to) || hasNul(sourceName) || hasNul(targetName))
         return std::nullopt;
-    return FileOperationRecord(FileOperationCode::Rename, source, target, sourceName, targetName);
+    return FileOperationRecord(FileOperationCode::Rename, from, to, sourceName, targetName);
 }
 
 std::optional<FileOperationRecord> FileOperationRecord::makeMove(const std::wstring& source, const std::wstring& target)
 {
-    if (!isRecordablePath(source) || !isRecordablePath(target)) return std::nullopt;
-    return FileOperationRecord(FileOperationCode::Move, source, target, {}, {});
+    std::wstring from, to;
+    if (!recordablePath(source, from) || !recordablePath(target, to)) return std::nullopt;
+    return FileOperationRecord(FileOperationCode::Move, from, to, {}, {});
 }
 
 std::optional<FileOperationRecord> FileOperationRecord::makeDelete(const std::wstring& path)
 {
-    if (!isRecordablePath(path)) return std::nullopt;
-    return FileOperationRecord(FileOperationCode::Delete, path, {}, {}, {});
+    std::wstring platform;
+    if (!recordablePath(path, platform)) return std::nullopt;
+    return FileOperationRecord(FileOperationCode::Delete, platform, {}, {}, {});
 }
 
 std::optional<FileOperationRecord> FileOperationRecord::makeRestore(const std::wstring& path)
 {
-    if (!isRecordablePath(path)) return std::nullopt;
-    return FileOperationRecord(FileOperationCode::Restore, {}, path, {}, {});
+    std::wstring platform;
+    if (!recordablePath(path, platform)) return std::nullopt;
+    return FileOperationRecord(FileOperationCode::Restore, {}, platform, {}, {});
 }
 
 FileOperationRecord FileOperationRecord::reversed() const

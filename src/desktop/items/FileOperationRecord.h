@@ -3,9 +3,12 @@
 //
 // A record says what a replay does: give an item a new name in its folder,
 // move it, send it to the recycle bin or bring it back from there. Records
-// hold full paths and names as given; they are made only through the makers
-// below, which refuse a path that is not absolute and any text holding a
-// NUL, so every record in a list can be written and read back. Turning
+// hold full paths in the platform's form (PathRules.h: "/" separators, as
+// the platform resolves them, no device or stream) and names as given; they
+// are made only through the makers below, which bring each path to that
+// form and refuse one that has none, one with a "." or ".." part and any
+// text holding a NUL, so every record in a list can be written and read
+// back, and a replay acts on the very items a record names. Turning
 // records into text is the layout codec's job alone (LayoutCodec.h).
 //
 // Plain values; main thread (like everything that pushes them).
@@ -25,7 +28,9 @@ enum class FileOperationCode : int {
 
 class FileOperationRecord {
 public:
-    // Each maker answers nothing for a relative path or a NUL in any text.
+    // Each maker answers nothing for a path without the platform's form
+    // (relative, a device, a stream, ...), one with a "." or ".." part, or a
+    // NUL in any text.
     static std::optional<FileOperationRecord> makeRename(const std::wstring& source, const std::wstring& target,
                                                          const std::wstring& sourceName,
                                                          const std::wstring& targetName);

@@ -123,8 +123,9 @@ public:
     // ---- Opening -------------------------------------------------------
     // The item with its default program.
     virtual FileOutcome openItem(const std::wstring& path) { return FileOutcome::Failed; }
-    // Starts `program` once with `file` as its one argument (in double
-    // quotes); BadPath for an empty file: nothing starts with no argument.
+    // Starts `program` once with `file` as its one argument (quoted as the
+    // platform's command-line parser reads it back); BadPath for an empty
+    // file: nothing starts with no argument.
     virtual FileOutcome openItemWith(const std::wstring& program, const std::wstring& file)
     {
         return FileOutcome::Failed;

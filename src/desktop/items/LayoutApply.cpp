@@ -82,7 +82,7 @@ Icon* findFileIcon(const IconLists& items, const std::wstring& path)
 
 Icon* makeFileIcon(LayoutApplyHost& host, const std::wstring& path)
 {
-    Icon* icon = new Icon(host.icons, path, isFolderOnDisk(path) ? IconKind::Folder : IconKind::File);
+    Icon* icon = new Icon(host.icons, spelledOnDisk(path), isFolderOnDisk(path) ? IconKind::Folder : IconKind::File);
     host.items.m_Icons.emplace_back(icon);
     const Icon* origin = host.items.m_pOriginIcon;
     const float size = origin ? origin->getSize() : kUnplacedScreenSize / host.icons.views.m_DesktopView.zoomX;
@@ -320,20 +320,41 @@ private:
         return GroupMarker::Count;
     }
 
-    Icon* findIcon(const IconRecord& record) const
+    static bool isFileRecord(const IconRecord& record)
     {
+        return record.kind == int(IconKind::File) || record.kind == int(IconKind::Folder);
+    }
+
+    // The icon the record names: a file or folder record its item by path
+    // (`filePath`, the record's path in the platform's form), whatever id it
+    // carries, so that one item never gets a second icon; any other record
+    // its icon by id, or by path without one. False when the record names an
+    // icon that cannot be its own (an id of an icon of another kind): the
+    // record is skipped.
+    bool findIcon(const IconRecord& record, const std::wstring& filePath, Icon*& icon) const
+    {
+        icon = nullptr;
+        if (isFileRecord(record)) {
+            const auto found = m_ByPath.find(pathKey(filePath));
+            if (found != m_ByPath.end() && found->second->isFileSystemItem()) icon = found->second;
+            return true;
+        }
         if (record.id > 0) {
             const auto found = m_ById.find(record.id);
-            return found == m_ById.end() ? nullptr : found->second;
+            if (found == m_ById.end()) return true;
+            icon = found->second;
+            return int(icon->getKind()) == record.kind;
         }
         // Notes and jump locations all share their picture: without an id
         // the path names none of them.
-        if (record.kind == int(IconKind::Text) || record.kind == int(IconKind::Jumper)) return nullptr;
+        if (record.kind == int(IconKind::Text) || record.kind == int(IconKind::Jumper)) return true;
         const auto found = m_ByPath.find(pathKey(record.path));
-        return found == m_ByPath.end() ? nullptr : found->second;
+        if (found == m_ByPath.end()) return true;
+        icon = found->second;
+        return int(icon->getKind()) == record.kind;
     }
 
-    Icon* makeIcon(const IconRecord& record, Group* group)
+    Icon* makeIcon(const IconRecord& record, const std::wstring& filePath, Group* group)
     {
         IconHost& host = m_Host.icons;
         Icon* icon = nullptr;
@@ -356,13 +377,14 @@ private:
         }
         case IconKind::File:
         case IconKind::Folder:
-            if (!isDesktopEntry(record.path, m_Host.root) || !tz2::pathExists(record.path)) return nullptr;
-            icon = new Icon(host, record.path, static_cast<IconKind>(record.kind));
+            if (!isDesktopEntry(filePath, m_Host.root) || !tz2::pathExists(filePath)) return nullptr;
+            // Spelled as the folder holds it; a file's icon needs no id.
+            icon = new Icon(host, spelledOnDisk(filePath), static_cast<IconKind>(record.kind));
             break;
         default:
             return nullptr;
         }
-        icon->setId(record.id);
+        if (!icon->isFileSystemItem()) icon->setId(record.id);
         m_Host.items.m_Icons.emplace_back(icon);
         index(icon);
         return icon;
@@ -372,11 +394,16 @@ private:
     {
         const auto loadedGroup = m_Loaded.find(record.groupId);
         Group* group = record.groupId != 0 && loadedGroup != m_Loaded.end() ? loadedGroup->second : nullptr;
-        Icon* icon = findIcon(record);
+        // A file record's path as the platform reads it; none: it names no
+        // item.
+        std::wstring filePath;
+        if (isFileRecord(record) && !toPlatformPath(record.path, filePath)) return;
+        Icon* icon = nullptr;
+        if (!findIcon(record, filePath, icon)) return;
         if (icon && (icon->isSeen() || (icon->isFileSystemItem() && !tz2::pathExists(icon->getFile().getFullPath()))))
             return;
         const bool made = !icon;
-        if (made && !(icon = makeIcon(record, group))) return;
+        if (made && !(icon = makeIcon(record, filePath, group))) return;
         icon->setSeen(true);
 
         icon->setGroup(group);

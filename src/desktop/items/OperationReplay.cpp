@@ -6,13 +6,14 @@
 
 namespace {
 
-ReplayFault checkPath(const std::wstring& path)
+// The path is the desktop folder or a folder that holds it.
+bool holdsRoot(const std::wstring& path, const std::wstring& root)
 {
-    if (!isAbsolutePath(path)) return ReplayFault::RelativePath;
-    if (hasDotComponent(path)) return ReplayFault::DotComponent;
-    return ReplayFault::None;
+    return isSamePath(path, root) || isPathInside(root, path);
 }
 
+// Records hold paths in the platform's form (their makers see to it), and
+// `root` is in that form too: what is checked here is what the steps act on.
 ReplayFault checkRecord(const FileOperationRecord& record, const std::wstring& root, const FileOperations& operations)
 {
     const std::wstring& source = record.getSource();
@@ -20,20 +21,23 @@ ReplayFault checkRecord(const FileOperationRecord& record, const std::wstring& r
     switch (record.getCode()) {
     case FileOperationCode::Rename:
     case FileOperationCode::Move: {
-        for (const std::wstring* path : {&source, &target})
-            if (ReplayFault fault = checkPath(*path); fault != ReplayFault::None) return fault;
         const bool sourceInside = isPathInside(source, root);
         const bool targetInside = isPathInside(target, root);
-        if (record.getCode() == FileOperationCode::Move)
-            return sourceInside || targetInside ? ReplayFault::None : ReplayFault::OutsideRoot;
+        if (record.getCode() == FileOperationCode::Move) {
+            if (!sourceInside && !targetInside) return ReplayFault::OutsideRoot;
+            // The one outside path brings an item in or takes one out; it
+            // is never the desktop folder, a folder holding it or a drive.
+            const std::wstring& outside = sourceInside ? target : source;
+            if (!sourceInside || !targetInside)
+                if (holdsRoot(outside, root) || isVolumeRoot(outside)) return ReplayFault::HoldsRoot;
+            return ReplayFault::None;
+        }
         if (!sourceInside || !targetInside) return ReplayFault::OutsideRoot;
-        if (!isSamePath(parentPart(source), parentPart(target))) return ReplayFault::RenameLeavesFolder;
-        return isValidItemName(lastComponent(target)) ? ReplayFault::None : ReplayFault::InvalidName;
+        return isSamePath(parentPart(source), parentPart(target)) ? ReplayFault::None : ReplayFault::RenameLeavesFolder;
     }
     case FileOperationCode::Delete:
     case FileOperationCode::Restore: {
         const std::wstring& path = record.getCode() == FileOperationCode::Delete ? source : target;
-        if (ReplayFault fault = checkPath(path); fault != ReplayFault::None) return fault;
         if (!isPathInside(path, root)) return ReplayFault::OutsideRoot;
         return operations.hasRecycleBin() ? ReplayFault::None : ReplayFault::NeedsRecycleBin;
     }
@@ -73,8 +77,11 @@ private:
 ReplayFault validateReplay(const std::vector<FileOperationRecord>& records, const std::wstring& root,
                            const FileOperations& operations, size_t& faultIndex)
 {
+    // Without a desktop folder in the platform's form nothing is inside it.
+    std::wstring platformRoot;
+    if (!toPlatformPath(root, platformRoot)) platformRoot.clear();
     for (size_t i = 0; i < records.size(); ++i) {
-        const ReplayFault fault = checkRecord(records[i], root, operations);
+        const ReplayFault fault = checkRecord(records[i], platformRoot, operations);
         if (fault != ReplayFault::None) {
             faultIndex = i;
             return fault;

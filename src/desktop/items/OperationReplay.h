@@ -25,11 +25,9 @@ enum class ReplayDirection {
 
 enum class ReplayFault {
     None,
-    RelativePath,       // a path that is not absolute
-    DotComponent,       // a path with a "." or ".." component
-    OutsideRoot,        // a path outside the desktop folder (a move: both sides)
+    OutsideRoot,        // a path outside the desktop folder (a move: both sides), or the folder itself
+    HoldsRoot,          // a move's outside path is the desktop folder, a folder holding it or a drive
     RenameLeavesFolder, // a rename whose target lies in another folder
-    InvalidName,        // a rename to a name no file may have
     NeedsRecycleBin,    // a delete or restore without a recycle bin
     NotPossible,        // a step cannot be done on the folder and the bin as they are
     StepFailed,         // the file system refused one step
@@ -52,11 +50,13 @@ struct ReplayResult {
 };
 
 // The first fault of the list, before anything runs; `faultIndex` names the
-// record. Every path must be absolute, without "." or ".." components and
-// inside `root` (the desktop folder); a move needs only one side inside (it
-// brings an item in or takes it out); a rename keeps its folder and its
-// target's name is a valid item name; deletes and restores need the seam's
-// recycle bin.
+// record. Records hold their paths in the platform's form (PathRules.h), so
+// each path is checked as the steps will act on it. Every path must lie
+// inside `root` (the desktop folder, never the folder itself or a folder
+// holding it); a move needs only one side inside (it brings an item in or
+// takes it out), and its other side is none of the desktop folder, a folder
+// holding it or a drive; a rename keeps its folder; deletes and restores
+// need the seam's recycle bin.
 ReplayFault validateReplay(const std::vector<FileOperationRecord>& records, const std::wstring& root,
                            const FileOperations& operations, size_t& faultIndex);
 

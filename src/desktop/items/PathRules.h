@@ -1,10 +1,11 @@
-// Rules for the paths and names of desktop items: what a recorded path must
-// be before the program hands it to the file system again, and what a new
-// name of a file or folder may be.
+// Rules for the paths and names of desktop items: the form in which the
+// platform reads a path, what a recorded path must be before the program
+// hands it to the file system again, and what a new name of a file or
+// folder may be.
 //
 // Paths may use either separator. Comparisons fold case as the file system
 // does (ordinal, case-insensitive) and treat "/" and "\" alike. Pure
-// functions; any thread.
+// functions but `spelledOnDisk`, which looks at the disk; any thread.
 #pragma once
 
 #include <string>
@@ -32,6 +33,31 @@ bool isPathInside(const std::wstring& path, const std::wstring& folder);
 // and the text after it (the whole path without one).
 std::wstring parentPart(const std::wstring& path);
 std::wstring lastComponent(const std::wstring& path);
+
+// The path as the platform resolves it, the form in which a path from
+// outside (a record, a dropped list, a menu file) is checked, acted on,
+// shown and recorded: the full path that GetFullPathNameW makes of it ("."
+// and ".." resolved, doubled separators merged, the last part's trailing
+// dots and blanks gone, "x." of a folder part read as "x"), with "/"
+// separators. False when the path is not absolute or holds a NUL, or when
+// what the platform makes of it is not a plain item path: a device ("CON",
+// "nul.txt", "\\.\..."), a "\\?\" path, a stream (":" after the drive),
+// a part that the resolving still leaves ending in a dot or a blank or made
+// of dots only, or a character no name may hold (* ? " < > | or a control
+// character). A drive root is "C:/".
+bool toPlatformPath(const std::wstring& path, std::wstring& platform);
+
+// The path with its last part spelled as the directory lists it (letter
+// case, a long name for a short one); the path itself when nothing is
+// there or it is a drive root.
+std::wstring spelledOnDisk(const std::wstring& platformPath);
+
+// A drive root ("C:/", "c:\\") or a share's root ("//server/share").
+bool isVolumeRoot(const std::wstring& path);
+
+// A part of a path that Windows takes for a device, whatever its extension
+// ("CON", "nul.txt", "COM1", "LPT¹", "CONIN$"); case folded.
+bool isDeviceName(const std::wstring& part);
 
 // A name a file or folder may take: not empty, not "." or "..", none of
 // \ / : * ? " < > |, no control character, no trailing dot or blank.

@@ -2,6 +2,7 @@
 #include "desktop/items/ShellFileOperations.h"
 
 #include "fund/io/file/File.h"
+#include "fund/version/CommandLine.h"
 
 #include <shellapi.h>
 
@@ -88,8 +89,8 @@ FileOutcome ShellFileOperations::openItemWith(const std::wstring& program, const
         return outcome;
     if (FileOutcome outcome = outcomeOfShellPath(toShellPath(file, nativeFile)); outcome != FileOutcome::Done)
         return outcome;
-    // One argument: Windows paths hold no double quote.
-    const std::wstring argument = L"\"" + nativeFile + L"\"";
+    // Exactly one argument, a path ending in "\\" too.
+    const std::wstring argument = tz2::quoteCommandLineArgument(nativeFile);
     return started(ShellExecuteW(m_Owner, nullptr, nativeProgram.c_str(), argument.c_str(), nullptr, SW_SHOWDEFAULT))
                ? FileOutcome::Done
                : FileOutcome::Failed;

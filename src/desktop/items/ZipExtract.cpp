@@ -9,15 +9,27 @@
 
 #include <windows.h>
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr unsigned long kEncryptedFlag = 0x1;
 
+// The compression methods unpacked: stored and deflated. Anything else
+// (bzip2 among them, which this library would hand out still packed) is
+// not written.
+constexpr unsigned long kStoredMethod = 0;
+constexpr unsigned long kDeflatedMethod = Z_DEFLATED;
+
 struct ListedEntry {
     std::string name; // as stored
     unsigned long flags = 0;
+    unsigned long method = 0;
+    unsigned long crc = 0;
+    ZPOS64_T compressedSize = 0;
+    ZPOS64_T size = 0; // uncompressed, as the central directory declares it
     unz64_file_pos position = {};
 };
 
@@ -39,6 +51,10 @@ bool listEntries(unzFile archive, std::vector<ListedEntry>& entries)
         ListedEntry entry;
         entry.name.assign(name.data(), info.size_filename);
         entry.flags = info.flag;
+        entry.method = info.compression_method;
+        entry.crc = info.crc;
+        entry.compressedSize = info.compressed_size;
+        entry.size = info.uncompressed_size;
         if (unzGetFilePos64(archive, &entry.position) != UNZ_OK) return false;
         entries.push_back(std::move(entry));
         status = unzGoToNextFile(archive);
@@ -77,9 +93,21 @@ bool makeFolders(const std::wstring& base, const std::wstring& relative)
     return true;
 }
 
+// Whether the library can give the entry's data as it is meant: a method
+// it unpacks, and for a stored entry as many bytes packed as unpacked.
+bool isUnpackable(const ListedEntry& entry)
+{
+    if ((entry.flags & kEncryptedFlag) != 0) return false;
+    if (entry.method == kStoredMethod) return entry.compressedSize == entry.size;
+    return entry.method == kDeflatedMethod;
+}
+
 // Writes the archive's current entry into a new file at `path`; false (and
-// no file) when anything fails.
-bool writeEntryFile(unzFile archive, const std::wstring& path, std::vector<char>& buffer)
+// no file) when anything fails: the data must come to exactly the declared
+// size with the declared CRC (the library itself checks the CRC only of
+// data it read to the declared end, and a stream that ends early ends
+// there).
+bool writeEntryFile(unzFile archive, const ListedEntry& entry, const std::wstring& path, std::vector<char>& buffer)
 {
     if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
     tz2::FileHandle file(
@@ -89,10 +117,18 @@ bool writeEntryFile(unzFile archive, const std::wstring& path, std::vector<char>
         return false;
     }
     bool written = true;
+    ZPOS64_T total = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     while (true) {
         const int read = unzReadCurrentFile(archive, buffer.data(), kZipChunkSize);
         if (read < 0) written = false;
         if (read <= 0) break;
+        total += static_cast<ZPOS64_T>(read);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(read));
+        if (total > entry.size) {
+            written = false;
+            break;
+        }
         DWORD done = 0;
         if (!WriteFile(file.get(), buffer.data(), static_cast<DWORD>(read), &done, nullptr) ||
             done != static_cast<DWORD>(read)) {
@@ -100,11 +136,20 @@ bool writeEntryFile(unzFile archive, const std::wstring& path, std::vector<char>
             break;
         }
     }
-    // Closing checks the data's CRC once it was read whole.
+    if (total != entry.size || crc != entry.crc) written = false;
     if (unzCloseCurrentFile(archive) != UNZ_OK) written = false;
     file.reset();
     if (!written) DeleteFileW(path.c_str());
     return written;
+}
+
+// The key under which names that the file system takes for the same are
+// equal: upper case as it compares them.
+std::wstring namesakeKey(const std::wstring& relative)
+{
+    std::wstring key = relative;
+    if (!key.empty()) CharUpperBuffW(&key[0], DWORD(key.size()));
+    return key;
 }
 
 } // namespace
@@ -130,7 +175,11 @@ std::wstring unzipFolderFor(const std::wstring& archive, const std::wstring& des
     const size_t dot = name.rfind(L'.');
     if (dot != std::wstring::npos) name.resize(dot);
     if (name.empty()) return std::wstring();
-    return desktopFolder + L"/" + name;
+    // As the platform names the folder it makes ("x..zip" unpacks into "x").
+    std::wstring folder;
+    if (!toPlatformPath(desktopFolder + L"/" + name, folder) || !isPathInside(folder, desktopFolder))
+        return std::wstring();
+    return folder;
 }
 
 UnzipReport unzipArchive(const std::wstring& archive, const std::wstring& folder)
@@ -161,6 +210,9 @@ UnzipReport unzipArchive(const std::wstring& archive, const std::wstring& folder
     report.result = UnzipReport::Result::Unpacked;
 
     std::vector<char> buffer(kZipChunkSize);
+    // The entries unpacked so far by the name the file system knows them
+    // by: the spelling and whether it was a folder entry.
+    std::unordered_map<std::wstring, std::pair<std::wstring, bool>> unpacked;
     for (const ListedEntry& entry : entries) {
         std::wstring name;
         std::wstring relative;
@@ -177,6 +229,14 @@ UnzipReport unzipArchive(const std::wstring& archive, const std::wstring& folder
             ++report.refused;
             continue;
         }
+        // A name the file system takes for an earlier one's is unpacked
+        // once: a later namesake would be refused or land in the first; a
+        // folder entry given again in the same spelling is only a repeat.
+        const auto [earlier, first] = unpacked.emplace(namesakeKey(relative), std::make_pair(relative, isFolder));
+        if (!first) {
+            if (!(isFolder && earlier->second.second && earlier->second.first == relative)) ++report.namesakes;
+            continue;
+        }
         if (isFolder) {
             if (makeFolders(base, relative))
                 ++report.folders;
@@ -185,10 +245,10 @@ UnzipReport unzipArchive(const std::wstring& archive, const std::wstring& folder
             continue;
         }
         const size_t slash = relative.rfind(L'\\');
-        const bool placed = (entry.flags & kEncryptedFlag) == 0 &&
+        const bool placed = isUnpackable(entry) &&
                             (slash == std::wstring::npos || makeFolders(base, relative.substr(0, slash))) &&
                             unzGoToFilePos64(reader.get(), &entry.position) == UNZ_OK &&
-                            writeEntryFile(reader.get(), target, buffer);
+                            writeEntryFile(reader.get(), entry, target, buffer);
         if (placed)
             ++report.files;
         else

@@ -50,21 +50,6 @@ bool encodeZipEntryName(const std::wstring& name, std::string& bytes)
     return true;
 }
 
-bool isDeviceName(const std::wstring& part)
-{
-    // The name before the first dot, trailing blanks dropped, as Windows
-    // reads a device name.
-    std::wstring base = part.substr(0, part.find(L'.'));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
-    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
-        if (equalsUpper(base, device)) return true;
-    if (base.size() != 4) return false;
-    const std::wstring stem = base.substr(0, 3);
-    if (!equalsUpper(stem, L"COM") && !equalsUpper(stem, L"LPT")) return false;
-    const wchar_t digit = base[3];
-    return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
-}
-
 bool zipEntryTarget(const std::wstring& name, std::wstring& relativePath, bool& isFolder)
 {
     relativePath.clear();

@@ -16,6 +16,8 @@
 // Pure functions; any thread.
 #pragma once
 
+#include "desktop/items/PathRules.h"
+
 #include <cstddef>
 #include <string>
 
@@ -29,10 +31,6 @@ bool decodeZipEntryName(const std::string& bytes, unsigned long flags, std::wstr
 // it is empty, holds a NUL or a lone surrogate, or takes more than
 // kMaxZipNameBytes bytes.
 bool encodeZipEntryName(const std::wstring& name, std::string& bytes);
-
-// A part of a path that Windows takes for a device, whatever its extension
-// ("CON", "nul.txt", "COM1", "LPT¹", "CONIN$"); case folded.
-bool isDeviceName(const std::wstring& part);
 
 // Where the entry `name` is unpacked: its path below the new folder with "\"
 // separators (without a trailing one) and whether it is a folder entry;

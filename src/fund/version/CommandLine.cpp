@@ -37,4 +37,23 @@ std::wstring CommandLine::getArgument(int index) const
     return m_Arguments[static_cast<size_t>(index)];
 }
 
+std::wstring quoteCommandLineArgument(const std::wstring& argument)
+{
+    std::wstring quoted(1, L'"');
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count as escapes only before a double quote.
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
 } // namespace tz2

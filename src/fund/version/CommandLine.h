@@ -1,5 +1,6 @@
 // The program's arguments without the program path, as the Windows shell
-// splits them (CommandLineToArgvW: double quotes group, and are removed).
+// splits them (CommandLineToArgvW: double quotes group, and are removed),
+// and one argument quoted so that it splits back as itself.
 #pragma once
 
 #include <string>
@@ -25,5 +26,12 @@ private:
     int m_iCount = 0;
     std::vector<std::wstring> m_Arguments;
 };
+
+// The argument in double quotes as the platform's command-line parser
+// (CommandLineToArgvW and the C runtime's) reads it back as exactly that
+// one argument, whatever it holds: a double quote inside is escaped with a
+// backslash, and backslashes before a double quote, or before the closing
+// one (a path ending in "\\"), are doubled.
+std::wstring quoteCommandLineArgument(const std::wstring& argument);
 
 } // namespace tz2

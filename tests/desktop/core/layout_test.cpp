@@ -245,7 +245,8 @@ protected:
     }
 
     const tz2test::ProgramFolders* m_Folders = nullptr;
-    std::wstring m_Desktop; // "root"
+    std::wstring m_Desktop;        // "root"
+    std::string m_MoveDesktopAway; // an operation file whose record moves "root" itself away
     std::wstring m_Outside;
     int m_iMaxEntries = 50;
     tz2test::ComScope m_Com;
@@ -360,6 +361,8 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
     ASSERT_TRUE(rename(L"a.txt", L"b"));
     m_Tarvek->saveSnapshot();
     const LayoutHistory history = historyOnDisk();
+    const std::string away = tz2::toNarrow(tz2test::makeTempFolder(L"away") + L"/desktop");
+    m_MoveDesktopAway = "1|1|" + away + "|" + tz2::toNarrow(m_Desktop) + "/. .|";
 
     struct Case {
         const char* name;
@@ -370,6 +373,13 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
     } cases[] = {
         {"a damaged operation file", backOperationsFileName(history.names[0]), "3|", L"undofailed", {L"b.txt"}},
         {"a damaged snapshot", history.names[0], "1|2|", L"undofailed", {L"b.txt"}},
+        // A record that, as the platform reads it, moves the desktop folder
+        // itself away: refused whole, nothing moves.
+        {"the desktop folder moved away",
+         backOperationsFileName(history.names[0]),
+         m_MoveDesktopAway.c_str(),
+         L"undofailed",
+         {L"b.txt"}},
         // No records saved for the step: the snapshot alone; the file stays
         // and keeps its icon.
         {"no operation file", backOperationsFileName(history.names[0]), nullptr, L"undo", {L"b.txt"}},

@@ -533,6 +533,49 @@ TEST_F(TarvekDropTest, AnOverlongPathIsLeftOutAndNamed)
     EXPECT_EQ(takeMessage(), L"path too long");
 }
 
+// A drive, the desktop folder, a folder holding it or a path that names no
+// item refuses the whole drop before anything is looked at or moved, and
+// says which.
+TEST_F(TarvekDropTest, ADriveOrTheDesktopFolderItselfRefusesTheDropAtOnce)
+{
+    makeFile(outside(L"ok.txt"));
+    makeFile(outside(L"a.txt"));
+    const std::wstring parent = m_Desktop.substr(0, m_Desktop.find_last_of(L"/\\"));
+    struct Row {
+        const char* name;
+        std::wstring path;
+        std::wstring named;
+    };
+    const Row rows[] = {
+        {"a drive that does not hold the desktop", L"Z:\\", L"Z:\\"},
+        {"the drive that holds it", m_Desktop.substr(0, 2) + L"\\", m_Desktop.substr(0, 2) + L"\\"},
+        {"the desktop folder", m_Desktop, m_Desktop.substr(m_Desktop.find_last_of(L"/\\") + 1)},
+        {"the desktop folder, a trailing dot", m_Desktop + L".",
+         m_Desktop.substr(m_Desktop.find_last_of(L"/\\") + 1) + L"."},
+        {"a folder holding it", parent, parent.substr(parent.find_last_of(L"/\\") + 1)},
+        {"a device", outside(L"con"), L"con"},
+        {"a stream", outside(L"a.txt:hidden"), L"a.txt:hidden"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Recording.clearCalls();
+        EXPECT_EQ(drop({outside(L"ok.txt"), row.path}, DROPEFFECT_MOVE), DWORD(DROPEFFECT_NONE));
+        EXPECT_TRUE(m_Recording.calls().empty()) << "nothing is moved, not even the file beside it";
+        EXPECT_TRUE(tz2::fileExists(outside(L"ok.txt")));
+        EXPECT_EQ(iconOf(desk(L"ok.txt")), nullptr);
+        EXPECT_TRUE(m_Tarvek->dragDrop().m_DroppedFiles.empty());
+        EXPECT_TRUE(forwardRecords().empty());
+        EXPECT_EQ(takeMessage(), L"did not arrive: " + row.named);
+    }
+
+    // A path the platform reads without its trailing blank or dot arrives
+    // under the name it has, and is recorded so.
+    EXPECT_EQ(drop({outside(L"a.txt ")}, DROPEFFECT_MOVE), DWORD(DROPEFFECT_MOVE));
+    EXPECT_NE(iconOf(desk(L"a.txt")), nullptr);
+    EXPECT_EQ(forwardRecords(), std::vector<std::wstring>{L"1|" + desk(L"a.txt") + L"|" + outside(L"a.txt")});
+    EXPECT_EQ(fileIconCount(), 1u);
+}
+
 TEST_F(TarvekDropTest, ShortcutsToDroppedFilesTakeTheCopyNameAndACreationRecord)
 {
     tz2test::ComScope com;

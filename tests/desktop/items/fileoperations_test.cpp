@@ -241,6 +241,20 @@ TEST(NewItems, ANameTakenMeanwhileGetsTheNextNumberAndFailuresLeaveNothing)
     EXPECT_FALSE(tz2::fileExists(item.path));
     EXPECT_EQ(std::wstring(messageKeyFor(FileCommand::Create, item.outcome)), L"createfailed");
     EXPECT_EQ(operations.calls().back(), L"create text " + folder + L"/New file - Copy 1.txt");
+
+    // A type whose extension ends in a dot or a blank: the item, its path
+    // and the next free name are as the platform makes them.
+    const std::pair<const wchar_t*, const wchar_t*> dotted[] = {
+        {L"txt.", L"Note - Copy 1.txt"}, {L"txt ", L"Note - Copy 2.txt"}, {L"txt. .", L"Note - Copy 3.txt"}};
+    for (const auto& [extension, made] : dotted) {
+        operations.clearCalls();
+        item = createNewItem(tz2::Filename(folder, L"Note", extension), kCopyWord,
+                             [&](const std::wstring& path) { return operations.createTextFile(path); });
+        EXPECT_EQ(item.outcome, FileOutcome::Done) << extension;
+        EXPECT_EQ(item.path, folder + L"/" + made) << extension;
+        EXPECT_EQ(operations.calls(), std::vector<std::wstring>{L"create text " + folder + L"/" + made}) << extension;
+        EXPECT_TRUE(tz2::fileExists(item.path)) << extension;
+    }
 }
 
 // The desktop folder of the move table: files a.txt, b.txt and file.txt,
@@ -445,6 +459,41 @@ TEST_F(FolderMoves, OnlyIntoAFolderAndNeverOverAName)
         }
     }
 
+    // The look below a folder stops at the first path too long, and when
+    // its budget of entries runs out.
+    SetUp();
+    const std::wstring tree = at(L"tree");
+    ASSERT_TRUE(tz2::createDirectory(tree + L"/sub/deep", true));
+    writeText(tree + L"/a.txt", "a");
+    writeText(tree + L"/sub/deep/f.txt", "f"); // "/sub/deep/f.txt": 15 units
+    const std::wstring wide = at(L"wide");
+    const std::wstring wideName(40, L'W');
+    ASSERT_TRUE(tz2::createDirectory(wide + L"/" + wideName, true));
+    for (int i = 0; i < 50; ++i) writeText(wide + L"/" + wideName + L"/f" + std::to_wstring(i), "x");
+    struct RoomRow {
+        const char* name;
+        std::wstring folder;
+        size_t room, budget;
+        RoomBelow result;
+        size_t looked; // entries taken from the budget; kAny: any (the order of a listing is the file system's)
+    };
+    constexpr size_t kAny = ~size_t(0);
+    const RoomRow roomRows[] = {
+        {"everything fits", tree, 15, 100, RoomBelow::Fits, 4},
+        {"the deepest path is one too long", tree, 14, 100, RoomBelow::TooLong, kAny},
+        {"the budget runs out", tree, 15, 2, RoomBelow::Unchecked, 2},
+        {"no budget at all", tree, 15, 0, RoomBelow::Unchecked, 0},
+        {"a long name ends the look before its folder", wide, 40, 1000, RoomBelow::TooLong, 1},
+        {"a file is no folder", tree + L"/a.txt", 0, 10, RoomBelow::Fits, 0},
+    };
+    for (const RoomRow& row : roomRows) {
+        size_t budget = row.budget;
+        EXPECT_EQ(roomBelow(row.folder, row.room, budget), row.result) << row.name;
+        if (row.looked != kAny) {
+            EXPECT_EQ(row.budget - budget, row.looked) << row.name;
+        }
+    }
+
     // A name taken between the choice and the shell call goes on to the next.
     SetUp();
     struct Racing : RecordingFileOperations {
@@ -523,19 +572,29 @@ TEST(Opening, OpenWithStartsTheProgramOncePerFileWithThatFileAsItsOneArgument)
     writeText(folder + L"/broken.lnk", "no shortcut");
 
     RecordingFileOperations operations(&shell);
-    const std::vector<FileOutcome> outcomes =
-        openItemsWith(operations, program, {blanks, plain, folder + L"/link.LNK", folder + L"/broken.lnk", L""},
-                      [](const std::wstring& link) { return getLinkTarget(link); });
-    EXPECT_EQ(outcomes, (std::vector<FileOutcome>{FileOutcome::Done, FileOutcome::Done, FileOutcome::Done,
-                                                  FileOutcome::BadPath, FileOutcome::BadPath}));
+    // A file path ending in a separator (a folder, a shortcut to a drive)
+    // is still its one argument.
+    const std::wstring endsInSeparator = folder + L"/with blanks/";
+    ASSERT_EQ(shell.createShortcut(folder + L"/drive.lnk", L"C:\\"), FileOutcome::Done);
+    const std::vector<FileOutcome> outcomes = openItemsWith(
+        operations, program,
+        {blanks, plain, folder + L"/link.LNK", folder + L"/broken.lnk", L"", endsInSeparator, folder + L"/drive.lnk"},
+        [](const std::wstring& link) { return getLinkTarget(link); });
+    EXPECT_EQ(outcomes,
+              (std::vector<FileOutcome>{FileOutcome::Done, FileOutcome::Done, FileOutcome::Done, FileOutcome::BadPath,
+                                        FileOutcome::BadPath, FileOutcome::Done, FileOutcome::Done}));
     // The broken shortcut and the empty path never reach the shell.
-    EXPECT_EQ(operations.calls().size(), 3u);
+    EXPECT_EQ(operations.calls().size(), 5u);
     EXPECT_EQ(std::wstring(firstMessageKey(FileCommand::Open, outcomes)), L"openfailed");
+    // A program path that names no item starts nothing.
+    EXPECT_EQ(openItemsWith(operations, program + L":stream", {plain}, nullptr),
+              std::vector<FileOutcome>{FileOutcome::BadPath});
+    EXPECT_EQ(operations.calls().size(), 5u);
 
-    std::vector<std::vector<std::wstring>> starts = recordedStarts(record, 3);
+    std::vector<std::vector<std::wstring>> starts = recordedStarts(record, 5);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    starts = recordedStarts(record, 3);
-    ASSERT_EQ(starts.size(), 3u);
+    starts = recordedStarts(record, 5);
+    ASSERT_EQ(starts.size(), 5u);
     std::vector<std::wstring> arguments;
     for (const std::vector<std::wstring>& start : starts) {
         ASSERT_EQ(start.size(), 2u);
@@ -544,7 +603,8 @@ TEST(Opening, OpenWithStartsTheProgramOncePerFileWithThatFileAsItsOneArgument)
     }
     // The starts run side by side: their lines come in any order.
     std::sort(arguments.begin(), arguments.end());
-    std::vector<std::wstring> expected = {backslashed(blanks), backslashed(plain), backslashed(target)};
+    std::vector<std::wstring> expected = {backslashed(blanks), backslashed(plain), backslashed(target),
+                                          backslashed(endsInSeparator), L"C:\\"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(arguments, expected);
 

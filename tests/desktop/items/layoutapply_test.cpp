@@ -210,6 +210,56 @@ TEST_F(LayoutApplyTest, PathsMatchAsTheFileSystemComparesThem)
     EXPECT_EQ(icon->getPosition(), V(3.0f, 4.0f));
 }
 
+// A file or folder record names its item by path, read as the platform
+// reads it, whatever id it carries: an id of another icon, or one no icon
+// has, never gives a file a second icon nor moves the other icon.
+TEST_F(LayoutApplyTest, FileRecordsNameTheirItemByPathWhateverTheirIdOrSpelling)
+{
+    Icon* a = file(L"a.txt", V(0.0f, 0.0f));
+    Icon* c = file(L"c.txt", V(1.0f, 0.0f));
+    Icon* note = m_Tarvek.makeIcon(L"data/textures/colors/white.dds", IconKind::Text);
+    note->setId(m_Tarvek.allocateIconId());
+    note->jumpToPosition(V(-1.0f, -1.0f));
+    ASSERT_TRUE(tz2::writeFile(path(L"b.txt"), "x", 1));
+    const LayoutSnapshot captured = captureLayout(m_Tarvek.items());
+    ASSERT_EQ(captured.icons.size(), 3u);
+    const IconRecord noteRecord = captured.icons[2];
+
+    struct Row {
+        const wchar_t* recorded;
+        int id;
+        V position;
+    };
+    const Row rows[] = {
+        {L"a.txt.", note->getId(), V(3.0f, 4.0f)}, // the note's id, a trailing dot
+        {L"c.txt ", 4242, V(5.0f, 6.0f)},          // an id no icon has, a trailing blank
+        {L"B.TXT", 77, V(7.0f, 8.0f)},             // no icon yet: made, spelled as on disk
+        {L"sub/../c.txt", 0, V(9.0f, 9.0f)},       // c's second record: taken once
+    };
+    LayoutSnapshot snapshot;
+    for (const Row& row : rows) {
+        IconRecord record;
+        record.path = path(row.recorded);
+        record.id = row.id;
+        record.position = row.position;
+        record.size = 0.1f;
+        snapshot.icons.push_back(record);
+    }
+    snapshot.icons.push_back(noteRecord);
+    apply(snapshot);
+
+    ASSERT_EQ(m_Tarvek.items().m_Icons.size(), 4u) << "one icon per file, the note kept";
+    EXPECT_EQ(a->getPosition(), V(3.0f, 4.0f));
+    EXPECT_EQ(c->getPosition(), V(5.0f, 6.0f));
+    EXPECT_EQ(note->getPosition(), noteRecord.position) << "a file record never moves the note";
+    Icon* b = iconOf(path(L"b.txt"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPosition(), V(7.0f, 8.0f));
+    EXPECT_EQ(b->getId(), 0) << "a file's icon takes no id from its record";
+    for (const tz2::PtrOf<Icon>& icon : m_Tarvek.items().m_Icons) EXPECT_FALSE(isRemoved(icon.get()));
+    expectConsistent();
+}
+
 TEST_F(LayoutApplyTest, FileIconsStandExactlyWhileTheirFilesExist)
 {
     file(L"listed.txt");
@@ -399,6 +449,18 @@ TEST_F(LayoutApplyTest, IconsFollowReplayedChanges)
     EXPECT_GT(arrived->getTargetSize(), 0.0f);
     followReplayedRecords({applied[2]}, applyHost);
     EXPECT_EQ(m_Tarvek.items().m_Icons.size(), 2u) << "an item with an icon gets no second one";
+
+    // An item back from the bin under a record spelled otherwise, and one
+    // moved in under a name the platform reads without its trailing dot.
+    ASSERT_TRUE(tz2::writeFile(path(L"restored.txt"), "x", 1));
+    ASSERT_TRUE(tz2::writeFile(path(L"dotted.txt"), "x", 1));
+    followReplayedRecords({*FileOperationRecord::makeRestore(path(L"RESTORED.TXT")),
+                           *FileOperationRecord::makeMove(outside + L"/dotted.txt", path(L"dotted.txt."))},
+                          applyHost);
+    ASSERT_NE(iconOf(path(L"restored.txt")), nullptr) << "spelled as the folder holds it";
+    ASSERT_NE(iconOf(path(L"dotted.txt")), nullptr);
+    EXPECT_EQ(iconOf(path(L"dotted.txt"))->getLabel(), L"dotted");
+    EXPECT_EQ(m_Tarvek.items().m_Icons.size(), 4u);
     expectConsistent();
 }
 

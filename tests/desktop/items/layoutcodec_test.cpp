@@ -496,7 +496,8 @@ TEST(LayoutCodec, HistoryTokensAreSnapshotNamesWithTheCurrentOneListed)
 TEST(LayoutCodec, OperationFilesRoundTripAndRefuseWhatNoRecordCanBe)
 {
     std::vector<FileOperationRecord> records = {
-        *FileOperationRecord::makeRename(kDesk + L"Ал|ь\\фа", kDesk + L"β 文.txt", L"Ал|ь\\фа", L"β 文"),
+        // A path holds no "|" (no name may), a display name may: escaped.
+        *FileOperationRecord::makeRename(kDesk + L"Альфа", kDesk + L"β 文.txt", L"Ал|ь\\фа", L"β 文"),
         *FileOperationRecord::makeMove(L"D:/Outside/\U0001F4C1 x", kDesk + L"\U0001F4C1 x"),
         *FileOperationRecord::makeDelete(kDesk + L"gone.txt"),
         *FileOperationRecord::makeRestore(kDesk + L"gone.txt"),

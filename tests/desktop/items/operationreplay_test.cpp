@@ -5,6 +5,7 @@
 // a seeded model over a real folder keeps files and records in agreement.
 #include "desktop/items/FileOperationRecord.h"
 #include "desktop/items/FileOperations.h"
+#include "desktop/items/LayoutCodec.h"
 #include "desktop/items/OperationReplay.h"
 #include "desktop/items/PathRules.h"
 #include "fund/io/file/File.h"
@@ -40,20 +41,55 @@ FileOperationRecord move(const std::wstring& from, const std::wstring& to)
     return *FileOperationRecord::makeMove(from, to);
 }
 
-TEST(FileOperationRecords, MakersRefuseRelativePathsAndNuls)
+TEST(FileOperationRecords, MakersTakeThePlatformsFormAndRefuseWhatHasNone)
 {
     const std::wstring nul(L"C:/a\0b", 6);
-    const std::wstring relative[] = {L"", L"a.txt", L"Desktop/a", L"C:a", L"/a", L"\\a", L"1:/a"};
-    for (const std::wstring& path : relative) {
+    const std::wstring refused[] = {L"", L"a.txt", L"Desktop/a", L"C:a", L"/a", L"\\a", L"1:/a", nul,
+                                    // Written with "." or ".." parts: no record is.
+                                    L"C:/a/../b", L"C:\\a\\.\\b", L"C:/a/..",
+                                    // Devices, streams, paths the platform does not resolve.
+                                    L"C:/x/con", L"C:/x/nul.txt", L"C:/x/COM1.log", L"C:/x/a.txt:s",
+                                    L"C:/x/a.txt::$DATA", L"\\\\?\\C:\\x", L"\\\\.\\C:\\x", L"//./pipe/x",
+                                    // Parts that the platform keeps ending in a blank or made of dots.
+                                    L"C:/x. /a", L"C:/x/.../a", L"C:/x/a*b", L"C:/x/a?b", L"C:/x/a\"b", L"C:/x/a|b",
+                                    L"C:/x/b\x07", L"C:/x/a<b"};
+    for (const std::wstring& path : refused) {
         EXPECT_FALSE(FileOperationRecord::makeDelete(path)) << path;
         EXPECT_FALSE(FileOperationRecord::makeRestore(path)) << path;
         EXPECT_FALSE(FileOperationRecord::makeMove(path, kDesk + L"a")) << path;
         EXPECT_FALSE(FileOperationRecord::makeMove(kDesk + L"a", path)) << path;
+        EXPECT_FALSE(FileOperationRecord::makeRename(path, kDesk + L"a", L"x", L"a")) << path;
     }
-    EXPECT_FALSE(FileOperationRecord::makeDelete(nul));
     EXPECT_FALSE(FileOperationRecord::makeRename(kDesk + L"a", kDesk + L"b", L"a", std::wstring(L"b\0", 2)));
-    for (const wchar_t* path : {L"C:/a", L"c:\\a", L"\\\\server\\share\\a", L"//server/share/a"})
-        EXPECT_TRUE(FileOperationRecord::makeDelete(path)) << path;
+
+    // What the platform acts on is what the record holds.
+    struct Row {
+        const wchar_t* written;
+        std::wstring platform;
+    };
+    const Row rows[] = {
+        {L"C:/a", L"C:/a"},
+        {L"c:\\a", L"c:/a"},
+        {L"\\\\server\\share\\a", L"//server/share/a"},
+        {L"//server/share/a", L"//server/share/a"},
+        {L"C:/Users/test/Desktop/a.txt.", kDesk + L"a.txt"},
+        {L"C:/Users/test/Desktop/a.txt ", kDesk + L"a.txt"},
+        {L"C:/Users/test/Desktop/a.txt...  ..", kDesk + L"a.txt"},
+        {L"C:/Users/test/Desktop/....", kRoot},
+        {L"C:/Users/test/Desktop/. .", kRoot},
+        {L"C:/Users/test/Desktop/sub/", kDesk + L"sub"},
+        {L"C:/Users//test/Desktop.\\x", kDesk + L"x"},
+        {L"C:\\", L"C:/"},
+    };
+    for (const Row& row : rows) {
+        const std::optional<FileOperationRecord> deleted = FileOperationRecord::makeDelete(row.written);
+        ASSERT_TRUE(deleted) << row.written;
+        EXPECT_EQ(deleted->getSource(), row.platform) << row.written;
+        const std::optional<FileOperationRecord> moved = FileOperationRecord::makeMove(L"D:/o", row.written);
+        ASSERT_TRUE(moved) << row.written;
+        EXPECT_EQ(moved->getTarget(), row.platform) << row.written;
+        EXPECT_EQ(FileOperationRecord::makeRestore(row.written)->getTarget(), row.platform) << row.written;
+    }
 }
 
 TEST(FileOperationRecords, PushersPushTheRedoingRecordForwardAndTheUndoingOneBack)
@@ -97,6 +133,22 @@ TEST(PathRules, ItemNamesAndPlacesUnderTheRoot)
         {L"C:/Users/test/Desktop/ПАПКА", true},
     };
     for (const Row& row : rows) EXPECT_EQ(isPathInside(row.path, kRoot), row.inside) << row.path;
+    // The platform's form resolves what a record may not hold as written.
+    const std::pair<const wchar_t*, const wchar_t*> resolved[] = {{L"C:/a/../b", L"C:/b"},
+                                                                  {L"C:/a/./b", L"C:/a/b"},
+                                                                  {L"C:/..", L"C:/"},
+                                                                  {L"C:/a/b/../../..", L"C:/"},
+                                                                  {L"//server/share/", L"//server/share"},
+                                                                  {L"//server/share/x/../..", L"//server/share"}};
+    for (const auto& [path, expected] : resolved) {
+        std::wstring platform;
+        EXPECT_TRUE(toPlatformPath(path, platform)) << path;
+        EXPECT_EQ(platform, expected) << path;
+    }
+    for (const wchar_t* path : {L"C:/", L"c:\\", L"//server/share", L"\\\\server\\share\\"})
+        EXPECT_TRUE(isVolumeRoot(path)) << path;
+    for (const wchar_t* path : {L"C:/a", L"//server/share/a", L"//server", L"C:"})
+        EXPECT_FALSE(isVolumeRoot(path)) << path;
     EXPECT_TRUE(hasDotComponent(L"C:/a/../b"));
     EXPECT_TRUE(hasDotComponent(L"C:\\a\\.\\b"));
     EXPECT_TRUE(hasDotComponent(L"C:/a/.."));
@@ -111,17 +163,19 @@ TEST(OperationReplay, AWholeListIsCheckedBeforeAnyStep)
         ReplayFault fault;
     };
     const Row rows[] = {
-        {"dot component", move(kDesk + L"a/../../x", kDesk + L"b"), ReplayFault::DotComponent},
-        {"dot in the target", move(kDesk + L"a", kDesk + L"./b"), ReplayFault::DotComponent},
+        {"move of the folder itself out", move(kRoot, L"D:/x"), ReplayFault::OutsideRoot},
+        {"move of the folder's parent in", move(L"C:/Users/test", kDesk + L"x"), ReplayFault::HoldsRoot},
+        {"move of a drive holding it in", move(L"C:/", kDesk + L"x"), ReplayFault::HoldsRoot},
+        {"move of another drive in", move(L"D:/", kDesk + L"x"), ReplayFault::HoldsRoot},
+        {"move out onto the folder's parent", move(kDesk + L"x", L"C:/Users/test"), ReplayFault::HoldsRoot},
         {"move with both sides outside", move(L"D:/a", L"D:/b"), ReplayFault::OutsideRoot},
         {"move beside the root's name", move(L"C:/Users/test/Desktop2/a", L"D:/b"), ReplayFault::OutsideRoot},
         {"rename outside", *FileOperationRecord::makeRename(L"D:/x/a", L"D:/x/b", L"a", L"b"),
          ReplayFault::OutsideRoot},
         {"rename into another folder", rename(L"a", L"sub/a"), ReplayFault::RenameLeavesFolder},
-        {"rename to a bar", rename(L"a", L"a|b"), ReplayFault::InvalidName},
-        {"rename to a trailing dot", rename(L"a", L"b."), ReplayFault::InvalidName},
-        {"rename to a trailing blank", rename(L"a", L"b "), ReplayFault::InvalidName},
-        {"rename to a control character", rename(L"a", L"b\x07"), ReplayFault::InvalidName},
+        {"rename to a name of dots only", rename(L"a", L"...."), ReplayFault::OutsideRoot},
+        {"rename of the folder itself", *FileOperationRecord::makeRename(kDesk + L". .", kDesk + L"b", L"", L"b"),
+         ReplayFault::OutsideRoot},
         {"rename to the folder", *FileOperationRecord::makeRename(kDesk + L"a", kRoot, L"a", L""),
          ReplayFault::OutsideRoot},
         {"delete without a recycle bin", *FileOperationRecord::makeDelete(kDesk + L"a"), ReplayFault::NeedsRecycleBin},
@@ -156,6 +210,62 @@ TEST(OperationReplay, AWholeListIsCheckedBeforeAnyStep)
     operations.setRecycleBin(true);
     EXPECT_EQ(validateReplay({*FileOperationRecord::makeDelete(kDesk + L"a")}, kRoot, operations, index),
               ReplayFault::None);
+}
+
+// Operation files as a damage (or a hand) may leave them: each is either
+// refused as it is read or refused whole by the replay, and no step runs;
+// never does a record reach the desktop folder itself, a folder holding it
+// or a drive. The paths are read as the platform will read them.
+TEST(OperationReplay, DamagedOperationFilesNeverReachTheDesktopFolderItself)
+{
+    struct Row {
+        const char* name;
+        std::wstring text;
+    };
+    const Row rows[] = {
+        {"delete of a last part of dots", L"1|3|" + kDesk + L"....|"},
+        {"delete of a last part of dots and blanks", L"1|3|" + kDesk + L". .|"},
+        {"delete of a part of dots and blanks with a separator", L"1|3|" + kDesk + L". ./|"},
+        {"restore onto the folder", L"1|2|" + kRoot + L"|"},
+        {"move of the folder out", L"1|1|D:/Elsewhere/x|" + kDesk + L". .|"},
+        {"move of the folder out by a doubled separator", L"1|1|D:/Elsewhere/x|" + kRoot + L"//|"},
+        {"move of its parent in", L"1|1|" + kDesk + L"x|C:/Users/test/.|"},
+        {"move of its parent in, dots", L"1|1|" + kDesk + L"x|C:/Users/test/...|"},
+        {"move of the drive in", L"1|1|" + kDesk + L"x|C:|"},
+        {"move onto a device", L"1|1|D:/con|" + kDesk + L"x|"},
+        {"move into a stream", L"1|1|" + kDesk + L"x:hidden|D:/x|"},
+        {"move through a long path prefix", L"1|1|\\\\?\\D:\\x|" + kDesk + L"x|"},
+        {"rename onto the folder", L"1|0|" + kDesk + L"a|" + kDesk + L"..  .|a||"},
+        {"rename of its parent", L"1|0|C:/Users/test/Desktop/..|C:/Users/test/x|Desktop|x|"},
+        {"a good record, then the folder", L"2|3|" + kDesk + L"a.txt|3|" + kDesk + L"....|"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<FileOperationRecord> records;
+        LayoutParseError error;
+        if (!parseOperations(row.text, records, error)) continue;
+        RecordingFileOperations operations;
+        operations.setRecycleBin(true);
+        for (ReplayDirection direction : {ReplayDirection::Back, ReplayDirection::Forward}) {
+            const ReplayResult result = replayRecords(records, direction, kRoot, operations);
+            EXPECT_FALSE(result.succeeded());
+            EXPECT_TRUE(result.applied.empty());
+        }
+        EXPECT_TRUE(operations.calls().empty());
+    }
+
+    // Names the platform would change come out as it changes them, so an
+    // icon that follows the step is spelled as the file it stands for.
+    std::vector<FileOperationRecord> records;
+    LayoutParseError error;
+    ASSERT_TRUE(parseOperations(L"2|1|" + kDesk + L"a.txt.|D:/o/a.txt|0|" + kDesk + L"b |" + kDesk + L"c. |b|c|",
+                                records, error));
+    RecordingFileOperations operations;
+    const ReplayResult result = replayRecords(records, ReplayDirection::Forward, kRoot, operations);
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(operations.calls(), (std::vector<std::wstring>{L"move D:/o/a.txt > " + kDesk + L"a.txt",
+                                                             L"rename " + kDesk + L"b > " + kDesk + L"c"}));
+    EXPECT_EQ(formatOperations(records), L"2|1|" + kDesk + L"a.txt|D:/o/a.txt|0|" + kDesk + L"b|" + kDesk + L"c|b|c|");
 }
 
 // Rename folder F to G, then move A into it: undo must move A out before

@@ -19,7 +19,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <tuple>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -251,7 +255,8 @@ TEST_F(ZipTest, UnpacksFoldersNamesAndDataIntoTheNewFolder)
     EXPECT_EQ(report.files, 8u);
     EXPECT_EQ(report.folders, 2u);
     EXPECT_EQ(report.refused, 0u);
-    EXPECT_EQ(report.failed, 2u); // the second dup.txt, the file "a" where the folder a is
+    EXPECT_EQ(report.failed, 1u);    // the file "a" where the folder a is
+    EXPECT_EQ(report.namesakes, 1u); // the second dup.txt
     EXPECT_STREQ(report.messageKey(), "unzipincomplete");
     EXPECT_EQ(treeOf(m_Folder),
               (std::vector<std::wstring>{L"a/", L"a/b.txt", L"big.txt", L"c/", L"c/d/", L"c/d/e.txt", L"dup.txt",
@@ -447,6 +452,141 @@ TEST_F(ZipTest, ADamagedEntryLeavesNoPartialFile)
     EXPECT_EQ(report.files, 2u);
     EXPECT_EQ(report.failed, 1u);
     EXPECT_EQ(treeOf(m_Folder), (std::vector<std::wstring>{L"after.txt", L"before.txt"}));
+}
+
+// The offsets of the fields a damage changes, in an entry's local header
+// (signature PK\3\4) and its central directory record (PK\1\2).
+struct HeaderFields {
+    size_t method, crc, compressed, size;
+};
+constexpr HeaderFields kLocalHeader = {8, 14, 18, 22};
+constexpr HeaderFields kCentralRecord = {10, 16, 20, 24};
+
+void putUint(std::string& bytes, size_t at, uint32_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+uint32_t getUint(const std::string& bytes, size_t at, size_t width)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// Every entry header of an archive whose entry is named `name` (both
+// headers carry the name right after their fixed part).
+std::vector<std::pair<size_t, HeaderFields>> headersOf(const std::string& bytes, const std::string& name)
+{
+    std::vector<std::pair<size_t, HeaderFields>> found;
+    for (const auto& [signature, fields, nameAt] :
+         {std::make_tuple(std::string("PK\3\4", 4), kLocalHeader, size_t(30)),
+          std::make_tuple(std::string("PK\1\2", 4), kCentralRecord, size_t(46))})
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+            if (bytes.compare(at + nameAt, name.size(), name) == 0) found.push_back({at, fields});
+    return found;
+}
+
+// Entries whose headers promise what their data does not hold, or that
+// this library cannot unpack: none is written, not even in part, the
+// unpacking says it is incomplete, and the entries beside them are whole.
+TEST_F(ZipTest, DamagedOrUnsupportedEntriesAreNeverWrittenAsIfWhole)
+{
+    const std::string content = randomBytes(5000);
+    struct Row {
+        const char* name;
+        int method;
+        std::function<void(std::string&, size_t, const HeaderFields&)> damage;
+    };
+    const Row rows[] = {
+        {"declared larger than its deflated data", Z_DEFLATED,
+         [](std::string& b, size_t at, const HeaderFields& f) {
+             putUint(b, at + f.size, getUint(b, at + f.size, 4) + 100, 4);
+         }},
+        {"declared smaller than its deflated data", Z_DEFLATED,
+         [](std::string& b, size_t at, const HeaderFields& f) {
+             putUint(b, at + f.size, getUint(b, at + f.size, 4) - 100, 4);
+         }},
+        {"a wrong CRC", Z_DEFLATED,
+         [](std::string& b, size_t at, const HeaderFields& f) {
+             putUint(b, at + f.crc, getUint(b, at + f.crc, 4) ^ 0x1, 4);
+         }},
+        {"bzip2, which is not unpacked", 0,
+         [](std::string& b, size_t at, const HeaderFields& f) { putUint(b, at + f.method, 12, 2); }},
+        {"an unknown method", 0,
+         [](std::string& b, size_t at, const HeaderFields& f) { putUint(b, at + f.method, 99, 2); }},
+        {"stored with fewer bytes declared unpacked", 0,
+         [](std::string& b, size_t at, const HeaderFields& f) {
+             putUint(b, at + f.size, getUint(b, at + f.size, 4) - 1, 4);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::wstring archive = m_Desk + L"/damaged" + std::to_wstring(&row - rows) + L".zip";
+        const std::wstring folder = unzipFolderFor(archive, m_Desk);
+        TestEntry damaged = entry("damaged.bin", content);
+        damaged.method = row.method;
+        writeArchive(archive, {entry("before.txt", "before"), damaged, entry("after.txt", "after")});
+        std::string bytes = readFileBytes(archive);
+        const auto headers = headersOf(bytes, "damaged.bin");
+        ASSERT_EQ(headers.size(), 2u);
+        for (const auto& [at, fields] : headers) row.damage(bytes, at, fields);
+        ASSERT_TRUE(tz2::writeFile(archive, bytes.data(), bytes.size()));
+
+        const UnzipReport report = unzipArchive(archive, folder);
+        EXPECT_EQ(report.result, UnzipReport::Result::Unpacked);
+        EXPECT_EQ(report.files, 2u);
+        EXPECT_EQ(report.failed, 1u);
+        EXPECT_STREQ(report.messageKey(), "unzipincomplete");
+        EXPECT_EQ(treeOf(folder), (std::vector<std::wstring>{L"after.txt", L"before.txt"}));
+        EXPECT_EQ(readFileBytes(folder + L"/after.txt"), "after");
+    }
+}
+
+// Names the file system takes for one another are unpacked once, the
+// first of them, and the others are reported; a folder entry given twice
+// in one spelling is only a repeat.
+TEST_F(ZipTest, NamesakesInAnyCaseAreUnpackedOnceAndTheRestReported)
+{
+    writeArchive(m_Archive, {entry("dir/c.txt", "first"), entry("Dir/C.txt", "second"), entry("a.txt", "lower"),
+                             entry("A.TXT", "upper"), folderEntry("f/"), folderEntry("f/"), folderEntry("F/"),
+                             entry("F", "a file named as the folder f"), entry("dir/d.txt", "beside c")});
+    const UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    EXPECT_EQ(report.files, 3u);
+    EXPECT_EQ(report.folders, 1u);
+    EXPECT_EQ(report.namesakes, 4u);
+    EXPECT_EQ(report.failed, 0u);
+    EXPECT_STREQ(report.messageKey(), "unzipincomplete");
+    EXPECT_EQ(treeOf(m_Folder), (std::vector<std::wstring>{L"a.txt", L"dir/", L"dir/c.txt", L"dir/d.txt", L"f/"}));
+    EXPECT_EQ(readFileBytes(m_Folder + L"/dir/c.txt"), "first");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/a.txt"), "lower");
+
+    // A repeated folder entry alone leaves the unpacking complete.
+    const std::wstring repeated = m_Desk + L"/repeated.zip";
+    writeArchive(repeated, {folderEntry("g/"), entry("g/x.txt"), folderEntry("g/")});
+    EXPECT_TRUE(unzipArchive(repeated, unzipFolderFor(repeated, m_Desk)).isComplete());
+}
+
+// The folder an archive unpacks into is named as the platform makes it.
+TEST_F(ZipTest, TheFolderIsNamedAsThePlatformMakesIt)
+{
+    const std::pair<const wchar_t*, std::wstring> rows[] = {
+        {L"x..zip", m_Desk + L"/x"},
+        {L"y .zip", m_Desk + L"/y"},
+        {L"z. . .zip", m_Desk + L"/z"},
+        {L"a.b.zip", m_Desk + L"/a.b"},
+        {L"...zip", L""},
+        {L"con.zip", L""},
+        {L"nul.txt.zip", L""},
+        {L"plain", m_Desk + L"/plain"},
+    };
+    for (const auto& [name, folder] : rows) EXPECT_EQ(unzipFolderFor(m_Desk + L"/" + name, m_Desk), folder) << name;
+
+    const std::wstring dotted = m_Desk + L"/x..zip";
+    writeArchive(dotted, {entry("inside.txt", "in x")});
+    const UnzipReport report = unzipArchive(dotted, unzipFolderFor(dotted, m_Desk));
+    EXPECT_TRUE(report.isComplete());
+    EXPECT_EQ(readFileBytes(m_Desk + L"/x/inside.txt"), "in x");
 }
 
 class ZipRewriteTest : public ZipTest {

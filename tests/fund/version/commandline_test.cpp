@@ -42,6 +42,38 @@ TEST(CommandLine, SplitsLikeTheShell)
     }
 }
 
+// A quoted argument splits back as exactly itself, whatever it holds:
+// trailing backslashes (a drive root, a folder path), backslashes before a
+// double quote, blanks, tabs, nothing at all.
+TEST(CommandLine, AQuotedArgumentSplitsBackAsItselfAlone)
+{
+    struct Row {
+        const wchar_t* argument;
+        const wchar_t* quoted;
+    };
+    const Row rows[] = {
+        {L"C:\\", L"\"C:\\\\\""},
+        {L"C:\\dir\\", L"\"C:\\dir\\\\\""},
+        {L"\\\\server\\share\\", L"\"\\\\server\\share\\\\\""},
+        {L"C:\\a b\\c.txt", L"\"C:\\a b\\c.txt\""},
+        {L"a\"b", L"\"a\\\"b\""},
+        {L"a\\\"b", L"\"a\\\\\\\"b\""},
+        {L"a\\\\b", L"\"a\\\\b\""},
+        {L"", L"\"\""},
+        {L"tab\there", L"\"tab\there\""},
+        {L"ends\\\\", L"\"ends\\\\\\\\\""},
+        {L"Пример 写真.png", L"\"Пример 写真.png\""},
+    };
+    for (const Row& row : rows) {
+        const std::wstring quoted = tz2::quoteCommandLineArgument(row.argument);
+        EXPECT_EQ(quoted, row.quoted) << row.argument;
+        const tz2::CommandLine line(L"program.exe " + quoted);
+        EXPECT_EQ(line.getArguments(), std::vector<std::wstring>{row.argument}) << quoted;
+        const tz2::CommandLine after(L"program.exe " + quoted + L" next");
+        EXPECT_EQ(after.getArguments(), (std::vector<std::wstring>{row.argument, L"next"})) << quoted;
+    }
+}
+
 TEST(CommandLine, OwnProcessArgumentsWithoutTheProgramPath)
 {
     // The test runner passes its own options; they arrive without the program.
