@@ -60,9 +60,7 @@ struct RowWriter {
     bool operator()(std::wstring S::*member) const
     {
         tz2::IniEntry* entry = group.findEntry(key);
-        if (!entry) return false;
-        entry->setValue(settings.*member);
-        return true;
+        return entry && entry->setValue(settings.*member);
     }
 };
 

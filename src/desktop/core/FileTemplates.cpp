@@ -14,12 +14,17 @@ bool hasControlCharacter(const std::wstring& text)
 
 } // namespace
 
-bool isAcceptableFileTemplateName(const std::wstring& name) { return !name.empty() && !hasControlCharacter(name); }
+bool isAcceptableFileTemplateName(const std::wstring& name)
+{
+    return !name.empty() && !hasControlCharacter(name) && tz2::isIniValue(name);
+}
 
 bool isAcceptableFileTemplateExtension(const std::wstring& extension)
 {
-    if (extension.empty() || hasControlCharacter(extension)) return false;
+    if (extension.empty() || hasControlCharacter(extension) || !tz2::isIniValue(extension)) return false;
     if (extension.find_first_of(L"<>:\"/\\|?*") != std::wstring::npos) return false;
+    // The platform would drop a trailing dot or blank from the file's name.
+    if (extension.back() == L'.' || extension.back() == L' ') return false;
     return extension.find(L"..") == std::wstring::npos;
 }
 

@@ -18,7 +18,9 @@ constexpr int kFileTemplateSlots = 50;
 // A non-empty name without control characters (line breaks) and a non-empty
 // extension that is a plain file-name part: no path separator, no ":", no
 // "..", none of the characters Windows forbids in names, no control
-// characters.
+// characters, no trailing dot or blank (the platform would drop it from
+// the file's name). Neither starts with a blank or "=": the ini reader
+// would drop them.
 bool isAcceptableFileTemplate(const std::wstring& name, const std::wstring& extension);
 // Each half of that rule.
 bool isAcceptableFileTemplateName(const std::wstring& name);

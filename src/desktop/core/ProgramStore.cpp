@@ -92,7 +92,8 @@ ProgramStore::Added ProgramStore::add(const std::wstring& extension, const std::
     for (int index = 0; index < kSlots; ++index) {
         const std::wstring key = keyOf(extension, index);
         if (group->findEntry(key)) continue;
-        group->addEntry(key, program);
+        // A line break would read back as another program (logged there).
+        if (!group->addEntry(key, program)) return Added::Refused;
         return save() ? Added::Stored : Added::NotSaved;
     }
     logLine("No program is stored for the extension \"" + tz2::toNarrow(extension) + "\": it has " +

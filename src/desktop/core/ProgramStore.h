@@ -39,6 +39,7 @@ public:
         NoKey,    // the extension is no safe key: nothing stored
         Full,     // ten programs already: nothing stored
         NotSaved, // added, but the user's copy could not be written
+        Refused,  // the path would not read back as written (a line break, a leading blank): nothing stored
     };
 
     // The named folders and the file name; tests may pass others.

@@ -2,6 +2,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/items/Icon.h"
+#include "desktop/items/PathRules.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/TextDecoding.h"
@@ -66,8 +67,13 @@ void Tarvek::showOpenWithMenu()
     std::wstring extension;
     if (openWithExtension(extension)) m_OpenWith.m_ProgramList = m_OpenWith.m_Programs.programsFor(extension);
     std::vector<std::wstring> texts;
-    for (const std::wstring& program : m_OpenWith.m_ProgramList)
-        texts.push_back(L"  " + tz2::Filename(program.c_str()).getName());
+    for (const std::wstring& program : m_OpenWith.m_ProgramList) {
+        // Named as the platform will start it (opening brings the path to
+        // that form too).
+        std::wstring shown;
+        if (!toPlatformPath(program, shown)) shown = program;
+        texts.push_back(L"  " + tz2::Filename(shown.c_str()).getName());
+    }
     menu.setListTexts(texts);
     menu.show();
 }
@@ -110,6 +116,16 @@ bool Tarvek::chooseOtherProgram()
             return false;
         }
     }
+    // Stored and started as the platform reads it; a path that names no
+    // item (a line break, a device, a stream), which the program list could
+    // not even hold as one entry, is refused.
+    std::wstring platform;
+    if (!toPlatformPath(program, platform)) {
+        logLine("The chosen program " + tz2::toNarrow(program) + " names no program: it is not stored or opened.");
+        showFileCommandMessage(L"programrefused");
+        return false;
+    }
+    program = platform;
     if (!m_OpenWith.m_Programs.load()) return false;
     std::wstring extension;
     if (openWithExtension(extension))

@@ -21,6 +21,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,15 @@ TEST_F(OpenWithTest, ProgramsPerExtensionAndWhatAChoiceStores)
          L"C:/p/paint.exe",
          "[programs]\nlnk0=C:/p/wrong.exe\njpg0=C:/p/view.exe\njpg1=C:/p/paint.exe\n\n",
          nullptr},
+        {"a listed program is named as the platform reads its path",
+         L"a.txt",
+         nullptr,
+         "[programs]\ntxt0=C:/p/one.exe.\ntxt1=C:/p/two.exe \n",
+         nullptr,
+         {L"  one", L"  two"},
+         nullptr,
+         nullptr,
+         nullptr},
         {"JPG takes the keys of jpg",
          L"B.JPG",
          nullptr,
@@ -425,6 +435,47 @@ TEST_F(OpenWithTest, ProgramsPerExtensionAndWhatAChoiceStores)
         EXPECT_EQ(t.isOpenWithMenuOpen(), cancelled || broken);
         EXPECT_EQ(t.isIconPropsMenuOpen(), cancelled || broken);
     }
+}
+
+// A chosen path that names no program as the platform reads it is refused
+// with a message: nothing is stored (a line break would read back as a
+// second program the user never chose) and nothing starts. A shortcut's
+// target goes through the same check.
+TEST_F(OpenWithTest, AChosenPathThatNamesNoProgramIsRefusedAndNothingStored)
+{
+    const char* const before = "[programs]\ntxt0=C:/p/one.exe\n";
+    const std::pair<const char*, std::wstring> rows[] = {
+        {"CR LF and another entry", L"C:\\p\\x.exe\r\ntxt9=C:\\evil.exe"},
+        {"a line feed and another entry", L"C:\\p\\x.exe\ntxt9=C:\\evil.exe"},
+        {"a device", L"C:\\p\\con"},
+        {"a stream", L"C:\\p\\x.exe:hidden"},
+        {"a shortcut whose target holds a line break", L"evil.lnk"},
+    };
+    for (const auto& [name, choice] : rows) {
+        SCOPED_TRACE(name);
+        t.closeAll();
+        tz2test::emptyFolder(m_Desktop);
+        writeFile(before);
+        m_Recording.clearCalls();
+        tz2test::writeText(desk(L"a.txt"), "a");
+        ASSERT_TRUE(SUCCEEDED(createShortcut(L"C:\\p\\x.exe\r\ntxt9=C:\\evil.exe", desk(L"evil.lnk"), L"")));
+        t.mark({fileIcon(L"a.txt")});
+        ASSERT_TRUE(t.openThroughIconMenu());
+        g_ChooserAnswer = choice == L"evil.lnk" ? backslashed(desk(choice)) : choice;
+        ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
+        EXPECT_EQ(tz2test::readFileBytes(m_User), before) << "not even rewritten";
+        EXPECT_TRUE(m_Recording.calls().empty()) << "nothing starts";
+        EXPECT_EQ(t.takeMessage(), L"programrefused");
+        EXPECT_TRUE(t.isOpenWithMenuOpen());
+    }
+    // The store refuses such a value too, whoever asks.
+    writeFile(before);
+    ProgramStore store;
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.add(L"txt", L"C:/p/x.exe\ntxt9=C:/evil.exe"), ProgramStore::Added::Refused);
+    EXPECT_EQ(tz2test::readFileBytes(m_User), before);
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.programsFor(L"txt"), std::vector<std::wstring>{L"C:/p/one.exe"});
 }
 
 TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsProgram)

@@ -257,6 +257,12 @@ TEST_F(SettingsFiles, FileTypesGoToTheLowestFreeIndex)
         {"a drive colon", "[addfiles]\r\n", L"c:", false, 0},
         {"a wildcard", "[addfiles]\r\n", L"t*t", false, 0},
         {"a line break", "[addfiles]\r\n", L"txt\nfile9=x", false, 0},
+        // A file named with these would lose the end, the list the start.
+        {"a trailing dot", "[addfiles]\r\n", L"txt.", false, 0},
+        {"a trailing blank", "[addfiles]\r\n", L"txt ", false, 0},
+        {"a leading blank", "[addfiles]\r\n", L" txt", false, 0},
+        {"a leading =", "[addfiles]\r\n", L"=txt", false, 0},
+        {"an = inside", "[addfiles]\r\n", L"a=b", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +284,10 @@ TEST_F(SettingsFiles, FileTypesGoToTheLowestFreeIndex)
     EXPECT_EQ(value(*half, L"addfiles", L"fileext0"), L"<no key>") << "the old half is not paired with the new one";
     EXPECT_FALSE(isAcceptableFileTemplate(L"", L"txt"));
     EXPECT_FALSE(isAcceptableFileTemplate(L"two\r\nlines", L"txt"));
+    // The list would read " .." back as "..", "=Text" as "Text".
+    EXPECT_FALSE(isAcceptableFileTemplate(L" ..", L"txt"));
+    EXPECT_FALSE(isAcceptableFileTemplate(L"=Text", L"txt"));
+    EXPECT_TRUE(isAcceptableFileTemplate(L"Text = plain ", L"txt"));
 
     std::string full = "[addfiles]\r\n";
     for (int i = 0; i < kFileTemplateSlots; ++i)

@@ -63,9 +63,7 @@ bool Ini::setString(const std::wstring& key, const std::wstring& value)
 {
     if (!m_pCurrentGroup) return false;
     IniEntry* entry = m_pCurrentGroup->findEntry(key);
-    if (!entry) return false;
-    entry->setValue(value);
-    return true;
+    return entry && entry->setValue(value);
 }
 
 bool Ini::removeKey(const std::wstring& key) { return m_pCurrentGroup && m_pCurrentGroup->removeEntry(key); }

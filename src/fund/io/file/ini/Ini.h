@@ -58,7 +58,8 @@ public:
     // current or the key is absent. The last argument has no effect.
     bool getString(std::wstring& out, const std::wstring& key, bool unused = false) const;
     // Changes an existing key of the current group; never adds one. False when
-    // no group is current or the key is absent.
+    // no group is current, the key is absent or the value would not read
+    // back as written (IniGroup.h).
     bool setString(const std::wstring& key, const std::wstring& value);
     bool removeKey(const std::wstring& key);
 

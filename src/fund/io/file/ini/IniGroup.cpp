@@ -1,13 +1,51 @@
 #include "fund/io/file/ini/IniGroup.h"
 
+#include "fund/io/file/logger/Logger.h"
 #include "fund/scalartypes/string/StringConversion.h"
 
 #include <algorithm>
 
 namespace tz2 {
+namespace {
+
+bool holdsLineBreak(const std::wstring& text) { return text.find_first_of(L"\r\n") != std::wstring::npos; }
+
+void logRefused(const std::wstring& key, const std::wstring& value)
+{
+    getLogger().writeLine("Ini: the entry \"" + toNarrow(key) +
+                          "\" is not written: its key or value would not read back as it is (a line break, or a "
+                          "blank or \"=\" where the reader skips them). Value: \"" +
+                          toNarrow(value) + "\"");
+}
+
+} // namespace
+
+bool isIniKey(const std::wstring& key)
+{
+    return !key.empty() && key[0] != L'[' && key.find_first_of(L" =]\r\n") == std::wstring::npos;
+}
+
+bool isIniValue(const std::wstring& value)
+{
+    return !holdsLineBreak(value) && (value.empty() || (value[0] != L' ' && value[0] != L'='));
+}
+
+bool IniEntry::setValue(const std::wstring& value)
+{
+    if (!isIniValue(value)) {
+        logRefused(m_Key, value);
+        return false;
+    }
+    m_Value = value;
+    return true;
+}
 
 bool IniGroup::addEntry(const std::wstring& key, const std::wstring& value)
 {
+    if (!isIniKey(key) || !isIniValue(value)) {
+        logRefused(key, value);
+        return false;
+    }
     auto inserted = m_Entries.emplace(key, nullptr);
     if (!inserted.second) return false;
     inserted.first->second = std::make_unique<IniEntry>(key, value);
@@ -56,9 +94,7 @@ bool IniGroup::getByte(const std::wstring& key, unsigned char& out) const
 bool IniGroup::setText(const std::wstring& key, const std::wstring& text)
 {
     IniEntry* entry = findEntry(key);
-    if (!entry) return false;
-    entry->setValue(text);
-    return true;
+    return entry && entry->setValue(text);
 }
 
 bool IniGroup::setInt(const std::wstring& key, int value) { return setText(key, toWString(value)); }

@@ -4,6 +4,11 @@
 // by key and in the order in which they were first added, so that a file that
 // is read and saved again keeps its order. Adding never overwrites: the first
 // value of a key wins, and the setters change only keys that exist.
+//
+// Only what the reader gives back as written is held (`isIniKey`,
+// `isIniValue`): a line break in a value would start another entry, a
+// leading blank or "=" would be skipped. Adding or setting anything else is
+// refused and logged, and the old value stays.
 #pragma once
 
 #include <map>
@@ -13,13 +18,21 @@
 
 namespace tz2 {
 
+// A key the reader reads back as itself: not empty, without a blank, "=",
+// "]" or line break, and not starting with "[" (that opens a group).
+bool isIniKey(const std::wstring& key);
+// A value the reader reads back as itself: without a line break, and not
+// starting with a blank or "=" (the reader skips those after the key).
+bool isIniValue(const std::wstring& value);
+
 class IniEntry {
 public:
     IniEntry(const std::wstring& key, const std::wstring& value) : m_Key(key), m_Value(value) {}
 
     const std::wstring& getKey() const { return m_Key; }
     const std::wstring& getValue() const { return m_Value; }
-    void setValue(const std::wstring& value) { m_Value = value; }
+    // False, and the value kept, for one that is no `isIniValue` (logged).
+    bool setValue(const std::wstring& value);
 
 private:
     std::wstring m_Key;
@@ -36,7 +49,8 @@ public:
     // In insertion order; the group owns them.
     const std::vector<IniEntry*>& getEntries() const { return m_Order; }
 
-    // Appends a new entry; false, and nothing changes, when the key exists.
+    // Appends a new entry; false, and nothing changes, when the key exists
+    // or the key or the value would not read back as written (logged).
     bool addEntry(const std::wstring& key, const std::wstring& value);
     // Null when absent. The entry stays valid until it is removed or the group
     // is destroyed.
@@ -56,6 +70,7 @@ public:
 
     // Write the decimal text of the value into an existing key ("0" or "1"
     // for a bool); false when the key is absent. Keys are never added.
+    // Through `IniEntry::setValue`, like Ini::setString.
     bool setInt(const std::wstring& key, int value);
     bool setValue(const std::wstring& key, unsigned char value);
     bool setValue(const std::wstring& key, bool value);

@@ -2,12 +2,15 @@
 
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -230,6 +233,57 @@ TEST_F(IniTest, SettersChangeOnlyExistingKeys)
     EXPECT_TRUE(ini.removeKey(L"c"));
     EXPECT_TRUE(group->addEntry(L"c", L"back"));
     EXPECT_EQ(describe(ini), L"[g]a=text with = and ];b=1;d=-3;e=0;c=back");
+}
+
+// What the reader would read otherwise is never held, so never written: a
+// line break would make another entry (another program in the program
+// list), a leading blank or "=" would be dropped. The refusal is logged and
+// the old value stays; what is held reads back exactly.
+TEST_F(IniTest, NothingIsWrittenThatWouldReadBackOtherwise)
+{
+    const std::wstring log = m_Folder + L"/logger.log";
+    tz2::getLogger().init(tz2::Filename(log.c_str()));
+    const std::pair<const char*, std::wstring> refusedValues[] = {
+        {"a line feed", L"C:/p/x.exe\ntxt9=C:/evil.exe"},
+        {"CR LF", L"C:/p/x.exe\r\ntxt9=C:/evil.exe"},
+        {"a carriage return", L"x\ry"},
+        {"a line break at the end", L"x\n"},
+        {"a leading blank", L" .."},
+        {"a leading =", L"=x"},
+    };
+    for (const auto& [name, value] : refusedValues) {
+        SCOPED_TRACE(name);
+        const tz2::Filename path = file(L"refused.ini");
+        writeBytes(path.getFullPath(), "[g]\na=old\n");
+        tz2::Ini ini;
+        ASSERT_TRUE(ini.load(path));
+        tz2::IniGroup* group = ini.selectGroup(L"g");
+        ASSERT_NE(group, nullptr);
+        EXPECT_FALSE(ini.setString(L"a", value));
+        EXPECT_FALSE(group->findEntry(L"a")->setValue(value));
+        EXPECT_FALSE(group->addEntry(L"b", value));
+        ASSERT_TRUE(ini.save(path));
+        tz2::Ini again;
+        ASSERT_TRUE(again.load(path));
+        EXPECT_EQ(describe(again), L"[g]a=old");
+    }
+    for (const wchar_t* key : {L"", L"a b", L"a=b", L"a]", L"[a", L"a\nb", L"a\r"}) {
+        tz2::Ini ini;
+        EXPECT_FALSE(ini.addGroup(L"g")->addEntry(key, L"v")) << key;
+        EXPECT_TRUE(ini.getGroups()[0]->getEntries().empty()) << key;
+    }
+    EXPECT_NE(tz2test::readFileBytes(log).find("is not written"), std::string::npos);
+
+    // Held exactly: blanks and "=" past the start, brackets, nothing at all.
+    const tz2::Filename path = file(L"kept.ini");
+    tz2::Ini ini;
+    tz2::IniGroup* group = ini.addGroup(L"g");
+    const std::wstring kept[] = {L"x = y", L"trailing ", L"]x", L"[x", L"", L"a=b=c", L"tab\there"};
+    for (size_t i = 0; i < std::size(kept); ++i) EXPECT_TRUE(group->addEntry(L"k" + std::to_wstring(i), kept[i]));
+    ASSERT_TRUE(ini.save(path));
+    tz2::Ini again;
+    ASSERT_TRUE(again.load(path));
+    EXPECT_EQ(describe(again), describe(ini));
 }
 
 TEST_F(IniTest, SaveAndLoadKeepGroupAndKeyOrder)
