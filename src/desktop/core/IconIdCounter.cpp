@@ -25,8 +25,16 @@ bool IconIdCounter::load()
     return true;
 }
 
-int IconIdCounter::allocate()
+int IconIdCounter::allocate(const std::function<bool(int)>& isTaken)
 {
+    if (m_iNextIconId >= kHighestIconId) {
+        // Nothing wraps: an id is handed out again once nothing holds it.
+        if (isTaken)
+            for (int id = 1; id <= kHighestIconId; ++id)
+                if (!isTaken(id)) return id;
+        tz2::getLogger().writeLine("No icon id is left: the new item has none.");
+        return 0;
+    }
     ++m_iNextIconId;
     if (m_File.empty()) return m_iNextIconId;
     const std::string text = std::to_string(m_iNextIconId);
@@ -37,5 +45,5 @@ int IconIdCounter::allocate()
 
 void IconIdCounter::raise(int seen)
 {
-    if (seen > m_iNextIconId) m_iNextIconId = seen;
+    if (seen > m_iNextIconId) m_iNextIconId = seen < kHighestIconId ? seen : kHighestIconId;
 }

@@ -196,8 +196,8 @@ bool Tarvek::commitLayoutSave()
         return false;
     }
     const LayoutSnapshot snapshot = captureLayout(m_Items);
-    const SavePlan plan =
-        planSave(present ? &history : nullptr, m_Layout.m_CurrentSnapshotName, m_Settings.m_iMaxHistoryEntry);
+    const SavePlan plan = planSave(present ? &history : nullptr, m_Layout.m_CurrentSnapshotName,
+                                   m_Settings.m_iMaxHistoryEntry, store.presentSnapshotNames());
     std::wstring failedFile;
     int obsoleteLeft = 0;
     if (!store.commitSave(plan, snapshot, m_Layout.m_Ops, failedFile, obsoleteLeft)) {

@@ -4,12 +4,16 @@
 #include "app/DirectoryManager.h"
 #include "desktop/core/ConfigUpgrade.h"
 #include "desktop/core/StartupShortcut.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/ini/Ini.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/scalartypes/string/StringConversion.h"
 
 #include <commdlg.h>
+
+#include <unordered_set>
 
 bool Tarvek::userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path)
 {
@@ -111,7 +115,17 @@ int Tarvek::allocateIconId()
     std::wstring path;
     if (m_IconIds.getFile().empty() && userFile("configappdata", L"nexticonid.txt", true, path))
         m_IconIds.setFile(path);
-    return m_IconIds.allocate();
+    // Asked only once every id is used up: the ids held now.
+    std::unordered_set<int> taken;
+    bool listed = false;
+    return m_IconIds.allocate([&](int id) {
+        if (!listed) {
+            for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) taken.insert(icon->getId());
+            for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) taken.insert(group->getId());
+            listed = true;
+        }
+        return taken.count(id) > 0;
+    });
 }
 
 void Tarvek::loadNextIconId()

@@ -2,7 +2,6 @@
 #include "desktop/interaction/CameraPath.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -76,12 +75,14 @@ public:
         if (!next(token)) return false;
         // Decimal and exponent forms only (no hexadecimal, no words).
         if (token.find_first_not_of("+-.0123456789eE") != std::string::npos) return fail();
+        // Read as a float (nearest, as the writer's nine digits come back
+        // exactly), so the largest float is taken and only what lies beyond
+        // it, which becomes infinite, is refused; a value too small for a
+        // normal float reads as the nearest one.
         char* end = nullptr;
-        errno = 0;
-        const double parsed = std::strtod(token.c_str(), &end);
-        if (end != token.c_str() + token.size() || errno == ERANGE) return fail();
-        if (!std::isfinite(parsed) || std::fabs(parsed) > double(3.4e38f)) return fail();
-        value = float(parsed);
+        const float parsed = std::strtof(token.c_str(), &end);
+        if (end != token.c_str() + token.size() || !std::isfinite(parsed)) return fail();
+        value = parsed;
         return true;
     }
 

@@ -1,6 +1,7 @@
 // The layout codec: fields, the three kinds of text, and their bytes.
 #include "desktop/items/LayoutCodec.h"
 
+#include "desktop/core/IconIdCounter.h"
 #include "fund/io/file/File.h"
 
 #include <charconv>
@@ -13,18 +14,22 @@
 
 namespace {
 
-constexpr int kAnyId = std::numeric_limits<int>::max();
+constexpr int kAnyCount = std::numeric_limits<int>::max();
+// Ids beyond what the counter hands out are damage: taken in, they would
+// run the counter over.
+constexpr int kAnyId = kHighestIconId;
 constexpr float kNoLowerBound = -std::numeric_limits<float>::infinity();
 constexpr int kLowestKey = 1;
 constexpr int kHighestKey = 254;
 constexpr int kHighestShape = 2;
-// The fewest fields each list item takes: counts beyond what the rest of
-// the text can hold are refused before anything is allocated for them.
-constexpr size_t kGroupFields = 21;
-constexpr size_t kIconFields = 14;
-constexpr size_t kPointFields = 2;
-constexpr size_t kKeyFields = 1;
-constexpr size_t kRecordFields = 2;
+// The fewest characters each list item takes (a number field two, "0|"; a
+// text field one, an empty one's "|"): counts beyond what the rest of the
+// text can hold are refused before anything is allocated for them.
+constexpr size_t kGroupChars = 21 * 2;
+constexpr size_t kIconChars = 13 * 2 + 1; // the path may be empty
+constexpr size_t kPointChars = 2 * 2;
+constexpr size_t kKeyChars = 2;
+constexpr size_t kRecordChars = 2 * 2;
 
 // ---- Numbers -----------------------------------------------------------------
 
@@ -122,11 +127,11 @@ public:
         return true;
     }
     template <class T>
-    bool count(std::vector<T>& items, size_t /*fieldsEach*/)
+    bool count(std::vector<T>& items, size_t /*charsEach*/)
     {
-        if (items.size() > size_t(kAnyId)) return false;
+        if (items.size() > size_t(kAnyCount)) return false;
         int size = int(items.size());
-        return integer(size, 0, kAnyId);
+        return integer(size, 0, kAnyCount);
     }
 
 private:
@@ -183,20 +188,20 @@ public:
         return true;
     }
     // A list's count, refused when the rest of the text cannot hold that
-    // many items (every field takes two characters at least, "0|").
-    bool countOnly(size_t& count, size_t fieldsEach)
+    // many items of at least `charsEach` characters.
+    bool countOnly(size_t& count, size_t charsEach)
     {
         int size = 0;
-        if (!integer(size, 0, kAnyId)) return false;
-        if (size_t(size) > (m_Length - m_Position) / (2 * fieldsEach)) return fail("count beyond the text");
+        if (!integer(size, 0, kAnyCount)) return false;
+        if (size_t(size) > (m_Length - m_Position) / charsEach) return fail("count beyond the text");
         count = size_t(size);
         return true;
     }
     template <class T>
-    bool count(std::vector<T>& items, size_t fieldsEach)
+    bool count(std::vector<T>& items, size_t charsEach)
     {
         size_t size = 0;
-        if (!countOnly(size, fieldsEach)) return false;
+        if (!countOnly(size, charsEach)) return false;
         items.resize(size);
         return true;
     }
@@ -257,7 +262,7 @@ bool transferGroup(Io& io, GroupRecord& group)
     for (int* id : {&group.lineStartId, &group.lineEndId, &group.cornerTopLeftId, &group.cornerTopRightId,
                     &group.cornerBottomLeftId, &group.cornerBottomRightId})
         if (!io.integer(*id, 0, kAnyId)) return false;
-    if (!io.count(group.path, kPointFields)) return false;
+    if (!io.count(group.path, kPointChars)) return false;
     for (tz2::Vector2Float& point : group.path)
         if (!io.real(point.x) || !io.real(point.y)) return false;
     return true;
@@ -281,7 +286,7 @@ bool transferIcon(Io& io, IconRecord& icon)
         !(io.text(icon.displayName) && io.flag(icon.storedViewScreenSpace) && io.real(icon.storedOffset.x) &&
           io.real(icon.storedOffset.y) && io.real(icon.storedZoomX) && io.real(icon.storedZoomY)))
         return false;
-    if (!io.count(icon.keys, kKeyFields)) return false;
+    if (!io.count(icon.keys, kKeyChars)) return false;
     for (int& key : icon.keys)
         if (!io.integer(key, kLowestKey, kHighestKey)) return false;
     return true;
@@ -290,10 +295,10 @@ bool transferIcon(Io& io, IconRecord& icon)
 template <class Io>
 bool transferSnapshot(Io& io, LayoutSnapshot& snapshot)
 {
-    if (!io.count(snapshot.groups, kGroupFields)) return false;
+    if (!io.count(snapshot.groups, kGroupChars)) return false;
     for (GroupRecord& group : snapshot.groups)
         if (!transferGroup(io, group)) return false;
-    if (!io.count(snapshot.icons, kIconFields)) return false;
+    if (!io.count(snapshot.icons, kIconChars)) return false;
     for (IconRecord& icon : snapshot.icons)
         if (!transferIcon(io, icon)) return false;
     return true;
@@ -502,7 +507,7 @@ std::wstring formatOperations(const std::vector<FileOperationRecord>& records)
     std::wstring out;
     FieldWriter io(out);
     int count = int(records.size());
-    io.integer(count, 0, kAnyId);
+    io.integer(count, 0, kAnyCount);
     for (const FileOperationRecord& record : records) writeRecord(io, record);
     return out;
 }
@@ -511,7 +516,7 @@ bool parseOperations(const std::wstring& text, std::vector<FileOperationRecord>&
 {
     FieldReader io(text, error);
     size_t count = 0;
-    if (!io.countOnly(count, kRecordFields)) return false;
+    if (!io.countOnly(count, kRecordChars)) return false;
     std::vector<FileOperationRecord> read;
     read.reserve(count);
     for (size_t i = 0; i < count; ++i)

@@ -3,6 +3,8 @@
 
 #include "fund/io/file/File.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -22,7 +24,8 @@ bool contains(const std::vector<std::wstring>& names, const std::wstring& name)
 
 } // namespace
 
-SavePlan planSave(const LayoutHistory* history, const std::wstring& previousName, int maxEntries)
+SavePlan planSave(const LayoutHistory* history, const std::wstring& previousName, int maxEntries,
+                  const std::vector<std::wstring>& present)
 {
     SavePlan plan;
     std::vector<std::wstring> dropped;
@@ -41,9 +44,14 @@ SavePlan planSave(const LayoutHistory* history, const std::wstring& previousName
             names.erase(names.begin(), names.begin() + trimmed);
         }
     }
+    // Files no history names are left alone: they may be all that is left
+    // of a history set aside.
+    auto isStray = [&](const std::wstring& name) {
+        return contains(present, name) && !(history && contains(history->names, name));
+    };
     for (int n = 0;; ++n) {
         plan.newName = L"icons" + std::to_wstring(n) + L".orv";
-        if (!contains(plan.kept.names, plan.newName)) break;
+        if (!contains(plan.kept.names, plan.newName) && !isStray(plan.newName)) break;
     }
     plan.next.names = plan.kept.names;
     plan.next.names.push_back(plan.newName);
@@ -113,6 +121,23 @@ LayoutFileRead LayoutStore::readOperations(const std::wstring& fileName, std::ve
                                            LayoutParseError& error) const
 {
     return readParsed(pathOf(fileName), records, error, parseOperations);
+}
+
+std::vector<std::wstring> LayoutStore::presentSnapshotNames() const
+{
+    std::vector<std::wstring> names;
+    const std::wstring operationPrefixes[] = {backOperationsFileName(L""), forwardOperationsFileName(L"")};
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pathOf(L"*.orv").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::wstring name = found.cFileName;
+        for (const std::wstring& prefix : operationPrefixes)
+            if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+        if (isSnapshotName(name) && !contains(names, name)) names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
 }
 
 bool LayoutStore::writeHistory(const LayoutHistory& history) const

@@ -55,9 +55,13 @@ struct SavePlan {
 // damaged and set aside). `previousName`: the current snapshot the
 // application holds (kNoSnapshotName before the first save or restore).
 // `maxEntries`: the most entries kept before the new one is added (below 1
-// counts as 1). The new name is "icons" + the smallest number from 0 up
-// that `kept` does not carry + ".orv".
-SavePlan planSave(const LayoutHistory* history, const std::wstring& previousName, int maxEntries);
+// counts as 1). `present`: the snapshot names whose files lie in the folder
+// (LayoutStore::presentSnapshotNames). The new name is "icons" + the
+// smallest number from 0 up that `kept` does not carry, nor a present name
+// the history does not name (a snapshot of a history set aside, which the
+// save must not overwrite) + ".orv".
+SavePlan planSave(const LayoutHistory* history, const std::wstring& previousName, int maxEntries,
+                  const std::vector<std::wstring>& present = {});
 
 // One step of undo (back) or redo: the snapshot that becomes current, the
 // operation file to replay ("opsback" + target, or "opsforward" + target)
@@ -84,6 +88,10 @@ public:
     LayoutFileRead readSnapshot(const std::wstring& name, LayoutSnapshot& snapshot, LayoutParseError& error) const;
     LayoutFileRead readOperations(const std::wstring& fileName, std::vector<FileOperationRecord>& records,
                                   LayoutParseError& error) const;
+
+    // Every snapshot name of which a file lies in the folder: the snapshot
+    // itself or one of its operation files.
+    std::vector<std::wstring> presentSnapshotNames() const;
 
     bool writeHistory(const LayoutHistory& history) const;
     // Replaces a snapshot file whole (or leaves it as it was).

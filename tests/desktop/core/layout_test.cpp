@@ -400,11 +400,19 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
         ASSERT_TRUE(tz2::writeFile(layoutFile(c.file), saved.data(), saved.size()));
     }
 
-    // A damaged history is set aside and counts as missing.
+    // A damaged history is set aside and counts as missing; the snapshots
+    // it named are left as they are, for a look: the save takes a new name.
+    std::vector<std::string> kept;
+    for (const std::wstring& name : history.names) kept.push_back(tz2test::readFileBytes(layoutFile(name)));
     ASSERT_TRUE(tz2::writeFile(layoutFile(kLayoutHistoryFileName), "icons0.orv x ", 13));
     m_Tarvek->saveSnapshot();
     EXPECT_TRUE(tz2::fileExists(layoutFile(std::wstring(kLayoutHistoryFileName) + L".damaged")));
-    EXPECT_EQ(historyOnDisk().names.size(), 1u);
+    const LayoutHistory fresh = historyOnDisk();
+    ASSERT_EQ(fresh.names.size(), 1u);
+    for (size_t i = 0; i < history.names.size(); ++i) {
+        EXPECT_NE(fresh.current, history.names[i]);
+        EXPECT_EQ(tz2test::readFileBytes(layoutFile(history.names[i])), kept[i]) << "not overwritten";
+    }
 }
 
 TEST_F(LayoutHistoryTest, AFailedSaveKeepsTheRecordsAndRefusesTheStep)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +211,39 @@ TEST_F(SettingsFiles, IconIdsCountOnFromTheFileAndTheHighestIdSeen)
     unreadable.m_iNextIconId = 5;
     EXPECT_FALSE(unreadable.load());
     EXPECT_EQ(unreadable.m_iNextIconId, 5);
+}
+
+// Ids never run over: the counter stops at the highest id the layout files
+// hold, and from there hands out the lowest id nothing holds, so a note or
+// group made then still gets a positive id and the layout can be saved.
+TEST_F(SettingsFiles, IdsStayPositiveAtTheTopOfTheRange)
+{
+    const std::wstring folder = tz2test::makeTempFolder(L"topids");
+    IconIdCounter counter;
+    counter.setFile(folder + L"/nexticonid.txt");
+    counter.raise(2147483647);
+    EXPECT_EQ(counter.m_iNextIconId, kHighestIconId) << "a raise stops at the top";
+    const std::vector<int> held = {1, 2, 4};
+    auto isTaken = [&](int id) { return std::find(held.begin(), held.end(), id) != held.end(); };
+    EXPECT_EQ(counter.allocate(isTaken), 3);
+    EXPECT_EQ(counter.m_iNextIconId, kHighestIconId);
+    EXPECT_EQ(counter.allocate(), 0) << "without a way to look, no id at all rather than a wrapped one";
+
+    writeText(folder + L"/nexticonid.txt", "999999998");
+    IconIdCounter loaded;
+    loaded.setFile(folder + L"/nexticonid.txt");
+    ASSERT_TRUE(loaded.load());
+    EXPECT_EQ(loaded.allocate(isTaken), kHighestIconId);
+    EXPECT_EQ(loaded.allocate(isTaken), 3);
+    writeText(folder + L"/nexticonid.txt", "2147483647");
+    EXPECT_FALSE(loaded.load()) << "more than nine digits is no id";
+
+    // Through the application: the ids of its icons and groups are taken.
+    TestTarvek tarvek;
+    tarvek.loadNextIconId();
+    tarvek.raiseNextIconId(kHighestIconId);
+    const int first = tarvek.allocateIconId();
+    EXPECT_EQ(first, 1);
 }
 
 TEST_F(SettingsFiles, FailedIdWriteKeepsTheOldFile)

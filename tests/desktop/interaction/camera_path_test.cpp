@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +223,42 @@ TEST_F(CameraPathFileTest, ARoundTripGivesBackTheViewsAndTheHistoryExactly)
     g_Ticks += 600;
     EXPECT_FALSE(path().record(views().m_DesktopView, views().m_ScreenSpaceView, false));
     EXPECT_EQ(logLines(), 0u);
+}
+
+// Every finite value a view can hold is written so that it reads back as
+// itself: the largest float, the smallest, one too small to be normal.
+TEST(CameraPathText, EveryFiniteValueComesBackExactly)
+{
+    const float values[] = {std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min(),
+                            0.0f,
+                            1.0f / 3.0f,
+                            std::nextafter(std::numeric_limits<float>::max(), 0.0f)};
+    for (float value : values) {
+        const float zoom = value > 0.0f ? value : 1.0f;
+        CameraPathFile file;
+        file.index = 0;
+        file.desktopView = CameraView{value, -value, zoom, zoom};
+        file.screenView = CameraView{value, value, zoom, zoom};
+        file.entries.push_back(CameraPathEntry{true, value, value, zoom, zoom});
+        const std::string text = formatCameraPathFile(file);
+        CameraPathFile read;
+        ASSERT_TRUE(parseCameraPathFile(text, read)) << text;
+        EXPECT_EQ(read.desktopView.offsetX, value) << text;
+        EXPECT_EQ(read.desktopView.offsetY, -value) << text;
+        EXPECT_EQ(read.desktopView.zoomX, zoom) << text;
+        EXPECT_EQ(read.screenView.zoomY, zoom) << text;
+        ASSERT_EQ(read.entries.size(), 1u);
+        EXPECT_EQ(read.entries.front().offsetY, value) << text;
+        EXPECT_EQ(read.entries.front().zoomX, zoom) << text;
+    }
+    // Beyond the largest float it is damage.
+    CameraPathFile read;
+    for (const char* text : {"0 3.5e38 0 1 1 0 0 1 1 0 ", "0 0 0 1 1 -1e39 0 1 1 0 ", "0 0 0 1 1 0 0 inf 1 0 "})
+        EXPECT_FALSE(parseCameraPathFile(text, read)) << text;
 }
 
 // A damaged file changes nothing but leaves the default views and an empty

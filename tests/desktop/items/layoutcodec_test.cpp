@@ -2,6 +2,7 @@
 // through their files exactly (non-Latin paths, "|", "\" and line breaks in
 // texts), hold the stored field counts, and every cut or corrupted file is
 // refused without changing what the caller holds.
+#include "desktop/core/IconIdCounter.h"
 #include "desktop/items/LayoutCodec.h"
 #include "fund/io/file/File.h"
 #include "support/TestSupport.h"
@@ -241,6 +242,40 @@ TEST(LayoutCodec, FloatsKeepSixDigitsWhenExactElseEnoughForTheValue)
     }
 }
 
+// What the writer writes the reader takes: every value a record can hold,
+// an empty path and the extremes of the floats included, in the shortest
+// text the fields allow.
+TEST(LayoutCodec, WhatIsWrittenIsReadBackEvenAtItsShortest)
+{
+    const float extremes[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::denorm_min(), 0.0f};
+    for (float value : extremes) {
+        LayoutSnapshot snapshot;
+        IconRecord record;
+        record.path = L"";
+        record.position = {value, -value};
+        record.scaleX = value;
+        record.size = std::fabs(value);
+        snapshot.icons.push_back(record);
+        snapshot.icons.push_back(record);
+        std::wstring text;
+        ASSERT_TRUE(formatSnapshot(snapshot, text));
+        LayoutSnapshot read;
+        LayoutParseError error;
+        ASSERT_TRUE(parseSnapshot(text, read, error)) << error.reason << " in " << text;
+        EXPECT_TRUE(read == snapshot);
+    }
+    // The shortest icon there is: 13 number fields and an empty path.
+    LayoutSnapshot read;
+    LayoutParseError error;
+    const std::wstring shortest = L"0|0|0|0||0|0|0|0|0|0|0|0|0|";
+    ASSERT_EQ(shortest.size(), 27u);
+    EXPECT_TRUE(parseSnapshot(L"0|1|" + shortest, read, error)) << error.reason;
+    EXPECT_TRUE(parseSnapshot(L"0|2|" + shortest + shortest, read, error)) << error.reason;
+    EXPECT_EQ(read.icons.size(), 2u);
+    EXPECT_FALSE(parseSnapshot(L"0|2|" + shortest, read, error));
+}
+
 TEST(LayoutCodec, WriterRefusesWhatTheReaderWouldRefuse)
 {
     struct Row {
@@ -250,6 +285,9 @@ TEST(LayoutCodec, WriterRefusesWhatTheReaderWouldRefuse)
     const Row rows[] = {
         {"kind 16", [](LayoutSnapshot& s) { s.icons[0].kind = 16; }},
         {"negative id", [](LayoutSnapshot& s) { s.icons[0].id = -1; }},
+        {"an id beyond the counter's", [](LayoutSnapshot& s) { s.icons[0].id = kHighestIconId + 1; }},
+        {"the largest int as a group id", [](LayoutSnapshot& s) { s.groups[0].id = 2147483647; }},
+        {"a marker id beyond the counter's", [](LayoutSnapshot& s) { s.groups[0].lineEndId = kHighestIconId + 1; }},
         {"position not a number", [](LayoutSnapshot& s) { s.icons[0].position.x = std::nanf(""); }},
         {"infinite zoom", [](LayoutSnapshot& s) { s.icons[2].storedZoomX = std::numeric_limits<float>::infinity(); }},
         {"negative size", [](LayoutSnapshot& s) { s.icons[1].size = -0.5f; }},
@@ -353,6 +391,8 @@ TEST(LayoutCodec, ValuesOutOfRangeAndWrongCountsAreRefused)
     LayoutParseError error;
     ASSERT_TRUE(parseSnapshot(file, check, error));
     ASSERT_TRUE(parseSnapshot(group + L"0|", check, error));
+    ASSERT_TRUE(parseSnapshot(L"0|1|0|999999999|0|0|C:/d/a.txt|0|0|0.25|-1.5|0.027|1|1|0.004|0|", check, error))
+        << "the highest id the counter hands out";
     struct Row {
         const char* name;
         std::wstring text;
@@ -363,6 +403,10 @@ TEST(LayoutCodec, ValuesOutOfRangeAndWrongCountsAreRefused)
         {"bool 2", L"0|1|0|1|0|2|C:/d/a.txt|0|0|0|0|1|1|1|0|0|"},
         {"negative size", L"0|1|0|1|0|0|C:/d/a.txt|0|0|0|0|-1|1|1|0|0|"},
         {"negative group id", L"0|1|0|1|-4|0|C:/d/a.txt|0|0|0|0|1|1|1|0|0|"},
+        // Taken in, the counter would hand out -2147483648 next.
+        {"the largest int as an id", L"0|1|0|2147483647|0|0|C:/d/a.txt|0|0|0|0|1|1|1|0|0|"},
+        {"an id of ten digits", L"0|1|0|1000000000|0|0|C:/d/a.txt|0|0|0|0|1|1|1|0|0|"},
+        {"a group id of ten digits", L"1|1000000000|1|0|0|-1|2|0.5|3.25|0|0|1|0|0|0|41|42|0|0|0|0|0|0|"},
         {"colour 256", L"0|1|0|1|0|1|256|0|0|" + std::wstring(33, L'-')},
         {"key 0", L"0|1|0|1|0|0|C:/d/a.txt|0|0|0|0|1|1|1|0|1|0|"},
         {"key 255", L"0|1|0|1|0|0|C:/d/a.txt|0|0|0|0|1|1|1|0|1|255|"},

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,35 @@ TEST_F(LayoutFolder, AFailureAfterTheKeptHistoryLeavesItInForce)
     ASSERT_TRUE(RemoveDirectoryW(tmp.c_str()));
     ASSERT_TRUE(save(current, records, 9));
     EXPECT_TRUE(readHistory() == history(2, {0, 1, 2}));
+}
+
+// With no history in force (set aside as damaged, or lost), a save never
+// takes the name of a snapshot whose files are still in the folder.
+TEST_F(LayoutFolder, ASaveWithoutAHistoryOverwritesNoSnapshotLeftInTheFolder)
+{
+    ASSERT_TRUE(writeLayoutFile(m_Store->pathOf(icons(0)), L"0|0|"));
+    ASSERT_TRUE(writeLayoutFile(m_Store->pathOf(icons(1)), L"0|0|"));
+    ASSERT_TRUE(writeLayoutFile(m_Store->pathOf(L"opsforward" + icons(2)), L"0|"));
+    ASSERT_TRUE(writeLayoutFile(m_Store->pathOf(L"unrelated.orv"), L"x"));
+    std::vector<std::wstring> present = m_Store->presentSnapshotNames();
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(present, names({0, 1, 2}));
+    const std::string before = bytesOf(icons(0));
+
+    std::wstring current = kNoSnapshotName;
+    FileOperationLists records;
+    const SavePlan plan = planSave(nullptr, current, 50, m_Store->presentSnapshotNames());
+    EXPECT_EQ(plan.newName, icons(3));
+    std::wstring failed;
+    int left = 0;
+    ASSERT_TRUE(m_Store->commitSave(plan, snapshotWith(5), records, failed, left));
+    EXPECT_EQ(bytesOf(icons(0)), before);
+    EXPECT_TRUE(readHistory() == history(3, {3}));
+
+    // The files a history names are its own: a save reuses their numbers as
+    // before (here the dropped branch's).
+    const LayoutHistory onDisk = history(0, {0, 1});
+    EXPECT_EQ(planSave(&onDisk, icons(0), 50, names({0, 1, 2, 3})).newName, icons(1));
 }
 
 TEST_F(LayoutFolder, DamagedFilesAreRefusedWholeAndTheHistorySetAside)
