@@ -51,25 +51,21 @@ case "$ACTION" in
     # run under Wine, so right after a build one is mostly still there)
     # ends with its last program: the tests would run on it, and Wine's
     # services and desktop would end and start again whenever no test runs.
-    # A persistent server does not start while another one runs (wineserver
-    # -p then answers 2): wait for that one to end first; one still held
-    # after half a minute (a program of an interrupted run) is ended. The
-    # persistent server of an earlier round stays.
+    # The persistent server of an earlier round stays. A new one does not
+    # start while another server holds the prefix (wineserver -p answers 2,
+    # 0 when it started): wait for that one to end first; one still held
+    # after half a minute (a program of an interrupted run) is ended.
     persistent=""
     for attempt in 1 2 3 4 5 6; do
-      running="$(prefix_server)"
-      if [[ " $running " == *" -p60 "* ]]; then
+      if [[ " $(prefix_server) " == *" -p60 "* ]] || server wineserver -p60; then
         persistent=yes
         break
-      elif [ -n "$running" ]; then
-        server timeout 30 wineserver -w || server wineserver -k
-        server timeout 30 wineserver -w
-      else
-        server wineserver -p60
       fi
+      server timeout 30 wineserver -w || server wineserver -k
+      server timeout 30 wineserver -w
     done
     if [ -z "$persistent" ]; then
-      echo "wine-env: no persistent wineserver for $BUILD_DIR/wine/prefix; running: ${running:-none}" >&2
+      echo "wine-env: no persistent wineserver for $BUILD_DIR/wine/prefix; running: $(prefix_server)" >&2
       exit 1
     fi
     # A start that fails once on a busy machine is tried again.
