@@ -40,6 +40,7 @@ public:
     // seam nothing is known.
     ItemState itemAt(const std::wstring& path) const override;
     std::optional<size_t> restorableItems(const std::wstring& path) override;
+    bool keepRecycleBinMemory() override { return !m_pBacking || m_pBacking->keepRecycleBinMemory(); }
     bool emptyRecycleBin(size_t& left) override;
     FileOutcome shellMoveItem(const std::wstring& source, const std::wstring& target, bool copy) override;
     FileOutcome openItem(const std::wstring& path) override;

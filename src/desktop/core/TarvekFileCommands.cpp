@@ -78,16 +78,36 @@ bool isFolderOnDisk(const std::wstring& path)
 FileOperations& Tarvek::fileOperations()
 {
     if (m_pFileOperations) return *m_pFileOperations;
-    if (!m_FileCommands.m_pShellOperations) {
-        if (m_pRecycleBinFolder.get())
-            m_FileCommands.m_pShellOperations =
-                std::make_unique<ShellFileOperations>(getHwnd(), m_pRecycleBinFolder.get(), m_ShellLinkFactory);
-        else
-            m_FileCommands.m_pShellOperations = std::make_unique<ShellFileOperations>(getHwnd(), m_ShellLinkFactory);
-        if (!m_FileCommands.m_pShellOperations->hasRecycleBin())
-            tz2::getLogger().writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");
-    }
+    if (!m_FileCommands.m_pShellOperations) m_FileCommands.m_pShellOperations = makeShellFileOperations();
     return *m_FileCommands.m_pShellOperations;
+}
+
+std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
+{
+    std::unique_ptr<ShellFileOperations> operations =
+        m_pRecycleBinFolder.get()
+            ? std::make_unique<ShellFileOperations>(getHwnd(), m_pRecycleBinFolder.get(), m_ShellLinkFactory)
+            : std::make_unique<ShellFileOperations>(getHwnd(), m_ShellLinkFactory);
+    tz2::Logger& log = tz2::getLogger();
+    if (!operations->hasRecycleBin()) {
+        log.writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");
+        return operations;
+    }
+    std::wstring memory;
+    if (!userFile("configappdata", L"binitems.orv", true, memory)) return operations;
+    switch (operations->rememberDeletesIn(memory)) {
+    case BinMemoryRead::Read:
+    case BinMemoryRead::Missing:
+        break;
+    case BinMemoryRead::Unreadable:
+        log.writeLine("binitems.orv cannot be read: undo takes the newest item of a path from the recycle bin.");
+        break;
+    case BinMemoryRead::Damaged:
+        log.writeLine("binitems.orv is damaged; it is set aside as binitems.orv.damaged, and undo takes the newest "
+                      "item of a path from the recycle bin.");
+        break;
+    }
+    return operations;
 }
 
 void Tarvek::showFileCommandMessage(const wchar_t* key)

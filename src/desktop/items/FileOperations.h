@@ -96,6 +96,9 @@ public:
     // no delete of the seam made. Empty where the seam cannot tell. In a
     // batch it takes the batch's one look.
     virtual std::optional<size_t> restorableItems(const std::wstring& path) { return std::nullopt; }
+    // At the end of a run: what the seam remembers of its deletes kept for
+    // the next run; false when that could not be written.
+    virtual bool keepRecycleBinMemory() { return true; }
     // Whether the bin holds anything: from the last look into it and this
     // seam's own changes since, else from a look of its own (emptying ends
     // with a fresh look).

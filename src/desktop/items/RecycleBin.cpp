@@ -1,6 +1,7 @@
 // The recycle bin through its shell folder: listing, delete, restore, empty.
 #include "desktop/items/RecycleBin.h"
 
+#include "desktop/items/LayoutCodec.h"
 #include "desktop/items/PathRules.h"
 #include "desktop/items/ShellPaths.h"
 #include "fund/io/file/File.h"
@@ -241,6 +242,7 @@ bool RecycleBin::refresh(std::vector<size_t>* unmatched)
         const std::wstring& identity = fresh.items[newestOf(fresh.items, candidates)].identity;
         taken.insert(identity);
         m_Remembered[pending.key].push_back(identity);
+        m_bMemoryChanged = true;
     }
     m_Pending.clear();
     // What left the bin otherwise (another program restored or erased it)
@@ -249,7 +251,10 @@ bool RecycleBin::refresh(std::vector<size_t>* unmatched)
     // later item of the path may look just like it.
     for (auto& entry : m_Remembered)
         for (std::wstring& id : entry.second)
-            if (!id.empty() && !fresh.byIdentity.count(id)) id.clear();
+            if (!id.empty() && !fresh.byIdentity.count(id)) {
+                id.clear();
+                m_bMemoryChanged = true;
+            }
     m_KnownCount = fresh.items.size();
     m_Listing = std::move(fresh);
     if (m_bInBatch) m_bReadInBatch = true;
@@ -275,6 +280,7 @@ FileOutcome RecycleBin::deleteItem(const std::wstring& path)
     const bool unmatched = std::any_of(m_Pending.begin(), m_Pending.end(),
                                        [&](const PendingDelete& earlier) { return earlier.key == pending.key; });
     if ((!m_Listing || unmatched) && !refresh()) return FileOutcome::Failed;
+    settleMemory();
     // Items this object took out since are there no more: under Wine a new
     // item of the path may look just like one of them.
     const auto found = m_Listing->byPath.find(pending.key);
@@ -323,6 +329,7 @@ std::vector<FileOutcome> RecycleBin::deleteItems(const std::vector<std::wstring>
     if (!m_Pending.empty() && refresh(&unmatched))
         for (size_t slot : unmatched)
             if (slot < outcomes.size()) outcomes[slot] = FileOutcome::DeletedForGood;
+    settleMemory();
     return outcomes;
 }
 
@@ -342,6 +349,7 @@ bool RecycleBin::countRestorable(const std::wstring& path, size_t& count)
     if (!m_Folder) return false;
     const std::wstring key = pathKey(path);
     if (!lookFor(key)) return false;
+    settleMemory();
     const auto found = m_Listing->byPath.find(key);
     if (found == m_Listing->byPath.end()) return true;
     size_t present = 0;
@@ -425,9 +433,45 @@ void RecycleBin::forget(const RecycleBinItem& item)
     for (auto id = ids.begin(); id != ids.end(); ++id)
         if (*id == item.identity) {
             ids.erase(id);
+            m_bMemoryChanged = true;
             break;
         }
     if (ids.empty()) m_Remembered.erase(remembered);
+}
+
+void RecycleBin::settleMemory()
+{
+    if (!m_bMemoryChanged || m_bInBatch || m_MemoryFile.empty()) return;
+    const BinMemory memory(m_Remembered.begin(), m_Remembered.end());
+    if (writeLayoutFile(m_MemoryFile, formatBinMemory(memory))) m_bMemoryChanged = false;
+}
+
+BinMemoryRead RecycleBin::keepMemoryIn(const std::wstring& file)
+{
+    m_MemoryFile = file;
+    m_Remembered.clear();
+    m_bMemoryChanged = false;
+    std::wstring text;
+    const LayoutFileRead read = readLayoutFile(file, text);
+    if (read == LayoutFileRead::Missing) return BinMemoryRead::Missing;
+    if (read == LayoutFileRead::Unreadable) return BinMemoryRead::Unreadable;
+    BinMemory memory;
+    if (read != LayoutFileRead::Read || !parseBinMemory(text, memory)) {
+        const std::wstring aside = file + L".damaged";
+        tz2::deleteFile(aside);
+        tz2::moveFile(file, aside);
+        return BinMemoryRead::Damaged;
+    }
+    m_Remembered.insert(memory.begin(), memory.end());
+    return BinMemoryRead::Read;
+}
+
+bool RecycleBin::saveMemory()
+{
+    if (m_MemoryFile.empty()) return true;
+    if (!m_Pending.empty()) refresh();
+    settleMemory();
+    return !m_bMemoryChanged;
 }
 
 FileOutcome RecycleBin::restore(const std::wstring& path)
@@ -440,10 +484,17 @@ FileOutcome RecycleBin::restore(const std::wstring& path)
     const std::wstring key = pathKey(path);
     if (!lookFor(key)) return FileOutcome::Failed;
     const RecycleBinItem* item = chooseItem(key);
-    if (!item) return FileOutcome::Missing;
-    if (!invokeRestore(*item) || !tz2::fileExists(path)) return FileOutcome::Failed;
+    if (!item) {
+        settleMemory();
+        return FileOutcome::Missing;
+    }
+    if (!invokeRestore(*item) || !tz2::fileExists(path)) {
+        settleMemory();
+        return FileOutcome::Failed;
+    }
     forget(*item);
     if (m_KnownCount && *m_KnownCount > 0) --*m_KnownCount;
+    settleMemory();
     return FileOutcome::Done;
 }
 
@@ -454,6 +505,7 @@ bool RecycleBin::empty(size_t& left)
     const HRESULT result =
         SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
     if (!refresh()) return false;
+    settleMemory();
     left = m_Listing->items.size();
     // An empty bin answers E_UNEXPECTED on Windows: nothing was left to do.
     return SUCCEEDED(result) || left == 0;
@@ -469,4 +521,50 @@ void RecycleBin::endBatch()
 {
     m_bInBatch = false;
     m_bReadInBatch = false;
+    settleMemory();
+}
+
+// ---- The memory as text ----------------------------------------------------------------
+
+namespace {
+
+const wchar_t kBinMemoryHeader[] = L"orvide recycle bin 1";
+
+} // namespace
+
+std::wstring formatBinMemory(const BinMemory& memory)
+{
+    std::wstring text = kBinMemoryHeader;
+    text += L'\n';
+    for (const auto& entry : memory)
+        for (const std::wstring& identity : entry.second) text += entry.first + L'\t' + identity + L'\n';
+    return text;
+}
+
+bool parseBinMemory(const std::wstring& text, BinMemory& memory)
+{
+    BinMemory read;
+    size_t at = 0;
+    bool header = true;
+    while (at < text.size()) {
+        size_t end = text.find(L'\n', at);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        if (header) {
+            if (line != kBinMemoryHeader) return false;
+            header = false;
+            continue;
+        }
+        if (line.empty()) continue;
+        const size_t tab = line.find(L'\t');
+        if (tab == 0 || tab == std::wstring::npos || line.find(L'\t', tab + 1) != std::wstring::npos) return false;
+        for (wchar_t c : line)
+            if (c < 0x20 && c != L'\t') return false;
+        read[line.substr(0, tab)].push_back(line.substr(tab + 1));
+    }
+    if (header) return false;
+    memory = std::move(read);
+    return true;
 }

@@ -23,6 +23,11 @@
 // before, the first time and when the bin may hold items of its paths, to
 // know what was there).
 //
+// What the bin remembers can be kept for the next run in a file of its
+// own (`keepMemoryIn`), rewritten whole after each change; the deletes
+// still waiting for their look are matched first when it is saved at the
+// end of a run (`saveMemory`).
+//
 // Main thread, COM initialised on it. Nothing here logs or shows anything;
 // only the shell's own question for an item the bin cannot take (delete it
 // for good?) may appear.
@@ -34,6 +39,7 @@
 #include <windows.h>
 #include <shobjidl.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -53,6 +59,21 @@ struct RecycleBinItem {
     std::wstring identity;
     // The item's id list relative to the bin, as the enumeration gave it.
     std::string idList;
+};
+
+// The bin's memory as text: the line "orvide recycle bin 1", then one line
+// per remembered item, oldest first for each path: the path's key, a tab
+// and the item's identity (empty for one that left the bin). The parser
+// refuses any other text whole.
+using BinMemory = std::map<std::wstring, std::vector<std::wstring>>;
+std::wstring formatBinMemory(const BinMemory& memory);
+bool parseBinMemory(const std::wstring& text, BinMemory& memory);
+
+enum class BinMemoryRead {
+    Read,
+    Missing,    // no file yet: nothing remembered
+    Unreadable, // there, but not readable now: nothing remembered, the file is left
+    Damaged,    // refused: set aside as the file's name + ".damaged", nothing remembered
 };
 
 class RecycleBin {
@@ -104,6 +125,15 @@ public:
     void beginBatch();
     void endBatch();
 
+    // Takes what `file` remembers (replacing what this object remembers)
+    // and writes it there whole after every change from now on.
+    BinMemoryRead keepMemoryIn(const std::wstring& file);
+    // Matches the deletes still waiting for a look (one enumeration, when
+    // any wait) and writes the memory when it has not been written since
+    // its last change; false when that write failed (it is tried again at
+    // the next change).
+    bool saveMemory();
+
     // The enumerations made so far (for tests and the benchmark).
     size_t getReadCount() const { return m_ReadCount; }
 
@@ -136,6 +166,8 @@ private:
     // the key came after it; false when it cannot be read.
     bool lookFor(const std::wstring& key);
     void forget(const RecycleBinItem& item);
+    // Writes the memory when it changed and no batch runs.
+    void settleMemory();
 
     tz2::ComPtr<IShellFolder2> m_Folder;
     UINT m_OriginColumn = 1; // the detail columns of the original folder
@@ -146,6 +178,8 @@ private:
     // until this object restores them; an empty identity stands for one
     // that left the bin otherwise.
     std::unordered_map<std::wstring, std::vector<std::wstring>> m_Remembered;
+    std::wstring m_MemoryFile;
+    bool m_bMemoryChanged = false;
     bool m_bInBatch = false;
     bool m_bReadInBatch = false;
     size_t m_ReadCount = 0;

@@ -29,6 +29,9 @@ public:
     void beginRecycleBinBatch() override { m_RecycleBin.beginBatch(); }
     void endRecycleBinBatch() override { m_RecycleBin.endBatch(); }
     std::optional<size_t> restorableItems(const std::wstring& path) override;
+    // The bin remembers its deletes in `file` from one run to the next.
+    BinMemoryRead rememberDeletesIn(const std::wstring& file) { return m_RecycleBin.keepMemoryIn(file); }
+    bool keepRecycleBinMemory() override { return m_RecycleBin.saveMemory(); }
     // From the bin's last enumeration and this seam's changes since (a
     // delete command and an undo end with one), else a look of its own.
     bool recycleBinHasItems() override;

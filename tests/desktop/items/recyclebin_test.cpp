@@ -217,6 +217,79 @@ TEST_F(RecycleBinTest, EachRestoreBringsBackTheItemItsDeleteMadeAmongNamesakes)
     EXPECT_EQ(contentOf(path), "erased older");
 }
 
+// What the bin remembers, as the text of its file: the lines come back as
+// they went; any other text is refused whole.
+TEST(BinMemoryText, RemembersEveryItemOfEveryPathAndRefusesAnythingElse)
+{
+    const BinMemory memory = {{L"C:/D/A.TXT", {L"one|a|C:\\D\\a.txt|1/2/2025 10:00", L""}},
+                              {L"C:/D/B", {L"two|b|C:\\D\\b|1/2/2025 10:01"}}};
+    BinMemory read = {{L"left over", {L"x"}}};
+    ASSERT_TRUE(parseBinMemory(formatBinMemory(memory), read));
+    EXPECT_EQ(read, memory);
+    ASSERT_TRUE(parseBinMemory(L"orvide recycle bin 1\r\n", read));
+    EXPECT_TRUE(read.empty());
+    struct Row {
+        const char* name;
+        std::wstring text;
+    };
+    const Row rows[] = {
+        {"empty", L""},
+        {"another first line", L"orvide recycle bin 2\nK\tI\n"},
+        {"a line without a tab", L"orvide recycle bin 1\nK I\n"},
+        {"a line with two tabs", L"orvide recycle bin 1\nK\tI\tJ\n"},
+        {"a line without a key", L"orvide recycle bin 1\n\tI\n"},
+        {"a control character", L"orvide recycle bin 1\nK\tI\x01\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BinMemory kept = memory;
+        EXPECT_FALSE(parseBinMemory(row.text, kept));
+        EXPECT_EQ(kept, memory) << "a refused text changes nothing";
+    }
+}
+
+// A run deletes two versions of one path within a minute, one by a replay
+// whose item no look has matched yet; the next run, reading the memory the
+// first kept, brings back the newer first, then the older. A damaged
+// memory is set aside and nothing is taken from it.
+TEST_F(RecycleBinTest, TheNextRunBringsBackTheItemsThisRunsDeletesMade)
+{
+    const std::wstring memory = at(L"binitems.orv");
+    const std::wstring path = at(L"report.txt");
+    {
+        ShellFileOperations first;
+        EXPECT_EQ(first.rememberDeletesIn(memory), BinMemoryRead::Missing);
+        writeText(path, "older");
+        ASSERT_EQ(first.deleteItems({path}), std::vector<FileOutcome>{FileOutcome::Done});
+        writeText(path, "newer");
+        ASSERT_TRUE(first.deleteToRecycleBin(path));
+        const size_t reads = first.getRecycleBin().getReadCount();
+        EXPECT_TRUE(first.keepRecycleBinMemory());
+        EXPECT_EQ(first.getRecycleBin().getReadCount(), reads + 1) << "the waiting delete is matched by one look";
+    }
+    {
+        ShellFileOperations next;
+        ASSERT_EQ(next.rememberDeletesIn(memory), BinMemoryRead::Read);
+        ASSERT_TRUE(next.restoreFromRecycleBin(path));
+        EXPECT_EQ(contentOf(path), "newer");
+        ASSERT_TRUE(tz2::moveFile(path, path + L".newer"));
+        EXPECT_TRUE(next.keepRecycleBinMemory());
+    }
+    {
+        ShellFileOperations last;
+        ASSERT_EQ(last.rememberDeletesIn(memory), BinMemoryRead::Read);
+        ASSERT_TRUE(last.restoreFromRecycleBin(path));
+        EXPECT_EQ(contentOf(path), "older");
+    }
+
+    const std::string damaged = "orvide recycle bin 1\nno tab here\n";
+    writeText(memory, damaged);
+    ShellFileOperations reading;
+    EXPECT_EQ(reading.rememberDeletesIn(memory), BinMemoryRead::Damaged);
+    EXPECT_FALSE(tz2::fileExists(memory));
+    EXPECT_EQ(contentOf(memory + L".damaged"), damaged);
+}
+
 TEST_F(RecycleBinTest, NothingIsRestoredOverAnItem)
 {
     ShellFileOperations operations;
