@@ -44,6 +44,7 @@
 #include "desktop/core/LabelFont.h"
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
+#include "desktop/core/SaveRetry.h"
 #include "desktop/core/SceneElements.h"
 #include "desktop/core/ShellLink.h"
 #include "desktop/core/TrayIcon.h"
@@ -283,7 +284,7 @@ public:
     void updateIconsAndHover();    // 18: icon updates, removals, the hover pick
     void updateCarryAndGroups();   // 20: carrying to a jump location, groups
     void pollFolderWhenDue();      // 25: the folder watcher, every 500 ms
-    void updateLayoutSaveDelay();  // 26: the save 600 ms after the last change
+    void updateLayoutSaveDelay();  // 26: the save 600 ms after the last change, saves that wait
     void decideKeepRunning();      // 27: keep rendering, else sleep to a deadline
     // False only for a screen-space group marker outside screen-space mode.
     bool isPickableInMode(const Icon* icon) const;
@@ -301,8 +302,11 @@ public:
     // The desktop's settings of config.ini in the start-up order; false at
     // a missing group or "themedirectory".
     bool readSettings();
-    // Saves config.ini into "configappdata"; failures are logged.
+    // Saves config.ini into "configappdata"; a save that fails is logged
+    // and tried again (`m_ConfigSave`) until one goes through.
     bool saveConfig();
+    // The per-frame update's try of a config.ini save that waits.
+    void retryConfigSaveWhenDue();
     // The 25 colour settings from the user's config.ini, or with true from
     // the installed one; nothing is saved.
     void loadColors(bool fromDefaults);
@@ -1129,11 +1133,14 @@ public:
     // Saves when the flag is set or records wait; undo, redo and quit call
     // it first. False when that save failed.
     bool flushLayout();
-    // Quit's flush: flushLayout, then, when icons of files stand that the
-    // current snapshot does not list (kept by an undo or redo, or made by a
+    // Quit's flush: a config.ini save that waits tried once more, the
+    // recycle bin's memory of the deletes kept for the next run,
+    // flushLayout, then, when icons of files stand that the current
+    // snapshot does not list (kept by an undo or redo, or made by a
     // resynchronisation), the current snapshot rewritten with them, so the
-    // next start puts them where they stand. False when a write failed.
-    bool flushLayoutAtQuit();
+    // next start puts them where they stand. False when a layout write
+    // failed.
+    bool flushAtQuit();
     // Init, after the listing and before the first save: the history's
     // current snapshot applied without replay or glide (icons of files
     // added meanwhile keep the listing's places, none is removed); the
@@ -1225,6 +1232,10 @@ public:
     // The object stays the caller's and outlives its use.
     void setFileOperations(FileOperations* operations);
     FileOperations& fileOperations();
+    // The shell's file operations as the desktop makes them: on the bound
+    // recycle bin, remembering its deletes in "binitems.orv" of
+    // "configappdata" from one run to the next.
+    std::unique_ptr<ShellFileOperations> makeShellFileOperations();
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
     // What the key and button handlers ask of other concerns, by name
@@ -1496,6 +1507,8 @@ protected:
     tz2::ComPtr<IShellFolder> m_pRecycleBinFolder;
     LabelFont m_LabelFont;
     DesktopSettings m_Settings;
+    // A config.ini save that failed and waits for its next try.
+    SaveRetry m_ConfigSave;
     SortOptions m_SortOptions; // the current sort keys
     DragDropState m_DragDrop;
     SceneElements m_Scene;

@@ -349,7 +349,11 @@ void Tarvek::pollFolderWhenDue()
     pollFolderWatcher();
 }
 
-void Tarvek::updateLayoutSaveDelay() { saveLayoutWhenDue(); }
+void Tarvek::updateLayoutSaveDelay()
+{
+    saveLayoutWhenDue();
+    retryConfigSaveWhenDue();
+}
 
 void Tarvek::decideKeepRunning()
 {
@@ -376,8 +380,13 @@ std::optional<double> Tarvek::millisecondsToNextDeadline() const
     };
     // The save: the release of a held button is a message of its own.
     const InteractionState& input = m_Input;
-    if (m_Layout.m_bLayoutChanged && !input.m_bLeftDown && !input.m_bMiddleMode && !input.m_bRightDown)
+    const bool buttonsUp = !input.m_bLeftDown && !input.m_bMiddleMode && !input.m_bRightDown;
+    if (m_Layout.m_bLayoutChanged && buttonsUp)
         consider(kSaveDelayMilliseconds - m_Layout.m_LayoutChangeTimer.elapsedMilliseconds());
+    // Saves that failed and wait for their next try.
+    if (const std::optional<double> retry = m_Layout.m_SaveRetry.millisecondsToDue(); retry && buttonsUp)
+        consider(*retry);
+    if (const std::optional<double> retry = m_ConfigSave.millisecondsToDue()) consider(*retry);
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_RemovedIcons)
         consider(double(kRemovalMilliseconds) - double(icon->getRemovalTime()));
     // A change the watcher reported while the poll was throttled.

@@ -147,21 +147,29 @@ void Tarvek::saveLayoutWhenDue()
 {
     // Never during a drag: the left button, a middle drag of the view or a
     // right press hold it back.
-    if (!m_Layout.m_bLayoutChanged || m_Input.m_bLeftDown || m_Input.m_bMiddleMode || m_Input.m_bRightDown) return;
-    if (m_Layout.m_LayoutChangeTimer.elapsedMilliseconds() <= kLayoutSaveDelayMilliseconds) return;
-    saveSnapshot();
+    if (m_Input.m_bLeftDown || m_Input.m_bMiddleMode || m_Input.m_bRightDown) return;
+    // A save that failed is tried again once its pause is over.
+    const bool changeDue =
+        m_Layout.m_bLayoutChanged && m_Layout.m_LayoutChangeTimer.elapsedMilliseconds() > kLayoutSaveDelayMilliseconds;
+    if (changeDue || m_Layout.m_SaveRetry.isDue()) saveSnapshot();
 }
 
 void Tarvek::saveSnapshot() { commitLayoutSave(); }
 
 bool Tarvek::flushLayout()
 {
-    if (!m_Layout.m_bLayoutChanged && !m_Layout.m_bSaveFailed && m_Layout.m_Ops.isEmpty()) return true;
+    if (!m_Layout.m_bLayoutChanged && !m_Layout.m_SaveRetry.isPending() && m_Layout.m_Ops.isEmpty()) return true;
     return commitLayoutSave();
 }
 
-bool Tarvek::flushLayoutAtQuit()
+bool Tarvek::flushAtQuit()
 {
+    if (m_ConfigSave.isPending()) saveConfig();
+    // Which items of the bin the history's deletes made, for its undo in
+    // the next run.
+    const bool binKept =
+        !m_pFileOperations && !m_FileCommands.m_pShellOperations ? true : fileOperations().keepRecycleBinMemory();
+    if (!binKept) logLine("binitems.orv could not be written: the next run's undo may not tell namesakes apart.");
     if (!flushLayout()) return false;
     const std::wstring& name = m_Layout.m_CurrentSnapshotName;
     if (!isSnapshotName(name)) return true;
@@ -183,16 +191,16 @@ bool Tarvek::flushLayoutAtQuit()
 
 bool Tarvek::commitLayoutSave()
 {
-    // A failed save is tried again with the next change or flush, not every
-    // frame: the records wait meanwhile.
+    // A failed save is tried again after a pause (SaveRetry.h), with the
+    // next change or at the flush: the records wait meanwhile.
     m_Layout.m_bLayoutChanged = false;
-    m_Layout.m_bSaveFailed = true;
     const LayoutStore store = layoutStore();
     LayoutHistory history;
     bool readable = true;
     const bool present = readLayoutHistory(store, history, readable);
     if (!readable) {
         logLine("The layout is not saved: its history cannot be read.");
+        m_Layout.m_SaveRetry.failed();
         return false;
     }
     const LayoutSnapshot snapshot = captureLayout(m_Items);
@@ -203,11 +211,14 @@ bool Tarvek::commitLayoutSave()
     if (!store.commitSave(plan, snapshot, m_Layout.m_Ops, failedFile, obsoleteLeft)) {
         logLine("The layout is not saved: " + narrow(failedFile) + " could not be written; " +
                 std::to_string(m_Layout.m_Ops.m_BackOps.size()) + " file changes wait for the next save.");
+        m_Layout.m_SaveRetry.failed();
         return false;
     }
     m_Layout.m_CurrentSnapshotName = plan.newName;
     m_Layout.m_Ops.clear();
-    m_Layout.m_bSaveFailed = false;
+    if (m_Layout.m_SaveRetry.isPending())
+        logLine("The layout is saved after " + std::to_string(m_Layout.m_SaveRetry.failures()) + " failed tries.");
+    m_Layout.m_SaveRetry.succeeded();
     raiseNextIconId(highestLayoutId(snapshot));
     if (obsoleteLeft > 0) logLine(std::to_string(obsoleteLeft) + " layout files no longer used could not be deleted.");
     return true;

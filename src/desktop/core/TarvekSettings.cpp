@@ -26,9 +26,28 @@ bool Tarvek::userFile(const char* folder, const wchar_t* file, bool create, std:
 bool Tarvek::saveConfig()
 {
     std::wstring path;
-    if (userFile("configappdata", L"config.ini", true, path) && m_Config.save(tz2::Filename(path.c_str()))) return true;
-    tz2::getLogger().writeLine("Could not save config.ini to " + tz2::toNarrow(path) + ".");
+    if (!userFile("configappdata", L"config.ini", true, path)) {
+        tz2::getLogger().writeLine("Could not save config.ini: \"configappdata\" is not registered.");
+        return false;
+    }
+    if (m_Config.save(tz2::Filename(path.c_str()))) {
+        if (m_ConfigSave.isPending())
+            tz2::getLogger().writeLine("config.ini is saved after " + std::to_string(m_ConfigSave.failures()) +
+                                       " failed tries.");
+        m_ConfigSave.succeeded();
+        return true;
+    }
+    // Most likely another program reads it just now: the change waits and
+    // the save is tried again.
+    if (!m_ConfigSave.isPending())
+        tz2::getLogger().writeLine("Could not save config.ini to " + tz2::toNarrow(path) + "; it is tried again.");
+    m_ConfigSave.failed();
     return false;
+}
+
+void Tarvek::retryConfigSaveWhenDue()
+{
+    if (m_ConfigSave.isDue()) saveConfig();
 }
 
 void Tarvek::upgradeUserConfig()

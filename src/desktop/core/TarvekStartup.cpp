@@ -254,7 +254,7 @@ void Tarvek::quit()
     stopWorkers();
     // The changes of the last 600 ms and the records that wait, and a view
     // still waiting to be recorded: the next start shows what the user left.
-    flushLayoutAtQuit();
+    flushAtQuit();
     recordCameraPathAtQuit();
     removeTrayIcon();
     restoreFolderView();

@@ -4,6 +4,7 @@
 // instance, `Tarvek::m_Layout`; main thread only.
 #pragma once
 
+#include "desktop/core/SaveRetry.h"
 #include "desktop/items/FileOperationRecord.h"
 #include "fund/time/Timer.h"
 
@@ -15,8 +16,9 @@ struct LayoutState {
     bool m_bLayoutChanged = false;
     tz2::Timer m_LayoutChangeTimer;
     // The last save failed: the layout on disk is older than the desktop's.
-    // The next change's save or the flush at quit writes it.
-    bool m_bSaveFailed = false;
+    // It is tried again after a pause, with the next change's save, or at
+    // the flush at quit.
+    SaveRetry m_SaveRetry;
     // "notset" (kNoSnapshotName) until the first save or the start-up's
     // restore.
     std::wstring m_CurrentSnapshotName = L"notset";
