@@ -272,7 +272,7 @@ public:
         ASSERT_TRUE(m_Desk->setUp());
         ASSERT_TRUE(m_Desk->loadTexts(HeadlessTarvek::kIconTexts + kFileCommandTexts + kUndoTexts + texts));
         m_Desk->attachMessage();
-        m_Shell = std::make_unique<ShellFileOperations>();
+        m_Shell = m_Desk->makeShellFileOperations();
         m_Recording = std::make_unique<RecordingFileOperations>(m_Shell.get());
         m_Recording->setRecycleBin(true);
         m_Desk->setFileOperations(m_Recording.get());
@@ -302,7 +302,7 @@ public:
     // run.
     void restart(const std::string& texts = "")
     {
-        m_Desk->flushLayoutAtQuit();
+        m_Desk->flushAtQuit();
         stop();
         start(texts);
     }

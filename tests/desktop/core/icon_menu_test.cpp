@@ -3,6 +3,8 @@
 // the lines placed, and what a forgotten menu icon closes.
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/items/Icon.h"
+#include "fund/scalartypes/string/StringConversion.h"
+#include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
 #include "support/RecordingFileOperations.h"
 
@@ -86,6 +88,15 @@ public:
     Icon* menuIcon() const { return m_pMenuIcon; }
     DesktopDialogs& dialogs() { return m_Dialogs; }
     void setPointer(float x, float y) { setPosition(int(x * 999.0f), int(y * 499.0f)); }
+    DragDropState& dragDrop() { return m_DragDrop; }
+    // The id of the shown row that reads `text`; -1 when none does.
+    int rowReading(const std::wstring& text) const
+    {
+        for (int id : kAllIds)
+            if (const tz2::Text* shown = m_Menus[PopupMenuId::IconProps].findRowText(id))
+                if (shown->getText() == text) return id;
+        return -1;
+    }
 
     double time = 0.0;
 };
@@ -232,6 +243,29 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         if (c.row == 11) EXPECT_TRUE(t.input().m_bShortcutAssignArmed);
         const bool twinMarked = std::find(t.marked().begin(), t.marked().end(), twin) != t.marked().end();
         EXPECT_EQ(twinMarked, c.row == 30);
+    }
+}
+
+// The rows are known to the click by id: the row that reads "Cut" cuts
+// the marked icons (a paste moves them), the one that reads "Copy" copies
+// them (a paste duplicates them).
+TEST_F(IconMenuTest, TheRowReadingCutCutsAndTheRowReadingCopyCopies)
+{
+    for (const wchar_t* text : {L"Cut", L"Copy"}) {
+        SCOPED_TRACE(tz2::toNarrow(text));
+        t.menus()[PopupMenuId::IconProps].close();
+        t.frameAt(10.0);
+        t.input().m_bIconPropsJustClosed = false;
+        t.dragDrop().m_IconClipboard.clear();
+        Icon* file = t.icon(L"a.txt");
+        t.mark({file});
+        t.openMenu();
+        const int row = t.rowReading(text);
+        ASSERT_NE(row, -1) << "no shown row reads it";
+        bool handled = false;
+        ASSERT_TRUE(t.releaseOn(row, handled));
+        EXPECT_EQ(t.dragDrop().m_IconClipboard, std::vector<Icon*>{file});
+        EXPECT_EQ(t.dragDrop().m_bCutPending, std::wstring(text) == L"Cut");
     }
 }
 

@@ -402,6 +402,57 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     }
 }
 
+// Only a group left without members dissolves: one that loses some of
+// them at a resynchronisation stays with the others, its markers with it.
+TEST_F(ListingTest, AGroupLosingSomeOfItsMembersStaysWithTheOthers)
+{
+    struct Row {
+        const char* name;
+        GroupShape shape;
+        int members;
+        int vanishing;
+    };
+    const Row rows[] = {
+        {"a rectangle of two losing one", GroupShape::Rectangle, 2, 1},
+        {"a rectangle of three losing two", GroupShape::Rectangle, 3, 2},
+        {"a line of two losing one", GroupShape::Line, 2, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (m_Tarvek) m_Tarvek->resetCentredMessage(nullptr);
+        m_Tarvek.reset();
+        emptyFolder(m_Desktop);
+        std::vector<std::wstring> names;
+        for (int i = 0; i < row.members; ++i) {
+            names.push_back(desk(L"member" + std::to_wstring(i) + L".txt"));
+            ASSERT_TRUE(makeFile(names.back()));
+        }
+        start();
+        std::vector<Icon*> members;
+        for (const std::wstring& name : names) members.push_back(fileIcons()[name]);
+        Group* group = m_Tarvek->makeGroup();
+        std::vector<Icon*> given = members;
+        group->create(given, row.shape, false);
+        ASSERT_EQ(m_Tarvek->items().m_Groups.size(), 1u);
+        std::vector<Icon*> markers;
+        group->collectMarkers(markers);
+        const int count = group->getMemberCount();
+
+        for (int i = 0; i < row.vanishing; ++i) ASSERT_TRUE(DeleteFileW(names[size_t(i)].c_str()));
+        EXPECT_EQ(resync(), std::to_wstring(row.vanishing) + L" gone");
+        ASSERT_EQ(m_Tarvek->items().m_Groups.size(), 1u) << "the group stays";
+        EXPECT_EQ(m_Tarvek->items().m_Groups.front().get(), group);
+        EXPECT_EQ(group->getMemberCount(), count - row.vanishing);
+        for (size_t i = size_t(row.vanishing); i < members.size(); ++i) {
+            EXPECT_EQ(members[i]->getGroup(), group);
+            EXPECT_TRUE(group->contains(members[i]));
+        }
+        std::vector<Icon*> markersAfter;
+        group->collectMarkers(markersAfter);
+        EXPECT_EQ(markersAfter, markers);
+    }
+}
+
 TEST_F(ListingTest, PruningTakesAwayOnlyMarkedFilesThatAreGone)
 {
     for (const wchar_t* name : {L"kept.txt", L"gone.txt", L"flies.txt"}) ASSERT_TRUE(makeFile(desk(name)));

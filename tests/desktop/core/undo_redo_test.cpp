@@ -254,6 +254,38 @@ TEST_F(UndoRedoTest, UndoThenRedoAndRedoThenUndoComeBackToTheSameState)
     }
 }
 
+// A new item marks no change itself (the add menu's click does), yet its
+// records wait: the flush saves them into a step of their own, at an undo
+// as at quit, and undo sends the item to the bin.
+TEST_F(UndoRedoTest, AFlushSavesTheRecordsThatWaitWithNoChangeMarked)
+{
+    for (const bool atQuit : {false, true}) {
+        SCOPED_TRACE(atQuit ? "at quit" : "before an undo");
+        std::string why;
+        ASSERT_TRUE(m_Desk.prepare(why));
+        m_Desk.start();
+        const std::wstring before = desk().layout().m_CurrentSnapshotName;
+        desk().newFolder();
+        const std::wstring folder = at(L"New folder - Copy 1");
+        ASSERT_TRUE(tz2::pathExists(folder));
+        ASSERT_FALSE(desk().layout().m_bLayoutChanged);
+        ASSERT_FALSE(desk().layout().m_Ops.isEmpty());
+        if (atQuit) {
+            m_Desk.restart();
+            undo(); // the start's own snapshot
+        } else {
+            ASSERT_TRUE(desk().flushLayout());
+            EXPECT_NE(desk().layout().m_CurrentSnapshotName, before);
+            EXPECT_TRUE(desk().layout().m_Ops.isEmpty());
+        }
+        undo();
+        EXPECT_FALSE(tz2::pathExists(folder));
+        EXPECT_EQ(tz2test::binContentsOf(m_Desk.desktop()).count(L"New folder - Copy 1"), 1u);
+        expectOneIconPerEntry();
+        m_Desk.stop();
+    }
+}
+
 // The origin stands centred where it is made; an icon its centre gathers
 // is centred on it.
 TEST_F(UndoRedoTest, TheOriginStandsWhereItsCentreIs)
