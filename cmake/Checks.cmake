@@ -6,7 +6,9 @@
 #   floors_link_alone  every floor links into a program with only the floors
 #                      below it (orvide_floors_alone);
 #   source_format      every source, test and benchmark is as .clang-format
-#                      makes it (scripts/check-format.sh; --fix formats).
+#                      makes it (scripts/check-format.sh; --fix formats);
+#   program_data       building the target Orvide alone makes every data
+#                      file the program reads (scripts/check-program-data.sh).
 # The two build checks build their targets, which `make` alone leaves out.
 
 add_test(NAME include_rules COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-includes.sh ${CMAKE_SOURCE_DIR})
@@ -51,3 +53,9 @@ add_test(NAME headers_alone
 add_test(NAME floors_link_alone
          COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target orvide_floors_alone --parallel 4)
 set_tests_properties(headers_alone floors_link_alone PROPERTIES RESOURCE_LOCK build_tree TIMEOUT 900)
+
+# Takes files of bin/data away for the time of one build: no other test
+# beside it (the tests and a started Orvide read them, the build checks build
+# in the same tree).
+add_test(NAME program_data COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/check-program-data.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(program_data PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)

@@ -39,6 +39,7 @@ public:
     LayoutState& layout() { return m_Layout; }
     OverlayState& overlays() { return m_Overlays; }
     bool pasteFromSystemClipboard() const { return m_DragDrop.m_ClipboardChanges.changedElsewhere(); }
+    DragDropState& dragDrop() { return m_DragDrop; }
     float edgeBand() const { return m_Spaces.m_fEdgeBand; }
     float menuFadeTime() const { return m_fMenuFadeTime; }
     // The popup menus; `menus()[id].getRowRect(row, rect)` finds where a

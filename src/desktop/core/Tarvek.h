@@ -60,6 +60,7 @@
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/PopupMenus.h"
+#include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/SpaceState.h"
@@ -80,6 +81,7 @@
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
+#include "fund/object/ObjectManager.h"
 #include "platform/ComPtr.h"
 
 #include <windows.h>
@@ -214,9 +216,15 @@ public:
     // The menu icon's ZIP archive ("zip" in any case) unpacked into a new
     // folder of its name beside it: "diralreadyexists" when the name is
     // taken, "cantopenarchive" before any folder is made, "unzipincomplete"
-    // when entries were refused or failed; the folder gets an icon, the only
-    // marked one, and a creation record pair.
+    // when entries were refused or failed; the folder gets an icon at the
+    // pointer (kept as the new-item point), the only marked one, and a
+    // creation record pair.
     void unzipMenuIcon();
+    // Every marked file into the archive (`replaceFileInZip`: an entry of
+    // its name is replaced, else it is added at the end), in marked order,
+    // then the current snapshot again. Folders and items that are no files
+    // are left out (logged), the archive itself too. Nothing calls it.
+    void addMarkedToZip(const std::wstring& archive);
 
     // ---- Icon clipboard and system clipboard (TarvekClipboard.cpp) -------
     // Copy and cut fill the icon clipboard from the marked icons and put
@@ -455,7 +463,7 @@ public:
     void removeGroup(Group* group);
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
-    bool isInIconClipboard(Icon* icon) const;
+    bool isInIconClipboard(const Icon* icon) const override;
     // Placement: a new or returning icon takes a place where it meets no
     // other icon of its space (desktop, screen or back space), neither where
     // that one stands nor where it glides to (their settled screen
@@ -874,9 +882,14 @@ public:
     void trackDeleteGesture();
 
     // ---- Sorting circle (TarvekSortingCircle.cpp) ------------------------
-    // Nothing opens the circle: its shown flag stays false. Hide clears the
-    // flag and hides its sprites; track (a pointer move) and pick (a left
-    // release) have no circle to act on and do nothing.
+    // A radial chooser of the hovered icon's group's sort options around
+    // the pointer; nothing calls `showSortingCircleMenu`, so in use its
+    // shown flag stays false. Show (only for an icon of a group) takes the
+    // group's options as the current ones and shows them; track (a pointer
+    // move) lights the item under the pointer; pick (a left release)
+    // toggles it, gives the options back to the group and arranges it, or
+    // ungroups or leaves; hide clears the flag and hides its sprites.
+    void showSortingCircleMenu();
     void hideSortingCircleMenu();
     void trackSortingCircleMenu();
     void pickSortingCircleMenu();
@@ -900,23 +913,31 @@ public:
     // General mode: the installed colour settings, saved; icon mode: the
     // marked icons take the default colours.
     void resetColors();
+    // The colours question's yes: in general mode the built-in scheme
+    // (`ColorScheme::applyBuiltInScheme`), and every icon takes the default
+    // colours; in icon mode only the marked icons take the defaults. The
+    // caller saves.
+    void applyDefaultColorScheme();
     // The system cursor shown, one frame rendered, then the colour dialog
     // (`m_ColorDialog`) for the application window: true on OK with the
     // colour (alpha 255); Cancel is silent, a failure logged.
     bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
     // The colour dialog itself, ChooseColorW unless a test puts another.
     std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
-    // The change-colour menu's cell `id`: its colour command in the menu's
-    // mode, or the reset (4).
-    void runColorMenuCell(int id);
+    // The colour command of id `id` in the change-colour menu's mode: a
+    // cell's, the second ids of the menu colours (47 to 52), the top bar
+    // (7) and the extra colours (100 to 102), the reset (4), or the
+    // question of the built-in scheme (34, whose yes applies it and saves).
+    void runColorCommand(int id);
+    static constexpr int kColorSchemeQuestionId = 34;
     // The change-colour menu was opened for the marked icons.
     bool m_bColorMenuIconMode = false;
     // A cell of the change-colour menu was clicked since it opened: pointer
     // moves no longer close it.
     bool m_bColorChosen = false;
-#define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, menuId, variant, iconSlot) \
+#define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, menuId, otherId, variant, iconSlot) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
-#define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, menuId, variant, iconSlot) \
+#define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, menuId, otherId, variant, iconSlot) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
     ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND_KEYED)
     ORVIDE_COLORS_WITHOUT_KEY(TARVEK_COLOR_COMMAND_UNKEYED)
@@ -1111,11 +1132,17 @@ public:
     // Key L: a ".qv" object file the user chooses, linked as "Child" into the
     // tree's selected node, else into the rendered root.
     void loadAndLinkObjectFile();
-    // The object tree's and the Edit dialog's object-manager listeners:
-    // registered by init, removed by quit (and by the destructor), so that no
-    // later current object reaches a deleted desktop.
+    // The object-manager listeners, in this order: the object tree's and
+    // the Edit dialog's, and `invalidateRenderListsCallback`; registered by
+    // init (once), removed by quit (and by the destructor), so that no later
+    // current object reaches a deleted desktop.
     void registerEditorListeners();
     void removeEditorListeners();
+    // The third listener: a new current object marks the render lists dirty
+    // (the object tree's selection may be one the scene draws). The scene
+    // editor's own changes of the graph mark them themselves: they set no
+    // current object.
+    static void invalidateRenderListsCallback(tz2::Object* object);
     // Seam: file choosers in place of the standard Save and Load dialogs.
     void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load);
 
@@ -1490,6 +1517,14 @@ protected:
     void showFileCommandMessage(const wchar_t* key);
     // The normalized point in the active space's scene units.
     tz2::Vector2Float toActiveSpace(const tz2::Vector2Float& point) const;
+    // The sorting circle's option sprite of an item (date, name, type,
+    // size, depth, ascending, descending), its group while that is still
+    // in the group list, its options shown as they stand (grey when on),
+    // and the pointer from the last left press.
+    tz2::Sprite* sortingCircleSprite(int item) const;
+    Group* sortingCircleGroup() const;
+    void showSortingCircleOptions();
+    GestureStroke sortingCircleStroke() const;
 
     // `m_Calls`' slots whose operations exist (TarvekDialogs.cpp).
     void bindDesktopCalls();
@@ -1586,6 +1621,8 @@ protected:
                          {m_Dialogs.m_hObjectTreeDialog, m_Dialogs.m_bObjectTreeDialogOpen},
                          {m_Dialogs.m_hAddObjectDialog, m_Dialogs.m_bAddObjectDialogOpen},
                          {m_Dialogs.m_hEditObjectDialog, m_Dialogs.m_bEditObjectDialogOpen}};
+    // `invalidateRenderListsCallback` while it is registered.
+    tz2::ObjectListener m_RenderListsListener;
     // Last: destroyed first, after the destructor has stopped every worker.
     WorkerThreads m_Workers;
 };

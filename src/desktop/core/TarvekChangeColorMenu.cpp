@@ -22,7 +22,7 @@ std::vector<PopupMenuEntry> Tarvek::changeColorMenuEntries()
     std::vector<PopupMenuEntry> entries;
     auto cell = [this](int id) {
         m_bColorChosen = true;
-        runColorMenuCell(id);
+        runColorCommand(id);
     };
     for (const ColorSlotRow& row : colorSlotRows())
         if (row.menuId >= 0) entries.push_back({row.menuId, row.menuId, cell});

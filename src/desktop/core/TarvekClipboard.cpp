@@ -29,15 +29,6 @@ bool contains(const List& list, const Item& item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// Every icon of the group, markers included, is in the clipboard.
-bool isWhollyIn(const Group& group, const std::vector<Icon*>& clipboard)
-{
-    std::vector<Icon*> icons;
-    group.collectIcons(icons);
-    return !icons.empty() &&
-           std::all_of(icons.begin(), icons.end(), [&](Icon* icon) { return contains(clipboard, icon); });
-}
-
 // Kinds that a copy paste never duplicates.
 bool isNeverDuplicated(IconKind kind)
 {
@@ -48,7 +39,7 @@ bool isNeverDuplicated(IconKind kind)
 
 // ---- Copy and cut ---------------------------------------------------------------
 
-bool Tarvek::isInIconClipboard(Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
+bool Tarvek::isInIconClipboard(const Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
 
 bool Tarvek::isClipboardEligible(const Icon* icon) const
 {
@@ -157,7 +148,7 @@ void Tarvek::pasteIcons(bool force)
             Group* group = icon->getGroup();
             if (!group || contains(groups, group)) continue;
             groups.push_back(group);
-            if (isWhollyIn(*group, clipboard)) whole.push_back(group);
+            if (group->isInIconClipboard()) whole.push_back(group);
         }
         std::vector<Icon*> loose;
         for (Icon* icon : clipboard) {
@@ -194,7 +185,7 @@ void Tarvek::pasteIcons(bool force)
         std::vector<Icon*> loose;
         for (Icon* icon : originals) {
             Group* group = icon->getGroup();
-            if (group && isWhollyIn(*group, originals)) {
+            if (group && group->isInIconClipboard()) {
                 if (!contains(groups, group)) groups.push_back(group);
             } else {
                 loose.push_back(icon);
@@ -255,25 +246,9 @@ Icon* Tarvek::duplicateIcon(Icon* original, float size, const tz2::Vector2Float&
     if (!original->isFileSystemItem()) return nullptr;
     const std::wstring source = original->getFile().getFullPath();
     const bool folder = original->getKind() == IconKind::Folder;
-    FolderCopyReport folderCopy;
-    const NewItem made = createNewItem(original->getFile(), copyWordOf(m_Lang), [&](const std::wstring& path) {
-        if (folder) {
-            folderCopy = copyDirectoryTree(source, path);
-            switch (folderCopy.result) {
-            case FolderCopyReport::Result::Copied:
-                return FileOutcome::Done;
-            case FolderCopyReport::Result::Taken:
-                return FileOutcome::Taken;
-            case FolderCopyReport::Result::NotFolder:
-                return FileOutcome::Missing;
-            case FolderCopyReport::Result::Failed:
-                break;
-            }
-            return FileOutcome::Failed;
-        }
-        if (tz2::copyFile(path, source, true)) return FileOutcome::Done;
-        return tz2::fileExists(path) || tz2::pathExists(path) ? FileOutcome::Taken : FileOutcome::Failed;
-    });
+    const CopiedItem copied = copyItemBeside(original->getFile(), folder, copyWordOf(m_Lang));
+    const NewItem& made = copied.item;
+    const FolderCopyReport& folderCopy = copied.folder;
     if (made.outcome != FileOutcome::Done) {
         tz2::getLogger().writeLine("Tarvek::duplicateIcon: no copy of " + tz2::toNarrow(source));
         incomplete.push_back(source);

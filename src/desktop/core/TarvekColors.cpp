@@ -1,4 +1,4 @@
-// Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the reset.
+// Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the reset and the built-in scheme.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/interaction/ChangeColorMenu.h"
@@ -62,13 +62,18 @@ void Tarvek::chooseColor(ColorSlot slot)
     setting = chosen;
 }
 
-void Tarvek::runColorMenuCell(int id)
+void Tarvek::runColorCommand(int id)
 {
     if (id == kChangeColorResetRow) {
         resetColors();
         return;
     }
-    if (const ColorSlotRow* row = colorSlotRowOfMenuId(id)) chooseColor(row->slot);
+    if (id == kColorSchemeQuestionId) {
+        m_Lang.selectGroup(L"info");
+        showYesNoQuestion(m_Lang.getText(L"resetcolorsquest"), YesNoDefaultColors);
+        return;
+    }
+    if (const ColorSlotRow* row = colorSlotRowOfCommandId(id)) chooseColor(row->slot);
 }
 
 void Tarvek::chooseMarkedColor(IconColorSlot slot)
@@ -79,6 +84,17 @@ void Tarvek::chooseMarkedColor(IconColorSlot slot)
     if (!runColorDialog(m_pMenuIcon->getColor(slot), chosen)) return;
     for (Icon* icon : m_Items.m_MarkedIcons)
         if (icon) icon->setColor(slot, chosen);
+}
+
+void Tarvek::applyDefaultColorScheme()
+{
+    if (m_bColorMenuIconMode) {
+        for (Icon* icon : m_Items.m_MarkedIcons)
+            if (icon) icon->useDefaultColors();
+        return;
+    }
+    m_Colors.applyBuiltInScheme();
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->useDefaultColors();
 }
 
 void Tarvek::resetColors()

@@ -9,6 +9,7 @@
 #include "desktop/items/Icon.h"
 #include "desktop/items/PathRules.h"
 #include "desktop/items/ZipExtract.h"
+#include "desktop/items/ZipRewrite.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
@@ -333,15 +334,14 @@ void Tarvek::unzipMenuIcon()
     m_Layout.m_Ops.pushCreation(folder);
 
     Icon* icon = new Icon(m_IconHost, folder, IconKind::Folder);
+    // The folder stands where the pointer is, as a new folder would.
+    m_FileCommands.m_NewItemPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
     const float zoomX = getViewZoomX();
-    const float zoomY = getViewZoomY();
-    const tz2::Vector2Float point(getViewOffsetX() + getNormalizedX() / zoomX,
-                                  getViewOffsetY() + getNormalizedY() / zoomY);
     icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
     icon->setSize(0.027f / zoomX);
     addIcon(icon);
     // The pointer stands on the archive's icon: the folder goes beside it.
-    placeAtOrNear(icon, point);
+    placeAtOrNear(icon, toActiveSpace(m_FileCommands.m_NewItemPoint));
     invalidateRenderLists();
 
     unmarkAll();
@@ -350,4 +350,21 @@ void Tarvek::unzipMenuIcon()
     if (const char* key = report.messageKey())
         showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
     markLayoutChanged();
+}
+
+void Tarvek::addMarkedToZip(const std::wstring& archive)
+{
+    for (Icon* icon : markedFileSystemIcons()) {
+        const tz2::Filename& file = icon->getFile();
+        // The archive does not go into itself.
+        if (isSamePath(file.getFullPath(), archive)) continue;
+        // The name as the file system holds it: the extension's case too.
+        const std::wstring entry = lastComponent(file.getFullPath());
+        const ZipRewriteResult result = replaceFileInZip(archive, entry, file.getFullPath());
+        if (result != ZipRewriteResult::Rewritten)
+            tz2::getLogger().writeLine("Tarvek::addMarkedToZip: " + tz2::toNarrow(file.getFullPath()) +
+                                       " did not go into " + tz2::toNarrow(archive) + " (" +
+                                       std::to_string(int(result)) + ").");
+    }
+    reloadCurrentSnapshot();
 }

@@ -194,8 +194,10 @@ void Tarvek::newFile(int index)
 {
     if (index < 0 || size_t(index) >= m_FileCommands.m_FileTypeExtensions.size()) return;
     const std::wstring extension = m_FileCommands.m_FileTypeExtensions[size_t(index)];
-    // Only "zip" and "ZIP" make an archive; other cases are text files.
-    const bool archive = extension == L"zip" || extension == L"ZIP";
+    // "zip" in any case makes an empty archive, as the unzip row takes an
+    // archive of any case: a text file under that name would be offered
+    // for unzipping and fail.
+    const bool archive = CompareStringOrdinal(extension.c_str(), int(extension.size()), L"zip", -1, TRUE) == CSTR_EQUAL;
     FileOperations& operations = fileOperations();
     addNewItem(
         L"newfile", extension,

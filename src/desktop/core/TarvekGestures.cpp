@@ -73,8 +73,6 @@ void Tarvek::pickYesNoQuestion() { m_Gestures.m_YesNoQuestion.pick(); }
 void Tarvek::updateYesNoQuestion() { m_Gestures.m_YesNoQuestion.update(); }
 void Tarvek::trackYesNoQuestion() {}
 
-// The default colour scheme (3) is bound where its operation is built;
-// until then that question is not asked.
 void Tarvek::bindYesNoActions()
 {
     YesNoQuestion& question = m_Gestures.m_YesNoQuestion;
@@ -96,6 +94,15 @@ void Tarvek::bindYesNoActions()
                 openMarkedWith(target->getFile().getFullPath(), true);
         },
         [this] { reloadCurrentSnapshot(); });
+    // The built-in colours, saved at once: no menu's close saves them.
+    question.bind(
+        YesNoDefaultColors,
+        [this] {
+            applyDefaultColorScheme();
+            saveColors();
+            markLayoutChanged();
+        },
+        nullptr);
     question.bind(
         YesNoDeleteMarked, [this] { deleteMarkedIcons(); }, nullptr);
     question.bind(

@@ -396,6 +396,9 @@ void Tarvek::beginDeleteGesture()
         const float halfWidth = 0.05f, halfHeight = 0.05f * aspect;
         question->setUVPosSize(tz2::RectFloat(pointer.x - halfWidth, pointer.y - halfHeight, pointer.x + halfWidth,
                                               pointer.y + halfHeight));
+        // White until the stroke darkens it: a gesture cancelled before
+        // shows no grey of the last one.
+        question->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
         question->setVisible(true);
     }
     m_Gestures.m_bDeleteGestureActive = true;

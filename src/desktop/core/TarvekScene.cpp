@@ -25,10 +25,14 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+
 namespace {
 
-// The elements every later use takes for granted: without one of them the
-// desktop cannot start.
+// The elements every later use takes for granted: without one of them, or
+// with one of another class, the desktop cannot start.
 const wchar_t* const kRequiredElements[] = {L"KelScene",  L"cursor", L"screenspace1", L"screenspace2",
                                             L"backspace", L"infotr", L"infotrback",   L"infotrbackshadow"};
 
@@ -93,11 +97,26 @@ bool Tarvek::checkRequiredSceneElements(tz2::Object* root) const
         return false;
     }
     bool complete = true;
-    for (const wchar_t* name : kRequiredElements) {
-        if (tz2::findObjectByName(root, name)) continue;
-        log.writeLine("The scene file lacks the element \"" + tz2::toNarrow(name) + "\".");
-        complete = false;
-    }
+    // A required element must also be of the class the desktop drives it
+    // as: the typed lookup of the build would find nothing otherwise.
+    auto check = [&](const wchar_t* name, const tz2::Rtti& type) {
+        if (std::find_if(std::begin(kRequiredElements), std::end(kRequiredElements), [name](const wchar_t* required) {
+                return wcscmp(required, name) == 0;
+            }) == std::end(kRequiredElements))
+            return;
+        const tz2::Object* found = tz2::findObjectByName(root, name);
+        if (!found) {
+            log.writeLine("The scene file lacks the element \"" + tz2::toNarrow(name) + "\".");
+            complete = false;
+        } else if (!found->isKindOf(type)) {
+            log.writeLine("The scene file's element \"" + tz2::toNarrow(name) + "\" is a " +
+                          found->getRtti()->getName() + ", not a " + type.getName() + ".");
+            complete = false;
+        }
+    };
+#define ORVIDE_SCENE_ELEMENT_CHECK(member, name, Type) check(L"" name, Type::classRtti());
+    ORVIDE_SCENE_ELEMENTS(ORVIDE_SCENE_ELEMENT_CHECK)
+#undef ORVIDE_SCENE_ELEMENT_CHECK
     return complete;
 }
 
@@ -335,6 +354,8 @@ void Tarvek::createComputerIcon()
     icon->setHelpText(m_Lang.getText(L"computerht"));
     addIcon(icon);
     placeNearOrigin(icon, true);
+    // The bin's picture follows the bin, whichever special icon was made.
+    updateTrashIcon();
     invalidateRenderLists();
 }
 

@@ -1,19 +1,164 @@
-// Tarvek's sorting circle: nothing opens it, so it is never shown; what the handlers call of it.
+// Tarvek's sorting circle: a radial chooser of a group's sort options around the pointer, its track and its click.
 //
-// The circle would be a radial chooser of a group's sort options around the
-// pointer. No handler, key or menu opens it: `GestureState::
-// m_bSortingCircleShown` stays false, and every handler that tests the flag
-// first (the mouse move, the left, middle and right releases, the wheel,
-// the double click, the frame's help) goes its ordinary way. The groups'
-// sort options are edited in the sorting menu instead.
+// No handler, key or menu opens the circle (`showSortingCircleMenu` has no
+// caller): `GestureState::m_bSortingCircleShown` stays false in use, and
+// every handler that tests the flag first (the mouse move, the left,
+// middle and right releases, the wheel, the double click, the frame's help)
+// goes its ordinary way. The groups' sort options are edited in the sorting
+// menu instead.
+//
+// The sectors lie around the pixel of the last left press, by the pointer's
+// distance d and angle a (degrees, 0 right, 90 down): within 15 < d < 75
+// name (a >= 300), date (240..300), type (180..240), size (125..180),
+// ascending (90..125), descending (55..90) and depth (0..55); beyond 75
+// "ungroup" (270..310).
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/interaction/RadialGesture.h"
+#include "desktop/interaction/SortingMenuRows.h"
+
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
 #include "scene/graphic/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pixels from the press point.
+constexpr float kFreshDistance = 15.0f;
+constexpr float kInnerRing = 75.0f;
+constexpr float kLeaveDistance = 155.0f;
+constexpr float kUngroupFromDegrees = 270.0f;
+constexpr float kUngroupToDegrees = 310.0f;
+// Half the circle's width, of the screen's width.
+constexpr float kHalfWidth = 0.1f;
+
+const tz2::ColorRGBAUChar kOptionOn(100, 100, 100, 255);
+const tz2::ColorRGBAUChar kOptionLit(255, 255, 255, 255);
+
+// The circle's items are the sorting menu's rows: the five keys and the
+// two directions.
+SortingMenuRow innerItemAt(float degrees)
+{
+    if (degrees >= 300.0f) return SortByName;
+    if (degrees >= 240.0f) return SortByDate;
+    if (degrees >= 180.0f) return SortByType;
+    if (degrees >= 125.0f) return SortBySize;
+    if (degrees >= 90.0f) return SortAscending;
+    if (degrees >= 55.0f) return SortDescending;
+    return SortByDepth;
+}
+
+constexpr SortingMenuRow kItems[] = {SortByDate,  SortByName,    SortByType,    SortBySize,
+                                     SortByDepth, SortAscending, SortDescending};
+
+// The item's lit flag of `GestureState` (the frame's help names it).
+int litFlagOf(SortingMenuRow item)
+{
+    switch (item) {
+    case SortByDate:
+        return GestureState::SortingDate;
+    case SortByName:
+        return GestureState::SortingName;
+    case SortByType:
+        return GestureState::SortingType;
+    case SortBySize:
+        return GestureState::SortingSize;
+    case SortByDepth:
+        return GestureState::SortingDepth;
+    case SortAscending:
+        return GestureState::SortingAscending;
+    case SortDescending:
+        return GestureState::SortingDescending;
+    }
+    return GestureState::SortingDate;
+}
+
+void showAs(tz2::Sprite* sprite, bool shown, const tz2::ColorRGBAUChar& color)
+{
+    if (!sprite) return;
+    sprite->setVisible(shown);
+    if (shown) sprite->setColor(color);
+}
+
+} // namespace
+
+tz2::Sprite* Tarvek::sortingCircleSprite(int item) const
+{
+    switch (item) {
+    case SortByDate:
+        return m_Scene.m_pSortingDate.get();
+    case SortByName:
+        return m_Scene.m_pSortingName.get();
+    case SortByType:
+        return m_Scene.m_pSortingType.get();
+    case SortBySize:
+        return m_Scene.m_pSortingSize.get();
+    case SortByDepth:
+        return m_Scene.m_pSortingDepth.get();
+    case SortAscending:
+        return m_Scene.m_pSortingAsc.get();
+    case SortDescending:
+        return m_Scene.m_pSortingDesc.get();
+    default:
+        return nullptr;
+    }
+}
+
+Group* Tarvek::sortingCircleGroup() const
+{
+    Group* group = m_Gestures.m_pSortingCircleGroup;
+    const bool listed = std::any_of(m_Items.m_Groups.begin(), m_Items.m_Groups.end(),
+                                    [group](const tz2::PtrOf<Group>& each) { return each.get() == group; });
+    return group && listed ? group : nullptr;
+}
+
+void Tarvek::showSortingCircleOptions()
+{
+    for (SortingMenuRow item : kItems) showAs(sortingCircleSprite(item), isSortOptionOn(item), kOptionOn);
+}
+
+// The pointer from the last left press, in renderer pixels.
+GestureStroke Tarvek::sortingCircleStroke() const
+{
+    return GestureStroke::between(m_Input.m_LeftPressPixel, tz2::Vector2Int(getRendererX(), getRendererY()));
+}
+
+void Tarvek::showSortingCircleMenu()
+{
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    Group* group = hovered ? hovered->getGroup() : nullptr;
+    if (!group) return;
+    setKeepRunning(true);
+    m_bAnimating = true;
+    m_Gestures.m_pSortingCircleGroup = group;
+    group->exportSortOptions();
+
+    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    const int height = m_SceneHost.getRendererHeight();
+    const float halfHeight = height > 0 ? kHalfWidth * float(m_SceneHost.getRendererWidth()) / float(height) : 0.0f;
+    const tz2::RectFloat square(pointer.x - kHalfWidth, pointer.y - halfHeight, pointer.x + kHalfWidth,
+                                pointer.y + halfHeight);
+    for (tz2::Sprite* sprite : {m_Scene.m_pSorting.get(), m_Scene.m_pSortingUngroup.get()})
+        if (sprite) sprite->setUVPosSize(square);
+    for (SortingMenuRow item : kItems)
+        if (tz2::Sprite* sprite = sortingCircleSprite(item)) sprite->setUVPosSize(square);
+    if (m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
+    showSortingCircleOptions();
+    if (m_Scene.m_pSortingUngroup) m_Scene.m_pSortingUngroup->setVisible(false);
+    std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
+    m_Gestures.m_bSortingCircleFresh = true;
+    m_Gestures.m_bSortingCircleShown = true;
+}
 
 // Puts the circle away: the flag cleared and its nine scene elements hidden.
 void Tarvek::hideSortingCircleMenu()
 {
     m_Gestures.m_bSortingCircleShown = false;
+    m_Gestures.m_pSortingCircleGroup = nullptr;
+    std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
     for (const tz2::PtrOf<tz2::Sprite>* sprite :
          {&m_Scene.m_pSorting, &m_Scene.m_pSortingDate, &m_Scene.m_pSortingName, &m_Scene.m_pSortingType,
           &m_Scene.m_pSortingSize, &m_Scene.m_pSortingDepth, &m_Scene.m_pSortingAsc, &m_Scene.m_pSortingDesc,
@@ -21,8 +166,76 @@ void Tarvek::hideSortingCircleMenu()
         if (*sprite) (*sprite)->setVisible(false);
 }
 
-// A shown circle would light the sector under the pointer; none is shown.
-void Tarvek::trackSortingCircleMenu() {}
+// A pointer move: the options show their state, the item under the
+// pointer lights up while its option is off; far out the ungroup sector
+// lights, and a move past the outer edge ungroups there or leaves.
+void Tarvek::trackSortingCircleMenu()
+{
+    if (!m_Gestures.m_bSortingCircleShown) return;
+    if (!m_Gestures.m_bSortingCircleFresh && m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
+    const GestureStroke stroke = sortingCircleStroke();
+    const float distance = stroke.length();
+    const float degrees = stroke.angle();
+    std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
+    showSortingCircleOptions();
+    if (distance <= kFreshDistance) return;
+    m_Gestures.m_bSortingCircleFresh = false;
+    tz2::Sprite* ungroup = m_Scene.m_pSortingUngroup.get();
+    if (distance < kInnerRing) {
+        if (ungroup) ungroup->setVisible(false);
+        const SortingMenuRow item = innerItemAt(degrees);
+        if (!isSortOptionOn(item)) {
+            showAs(sortingCircleSprite(item), true, kOptionLit);
+            m_Gestures.m_SortingLit[litFlagOf(item)] = true;
+        }
+        return;
+    }
+    const bool inUngroup = degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees;
+    showAs(ungroup, inUngroup, kOptionLit);
+    if (distance > kLeaveDistance) {
+        if (ungroup && ungroup->isVisible()) ungroupMarked(true);
+        hideSortingCircleMenu();
+    }
+}
 
-// A shown circle would toggle the option under the pointer; none is shown.
-void Tarvek::pickSortingCircleMenu() {}
+// A left release: near the centre the circle goes; far out it ungroups in
+// the ungroup sector and goes; on the ring the item's option toggles, goes
+// back to the group, which is arranged again, and the circle stays.
+void Tarvek::pickSortingCircleMenu()
+{
+    if (!m_Gestures.m_bSortingCircleShown) return;
+    const GestureStroke stroke = sortingCircleStroke();
+    const float distance = stroke.length();
+    const float degrees = stroke.angle();
+    if (distance <= kFreshDistance) {
+        hideSortingCircleMenu();
+        return;
+    }
+    if (distance >= kInnerRing) {
+        if (degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees) ungroupMarked(true);
+        hideSortingCircleMenu();
+        return;
+    }
+    Group* group = sortingCircleGroup();
+    if (!group) {
+        // The group went while the circle was shown.
+        hideSortingCircleMenu();
+        return;
+    }
+    // The sorting menu's switch; name, date, size and depth exclude one
+    // another here (type stands beside them).
+    const SortingMenuRow item = innerItemAt(degrees);
+    setSortOption(item);
+    const bool exclusive = item == SortByName || item == SortByDate || item == SortBySize || item == SortByDepth;
+    if (exclusive && isSortOptionOn(item)) {
+        SortOptions& keys = m_SortOptions;
+        keys.name = item == SortByName && keys.name;
+        keys.date = item == SortByDate && keys.date;
+        keys.size = item == SortBySize && keys.size;
+        keys.depth = item == SortByDepth && keys.depth;
+    }
+    showSortingCircleOptions();
+    group->importSortOptions();
+    group->arrange();
+    markLayoutChanged();
+}

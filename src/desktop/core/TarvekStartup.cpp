@@ -12,6 +12,7 @@
 #include "scene/renderstate/Renderstate.h"
 #include "desktop/core/ScreenRectIndex.h"
 #include "desktop/core/TextureCache.h"
+#include "desktop/core/ThreadCheckDepth.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
 #include "desktop/items/Group.h"
@@ -47,6 +48,7 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
     m_Workers.m_ThreadLoadData = m_Workers.m_Set.add(std::make_unique<ThreadLoadData>());
     m_Workers.m_ListenToDir = m_Workers.m_Set.add(std::make_unique<ListenToDir>());
     m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
+    m_Workers.m_ThreadCheckDepth = m_Workers.m_Set.add(std::make_unique<ThreadCheckDepth>());
     bindYesNoActions();
     bindDesktopCalls();
     g_pInstance = this;
@@ -59,6 +61,7 @@ Tarvek::~Tarvek()
     // Before any member goes: no worker, and no dialog, may outlive what it
     // uses.
     stopWorkers();
+    removeEditorListeners();
     destroyDesktopDialogs();
     deleteIconsAndGroups();
     removeTrayIcon();

@@ -1,9 +1,10 @@
 // The desktop's background workers and the one place that stops them.
 //
-// Each worker (picture loader, folder watcher, update check) owns one
-// thread. `WorkerSet` owns the workers: quit and the application's
-// destructor call `stopAll`, which asks every worker to stop and then joins
-// each within one shared bound, before anything a worker uses is deleted. A
+// Each worker (picture loader, folder watcher, update check, and the depth
+// check that nothing starts) owns one thread. `WorkerSet` owns the workers:
+// quit and the application's destructor call `stopAll`, which asks every
+// worker to stop and then joins each within one shared bound, before
+// anything a worker uses is deleted. A
 // worker that has not ended by then is logged and left to the end of the
 // process: its object is never deleted, so its thread never runs on freed
 // memory. Main thread only.

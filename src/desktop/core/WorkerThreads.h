@@ -18,6 +18,7 @@
 
 class ListenToDir;
 class TextureCache;
+class ThreadCheckDepth;
 class ThreadCheckVersion;
 class ThreadLoadData;
 struct TextureEntry;
@@ -47,6 +48,7 @@ struct WorkerThreads {
     ThreadLoadData* m_ThreadLoadData = nullptr; // picture loader
     ListenToDir* m_ListenToDir = nullptr;       // desktop-folder watcher
     ThreadCheckVersion* m_ThreadCheckVersion = nullptr;
+    ThreadCheckDepth* m_ThreadCheckDepth = nullptr; // made, never started
 
     WorkerSet m_Set;
 };

@@ -10,6 +10,7 @@
 #include "desktop/interaction/GestureMenu.h"
 #include "desktop/interaction/YesNoQuestion.h"
 
+class Group;
 struct SceneElements;
 
 // The three gesture menus as X(Name): `Tarvek`'s show##Name##GestureMenu,
@@ -33,8 +34,13 @@ struct GestureState {
     GestureMenu m_SelectionGestureMenu;
     YesNoQuestion m_YesNoQuestion;
 
-    // The sorting circle: shown, and one lit flag per option.
+    // The sorting circle: shown, fresh (the pointer has not yet left the
+    // press point by 15 pixels), the group whose options it edits
+    // (borrowed; checked against the group list before use), and one lit
+    // flag per option.
     bool m_bSortingCircleShown = false;
+    bool m_bSortingCircleFresh = false;
+    Group* m_pSortingCircleGroup = nullptr;
     enum SortingOption : int {
         SortingDate,
         SortingName,

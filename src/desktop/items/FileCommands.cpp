@@ -1,5 +1,5 @@
-// The desktop's file commands on plain paths: new items, moves into a
-// folder, opening, and their messages.
+// The desktop's file commands on plain paths: new items, copies beside the
+// original, moves into a folder, opening, and their messages.
 #include "desktop/items/FileCommands.h"
 
 #include "desktop/items/CopyName.h"
@@ -86,6 +86,31 @@ NewItem createNewItem(const tz2::Filename& name, const std::wstring& copyWord,
         if (item.outcome != FileOutcome::Taken) break;
     }
     return item;
+}
+
+CopiedItem copyItemBeside(const tz2::Filename& source, bool folder, const std::wstring& copyWord)
+{
+    const std::wstring from = source.getFullPath();
+    CopiedItem copied;
+    copied.item = createNewItem(source, copyWord, [&](const std::wstring& path) {
+        if (folder) {
+            copied.folder = copyDirectoryTree(from, path);
+            switch (copied.folder.result) {
+            case FolderCopyReport::Result::Copied:
+                return FileOutcome::Done;
+            case FolderCopyReport::Result::Taken:
+                return FileOutcome::Taken;
+            case FolderCopyReport::Result::NotFolder:
+                return FileOutcome::Missing;
+            case FolderCopyReport::Result::Failed:
+                break;
+            }
+            return FileOutcome::Failed;
+        }
+        if (tz2::copyFile(path, from, true)) return FileOutcome::Done;
+        return tz2::fileExists(path) || tz2::pathExists(path) ? FileOutcome::Taken : FileOutcome::Failed;
+    });
+    return copied;
 }
 
 FolderMove moveItemsIntoFolder(FileOperations& operations, const std::vector<std::wstring>& sources,

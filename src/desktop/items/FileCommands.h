@@ -10,6 +10,7 @@
 #pragma once
 
 #include "desktop/items/FileOperations.h"
+#include "desktop/items/FolderCopy.h"
 
 #include <cstddef>
 #include <functional>
@@ -34,6 +35,26 @@ struct NewItem {
 // `name` gives directory, stem and extension.
 NewItem createNewItem(const tz2::Filename& name, const std::wstring& copyWord,
                       const std::function<FileOutcome(const std::wstring&)>& create);
+
+// ---- Copies beside the original -----------------------------------------
+
+struct CopiedItem {
+    NewItem item;
+    // A folder's copy: what its tree copy did (Copied with counts), for
+    // the caller's word on what is missing; untouched for a file.
+    FolderCopyReport folder;
+    // Done, and a folder's tree came whole.
+    bool isComplete() const
+    {
+        return item.outcome == FileOutcome::Done &&
+               (folder.result != FolderCopyReport::Result::Copied || folder.isComplete());
+    }
+};
+
+// A copy of the file or folder `source` in its own folder under the next
+// free copy name (createNewItem): a folder with its whole tree
+// (copyDirectoryTree), a file never over something that is there.
+CopiedItem copyItemBeside(const tz2::Filename& source, bool folder, const std::wstring& copyWord);
 
 // ---- Moving and copying into a folder ------------------------------------
 

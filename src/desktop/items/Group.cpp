@@ -374,6 +374,11 @@ bool Group::isFullySelectable() const
     return allIcons(*this, [](const Icon* icon) { return icon->isSelectable(); });
 }
 
+bool Group::isInIconClipboard() const
+{
+    return m_pHost && allIcons(*this, [this](const Icon* icon) { return m_pHost->services.isInIconClipboard(icon); });
+}
+
 bool Group::anyMemberHovered() const
 {
     return std::any_of(m_Members.begin(), m_Members.end(),

@@ -123,6 +123,13 @@ public:
     Icon* getCornerTopRight() const { return getMarker(GroupMarker::CornerTopRight); }
     Icon* getCornerBottomLeft() const { return getMarker(GroupMarker::CornerBottomLeft); }
     Icon* getCornerBottomRight() const { return getMarker(GroupMarker::CornerBottomRight); }
+    // The same six for readers that change no marker.
+    const Icon* getLineStartConst() const { return getLineStart(); }
+    const Icon* getLineEndConst() const { return getLineEnd(); }
+    const Icon* getCornerTopLeftConst() const { return getCornerTopLeft(); }
+    const Icon* getCornerTopRightConst() const { return getCornerTopRight(); }
+    const Icon* getCornerBottomLeftConst() const { return getCornerBottomLeft(); }
+    const Icon* getCornerBottomRightConst() const { return getCornerBottomRight(); }
     // The start marker, else the top-left corner; null without either.
     Icon* getFirstMarker() const;
     // The icon fills one of the six slots (never true for null).
@@ -143,6 +150,10 @@ public:
     bool isFullyHovered() const;
     bool isFullySelectable() const;
     bool anyMemberHovered() const;
+    // Every member and every existing corner marker is in the application's
+    // icon clipboard (a paste moves or copies such a group whole); false
+    // without a host.
+    bool isInIconClipboard() const;
     // Marks or unmarks every member and every existing corner marker.
     void setAllMarked(bool marked);
     // Marks or unmarks each existing marker.

@@ -2,7 +2,7 @@
 // application makes, so that groups never reach for the application object.
 //
 // `GroupServices` is what only the application can do (hand out ids, say
-// where the pointer is); `GroupHost` bundles it with the icon host (the
+// where the pointer is, know its icon clipboard); `GroupHost` bundles it with the icon host (the
 // markers are icons; the views, the space modes, the anchors of the
 // arrangements and the theme come from there), the application's lists (a
 // new group's markers join the icon list and the group joins the group
@@ -27,6 +27,9 @@ public:
     // A marker of a dissolving group leaves the icon list and every list and
     // pointer of the application; the group deletes it afterwards.
     virtual void forgetGroupMarker(Icon* marker) = 0;
+    // The icon is in the application's icon clipboard (a copy or cut that
+    // waits for its paste).
+    virtual bool isInIconClipboard(const Icon* icon) const = 0;
 
 protected:
     ~GroupServices() = default;

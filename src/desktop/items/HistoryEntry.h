@@ -1,12 +1,14 @@
 // HistoryEntry: an in-memory record of the marked icons and their groups
 // (spaces, target places and sizes; each group's members, path and
-// rectangle) that can put them back as they were.
+// rectangle) that can put them back as they were, or duplicate them: copy
+// their files and make icons and groups for the copies with the same
+// layout.
 //
 // The entry borrows the icons and groups it records: whoever removes one
 // while an entry holds it takes it out first (`removeIconState`,
 // `removeGroupState`). The layout snapshots are the desktop's history; an
 // entry is a tool for operations that want to go back within a gesture.
-// Main thread only.
+// Main thread only (the duplication copies files on it).
 #pragma once
 
 #include "fund/math/Rect.h"
@@ -17,6 +19,7 @@
 
 class Group;
 class Icon;
+struct GroupHost;
 struct IconLists;
 
 class HistoryEntry : public tz2::Node {
@@ -38,10 +41,10 @@ public:
         tz2::RectFloat rect;
     };
 
-    // The factory's entry: without the application's lists it records and
-    // marks nothing.
+    // The factory's entry: without the application it records, marks and
+    // duplicates nothing.
     HistoryEntry() = default;
-    explicit HistoryEntry(IconLists& items) : m_pItems(&items) {}
+    explicit HistoryEntry(GroupHost& host);
 
     // Records the marked icons in marking order and their groups, each
     // group once, in the order first met.
@@ -49,6 +52,15 @@ public:
     // Puts every recorded icon back into its space, size and place, and
     // every recorded group's members, path and rectangle, re-arranged.
     void restore();
+    // Copies the recorded icons' files beside them and makes an icon for
+    // each copy in the original's space, at its present sizes and places;
+    // the members of each fully marked group become a new group of the
+    // same shape (marked, with a new id) over the copies. Only files and
+    // folders are copied (a folder with its whole tree, nothing ever
+    // overwritten); the origin and group markers never. A copy that cannot
+    // be made gets no icon. The new icons, markers included, are the
+    // duplicates (`getDuplicates`); the icon list owns them.
+    void duplicateIcons();
     // Marks every duplicate and appends it to the marked icons.
     void markDuplicates();
 
@@ -66,6 +78,10 @@ public:
     std::vector<Icon*>& getDuplicates() { return m_Duplicates; }
 
 private:
+    // The copy of one icon's file and its new icon, or null.
+    Icon* duplicate(const Icon& original);
+
+    GroupHost* m_pHost = nullptr;
     IconLists* m_pItems = nullptr;
     std::vector<IconState> m_IconStates;
     std::vector<GroupState> m_GroupStates;

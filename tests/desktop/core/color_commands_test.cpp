@@ -1,6 +1,7 @@
 // The colour commands with a stand-in for the colour dialog, on a headless
-// desktop: what the dialog is given, and which setting and icons a chosen
-// colour, a Cancel or a reset changes in each mode.
+// desktop: what the dialog is given, which setting and icons a chosen
+// colour, a Cancel or a reset changes in each mode, the command ids, and
+// the built-in scheme.
 #include "desktop/items/Icon.h"
 #include "support/HeadlessTarvek.h"
 
@@ -8,6 +9,7 @@
 
 #include <commdlg.h>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -135,6 +137,116 @@ TEST_F(ColorCommandsTest, MarkedPickersNeedAMenuIconAndResetInIconModeKeepsTheUn
     t.resetColors();
     EXPECT_EQ(marked->getColor(IconColorSlot::Icon), t.colors().m_ColorIcon) << "the marked take the defaults";
     EXPECT_EQ(other->getColor(IconColorSlot::Icon), kCustom) << "the unmarked keep their own";
+}
+
+// The ids without a cell of their own run their commands too: the second
+// ids of the menu colours, the top bar's colour, the extra colours.
+TEST_F(ColorCommandsTest, EveryCommandIdRunsItsSlotsCommand)
+{
+    struct Case {
+        int id;
+        ColorSlot slot;
+        IconColorSlot iconSlot; // Count: no icon slot
+    } cases[] = {
+        {19, ColorSlot::Menu, IconColorSlot::Count},
+        {47, ColorSlot::Menu, IconColorSlot::Count},
+        {48, ColorSlot::MenuOver, IconColorSlot::Count},
+        {49, ColorSlot::MenuMarked, IconColorSlot::Count},
+        {50, ColorSlot::MenuText, IconColorSlot::Count},
+        {51, ColorSlot::MenuTextOver, IconColorSlot::Count},
+        {52, ColorSlot::MenuTextMarked, IconColorSlot::Count},
+        {7, ColorSlot::TopBar, IconColorSlot::Count},
+        {100, ColorSlot::IconExtra, IconColorSlot::Extra},
+        {101, ColorSlot::IconExtraOver, IconColorSlot::ExtraOver},
+        {102, ColorSlot::IconExtraMarked, IconColorSlot::ExtraMarked},
+        {1, ColorSlot::Icon, IconColorSlot::Icon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const ColorScheme before = t.colors();
+        Icon* plain = t.icon(L"plain.txt");
+        Icon* custom = t.icon(L"custom.txt");
+        if (c.iconSlot != IconColorSlot::Count) custom->setColor(c.iconSlot, kCustom);
+        calls = 0;
+        t.runColorCommand(c.id);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(t.colors().get(c.slot), kChosen);
+        for (const ColorSlotRow& row : colorSlotRows())
+            if (row.slot != c.slot) EXPECT_EQ(t.colors().get(row.slot), before.get(row.slot)) << int(row.slot);
+        if (c.iconSlot != IconColorSlot::Count) {
+            EXPECT_EQ(plain->getColor(c.iconSlot), kChosen) << "follows: the icon showed the old default";
+            EXPECT_EQ(custom->getColor(c.iconSlot), kCustom);
+        }
+        t.colors() = before;
+    }
+    // Ids of empty cells and of no cell run nothing.
+    calls = 0;
+    for (int id : {5, 8, 9, 14, 27, 33, 41, 46, 103, 105, 120, -1}) t.runColorCommand(id);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ColorCommandsTest, TheBuiltInSchemeSetsItsSettingsAndGivesTheIconsTheDefaults)
+{
+    // Every setting away from what the scheme gives.
+    for (const ColorSlotRow& row : colorSlotRows()) t.colors().get(row.slot) = C(7, 8, 9, 255);
+    const ColorScheme before = t.colors();
+    Icon* marked = t.icon(L"m.txt");
+    Icon* other = t.icon(L"o.txt");
+    t.mark(marked);
+    for (Icon* each : {marked, other}) each->setColor(IconColorSlot::IconText, kCustom);
+
+    // Icon mode: only the marked icons take the defaults; no setting moves.
+    t.setIconMode(true);
+    t.applyDefaultColorScheme();
+    EXPECT_EQ(marked->getColor(IconColorSlot::IconText), before.m_ColorIconText);
+    EXPECT_EQ(other->getColor(IconColorSlot::IconText), kCustom);
+    EXPECT_EQ(t.colors().m_ColorMenu, before.m_ColorMenu);
+
+    // General mode: the scheme, then every icon takes the new defaults.
+    t.setIconMode(false);
+    t.applyDefaultColorScheme();
+    const struct {
+        ColorSlot slot;
+        C expected;
+    } scheme[] = {
+        {ColorSlot::Icon, C(255, 255, 255, 255)},
+        {ColorSlot::IconOver, C(180, 180, 180, 255)},
+        {ColorSlot::IconMarked, C(120, 120, 120, 255)},
+        {ColorSlot::IconText, C(0, 0, 0, 255)},
+        {ColorSlot::IconTextOver, C(0, 0, 0, 255)},
+        {ColorSlot::IconTextMarked, C(0, 0, 0, 255)},
+        {ColorSlot::IconHighlight, C(0, 0, 0, 255)},
+        {ColorSlot::IconHighlightOver, C(0, 0, 0, 255)},
+        {ColorSlot::IconHighlightMarked, C(0, 0, 0, 255)},
+        {ColorSlot::IconTextHighlight, C(0, 0, 0, 255)},
+        {ColorSlot::IconTextHighlightOver, C(0, 0, 0, 255)},
+        {ColorSlot::IconTextHighlightMarked, C(0, 0, 0, 255)},
+        {ColorSlot::Background, C(255, 255, 255, 255)},
+        {ColorSlot::TopBar, C(150, 150, 150, 255)},
+        {ColorSlot::Menu, C(255, 255, 255, 255)},
+        {ColorSlot::MenuOver, C(140, 140, 140, 255)},
+        {ColorSlot::MenuMarked, C(140, 140, 140, 255)},
+        {ColorSlot::MenuText, C(0, 0, 0, 255)},
+        {ColorSlot::MenuTextOver, C(0, 0, 0, 255)},
+        {ColorSlot::MenuTextMarked, C(0, 0, 0, 255)},
+        // Kept.
+        {ColorSlot::Disabled, C(7, 8, 9, 255)},
+        {ColorSlot::Group, C(7, 8, 9, 255)},
+        {ColorSlot::GroupOver, C(7, 8, 9, 255)},
+        {ColorSlot::GroupMarked, C(7, 8, 9, 255)},
+        {ColorSlot::Selection, C(7, 8, 9, 255)},
+        {ColorSlot::SelectionMarked, C(7, 8, 9, 255)},
+        {ColorSlot::IconExtra, C(7, 8, 9, 255)},
+        {ColorSlot::IconExtraOver, C(7, 8, 9, 255)},
+        {ColorSlot::IconExtraMarked, C(7, 8, 9, 255)},
+    };
+    ASSERT_EQ(std::size(scheme), size_t(kColorSlotCount)) << "every slot named once";
+    for (const auto& each : scheme) EXPECT_EQ(t.colors().get(each.slot), each.expected) << int(each.slot);
+    for (Icon* each : {marked, other}) {
+        EXPECT_EQ(each->getColor(IconColorSlot::IconText), C(0, 0, 0, 255));
+        EXPECT_EQ(each->getColor(IconColorSlot::Icon), C(255, 255, 255, 255));
+    }
+    EXPECT_EQ(calls, 0) << "no dialog";
 }
 
 } // namespace

@@ -176,24 +176,24 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
               (std::vector<std::wstring>{L"2||" + first, L"2||" + third, L"3|" + first + L"|", L"3|" + third + L"|"}));
     EXPECT_EQ(takeMessage(), L"");
 
-    // Files of the add menu's types: only "zip" and "ZIP" make archives;
-    // an index outside the list does nothing.
-    m_Tarvek->fileCommands().m_FileTypeExtensions = {L"txt", L"zip", L"Zip"};
+    // Files of the add menu's types: "zip" in any case makes an empty
+    // archive (the unzip row takes any case too), anything else a text
+    // file; an index outside the list does nothing.
+    m_Tarvek->fileCommands().m_FileTypeExtensions = {L"txt", L"zip", L"Zip", L"ZIP", L"zipx"};
     m_Tarvek->pointer = tz2::Vector2Float(0.0f, 0.0f);
-    m_Tarvek->newFile(0);
-    m_Tarvek->newFile(1);
-    m_Tarvek->newFile(2);
-    m_Tarvek->newFile(3);
-    m_Tarvek->newFile(-1);
+    for (int index : {0, 1, 2, 3, 4, 5, -1}) m_Tarvek->newFile(index);
     EXPECT_EQ(tz2test::readFileBytes(desk(L"New file - Copy 1.txt")), "\xFF\xFE");
-    const std::string archive = tz2test::readFileBytes(desk(L"New file - Copy 1.zip"));
-    EXPECT_EQ(archive.size(), 22u);
-    EXPECT_EQ(archive.substr(0, 4), std::string("PK\x05\x06"));
-    // The file system tells no case: "Zip" takes the next number.
-    EXPECT_EQ(tz2test::readFileBytes(desk(L"New file - Copy 2.Zip")), "\xFF\xFE");
+    EXPECT_EQ(tz2test::readFileBytes(desk(L"New file - Copy 1.zipx")), "\xFF\xFE");
+    // The file system tells no case: each later "zip" takes the next number.
+    for (const wchar_t* name : {L"New file - Copy 1.zip", L"New file - Copy 2.Zip", L"New file - Copy 3.ZIP"}) {
+        SCOPED_TRACE(tz2::toNarrow(name));
+        const std::string archive = tz2test::readFileBytes(desk(name));
+        EXPECT_EQ(archive.size(), 22u);
+        EXPECT_EQ(archive.substr(0, 4), std::string("PK\x05\x06"));
+    }
     ASSERT_NE(iconOf(desk(L"New file - Copy 1.txt")), nullptr);
     EXPECT_FLOAT_EQ(iconOf(desk(L"New file - Copy 1.txt"))->getCentre().x, 1.0f) << "a new file stands at the pointer";
-    EXPECT_EQ(records().size(), 10u);
+    EXPECT_EQ(records().size(), 14u);
 
     // A shortcut to the chosen program, absolute with "\"; a cancelled
     // choice makes nothing.
@@ -208,7 +208,7 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
     ASSERT_NE(iconOf(link), nullptr);
     EXPECT_EQ(getLinkTarget(link), backslashed(program));
     EXPECT_FALSE(tz2::fileExists(desk(L"New shortcut - Copy 2.lnk")));
-    EXPECT_EQ(records().size(), 12u);
+    EXPECT_EQ(records().size(), 16u);
 
     // In the screen space: the screen space's units and zoom.
     m_Tarvek->spaces().m_bScreenSpaceMode = true;
@@ -485,6 +485,76 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
     EXPECT_EQ(takeMessage(), L"deletefailed");
     EXPECT_EQ(trash->getPictureSprite()->getTexture()->getFilename().getFullPath(),
               m_Tarvek->themePath(L"trashempty.png"));
+}
+
+TEST_F(FileCommandsTest, MakingTheComputerIconShowsTheBinAsItIs)
+{
+    ScriptedBin bin;
+    m_Tarvek->setFileOperations(&bin);
+    m_Tarvek->addThemeFile(L"trash.png");
+    m_Tarvek->addThemeFile(L"trashempty.png");
+    m_Tarvek->addThemeFile(L"computer.png");
+    Icon* trash = m_Tarvek->makeIcon(m_Tarvek->themePath(L"trashempty.png"), IconKind::Trash);
+    m_Tarvek->items().m_pTrashIcon = trash;
+    auto picture = [](const Icon* icon) { return icon->getPictureSprite()->getTexture()->getFilename().getFullPath(); };
+    ASSERT_EQ(picture(trash), m_Tarvek->themePath(L"trashempty.png"));
+    // Something went into the bin since the trash icon was made.
+    bin.full = true;
+    m_Tarvek->createComputerIcon();
+    ASSERT_NE(m_Tarvek->items().m_pComputerIcon, nullptr);
+    EXPECT_EQ(m_Tarvek->items().m_pComputerIcon->getKind(), IconKind::Computer);
+    EXPECT_EQ(picture(trash), m_Tarvek->themePath(L"trash.png"));
+}
+
+TEST_F(FileCommandsTest, TheDeleteGestureStartsWhiteAroundThePointer)
+{
+    m_Tarvek->setClientArea(0, 0, 1000, 500);
+    m_Tarvek->setPosition(500, 250);
+    tz2::PtrOf<tz2::Sprite>& question = m_Tarvek->scene().m_pDelete;
+    question = tz2::makePtr<tz2::Sprite>();
+    question->setVisible(false);
+    GestureState& gestures = m_Tarvek->gestures();
+
+    // Nothing marked: no gesture.
+    m_Tarvek->beginDeleteGesture();
+    EXPECT_FALSE(gestures.m_bDeleteGestureActive);
+    EXPECT_FALSE(question->isVisible());
+
+    writeText(desk(L"a.txt"), "a");
+    mark({makeIcon(desk(L"a.txt"))});
+    m_Tarvek->setFileOperations(&m_Recording);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the first gesture" : "after a gesture that darkened the square");
+        m_Tarvek->setPosition(500, 250);
+        m_Tarvek->beginDeleteGesture();
+        EXPECT_TRUE(gestures.m_bDeleteGestureActive);
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_EQ(question->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255));
+        // 0.1 of the width around the pointer, square on a 2:1 screen.
+        const float x = m_Tarvek->getNormalizedX(), y = m_Tarvek->getNormalizedY();
+        const tz2::RectFloat rect = question->getUVPosSize();
+        EXPECT_NEAR(rect.left, x - 0.05f, 1e-6f);
+        EXPECT_NEAR(rect.right, x + 0.05f, 1e-6f);
+        EXPECT_NEAR(rect.top, y - 0.1f, 1e-6f);
+        EXPECT_NEAR(rect.bottom, y + 0.1f, 1e-6f);
+        EXPECT_EQ(m_Tarvek->input().m_LeftPressPixel, tz2::Vector2Int(500, 250));
+
+        // A second start while it runs changes nothing.
+        m_Tarvek->setPosition(100, 100);
+        m_Tarvek->beginDeleteGesture();
+        EXPECT_EQ(m_Tarvek->input().m_LeftPressPixel, tz2::Vector2Int(500, 250));
+        EXPECT_NEAR(question->getUVPosSize().left, x - 0.05f, 1e-6f);
+
+        // A stroke towards the bin, 100 pixels up and left, darkens it;
+        // the gesture is then given up.
+        m_Tarvek->setPosition(440, 170);
+        m_Tarvek->trackDeleteGesture();
+        EXPECT_LT(question->getColor().r, 255);
+        m_Tarvek->cancelDeleteGesture();
+        EXPECT_FALSE(gestures.m_bDeleteGestureActive);
+        EXPECT_FALSE(question->isVisible());
+    }
+    EXPECT_TRUE(tz2::fileExists(desk(L"a.txt"))) << "nothing was deleted";
 }
 
 TEST_F(FileCommandsTest, OpeningStartsEachItemOnceAndAFailureSaysSoOnce)

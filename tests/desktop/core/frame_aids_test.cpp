@@ -5,6 +5,7 @@
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/object/PropertyTags.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Circle.h"
 #include "scene/graphic/Line.h"
 #include "scene/graphic/Rect.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -350,6 +352,66 @@ TEST_F(FrameAidsTest, WithoutShowhelpThePanelStillShowsTheMarkedFiles)
     m_Tarvek.updateInfoPanelText();
     EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
     DeleteFileW(file.c_str());
+}
+
+// Gives the file or folder the last-write time of that local date.
+bool setLocalWriteTime(const std::wstring& path, WORD year, WORD month, WORD day, WORD hour, WORD minute)
+{
+    SYSTEMTIME local = {};
+    local.wYear = year;
+    local.wMonth = month;
+    local.wDay = day;
+    local.wHour = hour;
+    local.wMinute = minute;
+    SYSTEMTIME utc = {};
+    FILETIME time = {};
+    if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) || !SystemTimeToFileTime(&utc, &time)) return false;
+    HANDLE item = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (item == INVALID_HANDLE_VALUE) return false;
+    const bool set = SetFileTime(item, nullptr, nullptr, &time) != FALSE;
+    CloseHandle(item);
+    return set;
+}
+
+TEST_F(FrameAidsTest, TheFirstMarkedItemShowsItsOwnDateAFolderToo)
+{
+    buildScene();
+    const std::wstring folder = tz2test::makeTempFolder(L"itemdates");
+    const std::wstring file = folder + L"/a.txt";
+    const std::wstring subfolder = folder + L"/photos";
+    ASSERT_TRUE(tz2::writeFile(file, "x", 1));
+    ASSERT_TRUE(tz2::createDirectory(subfolder, false));
+    // A time with a one-digit day, month and hour: no leading zeros but
+    // the hour's and the minute's.
+    ASSERT_TRUE(setLocalWriteTime(subfolder, 2021, 7, 3, 9, 5));
+    ASSERT_TRUE(setLocalWriteTime(file, 2019, 12, 24, 18, 30));
+    struct Case {
+        const char* name;
+        std::wstring path;
+        IconKind kind;
+        const wchar_t* date;
+    } cases[] = {
+        {"a folder", subfolder, IconKind::Folder, L"Date: 3.7.2021 09:05."},
+        {"a file", file, IconKind::File, L"Date: 24.12.2019 18:30."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Icon* icon = iconAt(Vector2Float(0.5f, 0.5f), 0.05f, c.path, c.kind);
+        icon->setMarked(true);
+        m_Tarvek.items().m_MarkedIcons = {icon};
+        m_Tarvek.updateInfoPanelText();
+        const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
+        ASSERT_GE(text.size(), wcslen(c.date)) << tz2::toNarrow(text);
+        EXPECT_EQ(text.substr(text.size() - wcslen(c.date)), c.date) << tz2::toNarrow(text);
+        // Nothing marked: the panel goes (by the next frame), and shows the
+        // next text at once.
+        icon->setMarked(false);
+        m_Tarvek.items().m_MarkedIcons.clear();
+        m_Tarvek.updateInfoPanelText();
+        m_Tarvek.updateFileInfoPanel();
+        EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
+    }
 }
 
 TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)

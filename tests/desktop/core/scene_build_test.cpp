@@ -1,10 +1,10 @@
 // The desktop's scene build on the installed scene file and on variants of
 // its description written by the scene tool with one element renamed away,
 // on the Direct3D 9 renderer (the scene's effects need a device):
-// optional elements may be missing, required ones fail the build before
-// anything is made; the blocks, cursor and top bar are linked as drawn, the
+// optional elements may be missing or of another class, required ones fail
+// the build before anything is made; the blocks, cursor and top bar are linked as drawn, the
 // special icons and the top bar stand where they belong.
-#include "tools/ToolRun.h"
+#include "tools/SceneVariants.h"
 
 #include "app/DirectoryManager.h"
 #include "desktop/items/Icon.h"
@@ -17,9 +17,6 @@
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -53,37 +50,6 @@ public:
     TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }
 };
-
-// The installed scene description with every object line's name and parent
-// `element` renamed, so that the scene holds no element of that name.
-std::string withoutElement(const std::string& description, const std::string& element)
-{
-    std::istringstream lines(description);
-    std::string out, line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line[0] != ' ' && line[0] != '#') {
-            std::istringstream words(line);
-            std::string word, rebuilt;
-            int index = 0;
-            while (words >> word) {
-                if ((index == 1 || index == 2) && word == element) word += "gone";
-                rebuilt += (index ? " " : "") + word;
-                ++index;
-            }
-            line = rebuilt;
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
-std::string installedDescription()
-{
-    std::ifstream file(tooltest::narrow(tz2test::sourceDir()) + "/data-src/scene/scene.scn", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool isDrawnUnder(tz2::Node* parent, tz2::Object* child)
 {
@@ -203,28 +169,49 @@ TEST(SceneBuild, BarClosedAtStartupIsClosedAndNotPinned)
 TEST(SceneBuild, SceneVariantsWithoutAnElementBuildOrFailAsTheElementIsNeeded)
 {
     ASSERT_FALSE(tooltest::folderFromEnvironment("ORVIDE_BUILD_DIR").empty()) << "ORVIDE_BUILD_DIR is not set";
-    const std::string description = installedDescription();
+    const std::string description = tooltest::installedSceneDescription();
     ASSERT_NE(description.find("KelScene"), std::string::npos);
     const std::wstring folder = tz2test::makeTempFolder(L"scenevariants");
+    // Without the element, or (`type`) with it of another class than the
+    // desktop drives it as.
     struct Case {
         const char* element;
         bool required;
+        const char* type;
+        const char* logged;
     } cases[] = {
-        {"rect1", false},           {"lines", false},    {"sel", false},   {"ppaddbar", false},
-        {"cursortext", false},      {"KelScene", true},  {"cursor", true}, {"screenspace1", true},
-        {"screenspace2", true},     {"backspace", true}, {"infotr", true}, {"infotrback", true},
+        {"rect1", false},
+        {"lines", false},
+        {"sel", false},
+        {"ppaddbar", false},
+        {"cursortext", false},
+        {"KelScene", true},
+        {"cursor", true},
+        {"screenspace1", true},
+        {"screenspace2", true},
+        {"backspace", true},
+        {"infotr", true},
+        {"infotrback", true},
         {"infotrbackshadow", true},
+        {"infotr", true, "Sprite", "\"infotr\" is a Sprite, not a Text"},
+        {"infotrback", true, "Text", "\"infotrback\" is a Text, not a Sprite"},
+        {"infotrbackshadow", true, "Rect", "\"infotrbackshadow\" is a Rect, not a Sprite"},
+        {"infotext", false, "Sprite"},
+        {"rect2", false, "Circle"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.element);
-        const std::wstring name(c.element, c.element + strlen(c.element));
+        SCOPED_TRACE(std::string(c.element) + (c.type ? std::string(" as ") + c.type : std::string(" missing")));
+        const std::wstring name = std::wstring(c.element, c.element + strlen(c.element)) +
+                                  (c.type ? std::wstring(c.type, c.type + strlen(c.type)) : std::wstring());
         const std::wstring source = folder + L"/" + name + L".scn";
         // Beside the installed scene: its effects and pictures are found
         // from there.
         const std::wstring scene =
             tz2::getProgramFolder() + L"/data/scene/variant" + std::to_wstring(GetCurrentProcessId()) + name + L".qv";
-        ASSERT_TRUE(tooltest::writeText(source, withoutElement(description, c.element)));
-        const tooltest::ToolRun run = tooltest::runTool(L"scenegen", L"\"" + source + L"\" \"" + scene + L"\"");
+        const tooltest::ToolRun run = tooltest::writeScene(source,
+                                                           c.type ? tooltest::withClass(description, c.element, c.type)
+                                                                  : tooltest::withoutElement(description, c.element),
+                                                           scene);
         ASSERT_EQ(run.exitCode, 0u) << run.errors;
 
         SceneDesktop desktop;
@@ -241,8 +228,8 @@ TEST(SceneBuild, SceneVariantsWithoutAnElementBuildOrFailAsTheElementIsNeeded)
             EXPECT_EQ(desktop.renderedRoot(), nullptr);
             EXPECT_TRUE(desktop.items().m_Icons.empty());
             EXPECT_TRUE(desktop.items().m_GuiIcons.empty());
-            EXPECT_NE(tz2test::readFileBytes(log).find("\"" + std::string(c.element) + "\""), std::string::npos)
-                << tz2test::readFileBytes(log);
+            const std::string logged = c.logged ? c.logged : "lacks the element \"" + std::string(c.element) + "\"";
+            EXPECT_NE(tz2test::readFileBytes(log).find(logged), std::string::npos) << tz2test::readFileBytes(log);
         } else {
             EXPECT_EQ(desktop.renderedRoot()->getName(), L"Scene");
             EXPECT_EQ(desktop.items().m_Icons.size(), 3u);

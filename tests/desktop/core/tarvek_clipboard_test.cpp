@@ -37,7 +37,6 @@ const std::string kClipboardTexts = "info\tcopyfiles\t - Copy\n"
 class ClipboardTarvek : public HeadlessTarvek {
 public:
     void setHelperWindow(HWND window) { m_HelperHwnd = window; }
-    DragDropState& dragDrop() { return m_DragDrop; }
     FileOperationLists& records() { return m_Layout.m_Ops; }
     CentredMessage& message() { return m_Overlays.m_CentredMessage; }
 };

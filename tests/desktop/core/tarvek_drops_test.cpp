@@ -4,16 +4,14 @@
 // registered window and out of it (`dragMarkedOut` onto a target that moves
 // or copies), the import of dropped files (one and three, copy, a taken
 // name, kinds, a desktop file, a failure among three, an overlong path,
-// shortcuts) with the files, icons and records after each, the move, copy
-// or link menu a right-button drop opens (its rows, and leaving it), and
-// unpacking the menu icon's archive.
+// shortcuts) with the files, icons and records after each, and the move,
+// copy or link menu a right-button drop opens (its rows, and leaving it).
 #include "desktop/items/CDataObject.h"
 #include "desktop/items/CDropSource.h"
 #include "desktop/items/CDropTarget.h"
 #include "desktop/items/FileDropList.h"
 #include "desktop/items/FileOperationRecord.h"
 #include "desktop/items/ShellFileOperations.h"
-#include "desktop/items/ZipIo.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "platform/ComPtr.h"
@@ -41,9 +39,6 @@ using tz2test::HeadlessTarvek;
 const std::string kDropTexts = "info\tcopyfiles\t - Copy\n"
                                "info\tdropfailed\tdid not arrive: \n"
                                "info\tpathtoolong\tpath too long\n"
-                               "info\tdiralreadyexists\tfolder exists\n"
-                               "info\tcantopenarchive\tcannot open archive\n"
-                               "info\tunzipincomplete\tunzip incomplete\n"
                                "movecopypaste\tmove\tMove here\n"
                                "movecopypaste\tcopy\tCopy here\n"
                                "movecopypaste\tlink\tLink here\n";
@@ -952,60 +947,6 @@ TEST_F(TarvekDropTest, DraggingMarkedOutLetsMovedIconsGoAndKeepsCopiedOnesMarked
         EXPECT_EQ(data->Release(), 0u);
         m_Tarvek->items().m_RemovedIcons.clear();
     }
-}
-
-// ---- Archives --------------------------------------------------------------------
-
-void writeZip(const std::wstring& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    ZipWriter writer(path);
-    ASSERT_TRUE(writer.isOpen());
-    for (const auto& entry : entries) {
-        zip_fileinfo info = {};
-        ASSERT_EQ(zipOpenNewFileInZip(writer.get(), entry.first.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                      Z_DEFLATED, Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(writer.get(), entry.second.data(), unsigned(entry.second.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(writer.get()), ZIP_OK);
-    }
-    ASSERT_TRUE(writer.close(nullptr));
-}
-
-TEST_F(TarvekDropTest, UnzippingMakesTheFolderOnlyWhenTheArchiveOpens)
-{
-    const std::wstring archive = desk(L"photos.Zip");
-    writeZip(archive, {{"a/b.txt", "bee"}, {"../x.txt", "outside"}});
-    Icon* archiveIcon = m_Tarvek->makeIcon(archive, IconKind::File);
-    archiveIcon->setMarked(true);
-    m_Tarvek->items().m_MarkedIcons = {archiveIcon};
-    m_Tarvek->setMenuIcon(archiveIcon);
-    m_Tarvek->unzipMenuIcon();
-    EXPECT_EQ(tz2test::readFileBytes(desk(L"photos/a/b.txt")), "bee");
-    EXPECT_FALSE(tz2::fileExists(desk(L"x.txt")));
-    Icon* folder = iconOf(desk(L"photos"));
-    ASSERT_NE(folder, nullptr);
-    EXPECT_EQ(folder->getKind(), IconKind::Folder);
-    EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, std::vector<Icon*>{folder});
-    EXPECT_FALSE(archiveIcon->isMarked());
-    EXPECT_EQ(forwardRecords(), std::vector<std::wstring>{L"2|" + desk(L"photos") + L"|"});
-    EXPECT_EQ(takeMessage(), L"unzip incomplete") << "the hostile entry was counted";
-
-    // Again: the name is taken now.
-    const size_t icons = m_Tarvek->items().m_Icons.size();
-    m_Tarvek->unzipMenuIcon();
-    EXPECT_EQ(takeMessage(), L"folder exists");
-    EXPECT_EQ(m_Tarvek->items().m_Icons.size(), icons);
-
-    // An archive that cannot be opened makes no folder, icon or record.
-    makeFile(desk(L"broken.zip"), "no archive at all");
-    Icon* broken = m_Tarvek->makeIcon(desk(L"broken.zip"), IconKind::File);
-    m_Tarvek->setMenuIcon(broken);
-    m_Tarvek->records().clear();
-    m_Tarvek->unzipMenuIcon();
-    EXPECT_EQ(takeMessage(), L"cannot open archive");
-    EXPECT_FALSE(tz2::pathExists(desk(L"broken")));
-    EXPECT_EQ(iconOf(desk(L"broken")), nullptr);
-    EXPECT_TRUE(forwardRecords().empty());
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // Tarvek's scene-editor operations: the W key's three dialogs, one tree, the
-// S key's save through the file-chooser seam, and the listeners that quit
-// and the destructor take away.
+// S key's save through the file-chooser seam, and the listeners: a new
+// current object marks the render lists dirty, quit and the destructor take
+// them away.
 #include "support/TarvekFixture.h"
 
 #include "fund/io/file/Filename.h"
 #include "fund/object/Callback.h"
 #include "fund/object/ObjectManager.h"
+#include "renderer/renderlist/RenderingBlock.h"
+#include "scene/camera/Camera.h"
+#include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
 
@@ -77,18 +81,43 @@ TEST(TarvekEditor, QuitAndTheDestructorTakeTheListenersAway)
         TestTarvek first;
         first.registerEditorListeners();
         first.registerEditorListeners(); // once only
-        EXPECT_EQ(manager.getListenerCount(), before + 2);
+        EXPECT_EQ(manager.getListenerCount(), before + 3);
         first.quit();
         EXPECT_EQ(manager.getListenerCount(), before);
     }
     {
         TestTarvek second;
         second.registerEditorListeners();
-        EXPECT_EQ(manager.getListenerCount(), before + 2);
+        EXPECT_EQ(manager.getListenerCount(), before + 3);
     }
     EXPECT_EQ(manager.getListenerCount(), before) << "no listener of a deleted desktop is left";
     tz2::Ptr object(new tz2::Object);
     manager.setCurrentObject(object.get()); // reaches no deleted editor
+    manager.reset();
+}
+
+TEST(TarvekEditor, ANewCurrentObjectMarksTheRenderListsDirtyWhileTheListenersListen)
+{
+    tz2test::HeadlessTarvek tarvek;
+    ASSERT_TRUE(tarvek.setUp());
+    tz2::RenderingBlock* lists = tarvek.getRenderingBlock();
+    ASSERT_NE(lists, nullptr);
+    tz2::PtrOf<tz2::Camera> camera(new tz2::Camera);
+    tz2::ObjectManager& manager = tz2::ObjectManager::instance();
+    tz2::Ptr object(new tz2::Object);
+    // Each step: clean lists, then a new current object.
+    auto dirtiedBySelection = [&] {
+        lists->fill(camera.get(), nullptr);
+        EXPECT_FALSE(lists->isDirty());
+        manager.setCurrentObject(object.get());
+        return lists->isDirty();
+    };
+    EXPECT_FALSE(dirtiedBySelection()) << "no listener yet";
+    tarvek.registerEditorListeners();
+    EXPECT_TRUE(dirtiedBySelection());
+    EXPECT_TRUE(dirtiedBySelection()) << "every time";
+    tarvek.removeEditorListeners();
+    EXPECT_FALSE(dirtiedBySelection());
     manager.reset();
 }
 

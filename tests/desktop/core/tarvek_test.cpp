@@ -3,6 +3,7 @@
 #include "support/TarvekFixture.h"
 
 #include "desktop/core/TextureCache.h"
+#include "desktop/core/ThreadCheckDepth.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
 #include "desktop/items/ListenToDir.h"
@@ -31,6 +32,12 @@ TEST(Tarvek, MadeAndDeletedWithoutInitStartsNothingAndLeavesNoInstance)
     ASSERT_NE(workers.m_ListenToDir, nullptr);
     EXPECT_FALSE(workers.m_ThreadLoadData->isRunning());
     EXPECT_FALSE(workers.m_ListenToDir->isRunning());
+    // The depth check: made with the others, in the set that stops them,
+    // never started.
+    ASSERT_NE(workers.m_ThreadCheckDepth, nullptr);
+    EXPECT_EQ(workers.m_Set.size(), 4u);
+    EXPECT_EQ(workers.m_ThreadCheckDepth->getThreadId(), 0u);
+    EXPECT_TRUE(workers.m_ThreadCheckDepth->join(0)) << "never started counts as ended";
     EXPECT_EQ(workers.m_TextureCache->size(), 0u);
     EXPECT_FALSE(tarvek->startPictureLoader()) << "no renderer before init";
     EXPECT_FALSE(tarvek->trayIcon().isWanted());

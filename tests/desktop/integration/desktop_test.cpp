@@ -14,6 +14,7 @@
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/version/CommandLine.h"
+#include "desktop/core/ThreadCheckDepth.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
 #include "desktop/items/ListenToDir.h"
@@ -21,6 +22,7 @@
 #include "support/RecordingRenderer.h"
 #include "support/TarvekFixture.h"
 #include "support/TestSupport.h"
+#include "tools/SceneVariants.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,20 @@ protected:
     }
 };
 
+// The program's start of an in-process desktop, whose scene file is the
+// one named here (the factory's functions take no state).
+const wchar_t* g_pFailingStartScene = nullptr;
+
+const tz2::ApplicationFactory kFailingStartFactory = {
+    [] { return std::wstring(L"OrvideFailingStartTest"); },
+    [] { return false; },
+    [](const tz2::CommandLine&, const tz2::StartupRecord&) -> tz2::Application* {
+        InProcessDesktop* desktop = new InProcessDesktop;
+        if (g_pFailingStartScene) desktop->setSceneFile(g_pFailingStartScene);
+        return desktop;
+    },
+};
+
 // The named folders of this process, with the installed files given.
 struct InProcessFolders {
     std::wstring root, log;
@@ -321,6 +337,15 @@ TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
     const std::wstring work = tz2test::makeTempFolder(L"failingstarts");
     ShellStandIn shell(work, L"none");
     ASSERT_TRUE(shell.waitUntilReady(deadline));
+    // The installed scene with the corner label a sprite: a required
+    // element the typed lookups would not find. Beside the installed scene,
+    // whose effects and pictures it names.
+    const std::wstring wrongClass =
+        tz2::getProgramFolder() + L"/data/scene/infotrsprite" + std::to_wstring(GetCurrentProcessId()) + L".qv";
+    const tooltest::ToolRun made = tooltest::writeScene(
+        work + L"/infotrsprite.scn", tooltest::withClass(tooltest::installedSceneDescription(), "infotr", "Sprite"),
+        wrongClass);
+    ASSERT_EQ(made.exitCode, 0u) << made.errors;
     struct Case {
         const char* name;
         std::string from, to;
@@ -330,16 +355,22 @@ TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
         {"no [options]", "[options]", "[elsewhere]", nullptr, "lack the group [options]"},
         {"no themedirectory", "themedirectory=", "themefolder=", nullptr, "\"themedirectory\""},
         {"no scene file", "", "", L"Z:/nowhere/scene.qv", "could not be loaded"},
+        {"a required element of another class", "", "", wrongClass.c_str(), "\"infotr\" is a Sprite, not a Text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeConfig(folders, c.from, c.to);
         const size_t before = tz2test::readSharedFile(folders.log).size();
         {
-            InProcessDesktop desktop;
-            if (c.sceneFile) desktop.setSceneFile(c.sceneFile);
-            EXPECT_FALSE(desktop.init());
+            // As the program runs it: the start ends with the box, and the
+            // application is gone.
+            g_pFailingStartScene = c.sceneFile;
+            EXPECT_EQ(tz2::runProgram(nullptr, kFailingStartFactory), 0);
             tz2test::takeAssertions();
+            const auto boxes = tz2test::takeMessageBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, L"Initialization failed!");
+            EXPECT_EQ(boxes[0].text, L"Could not initialize application!");
             ASSERT_NE(folderView(), nullptr);
             EXPECT_TRUE(waitUntil(
                 deadline, "the icon list to show", [] { return IsWindowVisible(folderView()) != FALSE; },
@@ -350,6 +381,7 @@ TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
             EXPECT_EQ(log.find("Check for update", before), std::string::npos);
         }
     }
+    DeleteFileW(wrongClass.c_str());
     EXPECT_TRUE(shell.stop(deadline));
 }
 
@@ -377,6 +409,7 @@ TEST(Desktop, QuitWhileTheUpdateCheckWaitsOnASilentServerJoinsIt)
         ThreadCheckVersion* check = desktop.workers().m_ThreadCheckVersion;
         ASSERT_NE(check, nullptr);
         EXPECT_TRUE(check->isRunning());
+        EXPECT_EQ(desktop.workers().m_ThreadCheckDepth->getThreadId(), 0u) << "the start leaves the depth check be";
         desktop.quit();
         // Joined by quit, before the renderer went.
         EXPECT_FALSE(check->isRunning());

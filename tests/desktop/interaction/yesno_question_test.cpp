@@ -264,9 +264,9 @@ TEST_F(YesNoQuestionTest, WithoutItsSpritesNoQuestionIsAsked)
 
 // ---- Inside the application ----------------------------------------------------
 
-// Bound today: opening the marked files (0, 1), the drop on a program (2),
-// deleting (4) and the ungrouping (5); the default colours (3) wait for
-// their command and are not asked.
+// Every action is bound: opening the marked files (0, 1), the drop on a
+// program (2), the built-in colours (3), deleting (4), the ungrouping (5)
+// and emptying the bin (6); no action is not asked.
 TEST_F(YesNoQuestionTest, TheApplicationAsksOnlyTheQuestionsItCanAnswer)
 {
     const std::wstring logFile = tz2test::initTestLogger();
@@ -275,11 +275,25 @@ TEST_F(YesNoQuestionTest, TheApplicationAsksOnlyTheQuestionsItCanAnswer)
     tarvek.gestures().setTickSource(&fakeTicks, 1000.0);
     tarvek.gestures().m_YesNoQuestion.attach(m_Sprites.lookup());
     const YesNoQuestion& question = tarvek.gestures().m_YesNoQuestion;
-    for (const int action : {0, 1, 2, 4, 5}) EXPECT_TRUE(question.isBound(action)) << action;
-    tarvek.showYesNoQuestion(L"?", YesNoDefaultColors);
+    for (int action = 0; action < YesNoActionCount; ++action) EXPECT_TRUE(question.isBound(action)) << action;
+    tarvek.showYesNoQuestion(L"?", YesNoNoAction);
     EXPECT_FALSE(question.isShown());
     const std::string log = tz2test::readFileBytes(logFile);
-    EXPECT_NE(log.find("action 3 not asked"), std::string::npos) << log;
+    EXPECT_NE(log.find("action -1 not asked"), std::string::npos) << log;
+
+    // The colour command 34 asks the colours question; its yes gives the
+    // built-in scheme.
+    tarvek.colors().m_ColorMenu = tz2::ColorRGBAUChar(1, 2, 3, 255);
+    tarvek.colors().m_ColorGroup = tz2::ColorRGBAUChar(4, 5, 6, 255);
+    tarvek.runColorCommand(Tarvek::kColorSchemeQuestionId);
+    EXPECT_TRUE(question.isShown());
+    EXPECT_EQ(question.getAction(), YesNoDefaultColors);
+    EXPECT_EQ(tarvek.colors().m_ColorMenu, tz2::ColorRGBAUChar(1, 2, 3, 255)) << "nothing before the answer";
+    tarvek.answerYesNoQuestion(true);
+    EXPECT_EQ(tarvek.colors().m_ColorMenu, tz2::ColorRGBAUChar(255, 255, 255, 255));
+    EXPECT_EQ(tarvek.colors().m_ColorMenuText, tz2::ColorRGBAUChar(0, 0, 0, 255));
+    EXPECT_EQ(tarvek.colors().m_ColorGroup, tz2::ColorRGBAUChar(4, 5, 6, 255)) << "kept";
+    tarvek.hideYesNoQuestion();
 
     tarvek.setPosition(300, 200);
     tarvek.setKeepRunning(false);

@@ -290,6 +290,68 @@ TEST_F(GroupTest, MembersAreInsertedBetweenTheEndMarkersAndCounted)
     EXPECT_FALSE(line->hasAllMarkers());
 }
 
+TEST_F(GroupTest, AGroupIsInTheIconClipboardWithAllItsIconsAndMarkers)
+{
+    m_Tarvek.input().m_GridAnchor = V(0.0f, 0.0f);
+    m_Tarvek.input().m_GridCorner = V(2.0f, 1.0f);
+    std::vector<Icon*> rectIcons = row(2);
+    Group* rectangle = make(rectIcons, GroupShape::Rectangle);
+    std::vector<Icon*> lineIcons = row(2);
+    Group* line = make(lineIcons, GroupShape::Line);
+    Icon* stranger = icon(V(7.0f, 7.0f));
+
+    // The second getters answer the same markers for readers.
+    const Group& constRect = *rectangle;
+    const Group& constLine = *line;
+    EXPECT_EQ(constRect.getCornerTopLeftConst(), rectangle->getCornerTopLeft());
+    EXPECT_EQ(constRect.getCornerTopRightConst(), rectangle->getCornerTopRight());
+    EXPECT_EQ(constRect.getCornerBottomLeftConst(), rectangle->getCornerBottomLeft());
+    EXPECT_EQ(constRect.getCornerBottomRightConst(), rectangle->getCornerBottomRight());
+    EXPECT_EQ(constRect.getLineStartConst(), nullptr);
+    EXPECT_EQ(constLine.getLineStartConst(), line->getLineStart());
+    EXPECT_EQ(constLine.getLineEndConst(), line->getLineEnd());
+    EXPECT_EQ(constLine.getCornerTopLeftConst(), nullptr);
+    ASSERT_NE(constLine.getLineEndConst(), nullptr);
+
+    std::vector<Icon*>& clipboard = m_Tarvek.dragDrop().m_IconClipboard;
+    const std::vector<Icon*> rectMembers(rectIcons.begin(), rectIcons.begin() + 2);
+    struct Case {
+        const char* name;
+        std::vector<Icon*> clipboard;
+        bool rectangleIn, lineIn;
+    } cases[] = {
+        {"empty", {}, false, false},
+        {"the rectangle's icons and corners", rectIcons, true, false},
+        {"its icons without the corners", rectMembers, false, false},
+        {"the line's icons and end markers, and another icon",
+         {lineIcons[0], lineIcons[1], lineIcons[2], lineIcons[3], stranger},
+         false,
+         true},
+        {"both, in any order",
+         {lineIcons[3], rectIcons[5], lineIcons[0], rectIcons[1], lineIcons[1], rectIcons[4], rectIcons[3],
+          rectIcons[2], lineIcons[2], rectIcons[0]},
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clipboard = c.clipboard;
+        EXPECT_EQ(rectangle->isInIconClipboard(), c.rectangleIn);
+        EXPECT_EQ(line->isInIconClipboard(), c.lineIn);
+    }
+    // A member taken out leaves a group wholly in the clipboard again.
+    clipboard = lineIcons;
+    clipboard.erase(clipboard.begin());
+    EXPECT_FALSE(line->isInIconClipboard());
+    line->removeMember(lineIcons[0]);
+    EXPECT_TRUE(line->isInIconClipboard());
+    clipboard.clear();
+
+    // The factory's group knows no clipboard.
+    tz2::PtrOf<Group> bare = new Group();
+    EXPECT_FALSE(bare->isInIconClipboard());
+}
+
 TEST_F(GroupTest, GridLayouts)
 {
     struct Case {
@@ -757,7 +819,7 @@ TEST_F(GroupTest, AHistoryEntryRecordsTheMarkedIconsAndPutsThemBack)
     Icon* loose = icon(V(5.0f, 5.0f), 0.2f);
     m_Tarvek.items().m_MarkedIcons = {a, nullptr, b, loose};
 
-    HistoryEntry entry(m_Tarvek.items());
+    HistoryEntry entry(m_Tarvek.groupHost());
     entry.capture();
     ASSERT_EQ(entry.getIconStates().size(), 3u) << "null entries are skipped";
     ASSERT_EQ(entry.getGroupStates().size(), 1u) << "two icons of one group: the group once";
@@ -789,6 +851,89 @@ TEST_F(GroupTest, AHistoryEntryRecordsTheMarkedIconsAndPutsThemBack)
     tz2::PtrOf<tz2::Object> made = tz2::createObjectByName("HistoryEntry");
     ASSERT_NE(made.get(), nullptr);
     EXPECT_TRUE(made->isExactly(HistoryEntry::classRtti()));
+}
+
+TEST_F(GroupTest, AHistoryEntryDuplicatesTheRecordedFilesGroupsAndFolders)
+{
+    ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + "info\tcopyfiles\t - Copy\n"));
+    m_Tarvek.framesPerSecond = 0.0; // no glide: the places stay as given
+    auto write = [&](const std::wstring& name, const std::string& bytes) {
+        ASSERT_TRUE(tz2::writeFile(m_Folder + L"/" + name, bytes.data(), bytes.size()));
+    };
+    write(L"a.txt", "first");
+    ASSERT_TRUE(tz2::createDirectory(m_Folder + L"/box/inner", true));
+    write(L"box/inner/deep.txt", "deep");
+    write(L"taken - Copy 1.txt", "already there");
+    write(L"taken.txt", "taken");
+
+    // A fully marked line of a file, a folder and the origin; a loose file
+    // whose first copy name is taken; a file of a partly marked line.
+    Icon* file = icon(V(0.0f, 0.0f), 0.1f, L"a.txt");
+    Icon* folder = m_Tarvek.makeIcon(m_Folder + L"/box", IconKind::Folder);
+    folder->setSize(0.2f);
+    folder->jumpToCentre(V(1.0f, 0.0f));
+    Icon* origin = m_Tarvek.makeIcon(m_Tarvek.themePath(L"origin.png"), IconKind::Origin);
+    origin->jumpToCentre(V(2.0f, 0.0f));
+    std::vector<Icon*> lineIcons = {file, folder, origin};
+    Group* line = make(lineIcons, GroupShape::Line, {}, true);
+    for (Icon* each : lineIcons) each->setMarked(true);
+    ASSERT_TRUE(line->isFullyMarked());
+    Icon* loose = icon(V(5.0f, 5.0f), 0.3f, L"taken.txt");
+    loose->setScreenSpace(true);
+    loose->setMarked(true);
+    m_Tarvek.items().m_MarkedIcons = lineIcons; // the markers too
+    m_Tarvek.items().m_MarkedIcons.push_back(loose);
+    const size_t iconsBefore = m_Tarvek.items().m_Icons.size();
+    const size_t groupsBefore = m_Tarvek.items().m_Groups.size();
+
+    HistoryEntry entry(m_Tarvek.groupHost());
+    entry.capture();
+    ASSERT_EQ(entry.getGroupStates().size(), 1u);
+    ASSERT_TRUE(entry.getGroupStates()[0].fullyMarked);
+    entry.duplicateIcons();
+
+    // On disk: the file, the folder with its tree, the loose file under the
+    // next free name; the originals as they were, nothing overwritten.
+    EXPECT_EQ(tz2test::readFileBytes(m_Folder + L"/a - Copy 1.txt"), "first");
+    EXPECT_EQ(tz2test::readFileBytes(m_Folder + L"/box - Copy 1/inner/deep.txt"), "deep");
+    EXPECT_EQ(tz2test::readFileBytes(m_Folder + L"/taken - Copy 1.txt"), "already there");
+    EXPECT_EQ(tz2test::readFileBytes(m_Folder + L"/taken - Copy 2.txt"), "taken");
+
+    // The duplicates: the two copies of the group, its new markers, then
+    // the loose copy (the origin and the old markers have no files); every
+    // one in the icon list.
+    const std::vector<Icon*>& made = entry.getDuplicates();
+    ASSERT_EQ(made.size(), 5u);
+    EXPECT_EQ(m_Tarvek.items().m_Icons.size(), iconsBefore + 5);
+    ASSERT_EQ(m_Tarvek.items().m_Groups.size(), groupsBefore + 1);
+    Group* copyGroup = m_Tarvek.items().m_Groups.back().get();
+    EXPECT_NE(copyGroup, line);
+    EXPECT_EQ(copyGroup->getShape(), GroupShape::Line);
+    EXPECT_GT(copyGroup->getId(), 0) << "a group of its own in the snapshots";
+    EXPECT_NE(copyGroup->getId(), line->getId());
+    EXPECT_EQ(copyGroup->getMemberCount(), 2);
+    EXPECT_EQ(made[0]->getFile().getFullPath(), m_Folder + L"/a - Copy 1.txt");
+    EXPECT_EQ(made[1]->getFile().getFullPath(), m_Folder + L"/box - Copy 1");
+    EXPECT_EQ(made[1]->getKind(), IconKind::Folder);
+    EXPECT_TRUE(copyGroup->isMarker(made[2]) && copyGroup->isMarker(made[3]));
+    EXPECT_TRUE(made[2]->isMarked()) << "the new group is made marked";
+    EXPECT_EQ(made[0]->getGroup(), copyGroup);
+    EXPECT_EQ(made[4]->getFile().getFullPath(), m_Folder + L"/taken - Copy 2.txt");
+    // The copies stand where the originals are now, in their spaces.
+    EXPECT_POINT_NEAR(made[1]->getCentre(), V(1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(made[1]->getTargetSize(), 0.2f);
+    EXPECT_TRUE(made[4]->isInScreenSpace());
+    EXPECT_FLOAT_EQ(made[4]->getTargetSize(), 0.3f);
+    EXPECT_FALSE(made[4]->isMarked()) << "marked only on request";
+
+    entry.markDuplicates();
+    EXPECT_TRUE(made[4]->isMarked());
+    EXPECT_EQ(m_Tarvek.items().m_MarkedIcons.back(), made[4]);
+
+    // A second duplication takes the next names.
+    entry.duplicateIcons();
+    EXPECT_EQ(tz2test::readFileBytes(m_Folder + L"/a - Copy 2.txt"), "first");
+    EXPECT_EQ(entry.getDuplicates().size(), 5u);
 }
 
 } // namespace

@@ -68,11 +68,12 @@ bool toPlatformPath(std::wstring& out, const std::wstring& path)
 
 // CreateFileW on the platform form of the path; an invalid handle for a
 // path toPlatformPath refuses.
-HANDLE openFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition)
+HANDLE openFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                DWORD flags = FILE_ATTRIBUTE_NORMAL)
 {
     std::wstring native;
     if (!toPlatformPath(native, path)) return INVALID_HANDLE_VALUE;
-    return CreateFileW(native.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(native.c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
 DWORD attributesOf(const std::wstring& path)
@@ -192,8 +193,9 @@ bool getFileInformation(const std::wstring& path, FileInformation& information)
 {
     // Attribute access only, everything shared: the query must not fail on a
     // read-only file or lock out (or be locked out by) a program using it.
-    FileHandle file(
-        openFile(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING));
+    // Backup semantics: a folder opens too.
+    FileHandle file(openFile(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
     if (!file.isValid()) return false;
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!GetFileInformationByHandle(file.get(), &info)) return false;

@@ -89,8 +89,8 @@ struct FileInformation {
 // holds open are answered too. False when the path cannot be opened.
 bool getFileInformation(const std::wstring& path, FileInformation& information);
 
-// The last-write time in local time, as a date meant for display. False
-// (out unchanged) when the file's information cannot be read.
+// The last-write time in local time, as a date meant for display; of a
+// folder too. False (out unchanged) when the information cannot be read.
 bool getFileLastWriteTime(DateTime& out, const std::wstring& path);
 
 // The file's size as two 32-bit halves. False (outputs unchanged) when the

@@ -283,6 +283,33 @@ TEST(File, SizeAndDateOfReadOnlyAndOpenFiles)
         EXPECT_TRUE(tz2::getFileLastWriteTime(date, c.path));
         EXPECT_GE(date.getYear(), 2020);
     }
+    // A folder answers too: its attributes, its own date and no size.
+    const std::wstring folder = temp + L"/sub";
+    ASSERT_TRUE(tz2::createDirectory(folder, false));
+    FILETIME written2019 = {};
+    SYSTEMTIME utc = {};
+    utc.wYear = 2019;
+    utc.wMonth = 5;
+    utc.wDay = 6;
+    utc.wHour = 12;
+    ASSERT_TRUE(SystemTimeToFileTime(&utc, &written2019));
+    HANDLE folderHandle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(folderHandle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(folderHandle, nullptr, nullptr, &written2019));
+    CloseHandle(folderHandle);
+    tz2::FileInformation folderInfo;
+    ASSERT_TRUE(tz2::getFileInformation(folder, folderInfo));
+    EXPECT_NE(folderInfo.attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(folderInfo.lastWriteTime,
+              (uint64_t(written2019.dwHighDateTime) << 32) | uint64_t(written2019.dwLowDateTime));
+    EXPECT_EQ(folderInfo.size, 0u);
+    tz2::DateTime folderDate;
+    folderDate.set(1700, 2, 3, 4, 5, 6, 7, 8);
+    ASSERT_TRUE(tz2::getFileLastWriteTime(folderDate, folder));
+    EXPECT_EQ(folderDate.getYear(), 2019);
+    EXPECT_EQ(folderDate.getMonth(), 5);
+
     // The holder still writes undisturbed.
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(holder, "abc", 3, &written, nullptr));

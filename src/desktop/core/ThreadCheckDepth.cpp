@@ -1,0 +1,8 @@
+// The depth check's worker: nothing starts it; stopped and joined with the others.
+#include "desktop/core/ThreadCheckDepth.h"
+
+ThreadCheckDepth::~ThreadCheckDepth()
+{
+    requestStop();
+    join(Thread::WaitForever);
+}
