@@ -360,7 +360,6 @@ TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeConfig(folders, c.from, c.to);
-        const size_t before = tz2test::readSharedFile(folders.log).size();
         {
             // As the program runs it: the start ends with the box, and the
             // application is gone.
@@ -375,10 +374,11 @@ TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
             EXPECT_TRUE(waitUntil(
                 deadline, "the icon list to show", [] { return IsWindowVisible(folderView()) != FALSE; },
                 [] { return "it is hidden"; }));
+            // Each start begins the log anew.
             const std::string log = tz2test::readSharedFile(folders.log);
-            EXPECT_NE(log.find(c.logged, before), std::string::npos) << log.substr(before);
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
             // No worker started.
-            EXPECT_EQ(log.find("Check for update", before), std::string::npos);
+            EXPECT_EQ(log.find("Check for update"), std::string::npos);
         }
     }
     DeleteFileW(wrongClass.c_str());
