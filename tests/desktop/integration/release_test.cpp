@@ -96,6 +96,28 @@ bool inside(const RECT& rect, int x, int y)
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// For a failure's message: the class and process of the window at the
+// screen point, of the foreground window and where the system's cursor is
+// (a window that came over the helper window takes the real mouse's
+// events; keys are posted to the helper window and reach it anyway).
+std::string windowsSeen(POINT at)
+{
+    const auto describe = [](HWND window) {
+        if (!window) return std::string("none");
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        const std::wstring wide(name);
+        return std::string(wide.begin(), wide.end()) + " of process " + std::to_string(process);
+    };
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    return "window at the drag's start: " + describe(WindowFromPoint(at)) +
+           "; foreground: " + describe(GetForegroundWindow()) + "; cursor at " + std::to_string(cursor.x) + "," +
+           std::to_string(cursor.y) + "\n";
+}
+
 // Brings the helper window to the front, so that the keys reach it.
 ::testing::AssertionResult focusHelper(HWND helper, const Deadline& deadline)
 {
@@ -156,7 +178,12 @@ TEST(Release, GDragMakesALineGroupAndADragUnderTheQuitBoxChangesNothing)
     ASSERT_TRUE(waitUntil(
         deadline, "the snapshot with the line group of readme.txt and notes.txt",
         [&] { return folders.currentSnapshot(grouped, &groupedName) && lineGroupOf(grouped); },
-        [&] { return std::to_string(grouped.groups.size()) + " groups\n" + orvide.seen(); }));
+        [&] {
+            POINT start = from;
+            ClientToScreen(orvide.helper(), &start);
+            return std::to_string(grouped.groups.size()) + " groups; Orvide is process " +
+                   std::to_string(orvide.process().processId()) + "\n" + windowsSeen(start) + orvide.seen();
+        }));
     EXPECT_NE(groupedName, startName);
     int members = 0;
     for (const IconRecord& icon : grouped.icons)
