@@ -167,6 +167,10 @@ void Tarvek::pasteIcons(bool force)
             else
                 group->arrange();
         }
+        // A group whose last members went with the cut goes, its markers
+        // with it, as a group left empty goes everywhere else.
+        for (Group* group : groups)
+            if (!contains(whole, group) && group->getMemberCount() < 1) deleteGroup(group);
         for (Icon* icon : clipboard) {
             const tz2::Vector2Float target = place(icon->getCentre());
             icon->setSize(icon->getSize() * scale);

@@ -133,6 +133,8 @@ std::vector<Icon*> Tarvek::markedFileSystemIcons() const
 
 void Tarvek::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
 {
+    // Its group goes when it was the group's last member.
+    leaveGroup(icon);
     LayoutApplyHost host = layoutApplyHost();
     retireIcon(icon, host);
     icon->setPosition(point);

@@ -206,7 +206,8 @@ inline std::map<std::wstring, std::string> filesOf(const std::wstring& folder)
 }
 
 // One icon as the layout holds it: where it stands, how large, in which
-// space and group; a file's icon by its name below the desktop.
+// space and group; a file's icon by its name below the desktop, another
+// with an id (a group's marker) by "#" and the id.
 struct IconPlace {
     int kind = 0;
     std::wstring name;
@@ -237,6 +238,7 @@ inline std::ostream& operator<<(std::ostream& out, const IconPlace& icon)
 class StartedDesk : public FileDesk {
 public:
     using Tarvek::createOriginIcon;
+    using Tarvek::endArrangementsOnRelease;
 };
 
 // The desktop as the tests start, stop and look at it.
@@ -362,6 +364,8 @@ public:
             if (icon->isFileSystemItem()) {
                 const std::wstring& path = icon->getFile().getFullPath();
                 place.name = isPathInside(path, m_Desktop) ? path.substr(m_Desktop.size() + 1) : path;
+            } else if (icon->getId() > 0) {
+                place.name = L"#" + std::to_wstring(icon->getId()); // a group's marker, by its id
             }
             place.x = icon->getPosition().x;
             place.y = icon->getPosition().y;

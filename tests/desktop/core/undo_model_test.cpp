@@ -1,13 +1,15 @@
 // A seeded model of the desktop's commands on the build's own trash: random
 // sequences of new folders and files, renames, moves and copies into
-// folders, copy and paste, cut and paste, deletes, icons moved, undo,
+// folders, copy and paste, cut and paste, deletes, icons moved, groups
+// made, undo,
 // redo, restarts, and changes by other programs (new, deleted, renamed and
 // edited items, an item restored from the bin) followed by the desktop's
 // own resynchronisation. After every step the desktop folder, the bin and
 // the icons must agree with a plain model: the tree to the byte, the bin's
 // items of each path, one icon per entry and none without, the places a
-// snapshot gave after every undo and redo, the places icons had before a
-// restart after it, and the message shown.
+// snapshot gave after every undo and redo (with their groups), the places
+// icons had before a restart after it, every group whole, and the message
+// shown.
 //
 // Sequences are lists of actions whose choices are numbers taken modulo
 // what there is to choose from when the action runs, so a sequence stays
@@ -57,6 +59,7 @@ using tz2test::UndoDesk;
     X(CutPaste, 3)            \
     X(Delete, 8)              \
     X(MoveIcon, 4)            \
+    X(Group, 4)               \
     X(Undo, 14)               \
     X(Redo, 10)               \
     X(Restart, 3)             \
@@ -561,6 +564,30 @@ private:
             save({}, quick);
             return;
         }
+        case Act::Group: {
+            // Two or three items not yet in a group, arranged into a
+            // rectangle or along a line as the release ends the arrangement.
+            std::vector<Icon*> free;
+            for (const std::wstring& item : items)
+                if (Icon* icon = iconOf(item); icon && !icon->getGroup()) free.push_back(icon);
+            if (free.size() < 2) return;
+            std::vector<Icon*> members;
+            for (size_t n = 0; n < 2 + action.c % 2 && n < free.size(); ++n)
+                members.push_back(free[(action.b + n) % free.size()]);
+            m_Desk.mark(members);
+            InteractionState& input = desk().input();
+            const bool line = action.a % 2 == 0;
+            input.m_bLeftDragged = true;
+            (line ? input.m_bLineArrange : input.m_bGridArrange) = true;
+            (line ? input.m_bLineGroupPending : input.m_bGridGroupPending) = true;
+            desk().endArrangementsOnRelease();
+            input.m_bLeftDragged = false;
+            m_Done = true;
+            expectMessage(L"");
+            desk().markLayoutChanged();
+            save({}, quick);
+            return;
+        }
         case Act::Undo:
         case Act::Redo: {
             const bool back = action.act == Act::Undo;
@@ -733,11 +760,13 @@ private:
         std::map<std::wstring, int> icons;
         int sceneIcons = 0;
         for (const IconPlace& icon : m_Desk.icons()) {
+            if (icon.kind == int(IconKind::GroupMarker)) continue;
             if (icon.name.empty())
                 ++sceneIcons;
             else
                 ++icons[icon.name];
         }
+        if (!checkGroups()) return false;
         std::map<std::wstring, int> entries;
         for (const std::wstring& name : m_Model.topLevel(true, true)) entries[name] = 1;
         if (icons != entries || sceneIcons != 2) {
@@ -753,6 +782,40 @@ private:
             return false;
         }
         return m_Failure.empty();
+    }
+
+    // Every marker has its group, every group its markers and a member,
+    // and each member is listed and names its group.
+    bool checkGroups()
+    {
+        const IconLists& lists = desk().items();
+        std::set<const Icon*> listed;
+        for (const tz2::PtrOf<Icon>& icon : lists.m_Icons) listed.insert(icon.get());
+        std::set<const Group*> groups;
+        for (const tz2::PtrOf<Group>& group : lists.m_Groups) {
+            groups.insert(group.get());
+            if (!group->hasAllMarkers() || group->getMemberCount() < 1) {
+                fail("a group without its markers or members");
+                return false;
+            }
+            for (Icon* member : group->getMembers())
+                if (!listed.count(member) || member->getGroup() != group.get()) {
+                    fail("a group holds an icon that is not its own");
+                    return false;
+                }
+        }
+        for (const tz2::PtrOf<Icon>& icon : lists.m_Icons) {
+            Group* group = icon->getGroup();
+            if (group && !groups.count(group)) {
+                fail("an icon names a group that is gone");
+                return false;
+            }
+            if (icon->getKind() == IconKind::GroupMarker && (!group || !group->isMarker(icon.get()))) {
+                fail("a marker without its group");
+                return false;
+            }
+        }
+        return true;
     }
 
     UndoDesk& m_Desk;
@@ -869,6 +932,19 @@ TEST_F(UndoModelTest, FixedSequencesAgreeWithTheModel)
           {Act::Undo, 0, 0, 7},
           {Act::Redo, 0, 0, 7},
           {Act::Redo, 0, 0, 7}}},
+        {"the last members of a group moved into a folder",
+         20000,
+         {{Act::NewFile, 458, 910, 256},
+          {Act::Group, 918, 447, 557},
+          {Act::MoveInto, 372, 810, 25},
+          {Act::OutsideNew, 724, 3, 533},
+          {Act::MoveInto, 105, 262, 953}}},
+        {"the last members of a group cut and pasted",
+         20001,
+         {{Act::Group, 411, 416, 304},
+          {Act::MoveInto, 447, 46, 857},
+          {Act::NewFolder, 260, 912, 990},
+          {Act::CutPaste, 703, 856, 969}}},
     };
     for (const FixedCase& fixed : cases) {
         SCOPED_TRACE(fixed.what);
