@@ -1,9 +1,12 @@
 // What desktop icons cost: making 1,000 and 5,000 file icons on a Direct3D 9
-// device (time per icon; texture memory as the device reports it and as the
-// textures' sizes add up: a 256 x 256 label with its mip-maps and, for a
-// file type without a theme picture, the shell's icon of the file, one per
-// path), and one `getLinkTarget` (asked every frame of a carry), for a
-// shortcut to a file and for one whose target is gone.
+// device (time per icon, its label drawn at once; the process's resident
+// growth per icon; texture memory as the device reports it and as the
+// textures' sizes add up: the label atlas's pages with their mip-maps, many
+// labels to a page, and, for the file types without a theme picture, the
+// shell's icons, one per icon the shell shows), and one `getLinkTarget`
+// (asked every frame of a carry), for a shortcut to a file and for one whose
+// target is gone. One shell icon is made before the measuring starts: what
+// the first one costs the process once is not the icons'.
 //
 // The files are made in a temporary folder with a mix of types that have
 // no theme picture. Built on the tests' support (a `Tarvek` without the
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,27 +42,21 @@ using tz2test::nowMilliseconds;
 
 using tz2test::HeadlessTarvek;
 
-// Bytes of a 32-bit texture of that edge with its whole mip chain.
-double mippedBytes(int edge)
+// Bytes of a 32-bit texture of that size with `levels` mip levels.
+double mippedBytes(int width, int height, int levels)
 {
     double bytes = 0.0;
-    for (int size = edge; size >= 1; size /= 2) bytes += 4.0 * size * size;
+    for (int level = 0; level < levels; ++level)
+        bytes += 4.0 * std::max(width >> level, 1) * std::max(height >> level, 1);
     return bytes;
 }
 
-std::vector<int> countsFromCommandLine()
+double residentBytes()
 {
-    std::vector<int> counts;
-    const std::wstring line = GetCommandLineW();
-    const size_t at = line.find(L"--counts=");
-    std::wstring list = at == std::wstring::npos ? L"1000,5000" : line.substr(at + 9);
-    list = list.substr(0, list.find(L' '));
-    for (size_t start = 0; start < list.size();) {
-        const size_t comma = std::min(list.find(L',', start), list.size());
-        counts.push_back(std::stoi(list.substr(start, comma - start)));
-        start = comma + 1;
-    }
-    return counts;
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return static_cast<double>(counters.WorkingSetSize);
 }
 
 // With `themePictures` every type has a picture in the theme (a 64 x 64
@@ -87,30 +85,42 @@ void makeIcons(int count, bool themePictures)
         tz2::writeFile(paths.back(), "x", 1);
     }
 
+    {
+        tz2::PtrOf<tz2::Texture> first(renderer->createTexture(tz2::Filename((folder + L"/first.xyz").c_str()), true));
+    }
     const UINT memoryBefore = renderer->getDevice()->GetAvailableTextureMem();
+    const double residentBefore = residentBytes();
     const double start = nowMilliseconds();
     for (const std::wstring& path : paths) tarvek.makeIcon(path, IconKind::File);
     const double elapsed = nowMilliseconds() - start;
+    const double residentAfter = residentBytes();
     const UINT memoryAfter = renderer->getDevice()->GetAvailableTextureMem();
 
     int labels = 0, missingLabels = 0;
-    std::set<const tz2::Texture*> shellIcons;
+    std::set<const tz2::Texture*> shellIcons, pages;
     for (const tz2::PtrOf<Icon>& icon : tarvek.items().m_Icons) {
         tz2::Texture* label = icon->getLabelTexture();
-        if (label && label->getImage())
+        if (label && icon->getLabelRect().right > icon->getLabelRect().left) {
             ++labels;
-        else
+            pages.insert(label);
+        } else {
             ++missingLabels;
+        }
         const tz2::Texture* picture = icon->getPictureSprite()->getTexture();
         if (picture && picture->isShellIcon()) shellIcons.insert(picture);
     }
-    const double computed = labels * mippedBytes(256) + static_cast<double>(shellIcons.size()) * mippedBytes(256);
-    std::printf("%d file icons%s: %.3f ms per icon (%.0f ms in all)\n", count,
-                themePictures ? " with theme pictures" : "", elapsed / count, elapsed);
-    std::printf("  labels on the device: %d, without: %d; shell-icon textures: %zu (one per path)\n", labels,
-                missingLabels, shellIcons.size());
-    std::printf("  texture memory by size: %.1f MB (%.0f KB per label, %.0f KB per shell icon)\n",
-                computed / (1024.0 * 1024.0), mippedBytes(256) / 1024.0, mippedBytes(256) / 1024.0);
+    double pageBytes = 0.0;
+    for (const tz2::Texture* page : pages)
+        pageBytes += mippedBytes(page->getTextureWidth(), page->getTextureHeight(), page->getWrittenLevels());
+    const double shellBytes = static_cast<double>(shellIcons.size()) * mippedBytes(256, 256, 9);
+    std::printf("%d file icons%s: %.3f ms per icon (%.0f ms in all); resident growth %.1f KB per icon\n", count,
+                themePictures ? " with theme pictures" : "", elapsed / count, elapsed,
+                (residentAfter - residentBefore) / 1024.0 / count);
+    std::printf("  labels on the device: %d, without: %d, on %zu pages; shell-icon textures: %zu\n", labels,
+                missingLabels, pages.size(), shellIcons.size());
+    std::printf("  texture memory by size: %.1f MB (%.1f KB per label, %.0f KB per shell icon)\n",
+                (pageBytes + shellBytes) / (1024.0 * 1024.0), labels ? pageBytes / labels / 1024.0 : 0.0,
+                mippedBytes(256, 256, 9) / 1024.0);
     std::printf("  texture memory the device reports used: %.1f MB of %.1f MB available before\n",
                 (double(memoryBefore) - double(memoryAfter)) / (1024.0 * 1024.0),
                 double(memoryBefore) / (1024.0 * 1024.0));
@@ -119,7 +129,7 @@ void makeIcons(int count, bool themePictures)
 
 TEST(IconsBench, MakingFileIcons)
 {
-    for (int count : countsFromCommandLine()) makeIcons(count, false);
+    for (int count : tz2test::countsFromCommandLine(L"1000,5000")) makeIcons(count, false);
     makeIcons(1000, true);
 }
 

@@ -34,21 +34,6 @@ using tz2test::nowMilliseconds;
 
 using tz2test::HeadlessTarvek;
 
-std::vector<int> countsFromCommandLine()
-{
-    std::vector<int> counts;
-    const std::wstring line = GetCommandLineW();
-    const size_t at = line.find(L"--counts=");
-    std::wstring list = at == std::wstring::npos ? L"1000,5000" : line.substr(at + 9);
-    list = list.substr(0, list.find(L' '));
-    for (size_t start = 0; start < list.size();) {
-        const size_t comma = list.find(L',', start);
-        counts.push_back(std::stoi(list.substr(start, comma - start)));
-        start = comma == std::wstring::npos ? list.size() : comma + 1;
-    }
-    return counts;
-}
-
 class BenchTarvek : public HeadlessTarvek {
 public:
     SelectionPlates& plates() { return m_SelectionPlates; }
@@ -118,7 +103,7 @@ Figures measure(int count, float spacing, bool grouped)
 
 TEST(SelectionBench, PlateRebuildAndRectangleSelection)
 {
-    for (const int count : countsFromCommandLine()) {
+    for (const int count : tz2test::countsFromCommandLine(L"1000,5000")) {
         struct Layout {
             const char* name;
             float spacing;

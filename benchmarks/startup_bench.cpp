@@ -8,13 +8,18 @@
 // requests may keep sending timer messages, one turn each).
 // Under Wine GetProcessTimes gives nothing for another process; there the
 // program's CPU time is read from the host's /proc (utime + stime).
-// Runs one round on each of three desktops of its own (0, 200 and 2,000
-// text files, with a per-user folder of their own), also reporting the
-// program's resident memory once the listing settled. Before them, in this process: the time to load the
-// installed scene file (data/scene/scene.qv, beside this benchmark in the
-// test programs' data folder) with a Direct3D 9 renderer, textures and
-// effects included, and the time to find each of its named objects by name
-// as the desktop's scene build does.
+// Runs one round on each of its own desktops (by default 0, 200, 2,000 and
+// 5,000 text files; "--counts=0,2000" names others), each with a per-user
+// folder of its own ("--keep-folders" keeps them, with the program's log,
+// in the temporary folder), also reporting the program's resident memory
+// once the icons settled (the log line "Icon labels drawn" and 3 seconds
+// more), and at the end each desktop's first frame as a multiple of the
+// first one's and its resident growth per file over the first one. Before
+// them, in this process: the time to load the installed scene file
+// (data/scene/scene.qv, beside this benchmark in the test programs' data
+// folder) with a Direct3D 9 renderer, textures and effects included, and the
+// time to find each of its named objects by name as the desktop's scene
+// build does.
 // Needs a display; run it through scripts/wine-run.sh.
 #include "BuildConfig.h"
 #include "app/EngineFunctions.h"
@@ -155,18 +160,46 @@ long hostResidentKb(int pid)
     return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
 }
 
-// A desktop folder of `count` small text files and a per-user folder, both
-// new, under the temporary folder.
+// The desktop folder and the per-user folder of one round.
 struct BenchFolders {
     std::wstring desktop, user;
 };
 
-BenchFolders makeFolders(int count)
+// Removes a folder with everything in it (files and folders only).
+void removeTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(path);
+            else
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::wstring benchFolderBase(int count)
 {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring base = std::wstring(temp) + L"orvide-startup-bench-" + std::to_wstring(GetCurrentProcessId()) +
-                              L"-" + std::to_wstring(count);
+    return std::wstring(temp) + L"orvide-startup-bench-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(count);
+}
+
+// A desktop folder of `count` small text files and a per-user folder, both
+// new (what an earlier run of the same name left is removed first), under
+// the temporary folder.
+BenchFolders makeFolders(int count)
+{
+    const std::wstring base = benchFolderBase(count);
+    removeTree(base);
     BenchFolders folders{base + L"\\Desktop", base + L"\\user"};
     CreateDirectoryW(base.c_str(), nullptr);
     CreateDirectoryW(folders.desktop.c_str(), nullptr);
@@ -175,6 +208,67 @@ BenchFolders makeFolders(int count)
         tz2::writeFile(file, "x", 1);
     }
     return folders;
+}
+
+// Asks the program to end (WM_CLOSE to its window of that class), waits up
+// to `milliseconds` for it and lets its handles go.
+void closeProgram(const wchar_t* windowClass, PROCESS_INFORMATION& program, DWORD milliseconds)
+{
+    if (HWND window = FindWindowW(windowClass, nullptr)) PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(program.hProcess, milliseconds);
+    CloseHandle(program.hThread);
+    CloseHandle(program.hProcess);
+}
+
+// What one round measured.
+struct Round {
+    int files = 0;
+    double firstFrame = -1.0; // seconds
+    long residentKb = -1;
+};
+
+// Waits up to `seconds` for the text in the log; false when it never came.
+bool waitForLogLine(const std::wstring& log, const char* text, double since, double seconds)
+{
+    while (now() - since < seconds) {
+        if (tz2test::readWholeFile(log).find(text) != std::string::npos) return true;
+        Sleep(2);
+    }
+    return false;
+}
+
+Round measureDesktop(const std::wstring& build, int files)
+{
+    Round round;
+    round.files = files;
+    const BenchFolders folders = makeFolders(files);
+    const std::wstring log = folders.user + L"\\logger\\logger.log";
+    const double t0 = now();
+    PROCESS_INFORMATION orvide =
+        start(build + L"/bin/Orvide.exe", L"--no-update-check --desktop-folder \"" + folders.desktop +
+                                              L"\" --user-folder \"" + folders.user + L"\"");
+    if (waitForLogLine(log, "First frame presented.", t0, 120.0)) round.firstFrame = now() - t0;
+    // The icons finish what the first frame left to later, then their
+    // pictures settle.
+    waitForLogLine(log, "Icon labels drawn", t0, 60.0);
+    Sleep(3000);
+    const int hostPid = tz2::isRunningOnWine() ? tz2test::hostPidOf("Orvide.exe", folders.desktop) : 0;
+    round.residentKb = hostPid ? hostResidentKb(hostPid) : -1;
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+    Sleep(500);
+    const double onTaskbar = idleCpu(orvide.hProcess, hostPid);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+    Sleep(500);
+    const double overWindow = idleCpu(orvide.hProcess, hostPid);
+    std::printf("%d desktop files: first frame after %.0f ms; resident memory %ld kB; idle CPU over 10 s: "
+                "%.3f s with the pointer on the taskbar, %.3f s with it over the window\n",
+                files, round.firstFrame * 1000.0, round.residentKb, onTaskbar, overWindow);
+    std::fflush(stdout);
+    closeProgram(L"Orvidehelper", orvide, 30000);
+    // "--keep-folders" leaves the folders (the log above all) to look at.
+    if (std::wstring(GetCommandLineW()).find(L"--keep-folders") == std::wstring::npos)
+        removeTree(benchFolderBase(files));
+    return round;
 }
 
 } // namespace
@@ -186,45 +280,18 @@ int main()
     const std::wstring build = buildFolder();
     PROCESS_INFORMATION shell = start(build + L"/tools-bin/ShellStandIn.exe", L"--taskbar bottom");
     Sleep(1000);
-    for (int files : {0, 200, 2000}) {
-        const BenchFolders folders = makeFolders(files);
-        const std::wstring log = folders.user + L"\\logger\\logger.log";
-        const double t0 = now();
-        PROCESS_INFORMATION orvide =
-            start(build + L"/bin/Orvide.exe", L"--no-update-check --desktop-folder \"" + folders.desktop +
-                                                  L"\" --user-folder \"" + folders.user + L"\"");
-        double firstFrame = -1.0;
-        while (now() - t0 < 120.0) {
-            if (tz2test::readWholeFile(log).find("First frame presented.") != std::string::npos) {
-                firstFrame = now() - t0;
-                break;
-            }
-            Sleep(2);
-        }
-        // The listing's icons and their pictures settle.
-        Sleep(3000);
-        const int hostPid = tz2::isRunningOnWine() ? tz2test::hostPidOf("Orvide.exe", folders.desktop) : 0;
-        const long residentKb = hostPid ? hostResidentKb(hostPid) : -1;
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) - 2);
-        Sleep(500);
-        const double onTaskbar = idleCpu(orvide.hProcess, hostPid);
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
-        Sleep(500);
-        const double overWindow = idleCpu(orvide.hProcess, hostPid);
-        std::printf("%d desktop files: first frame after %.0f ms; resident memory %ld kB; idle CPU over 10 s: "
-                    "%.3f s with the pointer on the taskbar, %.3f s with it over the window\n",
-                    files, firstFrame * 1000.0, residentKb, onTaskbar, overWindow);
-        std::fflush(stdout);
-        HWND helper = FindWindowW(L"Orvidehelper", nullptr);
-        if (helper) PostMessageW(helper, WM_CLOSE, 0, 0);
-        WaitForSingleObject(orvide.hProcess, 30000);
-        CloseHandle(orvide.hThread);
-        CloseHandle(orvide.hProcess);
+    std::vector<Round> rounds;
+    for (const int files : tz2test::countsFromCommandLine(L"0,200,2000,5000"))
+        rounds.push_back(measureDesktop(build, files));
+    // Against the first desktop of the run (the empty one by default).
+    const Round& base = rounds.front();
+    for (const Round& round : rounds) {
+        if (round.files == base.files || round.files <= 0) continue;
+        std::printf("%d files against %d: first frame %.2f times; resident growth %.1f KB per file\n", round.files,
+                    base.files, round.firstFrame / base.firstFrame,
+                    double(round.residentKb - base.residentKb) / double(round.files - base.files));
     }
-    HWND progman = FindWindowW(L"Progman", nullptr);
-    if (progman) PostMessageW(progman, WM_CLOSE, 0, 0);
-    WaitForSingleObject(shell.hProcess, 10000);
-    CloseHandle(shell.hThread);
-    CloseHandle(shell.hProcess);
+    std::fflush(stdout);
+    closeProgram(L"Progman", shell, 10000);
     return 0;
 }

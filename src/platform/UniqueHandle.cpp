@@ -16,6 +16,7 @@ void deleteGdiObject(void* object) { DeleteObject(static_cast<HGDIOBJ>(object));
 void destroyIcon(void* icon) { DestroyIcon(static_cast<HICON>(icon)); }
 
 void releaseScreenDc(void* dc) { ReleaseDC(nullptr, static_cast<HDC>(dc)); }
+void deleteDc(void* dc) { DeleteDC(static_cast<HDC>(dc)); }
 
 void closeSocket(std::uintptr_t socket) { closesocket(static_cast<SOCKET>(socket)); }
 

@@ -2,7 +2,7 @@
 //
 // `UniqueHandle<Traits>` holds one handle of the kind its traits describe and
 // closes it in its destructor, so no caller writes CloseHandle, FindClose,
-// DeleteObject, ReleaseDC, closesocket or GlobalFree. Not copyable; moving
+// DeleteObject, ReleaseDC, DeleteDC, closesocket or GlobalFree. Not copyable; moving
 // hands the handle on. The traits give the handle's type, the value that
 // means "none" (null for most kinds, INVALID_HANDLE_VALUE for files and
 // searches, INVALID_SOCKET for sockets) and the function that closes it.
@@ -75,6 +75,7 @@ void closeChangeNotification(void* handle);
 void deleteGdiObject(void* object);
 void destroyIcon(void* icon);
 void releaseScreenDc(void* dc);
+void deleteDc(void* dc);
 void closeSocket(std::uintptr_t socket);
 void freeGlobalMemory(void* block);
 
@@ -135,6 +136,15 @@ struct ScreenDcTraits {
     using Type = T;
     static Type invalid() { return nullptr; }
     static void close(Type dc) { handles::releaseScreenDc(dc); }
+};
+
+// A device context of the program's own, such as CreateCompatibleDC's, of
+// type T (HDC), deleted with DeleteDC.
+template <class T = void*>
+struct OwnDcTraits {
+    using Type = T;
+    static Type invalid() { return nullptr; }
+    static void close(Type dc) { handles::deleteDc(dc); }
 };
 
 // Windows Sockets sockets (SOCKET), INVALID_SOCKET when missing.

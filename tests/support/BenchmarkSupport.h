@@ -1,6 +1,7 @@
 // Support shared by the benchmark programs: the cases named on the command
 // line, a plain window for a device of their own, the clock and the median,
-// and the CPU time of a program running beside the benchmark.
+// the counts a run asks for, and the CPU time of a program running beside the
+// benchmark.
 #pragma once
 
 #include "fund/scalartypes/string/StringConversion.h"
@@ -59,6 +60,23 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The counts of "--counts=1000,5000" on the command line, or `fallback`
+// (a comma-separated list) when the line has none.
+inline std::vector<int> countsFromCommandLine(const wchar_t* fallback)
+{
+    std::vector<int> counts;
+    const std::wstring line = GetCommandLineW();
+    const size_t at = line.find(L"--counts=");
+    std::wstring list = at == std::wstring::npos ? fallback : line.substr(at + 9);
+    list = list.substr(0, list.find(L' '));
+    for (size_t start = 0; start < list.size();) {
+        const size_t comma = std::min(list.find(L',', start), list.size());
+        counts.push_back(std::stoi(list.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return counts;
 }
 
 // The whole content of a file, also of one that reports no size (the host's

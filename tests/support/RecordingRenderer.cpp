@@ -15,6 +15,7 @@
 #include "scene/renderstate/TextureStageState.h"
 #include "scene/renderstate/Viewport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <utility>
@@ -94,6 +95,11 @@ bool RecordingTexture::load()
     const bool loaded = hasSourceImage() || (hasFile() && fileExists(getFilename().getFullPath()));
     record("texture.load " + RecordingRenderer::label(this) + " " + flag(loaded));
     setLoaded(loaded);
+    m_pWritten.reset();
+    if (!loaded && getWrittenLevels() > 0) {
+        m_pWritten = std::make_unique<Image>(getTextureWidth(), getTextureHeight());
+        return true;
+    }
     return loaded;
 }
 
@@ -180,7 +186,11 @@ bool RecordingTexture::paintPixelsChannel(const TexturePaint&)
 std::unique_ptr<Image> RecordingTexture::getImage()
 {
     record("texture.getImage " + RecordingRenderer::label(this));
-    return nullptr;
+    if (!m_pWritten) return nullptr;
+    auto copy = std::make_unique<Image>(m_pWritten->getWidth(), m_pWritten->getHeight());
+    std::copy(m_pWritten->getPixels(), m_pWritten->getPixels() + m_pWritten->getWidth() * m_pWritten->getHeight(),
+              copy->getPixels());
+    return copy;
 }
 
 bool RecordingTexture::getColor(ColorRGBAUChar&, int x, int y)
@@ -193,6 +203,28 @@ std::unique_ptr<Image> RecordingTexture::getCachedImage()
 {
     record("texture.getCachedImage " + RecordingRenderer::label(this));
     return nullptr;
+}
+
+bool RecordingTexture::writeLevels(const PlacedPicture* pictures, int count)
+{
+    std::string line = "texture.writeLevels " + RecordingRenderer::label(this);
+    bool written = true;
+    for (int i = 0; i < count; ++i) {
+        const Image& picture = *pictures[i].picture;
+        const int x = pictures[i].x, y = pictures[i].y;
+        line += " " + num(x) + " " + num(y) + " " + num(picture.getWidth()) + " " + num(picture.getHeight());
+        if (!m_pWritten || x < 0 || y < 0 || x + picture.getWidth() > m_pWritten->getWidth() ||
+            y + picture.getHeight() > m_pWritten->getHeight()) {
+            written = false;
+            continue;
+        }
+        for (int row = 0; row < picture.getHeight(); ++row)
+            std::copy(picture.getPixels() + row * picture.getWidth(),
+                      picture.getPixels() + (row + 1) * picture.getWidth(),
+                      m_pWritten->getPixels() + (y + row) * m_pWritten->getWidth() + x);
+    }
+    record(line);
+    return written;
 }
 
 // ---- RecordingRenderer -----------------------------------------------------
@@ -482,6 +514,11 @@ void RecordingRenderer::releaseTexture(Texture& texture)
 {
     record("releaseTexture " + label(&texture));
     if (auto* recording = dynamic_cast<RecordingTexture*>(&texture)) recording->releaseDevice();
+}
+
+bool RecordingRenderer::getShellIconKey(const Filename& file, std::wstring& key)
+{
+    return shellIconKey && shellIconKey(file, key);
 }
 
 void RecordingRenderer::setViewport(const Viewport& viewport)

@@ -15,18 +15,23 @@
 // device-lost callbacks, then the device-reset callbacks, makes the device
 // ready and answers true. `setTexture` binds only a loaded texture that is
 // not current on its sampler (the base's bookkeeping), logging every call.
+// `getShellIconKey` asks `shellIconKey` (none: no file's icon has a key).
 // `createPostProcessEffect` makes none (there is no device), so no
 // post-process effect loads. Fonts are a list of (face, size, italic); `measureText` gives a box of
 // 8 pixels per character by `lineHeight`, which `drawText` answers.
 //
 // RecordingTexture "loads" when it has a picture, or a file that exists on
-// disk; releasing drops its loaded flag. Its other operations log and answer
-// their neutral value.
+// disk; releasing drops its loaded flag. `writeLevels` logs one line per
+// call (each picture's place and size) and copies the pictures into level 0
+// of a picture of the texture's own (made transparent
+// by the load of an empty texture with written levels), which `getImage`
+// answers. Its other operations log and answer their neutral value.
 #pragma once
 
 #include "renderer/Renderer.h"
 #include "scene/texture/Texture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,11 +69,14 @@ public:
     std::unique_ptr<tz2::Image> getImage() override;
     bool getColor(tz2::ColorRGBAUChar& out, int x, int y) override;
     std::unique_ptr<tz2::Image> getCachedImage() override;
+    bool writeLevels(const tz2::PlacedPicture* pictures, int count) override;
+    using tz2::Texture::writeLevels;
 
 private:
     void record(const std::string& line) const;
 
     RecordingRenderer* m_pRenderer;
+    std::unique_ptr<tz2::Image> m_pWritten; // level 0 of a texture with written levels
 };
 
 class RecordingRenderer : public tz2::Renderer {
@@ -87,6 +95,7 @@ public:
     bool presentSucceeds = true;
     bool renderTargetDrawSucceeds = true;
     int lineHeight = 16;
+    std::function<bool(const tz2::Filename&, std::wstring&)> shellIconKey;
 
     bool init() override;
     void resize(int width, int height) override;
@@ -147,6 +156,7 @@ public:
     tz2::Texture* createTexture(const tz2::Filename& file, bool shellIcon) override;
     void reloadTexture(tz2::Texture& texture) override;
     void releaseTexture(tz2::Texture& texture) override;
+    bool getShellIconKey(const tz2::Filename& file, std::wstring& key) override;
     void setViewport(const tz2::Viewport& viewport) override;
     void applySamplerState(const tz2::Samplerstate& state) override;
     void applyRenderStates(const tz2::RenderStateSet& states) override;

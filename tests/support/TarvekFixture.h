@@ -7,13 +7,17 @@
 #include "app/DirectoryManager.h"
 #include "app/ProgramEntry.h"
 #include "desktop/core/Tarvek.h"
+#include "desktop/items/Icon.h"
+#include "fund/image/Image.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/version/CommandLine.h"
+#include "scene/texture/Texture.h"
 #include "support/TestSupport.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace tz2test {
@@ -29,6 +33,35 @@ public:
     DesktopSettings& settings() { return m_Settings; }
     ColorScheme& colors() { return m_Colors; }
     LabelFont& labelFont() { return m_LabelFont; }
+    LabelPainter& labelPainter() { return m_LabelPainter; }
+    LabelAtlas& labelAtlas() { return m_LabelAtlas; }
+    LabelQueue& pendingLabels() { return m_PendingLabels; }
+    // While set, new icons leave their labels for later, as the listing's do.
+    void setDeferringIconLabels(bool on) { m_bDeferIconLabels = on; }
+    // What the run loop says after its first frame.
+    void markFirstFramePresented() { m_bFirstFramePresented = true; }
+    // The icon's place in the label atlas holds `text` drawn as labels are
+    // (white, in the label font and format, the rows the text takes); false
+    // without a place or when its page cannot be read.
+    bool labelShows(const Icon& icon, const std::wstring& text)
+    {
+        tz2::Texture* page = icon.getLabelTexture();
+        const tz2::RectInt& cell = icon.getLabelRect();
+        const std::unique_ptr<tz2::Image> pixels = page ? page->getImage() : nullptr;
+        if (!pixels || cell.right > pixels->getWidth() || cell.bottom > pixels->getHeight()) return false;
+        const int rows = cell.bottom - cell.top;
+        const std::unique_ptr<tz2::Image> expected = m_LabelPainter.paint(
+            text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, RGB(255, 255, 255), m_LabelFont.get(), 256, rows);
+        if (!expected || cell.right - cell.left != 256) return false;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const tz2::ColorRGBAUChar& p =
+                    pixels->getPixels()[(cell.left + x) + (cell.top + y) * pixels->getWidth()];
+                const tz2::ColorRGBAUChar& q = expected->getPixels()[x + y * 256];
+                if (!(p == q)) return false;
+            }
+        return true;
+    }
     IconIdCounter& iconIds() { return m_IconIds; }
     WorkerThreads& workers() { return m_Workers; }
     TrayIcon& trayIcon() { return m_TrayIcon; }

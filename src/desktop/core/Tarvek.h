@@ -75,6 +75,9 @@
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconKind.h"
 #include "desktop/items/IconLists.h"
+#include "desktop/items/LabelAtlas.h"
+#include "desktop/items/LabelPainter.h"
+#include "desktop/items/LabelQueue.h"
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/SortOptions.h"
 #include "editor/SceneEditor.h"
@@ -92,6 +95,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct IShellFolder;
@@ -284,6 +288,7 @@ public:
     void sampleBackSpace();        // 4: marked icons in the back space, once per drag
     void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
     void collectLoadedPictures();  // 6: finished pictures, every 500 ms
+    void drawPendingLabels();      //    labels the listing left, after the first frame
     void sampleLoaderBusy();       // 7: the loader's busy sample
     void updateMenuOrModeActive(); // 10
     void updateControls();         // 11: the top bar, menus, gestures, question
@@ -1276,6 +1281,8 @@ protected:
     void releaseIconTexture(tz2::Texture& texture) override;
     double getIconFramesPerSecond() const override;
     void markIconAnimating() override { m_bAnimating = true; }
+    bool isDeferringIconLabels() const override { return m_bDeferIconLabels; }
+    bool hasThemePicture(const tz2::Filename& picture) override;
     FileOperations& getFileOperations() override { return fileOperations(); }
     FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
     tz2::Renderer* getIconRenderer() override { return getRenderer(); }
@@ -1577,9 +1584,18 @@ protected:
     WindowsKeyRelay m_WindowsKeyRelay;
     ViewState m_Views;
     IconLists m_Items;
+    // The icons' labels: drawn into pictures, kept many to a page; the
+    // labels the listing left for the frames after the first (TarvekIcons.cpp).
+    LabelPainter m_LabelPainter;
+    LabelAtlas m_LabelAtlas{m_SceneHost};
+    LabelQueue m_PendingLabels;
+    bool m_bDeferIconLabels = false;
+    bool m_bPendingLabelsReported = false;
+    // Whether each theme picture asked for exists, by path.
+    std::unordered_map<std::wstring, bool> m_ThemePictureExists;
     // Handed to every icon: the member groups above and this application.
-    IconHost m_IconHost{*this,   m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_Lang,
-                        m_Views, m_Spaces,    m_Scene,    m_Input,  m_Hover,     m_IconFrame};
+    IconHost m_IconHost{*this,  m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_LabelPainter, m_LabelAtlas,
+                        m_Lang, m_Views,     m_Spaces,   m_Scene,  m_Input,     m_Hover,        m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *this};
     HoverState m_Hover;

@@ -6,6 +6,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/ListenToDir.h"
+#include "fund/io/file/logger/Logger.h"
 #include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/SpriteBlock.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr double kPollMilliseconds = 500.0;
 // The save waits this long after the last change.
 constexpr double kSaveDelayMilliseconds = 600.0;
+// The labels left for later take at most about this long of a frame.
+constexpr double kLabelMillisecondsPerFrame = 8.0;
 // A removed icon is deleted this long after it was removed.
 constexpr float kRemovalMilliseconds = 1000.0f;
 // The helper window's one-shot timer.
@@ -41,6 +44,7 @@ void Tarvek::updateFrame()
     sampleBackSpace();           // 4
     checkPointerLeftWindow();    // 5
     collectLoadedPictures();     // 6
+    drawPendingLabels();         //
     sampleLoaderBusy();          // 7
     setHelpText(std::wstring()); // 8
     updateCentredMessage();      // 9
@@ -124,6 +128,22 @@ void Tarvek::collectLoadedPictures()
     if (m_Workers.m_TexturePollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
     deliverLoadedPictures();
     m_Workers.m_TexturePollTimer.start();
+}
+
+void Tarvek::drawPendingLabels()
+{
+    // The first frame shows the icons without the labels left for later.
+    if (!m_bFirstFramePresented) return;
+    if (!m_PendingLabels.isEmpty()) {
+        // Their pages are written once, at the end.
+        const LabelAtlas::Batch batch(m_LabelAtlas);
+        m_PendingLabels.drawSome(kLabelMillisecondsPerFrame);
+    }
+    // Once, for whoever measures the start: every icon is complete.
+    if (m_PendingLabels.isEmpty() && !m_bPendingLabelsReported) {
+        m_bPendingLabelsReported = true;
+        tz2::getLogger().writeLine("Icon labels drawn.");
+    }
 }
 
 void Tarvek::sampleLoaderBusy()
@@ -361,6 +381,8 @@ void Tarvek::decideKeepRunning()
     bool keep = m_bAnimating;
     keep = keep || (input.m_bLeftDown && input.m_bDraggingMarked);
     keep = keep || m_bLoaderBusy;
+    // Labels wait, or the one report of the start's labels does.
+    keep = keep || !m_PendingLabels.isEmpty() || (m_bFirstFramePresented && !m_bPendingLabelsReported);
     keep = keep || m_Views.m_CameraMove.moving;
     keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || input.m_bResizing));
     // A requested screenshot waits for its frame.

@@ -8,6 +8,7 @@
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
 #include "fund/time/Random.h"
 #include "renderer/Renderer.h"
 #include "scene/SceneHost.h"
@@ -45,7 +46,20 @@ double Tarvek::getIconFramesPerSecond() const { return m_FrameTimer.averageFrame
 
 void Tarvek::addIcon(Icon* icon)
 {
-    if (icon) m_Items.m_Icons.emplace_back(icon);
+    if (!icon) return;
+    m_Items.m_Icons.emplace_back(icon);
+    m_PendingLabels.add(icon);
+}
+
+bool Tarvek::hasThemePicture(const tz2::Filename& picture)
+{
+    const auto known = m_ThemePictureExists.find(picture.getFullPath());
+    if (known != m_ThemePictureExists.end()) return known->second;
+    tz2::Filename absolute = picture;
+    absolute.makeAbsolute();
+    const bool exists = tz2::fileExists(absolute.getFullPath());
+    m_ThemePictureExists.emplace(picture.getFullPath(), exists);
+    return exists;
 }
 
 void Tarvek::prepareIconFrame()
@@ -310,11 +324,13 @@ void Tarvek::unloadAllPreviews()
 
 void Tarvek::refreshAllLabels()
 {
+    const LabelAtlas::Batch batch(m_LabelAtlas);
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->refreshFileLabel();
 }
 
 void Tarvek::redrawIconLabels()
 {
+    const LabelAtlas::Batch batch(m_LabelAtlas);
     for (auto* list : {&m_Items.m_Icons, &m_Items.m_GuiIcons})
         for (const tz2::PtrOf<Icon>& icon : *list) {
             icon->refreshLabel();
@@ -325,6 +341,7 @@ void Tarvek::redrawIconLabels()
 void Tarvek::onDeviceLost()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.releaseTextures(); });
+    m_LabelAtlas.releaseDevice([this](tz2::Texture& page) { releaseIconTexture(page); });
     if (m_Workers.m_TextureCache) m_Workers.m_TextureCache->releaseAll();
     // Waits out a load that runs: nothing made on the lost device arrives.
     if (m_Workers.m_ThreadLoadData) m_Workers.m_ThreadLoadData->clear();
@@ -332,7 +349,10 @@ void Tarvek::onDeviceLost()
 
 void Tarvek::onDeviceReset()
 {
-    forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
+    {
+        const LabelAtlas::Batch batch(m_LabelAtlas);
+        forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
+    }
     if (tz2::TextureManager* textures = m_SceneHost.getTextureManager()) {
         const std::wstring placeholder = L"data/textures/themes/" + m_Settings.m_ThemeDirectory + L"/pic.jpg";
         textures->getTexture(tz2::Filename(placeholder.c_str()), false);

@@ -54,15 +54,18 @@ void Tarvek::collectDesktopIcons()
     // Every icon is placed against those before it: one batch's index of
     // their rectangles, not a scan of the list per try, keeps that linear.
     const PlacementBatch batch(*this);
+    // The labels come in the frames after the first one.
+    m_bDeferIconLabels = true;
     for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
         log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
         for (const DesktopEntry& entry : entries) {
             if (entry.kind != kind || isSkippedEntry(entry, ListingPass::Startup)) continue;
-            Icon* icon = new Icon(m_IconHost, entry.path, entry.kind);
+            Icon* icon = new Icon(m_IconHost, entry.path, entry.kind, entry.size);
             addIcon(icon);
             placeNearOrigin(icon, false);
         }
     }
+    m_bDeferIconLabels = false;
     log.writeLine("Load camera path");
     loadCameraPath();
     log.unindent();
@@ -91,6 +94,9 @@ void Tarvek::syncDesktopFolder()
 
     int added = 0;
     const PlacementBatch batch(*this);
+    // A folder that gained many files draws their labels over the next
+    // frames.
+    m_bDeferIconLabels = true;
     for (const DesktopEntry& entry : entries) {
         if (isSkippedEntry(entry, ListingPass::Resync)) continue;
         std::wstring key = noCasePathKey(entry.path);
@@ -98,13 +104,14 @@ void Tarvek::syncDesktopFolder()
         Icon* icon = found != byKey.end() ? found->second : nullptr;
         if (!icon) {
             ++added;
-            icon = new Icon(m_IconHost, entry.path, entry.kind);
+            icon = new Icon(m_IconHost, entry.path, entry.kind, entry.size);
             addIcon(icon);
             placeNearOrigin(icon, true);
             byKey.emplace(std::move(key), icon);
         }
         icon->setSeen(true);
     }
+    m_bDeferIconLabels = false;
     // The new icons' places are the layout's like any other: saved 600 ms
     // later and at quit, so that the next start finds them there. (Every
     // vanished icon marks the change as it is forgotten.)

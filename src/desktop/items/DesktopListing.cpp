@@ -10,16 +10,16 @@
 bool listDesktopFolder(const std::wstring& folder, std::vector<DesktopEntry>& entries)
 {
     entries.clear();
-    std::vector<std::wstring> files, folders;
-    if (!tz2::listDirectoryTree(files, folders, folder, false)) return false;
-    entries.reserve(files.size() + folders.size());
-    for (std::vector<std::wstring>* list : {&files, &folders}) {
-        const IconKind kind = list == &files ? IconKind::File : IconKind::Folder;
-        for (std::wstring& path : *list) {
-            tz2::toForwardSlashes(path);
-            entries.push_back(DesktopEntry{std::move(path), kind});
+    std::vector<tz2::ListedEntry> listed;
+    if (!tz2::listFolderEntries(listed, folder)) return false;
+    entries.reserve(listed.size());
+    for (const bool folders : {false, true})
+        for (tz2::ListedEntry& entry : listed) {
+            if (entry.isFolder() != folders) continue;
+            tz2::toForwardSlashes(entry.path);
+            entries.push_back(DesktopEntry{std::move(entry.path), folders ? IconKind::Folder : IconKind::File,
+                                           folders ? 0 : entry.size});
         }
-    }
     return true;
 }
 

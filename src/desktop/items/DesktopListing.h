@@ -1,7 +1,8 @@
 // The desktop folder as a list of entries, as the start-up listing and the
 // resynchronisation see it: files first, then folders, each in the order the
 // file system reports them, with "/" separators and the kind the listing
-// gave (a folder stays a folder whatever its name, a file stays a file).
+// gave (a folder stays a folder whatever its name, a file stays a file) and
+// the size it reported, so that nothing looks at each file a second time.
 //
 // Folders whose names begin with "." are never listed. The skip rules keep
 // the thumbnail caches and, at start-up only, the program's own "orv" files
@@ -10,12 +11,14 @@
 
 #include "desktop/items/IconKind.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct DesktopEntry {
     std::wstring path; // the folder's path, "/", the entry's name
     IconKind kind = IconKind::File;
+    std::uint64_t size = 0; // in bytes; 0 for folders
 };
 
 // Which pass asks: the start-up listing skips more than a resynchronisation.

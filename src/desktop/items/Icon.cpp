@@ -69,11 +69,22 @@ Icon::Icon()
 
 Icon::Icon(IconHost& host, const std::wstring& path, IconKind kind) : m_pHost(&host), m_Kind(kind)
 {
-    m_fFadeInWidth = host.settings.m_fDepthFadingIn;
-    m_fFadeOutWidth = host.settings.m_fDepthFadingOut;
+    build(path, nullptr);
+}
+
+Icon::Icon(IconHost& host, const std::wstring& path, IconKind kind, std::uint64_t listedSize)
+    : m_pHost(&host), m_Kind(kind)
+{
+    build(path, &listedSize);
+}
+
+void Icon::build(const std::wstring& path, const std::uint64_t* listedSize)
+{
+    m_fFadeInWidth = m_pHost->settings.m_fDepthFadingIn;
+    m_fFadeOutWidth = m_pHost->settings.m_fDepthFadingOut;
     resetColors();
     if (isFileSystemItem())
-        buildFileItem(path);
+        buildFileItem(path, listedSize);
     else
         buildSceneItem(path);
     m_CurrentPosition = m_Position;

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "desktop/items/IconKind.h"
+#include "desktop/items/LabelAtlas.h"
 #include "fund/io/file/Filename.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
@@ -73,6 +74,9 @@ public:
     // and cloud, in the desktop space's block. Size and position are 0: the
     // creator places it.
     Icon(IconHost& host, const std::wstring& path, IconKind kind);
+    // The same for an entry of the desktop folder's listing: the size the
+    // listing reported is the file's, which is not looked at again.
+    Icon(IconHost& host, const std::wstring& path, IconKind kind, std::uint64_t listedSize);
     // The class factory's icon: no host, no sprites, no texture.
     Icon();
     // Releases the sprites and textures; does not leave the render blocks
@@ -124,7 +128,11 @@ public:
     tz2::Sprite* getParticleSprite() const { return m_pParticleSprite.get(); }
     tz2::Sprite* getLinkArrowSprite() const { return m_pLinkArrowSprite.get(); }
     tz2::Sprite* getBadgeSprite() const { return m_pBadgeSprite.get(); }
-    tz2::Texture* getLabelTexture() const { return m_pLabelTexture.get(); }
+    // The texture the label's picture lies in (a page shared with other
+    // labels) and the picture's place in it; null and empty before the label
+    // is drawn.
+    tz2::Texture* getLabelTexture() const { return m_LabelCell.getTexture(); }
+    const tz2::RectInt& getLabelRect() const { return m_LabelCell.getRect(); }
     tz2::Texture* getBadgeTexture() const { return m_pBadgeTexture.get(); }
     tz2::Sprite* getCornerHandleTopLeft() const { return m_pCornerHandles[0].get(); }
     tz2::Sprite* getCornerHandleTopRight() const { return m_pCornerHandles[1].get(); }
@@ -220,17 +228,24 @@ public:
     int compareFileSize(const Icon& other) const;
 
     // ---- Pictures, label and badge (IconPictures.cpp) ---------------------
-    // Draws the label into a new 256 x 256 texture (white text on opaque
-    // black, text icons measured first); the previous texture is let go.
-    // Nothing without a label sprite or renderer.
+    // Draws the label (white text on transparency, text icons measured
+    // first) as a picture of the 256-pixel-wide square's top rows that the
+    // text takes, a power of two of them, into a new place of the label
+    // atlas; the previous place is given back. The sprite shows those rows
+    // where the square stood. Answers the texture the picture lies in;
+    // nothing without a label sprite or renderer.
     tz2::Texture* createLabelTexture();
+    // The label was left for later (`IconServices::deferIconLabel`) and is
+    // not drawn yet.
+    bool isLabelPending() const { return m_bLabelPending; }
     // After the label font changed.
     void refreshLabel() { createLabelTexture(); }
     // After the show-extension setting changed: file-system items only.
     void refreshFileLabel();
     // After a device reset: the label again, and the badge when it exists.
     void recreateTextures();
-    // On device loss: the label and badge textures' device objects go.
+    // On device loss: the badge texture's device object goes (the label
+    // atlas releases the labels' pages).
     void releaseTextures();
     // The name shown: file name (with ".ext" when extensions are shown) for
     // file-system items, else the label.
@@ -406,15 +421,22 @@ private:
     // margin, a back-space picture at its aspect and stretch, else the
     // square on screen.
     tz2::RectFloat pictureRectOf(const ScreenSquare& square) const;
+    // The rows of the label's square its picture holds (the whole square
+    // before it is drawn).
+    int labelRows() const;
     // Half the target extent: the text's box for notes, else the square's.
     tz2::Vector2Float halfExtent() const;
     void updateCentre();
     // Outside the screen space: the scene bounds grow around the centre.
     void extendSceneBounds();
 
+    // Both constructors of a host's icon.
+    void build(const std::wstring& path, const std::uint64_t* listedSize);
+
     // Pictures (IconPictures.cpp).
     void buildSceneItem(const std::wstring& path);
-    void buildFileItem(const std::wstring& path);
+    // `listedSize`: the file's size as a listing reported it; null to read it.
+    void buildFileItem(const std::wstring& path, const std::uint64_t* listedSize);
     // "data/textures/themes/<theme>/<file>".
     tz2::Filename themePicture(const std::wstring& file) const;
     tz2::PtrOf<tz2::Sprite> makeSprite(tz2::Texture* texture) const;
@@ -477,7 +499,8 @@ private:
     bool m_bFullPictureShown = false;
     tz2::PtrOf<tz2::Sprite> m_pPictureSprite;
     tz2::PtrOf<tz2::Sprite> m_pLabelSprite;
-    tz2::PtrOf<tz2::Texture> m_pLabelTexture;
+    LabelCell m_LabelCell;
+    bool m_bLabelPending = false;
     tz2::PtrOf<tz2::Sprite> m_pParticleSprite;
     tz2::PtrOf<tz2::Sprite> m_pLinkArrowSprite;
     tz2::PtrOf<tz2::Sprite> m_pCornerHandles[4]; // top-left, top-right, bottom-left, bottom-right

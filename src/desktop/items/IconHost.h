@@ -2,11 +2,13 @@
 // is made, so that icons never reach for the application object.
 //
 // `IconServices` is what only the application can do (the device objects of
-// its renderer, its frame clock, its animation flag, its picture cache, its
-// file operations and their undo records);
+// its renderer, its frame clock, its animation flag, its picture cache, the
+// labels it draws later, what it knows of the theme's pictures, its file
+// operations and their undo records);
 // `IconHost` bundles it with the application's scene host (the renderer's
 // size and textures, the texture manager) and the member groups icons read:
-// the settings, colours and label font, the language texts, the camera views
+// the settings, colours and label font, the label painter and atlas (which
+// the icons also write), the language texts, the camera views
 // (which icons also write: scene bounds, the camera move of a jump
 // location), the space modes, the render blocks and "bar" of the scene, and
 // the input state (the selection tools and buttons), the hover state (which
@@ -24,11 +26,14 @@ struct HoverState;
 struct IconFrameState;
 struct InteractionState;
 struct LabelFont;
+class LabelAtlas;
+class LabelPainter;
 struct SceneElements;
 struct SpaceState;
 struct ViewState;
 
 namespace tz2 {
+class Filename;
 class Lang;
 class Renderer;
 class SceneHost;
@@ -51,6 +56,14 @@ public:
     virtual bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) = 0;
     // Drops the full-size picture of that path unless another icon shows it.
     virtual void releaseFullSizePicture(Icon* icon, bool fromTarget) = 0;
+    // True while new icons leave their labels for later
+    // (`Icon::isLabelPending`): the application draws them after the first
+    // frame, a few in each frame; false: a new icon draws its label at once.
+    virtual bool isDeferringIconLabels() const = 0;
+    // Whether the theme's picture file exists (the path relative to the
+    // program folder); asked of the file system once per file in a run, as
+    // the theme's files do not come and go while it runs.
+    virtual bool hasThemePicture(const tz2::Filename& picture) = 0;
     // The seam through which files are renamed, and the undo and redo
     // records of the changes since the last layout snapshot.
     virtual FileOperations& getFileOperations() = 0;
@@ -68,6 +81,8 @@ struct IconHost {
     const DesktopSettings& settings;
     const ColorScheme& colors;
     const LabelFont& labelFont;
+    LabelPainter& labelPainter;
+    LabelAtlas& labelAtlas;
     tz2::Lang& lang;
     ViewState& views;
     const SpaceState& spaces;

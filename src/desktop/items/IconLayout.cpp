@@ -9,6 +9,8 @@
 #include "desktop/interaction/ViewState.h"
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
+#include "desktop/items/LabelAtlas.h"
+#include "fund/math/Matrix4.h"
 #include "fund/object/PropertyTags.h"
 #include "scene/SceneHost.h"
 #include "scene/graphic/RenderBlock.h"
@@ -33,6 +35,27 @@ constexpr float kGlideFrameShare = 0.05f;
 void place(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& rect)
 {
     if (sprite) sprite->setUVPosSize(rect);
+}
+
+// The label's picture holds the top `rows` rows of the 256-pixel square the
+// label stands for: the sprite covers those rows of the square's place, drawn
+// at the square's scale (the matrix the whole square would get), so that the
+// text lands where and as large as on a square texture.
+void placeLabel(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& square, int rows)
+{
+    if (!sprite) return;
+    constexpr float kSquare = static_cast<float>(LabelAtlas::kLabelWidth);
+    sprite->setUVPosSize(square);
+    const tz2::RectInt& pixels = sprite->getScreenPosSize();
+    tz2::Matrix4 matrix;
+    matrix.setIdentity();
+    matrix.setScale(static_cast<float>(pixels.right - pixels.left) / kSquare,
+                    static_cast<float>(pixels.bottom - pixels.top) / kSquare, 1.0f);
+    matrix.setTranslation(static_cast<float>(pixels.left), static_cast<float>(pixels.top), 0.0f);
+    const float share = static_cast<float>(rows) / kSquare;
+    sprite->setUVPosSize(
+        tz2::RectFloat(square.left, square.top, square.right, square.top + (square.bottom - square.top) * share));
+    sprite->setMatrix(matrix);
 }
 
 void removeEverywhere(tz2::RenderBlock* block, tz2::Renderable* renderable)
@@ -71,6 +94,12 @@ float Icon::imageAspect() const
     const tz2::Texture* picture = m_pPictureSprite ? m_pPictureSprite->getTexture() : nullptr;
     if (!picture || picture->getImageWidth() <= 0) return 1.0f;
     return static_cast<float>(picture->getImageHeight()) / static_cast<float>(picture->getImageWidth());
+}
+
+int Icon::labelRows() const
+{
+    const tz2::RectInt& rect = m_LabelCell.getRect();
+    return m_LabelCell.isEmpty() ? LabelAtlas::kLabelWidth : rect.bottom - rect.top;
 }
 
 tz2::Vector2Float Icon::halfExtent() const
@@ -233,7 +262,7 @@ void Icon::updateLayout()
         m_ScreenRect = pictureRectOf(square);
         place(m_pPictureSprite, m_ScreenRect);
         const float labelLeft = sx - m_TextExtents.left * ss, labelTop = sy - m_TextExtents.top * ss;
-        place(m_pLabelSprite, tz2::RectFloat(labelLeft, labelTop, labelLeft + ss, labelTop + ss));
+        placeLabel(m_pLabelSprite, tz2::RectFloat(labelLeft, labelTop, labelLeft + ss, labelTop + ss), labelRows());
         place(m_pBadgeSprite, tz2::RectFloat(m_ScreenRect.right, m_ScreenRect.top, m_ScreenRect.right + 3.0f * ss,
                                              m_ScreenRect.top + 3.0f * ss));
     } else if (m_bInBackSpace) {
@@ -251,7 +280,8 @@ void Icon::updateLayout()
         place(m_pLinkArrowSprite,
               tz2::RectFloat(r.left, r.bottom - (r.bottom - r.top) / k, r.left + (r.right - r.left) / k, r.bottom));
         const float labelTop = r.bottom + 0.1f * ss;
-        place(m_pLabelSprite, tz2::RectFloat(sx - ss, labelTop, sx + 2.0f * ss, labelTop + 3.0f * ss * screenAspect));
+        placeLabel(m_pLabelSprite,
+                   tz2::RectFloat(sx - ss, labelTop, sx + 2.0f * ss, labelTop + 3.0f * ss * screenAspect), labelRows());
         place(m_pBadgeSprite, tz2::RectFloat(r.right, r.top, r.right + 3.0f * ss, r.top + 3.0f * ss));
     }
     if (!m_bOnBar && m_bInScreenSpace)

@@ -8,7 +8,10 @@
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/KeyShortcutText.h"
+#include "desktop/items/LabelAtlas.h"
+#include "desktop/items/LabelPainter.h"
 #include "desktop/items/ShellShortcut.h"
+#include "fund/image/Image.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/lang/Lang.h"
 #include "scene/SceneHost.h"
@@ -23,7 +26,9 @@
 
 namespace {
 
-constexpr int kLabelTextureSize = 256;
+// The label's square: its text is wrapped in this width, and the sprite
+// stands for this many rows, of which the picture holds the top ones.
+constexpr int kLabelSquare = LabelAtlas::kLabelWidth;
 constexpr int kBadgeTextureSize = 128;
 // DrawText formats: the note's measure (DT_EDITCONTROL | DT_CALCRECT |
 // DT_WORDBREAK | DT_CENTER), the label, the badge.
@@ -117,7 +122,7 @@ void Icon::buildSceneItem(const std::wstring& path)
     }
 }
 
-void Icon::buildFileItem(const std::wstring& path)
+void Icon::buildFileItem(const std::wstring& path, const std::uint64_t* listedSize)
 {
     m_File = tz2::Filename(path.c_str());
     m_Label = m_File.getName();
@@ -144,9 +149,7 @@ void Icon::buildFileItem(const std::wstring& path)
             showFilePicture(themePicture(L"pic.jpg"));
     } else if (!pictureExtension.empty()) {
         const tz2::Filename picture = themePicture(pictureExtension + L".png");
-        tz2::Filename absolute = picture;
-        absolute.makeAbsolute();
-        if (tz2::fileExists(absolute.getFullPath()))
+        if (m_pHost->services.hasThemePicture(picture))
             showFilePicture(picture);
         else
             showShellIcon(shellIconPath);
@@ -156,9 +159,17 @@ void Icon::buildFileItem(const std::wstring& path)
 
     if (m_pHost->scene.m_pDesktopBlock) m_pHost->scene.m_pDesktopBlock->addRenderable(this);
     m_pLabelSprite = makeSprite(nullptr);
-    createLabelTexture();
+    if (m_pHost->services.isDeferringIconLabels())
+        m_bLabelPending = true;
+    else
+        createLabelTexture();
     m_pParticleSprite = makeCloudSprite();
-    readFileSize();
+    if (listedSize) {
+        m_uFileSizeHigh = static_cast<uint32_t>(*listedSize >> 32);
+        m_uFileSizeLow = static_cast<uint32_t>(*listedSize);
+    } else {
+        readFileSize();
+    }
 }
 
 void Icon::showFilePicture(const tz2::Filename& file) { setPicture(fileTexture(*m_pHost, file, false)); }
@@ -176,6 +187,7 @@ void Icon::showShellIcon(const std::wstring& path)
 
 tz2::Texture* Icon::createLabelTexture()
 {
+    m_bLabelPending = false;
     if (!m_pLabelSprite || !m_pHost || !m_pHost->sceneHost.hasRenderer()) return nullptr;
     if (isFileSystemItem()) {
         if (!m_pHost->settings.m_bShowExt)
@@ -183,21 +195,25 @@ tz2::Texture* Icon::createLabelTexture()
         else if (!m_Extension.empty())
             m_Label = m_File.getName() + L"." + m_Extension;
     }
-    tz2::PtrOf<tz2::Texture> texture = newDrawnTexture(*m_pHost, kLabelTextureSize);
-    if (!texture) return nullptr;
-    texture->fill(tz2::ColorRGBAUChar(0, 0, 0, 255));
-    tz2::GdiFontHandle font = m_pHost->labelFont.get();
+    LabelPainter& painter = m_pHost->labelPainter;
+    HFONT font = m_pHost->labelFont.get();
+    // The rows the text takes of the square, in the format it is drawn with.
+    const tz2::RectInt box = painter.measure(m_Label, kMeasureNoteFormat, font, kLabelSquare, kLabelSquare);
     if (isText()) {
-        tz2::RectInt box;
-        texture->measureText(box, m_Label, kMeasureNoteFormat, font);
         const float width = static_cast<float>(box.right - box.left);
         m_TextExtents = tz2::RectFloat(0.5f - width / 256.0f, static_cast<float>(box.top) / 128.0f,
                                        0.5f + width / 256.0f, static_cast<float>(box.bottom) / 128.0f);
     }
-    texture->drawText(m_Label, kLabelFormat, tz2::ColorBGRUChar(255, 255, 255), font);
-    m_pLabelSprite->setTexture(texture.get(), false);
-    m_pLabelTexture = texture;
-    return texture.get();
+    int rows = 1;
+    while (rows < box.bottom && rows < kLabelSquare) rows *= 2;
+    std::unique_ptr<tz2::Image> picture =
+        painter.paint(m_Label, kLabelFormat, RGB(255, 255, 255), font, kLabelSquare, rows);
+    LabelCell cell = picture ? m_pHost->labelAtlas.store(*picture) : LabelCell();
+    if (cell.isEmpty()) return nullptr;
+    m_pLabelSprite->setTexture(cell.getTexture(), false);
+    m_pLabelSprite->setSourceRect(cell.getRect());
+    m_LabelCell = std::move(cell);
+    return m_LabelCell.getTexture();
 }
 
 void Icon::refreshFileLabel()
@@ -216,9 +232,7 @@ void Icon::recreateTextures()
 
 void Icon::releaseTextures()
 {
-    if (!m_pHost) return;
-    if (m_pLabelTexture) m_pHost->services.releaseIconTexture(*m_pLabelTexture);
-    if (m_pBadgeTexture) m_pHost->services.releaseIconTexture(*m_pBadgeTexture);
+    if (m_pHost && m_pBadgeTexture) m_pHost->services.releaseIconTexture(*m_pBadgeTexture);
 }
 
 void Icon::getDisplayName(std::wstring& out) const

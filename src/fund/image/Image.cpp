@@ -124,4 +124,33 @@ std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newH
     return result;
 }
 
+std::unique_ptr<Image> halveImage(const Image& source)
+{
+    const int w = source.getWidth(), h = source.getHeight();
+    if (w == 0 || h == 0) return std::make_unique<Image>(0, 0);
+    const int newWidth = std::max(w / 2, 1), newHeight = std::max(h / 2, 1);
+    // Source columns and rows per new pixel: 2, or 1 where a side stays 1.
+    const int spanX = w > 1 ? 2 : 1, spanY = h > 1 ? 2 : 1;
+    const int count = spanX * spanY;
+    auto result = std::make_unique<Image>(newWidth, newHeight);
+    const ColorRGBAUChar* from = source.getPixels();
+    ColorRGBAUChar* to = result->getPixels();
+    for (int y = 0; y < newHeight; ++y)
+        for (int x = 0; x < newWidth; ++x) {
+            int r = 0, g = 0, b = 0, a = 0;
+            for (int dy = 0; dy < spanY; ++dy)
+                for (int dx = 0; dx < spanX; ++dx) {
+                    const ColorRGBAUChar& p = from[(spanX * x + dx) + (spanY * y + dy) * w];
+                    r += p.r;
+                    g += p.g;
+                    b += p.b;
+                    a += p.a;
+                }
+            const int half = count / 2;
+            to[x + y * newWidth] = ColorRGBAUChar(uint8_t((r + half) / count), uint8_t((g + half) / count),
+                                                  uint8_t((b + half) / count), uint8_t((a + half) / count));
+        }
+    return result;
+}
+
 } // namespace tz2

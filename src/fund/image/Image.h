@@ -55,4 +55,11 @@ private:
 // pixel under it. A size of 0 or less in either direction gives an empty image.
 std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newHeight);
 
+// The next mip level of a picture: each side halved (an odd side rounded
+// down, a side of 1 kept), each pixel the rounded average of the 2 x 2 pixels
+// it covers (2 x 1 or 1 x 2 where a side stays 1), all four channels alike:
+// the box filter a device uses for the mip chain of a power-of-two texture.
+// An empty picture gives an empty one.
+std::unique_ptr<Image> halveImage(const Image& source);
+
 } // namespace tz2

@@ -128,6 +128,9 @@ public:
     Texture* createTexture(const Filename& file, bool shellIcon) override;
     void reloadTexture(Texture& texture) override;
     void releaseTexture(Texture& texture) override;
+    // The system image list's index of the file type's icon, which the shell
+    // icons of its textures show.
+    bool getShellIconKey(const Filename& file, std::wstring& key) override;
     void setViewport(const Viewport& viewport) override;
     void applySamplerState(const Samplerstate& state) override;
     void applyRenderStates(const RenderStateSet& states) override;

@@ -6,6 +6,7 @@
 #include "fund/io/file/Filename.h"
 #include "renderer/StateRecords.h"
 #include "renderer/rendererdx9/AbsoluteFile.h"
+#include "renderer/rendererdx9/ShellIconPainter.h"
 #include "renderer/rendererdx9/StateMapping.h"
 #include "renderer/rendererdx9/TextureDx9.h"
 #include "scene/Material.h"
@@ -18,6 +19,9 @@
 #include "scene/renderstate/Viewport.h"
 
 #include <d3dx9tex.h>
+
+#include <algorithm>
+#include <string>
 
 namespace tz2 {
 
@@ -227,6 +231,16 @@ void RendererDx9::reloadTexture(Texture& texture)
 {
     forgetSamplerTextures(&texture);
     texture.load();
+}
+
+bool RendererDx9::getShellIconKey(const Filename& file, std::wstring& key)
+{
+    std::wstring path = file.getFullPath();
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    int index = 0;
+    if (!findShellIconIndex(path, index)) return false;
+    key = L"system image list " + std::to_wstring(index);
+    return true;
 }
 
 void RendererDx9::releaseTexture(Texture& texture)

@@ -2,14 +2,17 @@
 
 #include "fund/io/file/pixeldata/DibReader.h"
 #include "platform/ComPtr.h"
+#include "fund/image/Image.h"
+#include "platform/DibCanvas.h"
 #include "platform/UniqueHandle.h"
-#include "renderer/rendererdx9/TextureLevelLock.h"
 
 #include <windows.h>
 #include <commctrl.h>
 #include <initguid.h>
 #include <commoncontrols.h>
 #include <shellapi.h>
+
+#include <algorithm>
 
 namespace tz2 {
 
@@ -35,24 +38,19 @@ bool getJumboImageList(ComPtr<IImageList>& out)
 
 enum class JumboResult { NoList, Failed, Drawn };
 
-// Draws the jumbo icon of the system image list at (0, 0) in its own size.
-JumboResult drawJumboIcon(IDirect3DTexture9* texture, int iconIndex)
+JumboResult drawJumbo(void* dc, int iconIndex)
 {
     ComPtr<IImageList> list;
     if (!getJumboImageList(list)) return JumboResult::NoList;
-    ComPtr<IDirect3DSurface9> surface;
-    if (FAILED(texture->GetSurfaceLevel(0, surface.outParam()))) return JumboResult::Failed;
-    HDC dc = nullptr;
-    if (FAILED(surface->GetDC(&dc))) return JumboResult::Failed;
     IMAGELISTDRAWPARAMS params = {};
     params.cbSize = sizeof(params);
     params.i = iconIndex;
-    params.hdcDst = dc;
+    params.hdcDst = static_cast<HDC>(dc);
     params.rgbBk = CLR_DEFAULT;
     params.rgbFg = CLR_DEFAULT;
     params.fStyle = ILD_TRANSPARENT;
     const bool drawn = SUCCEEDED(list->Draw(&params));
-    surface->ReleaseDC(dc);
+    GdiFlush();
     return drawn ? JumboResult::Drawn : JumboResult::Failed;
 }
 
@@ -66,17 +64,14 @@ void widen(RectInt& bounds, int column, int row)
 }
 
 // Bounds of the pixels with alpha; false when there is none.
-bool findDrawnBounds(IDirect3DTexture9* texture, RectInt& bounds)
+bool findDrawnBounds(const DibCanvas& canvas, RectInt& bounds)
 {
-    TextureLevelLock lock(texture, 0, D3DLOCK_READONLY);
-    if (!lock.isLocked()) return false;
     bounds = RectInt(kSize - 1, kSize - 1, 0, 0);
     bool any = false;
-    const int width = static_cast<int>(lock.getWidth()), height = static_cast<int>(lock.getHeight());
-    for (int y = 0; y < height && y < kSize; ++y) {
-        const std::uint8_t* row = lock.row(y);
-        for (int x = 0; x < width && x < kSize; ++x) {
-            if (row[4 * x + 3] == 0) continue;
+    for (int y = 0; y < kSize; ++y) {
+        const std::uint32_t* row = canvas.row(y);
+        for (int x = 0; x < kSize; ++x) {
+            if ((row[x] >> 24) == 0) continue;
             widen(bounds, x, y);
             any = true;
         }
@@ -86,7 +81,7 @@ bool findDrawnBounds(IDirect3DTexture9* texture, RectInt& bounds)
 
 // The large shell icon (32 x 32 as a rule), colour from its colour bitmap and
 // opacity from its inverted mask, into the top-right corner.
-bool copyLargeIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt& bounds)
+bool copyLargeIcon(const DibCanvas& canvas, const std::wstring& path, RectInt& bounds)
 {
     SHFILEINFOW info = {};
     if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
@@ -110,27 +105,21 @@ bool copyLargeIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt
         const int width = colour.getWidth(), height = colour.getHeight();
         if (colour.getPixels() && mask.getPixels() && colour.getBitsPerPixel() == 24 && mask.getBitsPerPixel() == 24 &&
             mask.getWidth() == width && mask.getHeight() == height && width <= kSize && height <= kSize) {
-            TextureLevelLock lock(texture, 0);
-            if (lock.isLocked()) {
-                bounds = RectInt(width, height, 0, 0);
-                for (int y = 0; y < height; ++y) {
-                    // The readers' rows come bottom row first.
-                    const std::uint8_t* c =
-                        colour.getPixels() + colour.getStride() * static_cast<size_t>(height - 1 - y);
-                    const std::uint8_t* m = mask.getPixels() + mask.getStride() * static_cast<size_t>(height - 1 - y);
-                    std::uint8_t* out = lock.row(y);
-                    for (int x = 0; x < width; ++x) {
-                        const int column = kSize - width + x;
-                        std::uint8_t* p = out + 4 * column;
-                        p[0] = c[3 * x + 0];
-                        p[1] = c[3 * x + 1];
-                        p[2] = c[3 * x + 2];
-                        p[3] = m[3 * x];
-                        if (p[3] != 0) widen(bounds, column, y);
-                    }
+            bounds = RectInt(width, height, 0, 0);
+            for (int y = 0; y < height; ++y) {
+                // The readers' rows come bottom row first.
+                const std::uint8_t* c = colour.getPixels() + colour.getStride() * static_cast<size_t>(height - 1 - y);
+                const std::uint8_t* m = mask.getPixels() + mask.getStride() * static_cast<size_t>(height - 1 - y);
+                std::uint32_t* out = canvas.row(y);
+                for (int x = 0; x < width; ++x) {
+                    const int column = kSize - width + x;
+                    const std::uint32_t alpha = m[3 * x];
+                    out[column] = alpha << 24 | std::uint32_t(c[3 * x + 2]) << 16 | std::uint32_t(c[3 * x + 1]) << 8 |
+                                  c[3 * x + 0];
+                    if (alpha != 0) widen(bounds, column, y);
                 }
-                copied = true;
             }
+            copied = true;
         }
     }
     return copied;
@@ -138,18 +127,37 @@ bool copyLargeIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt
 
 } // namespace
 
-bool paintShellIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt& bounds)
+bool drawJumboIcon(void* dc, int iconIndex) { return drawJumbo(dc, iconIndex) == JumboResult::Drawn; }
+
+bool findShellIconIndex(const std::wstring& path, int& index)
 {
-    if (!texture) return false;
     SHFILEINFOW info = {};
     if (!SHGetFileInfoW(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
                         SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
         return false;
-    const JumboResult jumbo = drawJumboIcon(texture, info.iIcon);
+    index = info.iIcon;
+    return true;
+}
+
+bool paintShellIcon(Image& picture, const std::wstring& path, RectInt& bounds)
+{
+    int index = 0;
+    if (picture.getWidth() != kSize || picture.getHeight() != kSize || !findShellIconIndex(path, index)) return false;
+    DibCanvas canvas;
+    if (!canvas.reserve(kSize, kSize)) return false;
+    std::fill_n(canvas.getPixels(), kSize * kSize, 0u);
+    const JumboResult jumbo = drawJumbo(canvas.getDc(), index);
     if (jumbo == JumboResult::Failed) return false;
-    if (jumbo == JumboResult::Drawn && findDrawnBounds(texture, bounds)) return true;
-    // No jumbo list, or its icon left every pixel transparent.
-    return copyLargeIcon(texture, path, bounds);
+    // No jumbo list, or its icon left every pixel transparent: the large icon.
+    if (!(jumbo == JumboResult::Drawn && findDrawnBounds(canvas, bounds)) && !copyLargeIcon(canvas, path, bounds))
+        return false;
+    ColorRGBAUChar* out = picture.getPixels();
+    for (int i = 0; i < kSize * kSize; ++i) {
+        const std::uint32_t p = canvas.getPixels()[i];
+        out[i] = ColorRGBAUChar(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24));
+    }
+    return true;
 }
 
 } // namespace tz2

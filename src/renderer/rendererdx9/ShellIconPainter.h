@@ -1,6 +1,7 @@
-// Paints the shell's icon for a file type into level 0 of a 256 x 256
-// A8R8G8B8 texture: the "jumbo" icon of the system image list, or, when that
-// draws nothing, the large shell icon copied into the top-right corner.
+// Paints the shell's icon for a file type into a 256 x 256 picture: the
+// "jumbo" icon of the system image list, drawn by GDI on a transparent
+// black ground, or, when that draws nothing, the large shell icon copied
+// into the top-right corner.
 //
 // The icon follows the file's type (its extension), not the file itself: the
 // file need not exist. `bounds` receives the box of the drawn pixels (any
@@ -10,14 +11,23 @@
 
 #include "fund/math/Rect.h"
 
-#include <d3d9.h>
-
 #include <string>
 
 namespace tz2 {
 
-// False when the shell knows no icon for the file or neither icon could be
-// drawn; the texture may then hold a partial picture.
-bool paintShellIcon(IDirect3DTexture9* texture, const std::wstring& path, RectInt& bounds);
+class Image;
+
+// False when the picture is not 256 x 256, the shell knows no icon for the
+// file or neither icon could be drawn (the picture is then unchanged).
+bool paintShellIcon(Image& picture, const std::wstring& path, RectInt& bounds);
+
+// The index in the system image list of the icon `paintShellIcon` draws for
+// the file (backslashed path): files with the same index get the same
+// picture. False when the shell knows no icon for it.
+bool findShellIconIndex(const std::wstring& path, int& index);
+
+// Draws that icon of the jumbo image list at (0, 0) of the device context (an
+// HDC) in its own size; false without the list or when the drawing fails.
+bool drawJumboIcon(void* dc, int iconIndex);
 
 } // namespace tz2

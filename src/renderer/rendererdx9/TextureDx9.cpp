@@ -10,6 +10,7 @@
 #include "renderer/rendererdx9/MemoryBmp.h"
 #include "renderer/rendererdx9/ShellIconPainter.h"
 #include "renderer/rendererdx9/TextureLevelLock.h"
+#include "renderer/rendererdx9/TextureLevels.h"
 #include "renderer/rendererdx9/TexturePixels.h"
 
 #include <d3dx9tex.h>
@@ -164,18 +165,21 @@ bool TextureDx9::loadFile()
 bool TextureDx9::loadShellIcon()
 {
     setTextureSize(kShellIconSize, kShellIconSize);
-    const std::vector<std::uint8_t> blank = buildMemoryBmp(kShellIconSize, kShellIconSize, nullptr);
-    const HRESULT res = D3DXCreateTextureFromFileInMemoryEx(
-        m_pDevice.get(), blank.data(), static_cast<UINT>(blank.size()), kShellIconSize, kShellIconSize, 0,
-        D3DUSAGE_AUTOGENMIPMAP | D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
-        nullptr, nullptr, m_pTexture.outParam());
-    TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
-    if (FAILED(res)) return false;
+    // Painted in memory (transparent black where the icon leaves it), with
+    // its whole mip chain, onto a texture the device alone keeps.
+    Image picture(kShellIconSize, kShellIconSize);
     RectInt bounds;
-    if (!paintShellIcon(m_pTexture.get(), withBackslashes(getFilename().getFullPath()), bounds)) return false;
-    setVisibleBounds(bounds);
-    m_pTexture->GenerateMipSubLevels();
-    return true;
+    const bool painted = paintShellIcon(picture, withBackslashes(getFilename().getFullPath()), bounds);
+    HRESULT res = m_pDevice->CreateTexture(kShellIconSize, kShellIconSize, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                           m_pTexture.outParam(), nullptr);
+    if (SUCCEEDED(res) && !tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), picture, 0, 0)) res = E_FAIL;
+    TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
+    if (FAILED(res)) {
+        m_pTexture.reset();
+        return false;
+    }
+    if (painted) setVisibleBounds(bounds);
+    return painted;
 }
 
 bool TextureDx9::loadPicture(const Image& picture)
@@ -206,6 +210,10 @@ bool TextureDx9::createEmpty()
     if (isCompressed()) {
         res = m_pDevice->CreateTexture(width, height, static_cast<UINT>(std::max(getMipLevelCount(), 1)),
                                        D3DUSAGE_DYNAMIC, D3DFMT_DXT1, D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
+    } else if (getWrittenLevels() > 0) {
+        // No usage flags: the device keeps the levels in one copy of its own.
+        res = m_pDevice->CreateTexture(width, height, static_cast<UINT>(getWrittenLevels()), 0, D3DFMT_A8R8G8B8,
+                                       D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
     } else {
         const DWORD usage = D3DUSAGE_DYNAMIC | (isAutoMipMaps() ? D3DUSAGE_AUTOGENMIPMAP : 0);
         res = m_pDevice->CreateTexture(width, height, 0, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, m_pTexture.outParam(),
@@ -299,10 +307,22 @@ int TextureDx9::measureText(RectInt& rect, const std::wstring& text, unsigned fo
     return measured.bottom - measured.top;
 }
 
+bool TextureDx9::writeLevels(const PlacedPicture* pictures, int count)
+{
+    if (!m_pTexture || isCompressed()) return false;
+    return tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), pictures, count);
+}
+
+std::unique_ptr<Image> TextureDx9::getLevelImage(int level)
+{
+    if (!m_pTexture || level < 0 || level >= static_cast<int>(m_pTexture->GetLevelCount())) return nullptr;
+    return readLevel(m_pDevice.get(), m_pTexture.get(), static_cast<UINT>(level));
+}
+
 std::unique_ptr<Image> TextureDx9::getImage()
 {
     if (!m_pTexture) return nullptr;
-    if (auto image = readLevel0(m_pTexture.get())) return image;
+    if (auto image = readLevel(m_pDevice.get(), m_pTexture.get(), 0)) return image;
     // Compressed or other formats: convert level 0 through a 32-bit copy.
     D3DSURFACE_DESC desc;
     if (FAILED(m_pTexture->GetLevelDesc(0, &desc))) return nullptr;

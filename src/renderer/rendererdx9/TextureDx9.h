@@ -1,8 +1,8 @@
 // The renderer's texture: a tz2::Texture holding one Direct3D 9 texture,
 // made from a picture file (BMP, JPG, PNG, DDS; DXT1-compressed when asked),
 // from the shell's icon for a file's type, from an in-memory picture, or
-// empty; with GDI text drawing, pixel access, saving and the DXT1 mip-level
-// tools.
+// empty (also with levels its owner writes, kept on the device alone); with
+// GDI text drawing, pixel access, saving and the DXT1 mip-level tools.
 //
 // Made by the renderer's createTexture operations, which hand it their
 // device. The texture keeps a reference to the device, so it stays valid
@@ -52,6 +52,13 @@ public:
     std::unique_ptr<Image> getImage() override;
     bool getColor(ColorRGBAUChar& out, int x, int y) override;
     std::unique_ptr<Image> getCachedImage() override;
+    bool writeLevels(const PlacedPicture* pictures, int count) override;
+    using Texture::writeLevels;
+
+    // One mip level as a picture, also of a texture whose levels cannot be
+    // locked; null without a device texture, for a level it lacks, or for a
+    // format other than the 32-bit ones.
+    std::unique_ptr<Image> getLevelImage(int level);
 
     void releaseD3DTexture();
     IDirect3DTexture9* getD3DTexture() const { return m_pTexture.get(); }

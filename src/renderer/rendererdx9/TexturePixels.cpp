@@ -47,40 +47,47 @@ bool invertAlphaLevel0(IDirect3DTexture9* texture)
     return true;
 }
 
-std::unique_ptr<Image> readLevel0(IDirect3DTexture9* texture)
+std::unique_ptr<Image> pictureOfRows(const void* bits, int pitch, int width, int height)
 {
-    TextureLevelLock lock(texture, 0, D3DLOCK_READONLY);
-    if (!lock.isLocked() || !is32Bit(lock.getFormat())) return nullptr;
-    auto image = std::make_unique<Image>(static_cast<int>(lock.getWidth()), static_cast<int>(lock.getHeight()));
+    auto image = std::make_unique<Image>(width, height);
     ColorRGBAUChar* out = image->getPixels();
     for (int y = 0; y < image->getHeight(); ++y) {
-        const std::uint8_t* row = lock.row(y);
-        for (int x = 0; x < image->getWidth(); ++x) {
-            const std::uint8_t* p = row + 4 * x;
+        const std::uint8_t* p = static_cast<const std::uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < image->getWidth(); ++x, p += 4)
             out[x + y * image->getWidth()] = ColorRGBAUChar(p[2], p[1], p[0], p[3]);
-        }
     }
     return image;
 }
 
-bool writeLevel0(IDirect3DTexture9* texture, const Image& image)
+void writeRows(const Image& picture, void* bits, int pitch, int left, int width, int height)
 {
-    TextureLevelLock lock(texture, 0);
-    if (!lock.isLocked() || !is32Bit(lock.getFormat())) return false;
-    const int width = std::min(image.getWidth(), static_cast<int>(lock.getWidth()));
-    const int height = std::min(image.getHeight(), static_cast<int>(lock.getHeight()));
-    const ColorRGBAUChar* in = image.getPixels();
+    const ColorRGBAUChar* in = picture.getPixels();
     for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = lock.row(y);
-        for (int x = 0; x < width; ++x) {
-            const ColorRGBAUChar& c = in[x + y * image.getWidth()];
-            std::uint8_t* p = row + 4 * x;
+        std::uint8_t* p = static_cast<std::uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch + 4 * left;
+        for (int x = 0; x < width; ++x, p += 4) {
+            const ColorRGBAUChar& c = in[x + y * picture.getWidth()];
             p[0] = c.b;
             p[1] = c.g;
             p[2] = c.r;
             p[3] = c.a;
         }
     }
+}
+
+std::unique_ptr<Image> readLevel0(IDirect3DTexture9* texture)
+{
+    TextureLevelLock lock(texture, 0, D3DLOCK_READONLY);
+    if (!lock.isLocked() || !is32Bit(lock.getFormat())) return nullptr;
+    return pictureOfRows(lock.row(0), lock.getPitch(), static_cast<int>(lock.getWidth()),
+                         static_cast<int>(lock.getHeight()));
+}
+
+bool writeLevel0(IDirect3DTexture9* texture, const Image& image)
+{
+    TextureLevelLock lock(texture, 0);
+    if (!lock.isLocked() || !is32Bit(lock.getFormat())) return false;
+    writeRows(image, lock.row(0), lock.getPitch(), 0, std::min(image.getWidth(), static_cast<int>(lock.getWidth())),
+              std::min(image.getHeight(), static_cast<int>(lock.getHeight())));
     return true;
 }
 

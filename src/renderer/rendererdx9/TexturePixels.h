@@ -15,6 +15,13 @@
 
 namespace tz2 {
 
+// A picture of `width` x `height` pixels from rows of blue, green, red,
+// alpha bytes, `pitch` bytes apart.
+std::unique_ptr<Image> pictureOfRows(const void* bits, int pitch, int width, int height);
+// The picture's first `width` columns and `height` rows into rows of blue,
+// green, red, alpha bytes, `pitch` bytes apart, from column `left` on.
+void writeRows(const Image& picture, void* bits, int pitch, int left, int width, int height);
+
 // Every pixel of level 0 becomes the colour.
 bool fillLevel0(IDirect3DTexture9* texture, const ColorRGBAUChar& color);
 

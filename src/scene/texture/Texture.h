@@ -43,6 +43,13 @@ struct TexturePaint;
 // A GDI font (HFONT), opaque here so that scene headers carry no Windows types.
 using GdiFontHandle = void*;
 
+// A picture and where its top-left corner goes in a texture (not owned).
+struct PlacedPicture {
+    const Image* picture = nullptr;
+    int x = 0;
+    int y = 0;
+};
+
 class Texture : public Object {
     TZ2_DECLARE_CLASS(Texture)
 
@@ -100,6 +107,21 @@ public:
     // caller's: a copy of the texture's picture when it has one, else level 0
     // scaled to the image size; none without a device texture.
     virtual std::unique_ptr<Image> getCachedImage() = 0;
+    // For an empty texture made with written levels (`setWrittenLevels`):
+    // each picture goes to level 0 at its (x, y), and to every further level
+    // the picture halved once more (`halveImage`) at (x, y) halved as often,
+    // so that the texture's mip chain is the pictures' own. The caller keeps
+    // x, y and the pictures' sides multiples of 2 to the power of the last
+    // level, so that each level's block is one picture's alone. One call for
+    // many pictures costs the device one wait at most. False without a
+    // device texture, or when a picture leaves the texture or a level cannot
+    // be written (the pictures before it may have been).
+    virtual bool writeLevels(const PlacedPicture* pictures, int count) = 0;
+    bool writeLevels(const Image& picture, int x, int y)
+    {
+        const PlacedPicture one{&picture, x, y};
+        return writeLevels(&one, 1);
+    }
 
     // ---- Description --------------------------------------------------
     // Replaces the file and loads again.
@@ -131,6 +153,13 @@ public:
     bool isCompressed() const { return m_bCompressed; }
     void setAutoMipMaps(bool autoMipMaps) { m_bAutoMipMaps = autoMipMaps; }
     bool isAutoMipMaps() const { return m_bAutoMipMaps; }
+    // Before loading an empty, uncompressed texture: a count above 0 makes it
+    // with that many mip levels whose pixels are only ever written by
+    // `writeLevels` (the device keeps them where drawing is fastest; what was
+    // never written is undefined); 0, the default, makes the usual empty
+    // texture.
+    void setWrittenLevels(int levels) { m_iWrittenLevels = levels < 0 ? 0 : levels; }
+    int getWrittenLevels() const { return m_iWrittenLevels; }
     bool isLoaded() const { return m_bLoaded; }
     int getMipLevelCount() const { return m_iMipLevelCount; }
     // For a shell icon: the box of the drawn pixels, horizontal values
@@ -177,6 +206,7 @@ private:
     bool m_bLoaded = false;
     bool m_bCompressed = false;
     int m_iMipLevelCount = 1;
+    int m_iWrittenLevels = 0;
     RectInt m_VisibleBounds;
 };
 

@@ -1,15 +1,18 @@
 // What the texture manager asks of the renderer: textures of the renderer's
-// kind, the release and reload of their device objects, and the notices of
-// device loss and reset. The renderer implements it; the texture manager
-// borrows it.
+// kind, the release and reload of their device objects, what tells one shell
+// icon from another, and the notices of device loss and reset. The renderer
+// implements it; the texture manager borrows it.
 //
 // Main thread only.
 #pragma once
 
 #include "fund/object/Callback.h"
 
+#include <string>
+
 namespace tz2 {
 
+class Filename;
 class Texture;
 
 class TextureDevice {
@@ -23,6 +26,15 @@ public:
     virtual void reloadTexture(Texture& texture) = 0;
     // Drops the texture's device object (before a device reset).
     virtual void releaseTexture(Texture& texture) = 0;
+    // What identifies the picture a shell-icon texture of the file shows:
+    // files with equal keys show the same icon and may share one texture.
+    // False when the renderer cannot tell; the icon is then the file's own.
+    virtual bool getShellIconKey(const Filename& file, std::wstring& key)
+    {
+        (void)file;
+        (void)key;
+        return false;
+    }
     // Append to the lists called on device loss and after a reset, taking a
     // reference; null is ignored.
     virtual void addDeviceLostCallback(DeviceCallback* callback) = 0;

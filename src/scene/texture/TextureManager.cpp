@@ -5,6 +5,8 @@
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureDevice.h"
 
+#include <utility>
+
 namespace tz2 {
 
 TZ2_DEFINE_CLASS(TextureManager, "TextureManager", Object)
@@ -21,25 +23,38 @@ TextureManager::~TextureManager() = default;
 
 Texture* TextureManager::getTexture(const Filename& file, bool shellIcon)
 {
-    for (const PtrOf<Texture>& texture : m_FileTextures)
-        if (texture->isFile(file, shellIcon)) return texture.get();
+    std::unordered_map<std::wstring, Texture*>& byPath = m_ByPath[shellIcon ? 1 : 0];
+    const auto known = byPath.find(file.getFullPath());
+    if (known != byPath.end()) return known->second;
     if (!m_pRenderer) return nullptr;
+    std::wstring key;
+    const bool keyed = shellIcon && m_pRenderer->getShellIconKey(file, key);
+    if (keyed) {
+        const auto shared = m_ShellIconsByKey.find(key);
+        if (shared != m_ShellIconsByKey.end()) {
+            byPath.emplace(file.getFullPath(), shared->second);
+            return shared->second;
+        }
+    }
     Texture* texture = m_pRenderer->createTexture();
     if (!texture) return nullptr;
     // Held by the list before it loads, so that nothing in the load can
     // release the only reference.
-    m_FileTextures.emplace_back(texture);
     texture->setShellIcon(shellIcon);
+    m_FileTextures.emplace_back(texture);
+    m_InFileList.insert(texture);
+    byPath.emplace(file.getFullPath(), texture);
+    if (keyed) m_ShellIconsByKey.emplace(std::move(key), texture);
     texture->setFilename(file);
     return texture;
 }
 
 void TextureManager::addTexture(Texture* texture)
 {
-    if (!texture) return;
-    for (const PtrOf<Texture>& held : m_FileTextures)
-        if (held.get() == texture) return;
+    if (!texture || !m_InFileList.insert(texture).second) return;
     m_FileTextures.emplace_back(texture);
+    if (texture->hasFile())
+        m_ByPath[texture->isShellIcon() ? 1 : 0].emplace(texture->getFilename().getFullPath(), texture);
 }
 
 void TextureManager::releaseAllTextures()

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <functional>
@@ -388,11 +390,15 @@ TEST(Keys, LabelsStayAfterQ)
     ASSERT_TRUE(desk.setUp());
     InputTarvek& t = desk.tarvek;
     Icon* a = t.icon(L"a.txt", 100, 100);
-    const tz2::Texture* before = a->getLabelTexture();
-    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(t.labelShows(*a, L"a"));
+    t.recording()->takeLog();
     t.tap('Q');
-    EXPECT_NE(a->getLabelTexture(), nullptr);
-    EXPECT_NE(a->getLabelTexture(), before) << "the label was drawn anew";
+    // The pages went with the device and came back blank: the label shows
+    // only when it was drawn anew.
+    const auto log = t.recording()->takeLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("releaseTexture", 0) == 0; }));
+    EXPECT_TRUE(t.labelShows(*a, L"a"));
 }
 
 TEST(Keys, TheWindowsKeyIsSentOnOnceAndItsEchoesNever)

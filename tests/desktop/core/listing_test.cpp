@@ -293,6 +293,51 @@ TEST_F(ListingTest, IconsComeAndGoWithTheFolderWhileTheWatcherRuns)
     EXPECT_EQ(resync(), L"") << "nothing changed: no message";
 }
 
+TEST_F(ListingTest, ListedIconsTakeTheListingsSizesAndDrawTheirLabelsAfterTheFirstFrame)
+{
+    const std::string big(70000, 'b');
+    ASSERT_TRUE(tz2::writeFile(desk(L"big.bin"), big.data(), big.size()));
+    ASSERT_TRUE(tz2::writeFile(desk(L"five.txt"), "12345", 5));
+    ASSERT_TRUE(CreateDirectoryW(desk(L"sub").c_str(), nullptr));
+    start();
+    std::map<std::wstring, Icon*> icons = fileIcons();
+    ASSERT_EQ(icons.size(), 3u);
+    const std::map<std::wstring, uint32_t> sizes = {
+        {desk(L"big.bin"), 70000}, {desk(L"five.txt"), 5}, {desk(L"sub"), 0}};
+    for (const auto& entry : icons) {
+        SCOPED_TRACE(tz2::toNarrow(entry.first));
+        EXPECT_EQ(entry.second->getFileSizeHigh(), 0u);
+        EXPECT_EQ(entry.second->getFileSizeLow(), sizes.at(entry.first));
+        EXPECT_TRUE(entry.second->isLabelPending());
+        EXPECT_EQ(entry.second->getLabelTexture(), nullptr) << "no label before the first frame";
+    }
+    EXPECT_FALSE(m_Tarvek->items().m_pOriginIcon->isLabelPending()) << "icons made outside the listing draw theirs";
+    EXPECT_EQ(m_Tarvek->pendingLabels().size(), 3u);
+
+    // The run loop keeps turning, but the labels wait for the first frame.
+    m_Tarvek->drawPendingLabels();
+    m_Tarvek->decideKeepRunning();
+    EXPECT_TRUE(m_Tarvek->isKeepRunning());
+    EXPECT_EQ(m_Tarvek->pendingLabels().size(), 3u);
+
+    const std::wstring log = initTestLogger();
+    m_Tarvek->markFirstFramePresented();
+    for (int frame = 0; frame < 10 && !m_Tarvek->pendingLabels().isEmpty(); ++frame) m_Tarvek->drawPendingLabels();
+    EXPECT_TRUE(m_Tarvek->pendingLabels().isEmpty());
+    const std::map<std::wstring, std::wstring> labels = {
+        {desk(L"big.bin"), L"big"}, {desk(L"five.txt"), L"five"}, {desk(L"sub"), L"sub"}};
+    for (const auto& entry : icons) {
+        SCOPED_TRACE(tz2::toNarrow(entry.first));
+        EXPECT_FALSE(entry.second->isLabelPending());
+        EXPECT_TRUE(m_Tarvek->labelShows(*entry.second, labels.at(entry.first)));
+    }
+    m_Tarvek->drawPendingLabels();
+    const std::string written = readFileBytes(log);
+    const size_t first = written.find("Icon labels drawn.");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(written.find("Icon labels drawn.", first + 1), std::string::npos) << "said once";
+}
+
 TEST_F(ListingTest, SkipRulesAtStartUpAndAtResynchronisation)
 {
     struct Row {

@@ -256,11 +256,7 @@ TEST_F(OptionsMenuTest, ExtensionsAndPreviewsFollowTheirSwitchesAndComeBack)
         icon->getDisplayName(name);
         return name;
     };
-    auto drewLabel = [&](const std::string& text) {
-        for (const std::string& line : t.recording()->takeLog())
-            if (line.find("texture.drawText") == 0 && line.find(" " + text + " ") != std::string::npos) return true;
-        return false;
-    };
+    auto drewLabel = [&](const std::wstring& text) { return t.labelShows(*report, text); };
     const std::wstring placeholder = shownPicture();
     EXPECT_NE(placeholder, photo) << "previews are off";
     t.openOptions();
@@ -268,10 +264,10 @@ TEST_F(OptionsMenuTest, ExtensionsAndPreviewsFollowTheirSwitchesAndComeBack)
     t.recording()->takeLog();
     t.click(PopupMenuId::Options, OptionsRowFileExt);
     EXPECT_EQ(label(report), L"report.txt");
-    EXPECT_TRUE(drewLabel("report.txt")) << "the label is drawn anew";
+    EXPECT_TRUE(drewLabel(L"report.txt")) << "the label is drawn anew";
     t.click(PopupMenuId::Options, OptionsRowFileExt);
     EXPECT_EQ(label(report), L"report");
-    EXPECT_TRUE(drewLabel("report"));
+    EXPECT_TRUE(drewLabel(L"report"));
 
     t.click(PopupMenuId::Options, OptionsRowPicPreview);
     settle();

@@ -4,8 +4,10 @@
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconGeometry.h"
 #include "fund/image/Image.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "platform/ComPtr.h"
 #include "renderer/rendererdx9/RendererDx9.h"
+#include "renderer/rendererdx9/TextureDx9.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/texture/Texture.h"
 #include "support/HeadlessTarvek.h"
@@ -27,11 +29,10 @@ struct LabelPixels {
     int other = 0;       // anti-aliased edges and anything else
 };
 
-LabelPixels countLabelPixels(tz2::Texture& label)
+LabelPixels countLabelPixels(const tz2::Image& picture)
 {
     LabelPixels counts;
-    const std::unique_ptr<tz2::Image> image = label.getImage();
-    if (!image) return counts;
+    const tz2::Image* image = &picture;
     const int count = image->getWidth() * image->getHeight();
     for (int i = 0; i < count; ++i) {
         const tz2::ColorRGBAUChar& c = image->getPixels()[i];
@@ -91,16 +92,83 @@ protected:
     std::wstring m_Folder;
 };
 
-TEST_F(IconDx9Test, LabelIsOpaqueWhiteTextOnTransparency)
+// The picture GDI draws for a label onto a square texture (filled opaque
+// black, the text drawn white in the label's format, alpha inverted): what
+// labels were before they were kept many to a page.
+std::unique_ptr<tz2::Image> labelOnASquareTexture(tz2::RendererDx9& renderer, const std::wstring& text, HFONT font)
+{
+    tz2::PtrOf<tz2::Texture> square(renderer.createTexture());
+    square->setSize(256, 256);
+    square->load();
+    square->fill(tz2::ColorRGBAUChar(0, 0, 0, 255));
+    square->drawText(text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, tz2::ColorBGRUChar(255, 255, 255), font);
+    return square->getImage();
+}
+
+bool samePixels(const tz2::Image& a, int ax, int ay, const tz2::Image& b, int bx, int by, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const tz2::ColorRGBAUChar& p = a.getPixels()[(ax + x) + (ay + y) * a.getWidth()];
+            const tz2::ColorRGBAUChar& q = b.getPixels()[(bx + x) + (by + y) * b.getWidth()];
+            if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
+        }
+    return true;
+}
+
+TEST_F(IconDx9Test, LabelsKeepTheSquaresPixelsInTheRowsTheirTextTakes)
+{
+    const wchar_t* texts[] = {L"W", L"picture", L"Gr\u00fc\u00dfe",
+                              L"A rather long file name that has to wrap onto a second row"};
+    HFONT font = m_Tarvek.labelFont().get();
+    for (const wchar_t* text : texts) {
+        SCOPED_TRACE(tz2::toNarrow(text));
+        const std::unique_ptr<tz2::Image> square = labelOnASquareTexture(*m_pRenderer, text, font);
+        ASSERT_TRUE(square);
+        const tz2::RectInt box =
+            m_Tarvek.labelPainter().measure(text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, font, 256, 256);
+        int rows = 1;
+        while (rows < box.bottom && rows < 256) rows *= 2;
+        const std::unique_ptr<tz2::Image> label = m_Tarvek.labelPainter().paint(
+            text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, RGB(255, 255, 255), font, 256, rows);
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(samePixels(*square, 0, 0, *label, 0, 0, 256, rows)) << "the rows the text takes";
+        bool restTransparent = true;
+        for (int i = 256 * rows; i < 256 * 256; ++i) restTransparent = restTransparent && square->getPixels()[i].a == 0;
+        EXPECT_TRUE(restTransparent) << "the square holds nothing below them";
+    }
+}
+
+TEST_F(IconDx9Test, LabelIsOpaqueWhiteTextOnTransparencyWithItsOwnMipLevels)
 {
     Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/W.txt", IconKind::File);
-    tz2::Texture* label = icon->getLabelTexture();
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->isAutoMipMaps());
-    const LabelPixels pixels = countLabelPixels(*label);
+    auto* page = dynamic_cast<tz2::TextureDx9*>(icon->getLabelTexture());
+    ASSERT_NE(page, nullptr);
+    const tz2::RectInt cell = icon->getLabelRect();
+    const int rows = cell.bottom - cell.top;
+    EXPECT_EQ(rows, 64) << "one row of the 48-point font";
+    // Each level holds the label halved as often, next to nothing of
+    // another label: the chain a texture of its own would have.
+    std::unique_ptr<tz2::Image> expected = std::make_unique<tz2::Image>(256, rows);
+    const std::unique_ptr<tz2::Image> level0 = page->getLevelImage(0);
+    ASSERT_TRUE(level0);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < 256; ++x)
+            expected->getPixels()[x + 256 * y] =
+                level0->getPixels()[(cell.left + x) + (cell.top + y) * level0->getWidth()];
+    const LabelPixels pixels = countLabelPixels(*expected);
     EXPECT_GT(pixels.opaqueWhite, 50) << "the letter";
-    EXPECT_GT(pixels.transparent, 256 * 256 / 2) << "the background";
-    EXPECT_EQ(pixels.opaqueWhite + pixels.transparent + pixels.other, 256 * 256);
+    EXPECT_GT(pixels.transparent, 256 * rows / 2) << "the background";
+    EXPECT_EQ(pixels.opaqueWhite + pixels.transparent + pixels.other, 256 * rows);
+    EXPECT_TRUE(m_Tarvek.labelShows(*icon, L"W"));
+    for (int level = 1; level < 5; ++level) {
+        SCOPED_TRACE(level);
+        expected = tz2::halveImage(*expected);
+        const std::unique_ptr<tz2::Image> read = page->getLevelImage(level);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(samePixels(*read, cell.left >> level, cell.top >> level, *expected, 0, 0, expected->getWidth(),
+                               expected->getHeight()));
+    }
 }
 
 TEST_F(IconDx9Test, ThemePictureOfTheExtension)
@@ -146,17 +214,16 @@ TEST_F(IconDx9Test, LabelsAreDrawnAgainAfterADeviceReset)
     Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/W.txt", IconKind::File);
     icon->getKeyShortcuts() = {'K'};
     icon->updateKeyShortcutBadge();
-    const tz2::Texture* before = icon->getLabelTexture();
 
     m_Tarvek.onDeviceLost();
+    EXPECT_EQ(dynamic_cast<tz2::TextureDx9&>(*icon->getLabelTexture()).getD3DTexture(), nullptr)
+        << "the page went with the device";
     m_pRenderer->resize(256, 256);
     expectScreenEffectReport();
     m_Tarvek.onDeviceReset();
 
-    tz2::Texture* label = icon->getLabelTexture();
-    ASSERT_NE(label, nullptr);
-    EXPECT_NE(label, before);
-    EXPECT_GT(countLabelPixels(*label).opaqueWhite, 50);
+    ASSERT_NE(icon->getLabelTexture(), nullptr);
+    EXPECT_TRUE(m_Tarvek.labelShows(*icon, L"W"));
     tz2::Texture* badge = icon->getBadgeTexture();
     ASSERT_NE(badge, nullptr);
     tz2::ColorRGBAUChar corner;

@@ -8,6 +8,7 @@
 #include "fund/image/Image.h"
 #include "fund/object/PropertyTags.h"
 #include "renderer/Renderer.h"
+#include "fund/math/Matrix4.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/SpriteBlock.h"
 #include "scene/texture/Texture.h"
@@ -156,12 +157,24 @@ TEST_F(IconLayoutTest, ScreenRectanglesThroughTheView)
     EXPECT_NEAR(rect.right, 1.2f, kTolerance);
     EXPECT_NEAR(rect.bottom, 1.4f, kTolerance);
     EXPECT_EQ(icon->getPictureSprite()->getUVPosSize(), rect);
-    // The label: three sizes wide, just below the picture.
+    // The label: a square three sizes wide just below the picture, of which
+    // the sprite covers the rows the text takes, drawn at the square's scale
+    // (1000 x 500 renderer pixels).
     const tz2::RectFloat& label = icon->getLabelSprite()->getUVPosSize();
+    const tz2::RectInt& cell = icon->getLabelRect();
+    ASSERT_EQ(cell.right - cell.left, 256);
+    const float rows = static_cast<float>(cell.bottom - cell.top);
+    EXPECT_LT(rows, 256.0f) << "one row of text takes less than the square";
     EXPECT_NEAR(label.left, 0.8f, kTolerance);
     EXPECT_NEAR(label.top, 1.42f, kTolerance);
     EXPECT_NEAR(label.right, 1.4f, kTolerance);
-    EXPECT_NEAR(label.bottom, 1.42f + 1.2f, kTolerance);
+    EXPECT_NEAR(label.bottom, 1.42f + 1.2f * rows / 256.0f, kTolerance);
+    EXPECT_EQ(icon->getLabelSprite()->getSourceRect(), cell);
+    const tz2::Matrix4& matrix = icon->getLabelSprite()->getMatrix();
+    EXPECT_NEAR(matrix(0, 0), 0.6f * 1000.0f / 256.0f, 1.0f / 256.0f);
+    EXPECT_NEAR(matrix(1, 1), 1.2f * 500.0f / 256.0f, 1.0f / 256.0f);
+    EXPECT_NEAR(matrix(3, 0), 0.8f * 1000.0f, 1.0f);
+    EXPECT_NEAR(matrix(3, 1), 1.42f * 500.0f, 1.0f);
     EXPECT_FALSE(icon->isInView());
     view.offsetX = view.offsetY = 0.8f;
     EXPECT_TRUE(icon->isInView());

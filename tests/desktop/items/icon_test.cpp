@@ -205,8 +205,9 @@ TEST_F(IconTest, ShellIconShowsItsSquareCrop)
         squareCropOfShellIcon(picture->getVisibleBounds(), picture->getTextureWidth(), picture->getTextureHeight()));
 }
 
-// Labels are drawn white on opaque black into a new 256 x 256 texture; for
-// files and folders they follow the show-extension setting.
+// Labels are drawn white on transparency into a place of the label atlas
+// as tall as their text; for files and folders they follow the
+// show-extension setting.
 TEST_F(IconTest, FileLabelsFollowTheShowExtensionSetting)
 {
     struct Case {
@@ -231,19 +232,91 @@ TEST_F(IconTest, FileLabelsFollowTheShowExtensionSetting)
         std::wstring shown;
         icon->getDisplayName(shown);
         EXPECT_EQ(shown, c.label);
-        const std::string texture = tz2test::RecordingRenderer::label(icon->getLabelTexture());
-        const auto log = m_Tarvek.recording()->takeLog();
-        EXPECT_TRUE(logHas(log, "texture.fill " + texture + " FF000000"));
-        EXPECT_TRUE(logHas(log, "texture.drawText " + texture + " " + narrow(c.label) + " 8209 FFFFFFFF"));
-        EXPECT_EQ(icon->getLabelTexture()->getTextureWidth(), 256);
-        EXPECT_TRUE(icon->getLabelTexture()->isAutoMipMaps());
+        EXPECT_TRUE(m_Tarvek.labelShows(*icon, c.label));
+        const tz2::RectInt& cell = icon->getLabelRect();
+        EXPECT_EQ(cell.right - cell.left, 256);
+        EXPECT_EQ(cell.bottom - cell.top, 16) << "one row of the default font";
         EXPECT_EQ(icon->getLabelSprite()->getTexture(), icon->getLabelTexture());
+        EXPECT_EQ(icon->getLabelSprite()->getSourceRect(), cell);
+        const std::string page = tz2test::RecordingRenderer::label(icon->getLabelTexture());
+        EXPECT_TRUE(logHas(m_Tarvek.recording()->takeLog(),
+                           "texture.writeLevels " + page + " " + std::to_string(cell.left - 8) + " 0 272 16"))
+            << "the cell with its bands";
     }
     // Switching the setting redraws the file labels.
     Icon* icon = m_Tarvek.items().m_Icons[0].get();
     m_Tarvek.settings().m_bShowExt = true;
     m_Tarvek.refreshAllLabels();
     EXPECT_EQ(icon->getLabel(), L"report.txt");
+}
+
+TEST_F(IconTest, AnIconOfTheListingTakesTheListedSizeAndAnyOtherReadsTheFile)
+{
+    const std::wstring path = m_Folder + L"/sized.txt";
+    ASSERT_TRUE(tz2::writeFile(path, "1234567", 7));
+    Icon* read = m_Tarvek.makeIcon(path, IconKind::File);
+    EXPECT_EQ(read->getFileSizeLow(), 7u);
+    // The listing's figure stands, whatever the file holds by now.
+    tz2::PtrOf<Icon> listed(new Icon(m_Tarvek.iconHost(), path, IconKind::File, 5000000123ull));
+    EXPECT_EQ(listed->getFileSizeHigh(), 1u);
+    EXPECT_EQ(listed->getFileSizeLow(), static_cast<uint32_t>(5000000123ull - (1ull << 32)));
+    listed->removeFromScene();
+}
+
+TEST_F(IconTest, ThemePicturesAreLookedForOncePerFileInARun)
+{
+    Icon* before = m_Tarvek.makeIcon(m_Folder + L"/a.abc", IconKind::File);
+    ASSERT_TRUE(before->getPictureSprite()->getTexture()->isShellIcon()) << "no abc.png in the theme";
+    // The theme's files do not change while the program runs: what was
+    // answered for a file stands.
+    m_Tarvek.addThemeFile(L"abc.png");
+    m_Tarvek.addThemeFile(L"def.png");
+    Icon* after = m_Tarvek.makeIcon(m_Folder + L"/b.abc", IconKind::File);
+    EXPECT_TRUE(after->getPictureSprite()->getTexture()->isShellIcon());
+    Icon* other = m_Tarvek.makeIcon(m_Folder + L"/c.def", IconKind::File);
+    EXPECT_EQ(other->getPictureSprite()->getTexture()->getFilename().getFullPath(), m_Tarvek.themePath(L"def.png"))
+        << "the first look at another file finds it";
+}
+
+TEST_F(IconTest, LabelsLeftForLaterAreDrawnInViewFirstWithinTheirTime)
+{
+    m_Tarvek.setDeferringIconLabels(true);
+    const auto iconAt = [&](const wchar_t* name, float x) {
+        Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/" + name, IconKind::File);
+        icon->setSize(0.05f);
+        icon->jumpToCentre(tz2::Vector2Float(x, 0.5f));
+        return icon;
+    };
+    Icon* away = iconAt(L"away.txt", 5.0f);
+    Icon* gone = iconAt(L"gone.txt", 0.3f);
+    Icon* seen = iconAt(L"seen.txt", 0.5f);
+    m_Tarvek.setDeferringIconLabels(false);
+    Icon* now = m_Tarvek.makeIcon(m_Folder + L"/now.txt", IconKind::File);
+    EXPECT_FALSE(now->isLabelPending());
+    EXPECT_TRUE(m_Tarvek.labelShows(*now, L"now"));
+    ASSERT_FALSE(away->isInView());
+    ASSERT_TRUE(seen->isInView());
+    LabelQueue& queue = m_Tarvek.pendingLabels();
+    ASSERT_EQ(queue.size(), 3u);
+    gone->setRemoved(true);
+
+    // No time at all still draws one, and that one in view.
+    EXPECT_EQ(queue.drawSome(0.0), 1);
+    EXPECT_TRUE(m_Tarvek.labelShows(*seen, L"seen"));
+    EXPECT_TRUE(away->isLabelPending());
+    // The rest: a removed icon's is not drawn; the time suffices for one.
+    EXPECT_EQ(queue.drawSome(1000.0), 1);
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_TRUE(m_Tarvek.labelShows(*away, L"away"));
+    EXPECT_EQ(gone->getLabelTexture(), nullptr);
+    // A label drawn some other way leaves the queue without a second draw.
+    m_Tarvek.setDeferringIconLabels(true);
+    Icon* renamed = iconAt(L"renamed.txt", 0.5f);
+    m_Tarvek.setDeferringIconLabels(false);
+    renamed->refreshLabel();
+    m_Tarvek.recording()->takeLog();
+    EXPECT_EQ(queue.drawAll(), 0);
+    EXPECT_TRUE(m_Tarvek.recording()->takeLog().empty());
 }
 
 TEST_F(IconTest, SceneItemsTakeTheirTextsAndCountJumpLocationsAndNotes)
@@ -280,14 +353,18 @@ TEST_F(IconTest, SceneItemsTakeTheirTextsAndCountJumpLocationsAndNotes)
 
 TEST_F(IconTest, NoteExtentsAreCentredAndMeasuredWithTheNoteFormat)
 {
-    m_Tarvek.recording()->takeLog();
     Icon* note = m_Tarvek.makeIcon(L"", IconKind::Text);
     const tz2::RectFloat& extents = note->getTextExtents();
     EXPECT_FLOAT_EQ(extents.left + extents.right, 1.0f);
     EXPECT_LT(extents.left, extents.right);
-    const std::string texture = tz2test::RecordingRenderer::label(note->getLabelTexture());
-    EXPECT_TRUE(logHas(m_Tarvek.recording()->takeLog(),
-                       "texture.measureText " + texture + " " + narrow(note->getLabel()) + " 9233"));
+    // DT_EDITCONTROL | DT_CALCRECT | DT_WORDBREAK | DT_CENTER over the square.
+    const tz2::RectInt box =
+        m_Tarvek.labelPainter().measure(note->getLabel(), 0x2411, m_Tarvek.labelFont().get(), 256, 256);
+    const float width = static_cast<float>(box.right - box.left);
+    EXPECT_FLOAT_EQ(extents.left, 0.5f - width / 256.0f);
+    EXPECT_FLOAT_EQ(extents.top, static_cast<float>(box.top) / 128.0f);
+    EXPECT_FLOAT_EQ(extents.bottom, static_cast<float>(box.bottom) / 128.0f);
+    EXPECT_TRUE(m_Tarvek.labelShows(*note, note->getLabel()));
 }
 
 TEST_F(IconTest, KeyBadgeShowsTheKeysNames)
@@ -330,16 +407,17 @@ TEST_F(IconTest, KeyBadgeShowsTheKeysNames)
     EXPECT_NE(keyName(VK_SPACE), L" ");
 }
 
-TEST_F(IconTest, NewLabelFontRedrawsEveryLabelIntoANewTexture)
+TEST_F(IconTest, NewLabelFontRedrawsEveryLabelAndGivesTheOldPlacesBack)
 {
     Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/a.txt", IconKind::File);
     icon->getKeyShortcuts() = {'K'};
     icon->updateKeyShortcutBadge();
-    tz2::PtrOf<tz2::Texture> oldLabel = icon->getLabelTexture();
+    const size_t taken = m_Tarvek.labelAtlas().getCellsTaken();
     m_Tarvek.recording()->takeLog();
     m_Tarvek.createLabelFont(L"Arial", 20);
-    EXPECT_NE(icon->getLabelTexture(), oldLabel.get());
-    EXPECT_EQ(oldLabel->getReferenceCount(), 1) << "the icon and its sprite let the old label go";
+    EXPECT_TRUE(m_Tarvek.labelShows(*icon, L"a")) << "in the new font";
+    EXPECT_EQ(icon->getLabelRect().bottom - icon->getLabelRect().top, 32) << "the taller font's rows";
+    EXPECT_EQ(m_Tarvek.labelAtlas().getCellsTaken(), taken) << "the old place was given back";
     const std::string badge = tz2test::RecordingRenderer::label(icon->getBadgeTexture());
     EXPECT_TRUE(logHas(m_Tarvek.recording()->takeLog(), "texture.drawText " + badge + " K 16 FF000000"));
 }
@@ -349,19 +427,18 @@ TEST_F(IconTest, DeviceLossReleasesLabelsAndBadgesAndTheResetDrawsThemAgain)
     Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/a.txt", IconKind::File);
     icon->getKeyShortcuts() = {'K'};
     icon->updateKeyShortcutBadge();
-    const std::string label = tz2test::RecordingRenderer::label(icon->getLabelTexture());
+    const std::string page = tz2test::RecordingRenderer::label(icon->getLabelTexture());
     const std::string badge = tz2test::RecordingRenderer::label(icon->getBadgeTexture());
     m_Tarvek.recording()->takeLog();
     m_Tarvek.onDeviceLost();
     auto log = m_Tarvek.recording()->takeLog();
-    EXPECT_TRUE(logHas(log, "releaseTexture " + label));
+    EXPECT_TRUE(logHas(log, "releaseTexture " + page)) << "the labels' page";
     EXPECT_TRUE(logHas(log, "releaseTexture " + badge));
 
     m_Tarvek.onDeviceReset();
     log = m_Tarvek.recording()->takeLog();
-    const std::string newLabel = tz2test::RecordingRenderer::label(icon->getLabelTexture());
-    EXPECT_NE(newLabel, label);
-    EXPECT_TRUE(logHas(log, "texture.drawText " + newLabel + " a 8209 FFFFFFFF"));
+    EXPECT_TRUE(logHas(log, "texture.load " + page + " 0")) << "the page is made again";
+    EXPECT_TRUE(m_Tarvek.labelShows(*icon, L"a")) << "and the label drawn into it";
     EXPECT_TRUE(logHas(log, "texture.load " + badge + " 0")) << "the badge's own texture is made again";
     EXPECT_TRUE(logHas(log, "texture.drawText " + badge + " K 16 FF000000"));
 }

@@ -576,6 +576,53 @@ TEST(Image, ResampleAveragesBlocks)
     EXPECT_EQ(none->getHeight(), 5);
 }
 
+TEST(Image, HalvingAveragesTwoByTwoRoundedInEveryChannel)
+{
+    struct Case {
+        const char* name;
+        int width, height, halfWidth, halfHeight;
+    } cases[] = {
+        {"square", 4, 4, 2, 2},     {"wide label", 8, 2, 4, 1},           {"one row", 4, 1, 2, 1},
+        {"one column", 1, 4, 1, 2}, {"odd sides round down", 5, 3, 2, 1}, {"one pixel", 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tz2::Image source(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                source.setPixel(x, y,
+                                ColorRGBAUChar(uint8_t(x * 40 + y), uint8_t(255 - 7 * x - y), uint8_t(x * y),
+                                               uint8_t(y % 2 ? 255 : 0)));
+        const auto half = tz2::halveImage(source);
+        ASSERT_EQ(half->getWidth(), c.halfWidth);
+        ASSERT_EQ(half->getHeight(), c.halfHeight);
+        const int spanX = c.width > 1 ? 2 : 1, spanY = c.height > 1 ? 2 : 1, count = spanX * spanY;
+        for (int y = 0; y < c.halfHeight; ++y)
+            for (int x = 0; x < c.halfWidth; ++x) {
+                int sum[4] = {0, 0, 0, 0};
+                for (int dy = 0; dy < spanY; ++dy)
+                    for (int dx = 0; dx < spanX; ++dx) {
+                        const ColorRGBAUChar& p = source.getPixels()[(x * spanX + dx) + (y * spanY + dy) * c.width];
+                        sum[0] += p.r;
+                        sum[1] += p.g;
+                        sum[2] += p.b;
+                        sum[3] += p.a;
+                    }
+                const auto rounded = [&](int total) { return uint8_t((total + count / 2) / count); };
+                EXPECT_EQ(half->getPixels()[x + y * c.halfWidth],
+                          ColorRGBAUChar(rounded(sum[0]), rounded(sum[1]), rounded(sum[2]), rounded(sum[3])))
+                    << x << "," << y;
+            }
+    }
+    // Rounded, not truncated: 0, 1, 1, 1 gives 1; half of 255 over transparency 128.
+    tz2::Image edge(2, 2);
+    edge.setPixel(1, 0, ColorRGBAUChar(1, 1, 1, 255));
+    edge.setPixel(0, 1, ColorRGBAUChar(1, 1, 1, 255));
+    edge.setPixel(1, 1, ColorRGBAUChar(1, 1, 1, 0));
+    EXPECT_EQ(tz2::halveImage(edge)->getPixels()[0], ColorRGBAUChar(1, 1, 1, 128));
+    EXPECT_EQ(tz2::halveImage(tz2::Image(0, 0))->getWidth(), 0);
+}
+
 TEST(Image, ResampleSumsLargeBlocksWithoutOverflow)
 {
     // One block of 4200 x 4200 pixels: 255 times the pixel count no longer

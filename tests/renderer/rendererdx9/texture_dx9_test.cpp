@@ -3,12 +3,14 @@
 #include "fund/image/Image.h"
 #include "fund/image/PixelFormat.h"
 #include "fund/io/file/File.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/rendererdx9/TextureDx9.h"
 #include "renderer/rendererdx9/TextureLevelLock.h"
 #include "scene/texture/TexturePaint.h"
 
 #include <d3dx9tex.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -186,6 +188,120 @@ TEST_F(TextureDx9Test, ShellIconOfAKnownExtension)
     icon->getD3DTexture()->GetLevelDesc(0, &desc);
     EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
     EXPECT_GT(icon->getD3DTexture()->GetLevelCount(), 0u);
+}
+
+bool sameImages(const tz2::Image& a, int ax, int ay, const tz2::Image& b)
+{
+    for (int y = 0; y < b.getHeight(); ++y)
+        for (int x = 0; x < b.getWidth(); ++x)
+            if (!(a.getPixels()[(ax + x) + (ay + y) * a.getWidth()] == b.getPixels()[x + y * b.getWidth()]))
+                return false;
+    return true;
+}
+
+TEST_F(TextureDx9Test, WrittenLevelsHoldEachPicturesOwnChain)
+{
+    tz2::PtrOf<TextureDx9> texture(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+    texture->setSize(64, 16);
+    texture->setAutoMipMaps(false);
+    texture->setWrittenLevels(5);
+    ASSERT_TRUE(texture->load());
+    ASSERT_TRUE(texture->getD3DTexture());
+    EXPECT_EQ(texture->getD3DTexture()->GetLevelCount(), 5u);
+    D3DLOCKED_RECT locked;
+    EXPECT_FALSE(SUCCEEDED(texture->getD3DTexture()->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+        << "kept on the device alone";
+
+    tz2::Image left(32, 16), right(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            left.setPixel(x, y, ColorRGBAUChar(static_cast<uint8_t>(8 * x), static_cast<uint8_t>(16 * y), 7, 255));
+            right.setPixel(
+                x, y,
+                ColorRGBAUChar(200, static_cast<uint8_t>(x * y), static_cast<uint8_t>(3 * x), (x + y) % 2 ? 255 : 0));
+        }
+    const tz2::PlacedPicture both[] = {{&left, 0, 0}, {&right, 32, 0}};
+    ASSERT_TRUE(texture->writeLevels(both, 2));
+    std::unique_ptr<tz2::Image> expectedLeft = std::make_unique<tz2::Image>(left);
+    std::unique_ptr<tz2::Image> expectedRight = std::make_unique<tz2::Image>(right);
+    for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE(level);
+        if (level > 0) {
+            expectedLeft = tz2::halveImage(*expectedLeft);
+            expectedRight = tz2::halveImage(*expectedRight);
+        }
+        const std::unique_ptr<tz2::Image> read = texture->getLevelImage(level);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->getWidth(), 64 >> level);
+        EXPECT_TRUE(sameImages(*read, 0, 0, *expectedLeft));
+        EXPECT_TRUE(sameImages(*read, 32 >> level, 0, *expectedRight));
+    }
+    EXPECT_TRUE(texture->getImage()) << "level 0, read back through a render target";
+    EXPECT_FALSE(texture->getLevelImage(5));
+
+    // A picture that leaves the texture writes nothing.
+    EXPECT_FALSE(texture->writeLevels(left, 48, 0));
+    EXPECT_FALSE(texture->writeLevels(left, 0, 8));
+    texture->releaseD3DTexture();
+    EXPECT_FALSE(texture->writeLevels(left, 0, 0)) << "no device texture";
+}
+
+TEST_F(TextureDx9Test, ShellIconHasTheWholeChainOfItsPicture)
+{
+    tz2::PtrOf<TextureDx9> icon(
+        static_cast<TextureDx9*>(m_Renderer->createTexture(absolute(m_Folder + L"/chain.txt"), true)));
+    ASSERT_TRUE(icon->getD3DTexture());
+    EXPECT_EQ(icon->getD3DTexture()->GetLevelCount(), 9u);
+    std::unique_ptr<tz2::Image> expected = icon->getLevelImage(0);
+    ASSERT_TRUE(expected);
+    for (int level = 1; level < 9; ++level) {
+        SCOPED_TRACE(level);
+        expected = tz2::halveImage(*expected);
+        const std::unique_ptr<tz2::Image> read = icon->getLevelImage(level);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(sameImages(*read, 0, 0, *expected));
+    }
+}
+
+TEST_F(TextureDx9Test, ShellIconKeysTellTheIconsApart)
+{
+    // Files that answer the same key draw the same picture with the same
+    // bounds: that is what lets them share one texture.
+    const auto key = [&](const std::wstring& name) {
+        std::wstring k;
+        EXPECT_TRUE(m_Renderer->getShellIconKey(absolute(m_Folder + L"/" + name), k)) << tz2::toNarrow(name);
+        return k;
+    };
+    const auto image = [&](const std::wstring& name, tz2::RectInt& bounds) {
+        tz2::PtrOf<TextureDx9> icon(
+            static_cast<TextureDx9*>(m_Renderer->createTexture(absolute(m_Folder + L"/" + name), true)));
+        bounds = icon->getVisibleBounds();
+        return icon->getImage();
+    };
+    const struct {
+        const wchar_t* first;
+        const wchar_t* second;
+    } pairs[] = {{L"a.txt", L"b.txt"},
+                 {L"a.txt", L"B.TXT"},
+                 {L"letter.docx", L"report.docx"},
+                 {L"a.txt", L"c.zip"},
+                 {L"a.txt", L"tool.exe"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(tz2::toNarrow(pair.first) + " " + tz2::toNarrow(pair.second));
+        const std::wstring firstKey = key(pair.first);
+        EXPECT_FALSE(firstKey.empty());
+        EXPECT_EQ(key(pair.first), firstKey) << "the key stays";
+        if (key(pair.second) != firstKey) continue;
+        tz2::RectInt firstBounds, secondBounds;
+        const auto first = image(pair.first, firstBounds), second = image(pair.second, secondBounds);
+        ASSERT_TRUE(first && second);
+        EXPECT_TRUE(std::equal(first->getPixels(), first->getPixels() + 256 * 256, second->getPixels(),
+                               [](const ColorRGBAUChar& x, const ColorRGBAUChar& y) {
+                                   return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+                               }));
+        EXPECT_EQ(firstBounds, secondBounds);
+    }
+    EXPECT_EQ(key(L"a.txt"), key(L"b.txt"));
 }
 
 TEST_F(TextureDx9Test, TextOnATextureIsOpaqueOnATransparentGround)

@@ -1,5 +1,6 @@
 #include "Dx9TestSupport.h"
 
+#include "fund/image/Image.h"
 #include "fund/io/file/File.h"
 #include "platform/ComPtr.h"
 #include "renderer/rendererdx9/MemoryBmp.h"
@@ -13,6 +14,7 @@
 #include <d3dx9tex.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -63,14 +65,30 @@ TEST_F(TexturePixels, MemoryBmpLoadsWithItsPixelsInPlace)
     EXPECT_TRUE(tz2::buildMemoryBmp(0, 4, nullptr).empty());
 }
 
-TEST_F(TexturePixels, ShellIconOfAKnownTypeHasDrawnBounds)
+// The jumbo icon drawn onto level 0 of a blank texture through the
+// surface's device context, as shell icons once were.
+std::unique_ptr<tz2::Image> jumboIconOnATexture(IDirect3DDevice9* device, int index)
 {
-    ComPtr<IDirect3DTexture9> texture = makeTexture(256, 1, D3DFMT_A8R8G8B8, D3DUSAGE_DYNAMIC, D3DPOOL_DEFAULT);
-    ASSERT_TRUE(texture);
-    ASSERT_TRUE(tz2::fillLevel0(texture.get(), ColorRGBAUChar(0, 0, 0, 0)));
+    ComPtr<IDirect3DTexture9> texture;
+    ComPtr<IDirect3DSurface9> surface;
+    HDC dc = nullptr;
+    if (FAILED(device->CreateTexture(256, 256, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     texture.outParam(), nullptr)) ||
+        !tz2::fillLevel0(texture.get(), ColorRGBAUChar(0, 0, 0, 0)) ||
+        FAILED(texture->GetSurfaceLevel(0, surface.outParam())) || FAILED(surface->GetDC(&dc)))
+        return nullptr;
+    const bool drawn = tz2::drawJumboIcon(dc, index);
+    surface->ReleaseDC(dc);
+    return drawn ? tz2::readLevel0(texture.get()) : nullptr;
+}
+
+TEST_F(TexturePixels, ShellIconOfAKnownTypeHasDrawnBoundsAndTheTexturesPicture)
+{
+    tz2::Image picture(256, 256);
     tz2::RectInt bounds;
     // The file need not exist: the icon follows the extension.
-    ASSERT_TRUE(tz2::paintShellIcon(texture.get(), L"C:\\no such folder\\notes.txt", bounds));
+    const std::wstring path = L"C:\\no such folder\\notes.txt";
+    ASSERT_TRUE(tz2::paintShellIcon(picture, path, bounds));
     EXPECT_LE(bounds.left, bounds.right);
     EXPECT_LE(bounds.top, bounds.bottom);
     EXPECT_GE(bounds.left, 0);
@@ -78,17 +96,28 @@ TEST_F(TexturePixels, ShellIconOfAKnownTypeHasDrawnBounds)
     EXPECT_GT(bounds.right - bounds.left, 8);
     EXPECT_GT(bounds.bottom - bounds.top, 8);
     // Every pixel outside the bounds is transparent.
-    const auto image = tz2::readLevel0(texture.get());
-    ASSERT_TRUE(image);
     int opaqueOutside = 0;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const int fromRight = 255 - x;
             const bool inside =
                 fromRight >= bounds.left && fromRight <= bounds.right && y >= bounds.top && y <= bounds.bottom;
-            if (!inside && image->getPixels()[x + 256 * y].a != 0) ++opaqueOutside;
+            if (!inside && picture.getPixels()[x + 256 * y].a != 0) ++opaqueOutside;
         }
     EXPECT_EQ(opaqueOutside, 0);
+
+    // Pixel for pixel what the image list draws onto a texture.
+    int index = -1;
+    ASSERT_TRUE(tz2::findShellIconIndex(path, index));
+    const auto onTexture = jumboIconOnATexture(m_Device.get(), index);
+    ASSERT_TRUE(onTexture);
+    int differing = 0;
+    for (int i = 0; i < 256 * 256; ++i)
+        if (!(onTexture->getPixels()[i] == picture.getPixels()[i])) ++differing;
+    EXPECT_EQ(differing, 0);
+
+    tz2::Image wrongSize(128, 128);
+    EXPECT_FALSE(tz2::paintShellIcon(wrongSize, path, bounds));
 }
 
 TEST_F(TexturePixels, GdiTextComesOutOpaqueOnATransparentGround)

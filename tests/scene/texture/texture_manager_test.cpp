@@ -45,6 +45,29 @@ protected:
         return static_cast<size_t>(std::count(log.begin(), log.end(), "createTexture"));
     }
 
+    // A request and which of the textures made so far (in the order they
+    // were first answered) it is to get; `made` gathers them.
+    struct Request {
+        std::wstring path;
+        bool shellIcon;
+        size_t expectedTexture;
+        std::wstring textureFile; // the file the texture was made for; empty: the path
+    };
+    void expectAnswers(const std::vector<Request>& requests, std::vector<Texture*>& made)
+    {
+        for (const Request& r : requests) {
+            SCOPED_TRACE(toNarrow(r.path) + (r.shellIcon ? " icon" : " picture"));
+            Texture* texture = manager->getTexture(Filename(r.path.c_str()), r.shellIcon);
+            ASSERT_NE(texture, nullptr);
+            if (r.expectedTexture == made.size()) made.push_back(texture);
+            ASSERT_LT(r.expectedTexture, made.size());
+            EXPECT_EQ(texture, made[r.expectedTexture]);
+            EXPECT_EQ(texture->isShellIcon(), r.shellIcon);
+            EXPECT_EQ(texture->getFilename().getFullPath(), r.textureFile.empty() ? r.path : r.textureFile);
+            EXPECT_EQ(texture->getReferenceCount(), 1) << "the list's reference only";
+        }
+    }
+
     RecordingRenderer renderer;
     PtrOf<TextureManager> manager{new TextureManager(&renderer)};
 
@@ -59,29 +82,51 @@ TEST_F(TextureManagerTest, OneTexturePerFileAndShellIconFlag)
     upper.replace(upper.size() - 5, 1, L"A");
     ASSERT_NE(upper, a);
 
-    struct Request {
-        std::wstring path;
-        bool shellIcon;
-        size_t expectedTexture;
-    };
-    const Request requests[] = {
-        {a, false, 0}, {a, false, 0}, {a, true, 1}, {upper, false, 2}, {a, true, 1}, {a, false, 0},
-    };
     std::vector<Texture*> made;
-    for (const Request& r : requests) {
-        SCOPED_TRACE(toNarrow(r.path) + (r.shellIcon ? " icon" : " picture"));
-        Texture* texture = manager->getTexture(Filename(r.path.c_str()), r.shellIcon);
-        ASSERT_NE(texture, nullptr);
-        if (r.expectedTexture == made.size()) made.push_back(texture);
-        ASSERT_LT(r.expectedTexture, made.size());
-        EXPECT_EQ(texture, made[r.expectedTexture]);
-        EXPECT_EQ(texture->isShellIcon(), r.shellIcon);
-        EXPECT_EQ(texture->getFilename().getFullPath(), r.path);
-        EXPECT_EQ(texture->getReferenceCount(), 1) << "the list's reference only";
-    }
+    expectAnswers({{a, false, 0, L""},
+                   {a, false, 0, L""},
+                   {a, true, 1, L""},
+                   {upper, false, 2, L""},
+                   {a, true, 1, L""},
+                   {a, false, 0, L""}},
+                  made);
     EXPECT_EQ(createCount(), 3u);
     ASSERT_EQ(manager->getFileTextures().size(), 3u);
     for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(manager->getFileTextures()[i].get(), made[i]);
+}
+
+TEST_F(TextureManagerTest, ShellIconsAreSharedByTheRendererKeyOfTheirIcon)
+{
+    // Types show their type's icon; programs have icons of their own (no key).
+    int keyQuestions = 0;
+    renderer.shellIconKey = [&](const Filename& file, std::wstring& key) {
+        ++keyQuestions;
+        if (file.getExtension() == L"exe") return false;
+        key = L"type " + file.getExtension();
+        return true;
+    };
+    const std::wstring a = existing(L"a.txt"), b = existing(L"b.txt"), c = existing(L"c.doc");
+    const std::wstring tool = existing(L"tool.exe"), other = existing(L"other.exe");
+    std::vector<Texture*> made;
+    expectAnswers({{a, true, 0, a},
+                   {b, true, 0, a},
+                   {c, true, 1, c},
+                   {tool, true, 2, tool},
+                   {other, true, 3, other},
+                   {b, false, 4, b},
+                   {b, true, 0, a},
+                   {tool, true, 2, tool}},
+                  made);
+    EXPECT_EQ(createCount(), 5u);
+    EXPECT_EQ(manager->getFileTextures().size(), 5u);
+    EXPECT_EQ(keyQuestions, 5) << "a file met before is found by its path, without asking for its key";
+
+    // A device reset loads each shared icon once.
+    renderer.takeLog();
+    renderer.notifyDeviceReset();
+    const Lines log = renderer.takeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "reloadTexture " + toNarrow(a)), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "reloadTexture " + toNarrow(b)), 1) << "b's picture";
 }
 
 TEST_F(TextureManagerTest, FileThatCannotBeLoadedIsCachedWithoutDeviceObject)

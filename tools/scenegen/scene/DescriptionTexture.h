@@ -32,6 +32,7 @@ public:
     std::unique_ptr<tz2::Image> getImage() override { return nullptr; }
     bool getColor(tz2::ColorRGBAUChar&, int, int) override { return false; }
     std::unique_ptr<tz2::Image> getCachedImage() override { return nullptr; }
+    bool writeLevels(const tz2::PlacedPicture*, int) override { return false; }
 };
 
 } // namespace scenegen

@@ -263,8 +263,13 @@ bool createDirectory(const std::wstring& path, bool withParents)
     return true;
 }
 
-bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& files,
-                   std::vector<std::wstring>& folders, const std::wstring& folder, bool recursive)
+namespace {
+
+// Calls `take` (prefix + name, find data) for every entry of the folder but
+// ".", ".." and the other subfolders whose names start with "."; false when
+// the folder cannot be listed or the enumeration ends with an error.
+template <class Take>
+bool forEachEntry(const std::wstring& folder, Take take)
 {
     std::wstring prefix = folder;
     if (prefix.empty() || !isSeparator(prefix.back())) prefix += L'\\';
@@ -278,16 +283,39 @@ bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& f
         return GetLastError() == ERROR_FILE_NOT_FOUND && isFolder(folder);
     }
     do {
-        std::wstring name = entry.cFileName;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (name.empty() || name[0] == L'.') continue;
-            folders.push_back(prefix + name);
-            if (recursive) queue.push_back(prefix + name);
-        } else {
-            files.push_back(prefix + name);
-        }
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry.cFileName[0] == L'.') continue;
+        take(prefix + entry.cFileName, entry);
     } while (FindNextFileW(search.get(), &entry));
     return GetLastError() == ERROR_NO_MORE_FILES;
+}
+
+} // namespace
+
+bool listFolderEntries(std::vector<ListedEntry>& entries, const std::wstring& folder)
+{
+    return forEachEntry(folder, [&](std::wstring path, const WIN32_FIND_DATAW& found) {
+        ListedEntry entry;
+        entry.path = std::move(path);
+        entry.attributes = found.dwFileAttributes;
+        entry.creationTime = toUInt64(found.ftCreationTime);
+        entry.lastAccessTime = toUInt64(found.ftLastAccessTime);
+        entry.lastWriteTime = toUInt64(found.ftLastWriteTime);
+        entry.size = (uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        entries.push_back(std::move(entry));
+    });
+}
+
+bool listDirectory(std::deque<std::wstring>& queue, std::vector<std::wstring>& files,
+                   std::vector<std::wstring>& folders, const std::wstring& folder, bool recursive)
+{
+    return forEachEntry(folder, [&](std::wstring path, const WIN32_FIND_DATAW& found) {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            files.push_back(std::move(path));
+            return;
+        }
+        if (recursive) queue.push_back(path);
+        folders.push_back(std::move(path));
+    });
 }
 
 bool listDirectoryTree(std::vector<std::wstring>& files, std::vector<std::wstring>& folders, const std::wstring& root,

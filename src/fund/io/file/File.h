@@ -108,6 +108,26 @@ void shellOpen(const std::wstring& path);
 // not exist yet is created; false at the first level that cannot be.
 bool createDirectory(const std::wstring& path, bool withParents);
 
+// What a folder listing tells of one entry without opening it: its path (the
+// folder, a backslash unless the folder ends with a separator, the name), its
+// attributes, its three times (as FileInformation holds them) and its size.
+struct ListedEntry {
+    std::wstring path;
+    uint32_t attributes = 0;
+    uint64_t creationTime = 0;
+    uint64_t lastAccessTime = 0;
+    uint64_t lastWriteTime = 0;
+    uint64_t size = 0;
+
+    bool isFolder() const { return (attributes & kDirectoryAttribute) != 0; }
+    static constexpr uint32_t kDirectoryAttribute = 0x10; // FILE_ATTRIBUTE_DIRECTORY
+};
+
+// Lists one folder, not its subfolders, appending its entries to `entries` in
+// the platform's enumeration order, files and subfolders mixed; subfolders
+// whose names start with "." are left out. False as for `listDirectory`.
+bool listFolderEntries(std::vector<ListedEntry>& entries, const std::wstring& folder);
+
 // Lists one folder: files are appended to `files`, subfolders whose names do
 // not start with "." to `folders` and, when `recursive`, also to the end of
 // `queue`. Each entry is the folder, a backslash (unless the folder already

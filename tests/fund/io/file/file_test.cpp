@@ -427,6 +427,48 @@ TEST(Folders, ListTreeBreadthFirstSkippingDotFolders)
     removeTree(temp);
 }
 
+TEST(Folders, FolderEntriesCarryWhatTheFileInformationSays)
+{
+    const std::wstring root = tz2test::makeTempFolder(L"entries");
+    ASSERT_TRUE(tz2::createDirectory(root + L"/.hidden folder", false));
+    ASSERT_TRUE(tz2::createDirectory(root + L"/sub", false));
+    ASSERT_TRUE(tz2::writeFile(root + L"/sub/inner.txt", "x", 1));
+    ASSERT_TRUE(tz2::writeFile(root + L"/.dotfile", "abc", 3));
+    ASSERT_TRUE(tz2::writeFile(root + L"/five.bin", "12345", 5));
+    ASSERT_TRUE(tz2::writeFile(root + L"/one", "1", 1));
+    ASSERT_TRUE(SetFileAttributesW((root + L"/five.bin").c_str(), FILE_ATTRIBUTE_READONLY));
+
+    std::vector<tz2::ListedEntry> entries;
+    ASSERT_TRUE(tz2::listFolderEntries(entries, root));
+    std::vector<std::wstring> names;
+    for (const tz2::ListedEntry& entry : entries) {
+        SCOPED_TRACE(narrow(entry.path));
+        names.push_back(entry.path.substr(root.size() + 1));
+        EXPECT_EQ(entry.path.substr(0, root.size() + 1), root + L"\\");
+        // What the system says of the path itself (also of a folder).
+        WIN32_FILE_ATTRIBUTE_DATA information = {};
+        ASSERT_TRUE(GetFileAttributesExW(entry.path.c_str(), GetFileExInfoStandard, &information));
+        const auto ticks = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+        EXPECT_EQ(entry.attributes, information.dwFileAttributes);
+        EXPECT_EQ(entry.isFolder(), (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        EXPECT_EQ(entry.lastWriteTime, ticks(information.ftLastWriteTime));
+        EXPECT_EQ(entry.creationTime, ticks(information.ftCreationTime));
+        if (!entry.isFolder())
+            EXPECT_EQ(entry.size, (uint64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L".dotfile", L"five.bin", L"one", L"sub"}))
+        << "files and folders, not the contents of folders, nor folders named with a leading dot";
+    SetFileAttributesW((root + L"/five.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    entries.assign(1, tz2::ListedEntry());
+    EXPECT_FALSE(tz2::listFolderEntries(entries, root + L"/missing"));
+    EXPECT_TRUE(tz2::listFolderEntries(entries, root + L"/sub")) << "appends";
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].size, 1u);
+    removeTree(root);
+}
+
 TEST(Folders, ListingOrderIsBreadthFirstAcrossManyEntries)
 {
     const std::wstring root = tz2test::makeTempFolder(L"order");
@@ -647,6 +689,11 @@ TEST(File, PathsHoldingANulAreRefusedByEveryFileFunction)
          [](const std::wstring& p, const std::wstring&) {
              std::vector<std::wstring> files, folders;
              return tz2::listDirectoryTree(files, folders, p, true) || !files.empty() || !folders.empty();
+         }},
+        {"listFolderEntries",
+         [](const std::wstring& p, const std::wstring&) {
+             std::vector<tz2::ListedEntry> entries;
+             return tz2::listFolderEntries(entries, p) || !entries.empty();
          }},
         {"readTextFile",
          [](const std::wstring& p, const std::wstring&) {

@@ -1,0 +1,116 @@
+// The icons' label pictures, many to a texture: a texture of its own per
+// label costs the device far more than its pixels (under Wine some 60 KB
+// for a 256 x 16 label with its mip levels), so labels share pages.
+//
+// A label picture is 256 pixels wide and a power of two from 1 to 256 tall
+// (the rows its text takes). The pages of one height hold their cells side
+// by side, each label between two transparent bands half as wide as it is
+// tall, written with them, so that filtering at the mip levels never mixes
+// two labels (only at the last level, where a label is one pixel tall, do
+// its edge texels take half a band); the page has the levels down to that
+// one, each written from the picture by `tz2::halveImage`: the chain a
+// separate texture of the label would have. A page of one cell (the tall
+// labels) has no bands. Pages are empty textures of the renderer's kind with
+// written levels, made through the scene host when a cell is first needed;
+// a cell never written is never drawn, so pages are not cleared.
+//
+// Writing a page makes the device's thread catch up with the frames it
+// still draws, so pictures stored while a batch is open (`Batch`) take their
+// cells at once and reach their pages together when the batch ends: one
+// write per page and batch.
+//
+// A `LabelCell` keeps its place taken while it lives and gives it back when
+// it goes (it holds its page, so the atlas may go first). Device loss: the
+// pages' device textures go (`releaseDevice`); the next picture stored in a
+// page makes it again, blank, and the owners of its cells store their
+// pictures anew. Main thread only.
+#pragma once
+
+#include "fund/math/Rect.h"
+#include "fund/object/Ptr.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tz2 {
+class Image;
+class SceneHost;
+class Texture;
+} // namespace tz2
+
+struct LabelPage;
+
+class LabelCell {
+public:
+    LabelCell() = default;
+    LabelCell(LabelCell&& other) noexcept;
+    LabelCell& operator=(LabelCell&& other) noexcept;
+    ~LabelCell();
+
+    // The page's texture (null for an empty cell) and the picture's place in
+    // its level 0.
+    tz2::Texture* getTexture() const;
+    const tz2::RectInt& getRect() const { return m_Rect; }
+    bool isEmpty() const { return m_pPage == nullptr; }
+    // Gives the place back; the cell is empty afterwards.
+    void reset();
+
+private:
+    friend class LabelAtlas;
+
+    std::shared_ptr<LabelPage> m_pPage;
+    int m_iSlot = -1;
+    tz2::RectInt m_Rect;
+};
+
+class LabelAtlas {
+public:
+    static constexpr int kLabelWidth = 256;
+    static constexpr int kMaxLabelHeight = 256;
+
+    explicit LabelAtlas(tz2::SceneHost& host);
+    ~LabelAtlas();
+    LabelAtlas(const LabelAtlas&) = delete;
+    LabelAtlas& operator=(const LabelAtlas&) = delete;
+
+    // Opens a batch for its lifetime; batches nest, the outermost one writes.
+    class Batch {
+    public:
+        explicit Batch(LabelAtlas& atlas) : m_Atlas(atlas) { ++m_Atlas.m_iBatchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        LabelAtlas& m_Atlas;
+    };
+
+    // The picture (256 wide, a power-of-two height up to 256) in a free cell
+    // of a page of its height, with its mip levels; an empty cell when the
+    // picture has another size, no page can be made or (outside a batch)
+    // its levels cannot be written.
+    LabelCell store(const tz2::Image& picture);
+
+    // Before a device reset: every page's device texture goes through
+    // `release` (the renderer's texture release); the cells stay taken.
+    void releaseDevice(const std::function<void(tz2::Texture&)>& release);
+
+    size_t getPageCount() const { return m_Pages.size(); }
+    // The cells that hold a label, over every page.
+    size_t getCellsTaken() const;
+
+    // The cells a page of that label height holds, and the page's width.
+    static int cellsPerPage(int height);
+    static int pageWidth(int height);
+
+private:
+    struct PendingWrite;
+    // The pictures stored in the batch, each page's at once.
+    void writePending();
+
+    tz2::SceneHost& m_Host;
+    std::vector<std::shared_ptr<LabelPage>> m_Pages;
+    int m_iBatchDepth = 0;
+    std::vector<PendingWrite> m_Pending;
+};

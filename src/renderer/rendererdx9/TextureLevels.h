@@ -1,0 +1,38 @@
+// The mip levels of textures whose pixels live only on the device (the
+// default pool, without dynamic usage, so that the device keeps one copy of
+// them, where drawing is fastest): written from system memory through the
+// device's surface updates and read back through a render target. Used by
+// TextureDx9 for its textures with written levels.
+//
+// Pictures are red, green, blue, alpha (tz2::Image); the textures are
+// A8R8G8B8. Each operation answers false (or null) when a device call fails.
+#pragma once
+
+#include "fund/image/Image.h"
+#include "platform/ComPtr.h"
+#include "scene/texture/Texture.h"
+
+#include <d3d9.h>
+
+#include <memory>
+
+namespace tz2 {
+
+// Each picture into level 0 at its (x, y) and, into each further level of
+// the texture, the picture halved once more (`halveImage`) at (x, y) halved
+// as often, while the halved picture keeps both sides (the levels below
+// keep what they held), through one system-memory staging texture. False
+// when a picture does not fit at its place, or a level cannot be written.
+bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count);
+inline bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const Image& picture, int x, int y)
+{
+    const PlacedPicture one{&picture, x, y};
+    return writeLevels(device, texture, &one, 1);
+}
+
+// One level as a picture, whether or not it can be locked: a level that
+// cannot is copied into a render target and read from there. Null for
+// formats other than A8R8G8B8 and X8R8G8B8, or when the copy fails.
+std::unique_ptr<Image> readLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, UINT level);
+
+} // namespace tz2
