@@ -215,29 +215,58 @@ void Renderer::drawSpriteObject(const Sprite& sprite)
     if (box.right <= 0 || box.bottom <= 0 || box.left >= m_iWidth || box.top >= m_iHeight) return;
     Texture* texture = sprite.getTexture();
     if (!texture) return;
-    beginSprites();
-    drawSpriteTinted(texture, sprite.getSourceRect(), sprite.getColor(), sprite.getHighlightColor(),
-                     &sprite.getMatrix());
-    endSprites();
+    drawSpriteOfRun(texture, sprite.getSourceRect(), sprite.getColor(), sprite.getHighlightColor(),
+                    &sprite.getMatrix());
 }
 
 void Renderer::drawSpriteBlockObject(const SpriteBlock& block)
 {
     if (!block.isEnabled()) return;
+    beginSpriteRun();
     for (const Sprite* sprite : block.getSprites()) {
         if (!sprite || sprite->getColor().a == 0 || !sprite->isVisible()) continue;
-        beginSprites();
-        drawSpriteTinted(sprite->getTexture(), sprite->getSourceRect(), sprite->getColor(), sprite->getHighlightColor(),
-                         &sprite->getMatrix());
-        endSprites();
+        drawSpriteOfRun(sprite->getTexture(), sprite->getSourceRect(), sprite->getColor(), sprite->getHighlightColor(),
+                        &sprite->getMatrix());
     }
+    endSpriteRun();
 }
 
 void Renderer::drawRenderBlockObject(const RenderBlock& block)
 {
     if (!block.isEnabled()) return;
+    beginSpriteRun();
     for (Renderable* renderable : block.getRenderables())
         if (renderable) renderable->render();
+    endSpriteRun();
+}
+
+void Renderer::beginSpriteRun()
+{
+    m_bSpriteRun = true;
+    m_bSpriteRunOpen = false;
+}
+
+void Renderer::endSpriteRun()
+{
+    if (m_bSpriteRunOpen) endSprites();
+    m_bSpriteRun = false;
+    m_bSpriteRunOpen = false;
+}
+
+void Renderer::drawSpriteOfRun(Texture* texture, const RectInt& source, const ColorRGBAUChar& color,
+                               const ColorRGBAUChar& tint, const Matrix4* matrix)
+{
+    if (!m_bSpriteRun) {
+        beginSprites();
+        drawSpriteTinted(texture, source, color, tint, matrix);
+        endSprites();
+        return;
+    }
+    if (!m_bSpriteRunOpen) {
+        beginSprites(kInOrderSpriteFlags);
+        m_bSpriteRunOpen = true;
+    }
+    drawSpriteTinted(texture, source, color, tint, matrix);
 }
 
 void Renderer::drawTextObject(const Text& text)

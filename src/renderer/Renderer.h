@@ -285,7 +285,13 @@ public:
     // list order, without position or texture test.
     void drawSpriteBlockObject(const SpriteBlock& block);
     // When enabled: every present element's render, in list order.
+    // Renderables draw sprites only (`drawSpriteObject`), so a block's
+    // sprites, like a sprite block's, share one sprite batch that keeps
+    // their order (`kInOrderSpriteFlags`) instead of a batch each.
     void drawRenderBlockObject(const RenderBlock& block);
+    // Alpha blending, no sorting, no references: the sprites of a block in
+    // the order they are drawn.
+    static constexpr int kInOrderSpriteFlags = 16 | 256;
     // Skipped when the text colour's alpha is 0: its font, then its text.
     void drawTextObject(const Text& text);
     // Each only when visible, in its width, antialiasing and colour.
@@ -315,6 +321,11 @@ private:
     static void removeEqual(std::vector<PtrOf<DeviceCallback>>& list, DeviceCallback* callback);
     static void notifyAll(const std::vector<PtrOf<DeviceCallback>>& list);
     void drawRenderToBack(int index);
+    // The sprites drawn between the two share one batch, opened by the first.
+    void beginSpriteRun();
+    void endSpriteRun();
+    void drawSpriteOfRun(Texture* texture, const RectInt& source, const ColorRGBAUChar& color,
+                         const ColorRGBAUChar& tint, const Matrix4* matrix);
 
     int m_iWidth;
     int m_iHeight;
@@ -328,6 +339,8 @@ private:
     bool m_bDeviceLost = false;
     PtrOf<Texture> m_RenderTargets[kRenderTargetCount];
     int m_iOperationCount = 0;
+    bool m_bSpriteRun = false;     // a block's sprites are being drawn
+    bool m_bSpriteRunOpen = false; // and their batch is open
     int m_iTextureSwitchCount = 0;
     std::vector<PostProcess*> m_PostProcesses;
     bool m_bPostProcessRan = false;

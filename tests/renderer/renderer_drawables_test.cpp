@@ -118,11 +118,14 @@ TEST_F(DrawablesTest, SpriteBlockDrawsItsVisibleSpritesWithoutPositionOrTextureT
     for (Sprite* entry : {offScreen.get(), transparent.get(), invisible.get(), untextured.get()})
         block->addSprite(entry);
 
+    // One batch that keeps their order (alpha blending, no sorting, no
+    // references: 16 + 256).
     const Lines log = draw(*block);
-    ASSERT_EQ(log.size(), 6u);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0], "beginSprites 272");
     EXPECT_EQ(log[1].rfind("drawSpriteTinted tex 0 0 64 64 04010203 00000000", 0), 0u) << log[1];
-    EXPECT_EQ(log[4].rfind("drawSpriteTinted null", 0), 0u) << log[4];
-    EXPECT_EQ(log[3], "beginSprites");
+    EXPECT_EQ(log[2].rfind("drawSpriteTinted null", 0), 0u) << log[2];
+    EXPECT_EQ(log[3], "endSprites");
 
     block->setEnabled(false);
     EXPECT_EQ(draw(*block), Lines{});
@@ -154,6 +157,47 @@ TEST_F(DrawablesTest, RenderBlockRendersItsElementsInOrderWhileEnabled)
     block->setEnabled(false);
     draw(*block);
     EXPECT_EQ(calls, Lines{});
+}
+
+// Renderables whose render draws sprites, as icons do.
+class SpriteRenderable : public Renderable {
+public:
+    SpriteRenderable(Renderer& renderer, std::vector<PtrOf<Sprite>> sprites)
+        : m_Renderer(renderer), m_Sprites(std::move(sprites))
+    {}
+    void render() override
+    {
+        for (const PtrOf<Sprite>& sprite : m_Sprites) m_Renderer.drawSpriteObject(*sprite);
+    }
+
+private:
+    Renderer& m_Renderer;
+    std::vector<PtrOf<Sprite>> m_Sprites;
+};
+
+TEST_F(DrawablesTest, ARenderBlocksSpritesShareOneBatchInTheirOrder)
+{
+    PtrOf<Sprite> first = sprite({10, 10, 74, 74}), offScreen = sprite({-100, 10, -36, 74}),
+                  second = sprite({20, 20, 84, 84}), third = sprite({30, 30, 94, 94});
+    second->setHighlightColor(ColorRGBAUChar(9, 9, 9, 0));
+    SpriteRenderable a(renderer, {first, offScreen}), b(renderer, {second, third});
+    PtrOf<RenderBlock> block(new RenderBlock);
+    block->addRenderable(&a);
+    block->addRenderable(&b);
+    const Lines log = draw(*block);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0], "beginSprites 272");
+    EXPECT_EQ(log[1].rfind("drawSpriteTinted tex 0 0 64 64 FFFFFFFF 00000000 ", 0), 0u) << log[1];
+    EXPECT_EQ(log[2].rfind("drawSpriteTinted tex 0 0 64 64 FFFFFFFF 00090909 ", 0), 0u) << log[2];
+    EXPECT_EQ(log[3].rfind("drawSpriteTinted tex 0 0 64 64 FFFFFFFF 00000000 ", 0), 0u) << log[3];
+    EXPECT_EQ(log[4], "endSprites");
+    // Outside a block each sprite is a batch of its own again.
+    EXPECT_EQ(draw(*first).front(), "beginSprites");
+    // A block that draws nothing opens no batch.
+    PtrOf<RenderBlock> empty(new RenderBlock);
+    SpriteRenderable hidden(renderer, {offScreen});
+    empty->addRenderable(&hidden);
+    EXPECT_EQ(draw(*empty), Lines{});
 }
 
 TEST_F(DrawablesTest, TextDrawsItsTextAndBorderWhileVisible)

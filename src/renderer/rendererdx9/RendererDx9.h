@@ -210,6 +210,9 @@ private:
 
     ComPtr<ID3DXSprite> m_pSprite;
     bool m_bSpriteBatchOpen = false;
+    // The tint the open batch's stage states give (valid once set in it).
+    bool m_bBatchTintSet = false;
+    std::uint32_t m_uBatchTint = 0;
 
     D3DMATERIAL9 m_D3dMaterial = {};
     // Stands in the per-sampler record for "nothing known", so that the next

@@ -152,6 +152,7 @@ void RendererDx9::beginSprites(int flags)
 {
     if (!m_pSprite || m_bSpriteBatchOpen) return;
     m_bSpriteBatchOpen = true;
+    m_bBatchTintSet = false;
     m_pSprite->Begin(dx9map::mapSpriteFlags(flags));
     // The texture modulated by the sprite's colour.
     m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
@@ -163,6 +164,7 @@ void RendererDx9::beginSprites()
 {
     if (!m_pSprite || m_bSpriteBatchOpen) return;
     m_bSpriteBatchOpen = true;
+    m_bBatchTintSet = false;
     m_pSprite->Begin(dx9map::mapSpriteFlags(dx9map::kDefaultSpriteFlags));
 }
 
@@ -197,12 +199,21 @@ void RendererDx9::drawSpriteTinted(Texture* texture, const RectInt& source, cons
 {
     IDirect3DTexture9* d3dTexture = nullptr;
     if (!prepareSprite(texture, matrix, d3dTexture)) return;
-    // tint + texture x colour; the stage stays so after the call.
-    m_pDevice->SetRenderState(D3DRS_TEXTUREFACTOR, tint.toARGB());
-    m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MULTIPLYADD);
-    m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG0, D3DTA_TFACTOR);
-    m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    // tint + texture x colour; the stage stays so after the call. The batch
+    // draws its queued sprites with the states of that moment: those drawn
+    // with another tint go first, and the states are set only when they
+    // change.
+    const std::uint32_t argb = tint.toARGB();
+    if (!m_bBatchTintSet || argb != m_uBatchTint) {
+        if (m_bBatchTintSet) m_pSprite->Flush();
+        m_pDevice->SetRenderState(D3DRS_TEXTUREFACTOR, argb);
+        m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MULTIPLYADD);
+        m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG0, D3DTA_TFACTOR);
+        m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        m_uBatchTint = argb;
+        m_bBatchTintSet = true;
+    }
     const RECT area = {source.left, source.top, source.right, source.bottom};
     m_pSprite->Draw(d3dTexture, &area, nullptr, nullptr, color.toARGB());
 }

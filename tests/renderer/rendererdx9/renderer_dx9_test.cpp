@@ -192,6 +192,37 @@ TEST_F(RendererDx9Test, SpritesPlainTintedAndWithFlagsKeepTheirTexture)
     }
 }
 
+TEST_F(RendererDx9Test, SpritesOfOneBatchKeepTheirOwnTints)
+{
+    // Three sprites in one batch, the middle one with another tint: each is
+    // drawn with its own (a tint set for a later sprite must not reach the
+    // earlier ones the batch still holds).
+    tz2::PtrOf<tz2::Texture> texture = solidTexture(8, ColorRGBAUChar(200, 100, 40, 255));
+    const ColorRGBAUChar grey(128, 128, 128, 255);
+    const struct {
+        int x;
+        ColorRGBAUChar tint;
+        int r, g, b;
+    } sprites[] = {
+        {10, {0, 0, 0, 0}, 100, 50, 20}, {60, {40, 60, 80, 0}, 140, 110, 100}, {110, {0, 0, 0, 0}, 100, 50, 20}};
+    clearBlack();
+    m_Renderer->beginScene();
+    m_Renderer->beginSprites(tz2::Renderer::kInOrderSpriteFlags);
+    for (const auto& sprite : sprites) {
+        tz2::Matrix4 matrix;
+        matrix.setScale(4.0f, 4.0f, 1.0f);
+        matrix.setTranslation(static_cast<float>(sprite.x), 60.0f, 0.0f);
+        m_Renderer->drawSpriteTinted(texture.get(), tz2::RectInt(0, 0, 8, 8), grey, sprite.tint, &matrix);
+    }
+    m_Renderer->endSprites();
+    m_Renderer->endScene();
+    const Pixels pixels = frame();
+    for (const auto& sprite : sprites)
+        EXPECT_TRUE(isCloseTo(pixels.rgbAt(sprite.x + 16, 76), sprite.r, sprite.g, sprite.b, 3))
+            << sprite.x << ": " << std::hex << pixels.rgbAt(sprite.x + 16, 76);
+    m_Renderer->getDevice()->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+}
+
 TEST_F(RendererDx9Test, SpriteGuardsDrawNothing)
 {
     tz2::PtrOf<tz2::Texture> texture = solidTexture(8, ColorRGBAUChar(255, 255, 255, 255));

@@ -1,0 +1,204 @@
+// The desktop's frame at a desktop's size: 1,000 and 5,000 file icons (with
+// their shared shell icons and labels) while the camera flies, each frame a
+// little further and nearer, through the desktop's own frame (the icons'
+// order and update with the hover pick, the render list's fill and the draw
+// of the desktop's render block through the Direct3D 9 renderer, clear and
+// present), against the same sprites drawn by the bare D3DX loop of
+// renderer_bench (one sprite batch; per sprite its tint states, transform and
+// draw): each frame's sprites (textures, source rectangles, colours,
+// matrices) are taken from the desktop's frame as the renderer would draw
+// them. The ratio is the desktop's frame time over the bare loop's; 1.30
+// means the desktop costs 30% more. The post-process passes of the scene are
+// not part of it (startup_bench and the program measure those).
+//
+// Built on the tests' support (a `Tarvek` without the desktop), so it runs
+// through the tests' main; ctest never runs it:
+//   scripts/wine-run.sh --build build build/tests-bin/frame_bench.exe [--counts=1000,5000]
+#include "desktop/interaction/CameraViews.h"
+#include "desktop/interaction/ViewState.h"
+#include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "fund/object/PropertyTags.h"
+#include "renderer/rendererdx9/RendererDx9.h"
+#include "renderer/rendererdx9/TextureDx9.h"
+#include "renderer/renderlist/RenderingBlock.h"
+#include "scene/camera/Camera.h"
+#include "scene/graphic/RenderBlock.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/renderop/Clear.h"
+#include "scene/renderop/FrameOperations.h"
+#include "support/BenchmarkSupport.h"
+#include "support/HeadlessTarvek.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <d3dx9.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tz2test::HeadlessTarvek;
+using tz2test::nowMilliseconds;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr int kFrames = 40;
+constexpr int kRounds = 3;
+
+// One sprite as the bare loop draws it.
+struct BareSprite {
+    IDirect3DTexture9* texture;
+    RECT source;
+    D3DCOLOR color;
+    D3DCOLOR tint;
+    D3DXMATRIX matrix;
+};
+
+// The sprites the renderer draws for the desktop's block this frame: each
+// icon's picture, shortcut arrow and label as `Icon::render` hands them to
+// `Renderer::drawSpriteObject`, which leaves out hidden, transparent and
+// off-screen ones.
+void takeSprites(const tz2::RenderBlock& block, std::vector<BareSprite>& out)
+{
+    out.clear();
+    for (tz2::Renderable* renderable : block.getRenderables()) {
+        const auto* icon = dynamic_cast<const Icon*>(renderable);
+        if (!icon) continue;
+        for (const tz2::Sprite* sprite :
+             {icon->getPictureSprite(), icon->getLinkArrowSprite(), icon->getLabelSprite()}) {
+            if (!sprite || !sprite->isVisible() || sprite->getColor().a == 0) continue;
+            const tz2::RectInt& box = sprite->getScreenPosSize();
+            if (box.right <= 0 || box.bottom <= 0 || box.left >= kWidth || box.top >= kHeight) continue;
+            const auto* texture = dynamic_cast<const tz2::TextureDx9*>(sprite->getTexture());
+            if (!texture || !texture->getD3DTexture()) continue;
+            const tz2::RectInt& source = sprite->getSourceRect();
+            BareSprite bare;
+            bare.texture = texture->getD3DTexture();
+            bare.source = RECT{source.left, source.top, source.right, source.bottom};
+            bare.color = sprite->getColor().toARGB();
+            bare.tint = sprite->getHighlightColor().toARGB();
+            std::copy(sprite->getMatrix().data(), sprite->getMatrix().data() + 16, &bare.matrix._11);
+            out.push_back(bare);
+        }
+    }
+}
+
+void measure(int count)
+{
+    tz2test::ComScope com;
+    HeadlessTarvek tarvek(HeadlessTarvek::RendererKind::Device, kWidth, kHeight);
+    ASSERT_TRUE(tarvek.setUp());
+    tz2test::takeAssertions(); // the program folder of the tests holds no screen effect
+    auto* renderer = dynamic_cast<tz2::RendererDx9*>(tarvek.getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    IDirect3DDevice9* device = renderer->getDevice();
+
+    // The icons in a grid four views wide and two high, at the default zoom.
+    static const wchar_t* const kTypes[] = {L"txt", L"docx", L"pdf", L"zip", L"xlsx", L"html", L"mp3", L"exe"};
+    const std::wstring folder = tz2test::makeTempFolder(L"frame");
+    const int columns = std::max(1, static_cast<int>(std::sqrt(2.0 * count)));
+    for (int i = 0; i < count; ++i) {
+        const std::wstring path = folder + L"/file" + std::to_wstring(10000 + i) + L"." + kTypes[i % 8];
+        tz2::writeFile(path, "x", 1);
+        Icon* icon = tarvek.makeIcon(path, IconKind::File);
+        icon->setSize(0.02f);
+        icon->setCurrentSize(0.02f);
+        icon->jumpToPosition(
+            tz2::Vector2Float(4.0f * static_cast<float>(i % columns) / static_cast<float>(columns),
+                              2.0f * static_cast<float>(i / columns) / static_cast<float>(columns / 2)));
+    }
+
+    // The frame's scene: begin, clear, the desktop's render block, end.
+    tz2::PtrOf<tz2::Node> root(new tz2::Node);
+    root->addLink(new tz2::Begin, tz2::tags::PropRenderingOperationSet());
+    auto* clear = new tz2::Clear;
+    clear->setColor(tz2::ColorRGBAFloat(1.0f, 1.0f, 1.0f, 1.0f));
+    root->addLink(clear, tz2::tags::PropRenderingOperationSet());
+    root->addLink(tarvek.scene().m_pDesktopBlock.get(), tz2::tags::PropRenderingOperationDraw());
+    root->addLink(new tz2::End, tz2::tags::PropRenderingOperationDraw());
+    tz2::PtrOf<tz2::Camera> camera(new tz2::Camera);
+    tz2::RenderingBlock list;
+    list.setDirty(); // filled on the first frame, kept afterwards as the program keeps it
+
+    CameraView& view = tarvek.views().m_DesktopView;
+    const CameraView start = view;
+    std::vector<std::vector<BareSprite>> frames(kFrames);
+    size_t drawn = 0;
+    const auto fly = [&](int frame) {
+        const float t = static_cast<float>(frame);
+        view.offsetX = start.offsetX + 1.2f + 0.8f * std::sin(t / 9.0f);
+        view.offsetY = start.offsetY + 0.4f + 0.3f * std::cos(t / 7.0f);
+        view.zoomX = start.zoomX * (1.0f + 0.3f * std::sin(t / 5.0f));
+        view.zoomY = view.zoomX * start.zoomY / start.zoomX;
+    };
+    const auto desktopFrames = [&] {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            fly(frame);
+            tarvek.sortForFrame();
+            tarvek.updateIconsAndHover();
+            renderer->resetFrameCounters();
+            list.fill(camera.get(), root.get());
+            renderer->drawBlock(list);
+            renderer->endFrame();
+            renderer->present();
+            takeSprites(*tarvek.scene().m_pDesktopBlock, frames[static_cast<size_t>(frame)]);
+        }
+    };
+    tz2::ComPtr<ID3DXSprite> sprite;
+    ASSERT_TRUE(SUCCEEDED(D3DXCreateSprite(device, sprite.outParam())));
+    const DWORD kBareSpriteFlags =
+        D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_DEPTH_BACKTOFRONT | D3DXSPRITE_DO_NOT_ADDREF_TEXTURE;
+    const auto bareFrames = [&] {
+        for (const std::vector<BareSprite>& sprites : frames) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+            device->BeginScene();
+            sprite->Begin(kBareSpriteFlags);
+            for (const BareSprite& s : sprites) {
+                device->SetRenderState(D3DRS_TEXTUREFACTOR, s.tint);
+                device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MULTIPLYADD);
+                device->SetTextureStageState(0, D3DTSS_COLORARG0, D3DTA_TFACTOR);
+                device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+                device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+                sprite->SetTransform(&s.matrix);
+                sprite->Draw(s.texture, &s.source, nullptr, nullptr, s.color);
+            }
+            sprite->End();
+            device->EndScene();
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+    };
+
+    // Warm up both, then the best of alternating rounds.
+    desktopFrames();
+
+    bareFrames();
+
+    for (const auto& sprites : frames) drawn += sprites.size();
+    double desktop = 1e30, bare = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+        double t0 = nowMilliseconds();
+        desktopFrames();
+        desktop = std::min(desktop, (nowMilliseconds() - t0) / kFrames);
+        t0 = nowMilliseconds();
+        bareFrames();
+        bare = std::min(bare, (nowMilliseconds() - t0) / kFrames);
+    }
+    std::printf("%d icons, the camera flying (%.0f sprites a frame): desktop %.2f ms a frame, bare d3dx9 %.2f ms, "
+                "ratio %.2f\n",
+                count, static_cast<double>(drawn) / kFrames, desktop, bare, desktop / bare);
+    std::fflush(stdout);
+    root->removeLink(tarvek.scene().m_pDesktopBlock.get(), tz2::tags::PropRenderingOperationDraw());
+}
+
+TEST(FrameBench, FlyingOverTheIcons)
+{
+    for (const int count : tz2test::countsFromCommandLine(L"1000,5000")) measure(count);
+}
+
+} // namespace
