@@ -222,8 +222,15 @@ TEST_F(IconUpdateTest, OverlappingIconsOfOneDepthKeepOneDrawingOrderWithThePicke
     Icon* over = icon(L"over.txt", 0.02f, {0.41f, 0.41f});
     tz2::RenderBlock& block = *m_Tarvek.scene().m_pDesktopBlock;
     RecordingRenderer& renderer = *m_Tarvek.recording();
-    const std::string underLabel = RecordingRenderer::label(under->getLabelTexture());
-    const std::string overLabel = RecordingRenderer::label(over->getLabelTexture());
+    // A label is its page and its place in it, as the renderer's log shows
+    // them.
+    const auto labelOf = [](const Icon* icon) {
+        const tz2::RectInt& place = icon->getLabelRect();
+        return RecordingRenderer::label(icon->getLabelTexture()) + " " + std::to_string(place.left) + " " +
+               std::to_string(place.top) + " " + std::to_string(place.right) + " " + std::to_string(place.bottom);
+    };
+    const std::string underLabel = labelOf(under);
+    const std::string overLabel = labelOf(over);
     ASSERT_NE(underLabel, overLabel);
     m_Tarvek.hover().m_FramePointer = tz2::Vector2Float(0.415f, 0.415f); // where both stand
 
@@ -244,7 +251,7 @@ TEST_F(IconUpdateTest, OverlappingIconsOfOneDepthKeepOneDrawingOrderWithThePicke
         EXPECT_EQ(order, firstOrder);
         const Icon* hovered = m_Tarvek.hover().m_pHoveredIcon;
         ASSERT_TRUE(hovered == under || hovered == over);
-        EXPECT_EQ(RecordingRenderer::label(hovered->getLabelTexture()), order.back()) << "the picked one on top";
+        EXPECT_EQ(labelOf(hovered), order.back()) << "the picked one on top";
     }
 }
 
