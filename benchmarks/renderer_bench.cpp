@@ -3,6 +3,12 @@
 // per frame, and one batch per sprite as the sprite drawers do it) and 2,000
 // texts. Each frame clears, draws and presents. The ratio is the renderer's
 // frame time over the bare loop's; 1.20 means the renderer costs 20% more.
+// "scene": the installed scene's frame (data/scene/scene.qv beside the test
+// programs, every object as the file has it, nothing of the desktop drawn)
+// through the renderer, with its post-process passes at their files'
+// parameters, where they leave the picture as it is, against the same frame
+// with those parameters nudged so that they still do but draw all the same:
+// the cost of the passes the renderer leaves out.
 // Needs a display (run it through scripts/wine-run.sh). The screen effect is
 // not beside this program, so the renderer reports it missing at start; no
 // case here draws the full screen.
@@ -10,8 +16,14 @@
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
 #include "renderer/rendererdx9/RendererDx9.h"
+#include "fund/object/Node.h"
 #include "renderer/rendererdx9/TextureDx9.h"
+#include "renderer/renderlist/RenderingBlock.h"
+#include "scene/camera/Camera.h"
+#include "scene/graphic/postprocess/PostProcess.h"
+#include "scene/texture/TextureManager.h"
 #include "support/BenchmarkSupport.h"
+#include "support/RecordingSceneHost.h"
 
 #include <d3dx9.h>
 
@@ -214,6 +226,60 @@ int main(int argc, char** argv)
         double textsRenderer, textsBare;
         measurePair(textsRendererFrame, textsBareFrame, textsRenderer, textsBare);
         report("2,000 texts", textsRenderer, textsBare);
+    }
+
+    if (wanted("scene")) {
+        tz2::PtrOf<tz2::TextureManager> textures(new tz2::TextureManager(&renderer));
+        tz2test::RecordingSceneHost host(&renderer, textures.get());
+        const tz2::Filename file((tz2::getProgramFolder() + L"/data/scene/scene.qv").c_str());
+        tz2::Ptr root(tz2::Object::loadFromFile(file));
+        if (!root) {
+            std::printf("scene: %ls does not load\n", file.getFullPath().c_str());
+        } else {
+            tz2::PtrOf<tz2::Camera> camera(new tz2::Camera);
+            tz2::RenderingBlock list;
+            list.setDirty();
+            int leftOut = 0;
+            const auto sceneFrame = [&] {
+                renderer.resetFrameCounters();
+                list.fill(camera.get(), root.get());
+                renderer.drawBlock(list);
+                leftOut = renderer.getLeftOutPassCount();
+                renderer.endFrame();
+                renderer.present();
+            };
+            // Rectangles just inside the screen's edges (no pixel centre
+            // lies outside them) and a bar at 999 thousandths of full
+            // opacity change nothing that shows, but are no longer the
+            // values at which the passes say they change nothing.
+            const auto nudge = [&](bool on) {
+                const tz2::Vector4Float rect = on ? tz2::Vector4Float(0.0001f, 0.0001f, 0.9999f, 0.9999f)
+                                                  : tz2::Vector4Float(0.0f, 0.0f, 1.0f, 1.0f);
+                for (tz2::PostProcess* pass : renderer.getPostProcesses()) {
+                    if (pass->getFilename().getName() == L"ppaddbar")
+                        pass->setParam0(tz2::Vector4Float(1.0f, 1.0f, 1.0f, on ? 0.999f : 1.0f));
+                    else
+                        pass->setParam0(rect);
+                }
+            };
+            const auto sceneWithout = [&] {
+                nudge(false);
+                sceneFrame();
+            };
+            const auto sceneWith = [&] {
+                nudge(true);
+                sceneFrame();
+            };
+            double without, with;
+            measurePair(sceneWithout, sceneWith, without, with);
+            nudge(false);
+            sceneFrame();
+            const int leftOutAtRest = leftOut;
+            nudge(true);
+            sceneFrame();
+            std::printf("%-34s %7.1f fps leaving %d passes out, %7.1f fps with %d left out   ratio %.2f\n",
+                        "the scene's frame", without, leftOutAtRest, with, leftOut, with / without);
+        }
     }
 
     texture = nullptr;

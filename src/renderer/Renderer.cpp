@@ -110,6 +110,12 @@ Texture* Renderer::getRenderTarget(int index) const
     return m_RenderTargets[index].get();
 }
 
+Texture* Renderer::getFrameTarget(int index) const
+{
+    if (index < 0 || index >= kRenderTargetCount) return nullptr;
+    return m_RenderTargets[m_FrameTargets.textureOf(index)].get();
+}
+
 void Renderer::storeRenderTarget(int index, Texture* texture)
 {
     if (index < 0 || index >= kRenderTargetCount) return;
@@ -146,7 +152,21 @@ void Renderer::drawBlock(const RenderingBlock& list)
         return;
     }
     const std::vector<Object*>& entries = list.getOperations();
-    for (size_t i = 0; i < entries.size(); ++i) drawElement(*entries[i]);
+    m_FrameTargets.reset(entries);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (PostProcess* effect = entryAs<PostProcess>(*entries[i])) {
+            if (m_FrameTargets.leaveOut(*effect, entries, i + 1)) {
+                ++m_iOperationCount;
+                m_bPostProcessRan = true;
+                continue;
+            }
+            m_FrameTargets.claimOutput(*effect);
+        }
+        drawElement(*entries[i]);
+    }
+    const int leftOut = m_FrameTargets.getLeftOutCount();
+    m_FrameTargets.reset({});
+    m_iLeftOutPasses = leftOut;
 }
 
 void Renderer::drawElement(Object& entry)
@@ -197,11 +217,11 @@ void Renderer::drawElement(Object& entry)
         clear(*clearing);
 
     if (RenderToTexture* toTexture = entryAs<RenderToTexture>(entry))
-        setRenderTarget(toTexture->getWhichTexture(), 0);
+        setRenderTarget(m_FrameTargets.textureOf(toTexture->getWhichTexture()), 0);
     else if (RenderToTextureWithRendertarget* toTarget = entryAs<RenderToTextureWithRendertarget>(entry))
-        setRenderTarget(toTarget->getWhichTexture(), toTarget->getWhichRenderTarget());
+        setRenderTarget(m_FrameTargets.textureOf(toTarget->getWhichTexture()), toTarget->getWhichRenderTarget());
     else if (RenderToBack* toBack = entryAs<RenderToBack>(entry))
-        drawRenderToBack(toBack->getWhichTexture());
+        drawRenderToBack(m_FrameTargets.textureOf(toBack->getWhichTexture()));
     else if (entryAs<Present>(entry)) {
         if (!present()) m_bDeviceLost = true;
     } else if (Circle* circle = entryAs<Circle>(entry))

@@ -33,6 +33,7 @@
 #include "fund/object/Ptr.h"
 #include "scene/Material.h"
 #include "scene/SceneHost.h"
+#include "renderer/FrameTargets.h"
 #include "scene/texture/TextureDevice.h"
 
 #include <memory>
@@ -257,6 +258,12 @@ public:
     int getRenderTargetCount() const { return kRenderTargetCount; }
     // Render target 0..4, or null (any other index, or not made yet).
     Texture* getRenderTarget(int index) const;
+    // The texture render target 0..4 stands for while a list is drawn (see
+    // FrameTargets.h); its own outside `drawBlock`.
+    Texture* getFrameTarget(int index) const;
+    // The passes the last list left out, as they would have copied their
+    // source's picture over unchanged.
+    int getLeftOutPassCount() const { return m_iLeftOutPasses; }
 
     bool isDeviceLost() const { return m_bDeviceLost; }
 
@@ -269,7 +276,8 @@ public:
     void endFrame();
 
     // Executes the list's entries in order (see the top of this file for the
-    // device-lost case).
+    // device-lost case), leaving out the passes that would copy a picture
+    // over unchanged where nothing else needs the copy (FrameTargets.h).
     void drawBlock(const RenderingBlock& list);
     // Executes one entry by its class; an entry of a class the renderer does
     // not know (the camera at the head of every list among them) only counts.
@@ -339,6 +347,8 @@ private:
     bool m_bDeviceLost = false;
     PtrOf<Texture> m_RenderTargets[kRenderTargetCount];
     int m_iOperationCount = 0;
+    FrameTargets m_FrameTargets;
+    int m_iLeftOutPasses = 0;
     bool m_bSpriteRun = false;     // a block's sprites are being drawn
     bool m_bSpriteRunOpen = false; // and their batch is open
     int m_iTextureSwitchCount = 0;

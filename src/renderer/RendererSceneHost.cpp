@@ -49,6 +49,12 @@ Texture* RendererSceneHost::getRenderTarget(int index) const
     return renderer ? renderer->getRenderTarget(index) : nullptr;
 }
 
+Texture* RendererSceneHost::getFrameRenderTarget(int index) const
+{
+    const Renderer* renderer = getHostRenderer();
+    return renderer ? renderer->getFrameTarget(index) : nullptr;
+}
+
 void RendererSceneHost::addPostProcess(PostProcess* effect)
 {
     if (Renderer* renderer = getHostRenderer()) renderer->addPostProcess(effect);

@@ -24,6 +24,7 @@ public:
     int measureText(const wchar_t* text, int length, RectInt& rect, int format) override;
     Texture* createRendererTexture() override;
     Texture* getRenderTarget(int index) const override;
+    Texture* getFrameRenderTarget(int index) const override;
     void addPostProcess(PostProcess* effect) override;
     void removePostProcess(PostProcess* effect) override;
     std::unique_ptr<PostProcessEffect> createPostProcessEffect() override;

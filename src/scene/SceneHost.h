@@ -63,6 +63,12 @@ public:
     virtual Texture* createRendererTexture() = 0;
     // Render target 0 to 4; null for any other index and without a renderer.
     virtual Texture* getRenderTarget(int index) const = 0;
+    // The texture render target 0 to 4 stands for in the frame being drawn:
+    // its own, unless the renderer let it stand for another one's (a pass
+    // that would have copied that one's picture over unchanged, or a pass
+    // whose output was one of its own inputs). Effects bind and draw into
+    // these; null as for `getRenderTarget`.
+    virtual Texture* getFrameRenderTarget(int index) const { return getRenderTarget(index); }
     // The texture manager of the picture files; null when there is none.
     virtual TextureManager* getTextureManager() const = 0;
 

@@ -25,6 +25,7 @@ bool PostProcessEffectDx9::load(const std::wstring& path, ParameterSlot (&slots)
     // Handles point into the effect they came from: none survives it.
     m_pEffect.reset();
     m_hTechnique = nullptr;
+    m_iPassThroughSource = -1;
     for (D3DXHANDLE& handle : m_SourceHandles) handle = nullptr;
     for (D3DXHANDLE& handle : m_ParamHandles) handle = nullptr;
     if (!m_pDevice) return false;
@@ -55,7 +56,20 @@ bool PostProcessEffectDx9::load(const std::wstring& path, ParameterSlot (&slots)
             slots[slot].hasDefault = true;
             slots[slot].defaultValue = Vector4Float(value.x, value.y, value.z, value.w);
         }
+        D3DXHANDLE low = effect->GetAnnotationByName(technique, (name + "NeutralLow").c_str());
+        D3DXHANDLE high = effect->GetAnnotationByName(technique, (name + "NeutralHigh").c_str());
+        D3DXVECTOR4 lowValue, highValue;
+        if (low && high && SUCCEEDED(effect->GetVector(low, &lowValue)) &&
+            SUCCEEDED(effect->GetVector(high, &highValue))) {
+            slots[slot].hasNeutralRange = true;
+            slots[slot].neutralLow = Vector4Float(lowValue.x, lowValue.y, lowValue.z, lowValue.w);
+            slots[slot].neutralHigh = Vector4Float(highValue.x, highValue.y, highValue.z, highValue.w);
+        }
     }
+    INT passThrough = -1;
+    D3DXHANDLE through = effect->GetAnnotationByName(technique, "PassThrough");
+    if (through && SUCCEEDED(effect->GetInt(through, &passThrough)) && passThrough >= 0 && passThrough < SourceSlots)
+        m_iPassThroughSource = passThrough;
     if (FAILED(effect->SetTechnique(technique))) return false;
 
     m_hTechnique = technique;

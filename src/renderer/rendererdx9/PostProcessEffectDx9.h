@@ -23,6 +23,7 @@ public:
     ~PostProcessEffectDx9() override;
 
     bool load(const std::wstring& path, ParameterSlot (&slots)[ParameterSlots]) override;
+    int getPassThroughSource() const override { return m_iPassThroughSource; }
     void bindSource(int slot, Texture* texture) override;
     void draw(IDirect3DDevice9* device, IDirect3DVertexBuffer9* quad, Texture* output, const Vector4Float* params,
               int count) override;
@@ -33,6 +34,7 @@ private:
     D3DXHANDLE m_hTechnique = nullptr;
     D3DXHANDLE m_SourceHandles[SourceSlots] = {};
     D3DXHANDLE m_ParamHandles[ParameterSlots] = {};
+    int m_iPassThroughSource = -1;
     // The screen-quad declaration, made for the device it was first drawn
     // with (it holds a reference to that device).
     ComPtr<IDirect3DVertexDeclaration9> m_pDeclaration;

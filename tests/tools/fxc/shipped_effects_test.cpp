@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <set>
+#include <string>
 
 using effecttest::argb;
 using effecttest::Com;
@@ -21,6 +22,15 @@ std::wstring shaderFolder()
 
 std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// The annotation name of slot `slot`: "Parameter<slot><suffix>".
+std::string slotAnnotationName(int slot, const char* suffix) { return "Parameter" + std::to_string(slot) + suffix; }
+
+// The technique's annotation of slot `slot` with that suffix, or null.
+D3DXHANDLE slotAnnotation(ID3DXEffect* effect, D3DXHANDLE technique, int slot, const char* suffix)
+{
+    return effect->GetAnnotationByName(technique, slotAnnotationName(slot, suffix).c_str());
+}
+
 class ShippedEffects : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,6 +44,18 @@ protected:
         HRESULT hr = E_FAIL;
         Com<ID3DXEffect> effect = m_Device.loadEffect(shaderFolder() + L"/" + name, &hr);
         EXPECT_EQ(hr, D3D_OK) << narrow(name);
+        return effect;
+    }
+    // The post-process effect `name` with its technique "PostProcess" made
+    // current, or null (the failure reported).
+    Com<ID3DXEffect> loadPostProcess(const std::wstring& name, D3DXHANDLE& technique)
+    {
+        Com<ID3DXEffect> effect = load(name);
+        technique = effect ? effect->GetTechniqueByName("PostProcess") : nullptr;
+        if (!technique || FAILED(effect->SetTechnique(technique))) {
+            ADD_FAILURE() << narrow(name) << ": no technique PostProcess to make current";
+            return Com<ID3DXEffect>();
+        }
         return effect;
     }
 
@@ -134,11 +156,10 @@ TEST_F(ShippedEffects, PostProcessEffectsOfferTheirSlotsThroughAnnotations)
         EXPECT_EQ(sourceDesc.Type, D3DXPT_TEXTURE);
 
         for (int slot = 0; slot < 10; ++slot) {
-            char name[32], defName[32];
-            std::snprintf(name, sizeof(name), "Parameter%d", slot);
-            std::snprintf(defName, sizeof(defName), "Parameter%dDef", slot);
-            D3DXHANDLE annotation = effect->GetAnnotationByName(technique, name);
-            D3DXHANDLE defAnnotation = effect->GetAnnotationByName(technique, defName);
+            const std::string name = slotAnnotationName(slot, "");
+            const std::string defName = slotAnnotationName(slot, "Def");
+            D3DXHANDLE annotation = slotAnnotation(effect.get(), technique, slot, "");
+            D3DXHANDLE defAnnotation = slotAnnotation(effect.get(), technique, slot, "Def");
             if (size_t(slot) >= row.slots.size()) {
                 EXPECT_EQ(annotation, nullptr) << name;
                 EXPECT_EQ(defAnnotation, nullptr) << defName;
@@ -223,11 +244,9 @@ const std::vector<PictureCase> pictureCases = {
 // post-process object does: through the parameter its annotation names.
 void setSlot(ID3DXEffect* effect, D3DXHANDLE technique, int slot, const D3DXVECTOR4& value)
 {
-    char name[32];
-    std::snprintf(name, sizeof(name), "Parameter%d", slot);
     LPCSTR parameter = nullptr;
-    D3DXHANDLE annotation = effect->GetAnnotationByName(technique, name);
-    ASSERT_NE(annotation, nullptr) << name;
+    D3DXHANDLE annotation = slotAnnotation(effect, technique, slot, "");
+    ASSERT_NE(annotation, nullptr) << slotAnnotationName(slot, "");
     ASSERT_EQ(effect->GetString(annotation, &parameter), D3D_OK);
     ASSERT_EQ(effect->SetVector(parameter, &value), D3D_OK);
 }
@@ -249,16 +268,12 @@ TEST_F(ShippedEffects, PostProcessEffectsChangeThePictureAsTheirShadersSay)
 
     for (const PictureCase& row : pictureCases) {
         SCOPED_TRACE(row.name);
-        Com<ID3DXEffect> effect = load(row.file);
+        D3DXHANDLE technique = nullptr;
+        Com<ID3DXEffect> effect = loadPostProcess(row.file, technique);
         ASSERT_TRUE(effect);
-        D3DXHANDLE technique = effect->GetTechniqueByName("PostProcess");
-        ASSERT_NE(technique, nullptr);
-        ASSERT_EQ(effect->SetTechnique(technique), D3D_OK);
         for (int slot = 0; slot < 10; ++slot) {
-            char defName[32];
-            std::snprintf(defName, sizeof(defName), "Parameter%dDef", slot);
             D3DXVECTOR4 value;
-            D3DXHANDLE def = effect->GetAnnotationByName(technique, defName);
+            D3DXHANDLE def = slotAnnotation(effect.get(), technique, slot, "Def");
             if (def && SUCCEEDED(effect->GetVector(def, &value))) setSlot(effect.get(), technique, slot, value);
         }
         for (const auto& slot : row.slots) setSlot(effect.get(), technique, slot.first, slot.second);
@@ -278,6 +293,89 @@ TEST_F(ShippedEffects, PostProcessEffectsChangeThePictureAsTheirShadersSay)
                 << "pixel (" << check.first.x << ", " << check.first.y << "): " << std::hex << shown << " instead of "
                 << check.second;
         }
+    }
+}
+
+// The passes that say when they change nothing: at the edges of their
+// neutral ranges (and between them) the source named by "PassThrough" comes
+// back texel for texel, whatever the other source holds; just outside a
+// range the pass is no longer counted as neutral, and one such value is
+// shown to change the picture.
+TEST_F(ShippedEffects, NeutralParametersGiveTheSourceBackTexelForTexel)
+{
+    const int size = 64;
+    std::vector<uint32_t> patterns[2];
+    for (int i = 0; i < 2; ++i)
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                patterns[i].push_back(argb(uint32_t(i ? 255 : (x * 5 + y) & 255), uint32_t(x * 4 + i * 7),
+                                           uint32_t(y * 4), uint32_t((x * 7 + y * 3 + i * 100) & 255)));
+    Com<IDirect3DTexture9> sources[2] = {m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, patterns[0], false),
+                                         m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, patterns[1], false)};
+    Com<IDirect3DTexture9> target =
+        m_Device.makeTexture(size, size, D3DFMT_A8R8G8B8, std::vector<uint32_t>(size_t(size) * size, 0), true);
+    ASSERT_TRUE(sources[0] && sources[1] && target);
+    Com<IDirect3DSurface9> targetSurface;
+    ASSERT_EQ(target->GetSurfaceLevel(0, targetSurface.out()), D3D_OK);
+
+    struct Case {
+        const wchar_t* file;
+        int passThrough;
+        std::vector<std::pair<int, D3DXVECTOR4>> outside; // a value that changes the picture
+    } cases[] = {
+        {L"pprect.fx", 0, {{0, {0.25f, 0, 1, 1}}}},
+        {L"ppscreenrect.fx", 0, {{0, {0, 0, 1, 0.75f}}}},
+        {L"ppworld.fx", 0, {{1, {0.5f, 1, 1, 1}}}},
+        {L"ppaddbar.fx", 1, {{0, {1, 1, 1, 0.5f}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(narrow(c.file));
+        D3DXHANDLE technique = nullptr;
+        Com<ID3DXEffect> effect = loadPostProcess(c.file, technique);
+        ASSERT_TRUE(effect);
+        INT passThrough = -1;
+        D3DXHANDLE through = effect->GetAnnotationByName(technique, "PassThrough");
+        ASSERT_NE(through, nullptr);
+        ASSERT_EQ(effect->GetInt(through, &passThrough), D3D_OK);
+        EXPECT_EQ(passThrough, c.passThrough);
+        // The neutral ranges, and three values of each: its low end, its high
+        // end (bounded to what the effect can take) and their middle.
+        std::vector<std::pair<int, std::pair<D3DXVECTOR4, D3DXVECTOR4>>> ranges;
+        for (int slot = 0; slot < 10; ++slot) {
+            D3DXHANDLE lowHandle = slotAnnotation(effect.get(), technique, slot, "NeutralLow");
+            D3DXHANDLE highHandle = slotAnnotation(effect.get(), technique, slot, "NeutralHigh");
+            ASSERT_EQ(lowHandle == nullptr, highHandle == nullptr) << "both ends or neither, slot " << slot;
+            if (!lowHandle) continue;
+            D3DXVECTOR4 l, h;
+            ASSERT_EQ(effect->GetVector(lowHandle, &l), D3D_OK);
+            ASSERT_EQ(effect->GetVector(highHandle, &h), D3D_OK);
+            const auto bounded = [](float v) { return std::max(-4.0f, std::min(4.0f, v)); };
+            ranges.push_back({slot,
+                              {D3DXVECTOR4(bounded(l.x), bounded(l.y), bounded(l.z), bounded(l.w)),
+                               D3DXVECTOR4(bounded(h.x), bounded(h.y), bounded(h.z), bounded(h.w))}});
+        }
+        ASSERT_FALSE(ranges.empty());
+        ASSERT_EQ(effect->SetTexture("g_txSrcColor1", sources[0].get()), D3D_OK);
+        if (effect->GetParameterByName(nullptr, "g_txSrcColor2")) {
+            ASSERT_EQ(effect->SetTexture("g_txSrcColor2", sources[1].get()), D3D_OK);
+        }
+        const auto drawn = [&] {
+            m_Device.get()->SetRenderTarget(0, targetSurface.get());
+            m_Device.get()->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            EXPECT_TRUE(m_Device.drawScreenQuad(effect.get(), 1.0f));
+            return m_Device.readPixels(targetSurface.get());
+        };
+        for (const float share : {0.0f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(share);
+            for (const auto& range : ranges) {
+                const D3DXVECTOR4& l = range.second.first;
+                const D3DXVECTOR4& h = range.second.second;
+                setSlot(effect.get(), technique, range.first, l + (h - l) * share);
+            }
+            EXPECT_EQ(drawn(), patterns[c.passThrough]);
+        }
+        for (const auto& slot : c.outside) setSlot(effect.get(), technique, slot.first, slot.second);
+        EXPECT_NE(drawn(), patterns[c.passThrough]) << "outside a range the picture changes";
     }
 }
 

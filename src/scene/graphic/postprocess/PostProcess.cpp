@@ -157,11 +157,7 @@ void PostProcess::reloadEffect()
     setOutputTexture(m_iOutputTexture);
 }
 
-void PostProcess::releaseEffect()
-{
-    m_pEffect.reset();
-    m_pOutputTarget = nullptr;
-}
+void PostProcess::releaseEffect() { m_pEffect.reset(); }
 
 bool PostProcess::loadEffectFile(const std::wstring& path, bool applyDefaults)
 {
@@ -175,6 +171,7 @@ bool PostProcess::loadEffectFile(const std::wstring& path, bool applyDefaults)
     for (int slot = 0; slot < ParameterSlots; ++slot) {
         if (slots[slot].isAnnotated) m_iNrParams = slot + 1;
         if (applyDefaults && slots[slot].hasDefault) m_Params[slot] = slots[slot].defaultValue;
+        m_Slots[slot] = slots[slot];
     }
     if (!loaded) return false;
     m_pEffect = std::move(effect);
@@ -214,7 +211,31 @@ void PostProcess::setOutputTexture(int target)
     m_iOutputTexture = target;
     if (target == -1) return;
     m_iOutputTexture = renderTargetOrFirst(target);
-    m_pOutputTarget = getSceneHost().getRenderTarget(m_iOutputTexture);
+}
+
+int PostProcess::getInputTarget(int slot) const
+{
+    if (slot < 0 || slot >= static_cast<int>(m_InputTextureNames.size())) return -1;
+    const std::wstring& name = m_InputTextureNames[static_cast<size_t>(slot)];
+    return isRenderTargetName(name) ? renderTargetOrFirst(fromString<int>(name)) : -1;
+}
+
+int PostProcess::getPassThroughTarget() const
+{
+    if (!isDrawnEveryFrame() || m_bUseTextureSwitches || m_bUseTextureSwitchInput) return -1;
+    const int source = m_pEffect->getPassThroughSource();
+    if (source < 0) return -1;
+    for (int slot = 0; slot < ParameterSlots; ++slot) {
+        const PostProcessEffect::ParameterSlot& range = m_Slots[slot];
+        if (!range.hasNeutralRange) continue;
+        const Vector4Float& value = m_Params[slot];
+        const bool inside = range.neutralLow.x <= value.x && value.x <= range.neutralHigh.x &&
+                            range.neutralLow.y <= value.y && value.y <= range.neutralHigh.y &&
+                            range.neutralLow.z <= value.z && value.z <= range.neutralHigh.z &&
+                            range.neutralLow.w <= value.w && value.w <= range.neutralHigh.w;
+        if (!inside) return -1;
+    }
+    return getInputTarget(source);
 }
 
 int PostProcess::render(IDirect3DDevice9* device, IDirect3DVertexBuffer9* vertexBuffer, bool)
@@ -223,6 +244,11 @@ int PostProcess::render(IDirect3DDevice9* device, IDirect3DVertexBuffer9* vertex
     if (m_bUpdateTimer && !m_UpdateInterval.takeTurn(m_fUpdateTime)) return 0;
 
     SceneHost& host = getSceneHost();
+    // The render targets' textures of this frame.
+    for (int slot = 0; slot < SourceSlots; ++slot) {
+        const int target = getInputTarget(slot);
+        if (target >= 0) bindSource(slot, host.getFrameRenderTarget(target));
+    }
     const bool paritySet = host.getFrameParity();
     // The switch numbers name no render target: as sources they are refused
     // (slot 0 keeps its texture); as output they fall back to target 0.
@@ -236,7 +262,7 @@ int PostProcess::render(IDirect3DDevice9* device, IDirect3DVertexBuffer9* vertex
     if (switchSource >= 0 && switchSource < SceneHost::RenderTargetCount)
         bindSource(0, host.getRenderTarget(switchSource));
 
-    Texture* output = m_iOutputTexture != -1 ? m_pOutputTarget : nullptr;
+    Texture* output = m_iOutputTexture != -1 ? host.getFrameRenderTarget(m_iOutputTexture) : nullptr;
     m_pEffect->draw(device, vertexBuffer, output, m_Params, std::min(m_iNrParams, static_cast<int>(ParameterSlots)));
     return 0;
 }

@@ -84,7 +84,9 @@ public:
     bool isLoaded() const;
 
     // Draws the pass (nothing when unloaded or disabled, without a device, or
-    // when the update interval has not passed). With "UseTextureSwitches"
+    // when the update interval has not passed), from and into the textures
+    // the render targets stand for in this frame
+    // (`SceneHost::getFrameRenderTarget`). With "UseTextureSwitches"
     // switch texture 81 is the source and 80 the output while the frame
     // parity is set, the other way round while it is clear; with
     // "UseTextureSwitchInput" 80 is the source while set, 81 while clear.
@@ -98,6 +100,17 @@ public:
     const std::vector<std::wstring>& getInputTextures() const { return m_InputTextureNames; }
     // The textures the names resolved to, in slot order (not owned).
     const std::vector<Texture*>& getInputTextureObjects() const { return m_InputTextures; }
+    // The render target that input slot names (as `setInputTextures` reads
+    // the name), or -1 for a picture file or a slot without a name.
+    int getInputTarget(int slot) const;
+    // The render target whose picture this frame's pass would give back
+    // unchanged, or -1: the effect's pass-through source (its annotation
+    // "PassThrough") names a render target and every parameter slot with a
+    // neutral range holds a value inside it, and the pass draws every frame
+    // (loaded, enabled, without update timer or texture switches).
+    int getPassThroughTarget() const;
+    // Loaded, enabled, without update timer: the pass draws in every frame.
+    bool isDrawnEveryFrame() const { return m_pEffect && m_bEnabled && !m_bUpdateTimer; }
     // -1 keeps the render target as it is; other numbers outside 0 to 4 mean 0.
     void setOutputTexture(int target);
     int getOutputTexture() const { return m_iOutputTexture; }
@@ -169,12 +182,11 @@ private:
     // Present while an effect is loaded.
     std::unique_ptr<PostProcessEffect> m_pEffect;
     Vector4Float m_Params[ParameterSlots];
+    // The neutral ranges of the loaded effect's parameter slots.
+    PostProcessEffect::ParameterSlot m_Slots[ParameterSlots];
     std::vector<Texture*> m_InputTextures;
     std::vector<std::wstring> m_InputTextureNames;
     int m_iOutputTexture = 1;
-    // The render target that outputTexture resolved to (not owned); null
-    // while the effect is released.
-    Texture* m_pOutputTarget = nullptr;
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;
     bool m_bClear = false;

@@ -35,6 +35,13 @@ public:
         // The four-float annotation "Parameter<i>Def" holds `defaultValue`.
         bool hasDefault = false;
         Vector4Float defaultValue{0.0f, 0.0f, 0.0f, 0.0f};
+        // The four-float annotations "Parameter<i>NeutralLow" and
+        // "Parameter<i>NeutralHigh" (both, or neither counts): the values,
+        // component by component, at which the slot leaves the picture as
+        // it is.
+        bool hasNeutralRange = false;
+        Vector4Float neutralLow{0.0f, 0.0f, 0.0f, 0.0f};
+        Vector4Float neutralHigh{0.0f, 0.0f, 0.0f, 0.0f};
     };
 
     PostProcessEffect() = default;
@@ -48,6 +55,11 @@ public:
     // of slots 0 to 9 once the technique is found. False when the file does
     // not load, has no such technique or it cannot be made current.
     virtual bool load(const std::wstring& path, ParameterSlot (&slots)[ParameterSlots]) = 0;
+    // The technique's int annotation "PassThrough": the source slot whose
+    // picture the pass gives back unchanged while every slot with a neutral
+    // range holds a value inside it; -1 when there is none (or nothing is
+    // loaded).
+    virtual int getPassThroughSource() const = 0;
 
     // Binds the device texture of `texture` (null: none) to source slot 0 to
     // 9; nothing for a slot the effect does not have.
