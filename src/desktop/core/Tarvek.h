@@ -383,10 +383,10 @@ public:
     // The channel "normal" (priority 5) with the 25 handlers; init's step.
     static const char* const kInputChannel;
     bool bindInputHandlers();
-    // Opens the hovered icon (a jump location flies, the trash and the
-    // computer open their folders); leaves back-space mode, or on empty
-    // space screen-space mode. Nothing while a menu other than the move,
-    // copy or link menu is open.
+    // Opens the hovered file or folder (a jump location flies, the trash and
+    // the computer open their folders, the scene's other icons open
+    // nothing); leaves back-space mode, or on empty space screen-space mode.
+    // Nothing while a menu other than the move, copy or link menu is open.
     void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
     // Every bound handler counts in `m_Nesting`: reached inside another's
     // modal loop it only lets go of held flags and latches. Handlers that

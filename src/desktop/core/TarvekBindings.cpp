@@ -134,9 +134,11 @@ void Tarvek::onLeftButtonDoubleClick(int, tz2::events::Event*)
             if (tz2::getDirectoryManager().getPath(trash, "trash", false)) shellOpen(trash);
         } else if (icon == m_Items.m_pComputerIcon) {
             shellOpen(kComputerFolder);
-        } else {
+        } else if (icon->isFileSystemItem()) {
             shellOpen(icon->getFile().getFullPath());
         }
+        // The scene's own icons (the origin, notes, group markers, the top
+        // bar's buttons) stand for no file: their pictures are not opened.
     } else if (m_Spaces.m_bScreenSpaceMode) {
         setScreenSpaceMode(false);
     }

@@ -1,6 +1,7 @@
 // The desktop's input bindings (one channel, 25 events, KeyChar left out)
 // and the left double click's dispatch: which icon opens what through the
-// shell seam, and the modes it leaves instead.
+// shell seam (only files, folders and the two shell folders), and the modes
+// it leaves instead.
 #include "app/events/EventId.h"
 #include "app/events/Manager.h"
 #include "desktop/items/Icon.h"
@@ -66,8 +67,28 @@ TEST(Bindings, LeftDoubleClickDispatch)
          [](BindingDesktop& d) { return d.items().m_pComputerIcon = d.scenePicture(IconKind::Computer); },
          {L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
          false},
+        {"a folder opens its path",
+         [](BindingDesktop& d) { return d.makeIcon(L"C:/nowhere/Letters", IconKind::Folder); },
+         {L"C:\\nowhere\\Letters"},
+         false},
         {"a jump location opens nothing",
          [](BindingDesktop& d) { return d.scenePicture(IconKind::Jumper); },
+         {},
+         false},
+        // Scene icons stand for no file: their pictures are never handed to
+        // the shell.
+        {"the origin opens nothing", [](BindingDesktop& d) { return d.scenePicture(IconKind::Origin); }, {}, false},
+        {"a note opens nothing", [](BindingDesktop& d) { return d.scenePicture(IconKind::Text); }, {}, false},
+        {"a group marker opens nothing",
+         [](BindingDesktop& d) { return d.scenePicture(IconKind::GroupMarker); },
+         {},
+         false},
+        {"the undo button opens nothing",
+         [](BindingDesktop& d) { return d.scenePicture(IconKind::UndoButton); },
+         {},
+         false},
+        {"the about button opens nothing",
+         [](BindingDesktop& d) { return d.scenePicture(IconKind::AboutButton); },
          {},
          false},
         {"back-space mode is left, even over an icon",
