@@ -194,6 +194,9 @@ void Tarvek::onEscape()
                           Id::Arrange, Id::SortingGroup, Id::IconProps, Id::ScreenProps}) {
                 if (!t.m_Menus[id].isOpen()) continue;
                 t.m_Menus[id].close();
+                // The change-colour menu forgets its chosen colour with it: a
+                // later opening closes on pointer moves again.
+                if (id == Id::ChangeColor) t.m_bColorChosen = false;
                 return true;
             }
             return false;

@@ -177,6 +177,7 @@ public:
     SelectionPlates& plates() { return m_SelectionPlates; }
     Icon* menuIcon() const { return m_pMenuIcon; }
     YesNoQuestion& question() { return m_Gestures.m_YesNoQuestion; }
+    bool& colorChosen() { return m_bColorChosen; }
 
     Commands commands;
     std::function<void(InputCommand)> onCommand;
@@ -458,6 +459,17 @@ TEST(Keys, EscapeRungs)
          },
          [](InputTarvek& t) {
              return t.menus()[PopupMenuId::ScreenProps].getState().m_bClosing && t.input().m_bShortcutAssignArmed;
+         },
+         true},
+        {"the change-colour menu closes before its parent and forgets the chosen colour",
+         [](InputTarvek& t) {
+             ASSERT_TRUE(t.openMenu(PopupMenuId::Options));
+             ASSERT_TRUE(t.openMenu(PopupMenuId::ChangeColor));
+             t.colorChosen() = true;
+         },
+         [](InputTarvek& t) {
+             return t.menus()[PopupMenuId::ChangeColor].getState().m_bClosing && t.isOptionsMenuOpen() &&
+                    !t.colorChosen();
          },
          true},
         {"an armed assignment ends", [](InputTarvek& t) { t.input().m_bShortcutAssignArmed = true; },
