@@ -17,6 +17,10 @@
 // ("folderview visible" / "folderview hidden"), "ready" once the windows
 // exist and "exit" at the end. The program ends on WM_CLOSE to the
 // Program Manager window or as soon as the quit file exists.
+//
+// As the shell's own, the Program Manager window stays at the bottom of the
+// z-order: activated (a click, or the owner of a closing dialog handed the
+// activation to it) it never rises above another program's window.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -62,6 +66,11 @@ LRESULT CALLBACK progmanProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == kPollTimer) pollState();
         return 0;
+    case WM_WINDOWPOSCHANGING: {
+        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(position->flags & SWP_NOZORDER)) position->hwndInsertAfter = HWND_BOTTOM;
+        return 0;
+    }
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
