@@ -1,5 +1,6 @@
 #include "editor/AddObjectDialog.h"
 
+#include "app/window/DialogPlacement.h"
 #include "app/window/EditKeyFilter.h"
 #include "editor/AddObjectRules.h"
 #include "editor/ClassChoice.h"
@@ -14,12 +15,13 @@ AddObjectDialog::~AddObjectDialog()
     close();
 }
 
-bool AddObjectDialog::open(HWND owner, HINSTANCE instance)
+bool AddObjectDialog::open(HWND owner, HINSTANCE instance, const std::vector<HWND>& apartFrom)
 {
     if (m_hDialog) return false;
     HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_ADDOBJECT), owner, &AddObjectDialog::dialogProc,
                                      reinterpret_cast<LPARAM>(this));
     if (!dialog) return false;
+    tz2::placeApartOnPointerMonitor(dialog, apartFrom);
     ShowWindow(dialog, SW_SHOW);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 class SceneEditor;
@@ -27,7 +28,9 @@ public:
 
     // Creates and shows the dialog; false when it is open already or could
     // not be made.
-    bool open(HWND owner, HINSTANCE instance);
+    // Opens on the pointer's work area, apart from the windows of
+    // `apartFrom` (the editor's other dialogs) as far as there is room.
+    bool open(HWND owner, HINSTANCE instance, const std::vector<HWND>& apartFrom = {});
     void close();
     bool isOpen() const { return m_hDialog != nullptr; }
     HWND getWindow() const { return m_hDialog; }

@@ -1,5 +1,6 @@
 #include "editor/EditObjectDialog.h"
 
+#include "app/window/DialogPlacement.h"
 #include "app/window/EditKeyFilter.h"
 #include "editor/ObjectText.h"
 #include "fund/object/Object.h"
@@ -15,13 +16,14 @@ EditObjectDialog::~EditObjectDialog()
     close();
 }
 
-bool EditObjectDialog::open(HWND owner, HINSTANCE instance)
+bool EditObjectDialog::open(HWND owner, HINSTANCE instance, const std::vector<HWND>& apartFrom)
 {
     if (m_hDialog) return false;
     if (tz2::Object* current = tz2::ObjectManager::instance().getCurrentObject()) m_uShownId = current->getId();
     HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_EDITOBJECT), owner, &EditObjectDialog::dialogProc,
                                      reinterpret_cast<LPARAM>(this));
     if (!dialog) return false;
+    tz2::placeApartOnPointerMonitor(dialog, apartFrom);
     ShowWindow(dialog, SW_SHOW);
     return true;
 }

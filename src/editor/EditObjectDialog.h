@@ -32,7 +32,9 @@ public:
 
     // Creates and shows the dialog with the current object; false (nothing
     // made) when it is open already or could not be made.
-    bool open(HWND owner, HINSTANCE instance);
+    // Opens on the pointer's work area, apart from the windows of
+    // `apartFrom` (the editor's other dialogs) as far as there is room.
+    bool open(HWND owner, HINSTANCE instance, const std::vector<HWND>& apartFrom = {});
     // Destroys the dialog when open; `onClosed` runs.
     void close();
     bool isOpen() const { return m_hDialog != nullptr; }

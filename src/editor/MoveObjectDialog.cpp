@@ -1,5 +1,6 @@
 #include "editor/MoveObjectDialog.h"
 
+#include "app/window/DialogPlacement.h"
 #include "editor/ClassChoice.h"
 #include "editor/MoveObject.h"
 #include "fund/object/Node.h"
@@ -30,6 +31,7 @@ INT_PTR CALLBACK MoveObjectDialog::dialogProc(HWND dialog, UINT message, WPARAM 
         auto* self = reinterpret_cast<MoveObjectDialog*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         self->onInit(dialog);
+        tz2::centreOnPointerMonitor(dialog);
         return TRUE;
     }
     auto* self = reinterpret_cast<MoveObjectDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));

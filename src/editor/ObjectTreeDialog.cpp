@@ -1,5 +1,6 @@
 #include "editor/ObjectTreeDialog.h"
 
+#include "app/window/DialogPlacement.h"
 #include "app/window/TreeView.h"
 #include "editor/MoveObject.h"
 #include "editor/MoveObjectDialog.h"
@@ -43,7 +44,7 @@ ObjectTreeDialog::~ObjectTreeDialog()
     close();
 }
 
-bool ObjectTreeDialog::open(HWND owner, HINSTANCE instance)
+bool ObjectTreeDialog::open(HWND owner, HINSTANCE instance, const std::vector<HWND>& apartFrom)
 {
     if (m_hDialog) {
         // One tree: a second opening brings the first to the front.
@@ -54,7 +55,8 @@ bool ObjectTreeDialog::open(HWND owner, HINSTANCE instance)
     HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_OBJECTTREE), owner, &ObjectTreeDialog::dialogProc,
                                      reinterpret_cast<LPARAM>(this));
     if (!dialog) return false;
-    SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    tz2::placeApartOnPointerMonitor(dialog, apartFrom);
+    SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     return true;
 }
 
@@ -355,6 +357,7 @@ void ObjectTreeDialog::drop(POINT clientPoint)
     if (parts.sourceParent) changed.push_back(parts.sourceParent->getId());
     MoveObjectDialog dialog(m_DragSource, m_DropTarget);
     host.runMoveDialog(dialog, m_hDialog);
+    host.onDialogClosed();
     if (!dialog.hasActed()) return;
     m_DragSource = m_DropTarget = ObjectTreePlace();
     const unsigned targetId = changed.front();

@@ -25,6 +25,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 class SceneEditor;
 
@@ -37,7 +38,9 @@ public:
 
     // Creates, builds and shows the dialog; when it is open already it is
     // only brought to the front. Answers whether it was made now.
-    bool open(HWND owner, HINSTANCE instance);
+    // Opens on the pointer's work area, apart from the windows of
+    // `apartFrom` (the editor's other dialogs) as far as there is room.
+    bool open(HWND owner, HINSTANCE instance, const std::vector<HWND>& apartFrom = {});
     void close();
     bool isOpen() const { return m_hDialog != nullptr; }
     HWND getWindow() const { return m_hDialog; }

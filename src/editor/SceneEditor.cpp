@@ -29,9 +29,18 @@ SceneEditor::SceneEditor(SceneEditorHost& host, DialogSlot objectTree, DialogSlo
     : m_Host(host), m_ObjectTreeSlot(objectTree), m_AddObjectSlot(addObject), m_EditObjectSlot(editObject),
       m_ObjectTree(*this), m_AddObject(*this)
 {
-    m_ObjectTree.onClosed = [this] { onObjectTreeClosed(); };
-    m_AddObject.onClosed = [this] { m_AddObjectSlot.open = false; };
-    m_EditObject.onClosed = [this] { m_EditObjectSlot.open = false; };
+    m_ObjectTree.onClosed = [this] {
+        onObjectTreeClosed();
+        m_Host.onDialogClosed();
+    };
+    m_AddObject.onClosed = [this] {
+        m_AddObjectSlot.open = false;
+        m_Host.onDialogClosed();
+    };
+    m_EditObject.onClosed = [this] {
+        m_EditObjectSlot.open = false;
+        m_Host.onDialogClosed();
+    };
 }
 
 SceneEditor::~SceneEditor()
@@ -42,7 +51,7 @@ SceneEditor::~SceneEditor()
 
 void SceneEditor::openObjectTreeDialog()
 {
-    if (!m_ObjectTree.open(m_Host.getSceneWindow(), m_Host.getDialogInstance())) return;
+    if (!m_ObjectTree.open(m_Host.getSceneWindow(), m_Host.getDialogInstance(), openDialogs())) return;
     m_ObjectTreeSlot.handle = m_ObjectTree.getWindow();
     m_ObjectTreeSlot.open = true;
     m_Host.onObjectTreeShown(true);
@@ -59,16 +68,24 @@ void SceneEditor::openAddObjectDialog()
 {
     if (m_AddObject.isOpen()) return;
     m_Host.onAddObjectDialogOpened();
-    if (!m_AddObject.open(m_Host.getSceneWindow(), m_Host.getDialogInstance())) return;
+    if (!m_AddObject.open(m_Host.getSceneWindow(), m_Host.getDialogInstance(), openDialogs())) return;
     m_AddObjectSlot.handle = m_AddObject.getWindow();
     m_AddObjectSlot.open = true;
 }
 
 void SceneEditor::openEditObjectDialog()
 {
-    if (!m_EditObject.open(m_Host.getSceneWindow(), m_Host.getDialogInstance())) return;
+    if (!m_EditObject.open(m_Host.getSceneWindow(), m_Host.getDialogInstance(), openDialogs())) return;
     m_EditObjectSlot.handle = m_EditObject.getWindow();
     m_EditObjectSlot.open = true;
+}
+
+std::vector<HWND> SceneEditor::openDialogs() const
+{
+    std::vector<HWND> open;
+    for (HWND dialog : {m_ObjectTree.getWindow(), m_AddObject.getWindow(), m_EditObject.getWindow()})
+        if (dialog) open.push_back(dialog);
+    return open;
 }
 
 void SceneEditor::closeAll()

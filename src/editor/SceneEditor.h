@@ -27,6 +27,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // A dialog's handle and open flag, kept by the program.
 struct DialogSlot {
@@ -96,6 +97,8 @@ public:
 
 private:
     void onObjectTreeClosed();
+    // The windows of the editor's dialogs that are open.
+    std::vector<HWND> openDialogs() const;
     void onCurrentObjectForTree(tz2::Object* object);
     void onCurrentObjectForEdit(tz2::Object* object);
 

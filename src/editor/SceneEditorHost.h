@@ -25,8 +25,9 @@ public:
     // program's start-up made them.
     virtual tz2::Node* getRenderedRoot() = 0;
     virtual tz2::Node* getNotRenderedRoot() = 0;
-    // The window the scene is drawn into: owner of the modeless dialogs,
-    // brought to the front when the current object changes from outside.
+    // The program's window in front of the scene (the one that takes its
+    // input): owner of the modeless dialogs, brought to the front when the
+    // current object changes from outside.
     virtual HWND getSceneWindow() = 0;
     // Whose render lists every change of the graph marks for rebuilding.
     virtual tz2::SceneHost& getSceneHost() = 0;
@@ -34,6 +35,9 @@ public:
     virtual void onAddObjectDialogOpened() {}
     // The Object Tree dialog opened or closed (the window menu's check).
     virtual void onObjectTreeShown(bool /*shown*/) {}
+    // One of the editor's dialogs ended (a modeless one was destroyed, the
+    // Move Object dialog returned): the program takes the activation back.
+    virtual void onDialogClosed() {}
 
     // The module that holds the dialog templates; the program's by default.
     virtual HINSTANCE getDialogInstance() { return GetModuleHandleW(nullptr); }

@@ -75,6 +75,7 @@ public:
     tz2::SceneHost& getSceneHost() override { return m_SceneHost; }
     void onAddObjectDialogOpened() override { ++addOpenings; }
     void onObjectTreeShown(bool shown) override { treeShown = shown; }
+    void onDialogClosed() override { ++closedDialogs; }
     bool chooseSaveFile(std::wstring& path) override
     {
         ++saveChoices;
@@ -103,6 +104,7 @@ public:
     int moveDialogs = 0;
     int saveChoices = 0;
     int addOpenings = 0;
+    int closedDialogs = 0;
     bool treeShown = false;
 
 private:

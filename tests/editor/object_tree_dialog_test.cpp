@@ -5,6 +5,7 @@
 // the current object and keeps the foreground at its own.
 #include "editor/EditorTestSupport.h"
 
+#include "app/window/DialogPlacement.h"
 #include "editor/ObjectText.h"
 #include "editor/SceneEditor.h"
 #include "fund/object/Node.h"
@@ -39,16 +40,58 @@ TEST_F(ObjectTreeDialogTest, OpensWithBothRootsAndItsSlotAndClosesClearingThem)
     EXPECT_TRUE(m_Slots.treeOpen);
     EXPECT_EQ(m_Slots.treeHandle, dialog());
     EXPECT_TRUE(m_Host->treeShown);
+    // The first of the editor's dialogs: centred on the pointer's work area.
     RECT placed = {};
     GetWindowRect(dialog(), &placed);
-    EXPECT_EQ(placed.left, 0);
-    EXPECT_EQ(placed.top, 0);
+    const tz2::RectInt centred =
+        tz2::centredIn(tz2::pointerWorkArea(), placed.right - placed.left, placed.bottom - placed.top);
+    EXPECT_EQ(placed.left, centred.left);
+    EXPECT_EQ(placed.top, centred.top);
     press(IDOK); // "Close"
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_FALSE(m_Slots.treeOpen);
     EXPECT_EQ(m_Slots.treeHandle, nullptr);
     EXPECT_FALSE(m_Host->treeShown);
     EXPECT_TRUE(selected().isNone()) << "a closed tree has no selection";
+}
+
+// The editor's three dialogs open on the work area of the pointer's
+// monitor, the first centred, the others beside it: no two at one place,
+// and each keeps most of itself uncovered by the others (the whole of it
+// where the work area has the room). Each one's end hands the activation
+// back to the program.
+TEST_F(ObjectTreeDialogTest, TheEditorsDialogsOpenOnThePointersWorkAreaApart)
+{
+    const tz2::RectInt area = tz2::pointerWorkArea();
+    auto rectOf = [](HWND window) {
+        RECT r = {};
+        GetWindowRect(window, &r);
+        return tz2::RectInt(r.left, r.top, r.right, r.bottom);
+    };
+    auto overlap = [](const tz2::RectInt& a, const tz2::RectInt& b) {
+        const long long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+        const long long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        return w > 0 && h > 0 ? w * h : 0;
+    };
+    const tz2::RectInt tree = rectOf(dialog());
+    EXPECT_EQ(tree, tz2::centredIn(area, tree.right - tree.left, tree.bottom - tree.top)) << "the first one centred";
+    m_Editor->openAddObjectDialog();
+    m_Editor->openEditObjectDialog();
+    ASSERT_TRUE(m_Slots.addOpen && m_Slots.editOpen);
+    const std::vector<tz2::RectInt> rects = {tree, rectOf(m_Slots.addHandle), rectOf(m_Slots.editHandle)};
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SCOPED_TRACE(i);
+        const tz2::RectInt& r = rects[i];
+        EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom);
+        long long covered = 0;
+        for (size_t j = 0; j < rects.size(); ++j)
+            if (j != i) covered += overlap(r, rects[j]);
+        const long long own = (long long)(r.right - r.left) * (r.bottom - r.top);
+        EXPECT_LT(covered * 2, own) << "more than half of it covered";
+    }
+    const int closed = m_Host->closedDialogs;
+    m_Editor->closeAll();
+    EXPECT_EQ(m_Host->closedDialogs, closed + 3) << "each end hands the activation back";
 }
 
 TEST_F(ObjectTreeDialogTest, RandomButtonsAddsAndMovesKeepTheTreeEqualToAFreshBuildAndMarkTheLists)

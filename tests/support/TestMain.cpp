@@ -27,7 +27,7 @@ void recordAssertion(const std::string& text, const char*, int)
 int recordMessageBox(const std::wstring& caption, const std::wstring& text, int type)
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    g_boxes.push_back({caption, text, type});
+    g_boxes.push_back({caption, text, type, tz2::getBoxOwner()});
     return g_answer;
 }
 

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+struct HWND__;
+
 namespace tz2test {
 
 struct MessageBoxCall {
     std::wstring caption;
     std::wstring text;
     int type = 0;
+    // The box owner of the thread that showed it (`tz2::getBoxOwner`).
+    HWND__* owner = nullptr;
 };
 
 // Returns and clears the assertion texts recorded since the last call.

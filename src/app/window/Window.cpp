@@ -6,6 +6,7 @@
 #include "app/window/WindowProc.h"
 #include "fund/debug/Assert.h"
 #include "fund/io/file/logger/Logger.h"
+#include "fund/io/file/logger/MessageBoxFunction.h"
 
 #include <shellapi.h>
 
@@ -99,6 +100,8 @@ bool Window::createHelperWindow()
         CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES, className.c_str(), className.c_str(), WS_POPUP,
                         m_iHelperX, m_iHelperY, m_iHelperWidth, m_iHelperHeight, m_Hwnd, nullptr, nullptr, nullptr);
     if (!m_HelperHwnd) return false;
+    // The boxes of this thread stand in front of it from now on.
+    setBoxOwner(m_HelperHwnd);
     ShowWindow(m_HelperHwnd, m_iShowCommand);
     UpdateWindow(m_HelperHwnd);
 
@@ -128,6 +131,7 @@ void Window::destroyHelperWindow()
     if (m_HelperHwnd) {
         if (m_bClipboardListener) RemoveClipboardFormatListener(m_HelperHwnd);
         m_bClipboardListener = false;
+        if (getBoxOwner() == m_HelperHwnd) setBoxOwner(nullptr);
         DestroyWindow(m_HelperHwnd);
         m_HelperHwnd = nullptr;
     }
@@ -160,7 +164,26 @@ void Window::placeAboveDesktop()
 {
     if (!m_HelperHwnd || !m_DesktopHost) return;
     HWND before = GetWindow(m_DesktopHost, GW_HWNDPREV);
+    // Directly above it already: nothing to move (a window is never put
+    // behind itself).
+    if (before == m_HelperHwnd) return;
     SetWindowPos(m_HelperHwnd, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void Window::restoreAboveDesktop()
+{
+    if (!m_HelperHwnd || !IsWindowVisible(m_HelperHwnd)) return;
+    HWND active = GetForegroundWindow();
+    const bool desktopActive =
+        !active || active == m_HelperHwnd || (m_DesktopHost && GetAncestor(active, GA_ROOT) == m_DesktopHost);
+    if (!desktopActive) return;
+    placeAboveDesktop();
+    if (active != m_HelperHwnd) SetForegroundWindow(m_HelperHwnd);
+}
+
+void Window::restoreAboveDesktopSoon()
+{
+    if (m_HelperHwnd) PostMessageW(m_HelperHwnd, kRestoreAboveDesktopMessage, 0, 0);
 }
 
 void Window::sendToBottom()

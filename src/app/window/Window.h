@@ -104,6 +104,15 @@ public:
     void updateGeometry();
     // The helper window directly above the desktop host in z-order.
     void placeAboveDesktop();
+    // After one of the program's dialogs or boxes ended: the activation it
+    // handed to the desktop (its owner's window) comes back to the helper
+    // window, which is placed above the desktop again. Nothing while the
+    // active window is another of the program's own (a dialog still open) or
+    // one of another program.
+    void restoreAboveDesktop();
+    // The same once the message queue gets to it (kRestoreAboveDesktopMessage),
+    // for a dialog whose ending is not through yet.
+    void restoreAboveDesktopSoon();
     // The helper window to the bottom of the z-order.
     void sendToBottom();
     void invalidateRenderLists();

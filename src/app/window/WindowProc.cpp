@@ -236,6 +236,9 @@ LRESULT handleWindowMessage(Window& window, HWND hwnd, UINT message, WPARAM wPar
     case kWorkerWakeMessage:
         // Its turn of the loop is what it is for.
         return 0;
+    case kRestoreAboveDesktopMessage:
+        window.restoreAboveDesktop();
+        return 0;
     case kTrayCallbackMessage:
         if (lParam == WM_CONTEXTMENU || lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) window.showTrayMenu(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -40,6 +40,11 @@ constexpr UINT kScreenshotRequestMessage = WM_APP + 1;
 // update collects what is waiting.
 constexpr UINT kWorkerWakeMessage = WM_APP + 2;
 
+// Posted to the helper window where one of the program's dialogs or boxes
+// ended: once the ending is through, the helper window takes the activation
+// back and stands above the desktop again (`Window::restoreAboveDesktop`).
+constexpr UINT kRestoreAboveDesktopMessage = WM_APP + 3;
+
 // The tray menu's commands (WM_COMMAND ids).
 constexpr UINT kTrayCommandShow = 32769;
 constexpr UINT kTrayCommandToggleStartup = 32770;

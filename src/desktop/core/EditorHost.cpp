@@ -9,7 +9,13 @@ tz2::Node* DesktopEditorHost::getRenderedRoot() { return m_Application.getRender
 
 tz2::Node* DesktopEditorHost::getNotRenderedRoot() { return m_Application.getNotRenderedRoot(); }
 
-HWND DesktopEditorHost::getSceneWindow() { return m_Application.getHwnd(); }
+HWND DesktopEditorHost::getSceneWindow()
+{
+    // The helper window takes the input in front of the scene; before it
+    // exists, the view.
+    HWND helper = m_Application.getHelperHwnd();
+    return helper ? helper : m_Application.getHwnd();
+}
 
 tz2::SceneHost& DesktopEditorHost::getSceneHost() { return m_SceneHost; }
 
@@ -20,6 +26,8 @@ void DesktopEditorHost::onAddObjectDialogOpened()
 }
 
 void DesktopEditorHost::onObjectTreeShown(bool shown) { m_Application.checkMenuItem(IDM_OBJECTTREE, shown); }
+
+void DesktopEditorHost::onDialogClosed() { m_Application.restoreAboveDesktopSoon(); }
 
 HINSTANCE DesktopEditorHost::getDialogInstance()
 {

@@ -1,5 +1,6 @@
 // The scene editor's host in the desktop: the window application's two
-// roots, the window the scene is drawn into (owner of the editor's dialogs),
+// roots, the helper window (owner of the editor's dialogs, which takes the
+// activation back when one of them ends),
 // its scene host (render lists), the window menu's "Object Tree" check and
 // the loop kept running while the Add Object dialog is open.
 //
@@ -36,6 +37,7 @@ public:
     tz2::SceneHost& getSceneHost() override;
     void onAddObjectDialogOpened() override;
     void onObjectTreeShown(bool shown) override;
+    void onDialogClosed() override;
     HINSTANCE getDialogInstance() override;
     bool chooseSaveFile(std::wstring& path) override;
     bool chooseLoadFile(std::wstring& path) override;

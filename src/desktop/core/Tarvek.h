@@ -1537,7 +1537,11 @@ protected:
     void bindDesktopCalls();
     // Every desktop dialog still open ends (the destructor).
     void destroyDesktopDialogs();
-    DialogPlace dialogPlace(HWND owner) const;
+    // The owner of the program's dialogs and common dialogs: the helper
+    // window (the scene's window before it exists), with the helper window
+    // taking the activation back when a dialog ends.
+    HWND dialogOwner() const;
+    DialogPlace dialogPlace() const;
 
     // ---- Members ---------------------------------------------------------
     std::wstring m_SceneFile = L"data/scene/scene.qv";

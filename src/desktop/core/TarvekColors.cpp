@@ -28,7 +28,7 @@ bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar
     for (COLORREF& each : custom) each = RGB(255, 255, 255);
     CHOOSECOLORW choice = {};
     choice.lStructSize = sizeof(choice);
-    choice.hwndOwner = getHwnd();
+    choice.hwndOwner = dialogOwner();
     choice.rgbResult = colorRef(seed);
     choice.lpCustColors = custom;
     choice.Flags = CC_RGBINIT | CC_FULLOPEN;

@@ -25,9 +25,13 @@ void Tarvek::bindDesktopCalls()
     m_Calls.zoomToTargetIcons = [this] { zoomToTargetIcons(); };
 }
 
-DialogPlace Tarvek::dialogPlace(HWND owner) const
+HWND Tarvek::dialogOwner() const { return getHelperHwnd() ? getHelperHwnd() : getHwnd(); }
+
+DialogPlace Tarvek::dialogPlace() const
 {
-    return DialogPlace{static_cast<HINSTANCE>(getInstanceHandle()), owner};
+    // Owned by the helper window, a dialog stays in front of it through
+    // every click on the scene, and hands the activation back to it.
+    return DialogPlace{static_cast<HINSTANCE>(getInstanceHandle()), dialogOwner(), getHelperHwnd()};
 }
 
 void Tarvek::destroyDesktopDialogs()
@@ -66,7 +70,7 @@ bool Tarvek::openRenameDialogFor(Icon* target)
         m_Dialogs.m_pRenameIcon = nullptr;
     };
     d.m_pRenameIcon = target;
-    const DialogPlace place = dialogPlace(getHwnd());
+    const DialogPlace place = dialogPlace();
     handle = text ? openSetTextWindow(place, texts, name, rename, destroyed)
                   : openRenameWindow(place, texts, name, rename, destroyed);
     open = handle != nullptr;
@@ -155,10 +159,9 @@ void Tarvek::openSearchDialog()
     actions.showCount = [this] {
         if (m_Calls.showFoundCount) m_Calls.showFoundCount();
     };
-    m_Dialogs.m_hSearchDialog =
-        openSearchWindow(dialogPlace(getHelperHwnd()), texts, std::move(actions), [this](HWND dialog) {
-            if (m_Dialogs.m_hSearchDialog == dialog) closeSearchDialog(false);
-        });
+    m_Dialogs.m_hSearchDialog = openSearchWindow(dialogPlace(), texts, std::move(actions), [this](HWND dialog) {
+        if (m_Dialogs.m_hSearchDialog == dialog) closeSearchDialog(false);
+    });
     m_Dialogs.m_bSearchDialogOpen = m_Dialogs.m_hSearchDialog != nullptr;
 }
 
@@ -186,7 +189,7 @@ void Tarvek::openAddFileTypeDialog()
         m_Lang.selectGroup(L"info");
         showCentredMessage(m_Lang.getText(why), 2000.0f);
     };
-    m_Dialogs.m_hAddFileTypeDialog = openAddFileTypeWindow(dialogPlace(getHwnd()), add, [this](HWND dialog) {
+    m_Dialogs.m_hAddFileTypeDialog = openAddFileTypeWindow(dialogPlace(), add, [this](HWND dialog) {
         if (m_Dialogs.m_hAddFileTypeDialog == dialog) closeAddFileTypeDialog(false);
     });
     m_Dialogs.m_bAddFileTypeDialogOpen = m_Dialogs.m_hAddFileTypeDialog != nullptr;
@@ -208,7 +211,7 @@ void Tarvek::openAboutDialog()
         DialogWindow::bringToFront(m_Dialogs.m_hAboutDialog);
         return;
     }
-    m_Dialogs.m_hAboutDialog = openAboutWindow(dialogPlace(getHwnd()), [this](HWND dialog) {
+    m_Dialogs.m_hAboutDialog = openAboutWindow(dialogPlace(), [this](HWND dialog) {
         if (m_Dialogs.m_hAboutDialog == dialog) m_Dialogs.m_hAboutDialog = nullptr;
     });
 }
@@ -219,7 +222,7 @@ void Tarvek::openFontListDialog()
         DialogWindow::bringToFront(m_Dialogs.m_hFontListDialog);
         return;
     }
-    m_Dialogs.m_hFontListDialog = openFontListWindow(dialogPlace(getHwnd()), [this](HWND dialog) {
+    m_Dialogs.m_hFontListDialog = openFontListWindow(dialogPlace(), [this](HWND dialog) {
         if (m_Dialogs.m_hFontListDialog == dialog) closeFontListDialog(false);
     });
     m_Dialogs.m_bFontListDialogOpen = m_Dialogs.m_hFontListDialog != nullptr;

@@ -185,7 +185,7 @@ void Tarvek::newLink()
                                                                          : &Tarvek::showShortcutTargetDialog;
     std::wstring target;
     setSystemCursorVisible(true);
-    if (!choose(getHwnd(), target)) return;
+    if (!choose(dialogOwner(), target)) return;
     FileOperations& operations = fileOperations();
     addNewItem(
         L"newlink", L"lnk", [&](const std::wstring& path) { return operations.createShortcut(path, target); },

@@ -107,7 +107,7 @@ void Tarvek::chooseFont()
 {
     LOGFONTW font = m_LabelFont.m_DialogFont;
     COLORREF color = m_LabelFont.m_DialogColor;
-    if (!m_FontChooser(getHwnd(), font, color)) return;
+    if (!m_FontChooser(dialogOwner(), font, color)) return;
     m_LabelFont.m_DialogFont = font;
     m_LabelFont.m_DialogColor = color;
     if (!m_LabelFont.createFrom(font)) {

@@ -123,7 +123,9 @@ void ThreadCheckVersion::run()
         const UpdateOffer offer = readUpdateReply(reply, m_iOurMajor, m_Settings.m_DownloadBase);
         if (offer.ask && shouldKeepRunning()) {
             m_bAsking.store(true);
-            const int answer = tz2::messageBoxFunction(L"Update", m_Question, MB_YESNO);
+            // The worker's box has no owner: topmost, it stays in front of
+            // the desktop's helper window through every click on the scene.
+            const int answer = tz2::messageBoxFunction(L"Update", m_Question, MB_YESNO | MB_TOPMOST);
             m_bAsking.store(false);
             if (!shouldKeepRunning()) {
                 outcome = Outcome::Stopped;

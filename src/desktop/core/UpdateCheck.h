@@ -8,7 +8,8 @@
 // address of the download pages, ending in "/"). A check is one connection,
 // one request, the whole reply (read until the server closes, bounded by the
 // client's time-out), then the question (caption "Update", Yes and No)
-// through `tz2::messageBoxFunction` on the worker's thread, without owner.
+// through `tz2::messageBoxFunction` on the worker's thread, without owner
+// and topmost.
 //
 // Stopping ends every wait at once: the connection's waits are cancelled,
 // and a question still open is answered No. The worker starts COM for the

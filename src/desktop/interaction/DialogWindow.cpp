@@ -1,7 +1,9 @@
 // One modeless dialog window of the desktop: its making, its procedure and the state it owns.
 #include "desktop/interaction/DialogWindow.h"
 
+#include "app/window/DialogPlacement.h"
 #include "app/window/EditKeyFilter.h"
+#include "app/window/WindowProc.h"
 
 HWND DialogWindow::create(std::unique_ptr<DialogWindow> dialog, const DialogPlace& place, int templateId,
                           DestroyedAction onDestroyed)
@@ -9,6 +11,7 @@ HWND DialogWindow::create(std::unique_ptr<DialogWindow> dialog, const DialogPlac
     if (!dialog) return nullptr;
     bool adopted = false;
     dialog->m_OnDestroyed = std::move(onDestroyed);
+    dialog->m_hReturnTo = place.returnTo;
     dialog->m_pAdopted = &adopted;
     HINSTANCE instance = place.instance ? place.instance : GetModuleHandleW(nullptr);
     HWND made = CreateDialogParamW(instance, MAKEINTRESOURCEW(templateId), place.owner, &DialogWindow::procedure,
@@ -20,6 +23,7 @@ HWND DialogWindow::create(std::unique_ptr<DialogWindow> dialog, const DialogPlac
     else
         dialog->m_pAdopted = nullptr;
     if (!made) return nullptr;
+    tz2::centreOnPointerMonitor(made);
     ShowWindow(made, SW_SHOW);
     return made;
 }
@@ -59,8 +63,11 @@ INT_PTR CALLBACK DialogWindow::procedure(HWND dialog, UINT message, WPARAM wPara
         // (the controls', WM_NCDESTROY) find none and take the default.
         SetWindowLongPtrW(dialog, DWLP_USER, 0);
         const DestroyedAction destroyed = std::move(self->m_OnDestroyed);
+        HWND returnTo = self->m_hReturnTo;
         delete self;
         if (destroyed) destroyed(dialog);
+        // Once the destruction is through, the activation it handed on.
+        if (returnTo) PostMessageW(returnTo, tz2::kRestoreAboveDesktopMessage, 0, 0);
         return FALSE;
     }
     default:

@@ -15,11 +15,14 @@
 #include <memory>
 #include <string>
 
-// Where a dialog is made: the module that holds the templates and the
-// window that owns the dialog (null: none).
+// Where a dialog is made: the module that holds the templates, the window
+// that owns the dialog (null: none) and the window that takes the activation
+// back when the dialog has ended (null: none; the helper window, which gets
+// `kRestoreAboveDesktopMessage` posted).
 struct DialogPlace {
     HINSTANCE instance = nullptr;
     HWND owner = nullptr;
+    HWND returnTo = nullptr;
 };
 
 class DialogWindow {
@@ -60,6 +63,7 @@ private:
     static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hWindow = nullptr;
+    HWND m_hReturnTo = nullptr;
     DestroyedAction m_OnDestroyed;
     bool* m_pAdopted = nullptr; // set while `create` waits for WM_INITDIALOG
 };

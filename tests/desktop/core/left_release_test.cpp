@@ -537,6 +537,10 @@ TEST(LeftRelease, CloseSpriteAsksToQuit)
         const auto boxes = tz2test::takeMessageBoxes();
         ASSERT_EQ(boxes.size(), size_t(1));
         EXPECT_EQ(boxes[0].type, MB_YESNO);
+        // Owned by the helper window, the box stays in front of the desktop
+        // (a click on the scene reaches no disabled owner).
+        ASSERT_NE(t.getHelperHwnd(), nullptr);
+        EXPECT_EQ(boxes[0].owner, t.getHelperHwnd());
         EXPECT_EQ(t.isRunning(), answer == IDNO);
         tz2test::setMessageBoxAnswer(IDOK);
     }

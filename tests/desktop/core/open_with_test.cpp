@@ -488,7 +488,9 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
     ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
     EXPECT_TRUE(t.isSystemCursorShown()) << "for the dialog";
     EXPECT_EQ(g_Chooser.calls, 1);
-    EXPECT_EQ(g_Chooser.owner, nullptr);
+    // Owned by the program's window (the helper window once there is one):
+    // the chooser stays in front of the desktop.
+    EXPECT_EQ(g_Chooser.owner, t.getHelperHwnd() ? t.getHelperHwnd() : t.getHwnd());
     EXPECT_EQ(g_Chooser.filter, L"Program|*.exe|");
     EXPECT_EQ(g_Chooser.filterIndex, 1u);
     EXPECT_EQ(g_Chooser.bufferLength, 520u);

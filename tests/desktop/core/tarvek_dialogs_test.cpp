@@ -3,6 +3,7 @@
 // the edits and pumped by the program's message pump (TranslateMessage
 // makes their characters), Shift and Ctrl held through the thread's
 // keyboard state. The calls into other concerns are recording ones.
+#include "app/window/DialogPlacement.h"
 #include "desktop/core/FileTemplates.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
@@ -515,6 +516,30 @@ TEST_F(DialogTest, AboutOverRenameAndAScenePress)
     click(about, IDOK);
     EXPECT_FALSE(IsWindow(about));
     EXPECT_EQ(m_Tarvek.dialogs().m_hAboutDialog, nullptr);
+}
+
+// Every dialog of the desktop opens centred on the work area of the monitor
+// that holds the pointer (under Wine the templates' own centring put the
+// about box at the screen's corner).
+TEST_F(DialogTest, EachDialogOpensCentredOnThePointersWorkArea)
+{
+    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(fileIcon()));
+    m_Tarvek.openAboutDialog();
+    m_Tarvek.openSearchDialog();
+    m_Tarvek.openAddFileTypeDialog();
+    m_Tarvek.openFontListDialog();
+    const DesktopDialogs& d = m_Tarvek.dialogs();
+    const tz2::RectInt area = tz2::pointerWorkArea();
+    for (HWND dialog :
+         {d.m_hRenameDialog, d.m_hAboutDialog, d.m_hSearchDialog, d.m_hAddFileTypeDialog, d.m_hFontListDialog}) {
+        ASSERT_TRUE(IsWindow(dialog));
+        SCOPED_TRACE(windowText(dialog));
+        RECT r = {};
+        GetWindowRect(dialog, &r);
+        const tz2::RectInt centred = tz2::centredIn(area, r.right - r.left, r.bottom - r.top);
+        EXPECT_EQ(r.left, centred.left);
+        EXPECT_EQ(r.top, centred.top);
+    }
 }
 
 TEST_F(DialogTest, FontListEndsOnlyWithAChoice)

@@ -180,7 +180,10 @@ TEST_F(UpdateCheckTest, WholeCheckAgainstALocalServer)
         if (c.asked) {
             EXPECT_EQ(boxes[0].caption, L"Update");
             EXPECT_EQ(boxes[0].text, L"A newer version exists.");
-            EXPECT_EQ(boxes[0].type, MB_YESNO);
+            // Topmost: without an owner on the worker's thread, it stays in
+            // front of the desktop's helper window.
+            EXPECT_EQ(boxes[0].type, MB_YESNO | MB_TOPMOST);
+            EXPECT_EQ(boxes[0].owner, nullptr);
         }
         const auto opened = takeOpened();
         const bool wantsOpen = c.asked && c.answer == IDYES;
