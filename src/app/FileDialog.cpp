@@ -3,6 +3,7 @@
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/SpecialFolder.h"
 #include "fund/io/file/TextDecoding.h"
+#include "fund/io/file/logger/MessageBoxFunction.h"
 
 #include <windows.h>
 #include <commdlg.h>
@@ -10,14 +11,18 @@
 namespace tz2 {
 namespace {
 
-bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool stripProgram)
+bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool stripProgram,
+                    const std::vector<FileFilter>& filters)
 {
+    const std::wstring filter = fileDialogFilter(filters);
     // Room for one path of the size the dialog is given.
     std::wstring buffer(520, L'\0');
     OPENFILENAMEW ofn = {};
     ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = nullptr;
-    ofn.lpstrFilter = nullptr;
+    // Owned by the window the thread's boxes belong to (the helper window):
+    // it stays in front of the desktop while it is up.
+    ofn.hwndOwner = getBoxOwner();
+    ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = &buffer[0];
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
@@ -34,14 +39,27 @@ bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool 
 
 } // namespace
 
-bool showLoadFileDialog(Filename& out, const std::wstring& /*fileType*/)
+std::wstring fileDialogFilter(const std::vector<FileFilter>& filters)
 {
-    return showFileDialog(out, L"Load", OFN_FILEMUSTEXIST, true);
+    std::wstring made;
+    for (const FileFilter& filter : filters) {
+        made += filter.name;
+        made += L'\0';
+        made += filter.pattern;
+        made += L'\0';
+    }
+    if (!made.empty()) made += L'\0';
+    return made;
+}
+
+bool showLoadFileDialog(Filename& out, const std::wstring& /*fileType*/, const std::vector<FileFilter>& filters)
+{
+    return showFileDialog(out, L"Load", OFN_FILEMUSTEXIST, true, filters);
 }
 
 bool showSaveFileDialog(Filename& out, const std::wstring& /*fileType*/)
 {
-    return showFileDialog(out, L"Save", 0, false);
+    return showFileDialog(out, L"Save", 0, false, {});
 }
 
 } // namespace tz2

@@ -144,7 +144,12 @@ bool SceneEditor::loadObjectFile()
 {
     std::wstring path;
     if (!m_Host.chooseLoadFile(path)) return false;
-    if (tz2::Filename(path.c_str()).getExtension() != L"qv") return false;
+    if (tz2::Filename(path.c_str()).getExtension() != L"qv") {
+        m_Host.showMessageBox(L"Loading failed",
+                              L"\"" + path + L"\" is no scene file: only objects saved as .qv files can be loaded.",
+                              MB_OK | MB_ICONERROR);
+        return false;
+    }
     return linkObjectFile(path);
 }
 

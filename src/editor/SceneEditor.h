@@ -83,7 +83,8 @@ public:
     bool saveSelectedObject();
     // Loads a ".qv" object file the user chooses and links its first object
     // as "Child" into the selected object when that is a node, else into the
-    // rendered root. Answers whether it linked one.
+    // rendered root; a chosen file of another kind is told in a box. Answers
+    // whether it linked one.
     bool loadObjectFile();
     // The same with a given file; an unreadable or damaged file shows a box.
     bool linkObjectFile(const std::wstring& path);

@@ -21,7 +21,8 @@ bool SceneEditorHost::chooseSaveFile(std::wstring& path)
 bool SceneEditorHost::chooseLoadFile(std::wstring& path)
 {
     tz2::Filename chosen;
-    if (!tz2::showLoadFileDialog(chosen, L"Obj")) return false;
+    // Object files and scene files are offered; only scene files load.
+    if (!tz2::showLoadFileDialog(chosen, L"Obj", {{L"Obj", L"*.obj"}, {L"Qv", L"*.qv"}})) return false;
     path = chosen.getFullPath();
     return true;
 }

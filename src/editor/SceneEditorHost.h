@@ -43,8 +43,8 @@ public:
     virtual HINSTANCE getDialogInstance() { return GetModuleHandleW(nullptr); }
     // Through the engine's replaceable message-box function by default.
     virtual int showMessageBox(const std::wstring& caption, const std::wstring& text, int type);
-    // The standard "Save" and "Load" file dialogs by default; true with the
-    // chosen path ("/" separators).
+    // The standard "Save" and "Load" file dialogs by default ("Load" offers
+    // the types "Obj" and "Qv"); true with the chosen path ("/" separators).
     virtual bool chooseSaveFile(std::wstring& path);
     virtual bool chooseLoadFile(std::wstring& path);
     // Runs the Move Object dialog modally, owned by `owner`, by default.

@@ -119,9 +119,16 @@ TEST_F(SaveLoadTest, FailuresAreToldWithThePathAndKeepTheFileThere)
     EXPECT_EQ(boxes.back().caption, L"Loading failed");
     EXPECT_EQ(graph(), before);
 
-    // Only ".qv" files are loaded.
+    // Only ".qv" files are loaded; another one chosen is told, and links
+    // nothing.
     m_Host->chosenPath = folder + L"/kept.obj";
     EXPECT_FALSE(m_Editor->loadObjectFile());
+    boxes = tz2test::takeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, L"Loading failed");
+    EXPECT_NE(boxes[0].text.find(folder + L"/kept.obj"), std::wstring::npos) << "the box names the path";
+    EXPECT_NE(boxes[0].text.find(L".qv"), std::wstring::npos) << "and the kind it takes";
+    EXPECT_EQ(graph(), before);
 }
 
 } // namespace
