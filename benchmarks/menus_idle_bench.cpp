@@ -10,8 +10,9 @@
 // sub-menus through their parents' rows (found on the screenshot: the lines
 // of white text in the panel that opened), the selection radial by a click
 // on the empty desktop, the navigation radial by a middle click there, the
-// yes/no question by the Delete key. The picture of every open menu is
-// saved in the run's working folder (printed at the end), to look at. Not
+// yes/no question by the Delete key; two of the options menu's switches are
+// turned on, so that its check markers show. The picture of every open menu
+// is saved in the run's working folder (printed at the end), to look at. Not
 // reached: the size menu (a full picture in the back space), the sorting
 // menu (a group) and the move, copy or link menu (a drop from another
 // program).
@@ -20,7 +21,7 @@
 // the tests' support, it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/menus_idle_bench.exe
 #include "BuildConfig.h"
-#include "desktop/integration/RunningDesktop.h"
+#include "desktop/integration/ScreenPictures.h"
 #include "support/BenchmarkSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,119 +39,13 @@ namespace {
 
 using tz2test::Deadline;
 using tz2test::DesktopFolders;
+using tz2test::Picture;
+using tz2test::TextLine;
 using tz2test::pixelX;
 using tz2test::pixelY;
 using tz2test::RealInput;
 using tz2test::RunningDesktop;
 using tz2test::ShellStandIn;
-
-// The pixels of a whole BMP, top row first, as 0xRRGGBB.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<long> pixels;
-
-    explicit Picture(const std::string& file)
-    {
-        if (!tz2test::isWholeBmp(file)) return;
-        width = int(tz2test::readU32(file, 18));
-        height = std::abs(int(int32_t(tz2test::readU32(file, 22))));
-        pixels.reserve(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pixels.push_back(tz2test::bmpPixel(file, x, y));
-    }
-    long at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-// Where two pictures of one size differ (empty when nowhere).
-RECT differingBox(const Picture& a, const Picture& b)
-{
-    RECT box = {a.width, a.height, 0, 0};
-    for (int y = 0; y < a.height && y < b.height; ++y)
-        for (int x = 0; x < a.width && x < b.width; ++x)
-            if (a.at(x, y) != b.at(x, y)) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
-
-// The panel within the box: the columns and rows where most of the box's
-// dark pixels (the grey panel; the desktop and the shadow are light) lie.
-RECT panelWithin(const Picture& picture, const RECT& box)
-{
-    auto dark = [&](int x, int y) {
-        const long pixel = picture.at(x, y);
-        return std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) < 200;
-    };
-    std::vector<int> columns(size_t(std::max<LONG>(0, box.right - box.left))),
-        rows(size_t(std::max<LONG>(0, box.bottom - box.top)));
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            if (dark(x, y)) {
-                ++columns[size_t(x - box.left)];
-                ++rows[size_t(y - box.top)];
-            }
-    auto span = [](const std::vector<int>& counts, LONG origin, LONG& from, LONG& to) {
-        const int most = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
-        from = to = origin;
-        for (size_t i = 0; i < counts.size(); ++i)
-            if (counts[i] * 2 > most) {
-                if (to == origin) from = origin + LONG(i);
-                to = origin + LONG(i) + 1;
-            }
-    };
-    RECT panel;
-    span(columns, box.left, panel.left, panel.right);
-    span(rows, box.top, panel.top, panel.bottom);
-    return panel;
-}
-
-// One line of white text (the menus' text colour) in the panel: its middle
-// row and its leftmost and rightmost white pixels.
-struct TextLine {
-    int y, left, right;
-};
-
-// Rows with white pixels a few rows apart belong to one line; a run lower
-// than a letter or narrower than one (the panel's rounded edge) is none.
-std::vector<TextLine> textLines(const Picture& picture, RECT panel)
-{
-    InflateRect(&panel, -4, -4);
-    auto white = [&](int x, int y) {
-        const long pixel = picture.at(x, y);
-        return std::min({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) >= 240;
-    };
-    std::vector<TextLine> lines;
-    int first = -1, last = -1, left = 0, right = 0;
-    auto close = [&] {
-        if (first >= 0 && last - first >= 4 && right - left >= 6) lines.push_back({(first + last) / 2, left, right});
-        first = -1;
-    };
-    for (int y = panel.top; y < panel.bottom; ++y) {
-        int rowLeft = -1, rowRight = -1;
-        for (int x = panel.left; x < panel.right; ++x)
-            if (white(x, y)) {
-                if (rowLeft < 0) rowLeft = x;
-                rowRight = x;
-            }
-        if (rowLeft < 0) {
-            if (first >= 0 && y - last > 3) close();
-            continue;
-        }
-        if (first < 0) {
-            first = y;
-            left = rowLeft;
-            right = rowRight;
-        }
-        last = y;
-        left = std::min(left, rowLeft);
-        right = std::max(right, rowRight);
-    }
-    close();
-    return lines;
-}
 
 class MenusIdle : public ::testing::Test {
 protected:
@@ -219,16 +114,8 @@ TEST_F(MenusIdle, CpuOverTenSecondsWithEachMenuOpenAtRest)
         ASSERT_TRUE(input.send());
         ASSERT_TRUE(orvide.waitUntilStill());
         const Picture open(orvide.screenshot());
-        RECT box = differingBox(before, open);
-        ASSERT_GT(box.right - box.left, 20) << "nothing opened at " << x << "," << y;
-        box.left = std::max<LONG>(box.left, x - 20);
-        box.top = std::max<LONG>(box.top, y - 12);
-        const RECT panel = panelWithin(open, box);
-        lines = textLines(open, panel);
-        ASSERT_FALSE(lines.empty()) << "no text in the panel at " << x << "," << y;
-        std::printf("panel %ld,%ld %ld,%ld:", panel.left, panel.top, panel.right, panel.bottom);
-        for (const TextLine& line : lines) std::printf(" %d (%d-%d)", line.y, line.left, line.right);
-        std::printf("\n");
+        lines = tz2test::menuLinesAt(before, open, x, y);
+        ASSERT_FALSE(lines.empty()) << "no menu opened at " << x << "," << y;
     };
     auto leftClick = [](RealInput& run) { run.leftClick(); };
     auto rightClick = [](RealInput& run) { run.rightClick(); };
@@ -276,6 +163,12 @@ TEST_F(MenusIdle, CpuOverTenSecondsWithEachMenuOpenAtRest)
     // Colours, font, language, theme, ...
     ASSERT_GE(optionsMenu.size(), 4u);
     const TextLine optionColours = optionsMenu[0], language = optionsMenu[2], theme = optionsMenu[3];
+    // Two switches on (selection plates, help): their check markers show.
+    ASSERT_GE(optionsMenu.size(), 9u);
+    for (const TextLine& row : {optionsMenu[7], optionsMenu[8]})
+        ASSERT_TRUE(input.moveTo(row.left + 5, row.y).leftClick().send());
+    ASSERT_TRUE(input.moveTo(optionColours.left + 5, optionColours.y).send());
+    measure("options menu, two switches on");
     openAt(language.left + 5, language.y, leftClick, lines);
     measure("language menu");
     ASSERT_TRUE(input.tap(VK_ESCAPE).send());

@@ -2,8 +2,9 @@
 // stand-in on a copy of the fixture desktop, with the real mouse
 // (SendInput): a right click on a fixture icon opens the icon menu's panel
 // at the pointer, once its opening is over; a left click on the empty
-// desktop closes it again.
-#include "desktop/integration/RunningDesktop.h"
+// desktop closes it again. The icon menu of one text file ends with its
+// "Properties" row, whose click asks the shell for the file's properties.
+#include "desktop/integration/ScreenPictures.h"
 
 #include "desktop/items/IconKind.h"
 
@@ -13,11 +14,15 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 using tz2test::Deadline;
+using tz2test::describe;
 using tz2test::DesktopFolders;
+using tz2test::differingBox;
+using tz2test::Picture;
 using tz2test::pixelX;
 using tz2test::pixelY;
 using tz2test::RealInput;
@@ -25,57 +30,6 @@ using tz2test::RunningDesktop;
 using tz2test::ShellStandIn;
 
 std::wstring nameOf(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
-
-// The pixels of a whole 24- or 32-bit BMP, top row first, as 0xRRGGBB.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-
-    explicit Picture(const std::string& file)
-    {
-        if (!tz2test::isWholeBmp(file)) return;
-        const uint32_t offset = tz2test::readU32(file, 10);
-        const int w = int32_t(tz2test::readU32(file, 18)), rows = int32_t(tz2test::readU32(file, 22));
-        const int bits = uint8_t(file[28]) | uint8_t(file[29]) << 8;
-        const int h = rows < 0 ? -rows : rows;
-        const size_t stride = ((size_t(w) * bits / 8) + 3) & ~size_t(3);
-        if ((bits != 24 && bits != 32) || w <= 0 || offset + stride * size_t(h) > file.size()) return;
-        width = w;
-        height = h;
-        pixels.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y) {
-            const size_t row = rows > 0 ? size_t(h - 1 - y) : size_t(y);
-            for (int x = 0; x < w; ++x) {
-                const size_t at = offset + row * stride + size_t(x) * bits / 8;
-                pixels[size_t(y) * size_t(w) + size_t(x)] =
-                    uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 1])) << 8 | uint8_t(file[at]);
-            }
-        }
-    }
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-// Where two pictures differ, within the part of the screen the test looks
-// at; empty when nowhere.
-RECT differingBox(const Picture& a, const Picture& b, const RECT& within)
-{
-    RECT box = {within.right, within.bottom, within.left, within.top};
-    for (int y = within.top; y < within.bottom; ++y)
-        for (int x = within.left; x < within.right; ++x)
-            if (a.at(x, y) != b.at(x, y)) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
-
-std::string describe(const RECT& box)
-{
-    return std::to_string(box.left) + "," + std::to_string(box.top) + " " + std::to_string(box.right) + "," +
-           std::to_string(box.bottom);
-}
 
 TEST(Menus, RightClickOnAFixtureIconOpensItsMenuAtThePointerAndAPressClosesIt)
 {
@@ -140,6 +94,71 @@ TEST(Menus, RightClickOnAFixtureIconOpensItsMenuAtThePointerAndAPressClosesIt)
         for (int px = panel.left; px < panel.right; ++px) differing += resting.at(px, py) != closed.at(px, py);
     const int area = (panel.right - panel.left) * (panel.bottom - panel.top);
     EXPECT_LT(differing * 10, area) << differing << " of the panel's " << area << " pixels still differ";
+    EXPECT_TRUE(orvide.close());
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+// The icon menu of one marked text file has eight lines, "Properties" the
+// last: open / with, rename, cut / copy / delete, key shortcut, colours,
+// mark same size / in view, depth, properties. A click on it asks the shell
+// for the file's properties, which Wine's shell refuses (README: the
+// properties command says "openfailed"): the centred message comes and goes.
+TEST(Menus, TheIconMenuOfAFileEndsWithPropertiesWhichAsksTheShell)
+{
+    const Deadline deadline;
+    const DesktopFolders folders(L"properties");
+    ASSERT_TRUE(folders.fillDesktop());
+    ShellStandIn shell(folders.work, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    RunningDesktop orvide(folders, deadline);
+    ASSERT_TRUE(orvide.waitUntilStarted());
+    ASSERT_TRUE(orvide.waitUntilStill());
+    LayoutSnapshot start;
+    ASSERT_TRUE(folders.currentSnapshot(start));
+    const IconRecord* icon = nullptr;
+    for (const IconRecord& record : start.icons)
+        if (nameOf(record.path) == L"readme.txt") icon = &record;
+    ASSERT_NE(icon, nullptr);
+    const int x = pixelX(icon->position.x + icon->size / 2.0f), y = pixelY(icon->position.y + icon->size / 2.0f);
+
+    RealInput input = orvide.input();
+    ASSERT_TRUE(input.moveTo(x, y).send());
+    ASSERT_TRUE(orvide.waitUntilStill());
+    const Picture before(orvide.screenshot());
+    ASSERT_TRUE(input.rightClick().send());
+    ASSERT_TRUE(orvide.waitUntilStill());
+    const Picture open(orvide.screenshot());
+    const std::vector<tz2test::TextLine> lines = tz2test::menuLinesAt(before, open, x, y);
+    ASSERT_EQ(lines.size(), 8u) << "the icon menu's lines";
+    const tz2test::TextLine properties = lines.back();
+
+    ASSERT_TRUE(input.moveTo(properties.left + 5, properties.y).leftClick().send());
+    // The frames while the message shows (it holds 2 s between its fades;
+    // the menu's closing fade of 0.25 s is over before the first one kept),
+    // then the picture without it.
+    std::vector<Picture> frames;
+    const ULONGLONG clicked = GetTickCount64();
+    while (GetTickCount64() - clicked < 4000) {
+        const bool menuGone = GetTickCount64() - clicked > 500;
+        Picture frame(orvide.screenshot());
+        if (menuGone) frames.push_back(std::move(frame));
+    }
+    ASSERT_FALSE(frames.empty());
+    ASSERT_TRUE(orvide.waitUntilStill());
+    const Picture gone(orvide.screenshot());
+    RECT message = {gone.width, gone.height, 0, 0};
+    for (const Picture& frame : frames) {
+        const RECT changed = differingBox(frame, gone, tz2test::wholeOf(gone));
+        if (changed.right <= changed.left) continue;
+        message.left = std::min(message.left, changed.left);
+        message.top = std::min(message.top, changed.top);
+        message.right = std::max(message.right, changed.right);
+        message.bottom = std::max(message.bottom, changed.bottom);
+    }
+    const int middleX = (message.left + message.right) / 2, middleY = (message.top + message.bottom) / 2;
+    EXPECT_GT(message.right - message.left, 100) << "a message came and went: " << describe(message);
+    EXPECT_NEAR(middleX, gone.width / 2, 40) << "centred on the screen: " << describe(message);
+    EXPECT_NEAR(middleY, gone.height / 2, 60) << "centred on the screen: " << describe(message);
     EXPECT_TRUE(orvide.close());
     EXPECT_TRUE(shell.stop(deadline));
 }
