@@ -40,12 +40,12 @@ namespace {
 using tz2test::Deadline;
 using tz2test::DesktopFolders;
 using tz2test::Picture;
-using tz2test::TextLine;
 using tz2test::pixelX;
 using tz2test::pixelY;
 using tz2test::RealInput;
 using tz2test::RunningDesktop;
 using tz2test::ShellStandIn;
+using tz2test::TextLine;
 
 class MenusIdle : public ::testing::Test {
 protected:

@@ -209,4 +209,56 @@ private:
     HWND m_hHelper = nullptr;
 };
 
+// A case as most tests start one: the fixture desktop copied into the case's
+// folders, the stand-in with a taskbar at the bottom ready, Orvide started
+// and still, its first layout snapshot read; at the end Orvide is closed
+// (exit code 0) and the stand-in stopped. A test's fixture derives from it
+// with the tag of its folders.
+class DesktopCase : public ::testing::Test {
+protected:
+    explicit DesktopCase(const wchar_t* tag) : m_Folders(tag) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folders.fillDesktop());
+        m_pShell = std::make_unique<ShellStandIn>(m_Folders.work, L"bottom");
+        ASSERT_TRUE(m_pShell->waitUntilReady(m_Deadline));
+        m_pOrvide = std::make_unique<RunningDesktop>(m_Folders, m_Deadline);
+        ASSERT_TRUE(m_pOrvide->waitUntilStarted());
+        ASSERT_TRUE(m_pOrvide->waitUntilStill());
+        ASSERT_TRUE(m_Folders.currentSnapshot(m_Start));
+    }
+    void TearDown() override
+    {
+        if (m_pOrvide && m_pOrvide->process().isRunning()) {
+            EXPECT_TRUE(m_pOrvide->close());
+        }
+        if (m_pShell) {
+            EXPECT_TRUE(m_pShell->stop(m_Deadline));
+        }
+    }
+
+    // The client pixel of the middle of the fixture icon of that file as the
+    // start placed it; false when there is none.
+    bool iconPixel(const wchar_t* name, int& x, int& y) const
+    {
+        for (const IconRecord& record : m_Start.icons) {
+            const std::wstring& path = record.path;
+            if (path.substr(path.find_last_of(L"\\/") + 1) != name) continue;
+            x = pixelX(record.position.x + record.size / 2.0f);
+            y = pixelY(record.position.y + record.size / 2.0f);
+            return true;
+        }
+        return false;
+    }
+
+    RunningDesktop& orvide() { return *m_pOrvide; }
+
+    const Deadline m_Deadline;
+    const DesktopFolders m_Folders;
+    std::unique_ptr<ShellStandIn> m_pShell;
+    std::unique_ptr<RunningDesktop> m_pOrvide;
+    LayoutSnapshot m_Start;
+};
+
 } // namespace tz2test

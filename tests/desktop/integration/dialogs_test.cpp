@@ -13,18 +13,11 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
-using tz2test::Deadline;
-using tz2test::DesktopFolders;
-using tz2test::pixelX;
-using tz2test::pixelY;
 using tz2test::RealInput;
-using tz2test::RunningDesktop;
-using tz2test::ShellStandIn;
 using tz2test::waitUntil;
 using tz2test::windowOf;
 
@@ -53,40 +46,10 @@ bool flushStandIn()
     return progman && SendMessageTimeoutW(progman, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
 }
 
-class Dialogs : public ::testing::Test {
+class Dialogs : public tz2test::DesktopCase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Folders.fillDesktop());
-        m_pShell = std::make_unique<ShellStandIn>(m_Folders.work, L"bottom");
-        ASSERT_TRUE(m_pShell->waitUntilReady(m_Deadline));
-        m_pOrvide = std::make_unique<RunningDesktop>(m_Folders, m_Deadline);
-        ASSERT_TRUE(m_pOrvide->waitUntilStarted());
-        ASSERT_TRUE(m_pOrvide->waitUntilStill());
-        ASSERT_TRUE(m_Folders.currentSnapshot(m_Start));
-    }
-    void TearDown() override
-    {
-        if (m_pOrvide && m_pOrvide->process().isRunning()) {
-            EXPECT_TRUE(m_pOrvide->close());
-        }
-        if (m_pShell) {
-            EXPECT_TRUE(m_pShell->stop(m_Deadline));
-        }
-    }
+    Dialogs() : DesktopCase(L"dialogs") {}
 
-    // The client pixel of the middle of the fixture icon of that file.
-    bool iconPixel(const wchar_t* name, int& x, int& y) const
-    {
-        for (const IconRecord& record : m_Start.icons) {
-            const std::wstring& path = record.path;
-            if (path.substr(path.find_last_of(L"\\/") + 1) != name) continue;
-            x = pixelX(record.position.x + record.size / 2.0f);
-            y = pixelY(record.position.y + record.size / 2.0f);
-            return true;
-        }
-        return false;
-    }
     // A point of the empty desktop in the helper window, away from the icons
     // around the origin, the top bar and the info panel.
     POINT emptyPoint() const { return POINT{GetSystemMetrics(SM_CXSCREEN) / 10, GetSystemMetrics(SM_CYSCREEN) / 4}; }
@@ -138,12 +101,6 @@ protected:
                tz2test::describe(now) + " (clicked in " + tz2test::describe(clicked) + "), the pointer at " +
                std::to_string(cursor.x) + "," + std::to_string(cursor.y) + " over " + over + input;
     }
-
-    const Deadline m_Deadline;
-    const DesktopFolders m_Folders{L"dialogs"};
-    std::unique_ptr<ShellStandIn> m_pShell;
-    std::unique_ptr<RunningDesktop> m_pOrvide;
-    LayoutSnapshot m_Start;
 };
 
 TEST_F(Dialogs, AfterTheRenameDialogClosesByEnterTheDesktopIsInFrontAndActive)

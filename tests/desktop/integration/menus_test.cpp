@@ -103,24 +103,16 @@ TEST(Menus, RightClickOnAFixtureIconOpensItsMenuAtThePointerAndAPressClosesIt)
 // mark same size / in view, depth, properties. A click on it asks the shell
 // for the file's properties, which Wine's shell refuses (README: the
 // properties command says "openfailed"): the centred message comes and goes.
-TEST(Menus, TheIconMenuOfAFileEndsWithPropertiesWhichAsksTheShell)
-{
-    const Deadline deadline;
-    const DesktopFolders folders(L"properties");
-    ASSERT_TRUE(folders.fillDesktop());
-    ShellStandIn shell(folders.work, L"bottom");
-    ASSERT_TRUE(shell.waitUntilReady(deadline));
-    RunningDesktop orvide(folders, deadline);
-    ASSERT_TRUE(orvide.waitUntilStarted());
-    ASSERT_TRUE(orvide.waitUntilStill());
-    LayoutSnapshot start;
-    ASSERT_TRUE(folders.currentSnapshot(start));
-    const IconRecord* icon = nullptr;
-    for (const IconRecord& record : start.icons)
-        if (nameOf(record.path) == L"readme.txt") icon = &record;
-    ASSERT_NE(icon, nullptr);
-    const int x = pixelX(icon->position.x + icon->size / 2.0f), y = pixelY(icon->position.y + icon->size / 2.0f);
+class IconMenu : public tz2test::DesktopCase {
+protected:
+    IconMenu() : DesktopCase(L"properties") {}
+};
 
+TEST_F(IconMenu, TheIconMenuOfAFileEndsWithPropertiesWhichAsksTheShell)
+{
+    int x = 0, y = 0;
+    ASSERT_TRUE(iconPixel(L"readme.txt", x, y));
+    RunningDesktop& orvide = this->orvide();
     RealInput input = orvide.input();
     ASSERT_TRUE(input.moveTo(x, y).send());
     ASSERT_TRUE(orvide.waitUntilStill());
@@ -159,8 +151,6 @@ TEST(Menus, TheIconMenuOfAFileEndsWithPropertiesWhichAsksTheShell)
     EXPECT_GT(message.right - message.left, 100) << "a message came and went: " << describe(message);
     EXPECT_NEAR(middleX, gone.width / 2, 40) << "centred on the screen: " << describe(message);
     EXPECT_NEAR(middleY, gone.height / 2, 60) << "centred on the screen: " << describe(message);
-    EXPECT_TRUE(orvide.close());
-    EXPECT_TRUE(shell.stop(deadline));
 }
 
 } // namespace

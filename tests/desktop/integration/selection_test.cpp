@@ -15,29 +15,23 @@
 
 namespace {
 
-using tz2test::Deadline;
 using tz2test::describe;
-using tz2test::DesktopFolders;
 using tz2test::differingBox;
 using tz2test::Picture;
 using tz2test::pixelX;
 using tz2test::pixelY;
 using tz2test::RealInput;
 using tz2test::RunningDesktop;
-using tz2test::ShellStandIn;
 
-TEST(Selection, TheFreeHandOutlineGoesWithTheRelease)
+class Selection : public tz2test::DesktopCase {
+protected:
+    Selection() : DesktopCase(L"freehand") {}
+};
+
+TEST_F(Selection, TheFreeHandOutlineGoesWithTheRelease)
 {
-    const Deadline deadline;
-    const DesktopFolders folders(L"freehand");
-    ASSERT_TRUE(folders.fillDesktop());
-    ShellStandIn shell(folders.work, L"bottom");
-    ASSERT_TRUE(shell.waitUntilReady(deadline));
-    RunningDesktop orvide(folders, deadline);
-    ASSERT_TRUE(orvide.waitUntilStarted());
-    ASSERT_TRUE(orvide.waitUntilStill());
-    LayoutSnapshot start;
-    ASSERT_TRUE(folders.currentSnapshot(start));
+    RunningDesktop& orvide = this->orvide();
+    const LayoutSnapshot& start = m_Start;
 
     // The stroke goes round an empty part of the desktop: the first of a few
     // places that holds no icon (where the listing put them varies), away
@@ -110,8 +104,6 @@ TEST(Selection, TheFreeHandOutlineGoesWithTheRelease)
     const Picture after(orvide.screenshot());
     const RECT left = differingBox(before, after, around);
     EXPECT_LE(left.right - left.left, 0) << "what the release left of the outline: " << describe(left);
-    EXPECT_TRUE(orvide.close());
-    EXPECT_TRUE(shell.stop(deadline));
 }
 
 } // namespace
