@@ -86,8 +86,8 @@ std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
 {
     std::unique_ptr<ShellFileOperations> operations =
         m_pRecycleBinFolder.get()
-            ? std::make_unique<ShellFileOperations>(getHwnd(), m_pRecycleBinFolder.get(), m_ShellLinkFactory)
-            : std::make_unique<ShellFileOperations>(getHwnd(), m_ShellLinkFactory);
+            ? std::make_unique<ShellFileOperations>(dialogOwner(), m_pRecycleBinFolder.get(), m_ShellLinkFactory)
+            : std::make_unique<ShellFileOperations>(dialogOwner(), m_ShellLinkFactory);
     tz2::Logger& log = tz2::getLogger();
     if (!operations->hasRecycleBin()) {
         log.writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");
