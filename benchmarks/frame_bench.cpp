@@ -14,8 +14,8 @@
 // Built on the tests' support (a `Tarvek` without the desktop), so it runs
 // through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/frame_bench.exe [--counts=1000,5000]
-#include "desktop/interaction/CameraViews.h"
-#include "desktop/interaction/ViewState.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/object/PropertyTags.h"

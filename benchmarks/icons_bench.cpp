@@ -12,7 +12,7 @@
 // no theme picture. Built on the tests' support (a `Tarvek` without the
 // desktop), so it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/icons_bench.exe [--counts=1000,5000]
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/image/Image.h"

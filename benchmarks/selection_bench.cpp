@@ -11,9 +11,9 @@
 // recording renderer), so it runs through the tests' main; ctest never
 // runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/selection_bench.exe [--counts=1000,5000]
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "support/BenchmarkSupport.h"

@@ -12,7 +12,7 @@
 // (only the files the test put there).
 #pragma once
 
-#include "desktop/core/SceneElements.h"
+#include "desktop/base/SceneElements.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/window/WindowProc.h"
-#include "desktop/core/Worker.h"
+#include "desktop/base/Worker.h"
 
 #include <windows.h>
 

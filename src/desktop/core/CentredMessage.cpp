@@ -1,8 +1,8 @@
 // The centred message: showing, fading, holding until its deadline, hiding.
 #include "desktop/core/CentredMessage.h"
 
-#include "desktop/core/ColorScheme.h"
-#include "desktop/core/LabelFont.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/LabelFont.h"
 #include "fund/io/file/lang/Lang.h"
 #include "scene/SceneHost.h"
 #include "scene/graphic/Sprite.h"

@@ -1,8 +1,8 @@
 // The hover help: its text and its place beside the pointer.
 #include "desktop/core/HoverHelp.h"
 
-#include "desktop/core/ColorScheme.h"
-#include "desktop/core/LabelFont.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/LabelFont.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 

@@ -1,7 +1,7 @@
 // The icon under a point of the screen, or the nearest one.
 #include "desktop/core/IconPick.h"
 
-#include "desktop/interaction/ViewState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/Icon.h"
 
 #include <limits>

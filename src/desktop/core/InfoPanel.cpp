@@ -1,8 +1,8 @@
 // The info panel: placement by the taskbar, showing, hiding and following a text.
 #include "desktop/core/InfoPanel.h"
 
-#include "desktop/core/ColorScheme.h"
-#include "desktop/core/LabelFont.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/LabelFont.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 

@@ -1,7 +1,7 @@
 // The overlays receive their scene elements.
 #include "desktop/core/OverlayState.h"
 
-#include "desktop/core/SceneElements.h"
+#include "desktop/base/SceneElements.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 

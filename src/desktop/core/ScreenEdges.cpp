@@ -1,7 +1,7 @@
 // The screen-space edge gesture, one frame at a time.
 #include "desktop/core/ScreenEdges.h"
 
-#include "desktop/interaction/SpaceState.h"
+#include "desktop/base/SpaceState.h"
 
 ScreenEdgeStep stepScreenEdge(SpaceState& spaces, const ScreenEdgeFrame& frame)
 {

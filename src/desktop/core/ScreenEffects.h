@@ -9,7 +9,7 @@
 // effects' business. Plain functions, no state.
 #pragma once
 
-#include "desktop/interaction/CameraView.h"
+#include "desktop/base/CameraView.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector4Float.h"

@@ -8,7 +8,7 @@
 // thread, with COM initialised.
 #pragma once
 
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 
 #include <string>
 

@@ -32,40 +32,41 @@
 #pragma once
 
 #include "app/WindowApplication.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/IconIdCounter.h"
+#include "desktop/base/IconKind.h"
+#include "desktop/base/LabelFont.h"
+#include "desktop/base/SaveRetry.h"
+#include "desktop/base/SceneElements.h"
+#include "desktop/base/ShellLink.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/core/AppClock.h"
-#include "desktop/core/ColorScheme.h"
 #include "desktop/core/CursorMode.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
-#include "desktop/core/DesktopSettings.h"
 #include "desktop/core/EditorHost.h"
 #include "desktop/core/FileTypeStore.h"
-#include "desktop/core/IconIdCounter.h"
-#include "desktop/core/LabelFont.h"
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
-#include "desktop/core/SaveRetry.h"
-#include "desktop/core/SceneElements.h"
-#include "desktop/core/ShellLink.h"
 #include "desktop/core/TrayIcon.h"
 #include "desktop/core/WindowsKeyRelay.h"
 #include "desktop/core/WorkerThreads.h"
-#include "desktop/interaction/CameraViews.h"
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/KeyTable.h"
-#include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/RadialGesture.h"
-#include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/SpaceState.h"
+#include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/TopBarState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/DragDropState.h"
 #include "desktop/items/DropReceiver.h"
 #include "desktop/items/FileCommandState.h"
@@ -73,7 +74,6 @@
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
-#include "desktop/items/IconKind.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/LabelAtlas.h"
 #include "desktop/items/LabelPainter.h"
@@ -668,7 +668,7 @@ public:
 
     // ---- The frame's selection aids, cursor and screen effects (TarvekSelectionAids.cpp)
     // Phases of `updateFrame`, each named by its place in the frame. The
-    // logic is core/SelectionAids.h, core/CursorMode.h and
+    // logic is base/SelectionAids.h, core/CursorMode.h and
     // core/ScreenEffects.h; a scene element the scene lacks is skipped.
     // Phase 2: the rubber band, the brush's outer ring and the selection
     // plates' frames in the selection colour of the frame (plates at alpha 60).
@@ -1044,7 +1044,7 @@ public:
 
     // ---- Camera path (TarvekCamera.cpp) ----------------------------------
     // The update's phase 3: records the views the user rests on
-    // (interaction/CameraPath.h) and writes cam.orv once when it did.
+    // (base/CameraPath.h) and writes cam.orv once when it did.
     void recordCameraPath();
     // cam.orv written whole; with `onlyWhenChanged` only when it would
     // differ from what the file holds.

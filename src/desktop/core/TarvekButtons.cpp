@@ -2,8 +2,8 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/events/InputEvents.h"
+#include "desktop/base/CameraViews.h"
 #include "desktop/interaction/CameraMoves.h"
-#include "desktop/interaction/CameraViews.h"
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/interaction/PopupMenuClosing.h"
 #include "desktop/items/Group.h"

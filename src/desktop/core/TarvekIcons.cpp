@@ -1,10 +1,10 @@
 // Tarvek's work on every icon at once, the picture requests of icons, and what icons ask of the application.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/base/CameraViews.h"
 #include "desktop/core/ScreenRectIndex.h"
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
-#include "desktop/interaction/CameraViews.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"

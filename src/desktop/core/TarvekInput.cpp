@@ -1,7 +1,7 @@
 // Tarvek's left button: the press, and the release's reset, end of the arrangements and end of the press.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/core/SelectionAids.h"
+#include "desktop/base/SelectionAids.h"
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"

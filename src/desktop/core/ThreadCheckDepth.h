@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/thread/Thread.h"
-#include "desktop/core/Worker.h"
+#include "desktop/base/Worker.h"
 
 class ThreadCheckDepth : public tz2::Thread, public Worker {
 public:

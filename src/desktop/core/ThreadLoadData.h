@@ -34,8 +34,8 @@
 #pragma once
 
 #include "app/thread/Thread.h"
+#include "desktop/base/Worker.h"
 #include "desktop/core/TextureCache.h"
-#include "desktop/core/Worker.h"
 #include "fund/object/CriticalSection.h"
 #include "platform/UniqueHandle.h"
 

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "app/thread/Thread.h"
-#include "desktop/core/Worker.h"
+#include "desktop/base/Worker.h"
 
 #include <atomic>
 #include <memory>

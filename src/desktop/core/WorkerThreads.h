@@ -10,8 +10,8 @@
 // loader: they know files and sizes, never icons.
 #pragma once
 
+#include "desktop/base/Worker.h"
 #include "desktop/core/Owned.h"
-#include "desktop/core/Worker.h"
 #include "fund/time/Timer.h"
 
 #include <vector>

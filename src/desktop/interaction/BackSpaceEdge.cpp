@@ -1,7 +1,7 @@
 // The back-space edge gesture, one frame at a time.
 #include "desktop/interaction/BackSpaceEdge.h"
 
-#include "desktop/interaction/SpaceState.h"
+#include "desktop/base/SpaceState.h"
 
 BackSpaceEdgeStep stepBackSpaceEdge(SpaceState& spaces, const BackSpaceEdgeFrame& frame)
 {

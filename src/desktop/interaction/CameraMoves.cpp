@@ -1,10 +1,10 @@
 // The animated camera move: start, steps and landing; the frame of a jump; carrying icons through a move.
 #include "desktop/interaction/CameraMoves.h"
 
-#include "desktop/interaction/CameraMove.h"
-#include "desktop/interaction/CameraViews.h"
+#include "desktop/base/CameraMove.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/SpaceMoves.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Icon.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The arithmetic of the pointer's drags: motion filter, pan clamp, depth scaling, picture resize, middle-drag start.
 #include "desktop/interaction/DragGeometry.h"
 
-#include "desktop/interaction/CameraView.h"
+#include "desktop/base/CameraView.h"
 
 #include <algorithm>
 #include <cmath>

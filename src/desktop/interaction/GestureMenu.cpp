@@ -1,7 +1,7 @@
 // One radial gesture menu: its sprites, opening, closing, per-frame hover and colours, clicks and firing.
 #include "desktop/interaction/GestureMenu.h"
 
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/InteractionState.h"
 #include "fund/scalartypes/string/StringConversion.h"

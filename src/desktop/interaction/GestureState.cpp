@@ -1,7 +1,7 @@
 // The gesture menus and the question made with their tables, given their sprites and their ticks.
 #include "desktop/interaction/GestureState.h"
 
-#include "desktop/core/SceneElements.h"
+#include "desktop/base/SceneElements.h"
 #include "scene/graphic/Sprite.h"
 
 GestureState::GestureState(GestureHost& host)

@@ -3,7 +3,7 @@
 
 #include "app/DirectoryManager.h"
 #include "app/window/HelperPlacement.h"
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/object/Node.h"

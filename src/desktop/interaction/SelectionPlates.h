@@ -10,7 +10,7 @@
 // rectangle. The icons are borrowed for the call.
 #pragma once
 
-#include "desktop/interaction/CameraView.h"
+#include "desktop/base/CameraView.h"
 #include "fund/math/Rect.h"
 #include "fund/object/Ptr.h"
 

@@ -10,7 +10,7 @@
 // drawn. Plain values; main thread only.
 #pragma once
 
-#include "desktop/interaction/CameraViews.h"
+#include "desktop/base/CameraViews.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 

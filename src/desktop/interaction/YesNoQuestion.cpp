@@ -1,7 +1,7 @@
 // The yes/no question: its actions, sprites, opening and closing, answers by stroke, click or key.
 #include "desktop/interaction/YesNoQuestion.h"
 
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/InteractionState.h"
 #include "scene/graphic/Sprite.h"

@@ -9,7 +9,7 @@
 // from getting icons. Pure functions over the file system; any thread.
 #pragma once
 
-#include "desktop/items/IconKind.h"
+#include "desktop/base/IconKind.h"
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@
 // initialised on it.
 #pragma once
 
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 #include "desktop/items/ShellPaths.h"
 
 #include <optional>

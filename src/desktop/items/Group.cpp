@@ -1,10 +1,10 @@
 // The group's class record, construction with its markers, member list, marker slots, marking and sort options.
 #include "desktop/items/Group.h"
 
-#include "desktop/core/DesktopSettings.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconHost.h"

@@ -1,9 +1,9 @@
 // The group's geometry: sorting, the grid, line and path layouts, hit tests, the insert position, the pointer distance, moves, scaling and the change of space.
 #include "desktop/items/Group.h"
 
-#include "desktop/interaction/CameraView.h"
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
+#include "desktop/base/CameraView.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconHost.h"

@@ -1,9 +1,9 @@
 // The icon's class record, construction and destruction, removal from the scene, simple state and classification.
 #include "desktop/items/Icon.h"
 
-#include "desktop/core/ColorScheme.h"
-#include "desktop/core/DesktopSettings.h"
-#include "desktop/core/SceneElements.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/SceneElements.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"

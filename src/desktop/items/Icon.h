@@ -31,7 +31,7 @@
 // Main thread only.
 #pragma once
 
-#include "desktop/items/IconKind.h"
+#include "desktop/base/IconKind.h"
 #include "desktop/items/LabelAtlas.h"
 #include "fund/io/file/Filename.h"
 #include "fund/math/Color.h"
@@ -50,6 +50,7 @@
 class Group;
 struct CameraView;
 struct IconHost;
+struct ViewState;
 
 namespace tz2 {
 class Sprite;
@@ -528,3 +529,9 @@ float fadeAlphaByDistance(float x);
 // larger on-screen size first (a key that is no number counts as smallest);
 // the list's stable sort keeps icons of equal keys in the order they had.
 bool compareIconsForFrame(const Icon& a, const Icon& b);
+// The bounds of the icons outside the screen space: seeded by the first
+// desktop-space icon that is no note (the previous bounds stay the seed
+// when there is none), then every icon outside the screen space extends
+// them: a back-space icon by its rectangle, any other by its centre with a
+// margin of the scene margin times its size.
+void computeSceneBounds(ViewState& views, const std::vector<tz2::PtrOf<Icon>>& icons);

@@ -1,8 +1,8 @@
 // The icon's hit tests and selection geometry: pointer, selection rectangle, free-hand polygon, highlight frame.
 #include "desktop/items/Icon.h"
 
+#include "desktop/base/SpaceState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/SpaceState.h"
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "scene/graphic/Sprite.h"

@@ -1,12 +1,12 @@
 // The icon's placement and size, its per-frame glide and screen rectangles, its moves between spaces and the view a jump location keeps.
 #include "desktop/items/Icon.h"
 
-#include "desktop/core/ColorScheme.h"
-#include "desktop/core/DesktopSettings.h"
-#include "desktop/core/SceneElements.h"
-#include "desktop/interaction/CameraViews.h"
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/SceneElements.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/LabelAtlas.h"
@@ -114,6 +114,28 @@ void Icon::extendSceneBounds()
 {
     if (!m_pHost || m_bInScreenSpace) return;
     ::extendSceneBounds(m_pHost->views.m_SceneBounds, m_Centre, m_pHost->views.m_fSceneMargin * m_fSize);
+}
+
+void computeSceneBounds(ViewState& views, const std::vector<tz2::PtrOf<Icon>>& icons)
+{
+    const float margin = views.m_fSceneMargin;
+    tz2::RectFloat& bounds = views.m_SceneBounds;
+    for (const tz2::PtrOf<Icon>& icon : icons) {
+        if (icon->getKind() == IconKind::Text || icon->isInScreenSpace() || icon->isInBackSpace()) continue;
+        const tz2::Vector2Float& c = icon->getCentre();
+        const float half = icon->getTargetSize() * margin;
+        bounds = tz2::RectFloat(c.x - half, c.y - half, c.x + half, c.y + half);
+        break;
+    }
+    for (const tz2::PtrOf<Icon>& icon : icons) {
+        if (icon->isInScreenSpace()) continue;
+        if (icon->isInBackSpace()) {
+            extendSceneBounds(bounds, icon->getPosition(), 0.0f);
+            extendSceneBounds(bounds, icon->getBottomRight(), 0.0f);
+        } else {
+            extendSceneBounds(bounds, icon->getCentre(), icon->getTargetSize() * margin);
+        }
+    }
 }
 
 // ---- Size and position ----------------------------------------------------------

@@ -1,10 +1,10 @@
 // The icon's pictures (theme pictures, shell icons, previews), its label and key-badge textures.
 #include "desktop/items/Icon.h"
 
-#include "desktop/core/ColorScheme.h"
-#include "desktop/core/DesktopSettings.h"
-#include "desktop/core/LabelFont.h"
-#include "desktop/core/SceneElements.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/LabelFont.h"
+#include "desktop/base/SceneElements.h"
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/KeyShortcutText.h"

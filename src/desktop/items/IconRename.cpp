@@ -1,7 +1,7 @@
 // The icon's rename with its undo records, its key shortcuts, and the file's date and size.
 #include "desktop/items/Icon.h"
 
-#include "desktop/core/DesktopSettings.h"
+#include "desktop/base/DesktopSettings.h"
 #include "desktop/items/FileOperationRecord.h"
 #include "desktop/items/FileOperations.h"
 #include "desktop/items/IconHost.h"

@@ -1,12 +1,12 @@
 // The icon's state colours, its per-frame update (hover, selection tools, fades) and its drawing.
 #include "desktop/items/Icon.h"
 
-#include "desktop/core/ColorScheme.h"
-#include "desktop/interaction/CameraViews.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"

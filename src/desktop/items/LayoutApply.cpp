@@ -1,8 +1,8 @@
 // The layout as a snapshot, icons following replayed file changes, and a snapshot applied to the icons and groups.
 #include "desktop/items/LayoutApply.h"
 
-#include "desktop/core/DesktopSettings.h"
-#include "desktop/interaction/ViewState.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"

@@ -1,7 +1,7 @@
 // The layout codec: fields, the three kinds of text, and their bytes.
 #include "desktop/items/LayoutCodec.h"
 
-#include "desktop/core/IconIdCounter.h"
+#include "desktop/base/IconIdCounter.h"
 #include "fund/io/file/File.h"
 
 #include <charconv>

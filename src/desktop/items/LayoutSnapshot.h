@@ -7,7 +7,7 @@
 // Plain values; units and meanings are those of `Icon` and `Group`.
 #pragma once
 
-#include "desktop/items/IconKind.h"
+#include "desktop/base/IconKind.h"
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"

@@ -4,7 +4,7 @@
 // instance, `Tarvek::m_Layout`; main thread only.
 #pragma once
 
-#include "desktop/core/SaveRetry.h"
+#include "desktop/base/SaveRetry.h"
 #include "desktop/items/FileOperationRecord.h"
 #include "fund/time/Timer.h"
 

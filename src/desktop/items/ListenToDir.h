@@ -26,7 +26,7 @@
 #pragma once
 
 #include "app/thread/Thread.h"
-#include "desktop/core/Worker.h"
+#include "desktop/base/Worker.h"
 #include "fund/object/CriticalSection.h"
 #include "platform/UniqueHandle.h"
 

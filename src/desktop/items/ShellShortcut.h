@@ -13,7 +13,7 @@
 // a replaceable factory (ShellLink.h), so that tests can watch the calls.
 #pragma once
 
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 
 #include <windows.h>
 

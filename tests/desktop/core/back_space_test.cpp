@@ -2,8 +2,8 @@
 // notes moved in and out with their groups, and the edge gesture that
 // switches while they are dragged (once per visit, refused for other icons,
 // harmless with nothing marked) with its hint.
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Sprite.h"

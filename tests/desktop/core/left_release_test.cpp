@@ -6,7 +6,7 @@
 // test where the pointer is. Renderer and client area 1000 x 500 pixels, the
 // desktop view 1:1.
 #include "app/events/EventId.h"
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"

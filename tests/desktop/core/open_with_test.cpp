@@ -4,9 +4,9 @@
 // marked file's extension; a click opens the file with one (recorded, not
 // started), chooses and stores another, or removes one, and the file is
 // written whole or not at all.
+#include "desktop/base/ShellLink.h"
 #include "desktop/core/FileDesk.h"
 #include "desktop/core/ProgramStore.h"
-#include "desktop/core/ShellLink.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"

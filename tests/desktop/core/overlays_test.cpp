@@ -1,10 +1,10 @@
 // The overlays on the recording renderer (1000 x 700 pixels, 8 pixels per
 // character, 16 per line): the centred message on fake ticks, the hover
 // help's place, the info panel's place and its following of a text.
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/LabelFont.h"
+#include "desktop/base/SceneElements.h"
 #include "desktop/core/OverlayState.h"
-#include "desktop/core/LabelFont.h"
-#include "desktop/core/SceneElements.h"
 #include "scene/graphic/GraphicTestSupport.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"

@@ -4,7 +4,7 @@
 // from 250 ms to 4 s, at the next change, and once more at quit; the
 // sleeping loop's deadline wakes for the try. The pauses run on the test's
 // own ticks.
-#include "desktop/core/SaveRetry.h"
+#include "desktop/base/SaveRetry.h"
 #include "desktop/items/LayoutCodec.h"
 #include "desktop/items/LayoutStore.h"
 #include "fund/io/file/File.h"

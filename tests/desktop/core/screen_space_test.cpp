@@ -1,10 +1,10 @@
 // The screen space: the edge gesture that switches it while icons are
 // dragged, the mode switch with its label, the marked icons between the
 // spaces, and the grid arrangement.
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/core/GridArrangement.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Sprite.h"

@@ -2,9 +2,9 @@
 // the cursor mode and sprite, the rubber band, the brush rings, the stroke's
 // lines and their pool, the zoom rectangle's parameters, the scene's
 // coverage of the view and the world's tint.
+#include "desktop/base/SelectionAids.h"
 #include "desktop/core/CursorMode.h"
 #include "desktop/core/ScreenEffects.h"
-#include "desktop/core/SelectionAids.h"
 #include "scene/graphic/Line.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // its modifiers and line groups, the select-all family and the search, the
 // pick at a point, resizing like the nearest icon, the line and stroke
 // arrangements, and the rename dialog's choice and checks.
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"

@@ -1,11 +1,11 @@
 // The desktop's settings files in temporary folders: the user's config.ini
 // brought up to the installed one, the settings rows, the colours, the icon
 // id counter and the add menu's file types.
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/IconIdCounter.h"
 #include "desktop/core/ConfigUpgrade.h"
-#include "desktop/core/DesktopSettings.h"
 #include "desktop/core/FileTemplates.h"
-#include "desktop/core/IconIdCounter.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/ini/Ini.h"
 #include "support/TarvekFixture.h"

@@ -3,7 +3,7 @@
 // prefix's own, never a real user's).
 #include "app/window/Window.h"
 #include "app/window/WindowProc.h"
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 #include "desktop/core/StartupShortcut.h"
 #include "desktop/core/TrayIcon.h"
 #include "fund/io/file/File.h"

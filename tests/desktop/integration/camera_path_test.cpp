@@ -6,8 +6,8 @@
 #include "desktop/integration/RunningDesktop.h"
 
 #include "app/integration/RealInput.h"
-#include "desktop/interaction/CameraPath.h"
-#include "desktop/items/IconKind.h"
+#include "desktop/base/CameraPath.h"
+#include "desktop/base/IconKind.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // "Properties" row, whose click asks the shell for the file's properties.
 #include "desktop/integration/ScreenPictures.h"
 
-#include "desktop/items/IconKind.h"
+#include "desktop/base/IconKind.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "desktop/integration/RunningDesktop.h"
 
 #include "app/integration/RealInput.h"
-#include "desktop/items/IconKind.h"
+#include "desktop/base/IconKind.h"
 #include "support/PrivateTrash.h"
 
 #include <gtest/gtest.h>

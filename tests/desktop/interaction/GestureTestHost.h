@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/input/Mouse.h"
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/InteractionState.h"
 #include "fund/object/Ptr.h"

@@ -1,8 +1,8 @@
 // The animated camera move and the jumps: the path of a move, the frame of
 // a jump, carrying dragged icons through a move, and the jumps' rules.
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/CameraMoves.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Text.h"

@@ -1,8 +1,8 @@
 // The camera path: the relative test, recording, stepping through the
 // history, and cam.orv written whole and read all or nothing.
-#include "desktop/interaction/CameraPath.h"
+#include "desktop/base/CameraPath.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/ViewState.h"
 #include "fund/io/file/File.h"
 #include "support/TarvekFixture.h"
 

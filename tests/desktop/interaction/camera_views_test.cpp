@@ -1,10 +1,10 @@
 // The camera views: the zoom limit, the zoom about an anchor, the bounds of
 // the scene, the monitor under the pointer and the fit of a camera move into
 // it, and the depth tolerance.
-#include "desktop/interaction/CameraViews.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Icon.h"
 #include "fund/image/Image.h"
 #include "renderer/Renderer.h"

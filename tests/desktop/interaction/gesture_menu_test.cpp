@@ -4,7 +4,7 @@
 // the colours, a missing sprite; then the menus inside the application.
 #include "desktop/interaction/GestureMenu.h"
 
-#include "desktop/core/SceneElements.h"
+#include "desktop/base/SceneElements.h"
 #include "desktop/interaction/GestureTestHost.h"
 #include "support/TarvekFixture.h"
 

@@ -4,7 +4,7 @@
 #include "desktop/interaction/PopupMenuFrame.h"
 
 #include "app/window/HelperPlacement.h"
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/lang/Lang.h"

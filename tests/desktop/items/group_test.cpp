@@ -3,9 +3,9 @@
 // hit tests and insert positions, the pointer distance, sorting by the
 // group's own keys with the file data read first, moves, scaling and the
 // change of space.
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/HistoryEntry.h"
 #include "desktop/items/Icon.h"

@@ -1,7 +1,7 @@
 // The icon's hit tests: the pointer on its edges, selection rectangles that
 // touch it, free-hand polygons around it, and its highlight frame.
+#include "desktop/base/SpaceState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/SpaceState.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconGeometry.h"
 #include "fund/image/Image.h"

@@ -1,14 +1,14 @@
 // The icon's placement: the glide and the frames it asks for, the mapping
 // through the camera views, moves between the spaces, the top bar, the
 // back-space stretch, sizes of notes and the view a jump location keeps.
-#include "desktop/interaction/SpaceState.h"
-#include "desktop/interaction/ViewState.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconGeometry.h"
 #include "fund/image/Image.h"
+#include "fund/math/Matrix4.h"
 #include "fund/object/PropertyTags.h"
 #include "renderer/Renderer.h"
-#include "fund/math/Matrix4.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/SpriteBlock.h"
 #include "scene/texture/Texture.h"

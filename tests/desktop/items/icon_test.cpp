@@ -2,7 +2,7 @@
 // labels, counters, the key badge, the shell icon's crop, removal from the
 // scene, device loss and reset, and the group's member list and markers.
 // Icons are made by a `Tarvek` without the desktop and a recording renderer.
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconGeometry.h"

@@ -2,7 +2,7 @@
 // through their files exactly (non-Latin paths, "|", "\" and line breaks in
 // texts), hold the stored field counts, and every cut or corrupted file is
 // refused without changing what the caller holds.
-#include "desktop/core/IconIdCounter.h"
+#include "desktop/base/IconIdCounter.h"
 #include "desktop/items/LayoutCodec.h"
 #include "fund/io/file/File.h"
 #include "support/TestSupport.h"

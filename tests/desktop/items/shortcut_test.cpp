@@ -5,7 +5,7 @@
 // dialog nor updates links nor shortens paths, so the flags the readers
 // hand the shell are watched too, through a link object that passes every
 // call on to the real one.
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/io/file/File.h"
 #include "support/HeadlessTarvek.h"

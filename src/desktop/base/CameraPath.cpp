@@ -1,5 +1,5 @@
 // The camera path: recording, stepping and the cam.orv text.
-#include "desktop/interaction/CameraPath.h"
+#include "desktop/base/CameraPath.h"
 
 #include <algorithm>
 #include <climits>

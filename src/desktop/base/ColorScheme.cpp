@@ -1,5 +1,5 @@
 // The colour table's rows, the reading and writing of the colour keys of config.ini and the built-in scheme.
-#include "desktop/core/ColorScheme.h"
+#include "desktop/base/ColorScheme.h"
 
 #include "fund/io/file/ini/Ini.h"
 

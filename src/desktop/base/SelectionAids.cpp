@@ -1,5 +1,5 @@
 // The rubber band, the brush rings and the stroke's lines of the selection tools.
-#include "desktop/core/SelectionAids.h"
+#include "desktop/base/SelectionAids.h"
 
 #include "scene/graphic/Line.h"
 

@@ -1,5 +1,5 @@
 // Construction and destruction of the scene element references (where the node types are complete).
-#include "desktop/core/SceneElements.h"
+#include "desktop/base/SceneElements.h"
 
 #include "fund/object/Node.h"
 #include "scene/graphic/Circle.h"

@@ -1,5 +1,5 @@
 // Making .lnk files through IShellLinkW and IPersistFile, each step checked.
-#include "desktop/core/ShellLink.h"
+#include "desktop/base/ShellLink.h"
 
 #include "platform/ComPtr.h"
 

@@ -18,7 +18,7 @@
 // same rows.
 #pragma once
 
-#include "desktop/items/IconKind.h"
+#include "desktop/base/IconKind.h"
 #include "fund/math/Color.h"
 
 namespace tz2 {

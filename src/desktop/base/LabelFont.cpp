@@ -1,5 +1,5 @@
 // The label font: making it from a face and height or a description, and deleting the one it replaces.
-#include "desktop/core/LabelFont.h"
+#include "desktop/base/LabelFont.h"
 
 #include <cwchar>
 

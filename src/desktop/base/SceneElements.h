@@ -8,7 +8,7 @@
 // Main thread only.
 #pragma once
 
-#include "desktop/core/SelectionAids.h"
+#include "desktop/base/SelectionAids.h"
 #include "fund/object/Ptr.h"
 
 #include <vector>

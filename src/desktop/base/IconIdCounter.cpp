@@ -1,5 +1,5 @@
 // Reading, raising and handing out the icon ids of nexticonid.txt.
-#include "desktop/core/IconIdCounter.h"
+#include "desktop/base/IconIdCounter.h"
 
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"

@@ -22,7 +22,7 @@
 // A file is read all or nothing (`parseCameraPathFile`). Main thread only.
 #pragma once
 
-#include "desktop/interaction/CameraView.h"
+#include "desktop/base/CameraView.h"
 #include "fund/time/Timer.h"
 
 #include <cstddef>

@@ -8,9 +8,9 @@
 // are CameraViews.h's, CameraMoves.h's and CameraPath.h's.
 #pragma once
 
-#include "desktop/interaction/CameraMove.h"
-#include "desktop/interaction/CameraPath.h"
-#include "desktop/interaction/CameraView.h"
+#include "desktop/base/CameraMove.h"
+#include "desktop/base/CameraPath.h"
+#include "desktop/base/CameraView.h"
 #include "fund/math/Rect.h"
 
 #include <vector>

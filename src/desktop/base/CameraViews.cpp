@@ -1,10 +1,8 @@
 // The camera views' operations: active view, zoom limit and anchor, scene bounds, monitors, depth tolerance.
-#include "desktop/interaction/CameraViews.h"
+#include "desktop/base/CameraViews.h"
 
-#include "desktop/interaction/CameraMove.h"
-#include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/ViewState.h"
-#include "desktop/items/Icon.h"
+#include "desktop/base/CameraMove.h"
+#include "desktop/base/ViewState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,28 +55,6 @@ void extendSceneBounds(tz2::RectFloat& bounds, const tz2::Vector2Float& point, f
     bounds.bottom = std::max(bounds.bottom, point.y + margin);
 }
 
-void computeSceneBounds(ViewState& views, const std::vector<tz2::PtrOf<Icon>>& icons)
-{
-    const float margin = views.m_fSceneMargin;
-    tz2::RectFloat& bounds = views.m_SceneBounds;
-    for (const tz2::PtrOf<Icon>& icon : icons) {
-        if (icon->getKind() == IconKind::Text || icon->isInScreenSpace() || icon->isInBackSpace()) continue;
-        const tz2::Vector2Float& c = icon->getCentre();
-        const float half = icon->getTargetSize() * margin;
-        bounds = tz2::RectFloat(c.x - half, c.y - half, c.x + half, c.y + half);
-        break;
-    }
-    for (const tz2::PtrOf<Icon>& icon : icons) {
-        if (icon->isInScreenSpace()) continue;
-        if (icon->isInBackSpace()) {
-            extendSceneBounds(bounds, icon->getPosition(), 0.0f);
-            extendSceneBounds(bounds, icon->getBottomRight(), 0.0f);
-        } else {
-            extendSceneBounds(bounds, icon->getCentre(), icon->getTargetSize() * margin);
-        }
-    }
-}
-
 tz2::RectInt toRendererPixels(const tz2::RectInt& screenRect, const ScreenToRenderer& mapping)
 {
     const auto mapX = [&](int x) { return static_cast<int>(std::lround((x - mapping.origin.x) * mapping.scaleX)); };
@@ -111,12 +87,10 @@ void fitMoveToMonitor(CameraMove& move, const tz2::RectInt& monitor, int rendere
     if (top > 0.0f) move.moveTargetOffset.y -= top / move.moveZoomYTo;
 }
 
-float depthRangeFactor(const ViewState& views, const InteractionState& input, bool selectAllDepths,
+float depthRangeFactor(const ViewState& views, bool carryingMarked, bool selecting, bool selectAllDepths,
                        bool markedInDesktopSpace)
 {
-    if (input.m_bDraggingMarked && input.m_bLeftDown && input.m_bLeftDragged && markedInDesktopSpace)
-        return views.m_fDepthFactorNarrow;
-    const bool selecting = input.m_bRectSelecting || input.m_bBrushSelecting || input.m_bStrokeSelecting;
+    if (carryingMarked && markedInDesktopSpace) return views.m_fDepthFactorNarrow;
     if (!selectAllDepths && selecting && markedInDesktopSpace) return views.m_fDepthFactorNarrow;
     return views.m_fDepthFactorNormal;
 }

@@ -11,14 +11,11 @@
 
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
-#include "fund/object/Ptr.h"
 
 #include <vector>
 
-class Icon;
 struct CameraMove;
 struct CameraView;
-struct InteractionState;
 struct ViewState;
 
 // The screen-space view in screen-space mode, else the desktop view.
@@ -39,12 +36,6 @@ void zoomViewAbout(ViewState& views, bool screenSpaceMode, float step, const tz2
 
 // Grows the bounds to hold the square of half-width `margin` around the point.
 void extendSceneBounds(tz2::RectFloat& bounds, const tz2::Vector2Float& point, float margin);
-// The bounds of the icons outside the screen space: seeded by the first
-// desktop-space icon that is no note (the previous bounds stay the seed
-// when there is none), then every icon outside the screen space extends
-// them: a back-space icon by its rectangle, any other by its centre with a
-// margin of the scene margin times its size.
-void computeSceneBounds(ViewState& views, const std::vector<tz2::PtrOf<Icon>>& icons);
 
 // Virtual-screen pixels to renderer pixels: (screen - origin) x scale, where
 // origin is the client area's top-left corner on the virtual screen and the
@@ -66,9 +57,11 @@ int monitorAt(const std::vector<tz2::RectInt>& monitors, const ScreenToRenderer&
 void fitMoveToMonitor(CameraMove& move, const tz2::RectInt& monitor, int rendererWidth, int rendererHeight);
 
 // The depth tolerance's factor: narrow while marked desktop-space icons are
-// dragged, or while a plane selection is drawn and every marked icon is in
-// the desktop space; normal otherwise.
-float depthRangeFactor(const ViewState& views, const InteractionState& input, bool selectAllDepths,
+// carried (`carryingMarked`: the left button holds them and has moved), or
+// while a plane selection is drawn (`selecting`: a rectangle, brush or
+// stroke selection runs and `selectAllDepths` is off) and every marked icon
+// is in the desktop space; normal otherwise.
+float depthRangeFactor(const ViewState& views, bool carryingMarked, bool selecting, bool selectAllDepths,
                        bool markedInDesktopSpace);
 // min + (max - min) x factor.
 float depthRange(const ViewState& views, float factor);

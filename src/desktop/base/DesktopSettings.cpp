@@ -1,5 +1,5 @@
 // The rows of the desktop's config.ini settings and the walks that read and store them.
-#include "desktop/core/DesktopSettings.h"
+#include "desktop/base/DesktopSettings.h"
 
 #include "fund/io/file/ini/Ini.h"
 #include "fund/io/file/logger/Logger.h"

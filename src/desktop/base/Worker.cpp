@@ -1,5 +1,5 @@
 // Waking the message pump from a worker; stopping and joining every desktop worker within one bound.
-#include "desktop/core/Worker.h"
+#include "desktop/base/Worker.h"
 
 #include "app/window/WindowProc.h"
 #include "fund/io/file/logger/Logger.h"

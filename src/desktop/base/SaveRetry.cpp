@@ -1,5 +1,5 @@
 // A failed save kept waiting, with the growing pause before its next try.
-#include "desktop/core/SaveRetry.h"
+#include "desktop/base/SaveRetry.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // "lines" for the life of the program). Main thread only.
 #pragma once
 
-#include "desktop/interaction/CameraView.h"
+#include "desktop/base/CameraView.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
