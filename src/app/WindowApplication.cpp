@@ -29,7 +29,15 @@ WindowApplication* getApplication() { return g_pApplication; }
 WindowApplication::WindowApplication(const CommandLine& commandLine, const StartupRecord& startup,
                                      const Product& product, const std::wstring& title, int resource1, int resource2,
                                      int resource3, bool perUser)
-    : Application(commandLine, product, perUser), Window(startup.instance, title, resource1, resource2, resource3)
+    : WindowApplication(commandLine, startup, product, title, resource1, resource2, resource3, perUser,
+                        input::standardMouseSystem())
+{}
+
+WindowApplication::WindowApplication(const CommandLine& commandLine, const StartupRecord& startup,
+                                     const Product& product, const std::wstring& title, int resource1, int resource2,
+                                     int resource3, bool perUser, input::MouseSystem& mouseSystem)
+    : Application(commandLine, product, perUser),
+      Window(startup.instance, title, resource1, resource2, resource3, mouseSystem)
 {
     g_pApplication = this;
 }

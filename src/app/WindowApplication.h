@@ -90,6 +90,12 @@ public:
     void onScreenshotRequest() override;
 
 protected:
+    // The same with the mouse's system calls going through `mouseSystem`
+    // (tests leave the display's cursor where it is).
+    WindowApplication(const CommandLine& commandLine, const StartupRecord& startup, const Product& product,
+                      const std::wstring& title, int resource1, int resource2, int resource3, bool perUser,
+                      input::MouseSystem& mouseSystem);
+
     // Reads the [graphics] switches, [sound] and [renderer]; false when a
     // [graphics] switch or the [sound] or [renderer] group is missing.
     bool readWindowConfig();

@@ -126,8 +126,8 @@ public:
     // and `bindings` listening on channel "normal". The helper window stays
     // hidden (posted input needs none shown, and the tests beside this one
     // keep the display's activation and pointer); the client area lies far
-    // off the screen, so that a warp of the pointer (the middle drags) puts
-    // the system cursor into the screen's corner, away from their windows.
+    // off the screen, away from the display's cursor (a warp of the pointer,
+    // the middle drags, is only recorded: TestMouseSystem).
     bool setUpPostedInput(std::initializer_list<InputBinding> bindings)
     {
         m_iShowCommand = SW_HIDE;

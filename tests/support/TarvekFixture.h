@@ -1,11 +1,13 @@
 // A `Tarvek` for tests: made without init, with accessors to the member
-// groups a test sets up or checks, and the program's named folders
+// groups a test sets up or checks, a mouse that leaves the display's cursor
+// where it is (TestMouseSystem), and the program's named folders
 // "configappdata" and "configdata" registered once per test program in a
 // temporary folder of its own ("root", the desktop folder, on request).
 #pragma once
 
 #include "app/DirectoryManager.h"
 #include "app/ProgramEntry.h"
+#include "app/input/MouseSystem.h"
 #include "desktop/core/Tarvek.h"
 #include "desktop/items/Icon.h"
 #include "fund/image/Image.h"
@@ -19,14 +21,50 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tz2test {
 
-class TestTarvek : public Tarvek {
+// The mouse's system calls of a test's desktop: capture and the cursor's
+// shape and display count go to Windows as the program makes them, but the
+// display's one cursor stays where it is, and the places asked for are
+// recorded. The tests beside this one share that cursor: the ones that put
+// it over a window of theirs (OLE's drag loop, a real mouse's press and
+// release) would find it gone.
+class TestMouseSystem final : public tz2::input::MouseSystem {
+public:
+    void setCapture(void* window) override { tz2::input::standardMouseSystem().setCapture(window); }
+    void releaseCapture() override { tz2::input::standardMouseSystem().releaseCapture(); }
+    int showCursor(bool show) override { return tz2::input::standardMouseSystem().showCursor(show); }
+    void* loadSystemCursor(int systemCursorId) override
+    {
+        return tz2::input::standardMouseSystem().loadSystemCursor(systemCursorId);
+    }
+    void setCursor(void* cursor) override { tz2::input::standardMouseSystem().setCursor(cursor); }
+    void setCursorPosition(int x, int y) override { cursorPositions.emplace_back(x, y); }
+
+    // Where the program asked to put the cursor, in screen pixels, in order.
+    std::vector<std::pair<int, int>> cursorPositions;
+};
+
+// Made before the desktop that uses it, gone after it.
+struct TestMouseSystemHolder {
+    TestMouseSystem m_TestMouseSystem;
+};
+
+class TestTarvek : private TestMouseSystemHolder, public Tarvek {
 public:
     explicit TestTarvek(const std::wstring& arguments = L"")
-        : Tarvek(tz2::CommandLine(L"Orvide.exe " + arguments), tz2::StartupRecord{})
+        : Tarvek(tz2::CommandLine(L"Orvide.exe " + arguments), tz2::StartupRecord{}, m_TestMouseSystem)
     {}
+
+    // Where the desktop asked to put the system cursor (screen pixels, in
+    // order); the display's cursor itself never moves.
+    const std::vector<std::pair<int, int>>& requestedCursorPositions() const
+    {
+        return m_TestMouseSystem.cursorPositions;
+    }
 
     tz2::Ini& config() { return m_Config; }
     tz2::Lang& lang() { return m_Lang; }

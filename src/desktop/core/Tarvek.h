@@ -1277,6 +1277,11 @@ public:
     WindowsKeyRelay& windowsKeyRelay() { return m_WindowsKeyRelay; }
 
 protected:
+    // The same with the mouse's system calls going through `mouseSystem`
+    // (tests leave the display's cursor where it is).
+    Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup,
+           tz2::input::MouseSystem& mouseSystem);
+
     // ---- What the icons ask of the application (TarvekIcons.cpp) ---------
     void releaseIconTexture(tz2::Texture& texture) override;
     double getIconFramesPerSecond() const override;

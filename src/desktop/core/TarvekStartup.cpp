@@ -42,7 +42,12 @@ TZ2_DEFINE_CLASS(Tarvek, "Tarvek", tz2::WindowApplication)
 void Tarvek::describeClass(tz2::ClassBuilder<Tarvek>&) {}
 
 Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup)
-    : WindowApplication(commandLine, startup, orvideProduct(), ORVIDE_PRODUCT_NAME, 157, 101, -1, true)
+    : Tarvek(commandLine, startup, tz2::input::standardMouseSystem())
+{}
+
+Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup,
+               tz2::input::MouseSystem& mouseSystem)
+    : WindowApplication(commandLine, startup, orvideProduct(), ORVIDE_PRODUCT_NAME, 157, 101, -1, true, mouseSystem)
 {
     m_Workers.m_TextureCache = makeOwned<TextureCache>();
     m_Workers.m_ThreadLoadData = m_Workers.m_Set.add(std::make_unique<ThreadLoadData>());

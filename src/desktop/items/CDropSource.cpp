@@ -28,10 +28,18 @@ ULONG CDropSource::Release()
     return static_cast<ULONG>(count);
 }
 
+bool isDragButtonDown()
+{
+    // The physical button: with swapped buttons the user's left one is the
+    // right one.
+    const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
 HRESULT CDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState)
 {
     if (escapePressed) return DRAGDROP_S_CANCEL;
-    if ((keyState & MK_LBUTTON) == 0) return DRAGDROP_S_DROP;
+    if ((keyState & MK_LBUTTON) == 0 || !m_DragButtonDown()) return DRAGDROP_S_DROP;
     return S_OK;
 }
 

@@ -5,6 +5,13 @@
 // the button drops. The system's cursors show the effect. A real COM object,
 // counted with interlocked increments, deleting itself at the last Release.
 // Main thread.
+//
+// OLE's loop reports the keys as this thread's messages left them. A
+// release that went to another window (the button let go before the loop
+// took the pointer, or the thread's key state left behind by an earlier
+// press) never shows there, and the drag would stick to the pointer until
+// the next click dropped it wherever that click was. The button as it is
+// now also ends the drag: it drops, as a seen release would.
 #pragma once
 
 #include <ole2.h>
@@ -15,9 +22,16 @@
 
 struct FileDropList;
 
+// Whether the button that drags (the left one as the user has them, swapped
+// buttons honoured) is down now, whatever the messages say.
+using DragButtonProbe = bool (*)();
+bool isDragButtonDown();
+
 class CDropSource : public IDropSource {
 public:
-    CDropSource() = default;
+    // `dragButtonDown` answers whether the button is down now; tests give
+    // their own.
+    explicit CDropSource(DragButtonProbe dragButtonDown = &isDragButtonDown) : m_DragButtonDown(dragButtonDown) {}
     CDropSource(const CDropSource&) = delete;
     CDropSource& operator=(const CDropSource&) = delete;
 
@@ -25,13 +39,14 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
     // DRAGDROP_S_CANCEL on Escape, DRAGDROP_S_DROP once the left button is
-    // up, else S_OK.
+    // up in `keyState` or now (the probe), else S_OK.
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override;
 
 private:
     virtual ~CDropSource() = default;
 
+    DragButtonProbe m_DragButtonDown;
     LONG m_RefCount = 1;
 };
 

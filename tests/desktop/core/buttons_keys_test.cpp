@@ -5,7 +5,9 @@
 // handlers ask of other concerns are recorded instead of run; the centred
 // message is read from its text. Renderer and client area 1000 x 500 pixels,
 // the desktop view 1:1. The middle release warps the system cursor back
-// (SetCursorPos): the tests that move it run one at a time.
+// (SetCursorPos, which the test desktop's mouse records instead of moving
+// the display's cursor), and every frame reads the display's cursor: these
+// tests run one at a time.
 #include "app/events/EventId.h"
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/items/Group.h"

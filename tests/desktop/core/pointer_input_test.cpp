@@ -5,8 +5,9 @@
 // release carries no position). The hover results the frame's pick leaves are
 // set by the test where the pointer is. Renderer and client area 1000 x 500 pixels, the
 // desktop view 1:1, so a pixel (x, y) is the scene point (x / 999, y / 499).
-// The middle drags warp the system cursor back (SetCursorPos): the tests
-// that move it run one at a time.
+// The middle drags warp the system cursor back (SetCursorPos, which the
+// test desktop's mouse records instead of moving the display's cursor), and
+// every frame reads the display's cursor: these tests run one at a time.
 #include "app/events/EventId.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"

@@ -3,7 +3,8 @@
 // on the Direct3D 9 renderer (the scene's effects need a device):
 // optional elements may be missing or of another class, required ones fail
 // the build before anything is made; the blocks, cursor and top bar are linked as drawn, the
-// special icons and the top bar stand where they belong.
+// special icons and the top bar stand where they belong, the system cursor is
+// put in the middle of the window.
 #include "tools/SceneVariants.h"
 
 #include "app/DirectoryManager.h"
@@ -17,6 +18,9 @@
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,7 +64,11 @@ TEST(SceneBuild, InstalledSceneBuildsEveryElementBlockCursorAndSpecialIcon)
 {
     SceneDesktop desktop;
     ASSERT_TRUE(desktop.setUpScene());
+    desktop.setClientArea(100, 50, 1000, 500);
     ASSERT_TRUE(desktop.createScene());
+    // The system cursor is put in the middle of the client area, once (the
+    // test's mouse leaves the display's own where it is).
+    EXPECT_EQ(desktop.requestedCursorPositions(), (std::vector<std::pair<int, int>>{{600, 300}}));
 
     ASSERT_NE(desktop.renderedRoot(), nullptr);
     EXPECT_EQ(desktop.renderedRoot()->getName(), L"Scene");

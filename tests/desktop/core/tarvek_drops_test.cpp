@@ -15,6 +15,7 @@
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "platform/ComPtr.h"
+#include "support/DragLoopGuard.h"
 #include "support/HeadlessTarvek.h"
 #include "support/RecordingFileOperations.h"
 #include "scene/graphic/Text.h"
@@ -820,6 +821,7 @@ TEST_F(TarvekDropTest, DoDragDropBringsFilesToTheHelperWindowUntilItIsRevoked)
     ASSERT_TRUE(SetCursorPos(over.x, over.y));
     makeFile(outside(L"ole.txt"));
     FileDropList written;
+    tz2test::DragLoopGuard guard;
     FileDragResult result = dragFilesOut({backslashed(outside(L"ole.txt"))}, DROPEFFECT_MOVE, written);
     EXPECT_TRUE(result.dropped());
     EXPECT_EQ(result.effect, DWORD(DROPEFFECT_MOVE));
@@ -837,6 +839,7 @@ TEST_F(TarvekDropTest, DoDragDropBringsFilesToTheHelperWindowUntilItIsRevoked)
     EXPECT_EQ(result.effect, DWORD(DROPEFFECT_NONE));
     EXPECT_TRUE(tz2::fileExists(outside(L"late.txt")));
     EXPECT_FALSE(tz2::fileExists(desk(L"late.txt")));
+    EXPECT_FALSE(guard.fired()) << "a drag did not end by itself";
 }
 
 // Another program drags two files with the real mouse (SendInput, its own
@@ -876,6 +879,7 @@ TEST_F(TarvekDropTest, AnotherProgramDragsTwoFilesOntoTheHelperWindowWithTheMous
     }
     DWORD code = 999;
     ASSERT_TRUE(GetExitCodeProcess(child.get(), &code));
+    if (code == STILL_ACTIVE) TerminateProcess(child.get(), 999); // its drag never ended: it goes with the test
     ASSERT_EQ(code, DWORD(DROPEFFECT_MOVE)) << "the other program's drag answered 100+ when it did not drop";
     EXPECT_EQ(tz2test::readFileBytes(desk(L"one.txt")), "one");
     EXPECT_EQ(tz2test::readFileBytes(desk(L"two.txt")), "two");
@@ -919,7 +923,11 @@ TEST_F(TarvekDropTest, DraggingMarkedOutLetsMovedIconsGoAndKeepsCopiedOnesMarked
         }
         m_Tarvek->input().m_bLeftDown = true;
         m_Tarvek->input().m_bDraggingMarked = true;
-        m_Tarvek->dragMarkedOut();
+        {
+            tz2test::DragLoopGuard guard;
+            m_Tarvek->dragMarkedOut();
+            EXPECT_FALSE(guard.fired()) << "the drag did not end by itself";
+        }
         RevokeDragDrop(other.get());
 
         // Only the files go: the origin is no file.

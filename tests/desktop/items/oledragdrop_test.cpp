@@ -2,8 +2,10 @@
 // against the allowed effects as one table; no file list: none throughout;
 // enter, leave, enter; the right button waits for the menu hook; failed,
 // partial and unreadable drops answer none), the drag-out's data object and
-// its format enumerator, the media it frees, and OLE's own loop: DoDragDrop
-// over a registered window brings the files, nothing after the revoke.
+// its format enumerator, the media it frees, the drop source's answers, and
+// OLE's own loop: DoDragDrop over a registered window brings the files,
+// nothing after the revoke, and a drag whose release the thread never saw
+// drops at once.
 #include "desktop/items/CDataObject.h"
 #include "desktop/items/CDropSource.h"
 #include "desktop/items/CDropTarget.h"
@@ -14,6 +16,7 @@
 #include "fund/io/file/logger/Logger.h"
 #include "platform/ComPtr.h"
 #include "platform/UniqueHandle.h"
+#include "support/DragLoopGuard.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -524,14 +527,44 @@ TEST_F(OleTest, FileListDataObjectsLeaveNoBlockBehind)
     EXPECT_LT(privateBytes(), before + 50u * 1024 * 1024);
 }
 
-TEST_F(OleTest, TheDropSourceDropsOnReleaseAndCancelsOnEscape)
+bool buttonHeld() { return true; }
+bool buttonUp() { return false; }
+
+// The keys OLE reports against the button as it is now: a release the
+// keys never showed (it went to another window) drops all the same.
+TEST_F(OleTest, TheDropSourceDropsOnReleaseSeenOrNotAndCancelsOnEscape)
 {
-    tz2::ComPtr<IDropSource> source;
-    ASSERT_EQ(createDropSource(source.outParam()), S_OK);
-    EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
-    EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_CONTROL), DRAGDROP_S_DROP);
-    EXPECT_EQ(source->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
-    EXPECT_EQ(source->GiveFeedback(DROPEFFECT_COPY), DRAGDROP_S_USEDEFAULTCURSORS);
+    const struct {
+        const char* name;
+        BOOL escape;
+        DWORD keys;
+        DragButtonProbe button;
+        HRESULT answer;
+    } cases[] = {
+        {"held", FALSE, MK_LBUTTON, &buttonHeld, S_OK},
+        {"held with Ctrl and Shift", FALSE, MK_LBUTTON | MK_CONTROL | MK_SHIFT, &buttonHeld, S_OK},
+        {"released", FALSE, MK_CONTROL, &buttonUp, DRAGDROP_S_DROP},
+        {"released, not yet up now", FALSE, 0, &buttonHeld, DRAGDROP_S_DROP},
+        {"released where the keys never showed it", FALSE, MK_LBUTTON, &buttonUp, DRAGDROP_S_DROP},
+        {"Escape while held", TRUE, MK_LBUTTON, &buttonHeld, DRAGDROP_S_CANCEL},
+        {"Escape after an unseen release", TRUE, MK_LBUTTON, &buttonUp, DRAGDROP_S_CANCEL},
+        {"Escape after the release", TRUE, 0, &buttonUp, DRAGDROP_S_CANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tz2::ComPtr<IDropSource> source;
+        *source.outParam() = new CDropSource(c.button);
+        EXPECT_EQ(source->QueryContinueDrag(c.escape, c.keys), c.answer);
+        // Asked again, the same: the answer keeps nothing.
+        EXPECT_EQ(source->QueryContinueDrag(c.escape, c.keys), c.answer);
+        EXPECT_EQ(source->GiveFeedback(DROPEFFECT_COPY), DRAGDROP_S_USEDEFAULTCURSORS);
+    }
+    // The one the desktop makes: the keys alone settle the release and Escape.
+    tz2::ComPtr<IDropSource> made;
+    ASSERT_EQ(createDropSource(made.outParam()), S_OK);
+    EXPECT_EQ(made->QueryContinueDrag(FALSE, MK_CONTROL), DRAGDROP_S_DROP);
+    EXPECT_EQ(made->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(createDropSource(nullptr), E_INVALIDARG);
 }
 
 // OLE's own loop: the cursor over a registered window of this thread, a
@@ -564,7 +597,11 @@ TEST_F(OleTest, DoDragDropBringsTheFilesToTheRegisteredWindowUntilItIsRevoked)
     tz2::ComPtr<IDropSource> source;
     ASSERT_EQ(createDropSource(source.outParam()), S_OK);
     DWORD effect = DROPEFFECT_NONE;
-    EXPECT_EQ(DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+    {
+        tz2test::DragLoopGuard guard;
+        EXPECT_EQ(DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+        EXPECT_FALSE(guard.fired()) << "the drag did not end by itself";
+    }
     EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
     ASSERT_EQ(receiver.drops.size(), 1u);
     EXPECT_EQ(receiver.drops[0].files.paths, kTwo);
@@ -576,6 +613,7 @@ TEST_F(OleTest, DoDragDropBringsTheFilesToTheRegisteredWindowUntilItIsRevoked)
     // The drag of a file list, as the desktop drags its marked files out.
     receiver.answerAsked = false;
     receiver.answer = DROPEFFECT_COPY;
+    tz2test::DragLoopGuard guard;
     const FileDragResult out = dragFilesOut({L"C:/Users/test/Desktop/c.txt"}, DROPEFFECT_COPY, written);
     EXPECT_TRUE(out.dropped());
     EXPECT_EQ(out.effect, DWORD(DROPEFFECT_COPY));
@@ -586,6 +624,66 @@ TEST_F(OleTest, DoDragDropBringsTheFilesToTheRegisteredWindowUntilItIsRevoked)
     const FileDragResult afterRevoke = dragFilesOut(kTwo, DROPEFFECT_COPY | DROPEFFECT_MOVE, written);
     EXPECT_EQ(afterRevoke.effect, DWORD(DROPEFFECT_NONE));
     EXPECT_EQ(receiver.drops.size(), 2u);
+    EXPECT_FALSE(guard.fired()) << "a drag did not end by itself";
+}
+
+// This thread's key state as OLE's loop reads it, with the left button
+// down, while the object lives; then as it was.
+class LeftButtonLeftDown {
+public:
+    LeftButtonLeftDown()
+    {
+        GetKeyboardState(m_Saved);
+        BYTE keys[256];
+        std::memcpy(keys, m_Saved, sizeof(keys));
+        keys[VK_LBUTTON] = 0x80;
+        m_bSet = SetKeyboardState(keys) != FALSE;
+    }
+    ~LeftButtonLeftDown() { SetKeyboardState(m_Saved); }
+    bool isSet() const { return m_bSet; }
+
+private:
+    BYTE m_Saved[256] = {};
+    bool m_bSet = false;
+};
+
+// OLE's loop takes the keys from the messages this thread has seen. When
+// the press came here and the release went to another window, they still
+// show the button down: the drag drops at once over the window under the
+// cursor, instead of following the pointer until the next click.
+TEST_F(OleTest, DoDragDropWhoseReleaseThisThreadNeverSawDropsAtOnce)
+{
+    TestWindow window;
+    TestReceiver receiver;
+    DropChoice choice;
+    CDropTarget* target = registerDropTarget(window.get(), receiver, choice);
+    ASSERT_NE(target, nullptr);
+    const POINT over = {TestWindow::kLeft + 70, TestWindow::kTop + 30};
+    ASSERT_TRUE(SetCursorPos(over.x, over.y));
+    FileDropList written;
+    tz2::ComPtr<IDataObject> data;
+    ASSERT_EQ(createFileListDataObject(kTwo, written, data.outParam()), S_OK);
+    tz2::ComPtr<IDropSource> source;
+    *source.outParam() = new CDropSource(&buttonUp);
+
+    HRESULT result = E_FAIL;
+    DWORD effect = DROPEFFECT_NONE;
+    {
+        LeftButtonLeftDown stale;
+        ASSERT_TRUE(stale.isSet());
+        BYTE keys[256] = {};
+        ASSERT_TRUE(GetKeyboardState(keys));
+        ASSERT_TRUE(keys[VK_LBUTTON] & 0x80) << "the thread's keys show the button down";
+        tz2test::DragLoopGuard guard;
+        result = DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+        EXPECT_FALSE(guard.fired()) << "the drag followed the pointer until the guard's Escape";
+    }
+    EXPECT_EQ(result, DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_MOVE));
+    ASSERT_EQ(receiver.drops.size(), 1u);
+    EXPECT_EQ(receiver.drops[0].files.paths, kTwo);
+    EXPECT_EQ(receiver.drops[0].point, tz2::Vector2Float(70.0f, 30.0f));
+    revokeDropTarget(window.get(), target);
 }
 
 } // namespace
