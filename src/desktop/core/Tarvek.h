@@ -449,9 +449,15 @@ public:
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
     void addIcon(Icon* icon);
-    // The frame's values the icons' updates read (`m_IconFrame`): the
-    // update fills them once before it updates the icons.
+    // The frame's value the icons' updates read (`m_IconFrame`): the
+    // update fills it once before it updates the icons, from the input
+    // state, the pick's hover state and the derived values.
     void prepareIconFrame();
+    // The resize handles the pick found this frame, for the icons' drawing.
+    void noteHoveredHandles();
+    // One icon's update, its answer taken into the hover state (the
+    // icon-hover byte, the hovered marker's group).
+    void updateIcon(Icon& icon);
     // The icon list in drawing order (`compareIconsForFrame`; equal keys
     // keep their order), and each icon's place in it for the render blocks'
     // order of equal depths.
@@ -1293,6 +1299,7 @@ protected:
     tz2::Renderer* getIconRenderer() override { return getRenderer(); }
     // What the groups ask of the application (TarvekIcons.cpp).
     tz2::Vector2Float getPointerPosition() const override;
+    GroupAnchors getArrangementAnchors() const override;
     void forgetGroupMarker(Icon* marker) override { forgetIcon(marker, true); }
     // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
     // label and key badge (after the label font changed).
@@ -1603,8 +1610,8 @@ protected:
     // Whether each theme picture asked for exists, by path.
     std::unordered_map<std::wstring, bool> m_ThemePictureExists;
     // Handed to every icon: the member groups above and this application.
-    IconHost m_IconHost{*this,  m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_LabelPainter, m_LabelAtlas,
-                        m_Lang, m_Views,     m_Spaces,   m_Scene,  m_Input,     m_Hover,        m_IconFrame};
+    IconHost m_IconHost{*this,        m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_LabelPainter,
+                        m_LabelAtlas, m_Lang,      m_Views,    m_Spaces, m_Scene,     m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *this};
     HoverState m_Hover;

@@ -73,10 +73,8 @@ void Tarvek::fitViewToMonitor()
 
 float Tarvek::depthRangeFactor() const
 {
-    const InteractionState& in = m_Input;
-    const bool carryingMarked = in.m_bDraggingMarked && in.m_bLeftDown && in.m_bLeftDragged;
-    const bool selecting = in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting;
-    return ::depthRangeFactor(m_Views, carryingMarked, selecting, in.m_bSelectAllDepths, areMarkedInDesktopSpace());
+    return ::depthRangeFactor(m_Views, areMarkedIconsDragged(), isSelectionRunning(), m_Input.m_bSelectAllDepths,
+                              areMarkedInDesktopSpace());
 }
 
 float Tarvek::depthRange() const { return ::depthRange(m_Views, depthRangeFactor()); }

@@ -206,7 +206,7 @@ void Tarvek::updateRemovedIcons()
     if (removed.empty()) return;
     // Each icon is updated once; the expired ones go afterwards, so that no
     // icon glides twice and a mass removal stays one pass.
-    for (const tz2::PtrOf<Icon>& icon : removed) icon->update();
+    for (const tz2::PtrOf<Icon>& icon : removed) updateIcon(*icon);
     std::vector<tz2::PtrOf<Icon>> expired;
     for (const tz2::PtrOf<Icon>& icon : removed)
         if (icon->getRemovalTime() > kRemovalMilliseconds) expired.push_back(icon);
@@ -238,7 +238,7 @@ void Tarvek::updateIconsAndHover()
 
     if (!input.m_bDraggingMarked && !isGroupDrawing() && !input.m_pAnchorIcon) {
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_GuiIcons) {
-            icon->update();
+            updateIcon(*icon);
             if (!candidate && icon->containsPoint(pointer)) candidate = icon.get();
         }
     }
@@ -253,7 +253,7 @@ void Tarvek::updateIconsAndHover()
     if (!m_Spaces.m_bBackSpaceMode) {
         for (const tz2::PtrOf<Icon>& held : m_Items.m_Icons) {
             Icon* icon = held.get();
-            icon->update();
+            updateIcon(*icon);
             if (isGroupDrawing()) continue;
             if (m_Spaces.m_bScreenSpaceMode && !icon->isInScreenSpace()) continue;
             if ((icon->isInBackSpace() && !icon->isMarked()) || !icon->isShown() || !isPickableInMode(icon)) continue;
@@ -278,7 +278,7 @@ void Tarvek::updateIconsAndHover()
     } else {
         for (auto it = m_Items.m_Icons.rbegin(); it != m_Items.m_Icons.rend(); ++it) {
             Icon* icon = it->get();
-            icon->update();
+            updateIcon(*icon);
             if (isSelectionRunning() || input.m_bResizing || isGroupDrawing()) continue;
             if (!icon->isInBackSpace() || !icon->isShown() || !isPickableInMode(icon) || !icon->isSelectable())
                 continue;
@@ -305,6 +305,7 @@ void Tarvek::updateIconsAndHover()
     if (isHoverVetoed()) candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;
+    noteHoveredHandles();
 }
 
 bool Tarvek::isHoverVetoed() const

@@ -64,11 +64,42 @@ bool Tarvek::hasThemePicture(const tz2::Filename& picture)
 
 void Tarvek::prepareIconFrame()
 {
-    m_IconFrame.menuOrModeActive = m_bMenuOrModeActive;
-    m_IconFrame.depthRangeFactor = depthRangeFactor();
-    m_IconFrame.depthRange = ::depthRange(m_Views, m_IconFrame.depthRangeFactor);
-    m_IconFrame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
-    m_IconFrame.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    IconFrameState& frame = m_IconFrame;
+    const InteractionState& in = m_Input;
+    frame.menuOrModeActive = m_bMenuOrModeActive;
+    frame.depthRangeFactor = depthRangeFactor();
+    frame.depthRange = ::depthRange(m_Views, frame.depthRangeFactor);
+    frame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
+    frame.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    frame.tool = in.m_SelectionTool;
+    frame.rectSelecting = in.m_bRectSelecting;
+    frame.brushSelecting = in.m_bBrushSelecting;
+    frame.strokeSelecting = in.m_bStrokeSelecting;
+    frame.selectionRect = in.m_SelectionRect;
+    frame.brushCentre = in.m_SelectionStart;
+    frame.brushRadius = in.m_fBrushRadius;
+    frame.leftDown = in.m_bLeftDown;
+    frame.middleDown = in.m_bMiddleDown;
+    frame.shiftHeld = in.m_bShiftHeld;
+    frame.resizing = in.m_bResizing;
+    frame.hoveredIcon = m_Hover.m_pHoveredIcon;
+    frame.hoveredGroup = m_Hover.m_pHoveredGroup;
+    noteHoveredHandles();
+}
+
+void Tarvek::noteHoveredHandles()
+{
+    m_IconFrame.handlePicture = m_Hover.m_pHandlePicture;
+    m_IconFrame.overResizeHandle = m_Hover.m_bOverResizeHandle;
+    for (int corner = 0; corner < 4; ++corner)
+        m_IconFrame.hoveredHandleIcons[corner] = m_Hover.m_pHoveredHandleIcons[corner];
+}
+
+void Tarvek::updateIcon(Icon& icon)
+{
+    const Icon::Found found = icon.update();
+    if (found.hovered) m_Hover.m_bIconHovered = true;
+    if (found.hoveredMarkerGroup) m_Hover.m_pHoveredMarkerGroup = found.hoveredMarkerGroup;
 }
 
 void Tarvek::sortIconsForFrame()
@@ -292,6 +323,11 @@ void Tarvek::moveOffOtherIcons(const std::vector<Icon*>& icons)
 }
 
 tz2::Vector2Float Tarvek::getPointerPosition() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }
+
+GroupAnchors Tarvek::getArrangementAnchors() const
+{
+    return GroupAnchors{m_Input.m_GridAnchor, m_Input.m_GridCorner, m_Input.m_LineAnchor, m_Input.m_StrokeAnchor};
+}
 
 bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
 {

@@ -592,7 +592,7 @@ void Tarvek::endPressOnRelease()
     if (in.m_bStrokeSelecting) {
         // The outline goes with the release; its lines wait in the pool.
         hideStrokeLines(m_Scene.m_StrokeLines, m_Scene.m_LinePool);
-        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->markIfInFreeSelection();
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->markIfInFreeSelection(in.m_SelectionStroke);
         in.m_SelectionStroke.clear();
         refreshGroupMarks();
         collectMarkedIcons();

@@ -9,8 +9,8 @@
 // whoever removes an icon or group clears it here first.
 #pragma once
 
+#include "desktop/base/SelectionTool.h"
 #include "desktop/interaction/DragGeometry.h"
-#include "desktop/interaction/SelectionTool.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 

@@ -4,7 +4,6 @@
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconHost.h"
@@ -122,8 +121,8 @@ void Group::create(std::vector<Icon*>& icons, GroupShape shape, bool mark)
 
 void Group::placeRectangleMarkers(float averageSize)
 {
-    const InteractionState& input = m_pHost->icons.input;
-    const tz2::Vector2Float a = input.m_GridAnchor, b = input.m_GridCorner;
+    const GroupAnchors anchors = m_pHost->services.getArrangementAnchors();
+    const tz2::Vector2Float a = anchors.grid, b = anchors.gridCorner;
     m_Rect = tz2::RectFloat(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     const float m = kCornerMargin * averageSize;
     const tz2::RectFloat grown(m_Rect.left - m, m_Rect.top - m, m_Rect.right + m, m_Rect.bottom + m);
@@ -146,7 +145,7 @@ void Group::placeLineMarkers(Icon* first, Icon* last, bool single, float average
         marker->setCurrentSize(0.0f);
     }
     if (single) {
-        const tz2::Vector2Float anchor = m_pHost->icons.input.m_LineAnchor;
+        const tz2::Vector2Float anchor = m_pHost->services.getArrangementAnchors().line;
         const tz2::Vector2Float centre = first->getCentre();
         start->setCentre(anchor);
         end->setCentre(centre * 2.0f - anchor);
@@ -172,7 +171,7 @@ void Group::placePathMarkers(Icon* first, Icon* last, bool single, float average
         marker->setCurrentSize(0.0f);
     }
     if (single) {
-        start->jumpToCentre(m_pHost->icons.input.m_StrokeAnchor);
+        start->jumpToCentre(m_pHost->services.getArrangementAnchors().stroke);
         end->jumpToCentre(m_Path.empty() ? first->getCentre() : m_Path.back());
         start->setCurrentPosition(first->getPosition());
         end->setCurrentPosition(first->getPosition());

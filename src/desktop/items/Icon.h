@@ -310,8 +310,16 @@ public:
     // The per-frame update: layout, hover and the selection tools, the state
     // colours, and the fades (group markers by the pointer's distance, the
     // inactive space and the focal depth by fixed alphas, every icon by its
-    // on-screen size). Reads the frame through the host; constant time.
-    void update();
+    // on-screen size). Reads the frame's value through the host; constant
+    // time. Answers what it found under the pointer.
+    struct Found {
+        // The icon is hovered while no rectangle or brush selection runs
+        // (the application's icon-hover byte).
+        bool hovered = false;
+        // The group of the icon when it is a hovered group marker; null else.
+        Group* hoveredMarkerGroup = nullptr;
+    };
+    Found update();
     // Draws the sprites (and a back-space picture's resize handles) through
     // the host's renderer.
     void render() override;
@@ -393,8 +401,9 @@ public:
     float distanceToCentre(const tz2::Vector2Float& point) const;
     // Space units.
     bool isHitBySelectionRect(const tz2::RectFloat& rect) const;
-    bool isPointInFreeSelection(const tz2::Vector2Float& point) const;
-    void markIfInFreeSelection();
+    // The free-hand polygon is the running selection's stroke, space units.
+    bool isPointInFreeSelection(const std::vector<tz2::Vector2Float>& stroke, const tz2::Vector2Float& point) const;
+    void markIfInFreeSelection(const std::vector<tz2::Vector2Float>& stroke);
     // The highlight frame behind a marked icon, space units.
     void getSelectionRect(tz2::RectFloat& out) const;
 
@@ -457,7 +466,7 @@ private:
     // The alpha on the picture, label, shortcut arrow and badge sprites.
     void applyAlpha(float alpha);
     // Steps of `update`.
-    bool isHitByPointerOrTool(bool activeSpace);
+    bool isHitByPointerOrTool(bool activeSpace, Found& found);
     bool passesBrush() const;
     void placeResizeHandles();
 

@@ -2,7 +2,6 @@
 #include "desktop/items/Icon.h"
 
 #include "desktop/base/SpaceState.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "scene/graphic/Sprite.h"
@@ -25,12 +24,12 @@ bool Icon::isHitBySelectionRect(const tz2::RectFloat& rect) const
     return !rect.isDisjoint(tz2::RectFloat(p.x, p.y, p.x + m_fSize, p.y + m_fSize * aspect()));
 }
 
-bool Icon::isPointInFreeSelection(const tz2::Vector2Float& point) const
+bool Icon::isPointInFreeSelection(const std::vector<tz2::Vector2Float>& stroke, const tz2::Vector2Float& point) const
 {
-    return m_pHost && isPointInPolygon(m_pHost->input.m_SelectionStroke, point);
+    return m_pHost && isPointInPolygon(stroke, point);
 }
 
-void Icon::markIfInFreeSelection()
+void Icon::markIfInFreeSelection(const std::vector<tz2::Vector2Float>& stroke)
 {
     if (!m_pHost || !m_bSelectable || m_bInScreenSpace != m_pHost->spaces.m_bScreenSpaceMode) return;
     // The box reaches into the label of an ordinary icon.
@@ -39,7 +38,7 @@ void Icon::markIfInFreeSelection()
     const tz2::Vector2Float& p = m_Position;
     for (const tz2::Vector2Float& corner :
          {p, p + tz2::Vector2Float(w, h), p + tz2::Vector2Float(0.0f, h), p + tz2::Vector2Float(w, 0.0f)})
-        if (!isPointInFreeSelection(corner)) return;
+        if (!isPointInFreeSelection(stroke, corner)) return;
     m_bMarked = true;
 }
 

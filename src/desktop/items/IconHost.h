@@ -11,10 +11,11 @@
 // the icons also write), the language texts, the camera views
 // (which icons also write: scene bounds, the camera move of a jump
 // location), the space modes, the render blocks and "bar" of the scene, and
-// the input state (the selection tools and buttons), the hover state (which
-// the updates also write: the hovered marker's group, the icon-hover byte)
-// and the frame's derived values (`IconFrameState`). Everything is borrowed;
-// the host outlives every icon made with it. Main thread only.
+// the frame's value (`IconFrameState`: the pointer, its buttons and the
+// selection tools, what the pick found, the derived values). Icons read
+// nothing of the input handlers: what an update finds under the pointer it
+// answers (`Icon::update`). Everything is borrowed; the host outlives every
+// icon made with it. Main thread only.
 #pragma once
 
 class FileOperations;
@@ -22,9 +23,7 @@ class Icon;
 struct ColorScheme;
 struct FileOperationLists;
 struct DesktopSettings;
-struct HoverState;
 struct IconFrameState;
-struct InteractionState;
 struct LabelFont;
 class LabelAtlas;
 class LabelPainter;
@@ -87,7 +86,5 @@ struct IconHost {
     ViewState& views;
     const SpaceState& spaces;
     const SceneElements& scene;
-    const InteractionState& input;
-    HoverState& hover;
     const IconFrameState& frame;
 };

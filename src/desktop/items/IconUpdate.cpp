@@ -5,8 +5,6 @@
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
-#include "desktop/interaction/HoverState.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
@@ -112,59 +110,55 @@ void Icon::applyAlpha(float alpha)
 
 bool Icon::passesBrush() const
 {
-    const InteractionState& input = m_pHost->input;
+    const IconFrameState& frame = m_pHost->frame;
     const CameraView& view = activeView(m_pHost->views, m_pHost->spaces.m_bScreenSpaceMode);
     const float width = float(m_pHost->sceneHost.getRendererWidth()) * view.zoomX;
     const float height = float(m_pHost->sceneHost.getRendererHeight()) * view.zoomY;
-    const float radius = input.m_fBrushRadius;
+    const float radius = frame.brushRadius;
     for (const tz2::Vector2Float& corner :
          {m_Position, m_Position + tz2::Vector2Float(m_fSize, 0.0f), m_Position + tz2::Vector2Float(0.0f, m_fSize),
           m_Position + tz2::Vector2Float(m_fSize, m_fSize)}) {
-        const tz2::Vector2Float v((corner.x - input.m_SelectionStart.x) * width,
-                                  (corner.y - input.m_SelectionStart.y) * height);
+        const tz2::Vector2Float v((corner.x - frame.brushCentre.x) * width, (corner.y - frame.brushCentre.y) * height);
         if (v.length() > radius) return false;
     }
     return true;
 }
 
-bool Icon::isHitByPointerOrTool(bool activeSpace)
+bool Icon::isHitByPointerOrTool(bool activeSpace, Found& found)
 {
-    const InteractionState& input = m_pHost->input;
-    HoverState& hover = m_pHost->hover;
-    const bool gestureClosed = !m_pHost->frame.selectionGestureMenuOpen;
-    if (input.m_bRectSelecting && !m_bOnBar) return activeSpace && isHitBySelectionRect(input.m_SelectionRect);
-    if (input.m_bBrushSelecting && !m_bOnBar && gestureClosed) {
-        if (activeSpace && passesBrush()) m_bMarked = !input.m_bShiftHeld;
+    const IconFrameState& frame = m_pHost->frame;
+    const bool gestureClosed = !frame.selectionGestureMenuOpen;
+    if (frame.rectSelecting && !m_bOnBar) return activeSpace && isHitBySelectionRect(frame.selectionRect);
+    if (frame.brushSelecting && !m_bOnBar && gestureClosed) {
+        if (activeSpace && passesBrush()) m_bMarked = !frame.shiftHeld;
         return false;
     }
     bool hit = false;
-    if (hover.m_pHoveredIcon == this) {
+    if (frame.hoveredIcon == this) {
         hit = true;
-        if (isGroupMarker()) hover.m_pHoveredMarkerGroup = m_pGroup;
+        if (isGroupMarker()) found.hoveredMarkerGroup = m_pGroup;
     }
-    if (m_pGroup && m_pGroup == hover.m_pHoveredGroup) hit = true;
-    if (input.m_SelectionTool == SelectionToolBrush && !m_bOnBar && gestureClosed && activeSpace && passesBrush())
-        hit = true;
+    if (m_pGroup && m_pGroup == frame.hoveredGroup) hit = true;
+    if (frame.tool == SelectionToolBrush && !m_bOnBar && gestureClosed && activeSpace && passesBrush()) hit = true;
     return hit;
 }
 
-void Icon::update()
+Icon::Found Icon::update()
 {
-    if (!m_pHost) return;
-    const InteractionState& input = m_pHost->input;
+    Found found;
+    if (!m_pHost) return found;
     const SpaceState& spaces = m_pHost->spaces;
     const IconFrameState& frame = m_pHost->frame;
-    HoverState& hover = m_pHost->hover;
 
     updateLayout();
-    const bool resized = hover.m_pHandlePicture == this && m_bInBackSpace && input.m_bResizing;
+    const bool resized = frame.handlePicture == this && m_bInBackSpace && frame.resizing;
     if (m_bMarked || (spaces.m_bBackSpaceMode && resized)) applyMarkedColors();
     setVisible(true);
 
-    const bool hit = m_bSelectable && isHitByPointerOrTool(m_bInScreenSpace == spaces.m_bScreenSpaceMode);
-    if (hit && !input.m_bMiddleDown) {
+    const bool hit = m_bSelectable && isHitByPointerOrTool(m_bInScreenSpace == spaces.m_bScreenSpaceMode, found);
+    if (hit && !frame.middleDown) {
         if (!m_bMarked && !resized) applyOverColors();
-        if (!input.m_bRectSelecting && !input.m_bBrushSelecting) hover.m_bIconHovered = true;
+        if (!frame.rectSelecting && !frame.brushSelecting) found.hovered = true;
         m_bHovered = true;
     } else {
         if (!m_bMarked && !resized) applyNormalColors();
@@ -172,7 +166,7 @@ void Icon::update()
     }
     m_bSelectable = true;
     m_bShown = true;
-    if (m_bOnBar) return;
+    if (m_bOnBar) return found;
 
     // Group markers fade in as the pointer comes near their group.
     const bool marker = isGroupMarker();
@@ -188,7 +182,7 @@ void Icon::update()
             m_pPictureSprite->setColor(
                 tz2::ColorRGBAUChar(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), toAlpha(a)));
         }
-        if (input.m_bRectSelecting || input.m_bBrushSelecting || input.m_bStrokeSelecting) a = 0.0f;
+        if (frame.rectSelecting || frame.brushSelecting || frame.strokeSelecting) a = 0.0f;
         if (!m_bMarked && frame.menuOrModeActive) a = 0.0f;
     }
 
@@ -196,10 +190,12 @@ void Icon::update()
     const auto dim = [&] {
         m_bSelectable = false;
         applyAlpha(marker ? 0.0f : kDimmedAlpha);
+        return found;
     };
     const auto fadeBy = [&](float p) {
         m_bSelectable = false;
         applyAlpha(marker ? a * (1.0f - p) : 255.0f - 195.0f * p);
+        return found;
     };
     if (!m_bInBackSpace) {
         if (spaces.m_bBackHintShown) return fadeBy(spaces.m_fBackHintAlpha);
@@ -240,6 +236,7 @@ void Icon::update()
         applyAlpha(a);
     }
     if (marker && m_bInScreenSpace && !spaces.m_bScreenSpaceMode) applyAlpha(0.0f);
+    return found;
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------
@@ -247,8 +244,7 @@ void Icon::update()
 void Icon::placeResizeHandles()
 {
     const ColorScheme& colors = m_pHost->colors;
-    const InteractionState& input = m_pHost->input;
-    HoverState& hover = m_pHost->hover;
+    const IconFrameState& frame = m_pHost->frame;
     const tz2::RectFloat& r = m_ScreenRect;
     const float rx = (r.right - r.left) * kHandleShare, ry = rx * aspect();
     const tz2::Vector2Float centres[4] = {{r.left - rx, r.top - ry},
@@ -259,18 +255,18 @@ void Icon::placeResizeHandles()
         tz2::Sprite* handle = m_pCornerHandles[corner].get();
         if (!handle) continue;
         const tz2::Vector2Float& centre = centres[corner];
-        const unsigned char a = toAlpha(fadeAlphaByDistance((m_pHost->frame.pointer - centre).length() / (2.0f * rx)));
+        const unsigned char a = toAlpha(fadeAlphaByDistance((frame.pointer - centre).length() / (2.0f * rx)));
         tz2::ColorRGBAUChar color = withAlpha(colors.m_ColorGroup, a);
-        if (m_bMarked && !hover.m_bOverResizeHandle && input.m_bLeftDown) {
+        if (m_bMarked && !frame.overResizeHandle && frame.leftDown) {
             // Hidden while the picture is dragged.
             color = withAlpha(colors.m_ColorGroupMarked, 0);
-        } else if (m_bHovered && !hover.m_bOverResizeHandle) {
+        } else if (m_bHovered && !frame.overResizeHandle) {
             color = withAlpha(colors.m_ColorGroupOver, a);
-        } else if (hover.m_pHoveredHandleIcons[corner] == this) {
-            color = withAlpha(input.m_bLeftDown ? colors.m_ColorGroupMarked : colors.m_ColorGroupOver, a);
-            if (m_pPictureSprite && (input.m_bLeftDown || !m_bMarked))
-                m_pPictureSprite->setColor(m_Colors[static_cast<int>(input.m_bLeftDown ? IconColorSlot::IconMarked
-                                                                                       : IconColorSlot::IconOver)]);
+        } else if (frame.hoveredHandleIcons[corner] == this) {
+            color = withAlpha(frame.leftDown ? colors.m_ColorGroupMarked : colors.m_ColorGroupOver, a);
+            if (m_pPictureSprite && (frame.leftDown || !m_bMarked))
+                m_pPictureSprite->setColor(
+                    m_Colors[static_cast<int>(frame.leftDown ? IconColorSlot::IconMarked : IconColorSlot::IconOver)]);
         }
         handle->setColor(color);
         handle->setUVPosSize(tz2::RectFloat(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry));

@@ -1,7 +1,6 @@
 // The icon's hit tests: the pointer on its edges, selection rectangles that
 // touch it, free-hand polygons around it, and its highlight frame.
 #include "desktop/base/SpaceState.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconGeometry.h"
 #include "fund/image/Image.h"
@@ -123,31 +122,30 @@ TEST(IconPolygon, RayCrossingsAndPolygons)
 
 TEST_F(IconHitTest, FreeHandSelectionMarksWholeIconsOfTheActiveSpace)
 {
-    InteractionState& input = m_Tarvek.input();
     Icon* file = icon(); // 0.1 square at (0.2, 0.2); its test box reaches 0.15 down
     const auto polygon = [](float left, float top, float right, float bottom) {
         return std::vector<V>{V(left, top), V(right, top), V(right, bottom), V(left, bottom)};
     };
 
-    input.m_SelectionStroke = polygon(0.1f, 0.1f, 0.4f, 0.32f);
-    EXPECT_TRUE(file->isPointInFreeSelection(V(0.25f, 0.25f)));
-    file->markIfInFreeSelection();
+    std::vector<V> stroke = polygon(0.1f, 0.1f, 0.4f, 0.32f);
+    EXPECT_TRUE(file->isPointInFreeSelection(stroke, V(0.25f, 0.25f)));
+    file->markIfInFreeSelection(stroke);
     EXPECT_FALSE(file->isMarked()) << "the label below the square sticks out";
 
-    input.m_SelectionStroke = polygon(0.1f, 0.1f, 0.4f, 0.4f);
+    stroke = polygon(0.1f, 0.1f, 0.4f, 0.4f);
     m_Tarvek.spaces().m_bScreenSpaceMode = true;
-    file->markIfInFreeSelection();
+    file->markIfInFreeSelection(stroke);
     EXPECT_FALSE(file->isMarked()) << "another space is active";
     m_Tarvek.spaces().m_bScreenSpaceMode = false;
-    file->markIfInFreeSelection();
+    file->markIfInFreeSelection(stroke);
     EXPECT_TRUE(file->isMarked());
 
-    input.m_SelectionStroke = {V(0.25f, 0.25f)};
+    stroke = {V(0.25f, 0.25f)};
     Icon* other = icon();
-    other->markIfInFreeSelection();
+    other->markIfInFreeSelection(stroke);
     EXPECT_FALSE(other->isMarked()) << "one point encloses nothing";
-    input.m_SelectionStroke = {};
-    file->markIfInFreeSelection();
+    stroke = {};
+    file->markIfInFreeSelection(stroke);
     EXPECT_TRUE(file->isMarked()) << "never unmarked here";
 }
 

@@ -46,6 +46,14 @@ protected:
 
     unsigned alphaOf(const Icon* of) const { return of->getPictureSprite()->getColor().a; }
 
+    // The update as the frame runs it: the frame's value taken from the
+    // input and hover state, the icon's answer taken back into the hover state.
+    void update(Icon* of)
+    {
+        m_Tarvek.prepareIconFrame();
+        m_Tarvek.updateIcon(*of);
+    }
+
     UpdateTarvek m_Tarvek;
 };
 
@@ -142,25 +150,25 @@ TEST_F(IconUpdateTest, MarkedColoursBeatHoverAndTheMiddleButtonKeepsTheNormalOne
     plain->setColor(tz2::ColorRGBAUChar(10, 20, 30, 255));
     plain->setOverColor(tz2::ColorRGBAUChar(40, 50, 60, 255));
     plain->setMarkedColor(tz2::ColorRGBAUChar(70, 80, 90, 255));
-    plain->update();
+    update(plain);
     EXPECT_EQ(rgb(colour()), rgb(plain->getColor()));
     EXPECT_FALSE(plain->isHovered());
 
     m_Tarvek.hover().m_pHoveredIcon = plain;
-    plain->update();
+    update(plain);
     EXPECT_EQ(rgb(colour()), rgb(plain->getOverColor()));
     EXPECT_TRUE(plain->isHovered());
     EXPECT_TRUE(m_Tarvek.hover().m_bIconHovered);
     EXPECT_EQ(rgb(plain->getLabelSprite()->getColor()), rgb(plain->getTextOverColor()));
 
     plain->setMarked(true);
-    plain->update();
+    update(plain);
     EXPECT_EQ(rgb(colour()), rgb(plain->getMarkedColor())) << "marked beats hover";
     EXPECT_TRUE(plain->isHovered());
 
     plain->setMarked(false);
     m_Tarvek.input().m_bMiddleDown = true;
-    plain->update();
+    update(plain);
     EXPECT_EQ(rgb(colour()), rgb(plain->getColor()));
     EXPECT_FALSE(plain->isHovered());
 }
@@ -173,22 +181,22 @@ TEST_F(IconUpdateTest, TheBrushLightsIconsUnderItAndMarksOrWithShiftUnmarksThem)
     input.m_SelectionTool = SelectionToolBrush;
     input.m_fBrushRadius = 100.0f;
     input.m_SelectionStart = under->getCentre();
-    for (Icon* each : {under, away}) each->update();
+    for (Icon* each : {under, away}) update(each);
     EXPECT_TRUE(under->isHovered()) << "lit before any drag";
     EXPECT_FALSE(away->isHovered());
     EXPECT_FALSE(under->isMarked());
 
     input.m_bBrushSelecting = true;
-    for (Icon* each : {under, away}) each->update();
+    for (Icon* each : {under, away}) update(each);
     EXPECT_TRUE(under->isMarked());
     EXPECT_FALSE(away->isMarked());
     input.m_bShiftHeld = true;
-    under->update();
+    update(under);
     EXPECT_FALSE(under->isMarked()) << "Shift unmarks";
 
     input.m_fBrushRadius = 10.0f;
     input.m_bShiftHeld = false;
-    under->update();
+    update(under);
     EXPECT_FALSE(under->isMarked()) << "a corner outside the brush";
 }
 
@@ -301,6 +309,7 @@ TEST_F(IconUpdateTest, SpritesAndHandlesReachTheRendererInTheirOrder)
 
     // The pointer on a handle lights it and the picture.
     m_Tarvek.hover().m_pHoveredHandleIcons[3] = picture;
+    m_Tarvek.noteHoveredHandles();
     m_Tarvek.frame().pointer = tz2::Vector2Float(box.right + r, box.bottom + r * 2.0f);
     picture->render();
     const tz2::ColorRGBAUChar over = m_Tarvek.colors().m_ColorGroupOver;
