@@ -79,6 +79,7 @@
 #include "desktop/items/LabelPainter.h"
 #include "desktop/items/LabelQueue.h"
 #include "desktop/items/LayoutState.h"
+#include "desktop/items/Selection.h"
 #include "desktop/items/SortOptions.h"
 #include "editor/SceneEditor.h"
 #include "fund/math/Color.h"
@@ -541,8 +542,9 @@ public:
 
     // ---- Marking and selection (TarvekSelection.cpp) --------------------
     // `m_Items.m_MarkedIcons` and the icons' marked flags stay in step
-    // through these; "the active space" is the screen space in screen-space
-    // mode, else the desktop and back space.
+    // through these and `m_Selection`; "the active space" is the screen
+    // space in screen-space mode, else the desktop and back space.
+    // Nothing marked, the plates rebuilt.
     void unmarkAll();
     void collectMarkedIcons();
     void restoreMarkFlags();
@@ -1600,6 +1602,8 @@ protected:
     WindowsKeyRelay m_WindowsKeyRelay;
     ViewState m_Views;
     IconLists m_Items;
+    // The marked icons of `m_Items` and the queries on them.
+    Selection m_Selection{m_Items};
     // The icons' labels: drawn into pictures, kept many to a page; the
     // labels the listing left for the frames after the first (TarvekIcons.cpp).
     LabelPainter m_LabelPainter;

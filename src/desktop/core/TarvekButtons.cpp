@@ -389,8 +389,7 @@ void Tarvek::releaseRightButton()
     if (!plateMenu && click && !in.m_bMoveButtonAtPress && !in.m_bIconPropsJustClosed && !in.m_bLeftDown) {
         if (hovered && !atEdge && !isTopBarElement(hovered)) {
             if (!hovered->isMarked()) {
-                for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->setMarked(false);
-                m_Items.m_MarkedIcons.clear();
+                m_Selection.unmarkAll();
                 hovered->setMarked(true);
                 m_Items.m_MarkedIcons.push_back(hovered);
             }

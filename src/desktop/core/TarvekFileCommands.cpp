@@ -267,9 +267,7 @@ void Tarvek::deleteMarkedIcons()
     }
     for (Icon* icon : others) takeIconOff(icon, icon->getCentre());
 
-    for (Icon* icon : m_Items.m_MarkedIcons) icon->setMarked(false);
-    m_Items.m_MarkedIcons.clear();
-    buildSelectionRects();
+    unmarkAll();
     markLayoutChanged();
     if (!paths.empty()) updateTrashIcon();
     showFileCommandMessage(firstMessageKey(FileCommand::Delete, outcomes));

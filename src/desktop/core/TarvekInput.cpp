@@ -193,9 +193,8 @@ void Tarvek::pressOnIconOrSpace(bool ctrlOrShift)
             hovered->setMarked(true);
             const bool wholeGroup = group && (hovered->isGroupMarker() || !group->anyMemberUnmarked());
             if (!ctrlOrShift) {
-                for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-                    if (icon.get() != hovered) icon->setMarked(false);
-                marked.clear();
+                m_Selection.unmarkAll();
+                hovered->setMarked(true);
             }
             appendMissing(marked, {hovered});
             if (wholeGroup) {
@@ -256,13 +255,7 @@ void Tarvek::pressOnIconOrSpace(bool ctrlOrShift)
         }
     }
     if (!ctrlOrShift) {
-        bool anyMarked = false;
-        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) {
-            anyMarked = anyMarked || icon->isMarked();
-            icon->setMarked(false);
-        }
-        if (anyMarked) in.m_bSwallowRelease = true;
-        marked.clear();
+        if (m_Selection.unmarkAll()) in.m_bSwallowRelease = true;
         buildSelectionRects();
     }
     if (!in.m_bSelectionPending) {

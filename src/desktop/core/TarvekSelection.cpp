@@ -17,12 +17,6 @@ bool inActiveSpace(const Icon& icon, const SpaceState& spaces)
     return icon.isInScreenSpace() == spaces.m_bScreenSpaceMode;
 }
 
-template <class Test>
-bool allMarked(const std::vector<Icon*>& marked, Test test)
-{
-    return std::all_of(marked.begin(), marked.end(), [&test](const Icon* icon) { return test(*icon); });
-}
-
 // Every member and corner marker of the group meets the rectangle: the
 // whole group lies under the selection.
 bool isGroupUnderRect(const Group& group, const tz2::RectFloat& rect)
@@ -42,54 +36,22 @@ bool isLineMarker(const Group& group, const Icon* icon)
 
 // ---- The list ---------------------------------------------------------------------
 
-void Tarvek::collectMarkedIcons()
-{
-    m_Items.m_MarkedIcons.clear();
-    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-        if (icon->isMarked()) m_Items.m_MarkedIcons.push_back(icon.get());
-}
+void Tarvek::collectMarkedIcons() { m_Selection.collect(); }
 
-void Tarvek::removeFromMarked(Icon* icon)
-{
-    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    const auto found = std::find(marked.begin(), marked.end(), icon);
-    if (found != marked.end()) marked.erase(found);
-}
+void Tarvek::removeFromMarked(Icon* icon) { m_Selection.remove(icon); }
 
-void Tarvek::restoreMarkFlags()
-{
-    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->setMarked(false);
-    for (Icon* icon : m_Items.m_MarkedIcons) icon->setMarked(true);
-}
+void Tarvek::restoreMarkFlags() { m_Selection.restoreFlags(); }
 
 void Tarvek::unmarkAll()
 {
-    m_Items.m_MarkedIcons.clear();
-    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->setMarked(false);
+    m_Selection.unmarkAll();
     buildSelectionRects();
 }
-
-namespace {
-
-// The icons of the list that pass become the marked ones, in list order;
-// every other icon is unmarked.
-void markOnly(const std::vector<tz2::PtrOf<Icon>>& icons, std::vector<Icon*>& marked,
-              const std::function<bool(const Icon&)>& chosen)
-{
-    marked.clear();
-    for (const tz2::PtrOf<Icon>& icon : icons) {
-        const bool mark = chosen(*icon);
-        icon->setMarked(mark);
-        if (mark) marked.push_back(icon.get());
-    }
-}
-
-} // namespace
 
 void Tarvek::selectOnly(const std::function<bool(const Icon&)>& chosen)
 {
     m_Input.m_SelectionStroke.clear();
-    markOnly(m_Items.m_Icons, m_Items.m_MarkedIcons, chosen);
+    m_Selection.markOnly(chosen);
     // The marking remembered at the last switch of the space mode is no
     // longer the user's: the next click is not spent forgetting it.
     m_Spaces.m_ScreenSpaceMarked.clear();
@@ -168,56 +130,21 @@ void Tarvek::refreshGroupMarks()
 
 // ---- Queries ----------------------------------------------------------------------
 
-bool Tarvek::areMarkedInDesktopSpace() const
-{
-    return allMarked(m_Items.m_MarkedIcons,
-                     [](const Icon& icon) { return !icon.isInScreenSpace() && !icon.isInBackSpace(); });
-}
+bool Tarvek::areMarkedInDesktopSpace() const { return m_Selection.allInDesktopSpace(); }
 
-bool Tarvek::noMarkedInBackSpace() const
-{
-    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return !icon.isInBackSpace(); });
-}
+bool Tarvek::noMarkedInBackSpace() const { return m_Selection.noneInBackSpace(); }
 
-bool Tarvek::areMarkedAllPictures() const
-{
-    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return icon.isPictureOrText(); });
-}
+bool Tarvek::areMarkedAllPictures() const { return m_Selection.allPictures(); }
 
-bool Tarvek::areMarkedAllInScreenSpace() const
-{
-    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return icon.isInScreenSpace(); });
-}
+bool Tarvek::areMarkedAllInScreenSpace() const { return m_Selection.allInScreenSpace(); }
 
-bool Tarvek::areMarkedAllInBackSpace() const
-{
-    return allMarked(m_Items.m_MarkedIcons, [](const Icon& icon) { return icon.isInBackSpace(); });
-}
+bool Tarvek::areMarkedAllInBackSpace() const { return m_Selection.allInBackSpace(); }
 
-bool Tarvek::isSingleMarkedGroupMarker() const
-{
-    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (marked.size() != 1) return false;
-    const Group* group = marked.front()->getGroupConst();
-    return group && group->isMarker(marked.front());
-}
+bool Tarvek::isSingleMarkedGroupMarker() const { return m_Selection.isSingleGroupMarker(); }
 
-bool Tarvek::isMarkedOneWholeGroup() const
-{
-    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (marked.empty()) return false;
-    const Group* group = marked.front()->getGroupConst();
-    return group && group->isFullyMarked() &&
-           allMarked(marked, [group](const Icon& icon) { return icon.getGroupConst() == group; });
-}
+bool Tarvek::isMarkedOneWholeGroup() const { return m_Selection.isOneWholeGroup(); }
 
-Icon* Tarvek::largestMarkedBackSpaceIcon() const
-{
-    Icon* largest = nullptr;
-    for (Icon* icon : m_Items.m_MarkedIcons)
-        if (icon->isInBackSpace() && (!largest || icon->getSize() > largest->getSize())) largest = icon;
-    return largest;
-}
+Icon* Tarvek::largestMarkedBackSpaceIcon() const { return m_Selection.largestInBackSpace(); }
 
 // ---- The pick ---------------------------------------------------------------------
 

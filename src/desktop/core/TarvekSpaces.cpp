@@ -42,9 +42,7 @@ void Tarvek::setScreenSpaceMode(bool on)
     m_Spaces.m_bScreenSpaceMode = on;
     const InteractionState& in = m_Input;
     if (wasOn && !on && !in.m_bDraggingMarked && !in.m_bLeftDown) {
-        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-            if (icon->isInScreenSpace()) icon->setMarked(false);
-        collectMarkedIcons();
+        m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInScreenSpace(); });
     }
     showScreenSpaceLabel(on);
     if (in.m_bDraggingMarked && in.m_bLeftDown && !groupDrawingArmed(in) && !in.m_bRightDown && !in.m_bMiddleDown) {

@@ -214,9 +214,7 @@ void Tarvek::setBackSpaceMode(bool on)
     m_Spaces.m_bBackHintShown = false;
     const InteractionState& in = m_Input;
     if (!on && !in.m_bDraggingMarked && !in.m_bLeftDown) {
-        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-            if (icon->isInBackSpace()) icon->setMarked(false);
-        collectMarkedIcons();
+        m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInBackSpace(); });
     }
     m_Spaces.m_bBackSpaceMode = on;
     if (!on) m_Spaces.m_bBackSpaceDrag = false;

@@ -1,0 +1,59 @@
+// The marked icons of the desktop's lists and the queries on them.
+//
+// `IconLists::m_MarkedIcons` holds the marked icons in marking order and each
+// icon's marked flag mirrors it; `Selection` is the one place that changes
+// both together (unmarking every icon, marking only some, the list again
+// from the flags or the flags again from the list). It borrows the lists of
+// `Tarvek::m_Items` and outlives none of them; what the marking changes on
+// screen (the selection plates) stays with the application. Main thread only.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class Icon;
+struct IconLists;
+
+class Selection {
+public:
+    explicit Selection(IconLists& items) : m_Items(items) {}
+
+    // The marked icons in marking order.
+    const std::vector<Icon*>& icons() const;
+    bool empty() const { return icons().empty(); }
+
+    // The list again from the flags, in the icon list's order.
+    void collect();
+    // The icon leaves the list (its flag stays as it is).
+    void remove(Icon* icon);
+    // The flags again from the list: the listed icons marked, every other
+    // icon unmarked.
+    void restoreFlags();
+    // Nothing marked: the list empty, the flags of every icon and of every
+    // icon the list held (also one no longer in the icon list) cleared.
+    // Answers whether any icon was marked.
+    bool unmarkAll();
+    // The icons of the list that pass become the marked ones, in list order;
+    // every other icon is unmarked.
+    void markOnly(const std::function<bool(const Icon&)>& chosen);
+    // The icons that pass are unmarked and the list is collected again.
+    void unmarkWhere(const std::function<bool(const Icon&)>& chosen);
+
+    // Queries; "every" and "no" hold for none marked.
+    bool allInScreenSpace() const;
+    bool allInBackSpace() const;
+    // Every marked icon lies in the desktop space (neither screen nor back).
+    bool allInDesktopSpace() const;
+    bool noneInBackSpace() const;
+    bool allPictures() const;
+    // Exactly one icon is marked and it is a marker of its group.
+    bool isSingleGroupMarker() const;
+    // The marked icons are one group, all of it marked.
+    bool isOneWholeGroup() const;
+    // The largest marked back-space icon (the first of equal sizes); null
+    // when none is marked there.
+    Icon* largestInBackSpace() const;
+
+private:
+    IconLists& m_Items;
+};
