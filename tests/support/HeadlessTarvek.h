@@ -167,9 +167,9 @@ public:
     // A new icon, owned by the icon list.
     Icon* makeIcon(const std::wstring& path, IconKind kind)
     {
-        Icon* icon = new Icon(m_IconHost, path, kind);
-        addIcon(icon);
-        return icon;
+        const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, path, kind);
+        addIcon(owned);
+        return owned.get();
     }
 
     // A new group of the application (not yet in the group list: `Group::create`

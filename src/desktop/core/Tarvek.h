@@ -449,7 +449,8 @@ public:
     void setDesktopFolder(const std::wstring& folder);
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
-    void addIcon(Icon* icon);
+    // The icon joins the icon list (which then owns it) and the labels to draw.
+    void addIcon(const tz2::PtrOf<Icon>& icon);
     // The frame's value the icons' updates read (`m_IconFrame`): the
     // update fills it once before it updates the icons, from the input
     // state, the pick's hover state and the derived values.
@@ -1492,7 +1493,8 @@ protected:
     // Where an icon made at the pointer goes: the active space's point under
     // it and 0.027 of the space's width.
     PointerPlace placeAtPointer() const;
-    Icon* makeIconAtPointer(const std::wstring& picture, IconKind kind);
+    // A new icon there, owned by the caller until it joins a list.
+    tz2::PtrOf<Icon> makeIconAtPointer(const std::wstring& picture, IconKind kind);
     std::wstring themePicturePath(const wchar_t* file) const;
     bool checkRequiredSceneElements(tz2::Object* root) const;
     void registerSceneFolders();

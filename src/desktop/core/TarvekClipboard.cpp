@@ -264,11 +264,12 @@ Icon* Tarvek::duplicateIcon(Icon* original, float size, const tz2::Vector2Float&
                                    " links left out in " + tz2::toNarrow(made.path));
         incomplete.push_back(made.path);
     }
-    Icon* duplicate = new Icon(m_IconHost, made.path, original->getKind());
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, made.path, original->getKind());
+    Icon* duplicate = owned.get();
     duplicate->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
     duplicate->setSize(size);
     duplicate->setCentre(centre);
-    addIcon(duplicate);
+    addIcon(owned);
     duplicate->setMarked(true);
     m_Items.m_MarkedIcons.push_back(duplicate);
     return duplicate;

@@ -200,8 +200,9 @@ bool Tarvek::importDroppedFiles(bool copy)
         if (!copy) m_Layout.m_Ops.pushMove(withForwardSlashes(item.source), arrived);
         Icon* icon = findIconByPathNoCase(arrived);
         if (!icon) {
-            icon = new Icon(m_IconHost, arrived, kindOfItem(item.target));
-            addIcon(icon);
+            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, arrived, kindOfItem(item.target));
+            icon = owned.get();
+            addIcon(owned);
             placeAtDropPoint(icon);
         } else {
             // An icon left from before: it glides from where it stood.
@@ -255,8 +256,9 @@ void Tarvek::linkDroppedFiles()
         // As every new item: undo parks it in the recycle bin ("trash"),
         // redo brings it back.
         m_Layout.m_Ops.pushCreation(link);
-        Icon* icon = new Icon(m_IconHost, link, IconKind::File);
-        addIcon(icon);
+        const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, link, IconKind::File);
+        Icon* icon = owned.get();
+        addIcon(owned);
         placeAtDropPoint(icon);
         icon->setMarked(true);
         m_Items.m_MarkedIcons.push_back(icon);
@@ -333,13 +335,14 @@ void Tarvek::unzipMenuIcon()
     }
     m_Layout.m_Ops.pushCreation(folder);
 
-    Icon* icon = new Icon(m_IconHost, folder, IconKind::Folder);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, folder, IconKind::Folder);
+    Icon* icon = owned.get();
     // The folder stands where the pointer is, as a new folder would.
     m_FileCommands.m_NewItemPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
     const float zoomX = getViewZoomX();
     icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
     icon->setSize(0.027f / zoomX);
-    addIcon(icon);
+    addIcon(owned);
     // The pointer stands on the archive's icon: the folder goes beside it.
     placeAtOrNear(icon, toActiveSpace(m_FileCommands.m_NewItemPoint));
     invalidateRenderLists();

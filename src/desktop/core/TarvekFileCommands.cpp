@@ -162,10 +162,11 @@ Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
     }
     m_Layout.m_Ops.pushCreation(item.path);
 
-    Icon* icon = new Icon(m_IconHost, item.path, kind);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, item.path, kind);
+    Icon* icon = owned.get();
     if (m_Spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
     icon->setSize(kNewIconScreenSize / getViewZoomX());
-    addIcon(icon);
+    addIcon(owned);
     placeAtOrNear(icon, toActiveSpace(point));
     m_SceneHost.invalidateRenderLists();
     return icon;

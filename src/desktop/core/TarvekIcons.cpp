@@ -44,11 +44,11 @@ void Tarvek::releaseIconTexture(tz2::Texture& texture)
 
 double Tarvek::getIconFramesPerSecond() const { return m_FrameTimer.averageFramesPerSecond(); }
 
-void Tarvek::addIcon(Icon* icon)
+void Tarvek::addIcon(const tz2::PtrOf<Icon>& icon)
 {
     if (!icon) return;
     m_Items.m_Icons.emplace_back(icon);
-    m_PendingLabels.add(icon);
+    m_PendingLabels.add(icon.get());
 }
 
 bool Tarvek::hasThemePicture(const tz2::Filename& picture)

@@ -60,8 +60,9 @@ void Tarvek::collectDesktopIcons()
         log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
         for (const DesktopEntry& entry : entries) {
             if (entry.kind != kind || isSkippedEntry(entry, ListingPass::Startup)) continue;
-            Icon* icon = new Icon(m_IconHost, entry.path, entry.kind, entry.size);
-            addIcon(icon);
+            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, entry.path, entry.kind, entry.size);
+            Icon* icon = owned.get();
+            addIcon(owned);
             placeNearOrigin(icon, false);
         }
     }
@@ -104,8 +105,9 @@ void Tarvek::syncDesktopFolder()
         Icon* icon = found != byKey.end() ? found->second : nullptr;
         if (!icon) {
             ++added;
-            icon = new Icon(m_IconHost, entry.path, entry.kind, entry.size);
-            addIcon(icon);
+            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, entry.path, entry.kind, entry.size);
+            icon = owned.get();
+            addIcon(owned);
             placeNearOrigin(icon, true);
             byKey.emplace(std::move(key), icon);
         }

@@ -1,4 +1,4 @@
-// Tarvek's scene build: the scene file and its named elements, the blocks and cursor made for them, the path aliases, the special icons and the top bar.
+// Tarvek's scene build: the scene file and its named elements, the blocks and cursor owned for them, the path aliases, the special icons and the top bar.
 #include "desktop/core/Tarvek.h"
 
 #include "app/DirectoryManager.h"
@@ -302,10 +302,10 @@ Tarvek::PointerPlace Tarvek::placeAtPointer() const
     return place;
 }
 
-Icon* Tarvek::makeIconAtPointer(const std::wstring& picture, IconKind kind)
+tz2::PtrOf<Icon> Tarvek::makeIconAtPointer(const std::wstring& picture, IconKind kind)
 {
     const PointerPlace place = placeAtPointer();
-    Icon* icon = new Icon(m_IconHost, picture, kind);
+    tz2::PtrOf<Icon> icon = tz2::makePtr<Icon>(m_IconHost, picture, kind);
     if (place.screenSpace) icon->setScreenSpace(true);
     icon->setSize(place.size);
     icon->jumpToCentre(place.centre);
@@ -319,7 +319,8 @@ std::wstring Tarvek::themePicturePath(const wchar_t* file) const
 
 void Tarvek::createOriginIcon()
 {
-    Icon* icon = new Icon(m_IconHost, themePicturePath(L"origin.png"), IconKind::Origin);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, themePicturePath(L"origin.png"), IconKind::Origin);
+    Icon* icon = owned.get();
     m_Items.m_pOriginIcon = icon;
     // Sized first: the centre is measured with the size it stands at, so the
     // origin's centre (where new icons gather) is where it is drawn.
@@ -329,18 +330,19 @@ void Tarvek::createOriginIcon()
     icon->updateLayout();
     m_Lang.selectGroup(L"info");
     icon->setHelpText(m_Lang.getText(L"origininfo"));
-    addIcon(icon);
+    addIcon(owned);
 }
 
 void Tarvek::createTrashIcon()
 {
-    Icon* icon = makeIconAtPointer(themePicturePath(L"trashempty.png"), IconKind::Trash);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"trashempty.png"), IconKind::Trash);
+    Icon* icon = owned.get();
     m_Items.m_pTrashIcon = icon;
-    // Group "info" whatever group is current: made from the add menu the
+    // Group "info" whatever group is current: owned from the add menu the
     // current one is the menu's.
     m_Lang.selectGroup(L"info");
     icon->setHelpText(m_Lang.getText(L"trashht"));
-    addIcon(icon);
+    addIcon(owned);
     placeNearOrigin(icon, true);
     updateTrashIcon();
     invalidateRenderLists();
@@ -348,24 +350,26 @@ void Tarvek::createTrashIcon()
 
 void Tarvek::createComputerIcon()
 {
-    Icon* icon = makeIconAtPointer(themePicturePath(L"computer.png"), IconKind::Computer);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"computer.png"), IconKind::Computer);
+    Icon* icon = owned.get();
     m_Items.m_pComputerIcon = icon;
     m_Lang.selectGroup(L"info");
     icon->setHelpText(m_Lang.getText(L"computerht"));
-    addIcon(icon);
+    addIcon(owned);
     placeNearOrigin(icon, true);
-    // The bin's picture follows the bin, whichever special icon was made.
+    // The bin's picture follows the bin, whichever special icon was owned.
     updateTrashIcon();
     invalidateRenderLists();
 }
 
 void Tarvek::createJumpIcon()
 {
-    Icon* icon = makeIconAtPointer(themePicturePath(L"jump.png"), IconKind::Jumper);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"jump.png"), IconKind::Jumper);
+    Icon* icon = owned.get();
     icon->setId(allocateIconId());
     icon->storeCurrentView();
     m_Items.m_pJumpIcon = icon;
-    addIcon(icon);
+    addIcon(owned);
     placeAtOrNear(icon, icon->getCentre());
     invalidateRenderLists();
 }
@@ -373,12 +377,13 @@ void Tarvek::createJumpIcon()
 void Tarvek::createTextIcon()
 {
     const PointerPlace place = placeAtPointer();
-    Icon* icon = new Icon(m_IconHost, L"data/textures/colors/white.dds", IconKind::Text);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, L"data/textures/colors/white.dds", IconKind::Text);
+    Icon* icon = owned.get();
     icon->setId(allocateIconId());
     if (place.screenSpace) icon->setScreenSpace(true);
     if (m_Spaces.m_bBackSpaceMode) icon->setBackSpace(true);
     icon->setSize(place.size);
-    addIcon(icon);
+    addIcon(owned);
     placeAtOrNear(icon, place.centre);
     invalidateRenderLists();
 }
@@ -388,7 +393,8 @@ void Tarvek::createTextIcon()
 Icon* Tarvek::makeBarButton(const wchar_t* picture, IconKind kind, const tz2::Vector2Float& centre, float size,
                             const wchar_t* helpKey, const wchar_t* cursorKey)
 {
-    Icon* button = new Icon(m_IconHost, picture, kind);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, picture, kind);
+    Icon* button = owned.get();
     button->placeOnBar();
     button->jumpToCentre(centre);
     button->setSize(size);
@@ -396,7 +402,7 @@ Icon* Tarvek::makeBarButton(const wchar_t* picture, IconKind kind, const tz2::Ve
     button->updateLayout();
     m_Lang.selectGroup(L"bar");
     button->setHelpText(m_Lang.getText(helpKey));
-    m_Items.m_GuiIcons.emplace_back(button);
+    m_Items.m_GuiIcons.push_back(owned);
     button->setColor(IconColorSlot::IconOver, tz2::ColorRGBAUChar(140, 140, 140, 255));
     button->setColor(IconColorSlot::IconMarked, tz2::ColorRGBAUChar(120, 120, 120, 255));
     button->setCursorText(m_Lang.getText(cursorKey));

@@ -56,8 +56,9 @@ Icon* Group::makeMarker(const wchar_t* picture, GroupMarker slot, std::vector<Ic
 {
     IconHost& iconHost = m_pHost->icons;
     const std::wstring path = L"data/textures/themes/" + iconHost.settings.m_ThemeDirectory + L"/" + picture;
-    Icon* marker = new Icon(iconHost, path, IconKind::GroupMarker);
-    m_pHost->items.m_Icons.emplace_back(marker);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(iconHost, path, IconKind::GroupMarker);
+    Icon* marker = owned.get();
+    m_pHost->items.m_Icons.push_back(owned);
     marker->setId(m_pHost->services.allocateIconId());
     setMarker(slot, marker);
     marker->setScreenSpace(iconHost.spaces.m_bScreenSpaceMode);

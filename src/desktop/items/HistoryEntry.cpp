@@ -111,13 +111,14 @@ Icon* HistoryEntry::duplicate(const Icon& original)
     if (!copied.isComplete())
         tz2::getLogger().writeLine("HistoryEntry::duplicateIcons: the copy " + tz2::toNarrow(copied.item.path) +
                                    " lacks entries of its folder");
-    Icon* copy = new Icon(m_pHost->icons, copied.item.path, original.getKind());
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_pHost->icons, copied.item.path, original.getKind());
+    Icon* copy = owned.get();
     copy->setScreenSpace(original.isInScreenSpace());
     copy->setSize(original.getTargetSize());
     copy->setCurrentSize(original.getCurrentSize());
     copy->setPosition(original.getPosition());
     copy->setCurrentPosition(original.getCurrentPosition());
-    m_pItems->m_Icons.emplace_back(copy);
+    m_pItems->m_Icons.push_back(owned);
     return copy;
 }
 

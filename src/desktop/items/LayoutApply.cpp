@@ -82,8 +82,10 @@ Icon* findFileIcon(const IconLists& items, const std::wstring& path)
 
 Icon* makeFileIcon(LayoutApplyHost& host, const std::wstring& path)
 {
-    Icon* icon = new Icon(host.icons, spelledOnDisk(path), isFolderOnDisk(path) ? IconKind::Folder : IconKind::File);
-    host.items.m_Icons.emplace_back(icon);
+    const tz2::PtrOf<Icon> owned =
+        tz2::makePtr<Icon>(host.icons, spelledOnDisk(path), isFolderOnDisk(path) ? IconKind::Folder : IconKind::File);
+    Icon* icon = owned.get();
+    host.items.m_Icons.push_back(owned);
     const Icon* origin = host.items.m_pOriginIcon;
     const float size = origin ? origin->getSize() : kUnplacedScreenSize / host.icons.views.m_DesktopView.zoomX;
     icon->setSize(size);
@@ -357,14 +359,14 @@ private:
     Icon* makeIcon(const IconRecord& record, const std::wstring& filePath, Group* group)
     {
         IconHost& host = m_Host.icons;
-        Icon* icon = nullptr;
+        tz2::PtrOf<Icon> icon;
         switch (static_cast<IconKind>(record.kind)) {
         case IconKind::Text:
-            icon = new Icon(host, L"data/textures/colors/white.dds", IconKind::Text);
+            icon = tz2::makePtr<Icon>(host, L"data/textures/colors/white.dds", IconKind::Text);
             icon->rename(record.displayName);
             break;
         case IconKind::Jumper:
-            icon = new Icon(host, themePicture(m_Host, L"jump.png"), IconKind::Jumper);
+            icon = tz2::makePtr<Icon>(host, themePicture(m_Host, L"jump.png"), IconKind::Jumper);
             icon->rename(record.displayName);
             icon->setStoredView(record.storedViewScreenSpace, record.storedOffset, record.storedZoomX,
                                 record.storedZoomY);
@@ -372,22 +374,22 @@ private:
         case IconKind::GroupMarker: {
             const GroupMarker slot = group ? slotOf(*group, record.id) : GroupMarker::Count;
             if (slot == GroupMarker::Count) return nullptr;
-            icon = new Icon(host, themePicture(m_Host, kMarkerPictures[int(slot)]), IconKind::GroupMarker);
+            icon = tz2::makePtr<Icon>(host, themePicture(m_Host, kMarkerPictures[int(slot)]), IconKind::GroupMarker);
             break;
         }
         case IconKind::File:
         case IconKind::Folder:
             if (!isDesktopEntry(filePath, m_Host.root) || !tz2::pathExists(filePath)) return nullptr;
             // Spelled as the folder holds it; a file's icon needs no id.
-            icon = new Icon(host, spelledOnDisk(filePath), static_cast<IconKind>(record.kind));
+            icon = tz2::makePtr<Icon>(host, spelledOnDisk(filePath), static_cast<IconKind>(record.kind));
             break;
         default:
             return nullptr;
         }
         if (!icon->isFileSystemItem()) icon->setId(record.id);
-        m_Host.items.m_Icons.emplace_back(icon);
-        index(icon);
-        return icon;
+        m_Host.items.m_Icons.push_back(icon);
+        index(icon.get());
+        return icon.get();
     }
 
     void loadIcon(const IconRecord& record)

@@ -17,7 +17,7 @@ class SelectionListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i < 4; ++i) m_Items.m_Icons.emplace_back(new Icon);
+        for (int i = 0; i < 4; ++i) m_Items.m_Icons.push_back(tz2::makePtr<Icon>());
     }
     Icon* at(int i) const { return m_Items.m_Icons[size_t(i)].get(); }
     std::vector<bool> flags() const
@@ -37,7 +37,7 @@ TEST_F(SelectionListTest, UnmarkAllClearsTheListAndEveryFlagAndSaysWhetherAnyWas
 
     // A flag the list lacks, and a listed icon no longer in the icon list
     // (taken off, still shrinking away).
-    tz2::PtrOf<Icon> takenOff(new Icon);
+    const tz2::PtrOf<Icon> takenOff = tz2::makePtr<Icon>();
     takenOff->setMarked(true);
     at(2)->setMarked(true);
     at(0)->setMarked(true);
