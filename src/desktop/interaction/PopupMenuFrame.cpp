@@ -365,9 +365,9 @@ void PopupMenuFrame::measure()
     ownWidths(m_State.m_RowTexts, m_State.m_RowOwnWidths);
     ownWidths(m_State.m_ListTexts, m_State.m_ListOwnWidths);
     ownWidths(m_State.m_RemoveTexts, m_State.m_RemoveOwnWidths);
-    // The reference text's height gives the row height, the gap between
-    // two texts and a check marker's side.
-    // Without a reference row, the first row shown.
+    // The reference text's height (without a reference row, the first row
+    // shown) gives the row height, the gap between two texts and a check
+    // marker's side.
     tz2::Text* reference = findRowText(m_Description.referenceRowId);
     for (const RowRef& row : rows) {
         if (reference) break;
@@ -395,12 +395,12 @@ void PopupMenuFrame::measure()
         if (const PopupMenuRow* first = line.cells.front().row)
             for (const auto& edge : rightEdges)
                 if (edge.first == first->startsAfterId) lineWidth = edge.second + gap;
-        bool first = true;
+        bool firstShown = true;
         for (size_t i = 0; i < line.cells.size(); ++i) {
             const RowRef& cell = line.cells[i];
             if (!cell.shown) continue;
-            if (!first) lineWidth += gap;
-            first = false;
+            if (!firstShown) lineWidth += gap;
+            firstShown = false;
             lineWidth += cells == 1 ? line.ownWidth(i) : cellWidth(cell, line.ownWidth(i));
             rightEdges.emplace_back(cell.id, lineWidth);
         }

@@ -13,6 +13,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -90,6 +91,21 @@ size_t newestOf(const std::vector<RecycleBinItem>& items, const std::vector<size
     for (size_t index : indices)
         if (items[index].deletedAt >= items[best].deletedAt) best = index;
     return best;
+}
+
+// A path's remembered items older than its newest one that left the bin
+// are never reached again: a restore of the path stops at that one. Only
+// it and what came after are kept, so the memory holds no more than one
+// line per path beside the items still in the bin.
+bool dropUnreachable(std::vector<std::wstring>& ids)
+{
+    for (size_t i = ids.size(); i-- > 0;)
+        if (ids[i].empty()) {
+            if (i == 0) return false;
+            ids.erase(ids.begin(), ids.begin() + std::ptrdiff_t(i));
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -255,6 +271,8 @@ bool RecycleBin::refresh(std::vector<size_t>* unmatched)
                 id.clear();
                 m_bMemoryChanged = true;
             }
+    for (auto& entry : m_Remembered)
+        if (dropUnreachable(entry.second)) m_bMemoryChanged = true;
     m_KnownCount = fresh.items.size();
     m_Listing = std::move(fresh);
     if (m_bInBatch) m_bReadInBatch = true;
@@ -463,6 +481,8 @@ BinMemoryRead RecycleBin::keepMemoryIn(const std::wstring& file)
         return BinMemoryRead::Damaged;
     }
     m_Remembered.insert(memory.begin(), memory.end());
+    for (auto& entry : m_Remembered)
+        if (dropUnreachable(entry.second)) m_bMemoryChanged = true;
     return BinMemoryRead::Read;
 }
 

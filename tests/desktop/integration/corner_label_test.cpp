@@ -126,7 +126,10 @@ TEST(CornerLabel, EachSpacesLabelShowsItsTextOnABackSizedToItInTheTopRightCorner
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        ASSERT_TRUE(input.moveTo(step.x, height / 2).leftClick().send());
+        // Each click at its own height: two clicks at one place within the
+        // double-click time are a double click, which switches nothing.
+        const int y = height / 2 + int(&step - steps) * 4 * GetSystemMetrics(SM_CYDOUBLECLK);
+        ASSERT_TRUE(input.moveTo(step.x, y).leftClick().send());
         ASSERT_TRUE(input.moveTo(width / 4, height * 3 / 4).send());
         ASSERT_TRUE(orvide.waitUntilStill());
         const std::string file = orvide.screenshot();

@@ -95,8 +95,15 @@ protected:
         const std::string input = known ? "; its thread's capture " + name(thread.hwndCapture) + ", active " +
                                               name(thread.hwndActive) + ", focus " + name(thread.hwndFocus)
                                         : "";
-        return std::string("the box ") + (IsWindowVisible(box) ? "shown" : "hidden") +
-               (IsWindowEnabled(box) ? ", enabled" : ", disabled") +
+        int boxes = 0;
+        const DWORD process = m_pOrvide->process().processId();
+        for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"#32770", nullptr)) != nullptr;) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            boxes += owner == process && IsWindowVisible(w) ? 1 : 0;
+        }
+        return std::to_string(boxes) + " box(es) of the program shown; the box " +
+               (IsWindowVisible(box) ? "shown" : "hidden") + (IsWindowEnabled(box) ? ", enabled" : ", disabled") +
                (GetForegroundWindow() == box ? ", in front" : ", not in front") + "; its button at " +
                tz2test::describe(now) + " (clicked in " + tz2test::describe(clicked) + "), the pointer at " +
                std::to_string(cursor.x) + "," + std::to_string(cursor.y) + " over " + over + input;
@@ -154,11 +161,9 @@ TEST_F(Dialogs, TheQuitQuestionStaysInFrontThroughAClickOnTheDesktopAndIsAnswere
         [&] { return m_Folders.log(); }));
     HWND no = GetDlgItem(box, IDNO);
     ASSERT_NE(no, nullptr);
-
     const POINT empty = emptyPoint();
     ASSERT_TRUE(input.moveTo(empty.x, empty.y).leftClick().send(false));
     ASSERT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "the click on the desktop closed nothing";
-
     // "No" by a click where the button stands on the screen: it is reached
     // only while the box is in front.
     RECT button = {};

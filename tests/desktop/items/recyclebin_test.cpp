@@ -7,6 +7,7 @@
 // question lets it go for good.
 #include "desktop/items/FileCommands.h"
 #include "desktop/items/FileOperationRecord.h"
+#include "desktop/items/LayoutCodec.h"
 #include "desktop/items/OperationReplay.h"
 #include "desktop/items/PathRules.h"
 #include "desktop/items/RecycleBin.h"
@@ -288,6 +289,54 @@ TEST_F(RecycleBinTest, TheNextRunBringsBackTheItemsThisRunsDeletesMade)
     EXPECT_EQ(reading.rememberDeletesIn(memory), BinMemoryRead::Damaged);
     EXPECT_FALSE(tz2::fileExists(memory));
     EXPECT_EQ(contentOf(memory + L".damaged"), damaged);
+}
+
+// The memory keeps what a restore can still reach: the items of a path
+// down to the newest that left the bin, so that a run of deletes and an
+// emptied bin leave one line for the path, not one per delete ever made.
+TEST_F(RecycleBinTest, TheMemoryForgetsItemsNoRestoreReachesAgain)
+{
+    const std::wstring memory = at(L"binitems.orv");
+    const std::wstring path = at(L"report.txt");
+    const auto remembered = [&] {
+        std::wstring text;
+        BinMemory read;
+        EXPECT_EQ(readLayoutFile(memory, text), LayoutFileRead::Read);
+        EXPECT_TRUE(parseBinMemory(text, read));
+        const auto found = read.find(pathKey(path));
+        return found == read.end() ? std::vector<std::wstring>{} : found->second;
+    };
+    ShellFileOperations operations;
+    ASSERT_EQ(operations.rememberDeletesIn(memory), BinMemoryRead::Missing);
+    for (const char* version : {"one", "two", "three"}) {
+        writeText(path, version);
+        ASSERT_TRUE(operations.deleteToRecycleBin(path));
+    }
+    ASSERT_TRUE(operations.keepRecycleBinMemory());
+    EXPECT_EQ(remembered().size(), 3u);
+    size_t left = 0; // Wine's shell leaves folders of other tests behind
+    operations.emptyRecycleBin(left);
+    ASSERT_EQ(binItemsFrom(operations.getRecycleBin(), path), 0u);
+    ASSERT_TRUE(operations.keepRecycleBinMemory());
+    EXPECT_EQ(remembered(), std::vector<std::wstring>{L""}) << "gone, and remembered as gone once";
+
+    writeText(path, "four");
+    ASSERT_TRUE(operations.deleteToRecycleBin(path));
+    ASSERT_TRUE(operations.keepRecycleBinMemory());
+    const std::vector<std::wstring> after = remembered();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(after[0].empty());
+    EXPECT_FALSE(after[1].empty());
+    ASSERT_TRUE(operations.restoreFromRecycleBin(path));
+    EXPECT_EQ(contentOf(path), "four");
+    EXPECT_FALSE(operations.restoreFromRecycleBin(path)) << "the older ones left with the emptied bin";
+
+    // A memory a former run wrote is trimmed as it is read.
+    ASSERT_TRUE(writeLayoutFile(memory, formatBinMemory({{pathKey(path), {L"a", L"", L"b", L"", L"c"}}})));
+    ShellFileOperations next;
+    ASSERT_EQ(next.rememberDeletesIn(memory), BinMemoryRead::Read);
+    ASSERT_TRUE(next.keepRecycleBinMemory());
+    EXPECT_EQ(remembered(), (std::vector<std::wstring>{L"", L"c"}));
 }
 
 TEST_F(RecycleBinTest, NothingIsRestoredOverAnItem)
