@@ -62,6 +62,7 @@
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/KeyTable.h"
+#include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/SelectionPlates.h"
@@ -1280,9 +1281,11 @@ public:
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
     // What the key and button handlers ask of other concerns, by name
-    // (TarvekKeys.cpp); a test's hook receives the commands instead.
-    void runInputCommand(InputCommand command);
-    void setInputCommandHook(std::function<void(InputCommand)> hook) { m_InputCommandHook = std::move(hook); }
+    // (TarvekCommands.cpp); a test's commands set here receive them instead
+    // (null: the desktop's own again). The object stays the caller's.
+    void runInputCommand(InputCommand command) { inputCommands().run(command); }
+    InputCommands& inputCommands() { return m_pInputCommands ? *m_pInputCommands : *m_pOwnInputCommands; }
+    void setInputCommands(InputCommands* commands) { m_pInputCommands = commands; }
     WindowsKeyRelay& windowsKeyRelay() { return m_WindowsKeyRelay; }
 
 protected:
@@ -1600,7 +1603,11 @@ protected:
     // The input handlers and the frame update that are running; one reached
     // inside another's modal loop only lets go of held flags and latches.
     HandlerNesting m_Nesting;
-    std::function<void(InputCommand)> m_InputCommandHook;
+    // The desktop's side of the input commands, and a test's in its place.
+    class AppInputCommands;
+    std::unique_ptr<InputCommands> makeInputCommands();
+    std::unique_ptr<InputCommands> m_pOwnInputCommands = makeInputCommands();
+    InputCommands* m_pInputCommands = nullptr;
     WindowsKeyRelay m_WindowsKeyRelay;
     ViewState m_Views;
     IconLists m_Items;

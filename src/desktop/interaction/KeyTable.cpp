@@ -49,55 +49,7 @@ const KeyRow kRows[] = {
     {'V', withCtrl, IS::LatchV, InputCommand::PasteIcons, KeyMessage::CountWhenMarked, L"textcenter", L"iconspasted"},
 };
 
-const char* const kCommandNames[] = {
-    "SelectAll",
-    "AskDeleteMarked",
-    "StepCameraPathBack",
-    "StepCameraPathForward",
-    "FlyToNextMarked",
-    "ZoomToMarkedIcons",
-    "ZoomOutToTop",
-    "ZoomToOriginIcon",
-    "ZoomToTrashIcon",
-    "FlyToComputerIcon",
-    "OpenRenameDialog",
-    "OpenSearchDialog",
-    "LeaveScreenSpace",
-    "LeaveBackSpace",
-    "EnterBackSpace",
-    "EnterScreenSpace",
-    "CopyIcons",
-    "CutIcons",
-    "PasteIcons",
-    "MessageOnly",
-    "OpenMarkedFiles",
-    "ResizeMarkedLikeNearest",
-    "CreateJumpIcon",
-    "OpenSceneEditor",
-    "LoadAndLinkObjectFile",
-    "SaveSelectedObject",
-    "DragMarkedOut",
-    "ShowIconPropsMenu",
-    "ShowScreenPropsMenu",
-    "ShowNavigationGestureMenu",
-    "CancelGroupDrawing",
-    "EndGroupDrawing",
-    "DeleteMarkedIcons",
-    "MoveMarkedIntoTarget",
-    "ReloadCurrentSnapshot",
-    "EmptyRecycleBin",
-    "FinishDeleteGesture",
-    "PickSortingCircleMenu",
-};
-static_assert(std::size(kCommandNames) == static_cast<size_t>(InputCommand::Count), "one name per command");
-
 } // namespace
-
-const char* inputCommandName(InputCommand command)
-{
-    const auto index = static_cast<size_t>(command);
-    return index < std::size(kCommandNames) ? kCommandNames[index] : "?";
-}
 
 const KeyRow* keyRowsBegin() { return std::begin(kRows); }
 const KeyRow* keyRowsEnd() { return std::end(kRows); }

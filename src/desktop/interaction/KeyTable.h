@@ -1,65 +1,13 @@
 // The desktop's key shortcuts as data: one row per chord, tried in order,
 // the first whose key and condition match acts. A row names its latch (the
 // key acts once per press), the command the handler runs and the centred
-// message that follows it. The commands are `InputCommand`s, which
-// `Tarvek::runInputCommand` turns into the operations of their concerns (a
-// test records them instead).
+// message that follows it. The commands are `InputCommand`s, run through
+// `InputCommands` (a test records them instead).
 //
 // Keys are Windows virtual-key codes. Main thread only; no state.
 #pragma once
 
-// Everything the key and button handlers ask of other concerns.
-enum class InputCommand {
-    SelectAll,
-    AskDeleteMarked,
-    StepCameraPathBack,
-    StepCameraPathForward,
-    FlyToNextMarked,
-    ZoomToMarkedIcons,
-    ZoomOutToTop,
-    ZoomToOriginIcon,
-    ZoomToTrashIcon,
-    FlyToComputerIcon,
-    OpenRenameDialog,
-    OpenSearchDialog,
-    LeaveScreenSpace,
-    LeaveBackSpace,
-    EnterBackSpace,
-    EnterScreenSpace,
-    CopyIcons,
-    CutIcons,
-    PasteIcons,
-    // No operation: the row only shows its message.
-    MessageOnly,
-    // The rest come from the handlers' steps, not from the table.
-    OpenMarkedFiles,
-    ResizeMarkedLikeNearest,
-    CreateJumpIcon,
-    OpenSceneEditor,
-    LoadAndLinkObjectFile,
-    SaveSelectedObject,
-    DragMarkedOut,
-    ShowIconPropsMenu,
-    ShowScreenPropsMenu,
-    ShowNavigationGestureMenu,
-    // `cancelGroupDrawing` with the unmarking, and without it.
-    CancelGroupDrawing,
-    EndGroupDrawing,
-    // The left release's: the drop onto the trash, a folder or a shortcut
-    // (the question target), the current snapshot again, emptying the bin
-    // (the yes of its question), the end of the delete gesture and of the
-    // sorting circle.
-    DeleteMarkedIcons,
-    MoveMarkedIntoTarget,
-    ReloadCurrentSnapshot,
-    EmptyRecycleBin,
-    FinishDeleteGesture,
-    PickSortingCircleMenu,
-    Count
-};
-
-// Its name, for logs and test failures.
-const char* inputCommandName(InputCommand command);
+#include "desktop/interaction/input/InputCommands.h"
 
 // What a row's condition reads of the moment of the press.
 struct KeyContext {

@@ -16,6 +16,7 @@
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
+#include "support/RecordingInputCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,13 @@ using V = tz2::Vector2Float;
 using C = InputCommand;
 using Commands = std::vector<InputCommand>;
 
-std::string names(const Commands& commands)
-{
-    std::string out;
-    for (InputCommand command : commands) out += std::string(out.empty() ? "" : " ") + inputCommandName(command);
-    return out;
-}
+std::string names(const Commands& commands) { return tz2test::commandNames(commands); }
 
 class InputTarvek : public HeadlessTarvek {
 public:
     ~InputTarvek() override
     {
+        setInputCommands(nullptr);
         m_Overlays.m_CentredMessage.attach(nullptr, nullptr, nullptr);
         m_bRunning = false;
         destroyHelperWindow();
@@ -65,10 +62,7 @@ public:
                                {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
                                {tz2::EventId::KeyUp, &Tarvek::onKeyUp}}))
             return false;
-        setInputCommandHook([this](InputCommand command) {
-            commands.push_back(command);
-            if (onCommand) onCommand(command);
-        });
+        setInputCommands(&m_Recorded);
         const std::string texts = std::string(kIconTexts) + "textcenter\tnoiconsmarked\tNo icons marked\n"
                                                             "textcenter\ttonextmarked\tTo the next\n"
                                                             "textcenter\ticonscopied\ticons copied\n"
@@ -181,8 +175,9 @@ public:
     YesNoQuestion& question() { return m_Gestures.m_YesNoQuestion; }
     bool& colorChosen() { return m_bColorChosen; }
 
-    Commands commands;
-    std::function<void(InputCommand)> onCommand;
+    tz2test::RecordingInputCommands m_Recorded;
+    Commands& commands = m_Recorded.commands;
+    std::function<void(InputCommand)>& onCommand = m_Recorded.onCommand;
 
 private:
     tz2::PtrOf<tz2::Text> m_Message;

@@ -9,6 +9,7 @@
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Sprite.h"
 #include "support/HeadlessTarvek.h"
+#include "support/RecordingInputCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,16 @@ std::string flagNames(unsigned flags)
 
 class CloseTarvek : public HeadlessTarvek {
 public:
+    ~CloseTarvek() override { setInputCommands(nullptr); }
     bool setUpMenus()
     {
         if (!setUp() || !loadTexts(std::string(kIconTexts) + kIconMenuTexts)) return false;
         setScreenSize(1000, 500);
         // The icon menu opens for real; the other commands are only recorded.
-        setInputCommandHook([this](InputCommand command) {
-            commands.push_back(command);
+        m_Recorded.onCommand = [this](InputCommand command) {
             if (command == InputCommand::ShowIconPropsMenu) showIconPropsMenu();
-        });
+        };
+        setInputCommands(&m_Recorded);
         buildIconPropsMenu();
         return m_Menus[Id::IconProps].isBuilt();
     }
@@ -108,7 +110,8 @@ public:
     void setHovered(Icon* icon) { m_Hover.m_pHoveredIcon = icon; }
     void setMenuIcon(Icon* icon) { m_pMenuIcon = icon; }
 
-    std::vector<InputCommand> commands;
+    tz2test::RecordingInputCommands m_Recorded;
+    std::vector<InputCommand>& commands = m_Recorded.commands;
 };
 
 class CloseMenusTest : public testing::Test {

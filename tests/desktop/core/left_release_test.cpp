@@ -13,6 +13,7 @@
 #include "fund/io/file/File.h"
 #include "scene/graphic/Sprite.h"
 #include "support/HeadlessTarvek.h"
+#include "support/RecordingInputCommands.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,13 @@ using V = tz2::Vector2Float;
 using C = InputCommand;
 using Commands = std::vector<InputCommand>;
 
-std::string names(const Commands& commands)
-{
-    std::string out;
-    for (InputCommand command : commands) out += std::string(out.empty() ? "" : " ") + inputCommandName(command);
-    return out;
-}
+std::string names(const Commands& commands) { return tz2test::commandNames(commands); }
 
 class ReleaseTarvek : public HeadlessTarvek {
 public:
     ~ReleaseTarvek() override
     {
+        setInputCommands(nullptr);
         m_bRunning = false;
         destroyHelperWindow();
     }
@@ -53,7 +50,7 @@ public:
                                {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
                                {tz2::EventId::KeyUp, &Tarvek::onKeyUp}}))
             return false;
-        setInputCommandHook([this](InputCommand command) { commands.push_back(command); });
+        setInputCommands(&m_Recorded);
         const std::string texts = std::string(kIconTexts) + "info\topenprogramwithfiles\tOpen with it?\n"
                                                             "info\temptybinquest\tEmpty the bin?\n"
                                                             "info\tungroupquestion\tUngroup?\n"
@@ -158,7 +155,8 @@ public:
     ViewState& views() { return m_Views; }
     bool isRunning() const { return Tarvek::isRunning(); }
 
-    Commands commands;
+    tz2test::RecordingInputCommands m_Recorded;
+    Commands& commands = m_Recorded.commands;
     std::vector<std::string> answers;
     double m_fNow = 100.0;
 };

@@ -1,0 +1,68 @@
+// Tarvek's input commands: what the key and button handlers ask of the desktop, each run by its operation.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/items/Icon.h"
+
+class Tarvek::AppInputCommands final : public InputCommands {
+public:
+    explicit AppInputCommands(Tarvek& app) : m_App(app) {}
+
+    void selectAll() override { m_App.selectAll(); }
+    void askDeleteMarked() override
+    {
+        if (!m_App.canDeleteMarked()) return;
+        m_App.m_Lang.selectGroup(L"info");
+        m_App.showYesNoQuestion(m_App.m_Lang.getText(L"deletefilesquest"), YesNoDeleteMarked);
+    }
+    void stepCameraPathBack() override { m_App.stepCameraPathBack(); }
+    void stepCameraPathForward() override { m_App.stepCameraPathForward(); }
+    void flyToNextMarked() override { m_App.flyToNextMarked(); }
+    void zoomToMarkedIcons() override { m_App.zoomToMarkedIcons(); }
+    void zoomOutToTop() override { m_App.zoomOutToTop(); }
+    void zoomToOriginIcon() override { m_App.zoomToOriginIcon(); }
+    void zoomToTrashIcon() override { m_App.zoomToTrashIcon(); }
+    void flyToComputerIcon() override { m_App.flyToComputerIcon(); }
+    void openRenameDialog() override { m_App.openRenameDialog(); }
+    void openSearchDialog() override { m_App.openSearchDialog(); }
+    void leaveScreenSpace() override { m_App.setScreenSpaceMode(false); }
+    void leaveBackSpace() override { m_App.setBackSpaceMode(false); }
+    void enterBackSpace() override { m_App.setBackSpaceMode(true); }
+    void enterScreenSpace() override { m_App.setScreenSpaceMode(true); }
+    void copyIcons() override { m_App.copyIcons(); }
+    void cutIcons() override { m_App.cutIcons(); }
+    void pasteIcons() override { m_App.pasteIcons(false); }
+    void messageOnly() override {}
+    void openMarkedFiles() override { m_App.openMarkedFiles(false); }
+    void resizeMarkedLikeNearest() override { m_App.resizeMarkedLikeNearest(); }
+    void createJumpIcon() override { m_App.createJumpIcon(); }
+    void openSceneEditor() override { m_App.openSceneEditor(); }
+    void loadAndLinkObjectFile() override { m_App.loadAndLinkObjectFile(); }
+    void saveSelectedObject() override { m_App.saveSelectedObject(); }
+    void dragMarkedOut() override { m_App.dragMarkedOut(); }
+    void showIconPropsMenu() override { m_App.showIconPropsMenu(); }
+    void showScreenPropsMenu() override { m_App.showScreenPropsMenu(); }
+    void showNavigationGestureMenu() override { m_App.showNavigationGestureMenu(); }
+    void cancelGroupDrawing() override { m_App.cancelGroupDrawing(true); }
+    void endGroupDrawing() override { m_App.cancelGroupDrawing(false); }
+    void deleteMarkedIcons() override { m_App.deleteMarkedIcons(); }
+    // The icon the carried ones were released over: a shortcut takes them
+    // as a drop on it, a folder into it.
+    void moveMarkedIntoTarget() override
+    {
+        Icon* target = m_App.m_Input.m_pQuestionTarget;
+        if (!target) return;
+        if (target->isLink())
+            m_App.dropMarkedOnIcon(target);
+        else
+            m_App.moveMarkedIntoFolder(target->getFile().getFullPath());
+    }
+    void reloadCurrentSnapshot() override { m_App.reloadCurrentSnapshot(); }
+    void emptyRecycleBin() override { m_App.emptyRecycleBin(); }
+    void finishDeleteGesture() override { m_App.finishDeleteGesture(); }
+    void pickSortingCircleMenu() override { m_App.pickSortingCircleMenu(); }
+
+private:
+    Tarvek& m_App;
+};
+
+std::unique_ptr<InputCommands> Tarvek::makeInputCommands() { return std::make_unique<AppInputCommands>(*this); }

@@ -1,0 +1,81 @@
+// The commands the input handlers ask of the rest of the desktop, written
+// once: the list below makes the `InputCommand` enum, the commands' names and
+// `InputCommands`, the interface the handlers talk back through (the desktop
+// runs the operations; a test records them instead).
+//
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+
+// One row per command: its name and the operation of `InputCommands` it
+// runs. The first rows are the key shortcuts' (`KeyTable.cpp`); the rest come
+// from the handlers' own steps.
+#define ORVIDE_INPUT_COMMANDS(X)                                                                         \
+    X(SelectAll, selectAll)                                                                              \
+    X(AskDeleteMarked, askDeleteMarked)                                                                  \
+    X(StepCameraPathBack, stepCameraPathBack)                                                            \
+    X(StepCameraPathForward, stepCameraPathForward)                                                      \
+    X(FlyToNextMarked, flyToNextMarked)                                                                  \
+    X(ZoomToMarkedIcons, zoomToMarkedIcons)                                                              \
+    X(ZoomOutToTop, zoomOutToTop)                                                                        \
+    X(ZoomToOriginIcon, zoomToOriginIcon)                                                                \
+    X(ZoomToTrashIcon, zoomToTrashIcon)                                                                  \
+    X(FlyToComputerIcon, flyToComputerIcon)                                                              \
+    X(OpenRenameDialog, openRenameDialog)                                                                \
+    X(OpenSearchDialog, openSearchDialog)                                                                \
+    X(LeaveScreenSpace, leaveScreenSpace)                                                                \
+    X(LeaveBackSpace, leaveBackSpace)                                                                    \
+    X(EnterBackSpace, enterBackSpace)                                                                    \
+    X(EnterScreenSpace, enterScreenSpace)                                                                \
+    X(CopyIcons, copyIcons)                                                                              \
+    X(CutIcons, cutIcons)                                                                                \
+    X(PasteIcons, pasteIcons)                                                                            \
+    /* No operation: the key's row only shows its message. */                                            \
+    X(MessageOnly, messageOnly)                                                                          \
+    X(OpenMarkedFiles, openMarkedFiles)                                                                  \
+    X(ResizeMarkedLikeNearest, resizeMarkedLikeNearest)                                                  \
+    X(CreateJumpIcon, createJumpIcon)                                                                    \
+    X(OpenSceneEditor, openSceneEditor)                                                                  \
+    X(LoadAndLinkObjectFile, loadAndLinkObjectFile)                                                      \
+    X(SaveSelectedObject, saveSelectedObject)                                                            \
+    X(DragMarkedOut, dragMarkedOut)                                                                      \
+    X(ShowIconPropsMenu, showIconPropsMenu)                                                              \
+    X(ShowScreenPropsMenu, showScreenPropsMenu)                                                          \
+    X(ShowNavigationGestureMenu, showNavigationGestureMenu)                                              \
+    /* `cancelGroupDrawing` with the unmarking, and without it. */                                       \
+    X(CancelGroupDrawing, cancelGroupDrawing)                                                            \
+    X(EndGroupDrawing, endGroupDrawing)                                                                  \
+    /* The left release's: the drop onto the trash, a folder or a shortcut (the question target), the */ \
+    /* current snapshot again, emptying the bin (the yes of its question), the end of the delete */      \
+    /* gesture and of the sorting circle. */                                                             \
+    X(DeleteMarkedIcons, deleteMarkedIcons)                                                              \
+    X(MoveMarkedIntoTarget, moveMarkedIntoTarget)                                                        \
+    X(ReloadCurrentSnapshot, reloadCurrentSnapshot)                                                      \
+    X(EmptyRecycleBin, emptyRecycleBin)                                                                  \
+    X(FinishDeleteGesture, finishDeleteGesture)                                                          \
+    X(PickSortingCircleMenu, pickSortingCircleMenu)
+
+enum class InputCommand {
+#define ORVIDE_INPUT_COMMAND_ENUM(name, operation) name,
+    ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_ENUM)
+#undef ORVIDE_INPUT_COMMAND_ENUM
+        Count
+};
+
+constexpr std::size_t kInputCommandCount = static_cast<std::size_t>(InputCommand::Count);
+
+// Its name, for logs and test failures ("?" for none of the list).
+const char* inputCommandName(InputCommand command);
+
+// What the input handlers ask of the desktop, one operation per command.
+class InputCommands {
+public:
+    virtual ~InputCommands() = default;
+#define ORVIDE_INPUT_COMMAND_OPERATION(name, operation) virtual void operation() = 0;
+    ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_OPERATION)
+#undef ORVIDE_INPUT_COMMAND_OPERATION
+
+    // The operation of `command` (nothing for none of the list).
+    void run(InputCommand command);
+};
