@@ -87,6 +87,19 @@ bool readDesktopSettings(tz2::Ini& config, DesktopSettings& settings, tz2::Logge
     return true;
 }
 
+const wchar_t* desktopSettingKey(const DesktopSettingRow::Member& member)
+{
+    for (const DesktopSettingRow& row : kRows)
+        if (row.member == member) return row.key;
+    return nullptr;
+}
+
+bool storeDesktopSetting(tz2::Ini& config, const DesktopSettings& settings, const DesktopSettingRow::Member& member)
+{
+    const wchar_t* key = desktopSettingKey(member);
+    return key && storeDesktopSetting(config, settings, std::wstring(key));
+}
+
 bool storeDesktopSetting(tz2::Ini& config, const DesktopSettings& settings, const std::wstring& key)
 {
     for (const DesktopSettingRow& row : kRows) {

@@ -60,3 +60,8 @@ bool readDesktopSettings(tz2::Ini& config, DesktopSettings& settings, tz2::Logge
 // never added. False for an unknown key, a missing group or key, and for
 // float rows (no desktop operation writes them).
 bool storeDesktopSetting(tz2::Ini& config, const DesktopSettings& settings, const std::wstring& key);
+// The same for the row of the member (its key as the table has it); false
+// for a member of no row.
+bool storeDesktopSetting(tz2::Ini& config, const DesktopSettings& settings, const DesktopSettingRow::Member& member);
+// The key of the member's row; null for a member of no row.
+const wchar_t* desktopSettingKey(const DesktopSettingRow::Member& member);

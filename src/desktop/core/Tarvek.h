@@ -301,8 +301,6 @@ public:
     void pollFolderWhenDue();      // 25: the folder watcher, every 500 ms
     void updateLayoutSaveDelay();  // 26: the save 600 ms after the last change, saves that wait
     void decideKeepRunning();      // 27: keep rendering, else sleep to a deadline
-    // False only for a screen-space group marker outside screen-space mode.
-    bool isPickableInMode(const Icon* icon) const;
     // The next deadline of a sleeping loop (a save, a removal, a throttled
     // folder change, the centred message, the camera path), in ms.
     std::optional<double> millisecondsToNextDeadline() const;
@@ -593,7 +591,7 @@ public:
     bool isTopBarElement(Icon* icon) const;
     // False only for a group's marker in the screen space while the desktop
     // space is active: the update's pick passes it by.
-    bool isPickableInMode(Icon* icon) const;
+    bool isPickableInMode(const Icon* icon) const;
     bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
     // The plates behind the marked icons (interaction/SelectionPlates.h):
     // the build gathers them and makes missing frames and plates, hidden;
@@ -785,7 +783,7 @@ public:
     bool holdsOptionsCondition(int condition) const;
     // A switch of [graphics] inverted, written into its key (an existing one
     // only) and config.ini saved whole.
-    void toggleGraphicsSwitch(bool DesktopSettings::*member, const wchar_t* key);
+    void toggleGraphicsSwitch(bool DesktopSettings::*member);
     // The update check, or the centred message that none is configured.
     void checkForUpdatesFromMenu();
     // A language or theme row: its name stored in [graphics] (`key`),

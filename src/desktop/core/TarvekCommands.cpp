@@ -8,12 +8,7 @@ public:
     explicit AppInputCommands(Tarvek& app) : m_App(app) {}
 
     void selectAll() override { m_App.selectAll(); }
-    void askDeleteMarked() override
-    {
-        if (!m_App.canDeleteMarked()) return;
-        m_App.m_Lang.selectGroup(L"info");
-        m_App.showYesNoQuestion(m_App.m_Lang.getText(L"deletefilesquest"), YesNoDeleteMarked);
-    }
+    void askDeleteMarked() override { m_App.askDeleteFiles(); }
     void stepCameraPathBack() override { m_App.stepCameraPathBack(); }
     void stepCameraPathForward() override { m_App.stepCameraPathForward(); }
     void flyToNextMarked() override { m_App.flyToNextMarked(); }

@@ -439,8 +439,3 @@ void Tarvek::cancelDeadlineTimer()
     if (HWND helper = getHelperHwnd()) KillTimer(helper, kDeadlineTimerId);
     m_bDeadlineTimerSet = false;
 }
-
-bool Tarvek::isPickableInMode(const Icon* icon) const
-{
-    return !(icon->isGroupMarker() && icon->isInScreenSpace() && !m_Spaces.m_bScreenSpaceMode);
-}

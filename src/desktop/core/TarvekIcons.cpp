@@ -427,14 +427,12 @@ Group* Tarvek::findHoveredGroup(Group* excluded) const
 bool Tarvek::isTopBarElement(Icon* icon) const
 {
     if (!icon) return false;
-    for (const Icon* button : {m_TopBar.m_pUndoButton, m_TopBar.m_pRedoButton, m_TopBar.m_pMoveButton,
-                               m_TopBar.m_pZoomButton, m_TopBar.m_pAboutButton, m_TopBar.m_pHideButton})
-        if (button == icon) return true;
+    if (m_TopBar.isButton(icon)) return true;
     return m_TopBar.m_pBarCloseSprite &&
            m_TopBar.m_pBarCloseSprite->getUVPosSize().contains(tz2::Vector2Float(getNormalizedX(), getNormalizedY()));
 }
 
-bool Tarvek::isPickableInMode(Icon* icon) const
+bool Tarvek::isPickableInMode(const Icon* icon) const
 {
     if (!icon || m_Spaces.m_bScreenSpaceMode || !icon->isInScreenSpace()) return true;
     const Group* group = icon->getGroupConst();

@@ -235,18 +235,10 @@ void Tarvek::pressOnIconOrSpace(bool ctrlOrShift)
         m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Dialogs.m_bSearchDialogOpen;
     if (!marked.empty() && !in.m_bJumpIconAwaitingView && !dialogOpen && !isAtLeftEdge(x, band) &&
         !isAtRightEdge(x, band) && !anyArrangement(in)) {
-        const tz2::Vector2Int pixel = pointerPixel();
-        for (const tz2::PtrOf<tz2::Rect>& frame : m_SelectionPlates.m_SelectionFrames) {
-            if (!frame || !frame->isVisible()) break;
-            const tz2::RectFloat& rect = frame->getRect();
-            if (float(pixel.x) < rect.left || float(pixel.x) > rect.right || float(pixel.y) < rect.top ||
-                float(pixel.y) > rect.bottom)
-                continue;
+        if (Icon* first = selectionPlateUnderPointer()) {
             in.m_bDraggingMarked = true;
-            const auto plain =
-                std::find_if(marked.begin(), marked.end(), [](const Icon* icon) { return !icon->isGroupMarker(); });
-            in.m_pAnchorIcon = plain != marked.end() ? *plain : marked.front();
-            m_Hover.m_pHoveredIcon = in.m_pAnchorIcon;
+            in.m_pAnchorIcon = first;
+            m_Hover.m_pHoveredIcon = first;
             in.m_bIconMarkedByPress = false;
             in.m_bPressOnSelectionFrame = true;
             in.m_bPressOnMarked = true;
@@ -269,7 +261,7 @@ void Tarvek::toggleTopBarPin()
     const bool pinned = !m_TopBar.m_bBarPinned;
     m_TopBar.m_bBarPinned = pinned;
     m_Settings.m_bBarOpenedAtStartup = pinned;
-    if (m_Config.selectGroup(L"graphics")) m_Config.setValue(L"baropenedatstartup", pinned);
+    storeDesktopSetting(m_Config, m_Settings, &DesktopSettings::m_bBarOpenedAtStartup);
     saveConfig();
     Icon* pin = m_TopBar.m_pHideButton;
     if (tz2::TextureManager* textures = getTextureManager())

@@ -223,15 +223,15 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Items.m_pOriginIcon,
                                &m_Items.m_pTrashIcon,
                                &m_Items.m_pComputerIcon,
-                               &m_Items.m_pJumpIcon,
-                               &m_TopBar.m_pUndoButton,
-                               &m_TopBar.m_pRedoButton,
-                               &m_TopBar.m_pMoveButton,
-                               &m_TopBar.m_pZoomButton,
-                               &m_TopBar.m_pAboutButton,
-                               &m_TopBar.m_pHideButton};
+                               &m_Items.m_pJumpIcon};
     for (Icon** pointer : pointers)
         if (*pointer == icon) *pointer = nullptr;
+    m_TopBar.forgetButton(icon);
+    // The icons' frame value compares with what the pick found.
+    IconFrameState& frame = m_IconFrame;
+    for (const Icon** seen : {&frame.hoveredIcon, &frame.handlePicture, &frame.hoveredHandleIcons[0],
+                              &frame.hoveredHandleIcons[1], &frame.hoveredHandleIcons[2], &frame.hoveredHandleIcons[3]})
+        if (*seen == icon) *seen = nullptr;
 
     if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
     eraseAll(m_Views.m_ZoomTargets, icon);
@@ -256,6 +256,7 @@ void Tarvek::forgetGroup(Group* group)
     for (Group** pointer : {&m_Input.m_pDropGroup, &m_Input.m_pGridGroup, &m_Input.m_pStrokeGroup,
                             &m_Hover.m_pHoveredGroup, &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
         if (*pointer == group) *pointer = nullptr;
+    if (m_IconFrame.hoveredGroup == group) m_IconFrame.hoveredGroup = nullptr;
 }
 
 void Tarvek::deleteGroup(Group* group)

@@ -67,12 +67,15 @@ bool Tarvek::holdsOptionsCondition(int condition) const
     }
 }
 
-void Tarvek::toggleGraphicsSwitch(bool DesktopSettings::*member, const wchar_t* key)
+void Tarvek::toggleGraphicsSwitch(bool DesktopSettings::*member)
 {
     m_Settings.*member = !(m_Settings.*member);
     // A key the file lacks is not added: the switch holds for this run only.
-    if (!storeDesktopSetting(m_Config, m_Settings, key))
-        tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the switch holds for this run.");
+    if (!storeDesktopSetting(m_Config, m_Settings, member)) {
+        const wchar_t* key = desktopSettingKey(member);
+        tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key ? key : L"") +
+                                   "; the switch holds for this run.");
+    }
     saveConfig();
 }
 
@@ -103,18 +106,18 @@ std::vector<PopupMenuEntry> Tarvek::optionsMenuEntries()
     add(OptionsRowTheme, [this] { showThemeMenu(); });
     add(OptionsRowStartup, [this] { setStartupShortcut(!hasStartupShortcut()); });
     add(OptionsRowFileExt, [this] {
-        toggleGraphicsSwitch(&DesktopSettings::m_bShowExt, L"showext");
+        toggleGraphicsSwitch(&DesktopSettings::m_bShowExt);
         refreshAllLabels();
     });
     add(OptionsRowPicPreview, [this] {
-        toggleGraphicsSwitch(&DesktopSettings::m_bShowPicPreview, L"showpicpreview");
+        toggleGraphicsSwitch(&DesktopSettings::m_bShowPicPreview);
         if (m_Settings.m_bShowPicPreview)
             loadAllPreviews();
         else
             unloadAllPreviews();
     });
-    add(OptionsRowSelRect, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowSelRect, L"showselrect"); });
-    add(OptionsRowHelp, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowHelp, L"showhelp"); });
+    add(OptionsRowSelRect, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowSelRect); });
+    add(OptionsRowHelp, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowHelp); });
     add(
         OptionsRowCheckUpdates, [this] { checkForUpdatesFromMenu(); }, closing);
     return entries;

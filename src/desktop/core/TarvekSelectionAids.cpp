@@ -36,15 +36,7 @@ ViewToPixels Tarvek::viewToPixels() const
     return mapping;
 }
 
-bool Tarvek::isTopBarButton(const Icon* icon) const
-{
-    if (!icon) return false;
-    const Icon* const buttons[] = {m_TopBar.m_pHideButton, m_TopBar.m_pAboutButton, m_TopBar.m_pUndoButton,
-                                   m_TopBar.m_pRedoButton, m_TopBar.m_pMoveButton,  m_TopBar.m_pZoomButton};
-    for (const Icon* button : buttons)
-        if (button == icon) return true;
-    return false;
-}
+bool Tarvek::isTopBarButton(const Icon* icon) const { return m_TopBar.isButton(icon); }
 
 CursorModeInput Tarvek::cursorModeInput() const
 {

@@ -36,6 +36,10 @@ struct TopBarState {
     Icon* m_pZoomButton = nullptr;
     Icon* m_pAboutButton = nullptr;
     Icon* m_pHideButton = nullptr;
+    // Whether the icon is one of the six buttons (never for null).
+    bool isButton(const Icon* icon) const;
+    // Each button that is the icon is forgotten (before the icon goes).
+    void forgetButton(const Icon* icon);
 
     // Constructed shown; a bar that starts closed is moved to closing once.
     // Shown and closed are the states at rest: each is cleared as an

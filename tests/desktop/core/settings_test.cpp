@@ -134,6 +134,14 @@ TEST_F(SettingsFiles, SettingRowsReadAsTheStartUpNeedsThem)
     EXPECT_FALSE(storeDesktopSetting(*ini, settings, L"showext"));
     EXPECT_EQ(value(*ini, L"graphics", L"showext"), L"<no key>");
     EXPECT_FALSE(storeDesktopSetting(*ini, settings, L"nosuchsetting"));
+
+    // By the member: the key is the table's.
+    settings.m_bShowHelp = true;
+    EXPECT_TRUE(storeDesktopSetting(*ini, settings, &DesktopSettings::m_bShowHelp));
+    EXPECT_EQ(value(*ini, L"graphics", L"showhelp"), L"1");
+    EXPECT_FALSE(storeDesktopSetting(*ini, settings, &DesktopSettings::m_bShowExt)) << "the file lacks the key";
+    EXPECT_STREQ(desktopSettingKey(&DesktopSettings::m_bBarOpenedAtStartup), L"baropenedatstartup");
+    EXPECT_STREQ(desktopSettingKey(&DesktopSettings::m_ThemeDirectory), L"themedirectory");
 }
 
 TEST_F(SettingsFiles, ColourKeysReadTheirBytesAndSaveOnlyWhatExists)
