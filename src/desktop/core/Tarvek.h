@@ -61,8 +61,8 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/KeyTable.h"
 #include "desktop/interaction/input/InputCommands.h"
+#include "desktop/interaction/input/KeyHandler.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/SelectionPlates.h"
@@ -392,9 +392,10 @@ public:
     // modal loop it only lets go of held flags and latches. Handlers that
     // run another button's steps (the keys M and Z, the top bar's move and
     // zoom buttons) call the inner steps below, not the bound entry.
-    // The key table is interaction/KeyTable.h; a key acts once per press (its
-    // latch), Ctrl, Shift and S follow every key event first, and with the
-    // yes/no question up only Escape, Enter, M and Z act.
+    // The keys are `m_Keys` (interaction/input/KeyHandler.h, its table
+    // interaction/KeyTable.h): a key acts once per press (its latch), Ctrl,
+    // Shift and S follow every key event first, and with the yes/no question
+    // up only Escape, Enter, M and Z act.
     // The Escape and Enter chains: ordered rungs, the first that applies acts.
     void onEscape();
     void onEnter();
@@ -1281,9 +1282,9 @@ public:
     // What the key and button handlers ask of other concerns, by name
     // (TarvekCommands.cpp); a test's commands set here receive them instead
     // (null: the desktop's own again). The object stays the caller's.
-    void runInputCommand(InputCommand command) { inputCommands().run(command); }
-    InputCommands& inputCommands() { return m_pInputCommands ? *m_pInputCommands : *m_pOwnInputCommands; }
-    void setInputCommands(InputCommands* commands) { m_pInputCommands = commands; }
+    void runInputCommand(InputCommand command) { m_InputCommands.run(command); }
+    InputCommands& inputCommands() { return m_InputCommands; }
+    void setInputCommands(InputCommands* commands) { m_InputCommands.redirect(commands); }
     WindowsKeyRelay& windowsKeyRelay() { return m_WindowsKeyRelay; }
 
 protected:
@@ -1365,21 +1366,16 @@ protected:
     tz2::PtrOf<tz2::Line> makePooledLine();
 
     // ---- Input handlers, inside (TarvekInput.cpp, TarvekMouse.cpp, TarvekButtons.cpp, TarvekKeys.cpp)
-    // The steps of the middle and right press and release, the wheel and the
-    // keys, without the nesting count of the bound entry points.
+    // The steps of the middle and right press and release and the wheel,
+    // without the nesting count of the bound entry points.
     void pressMiddleButton();
     void releaseMiddleButton();
     void pressRightButton();
     void releaseRightButton();
     void turnWheel(int step);
-    void pressKey(int key);
-    void releaseKey(int key);
     // The middle release's camera move into (out of) the zoom rectangle; none
     // while a move runs or for a rectangle under 25 pixels wide.
     void zoomIntoRectangle(bool into);
-    // G, D, F: the line, grid or stroke arrangement of the marked icons.
-    void startArrangementByKey(int key);
-    void showKeyMessage(const KeyRow& row);
     // One of the popup menus the handlers test is open (the move, copy or
     // link menu is none of them); a gesture overlay is up (the selection or
     // group-shape menu, the sorting circle, the delete gesture; not the
@@ -1605,7 +1601,7 @@ protected:
     class AppInputCommands;
     std::unique_ptr<InputCommands> makeInputCommands();
     std::unique_ptr<InputCommands> m_pOwnInputCommands = makeInputCommands();
-    InputCommands* m_pInputCommands = nullptr;
+    InputCommandRoute m_InputCommands{*m_pOwnInputCommands};
     WindowsKeyRelay m_WindowsKeyRelay;
     ViewState m_Views;
     IconLists m_Items;
@@ -1654,6 +1650,11 @@ protected:
     std::unique_ptr<GestureHost> makeGestureHost();
     std::unique_ptr<GestureHost> m_pGestureHost = makeGestureHost();
     GestureState m_Gestures{*m_pGestureHost};
+    // The keyboard, and what it asks of the desktop (TarvekKeys.cpp).
+    class AppKeyDesk;
+    std::unique_ptr<KeyDesk> makeKeyDesk();
+    std::unique_ptr<KeyDesk> m_pKeyDesk = makeKeyDesk();
+    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_InputCommands, *m_pKeyDesk}};
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;

@@ -79,3 +79,23 @@ public:
     // The operation of `command` (nothing for none of the list).
     void run(InputCommand command);
 };
+
+// The commands passed on to one of two: the given ones, or those set in
+// their place (a test's recording ones) while set. The handlers hold the
+// route, so that a change of target reaches them all.
+class InputCommandRoute final : public InputCommands {
+public:
+    explicit InputCommandRoute(InputCommands& own) : m_Own(own) {}
+    // Null: the own ones again. The object stays the caller's.
+    void redirect(InputCommands* commands) { m_pOther = commands; }
+    InputCommands& target() { return m_pOther ? *m_pOther : m_Own; }
+
+#define ORVIDE_INPUT_COMMAND_ROUTE(name, operation) \
+    void operation() override { target().operation(); }
+    ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_ROUTE)
+#undef ORVIDE_INPUT_COMMAND_ROUTE
+
+private:
+    InputCommands& m_Own;
+    InputCommands* m_pOther = nullptr;
+};

@@ -1,0 +1,367 @@
+// The key handler: key down and up, the Escape and Enter chains, the arrangement keys.
+#include "desktop/interaction/input/KeyHandler.h"
+
+#include "desktop/base/SpaceState.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/InputCommands.h"
+
+#include <windows.h>
+
+namespace {
+
+using Id = PopupMenuId;
+using Overlay = KeyDesk::Overlay;
+
+bool isArrowKey(int key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
+bool isCtrlKey(int key) { return key == VK_CONTROL || key == VK_LCONTROL || key == VK_RCONTROL; }
+
+bool isShiftKey(int key) { return key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT; }
+
+} // namespace
+
+KeyHandler::KeyHandler(const Parts& parts)
+    : m_In(parts.input), m_Nesting(parts.nesting), m_Marked(parts.marked), m_Spaces(parts.spaces),
+      m_Commands(parts.commands), m_Desk(parts.desk)
+{}
+
+// ---- Escape and Enter ------------------------------------------------------
+
+void KeyHandler::onEscape()
+{
+    // The rungs in order; the first that applies acts.
+    using Rung = bool (*)(KeyHandler&);
+    static const Rung rungs[] = {
+        [](KeyHandler& h) {
+            InteractionState& in = h.m_In;
+            if (!in.m_bLineArrange) return false;
+            in.m_bLineArrange = in.m_bLineAnchorSet = false;
+            h.m_Desk.unmarkAll();
+            return true;
+        },
+        [](KeyHandler& h) {
+            InteractionState& in = h.m_In;
+            if (!in.m_bGridArrange) return false;
+            in.m_bGridArrange = in.m_bGridAnchorSet = false;
+            h.m_Desk.unmarkAll();
+            return true;
+        },
+        [](KeyHandler& h) {
+            InteractionState& in = h.m_In;
+            if (!in.m_bStrokeArrange) return false;
+            in.m_bStrokeArrange = in.m_bStrokeAnchorSet = false;
+            h.m_Desk.unmarkAll();
+            return true;
+        },
+        [](KeyHandler& h) {
+            // One menu level: the sub-menus before their parents.
+            for (Id id : {Id::Language, Id::Theme, Id::ChangeColor, Id::Options, Id::OpenWith, Id::Add, Id::Size,
+                          Id::Arrange, Id::SortingGroup, Id::IconProps, Id::ScreenProps}) {
+                if (!h.m_Desk.isMenuOpen(id)) continue;
+                h.m_Desk.closeMenu(id);
+                // The change-colour menu forgets its chosen colour with it: a
+                // later opening closes on pointer moves again.
+                if (id == Id::ChangeColor) h.m_Desk.forgetChosenColor();
+                return true;
+            }
+            return false;
+        },
+        [](KeyHandler& h) {
+            if (!h.m_In.m_bShortcutAssignArmed) return false;
+            h.m_In.m_bShortcutAssignArmed = false;
+            return true;
+        },
+        [](KeyHandler& h) {
+            for (Overlay overlay :
+                 {Overlay::YesNoQuestion, Overlay::SelectGroupMenu, Overlay::NavigationMenu, Overlay::SelectionMenu}) {
+                if (!h.m_Desk.isOverlayShown(overlay) || h.m_Desk.isOverlayClosing(overlay)) continue;
+                h.m_Desk.closeOverlay(overlay);
+                return true;
+            }
+            return false;
+        },
+        [](KeyHandler& h) {
+            h.m_Desk.unmarkAll();
+            return true;
+        },
+    };
+    for (Rung rung : rungs)
+        if (rung(*this)) break;
+    m_Desk.keepRunning();
+}
+
+void KeyHandler::onEnter()
+{
+    using Rung = bool (*)(KeyHandler&);
+    static const Rung rungs[] = {
+        // Nothing while a menu is open or an assignment is armed.
+        [](KeyHandler& h) { return h.m_Desk.isPopupMenuOpenForInput() || h.m_In.m_bShortcutAssignArmed; },
+        // A question: yes, while it is still open to an answer; never files
+        // while one is up.
+        [](KeyHandler& h) {
+            KeyDesk& desk = h.m_Desk;
+            if (!desk.isOverlayShown(Overlay::YesNoQuestion)) return false;
+            if (!desk.isOverlayClosing(Overlay::YesNoQuestion) && desk.questionAction() >= 0) {
+                desk.answerYesNoQuestion(true);
+                desk.closeOverlay(Overlay::YesNoQuestion);
+            }
+            return true;
+        },
+        [](KeyHandler& h) {
+            const KeyDesk& desk = h.m_Desk;
+            if (desk.isOverlayShown(Overlay::SelectGroupMenu) || desk.isOverlayShown(Overlay::NavigationMenu) ||
+                desk.isOverlayShown(Overlay::SelectionMenu) || h.m_Marked.empty())
+                return false;
+            h.m_Commands.run(InputCommand::OpenMarkedFiles);
+            return true;
+        },
+    };
+    for (Rung rung : rungs)
+        if (rung(*this)) break;
+}
+
+// ---- Key down ----------------------------------------------------------------
+
+void KeyHandler::onKeyDown(int key)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    // A press inside another handler's modal loop does nothing: held flags
+    // only ever let go there.
+    if (entry.isNested() || key < 0) return;
+    pressKey(key);
+}
+
+void KeyHandler::pressKey(int key)
+{
+    InteractionState& in = m_In;
+    const auto latched = [&in](int latch) {
+        if (latch < 0) return false;
+        if (in.m_KeyLatches[latch]) return true;
+        in.m_KeyLatches[latch] = true;
+        return false;
+    };
+
+    // The held flags follow the key first, whatever the steps below do.
+    if (isCtrlKey(key)) {
+        in.m_iLastAssignedKey = -1;
+        in.m_bCtrlHeld = true;
+        in.m_bShortcutAssignArmed = true;
+        in.m_bShortcutAssignDone = false;
+    } else if (isShiftKey(key)) {
+        in.m_bShiftHeld = true;
+    } else if (key == 'S') {
+        in.m_bBrushSizing = true;
+        in.m_fBrushSizingLastY = m_Desk.normalizedPointerY();
+    }
+
+    // The chains run whatever is open.
+    if (key == VK_ESCAPE) {
+        if (!latched(InteractionState::LatchEscape)) onEscape();
+        return;
+    }
+    if (key == VK_RETURN) {
+        if (!latched(InteractionState::LatchEnter)) onEnter();
+        return;
+    }
+    if (key == VK_LWIN) m_Desk.relayWindowsKey(key, false);
+
+    // With the question up only M and Z act (beside Escape and Enter).
+    const bool questionUp = m_Desk.isOverlayShown(Overlay::YesNoQuestion);
+    if (!questionUp && in.m_bShortcutAssignArmed && !isUnassignableKey(key)) {
+        if (m_Desk.assignKeyShortcut(key)) {
+            m_Desk.markLayoutChanged();
+            if (!in.m_bCtrlHeld) {
+                in.m_bShortcutAssignArmed = false;
+                in.m_bShortcutAssignDone = true;
+            }
+        }
+        in.m_iLastAssignedKey = key;
+        return;
+    }
+    if (key == 'M' && !in.m_bRightDown) {
+        if (m_Desk.isMoveOrZoomButtonOn()) m_Desk.releaseBarButtons();
+        m_Desk.pressRightButton();
+        return;
+    }
+    if (key == 'Z' && !in.m_bMiddleDown) {
+        if (m_Desk.isMoveOrZoomButtonOn()) m_Desk.releaseBarButtons();
+        m_Desk.pressMiddleButton();
+        return;
+    }
+    if (questionUp || m_Desk.isGestureOverlayUp() || m_Desk.isPopupMenuOpenForInput()) return;
+
+    // A key bound to icons: the first press flies to them, a second one
+    // during the flight marks them. Such a key does nothing else.
+    if (!in.m_bShortcutKeyHeld && !isArrowKey(key) && !isModifierKey(key)) {
+        if (in.m_bShortcutFlightPending && in.m_iShortcutFlightKey == key) {
+            m_Desk.selectKeyShortcutIcons(key);
+            in.m_bShortcutFlightPending = false;
+            return;
+        }
+        if (m_Desk.zoomToKeyShortcutIcons(key)) {
+            in.m_bShortcutKeyHeld = true;
+            in.m_iShortcutHeldKey = key;
+            in.m_bShortcutFlightPending = true;
+            in.m_iShortcutFlightKey = key;
+            return;
+        }
+    }
+
+    KeyContext context;
+    context.ctrl = in.m_bCtrlHeld;
+    context.anyButtonDown = in.m_bLeftDown || in.m_bMiddleDown || in.m_bRightDown;
+    context.leftDown = in.m_bLeftDown;
+    context.markedCount = int(m_Marked.size());
+    context.screenSpace = m_Spaces.m_bScreenSpaceMode;
+    context.backSpace = m_Spaces.m_bBackSpaceMode;
+    if (const KeyRow* row = findKeyRow(key, context)) {
+        if (!latched(row->latch)) {
+            m_Commands.run(row->command);
+            showKeyMessage(*row);
+        }
+        return;
+    }
+
+    if (key == 'G' || key == 'D' || key == 'F') startArrangementByKey(key);
+}
+
+void KeyHandler::showKeyMessage(const KeyRow& row)
+{
+    const size_t marked = m_Marked.size();
+    const auto counted = [this, marked, &row] {
+        m_Desk.showCentredMessage(std::to_wstring(marked) + L" " + m_Desk.text(row.group, row.text));
+    };
+    switch (row.message) {
+    case KeyMessage::None:
+        break;
+    case KeyMessage::Text:
+        m_Desk.showCentredMessage(m_Desk.text(row.group, row.text));
+        break;
+    case KeyMessage::CountWhenMarked:
+        if (marked) counted();
+        break;
+    case KeyMessage::CountElseNoneMarked:
+        if (marked)
+            counted();
+        else
+            m_Desk.showCentredMessage(m_Desk.text(L"textcenter", L"noiconsmarked"));
+        break;
+    }
+}
+
+void KeyHandler::startArrangementByKey(int key)
+{
+    InteractionState& in = m_In;
+    if (m_Marked.empty()) return;
+    const bool carried = in.m_bDraggingMarked;
+    const auto anchorAt = [this, &in](bool& anchorSet, tz2::Vector2Float& anchor) {
+        if (!anchorSet) in.m_bFirstDragMove = true;
+        anchorSet = true;
+        anchor = m_Desk.pointerInScene();
+        in.m_pAnchorIcon = m_Marked.back();
+    };
+    if (key == 'G' && !in.m_bGridArrange && !in.m_bStrokeArrange) {
+        if (!in.m_bLineArrange) {
+            in.m_iArrangeSortMode = 1;
+            m_Desk.sortMarkedIcons();
+            in.m_bUngroupWholeGroups = in.m_bLineGroupPending = in.m_bLineArrange = true;
+            in.m_bLineReverse = false;
+            if (carried) {
+                anchorAt(in.m_bLineAnchorSet, in.m_LineAnchor);
+                m_Desk.storeMarkedSizes();
+            }
+        } else if (carried) {
+            anchorAt(in.m_bLineAnchorSet, in.m_LineAnchor);
+            in.m_bLineReverse = false;
+        }
+    } else if (key == 'D' && !in.m_bLineArrange && !in.m_bStrokeArrange) {
+        if (!in.m_bGridArrange) {
+            in.m_iArrangeSortMode = 0;
+            m_Desk.sortMarkedIcons();
+            in.m_bUngroupWholeGroups = in.m_bGridGroupPending = in.m_bGridArrange = true;
+            if (carried) {
+                anchorAt(in.m_bGridAnchorSet, in.m_GridAnchor);
+                m_Desk.averageMarkedSize();
+            }
+        } else if (carried) {
+            anchorAt(in.m_bGridAnchorSet, in.m_GridAnchor);
+        }
+    } else if (key == 'F' && !in.m_bLineArrange && !in.m_bGridArrange) {
+        const bool first = !in.m_bStrokeArrange;
+        if (first) {
+            in.m_iArrangeSortMode = 2;
+            m_Desk.sortMarkedIcons();
+            in.m_bUngroupWholeGroups = in.m_bStrokeGroupPending = in.m_bStrokeArrange = true;
+            in.m_bStrokeReverse = !m_Desk.sortsAscending();
+            in.m_bStrokeAtFront = false;
+        }
+        if (carried) {
+            anchorAt(in.m_bStrokeAnchorSet, in.m_StrokeAnchor);
+            in.m_Stroke.clear();
+            in.m_Stroke.push_back(in.m_StrokeAnchor);
+        }
+    }
+    m_Desk.markLayoutChanged();
+}
+
+// ---- Key up ------------------------------------------------------------------
+
+void KeyHandler::onKeyUp(int key)
+{
+    if (key < 0) return;
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) {
+        releaseHeldKey(m_In, key);
+        return;
+    }
+    releaseKey(key);
+}
+
+void KeyHandler::releaseKey(int key)
+{
+    InteractionState& in = m_In;
+    // Latches and held flags follow the key first: an open menu, a question
+    // or an assignment ending below keeps none of them.
+    releaseHeldKey(in, key);
+    if (key == VK_LWIN) m_Desk.relayWindowsKey(key, true);
+
+    if (key == 'D' || key == 'F' || key == 'G') m_Commands.run(InputCommand::EndGroupDrawing);
+    if (key == in.m_iLastAssignedKey) {
+        if (in.m_bShortcutAssignArmed && !in.m_bShortcutAssignDone) return;
+        if (in.m_bShortcutAssignDone) {
+            if (!in.m_bCtrlHeld) in.m_bShortcutAssignDone = false;
+            return;
+        }
+    }
+    if (key == 'Z' && in.m_bMiddleDown) {
+        m_Desk.releaseMiddleButton();
+        return;
+    }
+    if (key == 'M' && in.m_bRightDown) {
+        m_Desk.releaseRightButton();
+        return;
+    }
+    if (m_Desk.isOverlayShown(Overlay::YesNoQuestion)) return;
+    if (key == 'I') m_Commands.run(InputCommand::ResizeMarkedLikeNearest);
+    if (key == 'Q') m_Desk.renewDeviceObjects();
+    if (m_Desk.isGestureOverlayUp() || m_Desk.isPopupMenuOpenForInput()) return;
+    if (key == 'J') m_Commands.run(InputCommand::CreateJumpIcon);
+    if (key == VK_DELETE) in.m_bShortcutAssignArmed = false;
+    switch (key) {
+    case 'W':
+        m_Commands.run(InputCommand::OpenSceneEditor);
+        break;
+    case 'L':
+        m_Commands.run(InputCommand::LoadAndLinkObjectFile);
+        break;
+    case 'S':
+        m_Commands.run(InputCommand::SaveSelectedObject);
+        break;
+    case 'U':
+        m_Commands.run(InputCommand::DragMarkedOut);
+        break;
+    default:
+        break;
+    }
+}
