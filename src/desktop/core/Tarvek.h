@@ -352,7 +352,8 @@ public:
 
     // ---- Input handlers, bound in the event channel "normal" (TarvekInput.cpp,
     // the pointer's move TarvekMouse.cpp, the middle and right buttons, the
-    // wheel and the X buttons TarvekButtons.cpp, the keys TarvekKeys.cpp)
+    // wheel and the X buttons TarvekButtons.cpp, the keys TarvekKeys.cpp as
+    // forwards to the key handler `m_Keys`)
     // They change state only (`m_Input`, interaction/InteractionState.h) and
     // keep the loop running where something must animate; the next frame
     // draws. The left press decides what the drag and release do (menus,
@@ -392,7 +393,7 @@ public:
     // modal loop it only lets go of held flags and latches. Handlers that
     // run another button's steps (the keys M and Z, the top bar's move and
     // zoom buttons) call the inner steps below, not the bound entry.
-    // The keys are `m_Keys` (interaction/input/KeyHandler.h, its table
+    // The keys (interaction/input/KeyHandler.h, the table
     // interaction/KeyTable.h): a key acts once per press (its latch), Ctrl,
     // Shift and S follow every key event first, and with the yes/no question
     // up only Escape, Enter, M and Z act.
