@@ -52,7 +52,6 @@
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
 #include "desktop/core/TrayIcon.h"
-#include "desktop/core/WindowsKeyRelay.h"
 #include "desktop/core/WorkerThreads.h"
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
@@ -63,6 +62,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/input/KeyHandler.h"
+#include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/SelectionPlates.h"
@@ -1655,7 +1655,8 @@ protected:
     class AppKeyDesk;
     std::unique_ptr<KeyDesk> makeKeyDesk();
     std::unique_ptr<KeyDesk> m_pKeyDesk = makeKeyDesk();
-    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_InputCommands, *m_pKeyDesk}};
+    KeyHandler m_Keys{
+        {m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, m_InputCommands, *m_pKeyDesk}};
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;

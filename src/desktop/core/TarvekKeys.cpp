@@ -111,13 +111,6 @@ public:
         m_App.onDeviceLost();
         m_App.onDeviceReset();
     }
-    void relayWindowsKey(int key, bool up) override
-    {
-        if (up)
-            m_App.m_WindowsKeyRelay.relayUp(key);
-        else
-            m_App.m_WindowsKeyRelay.relayDown(key);
-    }
 
 private:
     Tarvek& m_App;

@@ -5,6 +5,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputCommands.h"
+#include "desktop/interaction/input/WindowsKeyRelay.h"
 
 #include <windows.h>
 
@@ -23,7 +24,7 @@ bool isShiftKey(int key) { return key == VK_SHIFT || key == VK_LSHIFT || key == 
 
 KeyHandler::KeyHandler(const Parts& parts)
     : m_In(parts.input), m_Nesting(parts.nesting), m_Marked(parts.marked), m_Spaces(parts.spaces),
-      m_Commands(parts.commands), m_Desk(parts.desk)
+      m_WindowsKey(parts.windowsKey), m_Commands(parts.commands), m_Desk(parts.desk)
 {}
 
 // ---- Escape and Enter ------------------------------------------------------
@@ -164,7 +165,7 @@ void KeyHandler::pressKey(int key)
         if (!latched(InteractionState::LatchEnter)) onEnter();
         return;
     }
-    if (key == VK_LWIN) m_Desk.relayWindowsKey(key, false);
+    if (key == VK_LWIN) m_WindowsKey.relayDown(key);
 
     // With the question up only M and Z act (beside Escape and Enter).
     const bool questionUp = m_Desk.isOverlayShown(Overlay::YesNoQuestion);
@@ -324,7 +325,7 @@ void KeyHandler::releaseKey(int key)
     // Latches and held flags follow the key first: an open menu, a question
     // or an assignment ending below keeps none of them.
     releaseHeldKey(in, key);
-    if (key == VK_LWIN) m_Desk.relayWindowsKey(key, true);
+    if (key == VK_LWIN) m_WindowsKey.relayUp(key);
 
     if (key == 'D' || key == 'F' || key == 'G') m_Commands.run(InputCommand::EndGroupDrawing);
     if (key == in.m_iLastAssignedKey) {

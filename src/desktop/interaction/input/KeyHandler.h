@@ -6,8 +6,9 @@
 // The handler reads and changes the interaction state and reads the marked
 // icons and the active space; what it asks of other concerns goes out through
 // the input commands, what it needs of the desktop's menus, overlays, top bar,
-// camera and hotkey groups through `KeyDesk`. Both are given at construction;
-// a test gives recording ones and no window. Main thread only.
+// camera and hotkey groups through `KeyDesk`; the left Windows key goes on to
+// the system through the relay. All are given at construction; a test gives
+// recording ones and no window. Main thread only.
 #pragma once
 
 #include "desktop/interaction/KeyTable.h"
@@ -22,6 +23,7 @@ class Icon;
 class InputCommands;
 struct InteractionState;
 struct SpaceState;
+class WindowsKeyRelay;
 
 // What the key handler needs of the rest of the desktop besides the commands.
 class KeyDesk {
@@ -78,8 +80,6 @@ public:
     virtual void showCentredMessage(const std::wstring& text) = 0;
     // The labels and previews made anew at once (Q).
     virtual void renewDeviceObjects() = 0;
-    // The left Windows key handed on to the system.
-    virtual void relayWindowsKey(int key, bool up) = 0;
 };
 
 class KeyHandler {
@@ -89,6 +89,7 @@ public:
         HandlerNesting& nesting;
         const std::vector<Icon*>& marked;
         const SpaceState& spaces;
+        WindowsKeyRelay& windowsKey;
         InputCommands& commands;
         KeyDesk& desk;
     };
@@ -114,6 +115,7 @@ private:
     HandlerNesting& m_Nesting;
     const std::vector<Icon*>& m_Marked;
     const SpaceState& m_Spaces;
+    WindowsKeyRelay& m_WindowsKey;
     InputCommands& m_Commands;
     KeyDesk& m_Desk;
 };

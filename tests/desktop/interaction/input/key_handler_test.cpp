@@ -7,6 +7,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/KeyHandler.h"
+#include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "support/RecordingInputCommands.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,6 @@ public:
     std::wstring text(const wchar_t* group, const wchar_t* key) override { return std::wstring(group) + L"/" + key; }
     void showCentredMessage(const std::wstring& text) override { step("message " + narrow(text)); }
     void renewDeviceObjects() override { step("renew device objects"); }
-    void relayWindowsKey(int, bool up) override { step(up ? "relay up" : "relay down"); }
 
     std::string takeSteps()
     {
@@ -108,13 +108,23 @@ public:
     bool ascending = true;
     tz2::Vector2Float pointer{3.0f, -2.0f};
 
-private:
     void step(const std::string& what) { steps.push_back(what); }
+
+private:
     std::vector<std::string> steps;
 };
 
 class KeyHandlerTest : public testing::Test {
 protected:
+    // The left Windows key's events sent on are written down with the desk's
+    // steps; none is taken for an echo of our own.
+    KeyHandlerTest()
+    {
+        windowsKey.setSender([this](int key, bool up, ULONG_PTR tag) {
+            if (key == VK_LWIN && tag == WindowsKeyRelay::kTag) desk.step(up ? "send up" : "send down");
+        });
+        windowsKey.setTagReader([] { return ULONG_PTR(0); });
+    }
     void press(int key) { keys.onKeyDown(key); }
     void release(int key) { keys.onKeyUp(key); }
     void tap(int key)
@@ -140,7 +150,8 @@ protected:
     SpaceState spaces;
     tz2test::RecordingInputCommands recorded;
     TestDesk desk;
-    KeyHandler keys{{in, nesting, marked, spaces, recorded, desk}};
+    WindowsKeyRelay windowsKey;
+    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, recorded, desk}};
     long long iconStandIns[8] = {};
 };
 
@@ -500,7 +511,7 @@ TEST_F(KeyHandlerTest, ReleasesRunTheirCommandsUnlessAQuestionMenuOrOverlayStops
         {"U", 'U', [](TestDesk&) {}, "DragMarkedOut", ""},
         {"F under the question", 'F', [](TestDesk& desk) { desk.shown = {Overlay::YesNoQuestion}; }, "EndGroupDrawing",
          ""},
-        {"the left Windows key", VK_LWIN, [](TestDesk&) {}, "", "relay up"},
+        {"the left Windows key", VK_LWIN, [](TestDesk&) {}, "", "send up"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -521,7 +532,7 @@ TEST_F(KeyHandlerTest, TheHeldFlagsFollowEveryKeyFirst)
     press(VK_SHIFT);
     EXPECT_TRUE(in.m_bShiftHeld);
     press(VK_LWIN);
-    EXPECT_EQ(desk.takeSteps(), "relay down");
+    EXPECT_EQ(desk.takeSteps(), "send up, send down") << "sent on as a release and a press";
     release(VK_SHIFT);
     release('S');
     EXPECT_FALSE(in.m_bShiftHeld || in.m_bBrushSizing);

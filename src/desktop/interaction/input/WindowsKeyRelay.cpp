@@ -1,5 +1,5 @@
 // The Windows key sent on to the system, tagged, and never sent again when it comes back.
-#include "desktop/core/WindowsKeyRelay.h"
+#include "desktop/interaction/input/WindowsKeyRelay.h"
 
 WindowsKeyRelay::WindowsKeyRelay()
     : m_Send([](int key, bool up, ULONG_PTR tag) {
