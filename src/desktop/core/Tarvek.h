@@ -104,8 +104,6 @@ struct IShellFolder;
 class Group;
 class Icon;
 struct LayoutApplyHost;
-struct LayoutHistory;
-class LayoutStore;
 class ScreenRectIndex;
 
 namespace tz2 {
@@ -1507,14 +1505,8 @@ protected:
                         const wchar_t* helpKey, const wchar_t* cursorKey);
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
-    // The files' folder ("configappdata"), created when missing.
-    LayoutStore layoutStore() const;
     // What applying a snapshot works on.
     LayoutApplyHost layoutApplyHost();
-    // The history on disk into `history`; false when there is none: missing,
-    // damaged (then logged and set aside) or unreadable (logged; `readable`
-    // false then).
-    bool readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& readable);
     // One save; false (logged, records kept) when it failed.
     bool commitLayoutSave();
     // Undo (back) or redo.

@@ -81,13 +81,8 @@ std::string describe(LayoutFileRead read, const LayoutParseError& error)
     return "unknown";
 }
 
-} // namespace
-
-// ---- The seams -----------------------------------------------------------------------
-
-void Tarvek::setFileOperations(FileOperations* operations) { m_pFileOperations = operations; }
-
-LayoutStore Tarvek::layoutStore() const
+// The files' folder ("configappdata"), created when missing.
+LayoutStore layoutStore()
 {
     std::wstring folder;
     tz2::getDirectoryManager().getPath(folder, "configappdata", true);
@@ -95,25 +90,10 @@ LayoutStore Tarvek::layoutStore() const
     return LayoutStore(folder);
 }
 
-LayoutApplyHost Tarvek::layoutApplyHost()
-{
-    std::wstring root;
-    tz2::getDirectoryManager().getPath(root, "root", false);
-    return LayoutApplyHost{m_Items,
-                           m_IconHost,
-                           m_GroupHost,
-                           root,
-                           [this](Icon* icon) { forgetIcon(icon, true); },
-                           [this](Group* group) { forgetGroup(group); }};
-}
-
-void Tarvek::showLayoutMessage(const wchar_t* key)
-{
-    m_Lang.selectGroup(L"info");
-    showCentredMessage(m_Lang.getText(key), kLayoutMessageMilliseconds);
-}
-
-bool Tarvek::readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& readable)
+// The history on disk into `history`; false when there is none: missing,
+// damaged (then logged and set aside) or unreadable (logged; `readable`
+// false then).
+bool readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& readable)
 {
     if (store.getFolder().empty()) {
         logLine("The layout files have no folder (\"configappdata\" is not registered).");
@@ -132,6 +112,30 @@ bool Tarvek::readLayoutHistory(const LayoutStore& store, LayoutHistory& history,
         logLine("The layout history cannot be read.");
     }
     return false;
+}
+
+} // namespace
+
+// ---- The seams -----------------------------------------------------------------------
+
+void Tarvek::setFileOperations(FileOperations* operations) { m_pFileOperations = operations; }
+
+LayoutApplyHost Tarvek::layoutApplyHost()
+{
+    std::wstring root;
+    tz2::getDirectoryManager().getPath(root, "root", false);
+    return LayoutApplyHost{m_Items,
+                           m_IconHost,
+                           m_GroupHost,
+                           root,
+                           [this](Icon* icon) { forgetIcon(icon, true); },
+                           [this](Group* group) { forgetGroup(group); }};
+}
+
+void Tarvek::showLayoutMessage(const wchar_t* key)
+{
+    m_Lang.selectGroup(L"info");
+    showCentredMessage(m_Lang.getText(key), kLayoutMessageMilliseconds);
 }
 
 // ---- Saving ------------------------------------------------------------------------------
