@@ -149,6 +149,27 @@ struct ColorSlotRow {
     }
 };
 
+// The change-colour menu's cell of the slot: its id there; -1 for a slot
+// without a cell.
+constexpr int changeColorCell(ColorSlot slot)
+{
+    switch (slot) {
+#define ORVIDE_COLOR_CELL_KEYED(Slot, key, member, r, g, b, help, menuId, otherId, variant, iconSlot) \
+    case ColorSlot::Slot:                                                                             \
+        return menuId;
+#define ORVIDE_COLOR_CELL_UNKEYED(Slot, member, r, g, b, menuId, otherId, variant, iconSlot) \
+    case ColorSlot::Slot:                                                                    \
+        return menuId;
+        ORVIDE_COLOR_SETTINGS(ORVIDE_COLOR_CELL_KEYED)
+        ORVIDE_COLORS_WITHOUT_KEY(ORVIDE_COLOR_CELL_UNKEYED)
+#undef ORVIDE_COLOR_CELL_KEYED
+#undef ORVIDE_COLOR_CELL_UNKEYED
+    case ColorSlot::Count:
+        break;
+    }
+    return -1;
+}
+
 // Every slot in slot order: the 25 settings first (the ini order), then the
 // four without a key.
 const ColorSlotRow (&colorSlotRows())[kColorSlotCount];

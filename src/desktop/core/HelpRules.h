@@ -178,6 +178,11 @@ GroupDrawingHelp groupDrawingHelpTexts(const HelpFrame& frame);
 
 // One row of a menu's help: the hovered row ids first..last give the key.
 struct MenuHelpRow {
+    MenuHelpRow(PopupMenuId inMenu, int id, const wchar_t* inKey) : MenuHelpRow(inMenu, id, id, inKey) {}
+    MenuHelpRow(PopupMenuId inMenu, int inFirst, int inLast, const wchar_t* inKey)
+        : menu(inMenu), first(inFirst), last(inLast), key(inKey)
+    {}
+
     PopupMenuId menu;
     int first;
     int last;

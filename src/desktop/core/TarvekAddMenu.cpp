@@ -2,6 +2,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/FileTemplates.h"
+#include "desktop/interaction/PopupMenuRows.h"
 
 void Tarvek::showAddMenu()
 {
@@ -36,16 +37,17 @@ std::vector<PopupMenuEntry> Tarvek::addMenuEntries()
     using Id = PopupMenuId;
     const std::vector<Id> closes = {Id::Add, Id::ScreenProps};
     std::vector<PopupMenuEntry> entries;
-    entries.push_back({1, 1, [this](int) { createJumpIcon(); }, closes, true});
-    entries.push_back({2, 2, [this](int) { createTextIcon(); }, closes, true});
-    entries.push_back({5, 5, [this](int) { openAddFileTypeDialog(); }});
-    entries.push_back({6, 6, [this](int) { newFolder(); }, closes, true});
-    entries.push_back({7, 7, [this](int) { newLink(); }, closes, true});
+    entries.push_back({AddRowJumper, AddRowJumper, [this](int) { createJumpIcon(); }, closes, true});
+    entries.push_back({AddRowNote, AddRowNote, [this](int) { createTextIcon(); }, closes, true});
+    entries.push_back({AddRowOther, AddRowOther, [this](int) { openAddFileTypeDialog(); }});
+    entries.push_back({AddRowDirectory, AddRowDirectory, [this](int) { newFolder(); }, closes, true});
+    entries.push_back({AddRowLink, AddRowLink, [this](int) { newLink(); }, closes, true});
     // A row past the list (the file changed under the menu) makes nothing
     // but closes the menu like the others.
-    entries.push_back({8, 99, [this](int row) { newFile(row - 8); }, closes, true});
-    entries.push_back({100, 100 + kFileTemplateSlots - 1, [this](int row) {
-                           removeFileType(row - 100);
+    entries.push_back(
+        {AddRowFileTypes, AddRowLastFileType, [this](int row) { newFile(row - AddRowFileTypes); }, closes, true});
+    entries.push_back({AddRowRemoveFileType, AddRowRemoveFileType + kFileTemplateSlots - 1, [this](int row) {
+                           removeFileType(row - AddRowRemoveFileType);
                            showAddMenu();
                        }});
     return entries;

@@ -51,15 +51,15 @@ std::vector<PopupMenuEntry> Tarvek::arrangeMenuEntries()
         markLayoutChanged();
     };
     std::vector<PopupMenuEntry> entries;
-    entries.push_back({ArrangeBringToFront, ArrangeBringToFront, [this, moved](int) {
+    entries.push_back({ArrangeRowBringToFront, ArrangeRowBringToFront, [this, moved](int) {
                            moveMarkedKeepingThemApart([this] { setMarkedInScreenSpace(true); });
                            moved();
                        }});
-    entries.push_back({ArrangeMoveToMiddle, ArrangeMoveToMiddle, [this, moved](int) {
+    entries.push_back({ArrangeRowMoveToMiddle, ArrangeRowMoveToMiddle, [this, moved](int) {
                            moveMarkedKeepingThemApart([this] { moveMarkedToDesktopSpace(); });
                            moved();
                        }});
-    entries.push_back({ArrangeSendToBack, ArrangeSendToBack, [this, moved](int) {
+    entries.push_back({ArrangeRowSendToBack, ArrangeRowSendToBack, [this, moved](int) {
                            if (m_Items.m_MarkedIcons.empty()) return;
                            // Only pictures and notes stand in the back space.
                            if (!areMarkedAllPictures()) {

@@ -26,7 +26,7 @@ std::vector<PopupMenuEntry> Tarvek::changeColorMenuEntries()
     };
     for (const ColorSlotRow& row : colorSlotRows())
         if (row.menuId >= 0) entries.push_back({row.menuId, row.menuId, cell});
-    entries.push_back({kChangeColorResetRow, kChangeColorResetRow, cell});
+    entries.push_back({ColorRowReset, ColorRowReset, cell});
     return entries;
 }
 

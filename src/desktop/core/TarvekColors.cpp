@@ -64,7 +64,7 @@ void Tarvek::chooseColor(ColorSlot slot)
 
 void Tarvek::runColorCommand(int id)
 {
-    if (id == kChangeColorResetRow) {
+    if (id == ColorRowReset) {
         resetColors();
         return;
     }

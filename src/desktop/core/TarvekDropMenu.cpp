@@ -10,6 +10,7 @@
 // them later.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/interaction/PopupMenuRows.h"
 #include "fund/io/file/logger/Logger.h"
 
 #include <string>
@@ -26,9 +27,9 @@ std::vector<PopupMenuEntry> Tarvek::moveCopyPasteMenuEntries()
     // at the drop point (the links around the pointer).
     const std::vector<PopupMenuId> closes = {PopupMenuId::MoveCopyPaste};
     return {
-        {1, 1, [this](int) { linkDroppedFiles(); }, closes, true},
-        {2, 2, [this](int) { importDroppedFiles(false); }, closes, true},
-        {3, 3, [this](int) { importDroppedFiles(true); }, closes, true},
+        {DropRowLink, DropRowLink, [this](int) { linkDroppedFiles(); }, closes, true},
+        {DropRowMove, DropRowMove, [this](int) { importDroppedFiles(false); }, closes, true},
+        {DropRowCopy, DropRowCopy, [this](int) { importDroppedFiles(true); }, closes, true},
     };
 }
 

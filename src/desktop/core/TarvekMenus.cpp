@@ -1,6 +1,7 @@
 // Tarvek's popup menus: the menus' named operations as forwards to their frames, and what the frames read of the application.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/math/Vector2.h"
@@ -58,32 +59,32 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
     std::vector<PopupMenuEntry> entries;
     switch (id) {
     case Id::IconProps: {
-        // Rows that open a further menu keep this one open; rows 5 to 9 are
-        // the release's handled click.
+        // Rows that open a further menu keep this one open; rename, delete,
+        // cut, copy and open are the release's handled click.
         const std::vector<Id> closes = {Id::IconProps};
-        entries.push_back({1, 1, [this](int) { showChangeColorMenu(true); }});
-        entries.push_back({32, 32, [this](int) { showArrangeMenu(); }});
+        entries.push_back({IconRowColor, IconRowColor, [this](int) { showChangeColorMenu(true); }});
+        entries.push_back({IconRowArrange, IconRowArrange, [this](int) { showArrangeMenu(); }});
         auto add = [&](int row, std::function<void(int)> command, bool handled = false, bool layout = false) {
             entries.push_back({row, row, std::move(command), closes, layout, handled});
         };
         add(
-            5, [this](int) { openRenameDialog(); }, true);
+            IconRowRename, [this](int) { openRenameDialog(); }, true);
         add(
-            6, [this](int) { askDeleteFiles(); }, true);
+            IconRowDelete, [this](int) { askDeleteFiles(); }, true);
         add(
-            7, [this](int) { cutIcons(); }, true);
+            IconRowCut, [this](int) { cutIcons(); }, true);
         add(
-            8, [this](int) { copyIcons(); }, true);
+            IconRowCopy, [this](int) { copyIcons(); }, true);
         add(
-            9, [this](int) { openMarkedFiles(false); }, true);
-        add(12, [this](int) { showFileProperties(); });
-        add(11, [this](int) {
+            IconRowOpen, [this](int) { openMarkedFiles(false); }, true);
+        add(IconRowProperties, [this](int) { showFileProperties(); });
+        add(IconRowKeyShortcut, [this](int) {
             m_Input.m_iLastAssignedKey = -1;
             m_Input.m_bShortcutAssignArmed = true;
             m_Input.m_bShortcutAssignDone = false;
         });
         add(
-            13,
+            IconRowRemoveKeyShortcuts,
             [this](int) {
                 for (Icon* icon : m_Items.m_MarkedIcons)
                     if (icon) icon->clearKeyShortcuts();
@@ -91,42 +92,42 @@ std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
             },
             false, true);
         add(
-            14,
+            IconRowSameSize,
             [this](int) {
                 if (m_pMenuIcon) resizeMarkedLike(m_pMenuIcon);
             },
             false, true);
-        add(15, [this](int) {
+        add(IconRowJumpLocation, [this](int) {
             if (!m_pMenuIcon) return;
             m_Input.m_bJumpIconAwaitingView = true;
             m_Input.m_pJumpIconForView = m_pMenuIcon;
         });
-        add(18, [](int) {});
+        add(IconRowRefresh, [](int) {});
         // The size and sorting menus open over this one, which stays open.
-        entries.push_back({21, 21, [this](int) { showSizeMenu(); }});
-        entries.push_back({42, 42, [this](int) { showSortingGroupMenu(); }});
-        add(30, [this](int) { selectAllSameSize(); });
-        add(31, [this](int) { selectAllSameSizeInView(); });
-        add(888, [this](int) {
+        entries.push_back({IconRowSize, IconRowSize, [this](int) { showSizeMenu(); }});
+        entries.push_back({IconRowSort, IconRowSort, [this](int) { showSortingGroupMenu(); }});
+        add(IconRowSelectSameSize, [this](int) { selectAllSameSize(); });
+        add(IconRowSelectSameSizeInView, [this](int) { selectAllSameSizeInView(); });
+        add(IconRowUnzip, [this](int) {
             if (m_pMenuIcon) m_Input.m_bUnzipPending = true;
         });
         add(
-            901,
+            IconRowFadeIn,
             [this](int) {
                 if (m_pMenuIcon) m_pMenuIcon->setFadeInWidthToCurrent();
             },
             false, true);
         add(
-            902,
+            IconRowNoFadeIn,
             [this](int) {
                 if (m_pMenuIcon) m_pMenuIcon->clearFadeInWidth();
             },
             false, true);
         // The open-with menu opens beside this one, which stays open.
-        entries.push_back({50, 50, [this](int) { showOpenWithMenu(); }, {}});
+        entries.push_back({IconRowOpenWith, IconRowOpenWith, [this](int) { showOpenWithMenu(); }, {}});
         // Emptying the bin loses its files for good: it asks first.
-        entries.push_back({181,
-                           181,
+        entries.push_back({IconRowEmptyTrash,
+                           IconRowEmptyTrash,
                            [this](int) {
                                m_Lang.selectGroup(L"info");
                                showYesNoQuestion(m_Lang.getText(L"emptybinquest"), YesNoEmptyRecycleBin);

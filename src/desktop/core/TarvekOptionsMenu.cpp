@@ -2,6 +2,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/UpdateCheck.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "fund/io/file/SpecialFolder.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
@@ -128,12 +129,13 @@ std::vector<PopupMenuEntry> Tarvek::optionsMenuEntries()
 std::vector<PopupMenuEntry> Tarvek::settingsListEntries(PopupMenuId id)
 {
     const bool language = id == PopupMenuId::Language;
-    PopupMenuEntry entry{0, 0x7fffffff, [this, language](int row) {
-                             if (language)
-                                 chooseSettingsListRow(m_SettingsMenus.m_LanguageNames, row, L"language");
-                             else
-                                 chooseSettingsListRow(m_SettingsMenus.m_ThemeNames, row, L"themedirectory");
-                         }};
+    PopupMenuEntry entry{
+        SettingsRowFirst, 0x7fffffff, [this, language](int row) {
+            if (language)
+                chooseSettingsListRow(m_SettingsMenus.m_LanguageNames, row - SettingsRowFirst, L"language");
+            else
+                chooseSettingsListRow(m_SettingsMenus.m_ThemeNames, row - SettingsRowFirst, L"themedirectory");
+        }};
     return {entry};
 }
 

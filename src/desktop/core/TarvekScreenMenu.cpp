@@ -24,12 +24,12 @@ std::vector<PopupMenuEntry> Tarvek::screenPropsMenuEntries()
     const std::vector<Id> closes = {Id::ScreenProps};
     // The rows that open a sub-menu leave this menu open beneath it.
     return {
-        {ScreenMenuNew, ScreenMenuNew, [this](int) { showAddMenu(); }, {}},
-        {ScreenMenuOptions, ScreenMenuOptions, [this](int) { showOptionsMenu(); }, {}},
-        {ScreenMenuPaste, ScreenMenuPaste, [this](int) { pasteIcons(false); }, closes},
-        {ScreenMenuSelectionTool, ScreenMenuSelectionTool, [this](int) { showSelectionGestureMenu(); }, closes},
-        {ScreenMenuSearch, ScreenMenuSearch, [this](int) { openSearchDialog(); }, closes},
-        {ScreenMenuSelectAll, ScreenMenuSelectAll, [this](int) { selectAll(); }, closes},
-        {ScreenMenuSelectAllInView, ScreenMenuSelectAllInView, [this](int) { selectAllInView(); }, closes},
+        {ScreenRowNew, ScreenRowNew, [this](int) { showAddMenu(); }, {}},
+        {ScreenRowOptions, ScreenRowOptions, [this](int) { showOptionsMenu(); }, {}},
+        {ScreenRowPaste, ScreenRowPaste, [this](int) { pasteIcons(false); }, closes},
+        {ScreenRowSelectionTool, ScreenRowSelectionTool, [this](int) { showSelectionGestureMenu(); }, closes},
+        {ScreenRowSearch, ScreenRowSearch, [this](int) { openSearchDialog(); }, closes},
+        {ScreenRowSelectAll, ScreenRowSelectAll, [this](int) { selectAll(); }, closes},
+        {ScreenRowSelectAllInView, ScreenRowSelectAllInView, [this](int) { selectAllInView(); }, closes},
     };
 }

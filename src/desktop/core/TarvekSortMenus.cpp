@@ -1,7 +1,8 @@
 // The size and sorting menus: what their rows do, and the sorting of the first marked icon's group.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/SortingMenuRows.h"
+#include "desktop/interaction/PopupMenuRows.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
@@ -11,12 +12,12 @@ std::vector<PopupMenuEntry> Tarvek::sizeMenuEntries()
     // in the back space changes) and close the size menu with the icon menu.
     const std::vector<PopupMenuId> closes = {PopupMenuId::Size, PopupMenuId::IconProps};
     std::vector<PopupMenuEntry> entries;
-    entries.push_back({1, 1,
+    entries.push_back({SizeRowToScreen, SizeRowToScreen,
                        [this](int) {
                            if (m_pMenuIcon) m_pMenuIcon->stretchToScreen();
                        },
                        closes, true});
-    entries.push_back({2, 2,
+    entries.push_back({SizeRowToImage, SizeRowToImage,
                        [this](int) {
                            if (m_pMenuIcon) m_pMenuIcon->restoreImageAspect();
                        },

@@ -15,7 +15,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/interaction/RadialGesture.h"
-#include "desktop/interaction/SortingMenuRows.h"
+#include "desktop/interaction/PopupMenuRows.h"
 
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"

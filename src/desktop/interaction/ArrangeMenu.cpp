@@ -5,13 +5,13 @@ PopupMenuDescription arrangeMenuDescription()
 {
     PopupMenuDescription d;
     d.languageGroup = L"arrange";
-    PopupMenuRow front{ArrangeBringToFront, L"bringtofront", ArrangeNotAllInScreenSpace};
+    PopupMenuRow front{ArrangeRowBringToFront, L"bringtofront", ArrangeNotAllInScreenSpace};
     front.measuredWhenHidden = true;
     d.rows = {front,
-              {ArrangeMoveToMiddle, L"movetomiddle", ArrangeNotAllInDesktopSpace},
-              {ArrangeSendToBack, L"sendtoback", ArrangeNotAllInBackSpace}};
-    d.hitOrder = {ArrangeSendToBack, ArrangeBringToFront, ArrangeMoveToMiddle};
-    d.referenceRowId = ArrangeSendToBack;
+              {ArrangeRowMoveToMiddle, L"movetomiddle", ArrangeNotAllInDesktopSpace},
+              {ArrangeRowSendToBack, L"sendtoback", ArrangeNotAllInBackSpace}};
+    d.hitOrder = {ArrangeRowSendToBack, ArrangeRowBringToFront, ArrangeRowMoveToMiddle};
+    d.referenceRowId = ArrangeRowSendToBack;
     d.anchorOffset = 26;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     d.reshow = PopupMenuReshow::Ignore;

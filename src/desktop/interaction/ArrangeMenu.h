@@ -12,18 +12,12 @@
 #pragma once
 
 #include "desktop/interaction/PopupMenuFrame.h"
+#include "desktop/interaction/PopupMenuRows.h"
 
 enum ArrangeMenuCondition : int {
     ArrangeNotAllInScreenSpace = 1,
     ArrangeNotAllInDesktopSpace,
     ArrangeNotAllInBackSpace,
-};
-
-// The rows' ids, as the left release runs them.
-enum ArrangeMenuRow : int {
-    ArrangeSendToBack = 1,
-    ArrangeBringToFront = 2,
-    ArrangeMoveToMiddle = 3,
 };
 
 PopupMenuDescription arrangeMenuDescription();

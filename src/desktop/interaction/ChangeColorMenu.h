@@ -16,11 +16,9 @@
 #pragma once
 
 #include "desktop/interaction/PopupMenuFrame.h"
+#include "desktop/interaction/PopupMenuRows.h"
 
 // The one condition: rows shown in general mode only.
 enum ChangeColorMenuCondition : int { ChangeColorGeneralMode = 1 };
-
-// The reset cell's id.
-constexpr int kChangeColorResetRow = 4;
 
 PopupMenuDescription changeColorMenuDescription();

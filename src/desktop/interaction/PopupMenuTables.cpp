@@ -7,7 +7,7 @@
 #include "desktop/interaction/ArrangeMenu.h"
 #include "desktop/interaction/ChangeColorMenu.h"
 #include "desktop/interaction/IconMenuConditions.h"
-#include "desktop/interaction/SortingMenuRows.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/ScreenPropsMenu.h"
 
@@ -30,37 +30,45 @@ PopupMenuDescription iconPropsMenu()
         d.rows.push_back(made);
         return d.rows.back();
     };
-    row(9, L"open", IconMenuNormal, W::Own);
-    row(50, L"with", IconMenuWith, W::Rest, true).partnerId = 9;
-    row(5, L"rename", IconMenuNormal);
-    row(7, L"cut", IconMenuNormal, W::Own);
-    row(8, L"copy", IconMenuNormal, W::Own, true);
-    row(6, L"delete", IconMenuNormal, W::Rest, true);
-    row(11, L"keyshortcut", PopupMenuRow::Always, W::Rest);
-    PopupMenuRow& remove = row(13, L"delkeyshortcut", IconMenuKeys, W::Multiple, true);
+    row(IconRowOpen, L"open", IconMenuNormal, W::Own);
+    row(IconRowOpenWith, L"with", IconMenuWith, W::Rest, true).partnerId = IconRowOpen;
+    row(IconRowRename, L"rename", IconMenuNormal);
+    row(IconRowCut, L"cut", IconMenuNormal, W::Own);
+    row(IconRowCopy, L"copy", IconMenuNormal, W::Own, true);
+    row(IconRowDelete, L"delete", IconMenuNormal, W::Rest, true);
+    row(IconRowKeyShortcut, L"keyshortcut", PopupMenuRow::Always, W::Rest);
+    PopupMenuRow& remove = row(IconRowRemoveKeyShortcuts, L"delkeyshortcut", IconMenuKeys, W::Multiple, true);
     remove.factor = 2.0f;
     remove.widerCondition = IconMenuMarker;
     remove.widerFactor = 3.0f;
-    row(888, L"unzip", IconMenuZip);
-    row(15, L"setjumploc", IconMenuJumper);
-    row(1, L"color", IconMenuNormal);
-    row(21, L"size", IconMenuPictureTools, W::Own).keepOwnAlone = true;
-    row(901, L"fadein", IconMenuPictureTools, W::Own);
-    row(902, L"fadeindelete", IconMenuFadeInDelete, W::Rest, true);
-    row(14, L"tosamesize", IconMenuSeveral);
-    row(30, L"selectallsamesize", PopupMenuRow::Always, W::Own);
-    row(31, L"inscreen", PopupMenuRow::Always, W::Rest, true).partnerId = 30;
-    row(32, L"arrange", IconMenuNormal);
-    row(42, L"sort", IconMenuSortShown);
-    row(18, L"refresh", IconMenuPictureTools).placeCondition = IconMenuSingleBackSpace;
-    row(181, L"emptytrash", IconMenuTrash);
-    row(12, L"properties", IconMenuNormal);
-    d.hitOrder = {1, 5, 6, 7, 8, 9, 50, 11, 13, 14, 30, 31, 32, 42, 12, 15, 18, 181, 21, 888, 901, 902};
-    d.referenceRowId = 1;
+    row(IconRowUnzip, L"unzip", IconMenuZip);
+    row(IconRowJumpLocation, L"setjumploc", IconMenuJumper);
+    row(IconRowColor, L"color", IconMenuNormal);
+    row(IconRowSize, L"size", IconMenuPictureTools, W::Own).keepOwnAlone = true;
+    row(IconRowFadeIn, L"fadein", IconMenuPictureTools, W::Own);
+    row(IconRowNoFadeIn, L"fadeindelete", IconMenuFadeInDelete, W::Rest, true);
+    row(IconRowSameSize, L"tosamesize", IconMenuSeveral);
+    row(IconRowSelectSameSize, L"selectallsamesize", PopupMenuRow::Always, W::Own);
+    row(IconRowSelectSameSizeInView, L"inscreen", PopupMenuRow::Always, W::Rest, true).partnerId =
+        IconRowSelectSameSize;
+    row(IconRowArrange, L"arrange", IconMenuNormal);
+    row(IconRowSort, L"sort", IconMenuSortShown);
+    row(IconRowRefresh, L"refresh", IconMenuPictureTools).placeCondition = IconMenuSingleBackSpace;
+    row(IconRowEmptyTrash, L"emptytrash", IconMenuTrash);
+    row(IconRowProperties, L"properties", IconMenuNormal);
+    d.hitOrder = {IconRowColor,        IconRowRename,         IconRowDelete,
+                  IconRowCut,          IconRowCopy,           IconRowOpen,
+                  IconRowOpenWith,     IconRowKeyShortcut,    IconRowRemoveKeyShortcuts,
+                  IconRowSameSize,     IconRowSelectSameSize, IconRowSelectSameSizeInView,
+                  IconRowArrange,      IconRowSort,           IconRowProperties,
+                  IconRowJumpLocation, IconRowRefresh,        IconRowEmptyTrash,
+                  IconRowSize,         IconRowUnzip,          IconRowFadeIn,
+                  IconRowNoFadeIn};
+    d.referenceRowId = IconRowColor;
     d.anchorOffset = 27;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
-    d.locks = {{PopupMenuId::ChangeColor, 1},
-               {PopupMenuId::OpenWith, 50},
+    d.locks = {{PopupMenuId::ChangeColor, IconRowColor},
+               {PopupMenuId::OpenWith, IconRowOpenWith},
                {PopupMenuId::Arrange, -1},
                {PopupMenuId::SortingGroup, -1}};
     return d;
@@ -71,8 +79,8 @@ PopupMenuDescription sizeMenu()
 {
     PopupMenuDescription d;
     d.languageGroup = L"size";
-    d.rows = {{1, L"toscreensize"}, {2, L"toimagesize"}};
-    d.referenceRowId = 1;
+    d.rows = {{SizeRowToScreen, L"toscreensize"}, {SizeRowToImage, L"toimagesize"}};
+    d.referenceRowId = SizeRowToScreen;
     d.anchorOffset = 26;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     d.reshow = PopupMenuReshow::Ignore;
@@ -114,28 +122,28 @@ PopupMenuDescription moveCopyPasteMenu()
 {
     PopupMenuDescription d;
     d.languageGroup = L"movecopypaste";
-    d.rows = {{2, L"move"}, {3, L"copy"}, {1, L"link"}};
-    d.hitOrder = {1, 2, 3};
-    d.referenceRowId = 1;
+    d.rows = {{DropRowMove, L"move"}, {DropRowCopy, L"copy"}, {DropRowLink, L"link"}};
+    d.hitOrder = {DropRowLink, DropRowMove, DropRowCopy};
+    d.referenceRowId = DropRowLink;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     d.reshow = PopupMenuReshow::Ignore;
     return d;
 }
 
 // The open-with menu: the programs stored for the marked file's extension
-// (ids 10 + i), each with its remove mark (100 + i, laid out and measured at
-// three times its width), then the row choosing another program (id 1).
+// (`OpenWithRowPrograms` + i), each with its remove mark (laid out and
+// measured at three times its width), then the row choosing another program.
 PopupMenuDescription openWithMenu()
 {
     PopupMenuDescription d;
     d.languageGroup = L"openwith";
-    d.rows.push_back({1, L"otherprogram"});
-    d.list.firstId = 10;
+    d.rows.push_back({OpenWithRowOther, L"otherprogram"});
+    d.list.firstId = OpenWithRowPrograms;
     d.list.beforeRow = 0;
-    d.list.removeFirstId = 100;
+    d.list.removeFirstId = OpenWithRowRemoveProgram;
     d.list.removeText = L"x ";
     d.list.removeFactor = 3.0f;
-    d.referenceRowId = 1;
+    d.referenceRowId = OpenWithRowOther;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     return d;
 }
@@ -146,12 +154,16 @@ PopupMenuDescription addMenu()
 {
     PopupMenuDescription d;
     d.languageGroup = L"add";
-    d.rows = {{6, L"directory"}, {7, L"link"}, {1, L"jumper"}, {2, L"note"}, {5, L"other"}};
-    d.hitOrder = {1, 2, 5, 6, 7};
-    d.referenceRowId = 2;
-    d.list.firstId = 8;
+    d.rows = {{AddRowDirectory, L"directory"},
+              {AddRowLink, L"link"},
+              {AddRowJumper, L"jumper"},
+              {AddRowNote, L"note"},
+              {AddRowOther, L"other"}};
+    d.hitOrder = {AddRowJumper, AddRowNote, AddRowOther, AddRowDirectory, AddRowLink};
+    d.referenceRowId = AddRowNote;
+    d.list.firstId = AddRowFileTypes;
     d.list.beforeRow = 4;
-    d.list.removeFirstId = 100;
+    d.list.removeFirstId = AddRowRemoveFileType;
     d.list.removeText = L" x ";
     d.list.removeFactor = 2.0f;
     d.anchorOffset = 27;

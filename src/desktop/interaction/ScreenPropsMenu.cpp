@@ -9,23 +9,23 @@ PopupMenuDescription screenPropsMenu()
     PopupMenuDescription d;
     d.languageGroup = L"screenprops";
     d.rows = {
-        {ScreenMenuNew, L"new"},         {ScreenMenuPaste, L"paste", ScreenMenuClipboardHolds},
-        {ScreenMenuOptions, L"options"}, {ScreenMenuSelectionTool, L"selectionmode"},
-        {ScreenMenuSearch, L"search"},
+        {ScreenRowNew, L"new"},         {ScreenRowPaste, L"paste", ScreenMenuClipboardHolds},
+        {ScreenRowOptions, L"options"}, {ScreenRowSelectionTool, L"selectionmode"},
+        {ScreenRowSearch, L"search"},
     };
     // The last line: "selectall" over its own width, "inscreen" the rest.
-    PopupMenuRow selectAll{ScreenMenuSelectAll, L"selectall"};
+    PopupMenuRow selectAll{ScreenRowSelectAll, L"selectall"};
     selectAll.width = W::Own;
     d.rows.push_back(selectAll);
-    PopupMenuRow inView{ScreenMenuSelectAllInView, L"inscreen"};
+    PopupMenuRow inView{ScreenRowSelectAllInView, L"inscreen"};
     inView.joinsLine = true;
     inView.width = W::Rest;
-    inView.partnerId = ScreenMenuSelectAll;
+    inView.partnerId = ScreenRowSelectAll;
     d.rows.push_back(inView);
 
-    d.hitOrder = {ScreenMenuNew,    ScreenMenuOptions,   ScreenMenuPaste,          ScreenMenuSelectionTool,
-                  ScreenMenuSearch, ScreenMenuSelectAll, ScreenMenuSelectAllInView};
-    d.referenceRowId = ScreenMenuNew;
+    d.hitOrder = {ScreenRowNew,    ScreenRowOptions,   ScreenRowPaste,          ScreenRowSelectionTool,
+                  ScreenRowSearch, ScreenRowSelectAll, ScreenRowSelectAllInView};
+    d.referenceRowId = ScreenRowNew;
     d.anchorOffset = 27;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     // Refused while it opens or is open: no refresh in place.
@@ -33,6 +33,6 @@ PopupMenuDescription screenPropsMenu()
     // The row that opened a sub-menu stays lit while it is open; under the
     // change-colour menu the rest stays as it is.
     d.locks = {
-        {PopupMenuId::Add, ScreenMenuNew}, {PopupMenuId::Options, ScreenMenuOptions}, {PopupMenuId::ChangeColor, -1}};
+        {PopupMenuId::Add, ScreenRowNew}, {PopupMenuId::Options, ScreenRowOptions}, {PopupMenuId::ChangeColor, -1}};
     return d;
 }

@@ -10,18 +10,7 @@
 #pragma once
 
 #include "desktop/interaction/PopupMenuFrame.h"
-
-// The row ids: the contract between the hit test, the click entries and the
-// hover help.
-enum ScreenMenuRow : int {
-    ScreenMenuNew = 5,
-    ScreenMenuOptions = 8,
-    ScreenMenuPaste = 9,
-    ScreenMenuSelectAll = 13,
-    ScreenMenuSelectAllInView = 15,
-    ScreenMenuSelectionTool = 19,
-    ScreenMenuSearch = 801,
-};
+#include "desktop/interaction/PopupMenuRows.h"
 
 // The menu's one row condition: the icon clipboard holds at least one icon.
 constexpr int ScreenMenuClipboardHolds = 1;

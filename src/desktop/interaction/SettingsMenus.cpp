@@ -39,7 +39,7 @@ PopupMenuDescription optionsMenuDescription()
 PopupMenuDescription settingsListMenuDescription()
 {
     PopupMenuDescription d;
-    d.list.firstId = 0;
+    d.list.firstId = SettingsRowFirst;
     d.anchorOffset = 27;
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     return d;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "desktop/interaction/PopupMenuFrame.h"
+#include "desktop/interaction/PopupMenuRows.h"
 
 #include <string>
 #include <vector>
@@ -26,20 +27,6 @@ enum OptionsMenuCondition : int {
     OptionsShowPicPreview,      // picture previews shown
     OptionsShowSelRect,         // selection plates shown
     OptionsShowHelp,            // help shown
-};
-
-// The options menu's row ids.
-enum OptionsMenuRow : int {
-    OptionsRowPicPreview = 1,
-    OptionsRowFileExt = 3,
-    OptionsRowLanguage = 4,
-    OptionsRowFont = 5,
-    OptionsRowColor = 8,
-    OptionsRowSelRect = 9,
-    OptionsRowHelp = 10,
-    OptionsRowStartup = 511,
-    OptionsRowCheckUpdates = 800,
-    OptionsRowTheme = 808,
 };
 
 PopupMenuDescription optionsMenuDescription();

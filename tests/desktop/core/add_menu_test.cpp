@@ -6,6 +6,7 @@
 #include "desktop/core/FileDesk.h"
 #include "desktop/core/FileTemplates.h"
 #include "desktop/core/FileTypeStore.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "scene/graphic/Text.h"
@@ -135,7 +136,7 @@ protected:
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
         return text;
     }
-    float rowHeight() { return t.rectOf(2).bottom - t.rectOf(2).top; }
+    float rowHeight() { return t.rectOf(AddRowNote).bottom - t.rectOf(AddRowNote).top; }
     float panelHeight() { return t.menu().getRect().bottom - t.menu().getRect().top; }
     float panelWidth() { return t.menu().getRect().right - t.menu().getRect().left; }
 
@@ -234,10 +235,10 @@ TEST_F(AddMenuTest, TheFileTypesListedAgainstTheFiles)
         EXPECT_EQ(t.fileCommands().m_FileTypeExtensions.size(), c.rows.size()) << "new files take the rows' types";
         if (c.user.empty()) EXPECT_NE(userText().find("file0=Text"), std::string::npos) << "the per-user copy made";
         // Rows top to bottom: folder, shortcut, jump, note, the types, other.
-        float top = t.rectOf(6).top;
-        std::vector<int> order = {6, 7, 1, 2};
-        for (size_t i = 0; i < c.rows.size(); ++i) order.push_back(8 + int(i));
-        order.push_back(5);
+        float top = t.rectOf(AddRowDirectory).top;
+        std::vector<int> order = {AddRowDirectory, AddRowLink, AddRowJumper, AddRowNote};
+        for (size_t i = 0; i < c.rows.size(); ++i) order.push_back(AddRowFileTypes + int(i));
+        order.push_back(AddRowOther);
         for (int id : order) {
             EXPECT_NEAR(t.rectOf(id).top, top, kEps) << id;
             top = t.rectOf(id).bottom;
@@ -250,10 +251,12 @@ TEST_F(AddMenuTest, TheFileTypesListedAgainstTheFiles)
         for (const std::wstring& row : c.rows) widest = std::max(widest, 8.0f * row.size() + 12.0f + 48.0f);
         EXPECT_NEAR(panelWidth(), (16 + widest) / kWidth, kEps);
         for (size_t i = 0; i < c.rows.size(); ++i) {
-            const tz2::RectFloat mark = t.textRectOf(100 + int(i)), row = t.textRectOf(8 + int(i));
+            const tz2::RectFloat mark = t.textRectOf(AddRowRemoveFileType + int(i));
+            const tz2::RectFloat row = t.textRectOf(AddRowFileTypes + int(i));
             EXPECT_NEAR(mark.right - mark.left, 48 / kWidth, kEps);
             EXPECT_NEAR(row.right + 12 / kWidth, mark.left, kEps);
-            EXPECT_NEAR(t.rectOf(8 + int(i)).right, t.rectOf(100 + int(i)).left, kEps) << "the cells meet";
+            EXPECT_NEAR(t.rectOf(AddRowFileTypes + int(i)).right, t.rectOf(AddRowRemoveFileType + int(i)).left, kEps)
+                << "the cells meet";
         }
     }
 }
@@ -272,10 +275,11 @@ TEST_F(AddMenuTest, ARemoveMarkRemovesItsOwnPairInPlaceWithoutAFade)
     const float height = panelHeight();
 
     // The second "Note" (pair 2), not the first of that name.
-    t.pointAt(101);
+    const int secondMark = AddRowRemoveFileType + 1;
+    t.pointAt(secondMark);
     t.hoverAddMenu();
-    ASSERT_EQ(t.menu().getHoveredId(), 101) << "the mark is hit apart from its row";
-    t.releaseOn(101);
+    ASSERT_EQ(t.menu().getHoveredId(), secondMark) << "the mark is hit apart from its row";
+    t.releaseOn(secondMark);
     EXPECT_EQ(userText().find("file2="), std::string::npos) << userText();
     EXPECT_EQ(userText().find("fileext2="), std::string::npos);
     EXPECT_NE(userText().find("file0=Note"), std::string::npos);
@@ -294,7 +298,7 @@ TEST_F(AddMenuTest, ARemoveMarkRemovesItsOwnPairInPlaceWithoutAFade)
     // which holds another type; its mark removes nothing and writes nothing.
     write(m_User, pairs({{"file0", "Note"}, {"fileext0", "txt"}, {"file3", "Tsv"}, {"fileext3", "tsv"}}));
     const std::string changed = userBytes();
-    t.releaseOn(101);
+    t.releaseOn(secondMark);
     EXPECT_EQ(userBytes(), changed);
     t.frameAt(2.0);
     EXPECT_EQ(t.rows(), (std::vector<std::wstring>{L"   Note (*.txt)", L"   Tsv (*.tsv)"})) << "shown anew";
@@ -339,15 +343,16 @@ TEST_F(AddMenuTest, ClicksRunTheirRowAndLeaveTheirMenusOpen)
         bool staysOpen;
     } cases[] = {
         {"no row: only hovered again", -1, L"", kNoIcon, true},
-        {"folder", 6, L"create folder " + desk + L"/New folder - Copy 1", IconKind::Folder, false},
-        {"shortcut, its program not chosen", 7, L"", kNoIcon, false},
-        {"jump location", 1, L"", IconKind::Jumper, false},
-        {"note", 2, L"", IconKind::Text, false},
-        {"a text type", 8, L"create text " + desk + L"/New file - Copy 1.txt", IconKind::File, false},
-        {"the zip type", 9, L"create archive " + desk + L"/New file - Copy 1.zip", IconKind::File, false},
-        {"a type past the list: nothing, closed", 10, L"", kNoIcon, false},
-        {"other: the Add Filetype dialog", 5, L"", kNoIcon, true},
-        {"a remove mark", 101, L"", kNoIcon, true},
+        {"folder", AddRowDirectory, L"create folder " + desk + L"/New folder - Copy 1", IconKind::Folder, false},
+        {"shortcut, its program not chosen", AddRowLink, L"", kNoIcon, false},
+        {"jump location", AddRowJumper, L"", IconKind::Jumper, false},
+        {"note", AddRowNote, L"", IconKind::Text, false},
+        {"a text type", AddRowFileTypes, L"create text " + desk + L"/New file - Copy 1.txt", IconKind::File, false},
+        {"the zip type", AddRowFileTypes + 1, L"create archive " + desk + L"/New file - Copy 1.zip", IconKind::File,
+         false},
+        {"a type past the list: nothing, closed", AddRowFileTypes + 2, L"", kNoIcon, false},
+        {"other: the Add Filetype dialog", AddRowOther, L"", kNoIcon, true},
+        {"a remove mark", AddRowRemoveFileType + 1, L"", kNoIcon, true},
     };
     double time = 0.0;
     for (const Case& c : cases) {
@@ -363,7 +368,7 @@ TEST_F(AddMenuTest, ClicksRunTheirRowAndLeaveTheirMenusOpen)
         const size_t icons = t.items().m_Icons.size();
         t.releaseOn(c.id);
         EXPECT_EQ(t.isAddMenuOpen(), c.staysOpen);
-        EXPECT_FALSE(t.dialogs().m_bAddMenuHold && c.id != 5) << "every click lets the hold go";
+        EXPECT_FALSE(t.dialogs().m_bAddMenuHold && c.id != AddRowOther) << "every click lets the hold go";
         EXPECT_NEAR(t.fileCommands().m_NewItemPoint.x, 123 / kWidth, kEps) << "the place for new items";
         std::wstring calls;
         for (const std::wstring& call : m_Recording.calls()) calls += call;
@@ -374,12 +379,13 @@ TEST_F(AddMenuTest, ClicksRunTheirRowAndLeaveTheirMenusOpen)
             ASSERT_EQ(t.items().m_Icons.size(), icons + 1);
             EXPECT_EQ(t.items().m_Icons.back()->getKind(), c.newIcon);
         }
-        if (c.id == 5) {
+        if (c.id == AddRowOther) {
             EXPECT_TRUE(IsWindow(t.dialogs().m_hAddFileTypeDialog));
             EXPECT_TRUE(t.dialogs().m_bAddMenuHold) << "the dialog holds the menu open";
             t.closeAddFileTypeDialog(true);
         }
-        if (c.id == 101) EXPECT_EQ(userText().find("file1="), std::string::npos) << "the zip type removed";
+        if (c.id == AddRowRemoveFileType + 1)
+            EXPECT_EQ(userText().find("file1="), std::string::npos) << "the zip type removed";
     }
 }
 
@@ -390,14 +396,14 @@ TEST_F(AddMenuTest, TheAddFiletypeDialogHoldsTheMenu)
     DesktopDialogs& d = t.dialogs();
 
     // While the dialog is open, moves neither hover nor close.
-    t.pointAt(8);
+    t.pointAt(AddRowFileTypes);
     t.hoverAddMenu();
-    ASSERT_EQ(t.menu().getHoveredId(), 8);
+    ASSERT_EQ(t.menu().getHoveredId(), AddRowFileTypes);
     d.m_bAddFileTypeDialogOpen = true;
     d.m_bAddMenuHold = true;
-    t.pointAt(2);
+    t.pointAt(AddRowNote);
     t.trackAddMenu();
-    EXPECT_EQ(t.menu().getHoveredId(), 8) << "not hovered";
+    EXPECT_EQ(t.menu().getHoveredId(), AddRowFileTypes) << "not hovered";
     t.setPosition(900, 450);
     t.trackAddMenu();
     EXPECT_TRUE(t.isAddMenuOpen());
@@ -407,10 +413,10 @@ TEST_F(AddMenuTest, TheAddFiletypeDialogHoldsTheMenu)
     t.trackAddMenu();
     EXPECT_TRUE(t.isAddMenuOpen()) << "held";
     EXPECT_EQ(t.menu().getHoveredId(), -1) << "hovered again";
-    t.pointAt(2);
+    t.pointAt(AddRowNote);
     t.trackAddMenu();
     EXPECT_FALSE(d.m_bAddMenuHold) << "entered";
-    EXPECT_EQ(t.menu().getHoveredId(), 2);
+    EXPECT_EQ(t.menu().getHoveredId(), AddRowNote);
     t.setPosition(900, 450);
     t.trackAddMenu();
     EXPECT_FALSE(t.isAddMenuOpen()) << "left after entering: closed";

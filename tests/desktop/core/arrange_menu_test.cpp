@@ -22,7 +22,7 @@ const char* const kTexts = "iconprops\tarrange\tArrange\n"
                            "textcenter\tonlybmps\tOnly pictures and notes\n"
                            "changecolor\ticon\tIcon\n";
 
-const std::vector<int> kRows = {ArrangeSendToBack, ArrangeBringToFront, ArrangeMoveToMiddle};
+const std::vector<int> kRows = {ArrangeRowSendToBack, ArrangeRowBringToFront, ArrangeRowMoveToMiddle};
 
 enum Space { Desktop, Screen, Back };
 
@@ -46,7 +46,7 @@ protected:
         t.pointAt(0.3f, 0.3f);
         t.showIconPropsMenu();
         t.settle();
-        ASSERT_TRUE(t.clickRow(Id::IconProps, 32)) << "the icon menu's arrange row";
+        ASSERT_TRUE(t.clickRow(Id::IconProps, IconRowArrange)) << "the icon menu's arrange row";
         t.settle();
         ASSERT_TRUE(t.isOpen(Id::Arrange));
         EXPECT_TRUE(t.isOpen(Id::IconProps)) << "the icon menu stays open under its sub-menu";
@@ -69,10 +69,16 @@ TEST_F(ArrangeMenuTest, EachMixOfSpacesOffersTheMovesThatChangeSomething)
         std::set<int> rows;
         float widthPx; // 16 px + the widest shown text, with room for "To the front"
     } cases[] = {
-        {"all in the desktop space", {Desktop, Desktop}, {1, 2}, 16 + 96},
-        {"all in the screen space: front hidden, its room kept", {Screen}, {1, 3}, 16 + 96},
-        {"all in the back space", {Back, Back}, {2, 3}, 16 + 96},
-        {"a mix", {Desktop, Screen, Back}, {1, 2, 3}, 16 + 96},
+        {"all in the desktop space", {Desktop, Desktop}, {ArrangeRowSendToBack, ArrangeRowBringToFront}, 16 + 96},
+        {"all in the screen space: front hidden, its room kept",
+         {Screen},
+         {ArrangeRowSendToBack, ArrangeRowMoveToMiddle},
+         16 + 96},
+        {"all in the back space", {Back, Back}, {ArrangeRowBringToFront, ArrangeRowMoveToMiddle}, 16 + 96},
+        {"a mix",
+         {Desktop, Screen, Back},
+         {ArrangeRowSendToBack, ArrangeRowBringToFront, ArrangeRowMoveToMiddle},
+         16 + 96},
         {"nothing marked: no row", {}, {}, 16 + 96},
     };
     for (const Case& c : cases) {
@@ -92,7 +98,7 @@ TEST_F(ArrangeMenuTest, EachMixOfSpacesOffersTheMovesThatChangeSomething)
         EXPECT_NEAR(panel.bottom - panel.top, 8.0f / 500 + c.rows.size() * rowH, 1e-5f);
         // Stacked in table order: front, middle, back.
         float top = -1.0f;
-        for (int row : {ArrangeBringToFront, ArrangeMoveToMiddle, ArrangeSendToBack}) {
+        for (int row : {ArrangeRowBringToFront, ArrangeRowMoveToMiddle, ArrangeRowSendToBack}) {
             tz2::RectFloat rect;
             if (!t.menus()[Id::Arrange].getRowRect(row, rect)) continue;
             EXPECT_GT(rect.top, top) << row;
@@ -112,13 +118,13 @@ TEST_F(ArrangeMenuTest, AClickMovesTheMarkedAndClosesBothMenusOrRefusesNonPictur
         bool moved;   // both menus closed, a layout change
         bool message; // "onlybmps"
     } cases[] = {
-        {"to the front from the desktop", {Desktop, Desktop}, false, ArrangeBringToFront, Screen, true, false},
-        {"to the front from the back", {Back}, false, ArrangeBringToFront, Screen, true, false},
-        {"to the middle from the screen", {Screen, Screen}, false, ArrangeMoveToMiddle, Desktop, true, false},
-        {"to the middle from the back", {Back}, false, ArrangeMoveToMiddle, Desktop, true, false},
-        {"pictures to the back", {Desktop, Desktop}, false, ArrangeSendToBack, Back, true, false},
-        {"pictures from the screen to the back", {Screen}, false, ArrangeSendToBack, Back, true, false},
-        {"a file is no picture: refused, both open", {Desktop}, true, ArrangeSendToBack, Desktop, false, true},
+        {"to the front from the desktop", {Desktop, Desktop}, false, ArrangeRowBringToFront, Screen, true, false},
+        {"to the front from the back", {Back}, false, ArrangeRowBringToFront, Screen, true, false},
+        {"to the middle from the screen", {Screen, Screen}, false, ArrangeRowMoveToMiddle, Desktop, true, false},
+        {"to the middle from the back", {Back}, false, ArrangeRowMoveToMiddle, Desktop, true, false},
+        {"pictures to the back", {Desktop, Desktop}, false, ArrangeRowSendToBack, Back, true, false},
+        {"pictures from the screen to the back", {Screen}, false, ArrangeRowSendToBack, Back, true, false},
+        {"a file is no picture: refused, both open", {Desktop}, true, ArrangeRowSendToBack, Desktop, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +156,7 @@ TEST_F(ArrangeMenuTest, ShowingWhileOpenChangesNothingAndTheIconMenuStaysFrozen)
     EXPECT_EQ(t.menus()[Id::Arrange].getRect(), before) << "not opened again at the pointer";
     t.menus()[Id::IconProps].hover();
     EXPECT_EQ(t.menus()[Id::IconProps].getHoveredId(), iconMenuRow) << "the arrange row stays as it was";
-    EXPECT_EQ(iconMenuRow, 32);
+    EXPECT_EQ(iconMenuRow, IconRowArrange);
 }
 
 } // namespace

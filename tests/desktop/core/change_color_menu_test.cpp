@@ -41,9 +41,49 @@ const char* const kTexts = "iconprops\tcolor\tColours\n"
                            "changecolor\tmarkeds\tMarked\n"
                            "changecolor\treset\tReset\n";
 
-const std::vector<int> kCells = {6,  99, 19, 20, 21, 23, 24, 25,  1,   2,   3,   35,  36,
-                                 37, 15, 16, 17, 38, 39, 40, 115, 116, 117, 118, 119, kChangeColorResetRow};
-const std::set<int> kIconModeCells = {1, 2, 3, 35, 36, 37, 15, 16, 17, 38, 39, 40, kChangeColorResetRow};
+using S = ColorSlot;
+// The cell of a colour setting, as the colour table numbers it.
+int cell(ColorSlot slot) { return changeColorCell(slot); }
+
+const std::vector<int> kCells = {cell(S::Background),
+                                 cell(S::Disabled),
+                                 cell(S::Menu),
+                                 cell(S::MenuOver),
+                                 cell(S::MenuMarked),
+                                 cell(S::MenuText),
+                                 cell(S::MenuTextOver),
+                                 cell(S::MenuTextMarked),
+                                 cell(S::Icon),
+                                 cell(S::IconOver),
+                                 cell(S::IconMarked),
+                                 cell(S::IconHighlight),
+                                 cell(S::IconHighlightOver),
+                                 cell(S::IconHighlightMarked),
+                                 cell(S::IconText),
+                                 cell(S::IconTextOver),
+                                 cell(S::IconTextMarked),
+                                 cell(S::IconTextHighlight),
+                                 cell(S::IconTextHighlightOver),
+                                 cell(S::IconTextHighlightMarked),
+                                 cell(S::Group),
+                                 cell(S::GroupOver),
+                                 cell(S::GroupMarked),
+                                 cell(S::Selection),
+                                 cell(S::SelectionMarked),
+                                 ColorRowReset};
+const std::set<int> kIconModeCells = {cell(S::Icon),
+                                      cell(S::IconOver),
+                                      cell(S::IconMarked),
+                                      cell(S::IconHighlight),
+                                      cell(S::IconHighlightOver),
+                                      cell(S::IconHighlightMarked),
+                                      cell(S::IconText),
+                                      cell(S::IconTextOver),
+                                      cell(S::IconTextMarked),
+                                      cell(S::IconTextHighlight),
+                                      cell(S::IconTextHighlightOver),
+                                      cell(S::IconTextHighlightMarked),
+                                      ColorRowReset};
 
 const C kChosen(10, 20, 30, 255);
 const C kCustom(1, 2, 3, 255);
@@ -86,7 +126,7 @@ protected:
         if (iconMode) {
             t.showIconPropsMenu();
             t.settle();
-            ASSERT_TRUE(t.clickRow(Id::IconProps, 1)) << "the icon menu's colour row";
+            ASSERT_TRUE(t.clickRow(Id::IconProps, IconRowColor)) << "the icon menu's colour row";
         } else {
             t.showChangeColorMenu(false);
         }
@@ -148,24 +188,26 @@ TEST_F(ChangeColorMenuTest, EachModeShowsItsGridWithLinesIndentedUnderTheirLabel
         EXPECT_NEAR(panel.right - panel.left, (16.0f + 232) / 1000, 1e-5f) << "as wide as row 7";
         // Texts as wide as they are, a gap apart, the margin inside the panel.
         const float gap = 12.0f / 1000;
-        EXPECT_NEAR(textRectOf(1).left, panel.left + 8.0f / 1000, 1e-6f);
-        EXPECT_NEAR(textRectOf(1).right - textRectOf(1).left, 32.0f / 1000, 1e-6f);
-        EXPECT_NEAR(textRectOf(2).left, textRectOf(1).right + gap, 1e-6f);
-        EXPECT_NEAR(textRectOf(3).right - textRectOf(3).left, 48.0f / 1000, 1e-6f);
-        EXPECT_NEAR(rectOf(1).left, panel.left, 1e-6f) << "the cells reach the panel's edge";
-        EXPECT_NEAR(rectOf(2).left, rectOf(1).right, 1e-6f) << "and meet in the gap";
+        EXPECT_NEAR(textRectOf(cell(S::Icon)).left, panel.left + 8.0f / 1000, 1e-6f);
+        EXPECT_NEAR(textRectOf(cell(S::Icon)).right - textRectOf(cell(S::Icon)).left, 32.0f / 1000, 1e-6f);
+        EXPECT_NEAR(textRectOf(cell(S::IconOver)).left, textRectOf(cell(S::Icon)).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(cell(S::IconMarked)).right - textRectOf(cell(S::IconMarked)).left, 48.0f / 1000, 1e-6f);
+        EXPECT_NEAR(rectOf(cell(S::Icon)).left, panel.left, 1e-6f) << "the cells reach the panel's edge";
+        EXPECT_NEAR(rectOf(cell(S::IconOver)).left, rectOf(cell(S::Icon)).right, 1e-6f) << "and meet in the gap";
         // Indents: under "icon", and row 7 under row 6's "text".
-        EXPECT_NEAR(textRectOf(35).left, textRectOf(1).right + gap, 1e-6f);
-        EXPECT_NEAR(textRectOf(15).left, textRectOf(1).right + gap, 1e-6f);
-        EXPECT_NEAR(textRectOf(38).left, textRectOf(15).right + gap, 1e-6f);
-        EXPECT_NEAR(textRectOf(40).right, panel.left + (8.0f + 232) / 1000, 1e-6f);
-        EXPECT_NEAR(textRectOf(kChangeColorResetRow).right - textRectOf(kChangeColorResetRow).left, 40.0f / 1000, 1e-6f)
+        EXPECT_NEAR(textRectOf(cell(S::IconHighlight)).left, textRectOf(cell(S::Icon)).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(cell(S::IconText)).left, textRectOf(cell(S::Icon)).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(cell(S::IconTextHighlight)).left, textRectOf(cell(S::IconText)).right + gap, 1e-6f);
+        EXPECT_NEAR(textRectOf(cell(S::IconTextHighlightMarked)).right, panel.left + (8.0f + 232) / 1000, 1e-6f);
+        EXPECT_NEAR(textRectOf(ColorRowReset).right - textRectOf(ColorRowReset).left, 40.0f / 1000, 1e-6f)
             << "the reset alone keeps its own width";
-        EXPECT_NEAR(rectOf(kChangeColorResetRow).right, textRectOf(kChangeColorResetRow).right + gap / 2, 1e-6f);
+        EXPECT_NEAR(rectOf(ColorRowReset).right, textRectOf(ColorRowReset).right + gap / 2, 1e-6f);
         if (iconMode) continue;
-        EXPECT_NEAR(textRectOf(23).left, textRectOf(19).right + gap, 1e-6f) << "the menu text under \"menu\"";
-        EXPECT_NEAR(textRectOf(115).left, textRectOf(1).right + gap, 1e-6f) << "the group under its ancestor \"icon\"";
-        EXPECT_GT(rectOf(115).top, rectOf(38).top) << "after the icon lines";
+        EXPECT_NEAR(textRectOf(cell(S::MenuText)).left, textRectOf(cell(S::Menu)).right + gap, 1e-6f)
+            << "the menu text under \"menu\"";
+        EXPECT_NEAR(textRectOf(cell(S::Group)).left, textRectOf(cell(S::Icon)).right + gap, 1e-6f)
+            << "the group under its ancestor \"icon\"";
+        EXPECT_GT(rectOf(cell(S::Group)).top, rectOf(cell(S::IconTextHighlight)).top) << "after the icon lines";
     }
 }
 
@@ -181,8 +223,14 @@ TEST_F(ChangeColorMenuTest, AHoveredCellLightsItselfAndItsAncestors)
         int cell;
         std::vector<int> lit; // the cell, then its ancestors nearest first
     } cases[] = {
-        {40, {40, 38, 15, 1}}, // row 7's "marked": four bars
-        {38, {38, 15, 1}},     {16, {16, 15, 1}}, {3, {3, 1}}, {1, {1}}, {kChangeColorResetRow, {kChangeColorResetRow}},
+        // Row 7's "marked": four bars.
+        {cell(S::IconTextHighlightMarked),
+         {cell(S::IconTextHighlightMarked), cell(S::IconTextHighlight), cell(S::IconText), cell(S::Icon)}},
+        {cell(S::IconTextHighlight), {cell(S::IconTextHighlight), cell(S::IconText), cell(S::Icon)}},
+        {cell(S::IconTextOver), {cell(S::IconTextOver), cell(S::IconText), cell(S::Icon)}},
+        {cell(S::IconMarked), {cell(S::IconMarked), cell(S::Icon)}},
+        {cell(S::Icon), {cell(S::Icon)}},
+        {ColorRowReset, {ColorRowReset}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -195,42 +243,43 @@ TEST_F(ChangeColorMenuTest, AHoveredCellLightsItselfAndItsAncestors)
             EXPECT_EQ(bars[i]->getUVPosSize(), rectOf(c.lit[i])) << "bar " << i;
             EXPECT_EQ(t.menus()[Id::ChangeColor].findRowText(c.lit[i])->getColor(), lit) << c.lit[i];
         }
-        EXPECT_NE(t.menus()[Id::ChangeColor].findRowText(17)->getColor(), lit) << "a sibling stays plain";
+        EXPECT_NE(t.menus()[Id::ChangeColor].findRowText(cell(S::IconTextMarked))->getColor(), lit)
+            << "a sibling stays plain";
     }
 }
 
 TEST_F(ChangeColorMenuTest, ACellRunsItsColourInEachModeAndKeepsTheMenusOpen)
 {
     struct Cell {
-        int id;
         ColorSlot setting;
         IconColorSlot iconSlot; // kNoIconSlot: the setting only
         const wchar_t* key;
     } cells[] = {
-        {6, ColorSlot::Background, kNoIconSlot, L"colorbackgroundr"},
-        {99, ColorSlot::Disabled, kNoIconSlot, L"colordisabledr"},
-        {19, ColorSlot::Menu, kNoIconSlot, L"colormenur"},
-        {21, ColorSlot::MenuMarked, kNoIconSlot, L"colormenumarkedr"},
-        {24, ColorSlot::MenuTextOver, kNoIconSlot, L"colormenutextoverr"},
-        {1, ColorSlot::Icon, IconColorSlot::Icon, L"coloriconr"},
-        {2, ColorSlot::IconOver, IconColorSlot::IconOver, L"coloriconoverr"},
-        {3, ColorSlot::IconMarked, IconColorSlot::IconMarked, L"coloriconmarkedr"},
-        {35, ColorSlot::IconHighlight, IconColorSlot::HIcon, L"colorhiconr"},
-        {37, ColorSlot::IconHighlightMarked, IconColorSlot::HIconMarked, L"colorhiconmarkedr"},
-        {15, ColorSlot::IconText, IconColorSlot::IconText, L"coloricontextr"},
-        {17, ColorSlot::IconTextMarked, IconColorSlot::IconTextMarked, L"coloricontextmarkedr"},
-        {38, ColorSlot::IconTextHighlight, IconColorSlot::HIconText, L"colorhicontextr"},
-        {39, ColorSlot::IconTextHighlightOver, IconColorSlot::HIconTextOver, L"colorhicontextoverr"},
-        {116, ColorSlot::GroupOver, kNoIconSlot, L"colorgroupoverr"},
-        {118, ColorSlot::Selection, kNoIconSlot, L"colorselr"},
-        {119, ColorSlot::SelectionMarked, kNoIconSlot, L"colorselmarkedr"},
+        {ColorSlot::Background, kNoIconSlot, L"colorbackgroundr"},
+        {ColorSlot::Disabled, kNoIconSlot, L"colordisabledr"},
+        {ColorSlot::Menu, kNoIconSlot, L"colormenur"},
+        {ColorSlot::MenuMarked, kNoIconSlot, L"colormenumarkedr"},
+        {ColorSlot::MenuTextOver, kNoIconSlot, L"colormenutextoverr"},
+        {ColorSlot::Icon, IconColorSlot::Icon, L"coloriconr"},
+        {ColorSlot::IconOver, IconColorSlot::IconOver, L"coloriconoverr"},
+        {ColorSlot::IconMarked, IconColorSlot::IconMarked, L"coloriconmarkedr"},
+        {ColorSlot::IconHighlight, IconColorSlot::HIcon, L"colorhiconr"},
+        {ColorSlot::IconHighlightMarked, IconColorSlot::HIconMarked, L"colorhiconmarkedr"},
+        {ColorSlot::IconText, IconColorSlot::IconText, L"coloricontextr"},
+        {ColorSlot::IconTextMarked, IconColorSlot::IconTextMarked, L"coloricontextmarkedr"},
+        {ColorSlot::IconTextHighlight, IconColorSlot::HIconText, L"colorhicontextr"},
+        {ColorSlot::IconTextHighlightOver, IconColorSlot::HIconTextOver, L"colorhicontextoverr"},
+        {ColorSlot::GroupOver, kNoIconSlot, L"colorgroupoverr"},
+        {ColorSlot::Selection, kNoIconSlot, L"colorselr"},
+        {ColorSlot::SelectionMarked, kNoIconSlot, L"colorselmarkedr"},
     };
     for (const bool iconMode : {false, true}) {
         SCOPED_TRACE(iconMode ? "icon mode" : "general mode");
         open(iconMode);
         for (const Cell& c : cells) {
-            SCOPED_TRACE(c.id);
-            if (iconMode && !kIconModeCells.count(c.id)) continue;
+            const int id = cell(c.setting);
+            SCOPED_TRACE(id);
+            if (iconMode && !kIconModeCells.count(id)) continue;
             const bool ofIcons = c.iconSlot != kNoIconSlot;
             const C before(200, 200, 200, 255);
             t.colors().get(c.setting) = before;
@@ -239,7 +288,7 @@ TEST_F(ChangeColorMenuTest, ACellRunsItsColourInEachModeAndKeepsTheMenusOpen)
                 marked->setColor(c.iconSlot, kCustom);
             }
             dialogs = 0;
-            ASSERT_TRUE(t.clickRow(Id::ChangeColor, c.id));
+            ASSERT_TRUE(t.clickRow(Id::ChangeColor, id));
             EXPECT_EQ(dialogs, 1);
             const bool markedOnly = iconMode && ofIcons;
             EXPECT_EQ(t.colors().get(c.setting), markedOnly ? before : kChosen) << "the setting";
@@ -269,7 +318,7 @@ TEST_F(ChangeColorMenuTest, AfterAChosenColourOnlyAClickOutsideClosesItWithItsPa
         SCOPED_TRACE(iconMode ? "icon mode" : "general mode");
         open(iconMode);
         answer = false; // even a cancelled dialog counts as chosen
-        ASSERT_TRUE(t.clickRow(Id::ChangeColor, 2));
+        ASSERT_TRUE(t.clickRow(Id::ChangeColor, cell(S::IconOver)));
         answer = true;
         t.pointAt(0.9f, 0.9f);
         t.track();

@@ -7,6 +7,9 @@
 // "group/key", so that a wrong group or key shows in the result.
 #include "desktop/core/HelpRules.h"
 
+#include "desktop/base/ColorScheme.h"
+#include "desktop/interaction/PopupMenuRows.h"
+
 #include "data/InstalledData.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
@@ -347,7 +350,7 @@ TEST_F(HelpRulesTest, FrameStatesGiveTheirHoverHelpAndPanelText)
         {"open-with menu, chosen program row", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::OpenWith, 42);
+             openMenu(f, Menu::OpenWith, OpenWithRowPrograms + 32);
          },
          nullptr, L"openwith/programchoosenht"},
         {"open-with menu, a row missing from the table empties the text", Panel,
@@ -361,7 +364,7 @@ TEST_F(HelpRulesTest, FrameStatesGiveTheirHoverHelpAndPanelText)
         {"open-with menu, delete row", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::OpenWith, 150);
+             openMenu(f, Menu::OpenWith, OpenWithRowRemoveProgram + 50);
          },
          nullptr, L"openwith/deleteprogramht"},
         {"unzip target", Panel,
@@ -380,7 +383,7 @@ TEST_F(HelpRulesTest, FrameStatesGiveTheirHoverHelpAndPanelText)
         {"change-colour row", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::ChangeColor, 116);
+             openMenu(f, Menu::ChangeColor, changeColorCell(ColorSlot::GroupOver));
          },
          nullptr, L"changecolor/groupcoloroverht"},
         {"change-colour row missing from the table keeps the text", Panel,
@@ -393,8 +396,8 @@ TEST_F(HelpRulesTest, FrameStatesGiveTheirHoverHelpAndPanelText)
         {"change colour for the marked icons", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::ChangeColor, 6);
-             openMenu(f, Menu::IconProps, 5);
+             openMenu(f, Menu::ChangeColor, changeColorCell(ColorSlot::Background));
+             openMenu(f, Menu::IconProps, IconRowRename);
          },
          nullptr, L"changecolor/backcolorht\nchangecolor/changecolormarkediconsht"},
         {"the close button", Panel,
@@ -449,26 +452,26 @@ TEST_F(HelpRulesTest, FrameStatesGiveTheirHoverHelpAndPanelText)
         {"size menu row", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::Size, 2);
+             openMenu(f, Menu::Size, SizeRowToImage);
          },
          nullptr, L"size/toimagesizeht"},
         {"add menu file-type range", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::Add, 57);
+             openMenu(f, Menu::Add, AddRowFileTypes + 49);
          },
          nullptr, L"add/filetypeht"},
         {"the arrange menu comes before the icon menu", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::IconProps, 12);
-             openMenu(f, Menu::Arrange, 3);
+             openMenu(f, Menu::IconProps, IconRowProperties);
+             openMenu(f, Menu::Arrange, ArrangeRowMoveToMiddle);
          },
          nullptr, L"arrange/middleht"},
         {"icon menu row", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
-             openMenu(f, Menu::IconProps, 902);
+             openMenu(f, Menu::IconProps, IconRowNoFadeIn);
          },
          nullptr, L"iconprops/fadeindeleteht"},
         {"options row missing from the table empties the text", Panel,
@@ -482,11 +485,12 @@ TEST_F(HelpRulesTest, FrameStatesGiveTheirHoverHelpAndPanelText)
          [&](HelpFrame& f) {
              helpOn(f);
              f.shiftHeld = true;
-             openMenu(f, Menu::SortingGroup, 1);
-             openMenu(f, Menu::Add, 1);
+             openMenu(f, Menu::SortingGroup, SortByName);
+             openMenu(f, Menu::Add, AddRowJumper);
          },
          nullptr, L"info/lshiftdown"},
-        {"no menu row help without showhelp", Panel, [&](HelpFrame& f) { openMenu(f, Menu::Size, 1); }, nullptr, L""},
+        {"no menu row help without showhelp", Panel, [&](HelpFrame& f) { openMenu(f, Menu::Size, SizeRowToScreen); },
+         nullptr, L""},
         {"over a group's marker", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
@@ -640,7 +644,7 @@ TEST_F(HelpRulesTest, TheFocalDepthHintKeepsItsIconAndSetsTheZoomCursor)
 TEST_F(HelpRulesTest, TheOpenWithMenuHoversWithOrWithoutShowhelpAndTheGroupDrawingSetsTheIconHover)
 {
     HelpFrame frame(m_Lang);
-    openMenu(frame, Menu::OpenWith, 1);
+    openMenu(frame, Menu::OpenWith, OpenWithRowOther);
     const PanelHelp help = panelHelpTexts(frame);
     EXPECT_TRUE(help.hoverOpenWithMenu);
     EXPECT_EQ(help.panelText, L"");

@@ -2,6 +2,7 @@
 // time driven by hand: which rows a marked set shows, the panel's height from
 // the lines placed, and what a forgotten menu icon closes.
 #include "desktop/interaction/IconMenuConditions.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Text.h"
@@ -19,7 +20,28 @@ namespace {
 
 using tz2test::HeadlessTarvek;
 
-const int kAllIds[] = {9, 50, 5, 7, 8, 6, 11, 13, 888, 15, 1, 21, 901, 902, 14, 30, 31, 32, 42, 18, 181, 12};
+const int kAllIds[] = {IconRowOpen,
+                       IconRowOpenWith,
+                       IconRowRename,
+                       IconRowCut,
+                       IconRowCopy,
+                       IconRowDelete,
+                       IconRowKeyShortcut,
+                       IconRowRemoveKeyShortcuts,
+                       IconRowUnzip,
+                       IconRowJumpLocation,
+                       IconRowColor,
+                       IconRowSize,
+                       IconRowFadeIn,
+                       IconRowNoFadeIn,
+                       IconRowSameSize,
+                       IconRowSelectSameSize,
+                       IconRowSelectSameSizeInView,
+                       IconRowArrange,
+                       IconRowSort,
+                       IconRowRefresh,
+                       IconRowEmptyTrash,
+                       IconRowProperties};
 
 class MenuTarvek : public HeadlessTarvek {
 public:
@@ -117,10 +139,13 @@ protected:
 
 TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
 {
-    // The size and sort rows (21, 42) need a back-space picture or a marked
-    // group, open-with (50) one marked item that is no program.
-    const std::set<int> always = {11, 30, 31};
-    const std::set<int> normal = {9, 5, 7, 8, 6, 1, 11, 30, 31, 32, 12};
+    // The size and sort rows need a back-space picture or a marked group,
+    // open-with one marked item that is no program.
+    const std::set<int> always = {IconRowKeyShortcut, IconRowSelectSameSize, IconRowSelectSameSizeInView};
+    const std::set<int> normal = {IconRowOpen,        IconRowRename,         IconRowCut,
+                                  IconRowCopy,        IconRowDelete,         IconRowColor,
+                                  IconRowKeyShortcut, IconRowSelectSameSize, IconRowSelectSameSizeInView,
+                                  IconRowArrange,     IconRowProperties};
     auto with = [](std::set<int> ids, std::initializer_list<int> more) {
         ids.insert(more);
         return ids;
@@ -131,15 +156,15 @@ TEST_F(IconMenuTest, MarkedSetsAgainstRowsAndHeight)
         IconKind kind;
         std::set<int> rows;
     } cases[] = {
-        {"one file", {L"a.txt"}, IconKind::File, with(normal, {50})},
+        {"one file", {L"a.txt"}, IconKind::File, with(normal, {IconRowOpenWith})},
         {"one program: no open-with", {L"p.exe"}, IconKind::File, normal},
-        {"zip", {L"a.zip"}, IconKind::File, with(normal, {50, 888})},
-        {"ZIP", {L"a.ZIP"}, IconKind::File, with(normal, {50, 888})},
-        {"Zip, as the unpacking takes it", {L"a.Zip"}, IconKind::File, with(normal, {50, 888})},
-        {"zip in a folder's name", {L"a.zip.d"}, IconKind::File, with(normal, {50})},
-        {"two zips: same size, no unzip", {L"a.zip", L"b.zip"}, IconKind::File, with(normal, {14})},
-        {"jumper", {L"j"}, IconKind::Jumper, with(normal, {15, 50})},
-        {"trash", {L"bin"}, IconKind::Trash, with(normal, {50, 181})},
+        {"zip", {L"a.zip"}, IconKind::File, with(normal, {IconRowOpenWith, IconRowUnzip})},
+        {"ZIP", {L"a.ZIP"}, IconKind::File, with(normal, {IconRowOpenWith, IconRowUnzip})},
+        {"Zip, as the unpacking takes it", {L"a.Zip"}, IconKind::File, with(normal, {IconRowOpenWith, IconRowUnzip})},
+        {"zip in a folder's name", {L"a.zip.d"}, IconKind::File, with(normal, {IconRowOpenWith})},
+        {"two zips: same size, no unzip", {L"a.zip", L"b.zip"}, IconKind::File, with(normal, {IconRowSameSize})},
+        {"jumper", {L"j"}, IconKind::Jumper, with(normal, {IconRowJumpLocation, IconRowOpenWith})},
+        {"trash", {L"bin"}, IconKind::Trash, with(normal, {IconRowOpenWith, IconRowEmptyTrash})},
         {"nothing marked", {}, IconKind::File, always},
     };
     const float rowHeight = [&] {
@@ -175,7 +200,7 @@ TEST_F(IconMenuTest, ForgettingTheMenuIconClosesTheMenuAndItsRowsHide)
     EXPECT_FALSE(t.isIconPropsMenuOpen());
     // The closing fade reads no vanished icon and offers nothing that acts on one.
     t.frameAt(0.35);
-    EXPECT_EQ(names(t.shownRows()), names({11, 30, 31}));
+    EXPECT_EQ(names(t.shownRows()), names({IconRowKeyShortcut, IconRowSelectSameSize, IconRowSelectSameSizeInView}));
     t.frameAt(1.0);
     EXPECT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bClosed);
 }
@@ -191,16 +216,16 @@ TEST_F(IconMenuTest, ItsTrackIsHeldWhileTheAddFiletypeDialogIsOpen)
     t.openMenu();
     ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bOpen);
     tz2::RectFloat rename;
-    ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].getRowRect(5, rename));
+    ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].getRowRect(IconRowRename, rename));
     t.setPointer((rename.left + rename.right) / 2, (rename.top + rename.bottom) / 2);
     t.trackIconPropsMenu();
-    ASSERT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), 5);
+    ASSERT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), IconRowRename);
 
     t.dialogs().m_bAddFileTypeDialogOpen = true;
     t.setPointer(0.9f, 0.9f);
     t.trackIconPropsMenu();
     EXPECT_TRUE(t.isIconPropsMenuOpen()) << "held";
-    EXPECT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), 5) << "not hovered either";
+    EXPECT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), IconRowRename) << "not hovered either";
 
     t.dialogs().m_bAddFileTypeDialogOpen = false;
     t.trackIconPropsMenu();
@@ -217,12 +242,12 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         bool handled;
         std::vector<std::wstring> fileCalls;
     } cases[] = {
-        {"key shortcut arms the assignment", 11, false, {}},
-        {"same size marks every icon of the menu icon's size", 30, false, {}},
-        {"refresh only closes", 18, false, {}},
+        {"key shortcut arms the assignment", IconRowKeyShortcut, false, {}},
+        {"same size marks every icon of the menu icon's size", IconRowSelectSameSize, false, {}},
+        {"refresh only closes", IconRowRefresh, false, {}},
         // Copy puts the marked file on the system clipboard.
-        {"copy is the release's handled click", 8, true, {}},
-        {"properties of the marked file", 12, false, {L"properties C:/desktop/a.txt"}},
+        {"copy is the release's handled click", IconRowCopy, true, {}},
+        {"properties of the marked file", IconRowProperties, false, {L"properties C:/desktop/a.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,9 +265,9 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(files.calls(), c.fileCalls);
         EXPECT_FALSE(t.isIconPropsMenuOpen());
-        if (c.row == 11) EXPECT_TRUE(t.input().m_bShortcutAssignArmed);
+        if (c.row == IconRowKeyShortcut) EXPECT_TRUE(t.input().m_bShortcutAssignArmed);
         const bool twinMarked = std::find(t.marked().begin(), t.marked().end(), twin) != t.marked().end();
-        EXPECT_EQ(twinMarked, c.row == 30);
+        EXPECT_EQ(twinMarked, c.row == IconRowSelectSameSize);
     }
 }
 

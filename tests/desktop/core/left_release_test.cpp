@@ -8,6 +8,7 @@
 #include "app/events/EventId.h"
 #include "desktop/base/ShellLink.h"
 #include "desktop/interaction/KeyTable.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
@@ -235,13 +236,13 @@ TEST(LeftRelease, EmptyingTheBinAsksFirstAndTheReleaseDoesNotAnswer)
     ReleaseTarvek& t = desk.tarvek;
     PopupMenuDescription iconMenu;
     iconMenu.languageGroup = L"iconprops";
-    iconMenu.rows = {{181, L"emptybin"}};
+    iconMenu.rows = {{IconRowEmptyTrash, L"emptybin"}};
     t.menus().replace(PopupMenuId::IconProps, iconMenu, t.entriesOf(PopupMenuId::IconProps));
     t.moveTo(100, 50);
     t.openMenu(PopupMenuId::IconProps);
     int x = 0, y = 0;
     ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].isOpen());
-    ASSERT_TRUE(t.rowPixel(PopupMenuId::IconProps, 181, x, y));
+    ASSERT_TRUE(t.rowPixel(PopupMenuId::IconProps, IconRowEmptyTrash, x, y));
     t.press(x, y);
     t.release(x, y);
     EXPECT_TRUE(t.commands.empty()) << "nothing emptied on the click";
@@ -280,7 +281,7 @@ TEST(LeftRelease, ARightButtonDropsMenuRowRunsOnThePressAndReleaseOfItsRow)
         t.frame();
     }
     int x = 0, y = 0;
-    ASSERT_TRUE(t.rowPixel(PopupMenuId::MoveCopyPaste, 3, x, y));
+    ASSERT_TRUE(t.rowPixel(PopupMenuId::MoveCopyPaste, DropRowCopy, x, y));
     t.press(x, y);
     EXPECT_TRUE(t.isMoveCopyPasteMenuOpen()) << "the press does nothing to it";
     t.release(x, y);

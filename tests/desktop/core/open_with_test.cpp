@@ -7,6 +7,7 @@
 #include "desktop/base/ShellLink.h"
 #include "desktop/core/FileDesk.h"
 #include "desktop/core/ProgramStore.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
@@ -117,7 +118,7 @@ public:
         showIconPropsMenu();
         frameAt(0.0);
         frameAt(0.3);
-        if (!click(PopupMenuId::IconProps, 50)) return false;
+        if (!click(PopupMenuId::IconProps, IconRowOpenWith)) return false;
         frameAt(0.3);
         frameAt(0.6);
         return isOpenWithMenuOpen() && isIconPropsMenuOpen();
@@ -137,7 +138,8 @@ public:
         const PopupMenuState& state = m_Menus[PopupMenuId::OpenWith].getState();
         for (int i = 0; i < state.m_iListCount; ++i) {
             tz2::RectFloat rect;
-            EXPECT_TRUE(m_Menus[PopupMenuId::OpenWith].getRowRect(10 + i, rect)) << "row " << i << " shown";
+            EXPECT_TRUE(m_Menus[PopupMenuId::OpenWith].getRowRect(OpenWithRowPrograms + i, rect))
+                << "row " << i << " shown";
             rows.push_back(state.m_ListTexts[size_t(i)]->getText());
         }
         return rows;
@@ -401,7 +403,7 @@ TEST_F(OpenWithTest, ProgramsPerExtensionAndWhatAChoiceStores)
         ASSERT_TRUE(t.openThroughIconMenu());
         EXPECT_EQ(join(t.programRows()), join(c.rows));
         tz2::RectFloat rect;
-        EXPECT_TRUE(t.menus()[PopupMenuId::OpenWith].getRowRect(1, rect)) << "the other-program row";
+        EXPECT_TRUE(t.menus()[PopupMenuId::OpenWith].getRowRect(OpenWithRowOther, rect)) << "the other-program row";
         // Showing writes only the copy of the installed file.
         const std::string before = tz2test::readFileBytes(m_User);
         EXPECT_EQ(before, c.userFile ? std::string(c.userFile) : savedForm(std::string(c.installed) + "\n"));
@@ -410,7 +412,7 @@ TEST_F(OpenWithTest, ProgramsPerExtensionAndWhatAChoiceStores)
         std::wstring choice = c.choice;
         if (choice == L"tool.lnk" || choice == L"broken.lnk") choice = backslashed(desk(choice));
         g_ChooserAnswer = choice;
-        ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
+        ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowOther));
         std::string after = c.after ? c.after : "";
         const size_t tool = after.find("<tool>");
         if (tool != std::string::npos) after.replace(tool, 6, tz2::toNarrow(desk(L"tool.exe")));
@@ -462,7 +464,7 @@ TEST_F(OpenWithTest, AChosenPathThatNamesNoProgramIsRefusedAndNothingStored)
         t.mark({fileIcon(L"a.txt")});
         ASSERT_TRUE(t.openThroughIconMenu());
         g_ChooserAnswer = choice == L"evil.lnk" ? backslashed(desk(choice)) : choice;
-        ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
+        ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowOther));
         EXPECT_EQ(tz2test::readFileBytes(m_User), before) << "not even rewritten";
         EXPECT_TRUE(m_Recording.calls().empty()) << "nothing starts";
         EXPECT_EQ(t.takeMessage(), L"programrefused");
@@ -485,7 +487,7 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
     t.mark({fileIcon(L"a.txt")});
     ASSERT_TRUE(t.openThroughIconMenu());
     t.setSystemCursorVisible(false);
-    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 1));
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowOther));
     EXPECT_TRUE(t.isSystemCursorShown()) << "for the dialog";
     EXPECT_EQ(g_Chooser.calls, 1);
     // Owned by the program's window (the helper window once there is one):
@@ -502,7 +504,7 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
     EXPECT_TRUE(t.isOpenWithMenuOpen()) << "cancelled";
 
     // The second program row: its program, then both menus close.
-    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 11));
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowPrograms + 1));
     EXPECT_EQ(m_Recording.calls(), std::vector<std::wstring>{L"open C:/p/two.exe with " + desk(L"a.txt")});
     EXPECT_FALSE(t.isOpenWithMenuOpen());
     EXPECT_FALSE(t.isIconPropsMenuOpen());
@@ -528,7 +530,7 @@ TEST_F(OpenWithTest, OnlyOneMarkedFileOpensTheMenu)
         t.frameAt(0.0);
         t.frameAt(0.3);
         tz2::RectFloat rect;
-        EXPECT_FALSE(t.menus()[PopupMenuId::IconProps].getRowRect(50, rect));
+        EXPECT_FALSE(t.menus()[PopupMenuId::IconProps].getRowRect(IconRowOpenWith, rect));
     }
 }
 
@@ -543,9 +545,9 @@ TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
     // The mark stands at the row's right end, three times its own width wide,
     // and is hit apart from its row.
     tz2::RectFloat row, mark, markText, panel = menu.getRect();
-    ASSERT_TRUE(menu.getRowRect(11, row));
-    ASSERT_TRUE(menu.getRowRect(101, mark));
-    ASSERT_TRUE(menu.getRowTextRect(101, markText));
+    ASSERT_TRUE(menu.getRowRect(OpenWithRowPrograms + 1, row));
+    ASSERT_TRUE(menu.getRowRect(OpenWithRowRemoveProgram + 1, mark));
+    ASSERT_TRUE(menu.getRowTextRect(OpenWithRowRemoveProgram + 1, markText));
     EXPECT_FLOAT_EQ(row.right, mark.left);
     EXPECT_FLOAT_EQ(mark.right, panel.right);
     EXPECT_LT(markText.right, panel.right) << "the margin inside the panel";
@@ -555,17 +557,17 @@ TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
     // The menu is measured with the mark at that width: the name still fits,
     // clear of the mark.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(menu.getRowTextRect(10 + i, row));
+        ASSERT_TRUE(menu.getRowTextRect(OpenWithRowPrograms + i, row));
         EXPECT_GE(row.right - row.left + 1e-6f, menu.getState().m_ListOwnWidths[size_t(i)]) << "row " << i;
-        ASSERT_TRUE(menu.getRowTextRect(100 + i, markText));
+        ASSERT_TRUE(menu.getRowTextRect(OpenWithRowRemoveProgram + i, markText));
         EXPECT_LT(row.right, markText.left) << "row " << i;
     }
-    ASSERT_TRUE(menu.getRowRect(11, row));
+    ASSERT_TRUE(menu.getRowRect(OpenWithRowPrograms + 1, row));
     const float rowHeight = menu.getState().m_fRowHeight;
 
     // The last program's mark: its key goes, the file is written whole, and
     // the menu stays open at its place, one row shorter, without a new fade.
-    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 102));
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowRemoveProgram + 2));
     EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt0=C:/p/one.exe\ntxt1=C:/p/two.exe\n\n"));
     EXPECT_TRUE(t.isOpenWithMenuOpen());
     EXPECT_TRUE(t.isIconPropsMenuOpen());
@@ -577,13 +579,13 @@ TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
     EXPECT_FLOAT_EQ(shrunk.top, panel.top);
     EXPECT_NEAR(shrunk.bottom - shrunk.top, panel.bottom - panel.top - rowHeight, 1e-6f);
     EXPECT_EQ(join(t.programRows()), join({L"  one", L"  two"}));
-    EXPECT_FALSE(menu.getRowRect(102, mark));
+    EXPECT_FALSE(menu.getRowRect(OpenWithRowRemoveProgram + 2, mark));
 
     // The same path twice: the lower index goes.
     writeFile("[programs]\ntxt0=C:/p/one.exe\ntxt3=C:/p/one.exe\n");
     t.showOpenWithMenu();
     t.frameAt(t.time + 0.01);
-    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, 101));
+    ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowRemoveProgram + 1));
     EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt3=C:/p/one.exe\n\n"));
     t.frameAt(t.time + 0.01);
     EXPECT_EQ(join(t.programRows()), join({L"  one"}));

@@ -434,7 +434,7 @@ TEST_F(OptionsMenuTest, YesQuitsSavingThePendingLayoutAndAsksForTheRestart)
     t.openOptions();
     t.click(PopupMenuId::Options, OptionsRowLanguage);
     t.frameAt(t.time + 0.3);
-    t.click(PopupMenuId::Language, 0);
+    t.click(PopupMenuId::Language, SettingsRowFirst);
     EXPECT_EQ(g_questions.size(), 1u);
     EXPECT_TRUE(t.isRestartRequested());
     EXPECT_FALSE(t.isRunning());
@@ -460,7 +460,7 @@ public:
         openOptions();
         click(PopupMenuId::Options, OptionsRowLanguage);
         frameAt(time + 0.3);
-        click(PopupMenuId::Language, 0);
+        click(PopupMenuId::Language, SettingsRowFirst);
         return true;
     }
 };

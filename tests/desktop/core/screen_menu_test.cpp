@@ -47,8 +47,8 @@ const char kTexts[] = "screenprops\tnew\tNew\n"
                       "options\tshowext\tExtensions\n"
                       "selection\trect\tRectangle\n";
 
-const int kRowsTopDown[] = {ScreenMenuNew,    ScreenMenuPaste,     ScreenMenuOptions,        ScreenMenuSelectionTool,
-                            ScreenMenuSearch, ScreenMenuSelectAll, ScreenMenuSelectAllInView};
+const int kRowsTopDown[] = {ScreenRowNew,    ScreenRowPaste,     ScreenRowOptions,        ScreenRowSelectionTool,
+                            ScreenRowSearch, ScreenRowSelectAll, ScreenRowSelectAllInView};
 
 class ScreenMenuTarvek : public HeadlessTarvek {
 public:
@@ -196,8 +196,14 @@ TEST(ScreenMenu, RowsFollowTheIconClipboard)
         bool clipboard;
         std::vector<int> rows;
     } cases[] = {
-        {"empty clipboard: five rows", false, {5, 8, 19, 801, 13, 15}},
-        {"an icon on it: six, paste second", true, {5, 9, 8, 19, 801, 13, 15}},
+        {"empty clipboard: five rows",
+         false,
+         {ScreenRowNew, ScreenRowOptions, ScreenRowSelectionTool, ScreenRowSearch, ScreenRowSelectAll,
+          ScreenRowSelectAllInView}},
+        {"an icon on it: six, paste second",
+         true,
+         {ScreenRowNew, ScreenRowPaste, ScreenRowOptions, ScreenRowSelectionTool, ScreenRowSearch, ScreenRowSelectAll,
+          ScreenRowSelectAllInView}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,15 +224,15 @@ TEST(ScreenMenu, RowsFollowTheIconClipboard)
         EXPECT_NEAR(height(panel), 8.0f / kHeight + lines * state.m_fRowHeight, 1e-5f);
         // The last line holds both halves, the widest line.
         tz2::RectFloat all, inView, search;
-        ASSERT_TRUE(t.menu().getRowRect(ScreenMenuSelectAll, all));
-        ASSERT_TRUE(t.menu().getRowRect(ScreenMenuSelectAllInView, inView));
-        ASSERT_TRUE(t.menu().getRowRect(ScreenMenuSearch, search));
+        ASSERT_TRUE(t.menu().getRowRect(ScreenRowSelectAll, all));
+        ASSERT_TRUE(t.menu().getRowRect(ScreenRowSelectAllInView, inView));
+        ASSERT_TRUE(t.menu().getRowRect(ScreenRowSearch, search));
         EXPECT_EQ(all.top, inView.top);
         EXPECT_NEAR(all.bottom, panel.bottom - 4.0f / kHeight, 1e-5f)
             << "the last line ends 4 px above the panel's end";
         EXPECT_EQ(all.left, panel.left);
         tz2::RectFloat allText;
-        ASSERT_TRUE(t.menu().getRowTextRect(ScreenMenuSelectAll, allText));
+        ASSERT_TRUE(t.menu().getRowTextRect(ScreenRowSelectAll, allText));
         EXPECT_NEAR(width(allText), state.m_RowOwnWidths[5], 1e-6f) << "selectall over its own width";
         EXPECT_EQ(all.right, inView.left);
         EXPECT_NEAR(inView.right, panel.right, 1e-6f);
@@ -248,8 +254,8 @@ TEST(ScreenMenu, InscreenLightsBothHalvesAndSelectAllOnlyItself)
     ASSERT_TRUE(t.openAt(300, 200));
     const PopupMenuState& state = t.menu().getState();
     ASSERT_NE(state.m_pSecondHighlight.get(), nullptr) << "the menu has a partner bar";
-    tz2::Text* all = t.menu().findRowText(ScreenMenuSelectAll);
-    tz2::Text* inView = t.menu().findRowText(ScreenMenuSelectAllInView);
+    tz2::Text* all = t.menu().findRowText(ScreenRowSelectAll);
+    tz2::Text* inView = t.menu().findRowText(ScreenRowSelectAllInView);
     const tz2::ColorRGBAUChar over(40, 50, 60, 255);
     const tz2::ColorRGBAUChar plain(1, 2, 3, 255);
     t.colors().m_ColorMenuTextOver = over;
@@ -262,11 +268,11 @@ TEST(ScreenMenu, InscreenLightsBothHalvesAndSelectAllOnlyItself)
         bool secondBar;
         bool selectAllLit;
     } cases[] = {
-        {"inscreen: both halves", ScreenMenuSelectAllInView, true, true},
-        {"selectall: its own part", ScreenMenuSelectAll, false, true},
-        {"paste", ScreenMenuPaste, false, false},
-        {"search", ScreenMenuSearch, false, false},
-        {"new", ScreenMenuNew, false, false},
+        {"inscreen: both halves", ScreenRowSelectAllInView, true, true},
+        {"selectall: its own part", ScreenRowSelectAll, false, true},
+        {"paste", ScreenRowPaste, false, false},
+        {"search", ScreenRowSearch, false, false},
+        {"new", ScreenRowNew, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,11 +287,11 @@ TEST(ScreenMenu, InscreenLightsBothHalvesAndSelectAllOnlyItself)
         EXPECT_EQ(state.m_pSecondHighlight->isVisible(), c.secondBar);
         if (c.secondBar) {
             tz2::RectFloat allCell;
-            ASSERT_TRUE(t.menu().getRowRect(ScreenMenuSelectAll, allCell));
+            ASSERT_TRUE(t.menu().getRowRect(ScreenRowSelectAll, allCell));
             EXPECT_EQ(state.m_pSecondHighlight->getUVPosSize(), allCell);
         }
         EXPECT_EQ(rgb(all->getColor()), rgb(c.selectAllLit ? over : plain));
-        EXPECT_EQ(rgb(inView->getColor()), rgb(c.row == ScreenMenuSelectAllInView ? over : plain));
+        EXPECT_EQ(rgb(inView->getColor()), rgb(c.row == ScreenRowSelectAllInView ? over : plain));
     }
 }
 
@@ -298,13 +304,13 @@ TEST(ScreenMenu, AClickRunsItsRowAndLeavesOpenOnlyBeneathASubMenu)
         Effect effect;
         bool staysOpen;
     } cases[] = {
-        {"new", ScreenMenuNew, AddMenu, true},
-        {"options", ScreenMenuOptions, OptionsMenu, true},
-        {"paste", ScreenMenuPaste, Pasted, false},
-        {"selection tool", ScreenMenuSelectionTool, SelectionTool, false},
-        {"search", ScreenMenuSearch, SearchDialog, false},
-        {"select all", ScreenMenuSelectAll, AllMarked, false},
-        {"select all in view", ScreenMenuSelectAllInView, InViewMarked, false},
+        {"new", ScreenRowNew, AddMenu, true},
+        {"options", ScreenRowOptions, OptionsMenu, true},
+        {"paste", ScreenRowPaste, Pasted, false},
+        {"selection tool", ScreenRowSelectionTool, SelectionTool, false},
+        {"search", ScreenRowSearch, SearchDialog, false},
+        {"select all", ScreenRowSelectAll, AllMarked, false},
+        {"select all in view", ScreenRowSelectAllInView, InViewMarked, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

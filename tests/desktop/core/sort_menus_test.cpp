@@ -3,7 +3,7 @@
 // the rows the icon menu opens them from, what a click on each row does to
 // the menu icon or the marked group, and which menus a click leaves open.
 #include "desktop/interaction/IconMenuConditions.h"
-#include "desktop/interaction/SortingMenuRows.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/image/Image.h"
@@ -141,10 +141,10 @@ TEST_F(SortMenusTest, SizeRowsFitThePictureAndCloseBothMenus)
         float scaleY; // after the click, from 2 before it
         bool moved;   // to the view's corner
     } cases[] = {
-        {"fit to the view", true, 1, 1.0f / (0.75f * 2.0f), true},
-        {"own aspect", true, 2, 1.0f, false},
-        {"not in the back space: nothing", false, 1, 2.0f, false},
-        {"own aspect outside the back space: nothing", false, 2, 2.0f, false},
+        {"fit to the view", true, SizeRowToScreen, 1.0f / (0.75f * 2.0f), true},
+        {"own aspect", true, SizeRowToImage, 1.0f, false},
+        {"not in the back space: nothing", false, SizeRowToScreen, 2.0f, false},
+        {"own aspect outside the back space: nothing", false, SizeRowToImage, 2.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,13 +158,13 @@ TEST_F(SortMenusTest, SizeRowsFitThePictureAndCloseBothMenus)
         const V before = photo->getPosition();
         t.mark({photo}, photo);
         t.openIconMenu();
-        ASSERT_TRUE(t.shows(Id::IconProps, 21)) << "a full picture in the back space mode";
+        ASSERT_TRUE(t.shows(Id::IconProps, IconRowSize)) << "a full picture in the back space mode";
 
-        t.releaseOn(Id::IconProps, 21);
+        t.releaseOn(Id::IconProps, IconRowSize);
         EXPECT_TRUE(t.isIconPropsMenuOpen()) << "the icon menu stays open behind the size menu";
         ASSERT_TRUE(t.isSizeMenuOpen());
         t.settle();
-        EXPECT_TRUE(t.shows(Id::Size, 1) && t.shows(Id::Size, 2));
+        EXPECT_TRUE(t.shows(Id::Size, SizeRowToScreen) && t.shows(Id::Size, SizeRowToImage));
         const PopupMenuState& size = t.menus()[Id::Size].getState();
         EXPECT_NEAR(height(t.menus()[Id::Size].getRect()), 8.0f / 500.0f + 2 * size.m_fRowHeight, 1e-5f);
 
@@ -197,14 +197,15 @@ TEST_F(SortMenusTest, SortingRowsSwitchTheKeysAndArrangeTheMarkedGroup)
     t.sortOptions() = SortOptions();
     t.mark(icons, icons.front());
     t.openIconMenu();
-    ASSERT_TRUE(t.shows(Id::IconProps, 42)) << "the whole group is marked";
+    ASSERT_TRUE(t.shows(Id::IconProps, IconRowSort)) << "the whole group is marked";
     EXPECT_TRUE(t.sortOptions().ascending) << "the group's keys became the current ones";
 
-    t.releaseOn(Id::IconProps, 42);
+    t.releaseOn(Id::IconProps, IconRowSort);
     ASSERT_TRUE(t.isSortingGroupMenuOpen());
     EXPECT_TRUE(t.isIconPropsMenuOpen());
     t.settle();
-    for (int row : {1, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(t.shows(Id::SortingGroup, row)) << row;
+    for (int row : {SortByName, SortByType, SortByDate, SortBySize, SortByDepth, SortDescending, SortAscending})
+        EXPECT_TRUE(t.shows(Id::SortingGroup, row)) << row;
 
     auto xOf = [](const Icon* icon) { return icon->getCentre().x; };
     t.releaseOn(Id::SortingGroup, SortByName);
