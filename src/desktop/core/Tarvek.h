@@ -20,9 +20,10 @@
 // - New state goes into the member group of its concern, not loose here.
 // - A family (menus, colour commands) is one row more in its X-macro list.
 // Operations declared here without a definition belong to concerns not
-// built yet; the file their section names is where they go. Menu rows that
-// call back into the application (new folder, rename, sort) go to one glue
-// file, TarvekMenuCommands.cpp, so that the menu frame stays generic.
+// built yet; the file their section names is where they go. The popup
+// menus' rows, which call back into the application (new folder, rename,
+// sort), stand in one glue file, TarvekMenuRows.cpp, so that the menu frame
+// stays generic.
 //
 // Threads: everything here runs on the main thread. The workers (picture
 // loader, folder watcher, update check) are owned by `m_Workers`, wake the
@@ -204,9 +205,8 @@ public:
     void dragMarkedOut();
 
     // ---- Move, copy or link menu after a drop (TarvekDropMenu.cpp) --------
-    // The menu's rows: link (1), move (2) and copy (3) the pending files;
-    // each closes the menu and changes the layout.
-    std::vector<PopupMenuEntry> moveCopyPasteMenuEntries();
+    // The menu's rows (TarvekMenuRows.cpp) link, move and copy the pending
+    // files; each closes the menu and changes the layout.
     // A right-button drop of the drop target (the hook of
     // `m_DragDrop.m_DropChoice`): begin, the files, and the menu at the drop
     // point when any file is pending; a drop of desktop files only marks
@@ -741,7 +741,6 @@ public:
     // The arrange menu (TarvekArrangeMenu.cpp): its rows follow the marked
     // icons' spaces in every frame; nothing while it is open.
     void showArrangeMenu();
-    std::vector<PopupMenuEntry> arrangeMenuEntries();
     void showMoveCopyPasteMenu();
     void showSortingGroupMenu();
     void showScreenPropsMenu();
@@ -749,7 +748,6 @@ public:
     // or (icon mode) the marked icons; nothing while it is open, so an open
     // menu keeps its mode. Every close saves the colours.
     void showChangeColorMenu(bool iconMode);
-    std::vector<PopupMenuEntry> changeColorMenuEntries();
     // The release's step after the menu's row: once a colour was chosen a
     // click outside closes it with the menus it came from; a chosen cell
     // saves the colours and keeps it open.
@@ -761,10 +759,13 @@ public:
     void showThemeMenu();
     // Some popup menu is opening or open.
     bool isAnyPopupMenuOpen() const;
-    // Each menu's table of what its rows do on the left release
-    // (`PopupMenuEntry`); a menu's rows come with their entries, and a row
-    // without one is not shown.
-    std::vector<PopupMenuEntry> menuEntries(PopupMenuId id);
+    // Each menu's table (TarvekMenuRows.cpp): its rows, each with its id,
+    // text, condition and what a click on it runs, and the menu's departures
+    // from the frame; asked once per menu by `m_Menus`.
+    PopupMenuDescription menuTable(PopupMenuId id);
+#define TARVEK_POPUP_MENU_TABLE(Name) PopupMenuDescription tableOf##Name##Menu();
+    ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_TABLE)
+#undef TARVEK_POPUP_MENU_TABLE
     // The release's popup-menu stage: the first open menu of the release
     // order runs its hovered row's entry (then the menus it closes and the
     // layout change) and is hovered again; false when no menu is open.
@@ -776,11 +777,8 @@ public:
     void closePopupMenus();
 
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
-    // The options menu's rows and the markers' conditions; the language and
-    // theme menus' rows, read from the program folder at every showing.
-    std::vector<PopupMenuEntry> optionsMenuEntries();
-    std::vector<PopupMenuEntry> settingsListEntries(PopupMenuId id);
-    bool holdsOptionsCondition(int condition) const;
+    // What the options menu's rows run; the language and theme menus' rows,
+    // read from the program folder at every showing.
     // A switch of [graphics] inverted, written into its key (an existing one
     // only) and config.ini saved whole.
     void toggleGraphicsSwitch(bool DesktopSettings::*member);
@@ -797,8 +795,7 @@ public:
     // `showOpenWithMenu` lists the programs stored for the one marked icon's
     // extension, then the other-program row, and refreshes an open menu in
     // place; with no or several marked icons, or configprograms.ini
-    // unreadable, nothing opens. Its rows' entries: `openWithMenuEntries`.
-    std::vector<PopupMenuEntry> openWithMenuEntries();
+    // unreadable, nothing opens.
     // The extension programs are stored under: the first marked icon's, for
     // a shortcut its target's (as the icon holds it), lower-cased. False
     // without a marked file-system item or for a shortcut whose target
@@ -818,10 +815,9 @@ public:
     void setProgramChooser(ProgramChooser chooser) { m_OpenWith.m_ChooseProgram = chooser; }
 
     // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
-    // Its rows (interaction/ScreenPropsMenu.h) and what they run: new and
-    // options open their sub-menus and keep it open; paste, the selection
-    // tool, search, select all and select all in view close it.
-    std::vector<PopupMenuEntry> screenPropsMenuEntries();
+    // Its rows (TarvekMenuRows.cpp): new and options open their sub-menus
+    // and keep it open; paste, the selection tool, search, select all and
+    // select all in view close it.
     // The icon clipboard holds an icon: the paste row is shown.
     bool screenMenuCanPaste() const;
 
@@ -960,12 +956,9 @@ public:
     // ---- Size and sorting menus (TarvekSortMenus.cpp) --------------------
     // The size menu's rows fit the menu icon's back-space picture to the view
     // or give it its own aspect again, and close the menu with the icon menu.
-    std::vector<PopupMenuEntry> sizeMenuEntries();
     // The sorting menu's rows switch the current sort keys
     // (`SortingMenuRow`) and stay open; after each the first marked icon's
-    // group takes the keys. Its show (declared with the menus) is here too:
-    // it gives the rows' check markers their conditions.
-    std::vector<PopupMenuEntry> sortingGroupMenuEntries();
+    // group takes the keys. Its show (declared with the menus) is here too.
     // A key inverted, or the direction set, by the sorting menu's row.
     void setSortOption(int row);
     // The row's key is on (for "descended": ascending is off); a row's
@@ -980,7 +973,7 @@ public:
     // The add menu's file types come from configaddfiles.ini
     // (core/FileTypeStore.h) at every show, between "note" and "other",
     // each with its remove mark; the file fails to load: the menu does not
-    // open. Its rows' entries (stage D of the release): every click first
+    // open. Its rows (stage D of the release): every click first
     // stores the pointer as `newItemPoint` and lets the menu's hold go;
     // "directory", "link", "jumper", "note" and a file type close it with
     // the screen menu (a layout change); "other" opens the Add Filetype
@@ -988,7 +981,6 @@ public:
     // hold: while the Add Filetype dialog is open, pointer moves neither
     // hover nor close the menu; after the dialog opened or closed, the
     // menu stays open until the pointer has entered it once.
-    std::vector<PopupMenuEntry> addMenuEntries();
     // Removes the file type of file-type row `row` from configaddfiles.ini,
     // only where its pair still holds the name and extension listed; then
     // the open menu is refreshed in place.
@@ -1582,7 +1574,7 @@ protected:
     class MenuHost;
     std::unique_ptr<PopupMenuHost> makeMenuHost();
     std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
-    PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuEntries(id); }};
+    PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
     ColorScheme m_Colors;
     OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_LabelFont}};
     SpaceState m_Spaces;

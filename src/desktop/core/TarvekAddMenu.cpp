@@ -1,8 +1,7 @@
-// The add menu: its file types from configaddfiles.ini, what its rows do, and adding and removing file types.
+// The add menu: its file types from configaddfiles.ini, its show with the Add Filetype dialog's hold, and adding and removing file types.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/FileTemplates.h"
-#include "desktop/interaction/PopupMenuRows.h"
 
 void Tarvek::showAddMenu()
 {
@@ -30,27 +29,6 @@ void Tarvek::showAddMenu()
         m_Dialogs.m_bAddMenuHold = false;
     });
     menu.show();
-}
-
-std::vector<PopupMenuEntry> Tarvek::addMenuEntries()
-{
-    using Id = PopupMenuId;
-    const std::vector<Id> closes = {Id::Add, Id::ScreenProps};
-    std::vector<PopupMenuEntry> entries;
-    entries.push_back({AddRowJumper, AddRowJumper, [this](int) { createJumpIcon(); }, closes, true});
-    entries.push_back({AddRowNote, AddRowNote, [this](int) { createTextIcon(); }, closes, true});
-    entries.push_back({AddRowOther, AddRowOther, [this](int) { openAddFileTypeDialog(); }});
-    entries.push_back({AddRowDirectory, AddRowDirectory, [this](int) { newFolder(); }, closes, true});
-    entries.push_back({AddRowLink, AddRowLink, [this](int) { newLink(); }, closes, true});
-    // A row past the list (the file changed under the menu) makes nothing
-    // but closes the menu like the others.
-    entries.push_back(
-        {AddRowFileTypes, AddRowLastFileType, [this](int row) { newFile(row - AddRowFileTypes); }, closes, true});
-    entries.push_back({AddRowRemoveFileType, AddRowRemoveFileType + kFileTemplateSlots - 1, [this](int row) {
-                           removeFileType(row - AddRowRemoveFileType);
-                           showAddMenu();
-                       }});
-    return entries;
 }
 
 void Tarvek::removeFileType(int row)

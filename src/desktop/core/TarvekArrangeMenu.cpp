@@ -1,31 +1,13 @@
-// Tarvek's arrange menu: its rows' conditions from the marked icons' spaces, and what a click on a row moves (apart from the icons they land on).
+// Tarvek's arrange menu: its show, and its moves of the marked icons that keep them apart from the icons they land on.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/ArrangeMenu.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 
 #include <utility>
 #include <vector>
 
-void Tarvek::showArrangeMenu()
-{
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::Arrange];
-    // Asked anew in every frame: a move shows at once, also while the menu
-    // fades out.
-    menu.setRowCondition([this](int condition) {
-        switch (condition) {
-        case ArrangeNotAllInScreenSpace:
-            return !areMarkedAllInScreenSpace();
-        case ArrangeNotAllInDesktopSpace:
-            return !areMarkedInDesktopSpace();
-        case ArrangeNotAllInBackSpace:
-            return !areMarkedAllInBackSpace();
-        default:
-            return false;
-        }
-    });
-    menu.show();
-}
+void Tarvek::showArrangeMenu() { m_Menus[PopupMenuId::Arrange].show(); }
 
 void Tarvek::moveMarkedKeepingThemApart(const std::function<void()>& move)
 {
@@ -39,35 +21,4 @@ void Tarvek::moveMarkedKeepingThemApart(const std::function<void()>& move)
     for (const auto& [icon, space] : before)
         if (icon->getSpace() != space && !icon->getGroup()) arrived.push_back(icon);
     moveOffOtherIcons(arrived);
-}
-
-std::vector<PopupMenuEntry> Tarvek::arrangeMenuEntries()
-{
-    // A move closes the menu with the icon menu it came from; the refusal
-    // leaves both open.
-    auto moved = [this] {
-        closeArrangeMenu();
-        closeIconPropsMenu();
-        markLayoutChanged();
-    };
-    std::vector<PopupMenuEntry> entries;
-    entries.push_back({ArrangeRowBringToFront, ArrangeRowBringToFront, [this, moved](int) {
-                           moveMarkedKeepingThemApart([this] { setMarkedInScreenSpace(true); });
-                           moved();
-                       }});
-    entries.push_back({ArrangeRowMoveToMiddle, ArrangeRowMoveToMiddle, [this, moved](int) {
-                           moveMarkedKeepingThemApart([this] { moveMarkedToDesktopSpace(); });
-                           moved();
-                       }});
-    entries.push_back({ArrangeRowSendToBack, ArrangeRowSendToBack, [this, moved](int) {
-                           if (m_Items.m_MarkedIcons.empty()) return;
-                           // Only pictures and notes stand in the back space.
-                           if (!areMarkedAllPictures()) {
-                               showCentredMessage(L"textcenter", L"onlybmps", 2000.0f);
-                               return;
-                           }
-                           setMarkedInBackSpace(true);
-                           moved();
-                       }});
-    return entries;
 }

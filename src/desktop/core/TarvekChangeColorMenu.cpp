@@ -1,7 +1,5 @@
-// Tarvek's change-colour menu: its mode, the cells' colour commands from the colour table, and what a click leaves open.
+// Tarvek's change-colour menu: its mode, and what a click leaves open.
 #include "desktop/core/Tarvek.h"
-
-#include "desktop/interaction/ChangeColorMenu.h"
 
 void Tarvek::showChangeColorMenu(bool iconMode)
 {
@@ -9,25 +7,10 @@ void Tarvek::showChangeColorMenu(bool iconMode)
     if (menu.isOpen()) return;
     m_bColorChosen = false;
     m_bColorMenuIconMode = iconMode;
-    menu.setRowCondition(
-        [this](int condition) { return condition == ChangeColorGeneralMode && !m_bColorMenuIconMode; });
     // After a chosen colour the menu waits for a click outside.
     menu.setTrackHold([this] { return m_bColorChosen; });
     menu.setOnClose([this] { saveColors(); });
     menu.show();
-}
-
-std::vector<PopupMenuEntry> Tarvek::changeColorMenuEntries()
-{
-    std::vector<PopupMenuEntry> entries;
-    auto cell = [this](int id) {
-        m_bColorChosen = true;
-        runColorCommand(id);
-    };
-    for (const ColorSlotRow& row : colorSlotRows())
-        if (row.menuId >= 0) entries.push_back({row.menuId, row.menuId, cell});
-    entries.push_back({ColorRowReset, ColorRowReset, cell});
-    return entries;
 }
 
 void Tarvek::afterChangeColorRelease(int row)
@@ -44,7 +27,7 @@ void Tarvek::afterChangeColorRelease(int row)
         markLayoutChanged();
         m_bColorChosen = false;
     }
-    if (!menu.findEntry(row)) return;
+    if (!menu.findCommand(row).command) return;
     m_bColorChosen = true;
     updateScreenPropsMenu();
     hoverScreenPropsMenu();

@@ -1,7 +1,7 @@
 // Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the reset and the built-in scheme.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/ChangeColorMenu.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/logger/Logger.h"
 

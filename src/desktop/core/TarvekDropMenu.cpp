@@ -1,4 +1,4 @@
-// Tarvek's move, copy or link menu: a right-button drop waits for it, its rows move, copy or link the dropped files, and leaving it drops the drop.
+// Tarvek's move, copy or link menu: a right-button drop waits for it, and leaving it drops the drop.
 //
 // The drop target hands a right-button drop to `m_DragDrop.m_DropChoice`,
 // whose hook is `askDropChoice`: the drop begins at its point, the files
@@ -10,7 +10,6 @@
 // them later.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/PopupMenuRows.h"
 #include "fund/io/file/logger/Logger.h"
 
 #include <string>
@@ -20,18 +19,6 @@ namespace {
 const float kDropMessageMilliseconds = 2000.0f;
 
 } // namespace
-
-std::vector<PopupMenuEntry> Tarvek::moveCopyPasteMenuEntries()
-{
-    // Each row closes the menu and changes the layout; the new icons come
-    // at the drop point (the links around the pointer).
-    const std::vector<PopupMenuId> closes = {PopupMenuId::MoveCopyPaste};
-    return {
-        {DropRowLink, DropRowLink, [this](int) { linkDroppedFiles(); }, closes, true},
-        {DropRowMove, DropRowMove, [this](int) { importDroppedFiles(false); }, closes, true},
-        {DropRowCopy, DropRowCopy, [this](int) { importDroppedFiles(true); }, closes, true},
-    };
-}
 
 void Tarvek::showMoveCopyPasteMenu()
 {

@@ -1,7 +1,6 @@
 // Tarvek's popup menus: the menus' named operations as forwards to their frames, and what the frames read of the application.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/math/Vector2.h"
@@ -45,124 +44,12 @@ std::unique_ptr<PopupMenuHost> Tarvek::makeMenuHost() { return std::make_unique<
 ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 #undef TARVEK_POPUP_MENU_FORWARDS
 
-// Each menu fills its own rows before the frame's show when its rows come;
-// until then the frame finds none and the menu stays closed.
+// The size menu's rows are its table's alone: its show is the frame's.
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
 
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
 
-// ---- What the rows do -------------------------------------------------------
-
-std::vector<PopupMenuEntry> Tarvek::menuEntries(PopupMenuId id)
-{
-    using Id = PopupMenuId;
-    std::vector<PopupMenuEntry> entries;
-    switch (id) {
-    case Id::IconProps: {
-        // Rows that open a further menu keep this one open; rename, delete,
-        // cut, copy and open are the release's handled click.
-        const std::vector<Id> closes = {Id::IconProps};
-        entries.push_back({IconRowColor, IconRowColor, [this](int) { showChangeColorMenu(true); }});
-        entries.push_back({IconRowArrange, IconRowArrange, [this](int) { showArrangeMenu(); }});
-        auto add = [&](int row, std::function<void(int)> command, bool handled = false, bool layout = false) {
-            entries.push_back({row, row, std::move(command), closes, layout, handled});
-        };
-        add(
-            IconRowRename, [this](int) { openRenameDialog(); }, true);
-        add(
-            IconRowDelete, [this](int) { askDeleteFiles(); }, true);
-        add(
-            IconRowCut, [this](int) { cutIcons(); }, true);
-        add(
-            IconRowCopy, [this](int) { copyIcons(); }, true);
-        add(
-            IconRowOpen, [this](int) { openMarkedFiles(false); }, true);
-        add(IconRowProperties, [this](int) { showFileProperties(); });
-        add(IconRowKeyShortcut, [this](int) {
-            m_Input.m_iLastAssignedKey = -1;
-            m_Input.m_bShortcutAssignArmed = true;
-            m_Input.m_bShortcutAssignDone = false;
-        });
-        add(
-            IconRowRemoveKeyShortcuts,
-            [this](int) {
-                for (Icon* icon : m_Items.m_MarkedIcons)
-                    if (icon) icon->clearKeyShortcuts();
-                removeFromKeyShortcutGroups(m_Items.m_MarkedIcons);
-            },
-            false, true);
-        add(
-            IconRowSameSize,
-            [this](int) {
-                if (m_pMenuIcon) resizeMarkedLike(m_pMenuIcon);
-            },
-            false, true);
-        add(IconRowJumpLocation, [this](int) {
-            if (!m_pMenuIcon) return;
-            m_Input.m_bJumpIconAwaitingView = true;
-            m_Input.m_pJumpIconForView = m_pMenuIcon;
-        });
-        add(IconRowRefresh, [](int) {});
-        // The size and sorting menus open over this one, which stays open.
-        entries.push_back({IconRowSize, IconRowSize, [this](int) { showSizeMenu(); }});
-        entries.push_back({IconRowSort, IconRowSort, [this](int) { showSortingGroupMenu(); }});
-        add(IconRowSelectSameSize, [this](int) { selectAllSameSize(); });
-        add(IconRowSelectSameSizeInView, [this](int) { selectAllSameSizeInView(); });
-        add(IconRowUnzip, [this](int) {
-            if (m_pMenuIcon) m_Input.m_bUnzipPending = true;
-        });
-        add(
-            IconRowFadeIn,
-            [this](int) {
-                if (m_pMenuIcon) m_pMenuIcon->setFadeInWidthToCurrent();
-            },
-            false, true);
-        add(
-            IconRowNoFadeIn,
-            [this](int) {
-                if (m_pMenuIcon) m_pMenuIcon->clearFadeInWidth();
-            },
-            false, true);
-        // The open-with menu opens beside this one, which stays open.
-        entries.push_back({IconRowOpenWith, IconRowOpenWith, [this](int) { showOpenWithMenu(); }, {}});
-        // Emptying the bin loses its files for good: it asks first.
-        entries.push_back({IconRowEmptyTrash,
-                           IconRowEmptyTrash,
-                           [this](int) {
-                               m_Lang.selectGroup(L"info");
-                               showYesNoQuestion(m_Lang.getText(L"emptybinquest"), YesNoEmptyRecycleBin);
-                           },
-                           {Id::IconProps},
-                           false,
-                           true});
-        break;
-    }
-    case Id::Size:
-        return sizeMenuEntries();
-    case Id::SortingGroup:
-        return sortingGroupMenuEntries();
-    case Id::MoveCopyPaste:
-        return moveCopyPasteMenuEntries();
-    case Id::Arrange:
-        return arrangeMenuEntries();
-    case Id::Options:
-        return optionsMenuEntries();
-    case Id::Language:
-    case Id::Theme:
-        return settingsListEntries(id);
-    case Id::OpenWith:
-        return openWithMenuEntries();
-    case Id::Add:
-        return addMenuEntries();
-    case Id::ChangeColor:
-        return changeColorMenuEntries();
-    case Id::ScreenProps:
-        return screenPropsMenuEntries();
-    default:
-        break;
-    }
-    return entries;
-}
+// ---- A click on a row ------------------------------------------------------
 
 bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
 {
@@ -171,13 +58,14 @@ bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
     PopupMenuFrame& menu = m_Menus[id];
     const int row = menu.getHoveredId();
     menu.clicked();
-    if (const PopupMenuEntry* entry = menu.findEntry(row)) {
-        // The entry is copied: a command may rebuild the menus' tables.
-        const PopupMenuEntry run = *entry;
-        run.command(row);
-        for (PopupMenuId closed : run.closes) m_Menus[closed].close();
-        if (run.layoutChange) markLayoutChanged();
-        if (run.clickHandled) clickHandled = true;
+    const PopupMenuClick click = menu.findCommand(row);
+    if (click.command) {
+        // The command is copied: it may replace the menus' tables.
+        const PopupMenuCommand command = *click.command;
+        command.run(click.argument);
+        for (PopupMenuId closed : command.closes) m_Menus[closed].close();
+        if (command.layoutChange) markLayoutChanged();
+        if (command.clickHandled) clickHandled = true;
     }
     if (id == PopupMenuId::ChangeColor) afterChangeColorRelease(row);
     m_Menus[id].hover();
@@ -201,9 +89,6 @@ void Tarvek::showIconPropsMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::IconProps];
     if (menu.isOpen() || m_Input.m_bIconPropsJustClosed) return;
-    // The frame asks the table; the table is filled once per show and frame.
-    menu.setRowCondition([this](int condition) { return m_IconMenuConditions.holds(condition); });
-    menu.setConditionRefresh([this] { evaluateIconMenuConditions(); });
     // Pointer moves reach it not while the Add Filetype dialog is in front.
     menu.setTrackSuspended([this] { return m_Dialogs.m_bAddFileTypeDialogOpen; });
     menu.setOnClose([this] {

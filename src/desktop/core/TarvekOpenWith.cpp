@@ -1,7 +1,6 @@
 // Tarvek's open-with menu: the programs stored per extension as its rows, opening the marked file with one, choosing another, removing one.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/PathRules.h"
 #include "desktop/items/ShellShortcut.h"
@@ -20,29 +19,6 @@ const DWORD kChosenPathLength = 520;
 void logLine(const std::string& text) { tz2::getLogger().writeLine(text); }
 
 } // namespace
-
-std::vector<PopupMenuEntry> Tarvek::openWithMenuEntries()
-{
-    using Id = PopupMenuId;
-    std::vector<PopupMenuEntry> entries;
-    // A chosen program opens the file and closes both menus; a cancelled
-    // choice leaves them open.
-    entries.push_back({OpenWithRowOther, OpenWithRowOther, [this](int) {
-                           if (!chooseOtherProgram()) return;
-                           closeOpenWithMenu();
-                           closeIconPropsMenu();
-                       }});
-    entries.push_back({OpenWithRowPrograms,
-                       OpenWithRowLastProgram,
-                       [this](int row) { openMarkedWithProgram(row - OpenWithRowPrograms); },
-                       {Id::OpenWith, Id::IconProps}});
-    // A remove mark: the menu is refilled in place, one row shorter.
-    entries.push_back({OpenWithRowRemoveProgram, OpenWithRowRemoveProgram + ProgramStore::kSlots - 1, [this](int row) {
-                           removeProgram(row - OpenWithRowRemoveProgram);
-                           showOpenWithMenu();
-                       }});
-    return entries;
-}
 
 bool Tarvek::openWithExtension(std::wstring& extension) const
 {

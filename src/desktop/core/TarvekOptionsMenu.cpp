@@ -1,8 +1,7 @@
-// Tarvek's options, language and theme menus: their showing, the options rows' switches and markers, and the restart question after a language or theme was chosen.
+// Tarvek's options, language and theme menus: their showing, the switches the options rows invert, and the restart question after a language or theme was chosen.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/UpdateCheck.h"
-#include "desktop/interaction/PopupMenuRows.h"
 #include "fund/io/file/SpecialFolder.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
@@ -18,12 +17,7 @@ const float kNoUpdateCheckMs = 2000.0f;
 
 // ---- Showing ----------------------------------------------------------------
 
-void Tarvek::showOptionsMenu()
-{
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::Options];
-    menu.setRowCondition([this](int condition) { return holdsOptionsCondition(condition); });
-    menu.show();
-}
+void Tarvek::showOptionsMenu() { m_Menus[PopupMenuId::Options].show(); }
 
 std::wstring Tarvek::settingsProgramFolder() const
 {
@@ -47,26 +41,6 @@ void Tarvek::showThemeMenu()
 }
 
 // ---- The options rows -------------------------------------------------------
-
-bool Tarvek::holdsOptionsCondition(int condition) const
-{
-    switch (condition) {
-    case OptionsStartupShortcut:
-        // Asked of the file system at every hit test: a shortcut deleted
-        // outside loses its marker while the menu is open.
-        return hasStartupShortcut();
-    case OptionsShowExt:
-        return m_Settings.m_bShowExt;
-    case OptionsShowPicPreview:
-        return m_Settings.m_bShowPicPreview;
-    case OptionsShowSelRect:
-        return m_Settings.m_bShowSelRect;
-    case OptionsShowHelp:
-        return m_Settings.m_bShowHelp;
-    default:
-        return false;
-    }
-}
 
 void Tarvek::toggleGraphicsSwitch(bool DesktopSettings::*member)
 {
@@ -92,52 +66,7 @@ void Tarvek::checkForUpdatesFromMenu()
     startUpdateCheck();
 }
 
-std::vector<PopupMenuEntry> Tarvek::optionsMenuEntries()
-{
-    using Id = PopupMenuId;
-    std::vector<PopupMenuEntry> entries;
-    const std::vector<Id> closing = {Id::Options, Id::ScreenProps};
-    auto add = [&](int row, std::function<void()> command, std::vector<Id> closes = {}) {
-        entries.push_back({row, row, [command](int) { command(); }, std::move(closes)});
-    };
-    add(OptionsRowColor, [this] { showChangeColorMenu(false); });
-    add(
-        OptionsRowFont, [this] { chooseFont(); }, closing);
-    add(OptionsRowLanguage, [this] { showLanguageMenu(); });
-    add(OptionsRowTheme, [this] { showThemeMenu(); });
-    add(OptionsRowStartup, [this] { setStartupShortcut(!hasStartupShortcut()); });
-    add(OptionsRowFileExt, [this] {
-        toggleGraphicsSwitch(&DesktopSettings::m_bShowExt);
-        refreshAllLabels();
-    });
-    add(OptionsRowPicPreview, [this] {
-        toggleGraphicsSwitch(&DesktopSettings::m_bShowPicPreview);
-        if (m_Settings.m_bShowPicPreview)
-            loadAllPreviews();
-        else
-            unloadAllPreviews();
-    });
-    add(OptionsRowSelRect, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowSelRect); });
-    add(OptionsRowHelp, [this] { toggleGraphicsSwitch(&DesktopSettings::m_bShowHelp); });
-    add(
-        OptionsRowCheckUpdates, [this] { checkForUpdatesFromMenu(); }, closing);
-    return entries;
-}
-
 // ---- The language and theme rows --------------------------------------------
-
-std::vector<PopupMenuEntry> Tarvek::settingsListEntries(PopupMenuId id)
-{
-    const bool language = id == PopupMenuId::Language;
-    PopupMenuEntry entry{
-        SettingsRowFirst, 0x7fffffff, [this, language](int row) {
-            if (language)
-                chooseSettingsListRow(m_SettingsMenus.m_LanguageNames, row - SettingsRowFirst, L"language");
-            else
-                chooseSettingsListRow(m_SettingsMenus.m_ThemeNames, row - SettingsRowFirst, L"themedirectory");
-        }};
-    return {entry};
-}
 
 void Tarvek::chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key)
 {

@@ -1,36 +1,11 @@
-// The size and sorting menus: what their rows do, and the sorting of the first marked icon's group.
+// The sorting menu: its show, the sort keys its rows switch, and the sorting of the first marked icon's group.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
-std::vector<PopupMenuEntry> Tarvek::sizeMenuEntries()
-{
-    // Both rows act on the icon the icon menu was opened for (only a picture
-    // in the back space changes) and close the size menu with the icon menu.
-    const std::vector<PopupMenuId> closes = {PopupMenuId::Size, PopupMenuId::IconProps};
-    std::vector<PopupMenuEntry> entries;
-    entries.push_back({SizeRowToScreen, SizeRowToScreen,
-                       [this](int) {
-                           if (m_pMenuIcon) m_pMenuIcon->stretchToScreen();
-                       },
-                       closes, true});
-    entries.push_back({SizeRowToImage, SizeRowToImage,
-                       [this](int) {
-                           if (m_pMenuIcon) m_pMenuIcon->restoreImageAspect();
-                       },
-                       closes, true});
-    return entries;
-}
-
-void Tarvek::showSortingGroupMenu()
-{
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::SortingGroup];
-    menu.setRowCondition([this](int row) { return isSortOptionOn(row); });
-    menu.show();
-}
+void Tarvek::showSortingGroupMenu() { m_Menus[PopupMenuId::SortingGroup].show(); }
 
 bool Tarvek::isSortOptionOn(int row) const
 {
@@ -53,17 +28,6 @@ bool Tarvek::isSortOptionOn(int row) const
     default:
         return false;
     }
-}
-
-std::vector<PopupMenuEntry> Tarvek::sortingGroupMenuEntries()
-{
-    // Every row switches the current keys and leaves the menu open.
-    std::vector<PopupMenuEntry> entries;
-    entries.push_back({SortByName, SortAscending, [this](int row) {
-                           setSortOption(row);
-                           sortMarkedGroup();
-                       }});
-    return entries;
 }
 
 void Tarvek::setSortOption(int row)

@@ -73,19 +73,21 @@ tz2::PtrOf<tz2::Sprite> makeSprite(tz2::Node& bar, const wchar_t* file, const tz
 
 } // namespace
 
+const PopupMenuRow* PopupMenuDescription::findRow(int id) const
+{
+    for (const PopupMenuRow& row : rows)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
 int PopupMenuDescription::longestPartnerChain() const
 {
-    auto find = [this](int id) -> const PopupMenuRow* {
-        for (const PopupMenuRow& row : rows)
-            if (row.id == id) return &row;
-        return nullptr;
-    };
     int longest = 0;
     for (const PopupMenuRow& row : rows) {
         // A chain is never longer than the rows (nor runs round).
         int length = 0;
         for (const PopupMenuRow* at = &row; at && at->partnerId >= 0 && length < int(rows.size());
-             at = find(at->partnerId))
+             at = findRow(at->partnerId))
             ++length;
         longest = std::max(longest, length);
     }
@@ -169,13 +171,6 @@ void PopupMenuFrame::setListTexts(const std::vector<std::wstring>& texts)
     m_State.m_iListCount = static_cast<int>(texts.size());
 }
 
-void PopupMenuFrame::setRowCondition(std::function<bool(int condition)> condition)
-{
-    m_Condition = std::move(condition);
-}
-
-void PopupMenuFrame::setConditionRefresh(std::function<void()> refresh) { m_ConditionRefresh = std::move(refresh); }
-
 void PopupMenuFrame::setOnClose(std::function<void()> onClose) { m_OnClose = std::move(onClose); }
 
 void PopupMenuFrame::setTrackHold(std::function<bool()> hold) { m_TrackHold = std::move(hold); }
@@ -193,24 +188,25 @@ void PopupMenuFrame::clicked()
 
 // ---- Rows -------------------------------------------------------------------
 
-void PopupMenuFrame::setEntries(std::vector<PopupMenuEntry> entries)
+PopupMenuClick PopupMenuFrame::findCommand(int id) const
 {
-    m_Entries = std::move(entries);
-    m_bEntriesGiven = true;
-}
-
-const PopupMenuEntry* PopupMenuFrame::findEntry(int id) const
-{
-    if (id < 0) return nullptr;
-    for (const PopupMenuEntry& entry : m_Entries)
-        if (entry.takes(id) && entry.command) return &entry;
-    return nullptr;
+    PopupMenuClick click;
+    if (id < 0) return click;
+    const PopupMenuListRows& list = m_Description.list;
+    if (const PopupMenuRow* row = m_Description.findRow(id)) {
+        click = {&row->command, id};
+    } else if (list.firstId >= 0 && id >= list.firstId && id <= list.lastId) {
+        click = {&list.command, id - list.firstId};
+    } else if (list.hasRemoveCells() && id >= list.removeFirstId && id <= list.removeLastId) {
+        click = {&list.removeCommand, id - list.removeFirstId};
+    }
+    if (click.command && !click.command->isSet()) click = PopupMenuClick();
+    return click;
 }
 
 bool PopupMenuFrame::isShown(const PopupMenuRow& row) const
 {
-    if (m_bEntriesGiven && !findEntry(row.id)) return false;
-    return row.condition == PopupMenuRow::Always || !m_Condition || m_Condition(row.condition);
+    return row.condition == PopupMenuRow::Always || !m_Description.condition || m_Description.condition(row.condition);
 }
 
 std::vector<PopupMenuFrame::RowRef> PopupMenuFrame::rowsTopDown() const
@@ -254,13 +250,6 @@ bool PopupMenuFrame::takesPlace(const Line& line) const
     for (const RowRef& cell : line.cells)
         if (cell.shown || (cell.row && holds(cell.row->placeCondition))) return true;
     return false;
-}
-
-const PopupMenuRow* PopupMenuFrame::findRow(int id) const
-{
-    for (const PopupMenuRow& row : m_Description.rows)
-        if (row.id == id) return &row;
-    return nullptr;
 }
 
 float PopupMenuFrame::cellWidth(const RowRef& cell, float own) const
@@ -432,7 +421,7 @@ void PopupMenuFrame::show()
 {
     if (!isBuilt() || !m_Description.hasRows()) return;
     if (m_Description.reshow == PopupMenuReshow::Ignore && isOpen()) return;
-    if (m_ConditionRefresh) m_ConditionRefresh();
+    if (m_Description.refreshConditions) m_Description.refreshConditions();
     m_Host.keepRunning();
     m_Host.markAnimating();
     if (m_State.m_bClosing) {
@@ -651,7 +640,7 @@ void PopupMenuFrame::update()
 {
     if (!m_State.m_bOpening && !m_State.m_bClosing && !m_State.m_bOpen) return;
     if (!isBuilt()) return;
-    if (m_ConditionRefresh) m_ConditionRefresh();
+    if (m_Description.refreshConditions) m_Description.refreshConditions();
     bool animated = false;
     advance(animated);
     // Frames while the menu fades; at rest it changes only with the input,
@@ -714,7 +703,7 @@ void PopupMenuFrame::light(tz2::Text* text, int id, bool pressed)
     std::vector<tz2::Sprite*> bars;
     if (m_State.m_pSecondHighlight) bars.push_back(m_State.m_pSecondHighlight.get());
     for (const tz2::PtrOf<tz2::Sprite>& bar : m_State.m_FurtherHighlights) bars.push_back(bar.get());
-    const PopupMenuRow* row = findRow(id);
+    const PopupMenuRow* row = m_Description.findRow(id);
     for (tz2::Sprite* bar : bars) {
         tz2::Text* partner = row && row->partnerId >= 0 ? findRowText(row->partnerId) : nullptr;
         const tz2::RectFloat* partnerCell = row && row->partnerId >= 0 ? findRowCell(row->partnerId) : nullptr;
@@ -723,7 +712,7 @@ void PopupMenuFrame::light(tz2::Text* text, int id, bool pressed)
         bar->setUVPosSize(*partnerCell);
         bar->setVisible(true);
         partner->setColor(lit);
-        row = findRow(row->partnerId);
+        row = m_Description.findRow(row->partnerId);
     }
 }
 

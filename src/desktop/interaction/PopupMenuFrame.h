@@ -6,9 +6,11 @@
 // element "bar". `PopupMenuFrame` keeps one menu's state and runs its seven
 // operations (build, show, close, is-open, update, hover, track) as the
 // description says; `PopupMenuDescription` is the menu's table: its language
-// group, its fixed rows, its growing list rows and the few places where the
-// menus differ (anchor offset, shadow alpha, when the hit test runs, what a
-// show does while the menu is open). A menu asks the run loop for frames
+// group, its fixed rows (each with the condition it is shown under and the
+// command a click on it runs, `findCommand`), its growing list rows and the
+// few places where the menus differ (anchor offset, shadow alpha, when the
+// hit test runs, what a show does while the menu is open). The frame runs no
+// command itself: the left release does. A menu asks the run loop for frames
 // (the animation flag) only in the frames in which it fades in or out: at
 // rest, open or closed, it draws none; a hover change comes with the pointer
 // move (or button) whose message draws the next frame.
@@ -113,9 +115,25 @@ enum class PopupMenuCellWidth {
     Multiple, // `factor` x its text's own width (at the right end, as the last cell)
 };
 
-// A fixed row: one text of the menu's language group. A row that joins the
-// previous row's line is a further cell of that line; a line takes its place
-// when one of its cells is shown.
+// What a click on a row does, as the left release runs it: the command, the
+// menus it closes afterwards, whether it changes the layout and whether it
+// counts as the release's handled click (a question it asked is not
+// answered by the same release).
+struct PopupMenuCommand {
+    // Given a fixed row's id, or a list row's or remove cell's index in the
+    // list.
+    std::function<void(int)> run;
+    std::vector<PopupMenuId> closes;
+    bool layoutChange = false;
+    bool clickHandled = false;
+
+    bool isSet() const { return static_cast<bool>(run); }
+};
+
+// A fixed row: one text of the menu's language group, with what a click on
+// it does. A row that joins the previous row's line is a further cell of
+// that line; a line takes its place when one of its cells is shown. A row
+// without a command is shown all the same; a click on it runs nothing.
 struct PopupMenuRow {
     // Always shown; other numbers are the menu's own conditions.
     static constexpr int Always = 0;
@@ -147,6 +165,7 @@ struct PopupMenuRow {
     // cell of an earlier line (an indent under it) while that cell is shown,
     // else at the menu's left edge.
     int startsAfterId = -1;
+    PopupMenuCommand command;
 };
 
 // While the named sub-menu is open the menu's hit test is locked: the row
@@ -164,12 +183,20 @@ struct PopupMenuLock {
 // the text `removeText`, hit apart from the row with the id
 // `removeFirstId` + i, laid out and measured at `removeFactor` x its own
 // width; the row's text takes the rest of the line.
+//
+// A click on a list row runs `command` with the row's index, one on a
+// remove cell `removeCommand`, for the ids up to `lastId` and
+// `removeLastId` (a row the list no longer holds gets its index too).
 struct PopupMenuListRows {
     int firstId = -1;       // the id of list row i is firstId + i; -1: the menu has no list
+    int lastId = -1;        // the last id the list's command takes
     int beforeRow = -1;     // the list stands before this fixed row (index); -1: after them all
     int removeFirstId = -1; // -1: the rows have no remove cell
+    int removeLastId = -1;
     const wchar_t* removeText = nullptr;
     float removeFactor = 1.0f;
+    PopupMenuCommand command;
+    PopupMenuCommand removeCommand;
 
     bool hasRemoveCells() const { return removeFirstId >= 0 && removeText; }
 };
@@ -195,6 +222,12 @@ struct PopupMenuDescription {
     std::vector<PopupMenuLock> locks;
     // A row's check marker is hidden while the pointer is on that row.
     bool markersHideWhileHovered = false;
+    // Answers the rows' conditions other than `Always` (and their
+    // departures'); without it every row is shown and no departure holds.
+    std::function<bool(int condition)> condition;
+    // Runs once at the start of every show and every per-frame step, before
+    // any row is asked about: a menu evaluates its conditions there.
+    std::function<void()> refreshConditions;
 
     // Some row lights a partner: the frame builds a second bar.
     bool hasPartners() const { return longestPartnerChain() > 0; }
@@ -204,22 +237,15 @@ struct PopupMenuDescription {
 
     // A menu without rows and without a list never opens.
     bool hasRows() const { return !rows.empty() || list.firstId >= 0; }
+    // The fixed row of that id; null for none.
+    const PopupMenuRow* findRow(int id) const;
 };
 
-// What a click on a row does, as the left release runs it: the command
-// (given the row's id), the menus it closes afterwards, whether it changes
-// the layout and whether it counts as the release's handled click (a
-// question it asked is not answered by the same release). One entry takes
-// the ids `firstId` to `lastId`.
-struct PopupMenuEntry {
-    int firstId;
-    int lastId;
-    std::function<void(int row)> command;
-    std::vector<PopupMenuId> closes;
-    bool layoutChange = false;
-    bool clickHandled = false;
-
-    bool takes(int id) const { return id >= firstId && id <= lastId; }
+// The command a click on a row runs and what it is given: the fixed row's
+// id, or the list row's or remove cell's index.
+struct PopupMenuClick {
+    const PopupMenuCommand* command = nullptr;
+    int argument = -1;
 };
 
 class PopupMenuFrame {
@@ -264,17 +290,10 @@ public:
     // cells, their pool grows alike) and every text of the pools is hidden
     // until the next update shows the rows. Nothing before build.
     void setListTexts(const std::vector<std::wstring>& texts);
-    // Decides whether a row with a condition other than `Always` is shown;
-    // without one every row is.
-    void setRowCondition(std::function<bool(int condition)> condition);
-    // The rows' entries: once given, a fixed row that no entry takes is not
-    // shown (its command is not built yet). Without them every row is.
-    void setEntries(std::vector<PopupMenuEntry> entries);
-    // The entry that takes the row; null for none (and for -1).
-    const PopupMenuEntry* findEntry(int id) const;
-    // Runs once at the start of every show and every per-frame step, before
-    // any row is asked about: a menu evaluates its conditions there.
-    void setConditionRefresh(std::function<void()> refresh);
+    // The command of the row, remove cell or list row of that id and what it
+    // is given; no command for an id no row takes (and for -1), nor for a
+    // row without one.
+    PopupMenuClick findCommand(int id) const;
     // Runs after a close started the closing animation (from whichever
     // caller closed the menu).
     void setOnClose(std::function<void()> onClose);
@@ -345,8 +364,10 @@ private:
     tz2::RectFloat& cellOf(const RowRef& row);
     const tz2::RectFloat& cellOf(const RowRef& row) const;
     const tz2::RectFloat* findRowCell(int id) const;
-    bool holds(int condition) const { return condition != PopupMenuRow::None && m_Condition && m_Condition(condition); }
-    const PopupMenuRow* findRow(int id) const;
+    bool holds(int condition) const
+    {
+        return condition != PopupMenuRow::None && m_Description.condition && m_Description.condition(condition);
+    }
     bool applyLock();
     void hidePartnerBars();
     // A line indented under the text it starts after (while that is shown)
@@ -369,10 +390,6 @@ private:
 
     const PopupMenuDescription& m_Description;
     PopupMenuHost& m_Host;
-    std::function<bool(int)> m_Condition;
-    std::vector<PopupMenuEntry> m_Entries;
-    bool m_bEntriesGiven = false;
-    std::function<void()> m_ConditionRefresh;
     std::function<void()> m_OnClose;
     std::function<bool()> m_TrackHold;
     std::function<bool()> m_TrackSuspended;

@@ -4,7 +4,7 @@
 // row in another menu); the values are those the menus have always used.
 //
 // The change-colour menu's cells take the ids of the colour table's
-// change-colour column (core/ColorScheme.h, `changeColorCell`); only its
+// change-colour column (base/ColorScheme.h, `changeColorCell`); only its
 // reset cell has an id of its own here. A list row (file type, program,
 // language, theme) is its list's first id + its index, its remove mark the
 // remove marks' first id + the same index.

@@ -1,20 +1,21 @@
-// The twelve popup menus' frames, made from their descriptions, and the walks over all of them.
+// The twelve popup menus' frames, made from their tables, and the walks over all of them.
 #include "desktop/interaction/PopupMenus.h"
 
-PopupMenus::PopupMenus(PopupMenuHost& host, const EntryTable& entries) : m_Host(host)
+PopupMenus::PopupMenus(PopupMenuHost& host, const Tables& tables) : m_Host(host)
 {
     for (int i = 0; i < kPopupMenuCount; ++i) {
-        const Id id = static_cast<Id>(i);
-        m_Frames[i] = std::make_unique<PopupMenuFrame>(popupMenuDescription(id), host);
-        m_Frames[i]->setEntries(entries ? entries(id) : std::vector<PopupMenuEntry>());
+        if (tables) m_Tables[i] = tables(static_cast<Id>(i));
+        m_Frames[i] = std::make_unique<PopupMenuFrame>(m_Tables[i], host);
     }
 }
 
-void PopupMenus::replace(Id id, const PopupMenuDescription& description, std::vector<PopupMenuEntry> entries)
+void PopupMenus::replace(Id id, PopupMenuDescription table)
 {
-    std::unique_ptr<PopupMenuFrame>& frame = m_Frames[static_cast<int>(id)];
-    frame = std::make_unique<PopupMenuFrame>(description, m_Host);
-    frame->setEntries(std::move(entries));
+    const int i = static_cast<int>(id);
+    // The old frame goes before its table changes under it.
+    m_Frames[i].reset();
+    m_Tables[i] = std::move(table);
+    m_Frames[i] = std::make_unique<PopupMenuFrame>(m_Tables[i], m_Host);
 }
 
 PopupMenus::~PopupMenus() = default;

@@ -1,8 +1,9 @@
 // The twelve popup menus of the desktop: one frame per menu of
-// ORVIDE_POPUP_MENUS, each driven by its description
-// (`popupMenuDescription`), and the orders in which the input handlers and
-// the per-frame update walk them. One instance, `Tarvek::m_Menus`; main
-// thread only.
+// ORVIDE_POPUP_MENUS, each driven by its table (its description: rows with
+// their commands and conditions, and its departures from the frame), and
+// the orders in which the input handlers and the per-frame update walk them.
+// The application gives the tables (core/TarvekMenuRows.cpp). One
+// instance, `Tarvek::m_Menus`; main thread only.
 //
 // The orders, sub-menus before their parents where a handler takes the
 // first open menu:
@@ -29,10 +30,6 @@
 #include <memory>
 #include <vector>
 
-// The table of a menu: its language group, rows and departures from the
-// frame (PopupMenuTables.cpp).
-const PopupMenuDescription& popupMenuDescription(PopupMenuId id);
-
 class PopupMenus {
 public:
     using Id = PopupMenuId;
@@ -54,12 +51,13 @@ public:
     static constexpr Id CloseIconFamily[] = {Id::Size, Id::Arrange, Id::MoveCopyPaste, Id::SortingGroup, Id::OpenWith};
     static constexpr Id DragCloseIconFamily[] = {Id::Size, Id::Arrange, Id::SortingGroup, Id::OpenWith};
 
-    // The entries of a menu's rows (the application's table).
-    using EntryTable = std::function<std::vector<PopupMenuEntry>(Id)>;
+    // The table of each menu, asked once per menu at construction.
+    using Tables = std::function<PopupMenuDescription(Id)>;
 
-    // Every frame takes its menu's description and entries; the host is
-    // borrowed and outlives the menus.
-    PopupMenus(PopupMenuHost& host, const EntryTable& entries);
+    // Every frame takes its menu's table, kept here; without tables every
+    // menu has none and never opens. The host is borrowed and outlives the
+    // menus.
+    PopupMenus(PopupMenuHost& host, const Tables& tables);
     ~PopupMenus();
     PopupMenus(const PopupMenus&) = delete;
     PopupMenus& operator=(const PopupMenus&) = delete;
@@ -78,9 +76,8 @@ public:
     }
     // Some menu is opening or open.
     bool isAnyOpen() const;
-    // Seam: the menu's frame made anew from another description (borrowed,
-    // outliving the menus) and entries.
-    void replace(Id id, const PopupMenuDescription& description, std::vector<PopupMenuEntry> entries);
+    // Seam: the menu's frame made anew from another table.
+    void replace(Id id, PopupMenuDescription table);
 
     // Builds every menu (at scene construction).
     void buildAll();
@@ -93,5 +90,7 @@ public:
 
 private:
     PopupMenuHost& m_Host;
+    // Each frame holds its table by reference.
+    PopupMenuDescription m_Tables[kPopupMenuCount];
     std::unique_ptr<PopupMenuFrame> m_Frames[kPopupMenuCount];
 };

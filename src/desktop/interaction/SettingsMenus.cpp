@@ -1,49 +1,10 @@
-// The options menu's table and the language and theme menus' listers.
+// The language and theme menus' listers: the language files and the themes the program folder holds.
 #include "desktop/interaction/SettingsMenus.h"
 
 #include "fund/io/file/File.h"
 #include "fund/io/file/TextDecoding.h"
 
 #include <deque>
-
-PopupMenuDescription optionsMenuDescription()
-{
-    PopupMenuDescription d;
-    d.languageGroup = L"options";
-    auto row = [&d](int id, const wchar_t* key, int marker = PopupMenuRow::None) {
-        PopupMenuRow made{id, key};
-        made.markerCondition = marker;
-        d.rows.push_back(made);
-    };
-    row(OptionsRowColor, L"color");
-    row(OptionsRowFont, L"font");
-    row(OptionsRowLanguage, L"language");
-    row(OptionsRowTheme, L"theme");
-    row(OptionsRowStartup, L"startatstartup", OptionsStartupShortcut);
-    row(OptionsRowFileExt, L"showfileext", OptionsShowExt);
-    row(OptionsRowPicPreview, L"showpicprev", OptionsShowPicPreview);
-    row(OptionsRowSelRect, L"showselrect", OptionsShowSelRect);
-    row(OptionsRowHelp, L"showhelp", OptionsShowHelp);
-    row(OptionsRowCheckUpdates, L"checkupdates");
-    d.referenceRowId = OptionsRowColor;
-    d.anchorOffset = 27;
-    d.reshow = PopupMenuReshow::Ignore;
-    // While a sub-menu is open the row that opened it stays lit.
-    d.locks = {{PopupMenuId::Language, OptionsRowLanguage},
-               {PopupMenuId::ChangeColor, OptionsRowColor},
-               {PopupMenuId::Theme, OptionsRowTheme}};
-    d.markersHideWhileHovered = true;
-    return d;
-}
-
-PopupMenuDescription settingsListMenuDescription()
-{
-    PopupMenuDescription d;
-    d.list.firstId = SettingsRowFirst;
-    d.anchorOffset = 27;
-    d.hitTest = PopupMenuFrames::AnimatedOnly;
-    return d;
-}
 
 namespace {
 

@@ -1,37 +1,16 @@
-// The settings menus: the options menu's rows, the language and theme menus
-// that list what the program folder holds, and what they keep between
-// showings.
+// The language and theme menus' rows: what the program folder holds, and
+// what the menus keep between showings (their tables are the application's,
+// core/TarvekMenuRows.cpp).
 //
-// The options menu's rows are the program's settings: four switches of
-// [graphics] with a check marker each, the start-up shortcut with its
-// marker, and rows that open the colour, language and theme menus, the font
-// dialog and the update check. Its markers follow their conditions at every
-// hit test and hide while their row is hovered. The language and theme
-// menus list names, not language texts: the language files
+// The language and theme menus list names, not language texts: the language files
 // (<program>/data/lang/*.txt, the extension in any case, files only) and the
 // themes (the folders of <program>/data/textures/themes whose names do not
 // begin with "."), in the order the folder lists them, read anew at every
 // showing. Main thread only.
 #pragma once
 
-#include "desktop/interaction/PopupMenuFrame.h"
-#include "desktop/interaction/PopupMenuRows.h"
-
 #include <string>
 #include <vector>
-
-// The options menu's conditions (the markers'), as the menu asks them.
-enum OptionsMenuCondition : int {
-    OptionsStartupShortcut = 1, // the start-up shortcut exists
-    OptionsShowExt,             // file extensions shown
-    OptionsShowPicPreview,      // picture previews shown
-    OptionsShowSelRect,         // selection plates shown
-    OptionsShowHelp,            // help shown
-};
-
-PopupMenuDescription optionsMenuDescription();
-// The language and theme menus: list rows only, ids from 0.
-PopupMenuDescription settingsListMenuDescription();
 
 // The names the language menu lists: the files of `programFolder` +
 // "/data/lang/" whose extension is "txt" in any case, without folder and

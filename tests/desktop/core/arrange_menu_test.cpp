@@ -4,7 +4,7 @@
 // open.
 #include "MenuDesk.h"
 
-#include "desktop/interaction/ArrangeMenu.h"
+#include "desktop/interaction/PopupMenuRows.h"
 
 #include <gtest/gtest.h>
 

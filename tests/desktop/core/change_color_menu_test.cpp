@@ -5,7 +5,7 @@
 // close.
 #include "MenuDesk.h"
 
-#include "desktop/interaction/ChangeColorMenu.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/ini/Ini.h"

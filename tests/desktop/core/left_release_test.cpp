@@ -9,6 +9,7 @@
 #include "desktop/base/ShellLink.h"
 #include "desktop/interaction/KeyTable.h"
 #include "desktop/interaction/PopupMenuRows.h"
+#include "desktop/interaction/PopupMenuTable.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
@@ -148,7 +149,6 @@ public:
         y = int((rect.top + rect.bottom) * 0.5f * 500.0f);
         return true;
     }
-    std::vector<PopupMenuEntry> entriesOf(PopupMenuId id) { return menuEntries(id); }
     YesNoQuestion& question() { return m_Gestures.m_YesNoQuestion; }
     bool layoutChanged() const { return m_Layout.m_bLayoutChanged; }
     void clearLayoutChanged() { m_Layout.m_bLayoutChanged = false; }
@@ -174,22 +174,20 @@ struct Desk {
 
 // ---- Popup menus --------------------------------------------------------------
 
-TEST(LeftRelease, FixtureMenuRowsRunTheirEntries)
+TEST(LeftRelease, FixtureMenuRowsRunTheirCommands)
 {
-    // A menu of four rows, the fourth without a command.
-    PopupMenuDescription fixture;
-    fixture.languageGroup = L"fixture";
-    fixture.rows = {{1, L"one"}, {2, L"two"}, {3, L"three"}, {4, L"four"}};
     struct Row {
         int id;
         bool sizeMenuOpen;  // the menu itself after the click
         bool otherMenuOpen; // the screen menu, open beside it
         bool layoutChange;
+        bool runs;
     };
     const Row rows[] = {
-        {1, false, true, true},  // closes itself, changes the layout
-        {2, true, true, false},  // keeps both
-        {3, true, false, false}, // closes the other menu only
+        {1, false, true, true, true},  // closes itself, changes the layout
+        {2, true, true, false, true},  // keeps both
+        {3, true, false, false, true}, // closes the other menu only
+        {4, true, true, false, false}, // without a command: nothing
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
@@ -197,13 +195,19 @@ TEST(LeftRelease, FixtureMenuRowsRunTheirEntries)
         ASSERT_TRUE(desk.setUp());
         ReleaseTarvek& t = desk.tarvek;
         std::vector<int> ran;
-        auto record = [&ran](int id) { ran.push_back(id); };
+        auto record = [&ran](int id) { return [&ran, id] { ran.push_back(id); }; };
         using Id = PopupMenuId;
-        t.menus().replace(Id::Size, fixture,
-                          {{1, 1, record, {Id::Size}, true, false},
-                           {2, 2, record, {}, false, false},
-                           {3, 3, record, {Id::ScreenProps}, false, false}});
-        t.menus().replace(Id::ScreenProps, fixture, {{1, 4, record, {}, false, false}});
+        // A menu of four rows, the fourth without a command.
+        PopupMenuTable size(L"fixture");
+        size.row(1, L"one").runs(record(1)).closes({Id::Size}).changesLayout();
+        size.row(2, L"two").runs(record(2));
+        size.row(3, L"three").runs(record(3)).closes({Id::ScreenProps});
+        size.row(4, L"four");
+        t.menus().replace(Id::Size, size.take());
+        PopupMenuTable screen(L"fixture");
+        const wchar_t* const keys[] = {L"one", L"two", L"three", L"four"};
+        for (int id = 1; id <= 4; ++id) screen.row(id, keys[id - 1]).runs(record(id));
+        t.menus().replace(Id::ScreenProps, screen.take());
         // Both open at one place: the size menu takes the pointer's moves.
         t.moveTo(100, 50);
         t.openMenu(Id::ScreenProps);
@@ -212,14 +216,15 @@ TEST(LeftRelease, FixtureMenuRowsRunTheirEntries)
         t.openMenu(Id::Size);
         ASSERT_TRUE(t.menus()[Id::Size].isOpen());
         ASSERT_TRUE(t.menus()[Id::ScreenProps].isOpen());
-        EXPECT_FALSE(t.rowPixel(Id::Size, 4, x, y)) << "the same row without one is not";
+        EXPECT_TRUE(t.rowPixel(Id::Size, 4, x, y)) << "the same row without one is shown too";
         ASSERT_TRUE(t.rowPixel(Id::Size, row.id, x, y));
         t.clearLayoutChanged();
 
         t.press(x, y);
         EXPECT_TRUE(ran.empty()) << "the press only hovers";
         t.release(x, y);
-        EXPECT_EQ(ran, std::vector<int>{row.id}) << "only the size menu, first of the release order, ran";
+        EXPECT_EQ(ran, row.runs ? std::vector<int>{row.id} : std::vector<int>())
+            << "only the size menu, first of the release order, ran";
         EXPECT_EQ(t.menus()[Id::Size].isOpen() && !t.menus()[Id::Size].getState().m_bClosing, row.sizeMenuOpen);
         EXPECT_EQ(t.menus()[Id::ScreenProps].isOpen() && !t.menus()[Id::ScreenProps].getState().m_bClosing,
                   row.otherMenuOpen);
@@ -234,10 +239,14 @@ TEST(LeftRelease, EmptyingTheBinAsksFirstAndTheReleaseDoesNotAnswer)
     Desk desk;
     ASSERT_TRUE(desk.setUp());
     ReleaseTarvek& t = desk.tarvek;
+    // The icon menu's own row alone, shown whatever is marked.
+    const PopupMenuRow* emptyBin = t.menus()[PopupMenuId::IconProps].getDescription().findRow(IconRowEmptyTrash);
+    ASSERT_NE(emptyBin, nullptr);
     PopupMenuDescription iconMenu;
     iconMenu.languageGroup = L"iconprops";
-    iconMenu.rows = {{IconRowEmptyTrash, L"emptybin"}};
-    t.menus().replace(PopupMenuId::IconProps, iconMenu, t.entriesOf(PopupMenuId::IconProps));
+    iconMenu.rows = {*emptyBin};
+    iconMenu.rows.front().condition = PopupMenuRow::Always;
+    t.menus().replace(PopupMenuId::IconProps, iconMenu);
     t.moveTo(100, 50);
     t.openMenu(PopupMenuId::IconProps);
     int x = 0, y = 0;

@@ -11,6 +11,7 @@
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/WorkerThreads.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/interaction/SettingsMenus.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"

@@ -7,7 +7,7 @@
 // and leaves the menu open only beneath the sub-menus it opens. Renderer and
 // client area 1000 x 500 pixels, the desktop view 1:1.
 #include "app/events/EventId.h"
-#include "desktop/interaction/ScreenPropsMenu.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "scene/graphic/Sprite.h"

@@ -107,7 +107,7 @@ protected:
         m_Host.colors.m_ColorMenuText = rgb(40, 41, 42, 255);
         m_Host.colors.m_ColorMenuTextOver = rgb(50, 51, 52, 255);
         m_Host.colors.m_ColorMenuTextMarked = rgb(60, 61, 62, 255);
-        m_Frame.setRowCondition([this](int condition) { return condition == kThirdCondition && m_bShowThird; });
+        m_Description.condition = [this](int condition) { return condition == kThirdCondition && m_bShowThird; };
         m_Frame.build();
     }
 
@@ -426,8 +426,8 @@ TEST_F(PopupMenuFrameTest, ShowDoesNothingWhileOpenWhenTheMenuSaysSo)
 {
     PopupMenuDescription ignoring = fixtureMenu();
     ignoring.reshow = PopupMenuReshow::Ignore;
+    ignoring.condition = [this](int) { return m_bShowThird; };
     PopupMenuFrame frame(ignoring, m_Host);
-    frame.setRowCondition([this](int) { return m_bShowThird; });
     frame.build();
     m_Host.time = 0.0;
     frame.show();
@@ -585,8 +585,9 @@ protected:
     PopupMenuCellsTest() { m_Description = cellMenu(); }
     void useConditions(bool third, bool wide, bool place)
     {
-        m_Frame.setRowCondition(
-            [=](int c) { return (c == kThirdCondition && third) || (c == kWide && wide) || (c == kPlace && place); });
+        m_Description.condition = [=](int c) {
+            return (c == kThirdCondition && third) || (c == kWide && wide) || (c == kPlace && place);
+        };
     }
     tz2::RectFloat rectOf(int id) const
     {
@@ -743,12 +744,12 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
 {
     for (bool hideWhileHovered : {false, true}) {
         SCOPED_TRACE(hideWhileHovered ? "hidden while hovered" : "shown while hovered");
-        const PopupMenuDescription description = markerMenu(hideWhileHovered);
-        PopupMenuFrame frame(description, m_Host);
+        PopupMenuDescription description = markerMenu(hideWhileHovered);
         bool first = true, second = false;
-        frame.setRowCondition([&](int c) {
+        description.condition = [&](int c) {
             return (c == kMarkFirst && first) || (c == kMarkSecond && second) || (c == kThirdCondition && m_bShowThird);
-        });
+        };
+        PopupMenuFrame frame(description, m_Host);
         std::vector<tz2::Object*> links;
         m_Host.bar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
         const size_t linksBefore = links.size();

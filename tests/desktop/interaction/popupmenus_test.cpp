@@ -62,7 +62,7 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     // the bars that light a hit cell's partners and the rows' check markers.
     size_t expected = 0;
     for (int i = 0; i < kPopupMenuCount; ++i) {
-        const PopupMenuDescription& menu = popupMenuDescription(PopupMenuId(i));
+        const PopupMenuDescription& menu = tarvek.menus()[PopupMenuId(i)].getDescription();
         expected += 3 + menu.rows.size() + size_t(menu.longestPartnerChain());
         for (const PopupMenuRow& row : menu.rows) expected += row.markerCondition != PopupMenuRow::None ? 1 : 0;
     }
