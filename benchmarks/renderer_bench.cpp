@@ -211,12 +211,20 @@ int main(int argc, char** argv)
         renderer.endScene();
         renderer.present();
     };
+    // What the renderer's text does, in plain D3DX calls: the sprite's
+    // transform back to identity (the sprite cases leave it at their last
+    // sprite's place, which moved most texts off the screen) and the glyphs
+    // sampled by point (linear sampling costs Wine about twice as much).
+    static const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     const auto textsBareFrame = [&] {
         beginFrame();
         for (int i = 0; i < kItems; ++i) {
             RECT area = {static_cast<LONG>(itemX(i)), static_cast<LONG>(itemY(i)), static_cast<LONG>(itemX(i)) + 200,
                          static_cast<LONG>(itemY(i)) + 40};
+            sprite->SetTransform(&identity);
             sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+            device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
             font->DrawTextW(sprite.get(), L"Desktop icon", 12, &area, DT_LEFT | DT_TOP, white.toARGB());
             sprite->End();
         }
