@@ -9,8 +9,11 @@
 // 200 full pictures of a 2048 x 1536 JPG (200 files): what one costs made
 // on the main thread; pictures per second through the loader while the main
 // thread draws (clear and present, its longest and mean frame against idle
-// ones) and while it sleeps until woken; the results taken every 500 ms and
-// dropped, and the longest take of them.
+// ones) and while it sleeps until woken, and the ratio of the two; the
+// results taken every 500 ms (the take makes the textures of the decoded
+// pictures) and dropped, and the longest take of them. As a baseline in the
+// same run, 40 previews through a maker that makes each texture on the
+// loader's thread from the file, as the loader did before it decoded.
 // "idle": the CPU time over 10 seconds with the picture loader and the
 // folder watcher both started and idle.
 // Under Wine the CPU time is the host process's (utime + stime from
@@ -230,23 +233,38 @@ void picturesBench(const std::wstring& folder)
                     (nowMs() - begin) / 5.0);
     }
 
+    // The textures made on the loader's thread, from the file.
+    struct WorkerMaker : RendererTextureMaker {
+        using RendererTextureMaker::RendererTextureMaker;
+        std::unique_ptr<tz2::DecodedPicture> decodePicture(const tz2::Filename&, bool) override { return nullptr; }
+    };
+    constexpr size_t kBaselinePictures = 40;
     WorkerSet workers;
     ThreadLoadData* loader = workers.add(std::make_unique<ThreadLoadData>());
     loader->setTextureMaker(std::make_unique<RendererTextureMaker>(renderer));
     loader->start();
     loader->setWake(WorkerWake(window));
+    ThreadLoadData* baseline = workers.add(std::make_unique<ThreadLoadData>());
+    baseline->setTextureMaker(std::make_unique<WorkerMaker>(renderer));
+    baseline->start();
+    baseline->setWake(WorkerWake(window));
     const struct {
         bool fullSize;
         bool drawing;
-    } cases[] = {{false, true}, {true, true}, {false, false}, {true, false}};
+        bool onWorker;
+    } cases[] = {{false, true, true}, {false, false, true},  {false, true, false},
+                 {true, true, false}, {false, false, false}, {true, false, false}};
+    double previewsPerSecond[2][2] = {}; // [onWorker][drawing]
     for (const auto& c : cases) {
+        ThreadLoadData* through = c.onWorker ? baseline : loader;
+        const size_t count = c.onWorker ? kBaselinePictures : files.size();
         FrameTimes loading;
         double longestTake = 0.0;
         size_t arrived = 0, withTexture = 0;
         const double begin = nowMs();
         double lastTake = begin;
-        for (const tz2::Filename& file : files) loader->requestTexture(file, c.fullSize);
-        while (arrived < files.size() && nowMs() - begin < 600000.0) {
+        for (size_t i = 0; i < count; ++i) through->requestTexture(files[i], c.fullSize);
+        while (arrived < count && nowMs() - begin < 600000.0) {
             if (c.drawing) {
                 loading.add(frame(renderer));
             } else {
@@ -258,7 +276,7 @@ void picturesBench(const std::wstring& folder)
             if (nowMs() - lastTake > 500.0) {
                 lastTake = nowMs();
                 std::vector<TextureEntry> results;
-                loader->takeResults(results);
+                through->takeResults(results);
                 longestTake = std::max(longestTake, nowMs() - lastTake);
                 for (const TextureEntry& result : results)
                     if (result.m_pTexture) ++withTexture;
@@ -267,15 +285,23 @@ void picturesBench(const std::wstring& folder)
             }
         }
         const double seconds = (nowMs() - begin) / 1000.0;
-        std::printf("%d %s of a 2048 x 1536 JPG, main thread %s: %.1f s, %.1f pictures/s (%zu made); longest take of "
-                    "the results: %.3f ms",
-                    kPictures, c.fullSize ? "full pictures" : "previews", c.drawing ? "drawing" : "asleep", seconds,
+        if (!c.fullSize) previewsPerSecond[c.onWorker][c.drawing] = double(arrived) / seconds;
+        std::printf("%s%zu %s of a 2048 x 1536 JPG, main thread %s: %.1f s, %.1f pictures/s (%zu made); longest take "
+                    "of the results: %.3f ms",
+                    c.onWorker ? "textures made on the loader's thread (before): " : "", count,
+                    c.fullSize ? "full pictures" : "previews", c.drawing ? "drawing" : "asleep", seconds,
                     double(arrived) / seconds, withTexture, longestTake);
         if (c.drawing)
             std::printf("; frames meanwhile: mean %.2f ms, longest %.2f ms (idle: mean %.2f ms, longest %.2f ms)",
                         loading.mean(), loading.longest, idle.mean(), idle.longest);
         std::printf("\n");
     }
+    for (const bool onWorker : {true, false})
+        std::printf("%s: previews per second while the main thread draws / while it sleeps: %.2f (goal: at least "
+                    "0.5)\n",
+                    onWorker ? "textures made on the loader's thread (before)"
+                             : "decoded on the loader, textures made by the take",
+                    previewsPerSecond[onWorker][true] / std::max(previewsPerSecond[onWorker][false], 1e-9));
     const double before = nowMs();
     workers.stopAll();
     std::printf("stopWorkers with an idle loader: %.2f ms\n", nowMs() - before);

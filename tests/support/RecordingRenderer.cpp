@@ -504,6 +504,16 @@ Texture* RecordingRenderer::createTexture(const Filename& file, bool shellIcon)
     return texture;
 }
 
+Texture* RecordingRenderer::createTexture(const Filename& file, const Image& picture, const Vector2Int& fileSize)
+{
+    record("createTexture " + toNarrow(file.getFullPath()) + " decoded " + num(picture.getWidth()) + "x" +
+           num(picture.getHeight()) + " of " + num(fileSize.x) + "x" + num(fileSize.y));
+    auto* texture = new RecordingTexture(this, file, false);
+    texture->setSize(picture.getWidth(), picture.getHeight());
+    texture->load();
+    return texture;
+}
+
 void RecordingRenderer::reloadTexture(Texture& texture)
 {
     record("reloadTexture " + label(&texture));

@@ -289,7 +289,7 @@ public:
     void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
     void collectLoadedPictures();  // 6: finished pictures, every 500 ms
     void drawPendingLabels();      //    labels the listing left, after the first frame
-    void sampleLoaderBusy();       // 7: the loader's busy sample
+    void samplePicturesWaiting();  // 7: loaded pictures wait for the next poll
     void updateMenuOrModeActive(); // 10
     void updateControls();         // 11: the top bar, menus, gestures, question
     void sortForFrame();           // 12: depth order of icons and blocks
@@ -1625,8 +1625,8 @@ protected:
     std::unique_ptr<ScreenRectIndex> m_pPlacementIndex;
     bool m_bComInitialized = false;
     bool m_bQuitDone = false;
-    bool m_bLoaderBusy = false; // the loader's busy sample of this frame
-    std::wstring m_InfoLine;    // the "infotext" line; nothing fills it
+    bool m_bPicturesWaiting = false; // the loader's results sample of this frame
+    std::wstring m_InfoLine;         // the "infotext" line; nothing fills it
     bool m_bDeadlineTimerSet = false;
     double m_fDeadlineTimerMilliseconds = 0.0; // the last one set
     // What the gesture menus and the question read of the application and

@@ -45,7 +45,7 @@ void Tarvek::updateFrame()
     checkPointerLeftWindow();    // 5
     collectLoadedPictures();     // 6
     drawPendingLabels();         //
-    sampleLoaderBusy();          // 7
+    samplePicturesWaiting();     // 7
     setHelpText(std::wstring()); // 8
     updateCentredMessage();      // 9
     updateFileInfoPanel();       //
@@ -146,11 +146,12 @@ void Tarvek::drawPendingLabels()
     }
 }
 
-void Tarvek::sampleLoaderBusy()
+void Tarvek::samplePicturesWaiting()
 {
-    // Results waiting to be taken count as busy, so the loop keeps turning
-    // until the next poll takes them.
-    m_bLoaderBusy = m_Workers.m_ThreadLoadData && m_Workers.m_ThreadLoadData->isBusy();
+    // The loop does not keep turning while the loader works: the loader's
+    // wake-up brings a turn when a picture arrives, and pictures that the
+    // throttled poll left waiting set the deadline of the next one.
+    m_bPicturesWaiting = m_Workers.m_ThreadLoadData && m_Workers.m_ThreadLoadData->hasResults();
 }
 
 void Tarvek::updateMenuOrModeActive()
@@ -381,7 +382,6 @@ void Tarvek::decideKeepRunning()
     const InteractionState& input = m_Input;
     bool keep = m_bAnimating;
     keep = keep || (input.m_bLeftDown && input.m_bDraggingMarked);
-    keep = keep || m_bLoaderBusy;
     // Labels wait, or the one report of the start's labels does.
     keep = keep || !m_PendingLabels.isEmpty() || (m_bFirstFramePresented && !m_bPendingLabelsReported);
     keep = keep || m_Views.m_CameraMove.moving;
@@ -415,6 +415,8 @@ std::optional<double> Tarvek::millisecondsToNextDeadline() const
     // A change the watcher reported while the poll was throttled.
     if (m_Workers.m_ListenToDir && m_Workers.m_ListenToDir->hasChanged())
         consider(kPollMilliseconds - m_Workers.m_FolderPollTimer.elapsedMilliseconds());
+    // Pictures the loader finished while their poll was throttled.
+    if (m_bPicturesWaiting) consider(kPollMilliseconds - m_Workers.m_TexturePollTimer.elapsedMilliseconds());
     if (const std::optional<double> message = m_Overlays.m_CentredMessage.millisecondsToDeadline()) consider(*message);
     if (const std::optional<double> path = millisecondsToCameraPathDeadline()) consider(*path);
     return next;

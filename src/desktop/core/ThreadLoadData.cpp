@@ -17,15 +17,29 @@ using Hold = std::lock_guard<tz2::CriticalSection>;
 // The yield after each picture.
 constexpr DWORD kPauseAfterLoadMs = 10;
 
+bool isEntry(const TextureEntry& entry, const tz2::Filename& path, bool fullSize)
+{
+    return entry.m_bFullSize == fullSize && entry.m_Path == path;
+}
+
 template <class List>
 bool holds(const List& entries, const tz2::Filename& path, bool fullSize)
 {
-    return std::any_of(entries.begin(), entries.end(), [&](const TextureEntry& entry) {
-        return entry.m_bFullSize == fullSize && entry.m_Path == path;
-    });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const TextureEntry& entry) { return isEntry(entry, path, fullSize); });
 }
 
 } // namespace
+
+std::unique_ptr<tz2::DecodedPicture> RendererTextureMaker::decodePicture(const tz2::Filename& file, bool fullSize)
+{
+    return tz2::decodePictureFile(file.getFullPath(), fullSize ? 0 : kPreviewSize);
+}
+
+tz2::Texture* RendererTextureMaker::makeTexture(const tz2::Filename& file, bool, const tz2::DecodedPicture& decoded)
+{
+    return decoded.picture ? m_Renderer.createTexture(file, *decoded.picture, decoded.fileSize) : nullptr;
+}
 
 tz2::Texture* RendererTextureMaker::makeTexture(const tz2::Filename& file, bool fullSize)
 {
@@ -47,8 +61,9 @@ void ThreadLoadData::requestTexture(const tz2::Filename& path, bool fullSize)
 {
     {
         Hold queue(m_QueueLock);
-        if (holds(m_Requests, path, fullSize) || holds(m_Loading, path, fullSize) || holds(m_Results, path, fullSize))
-            return;
+        const bool waiting = std::any_of(m_Results.begin(), m_Results.end(),
+                                         [&](const Result& result) { return isEntry(result.entry, path, fullSize); });
+        if (waiting || holds(m_Requests, path, fullSize) || holds(m_Loading, path, fullSize)) return;
         m_Requests.push_back(TextureEntry{path, nullptr, fullSize});
         m_bBusy = true;
     }
@@ -61,11 +76,27 @@ bool ThreadLoadData::isBusy() const
     return m_bBusy || !m_Results.empty();
 }
 
-void ThreadLoadData::takeResults(std::vector<TextureEntry>& out)
+bool ThreadLoadData::hasResults() const
 {
     Hold queue(m_QueueLock);
-    out.insert(out.end(), m_Results.begin(), m_Results.end());
-    m_Results.clear();
+    return !m_Results.empty();
+}
+
+void ThreadLoadData::takeResults(std::vector<TextureEntry>& out)
+{
+    std::vector<Result> taken;
+    {
+        Hold queue(m_QueueLock);
+        taken.swap(m_Results);
+    }
+    for (Result& result : taken) {
+        if (result.decoded && m_pMaker) {
+            tz2::PtrOf<tz2::Texture> made(
+                m_pMaker->makeTexture(result.entry.m_Path, result.entry.m_bFullSize, *result.decoded));
+            if (made && made->isLoaded()) result.entry.m_pTexture = made;
+        }
+        out.push_back(std::move(result.entry));
+    }
 }
 
 void ThreadLoadData::clear()
@@ -73,7 +104,7 @@ void ThreadLoadData::clear()
     Hold job(m_JobLock);
     Hold queue(m_QueueLock);
     m_Requests.clear();
-    for (const TextureEntry& result : m_Results) result.releaseDeviceTexture();
+    for (const Result& result : m_Results) result.entry.releaseDeviceTexture();
     m_Results.clear();
     // Nothing is queued and no load runs: the worker would find it so.
     m_bBusy = false;
@@ -104,16 +135,20 @@ bool ThreadLoadData::loadNext()
         m_Loading.assign(1, request);
     }
     request.m_Path.setRelative(false);
-    tz2::Texture* made = m_pMaker->makeTexture(request.m_Path, request.m_bFullSize);
-    if (made && !made->isLoaded()) {
-        // Nobody else has seen it: it goes here, on this thread.
-        tz2::PtrOf<tz2::Texture> unusable(made);
-        made = nullptr;
+    std::unique_ptr<tz2::DecodedPicture> decoded = m_pMaker->decodePicture(request.m_Path, request.m_bFullSize);
+    tz2::Texture* made = nullptr;
+    if (!decoded) {
+        made = m_pMaker->makeTexture(request.m_Path, request.m_bFullSize);
+        if (made && !made->isLoaded()) {
+            // Nobody else has seen it: it goes here, on this thread.
+            tz2::PtrOf<tz2::Texture> unusable(made);
+            made = nullptr;
+        }
     }
     Hold queue(m_QueueLock);
     m_Loading.clear();
     const bool noneWaiting = m_Results.empty();
-    m_Results.push_back(TextureEntry{request.m_Path, made, request.m_bFullSize});
+    m_Results.push_back(Result{TextureEntry{request.m_Path, made, request.m_bFullSize}, std::move(decoded)});
     if (noneWaiting) m_Wake.post();
     return true;
 }

@@ -5,9 +5,15 @@
 // The main thread queues requests (`requestTexture`; a picture already
 // queued, being made or waiting as a result is not queued again), samples
 // `isBusy` and takes the finished pictures (`takeResults`). The worker takes
-// one request per cycle, asks its `TextureMaker` for the texture (the
+// one request per cycle and asks its `TextureMaker` to decode the picture
+// (and scale a preview) into memory; the main thread's `takeResults` makes
+// the device texture of each decoded picture, where that is fastest: under
+// Wine every device call of a second thread waits for the device's thread
+// to catch up with the frames the main thread queues, so a loader that made
+// its textures itself ran nine times slower while the main thread drew. A
+// maker that does not decode makes the texture on the worker instead (the
 // renderer's createTexture: the Direct3D device is multithreaded, and a
-// texture is used by one thread at a time), and appends the result under
+// texture is used by one thread at a time). The result is appended under
 // the queue lock; a picture that cannot be made arrives as a result without
 // texture. The worker keeps no reference to a texture it has handed over,
 // so each texture's plain reference count is only ever touched by one
@@ -15,11 +21,12 @@
 // knows paths and sizes only.
 //
 // Waking: a result that arrives while none was waiting wakes the main
-// thread's message pump once (`WorkerWake`). `isBusy` is true from a request
-// until the worker has found the queue empty and every result was taken, so
-// the update keeps the loop turning while pictures are on their way. An idle
-// worker sleeps until a request or a stop; after each picture it yields
-// 10 ms (ended early by a stop) so that the main thread keeps its frame rate.
+// thread's message pump once (`WorkerWake`), so a loop asleep while pictures
+// load turns when one arrives. `isBusy` is true from a request until the
+// worker has found the queue empty and every result was taken;
+// `hasResults` while results wait. An idle worker sleeps until a request or
+// a stop; after each picture it yields 10 ms (ended early by a stop) so that
+// the main thread keeps its frame rate.
 //
 // Locks: the queue lock guards the requests, the results and the busy flag;
 // the job lock is held by the worker for one whole cycle (take, make,
@@ -36,6 +43,7 @@
 #include "app/thread/Thread.h"
 #include "desktop/base/Worker.h"
 #include "desktop/core/TextureCache.h"
+#include "fund/image/PictureFile.h"
 #include "fund/object/CriticalSection.h"
 #include "platform/UniqueHandle.h"
 
@@ -47,24 +55,44 @@ namespace tz2 {
 class Renderer;
 }
 
-// Makes the loader's textures, on the loader's thread.
+// Makes the loader's textures: each picture decoded on the loader's thread
+// and made a texture on the main thread, or, for a picture it does not
+// decode, made whole on the loader's thread.
 class TextureMaker {
 public:
     virtual ~TextureMaker() = default;
-    // A new texture of the file (reference count 0: the caller takes it),
-    // the whole picture or, with `fullSize` false, the preview scaled to
-    // `kPreviewSize` pixels. Null, or a texture that is not loaded, when the
-    // picture cannot be made.
+    // Loader's thread: the picture of the file in memory, the whole picture
+    // or, with `fullSize` false, the preview scaled to `kPreviewSize`
+    // pixels; null when this maker does not decode it (the loader calls
+    // `makeTexture` of the file then). The default decodes nothing.
+    virtual std::unique_ptr<tz2::DecodedPicture> decodePicture(const tz2::Filename& file, bool fullSize)
+    {
+        return nullptr;
+    }
+    // Main thread: a new texture of what `decodePicture` gave (reference
+    // count 0). Null, or a texture that is not loaded, when it cannot be
+    // made. The default makes none.
+    virtual tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize, const tz2::DecodedPicture& decoded)
+    {
+        return nullptr;
+    }
+    // Loader's thread: a new texture of the file (reference count 0: the
+    // caller takes it), the whole picture or the preview. Null, or a texture
+    // that is not loaded, when the picture cannot be made.
     virtual tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) = 0;
 
     static constexpr int kPreviewSize = 128;
 };
 
-// The textures of the window's renderer (its createTexture with the file,
-// no shell icon). The renderer must outlive the loader's thread.
+// The textures of the window's renderer: BMP, JPG and PNG pictures decoded
+// by `tz2::decodePictureFile` and made by the renderer's createTexture of
+// the decoded picture, any other file (DDS) by its createTexture with the
+// file, no shell icon. The renderer must outlive the loader's thread.
 class RendererTextureMaker : public TextureMaker {
 public:
     explicit RendererTextureMaker(tz2::Renderer& renderer) : m_Renderer(renderer) {}
+    std::unique_ptr<tz2::DecodedPicture> decodePicture(const tz2::Filename& file, bool fullSize) override;
+    tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize, const tz2::DecodedPicture& decoded) override;
     tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) override;
 
 private:
@@ -87,8 +115,11 @@ public:
     // A request was added and the worker has not found the queue empty since,
     // or results wait to be taken.
     bool isBusy() const;
+    // Results wait to be taken.
+    bool hasResults() const;
     // Appends every waiting result to `out` in arrival order and empties the
-    // results; the references go with them.
+    // results; the references go with them. A decoded picture is made a
+    // texture here, on the caller's thread, outside the locks.
     void takeResults(std::vector<TextureEntry>& out);
     // Waits for a load under way to end, then empties the requests, frees the
     // device textures of the waiting results and empties them (device loss).
@@ -106,10 +137,17 @@ private:
     // (and not busy) when there was none.
     bool loadNext();
 
+    // A finished picture: its texture, or its decoded picture still to be
+    // made one.
+    struct Result {
+        TextureEntry entry;
+        std::unique_ptr<tz2::DecodedPicture> decoded;
+    };
+
     mutable tz2::CriticalSection m_QueueLock;
     tz2::CriticalSection m_JobLock;
     std::deque<TextureEntry> m_Requests;
-    std::vector<TextureEntry> m_Results;
+    std::vector<Result> m_Results;
     std::vector<TextureEntry> m_Loading; // the request being made, if any
     bool m_bBusy = false;
     std::unique_ptr<TextureMaker> m_pMaker;

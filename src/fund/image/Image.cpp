@@ -86,7 +86,7 @@ bool Image::save(const Filename& file) const
     return data.save(bytes.data(), format, m_Size, file);
 }
 
-std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newHeight)
+std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newHeight, bool averageAlpha)
 {
     auto result = std::make_unique<Image>(std::max(0, newWidth), std::max(0, newHeight));
     const int w = source.getWidth(), h = source.getHeight();
@@ -106,10 +106,10 @@ std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newH
             y1 = std::min(std::max(y1, y0 + 1), h);
             // 64-bit sums: a block of 2^24 or more pixels overflows 32 bits.
             uint64_t r = 0, g = 0, b = 0, a = 0, count = 0;
-            ColorRGBAUChar pixel; // alpha stays 0: getPixel copies only red, green and blue
-            for (int sxi = x0; sxi < x1; ++sxi) {
-                for (int syi = y0; syi < y1; ++syi) {
-                    source.getPixel(pixel, sxi, syi);
+            for (int syi = y0; syi < y1; ++syi) {
+                const ColorRGBAUChar* row = source.getPixels() + size_t(syi) * size_t(w);
+                for (int sxi = x0; sxi < x1; ++sxi) {
+                    const ColorRGBAUChar& pixel = row[sxi];
                     r += pixel.r;
                     g += pixel.g;
                     b += pixel.b;
@@ -117,6 +117,7 @@ std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newH
                     ++count;
                 }
             }
+            if (!averageAlpha) a = 0;
             result->setPixel(
                 x, y, ColorRGBAUChar(uint8_t(r / count), uint8_t(g / count), uint8_t(b / count), uint8_t(a / count)));
         }

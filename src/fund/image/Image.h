@@ -50,10 +50,11 @@ private:
 };
 
 // A new image of the new size, each pixel the average (truncated) of the
-// block of source pixels it covers; alpha is 0 everywhere. Meant for
+// block of source pixels it covers; alpha is 0 everywhere unless
+// `averageAlpha`, which averages it as the other channels. Meant for
 // shrinking: when enlarging, a block that would be empty takes the one source
 // pixel under it. A size of 0 or less in either direction gives an empty image.
-std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newHeight);
+std::unique_ptr<Image> resampleImage(const Image& source, int newWidth, int newHeight, bool averageAlpha = false);
 
 // The next mip level of a picture: each side halved (an odd side rounded
 // down, a side of 1 kept), each pixel the rounded average of the 2 x 2 pixels

@@ -227,6 +227,13 @@ Texture* RendererDx9::createTexture(const Filename& file, bool shellIcon)
     return texture;
 }
 
+Texture* RendererDx9::createTexture(const Filename& file, const Image& picture, const Vector2Int& fileSize)
+{
+    TextureDx9* texture = new TextureDx9(m_pDevice.get(), file, false, false);
+    texture->loadDecoded(picture, fileSize);
+    return texture;
+}
+
 void RendererDx9::reloadTexture(Texture& texture)
 {
     forgetSamplerTextures(&texture);

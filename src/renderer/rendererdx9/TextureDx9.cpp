@@ -182,6 +182,18 @@ bool TextureDx9::loadShellIcon()
     return painted;
 }
 
+bool TextureDx9::loadDecoded(const Image& picture, const Vector2Int& fileSize)
+{
+    releaseD3DTexture();
+    if (!m_pDevice || picture.getWidth() <= 0 || picture.getHeight() <= 0) return false;
+    setImageSize(fileSize.x, fileSize.y);
+    const UINT width = static_cast<UINT>(picture.getWidth()), height = static_cast<UINT>(picture.getHeight());
+    HRESULT res = m_pDevice->CreateTexture(width, height, levelsOfSize(width, height), 0, D3DFMT_A8R8G8B8,
+                                           D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
+    if (SUCCEEDED(res) && !tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), picture, 0, 0)) res = E_FAIL;
+    return takeCreated(res);
+}
+
 bool TextureDx9::loadPicture(const Image& picture)
 {
     HRESULT res;

@@ -60,6 +60,13 @@ public:
     // format other than the 32-bit ones.
     std::unique_ptr<Image> getLevelImage(int level);
 
+    // The picture decoded from the texture's file (`fileSize` the file's own
+    // size) onto a texture of the device's own (default pool, no usage
+    // flags) of the picture's size with the levels its halvings keep both
+    // sides for, written from memory; false (not loaded) when a device call
+    // fails.
+    bool loadDecoded(const Image& picture, const Vector2Int& fileSize);
+
     void releaseD3DTexture();
     IDirect3DTexture9* getD3DTexture() const { return m_pTexture.get(); }
     // Takes over the caller's reference to `texture`, reads level 0's size

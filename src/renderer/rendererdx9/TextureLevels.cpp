@@ -13,15 +13,14 @@ namespace {
 
 bool is32Bit(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8; }
 
-// The levels of a picture of that size whose halvings keep both sides.
+} // namespace
+
 UINT levelsOfSize(UINT width, UINT height)
 {
     UINT levels = 1;
     for (UINT side = std::min(width, height); side > 1; side /= 2) ++levels;
     return levels;
 }
-
-} // namespace
 
 bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count)
 {

@@ -30,6 +30,9 @@ inline bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, co
     return writeLevels(device, texture, &one, 1);
 }
 
+// The levels of a picture of that size whose halvings keep both sides.
+UINT levelsOfSize(UINT width, UINT height);
+
 // One level as a picture, whether or not it can be locked: a level that
 // cannot is copied into a render target and read from there. Null for
 // formats other than A8R8G8B8 and X8R8G8B8, or when the copy fails.

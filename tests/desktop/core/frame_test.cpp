@@ -33,7 +33,7 @@ public:
         m_Views.m_fFocalDepth = 0.2f;
         return true;
     }
-    bool& loaderBusy() { return m_bLoaderBusy; }
+    bool& picturesWaiting() { return m_bPicturesWaiting; }
     bool layoutChanged() const { return m_Layout.m_bLayoutChanged; }
     const std::wstring& currentSnapshot() const { return m_Layout.m_CurrentSnapshotName; }
 
@@ -77,7 +77,7 @@ TEST(Frame, KeepRunningDecision)
 {
     struct Case {
         const char* name;
-        bool animating, leftDown, draggingMarked, loaderBusy, cameraMoving, overHandle, resizing;
+        bool animating, leftDown, draggingMarked, picturesWaiting, cameraMoving, overHandle, resizing;
         bool expected;
     } cases[] = {
         {"nothing moves", false, false, false, false, false, false, false, false},
@@ -85,7 +85,8 @@ TEST(Frame, KeepRunningDecision)
         {"marked icons held by the left button", false, true, true, false, false, false, false, true},
         {"left button alone", false, true, false, false, false, false, false, false},
         {"carry flag without the button", false, false, true, false, false, false, false, false},
-        {"the picture loader works", false, false, false, true, false, false, false, true},
+        // The loader's wake-up and the poll's deadline bring the turns.
+        {"loaded pictures wait", false, false, false, true, false, false, false, false},
         {"a camera move runs", false, false, false, false, true, false, false, true},
         {"left button on a corner handle", false, true, false, false, false, true, false, true},
         {"a corner handle without the button", false, false, false, false, false, true, false, false},
@@ -98,7 +99,7 @@ TEST(Frame, KeepRunningDecision)
         desktop.animating() = c.animating;
         desktop.input().m_bLeftDown = c.leftDown;
         desktop.input().m_bDraggingMarked = c.draggingMarked;
-        desktop.loaderBusy() = c.loaderBusy;
+        desktop.picturesWaiting() = c.picturesWaiting;
         desktop.views().m_CameraMove.moving = c.cameraMoving;
         desktop.hover().m_bOverResizeHandle = c.overHandle;
         desktop.input().m_bResizing = c.resizing;
@@ -106,8 +107,24 @@ TEST(Frame, KeepRunningDecision)
         desktop.decideKeepRunning();
         EXPECT_EQ(desktop.isKeepRunning(), c.expected);
         // Asleep with nothing due: no timer either.
-        if (!c.expected) EXPECT_FALSE(desktop.isDeadlineTimerSet());
+        if (!c.expected && !c.picturesWaiting) EXPECT_FALSE(desktop.isDeadlineTimerSet());
     }
+}
+
+TEST(Frame, PicturesLeftByTheThrottledPollWakeTheLoopWhenThePollIsDue)
+{
+    FrameDesktop desktop;
+    ASSERT_TRUE(desktop.setUpFrame());
+    g_iNow += 200;
+    desktop.picturesWaiting() = true;
+    desktop.decideKeepRunning();
+    EXPECT_FALSE(desktop.isKeepRunning());
+    EXPECT_TRUE(desktop.isDeadlineTimerSet());
+    ASSERT_TRUE(desktop.millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.millisecondsToNextDeadline(), 300.0, 1.0);
+    // Taken: nothing is due any more.
+    desktop.picturesWaiting() = false;
+    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
 }
 
 TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithTheButtonsUp)

@@ -1,5 +1,6 @@
-// The picture loader on a real Direct3D 9 device: a PNG and a JPG made into
-// textures on the loader's thread by the renderer, then drawn on the main
+// The picture loader on a real Direct3D 9 device: PNG, JPG and BMP pictures
+// decoded on the loader's thread and made into textures by the main thread's
+// take, a DDS made whole on the loader's thread, then drawn on the main
 // thread; and a device loss freeing the device textures of the cache and of
 // the results still waiting.
 #include "desktop/core/TextureCache.h"
@@ -29,6 +30,10 @@ protected:
     {
         auto image = std::make_unique<tz2::Image>(40, 24);
         for (int i = 0; i < 40 * 24; ++i) image->getPixels()[i] = colour;
+        return writeImage(name, fileType, std::move(image));
+    }
+    tz2::Filename writeImage(const std::wstring& name, int fileType, std::unique_ptr<tz2::Image> image)
+    {
         tz2::PtrOf<tz2::Texture> source(m_Renderer->createTexture(std::move(image)));
         tz2::Filename file((m_Folder + L"/" + name).c_str());
         file.setRelative(false);
@@ -78,35 +83,85 @@ bool isNearColour(std::uint32_t rgb, const ColorRGBAUChar& colour)
            close(int(rgb) & 0xFF, colour.b);
 }
 
-TEST_F(PictureLoaderDeviceTest, PngAndJpgMadeOnTheWorkerAreDrawnOnTheMainThread)
+TEST_F(PictureLoaderDeviceTest, PicturesLoadedOnTheWorkerAreDrawnOnTheMainThread)
 {
-    const ColorRGBAUChar green(30, 200, 60, 255), orange(230, 120, 20, 255);
+    const ColorRGBAUChar green(30, 200, 60, 255), orange(230, 120, 20, 255), grey(90, 90, 90, 255);
+    const ColorRGBAUChar violet(120, 40, 200, 255);
     const tz2::Filename png = writePicture(L"green.png", tz2::PixelFormat::FileTypePng, green);
     const tz2::Filename jpg = writePicture(L"orange.jpg", tz2::PixelFormat::FileTypeJpg, orange);
-    const std::vector<TextureEntry> results = loadOnTheWorker({{png, true}, {jpg, true}, {jpg, false}});
-    ASSERT_EQ(results.size(), 3u);
+    const tz2::Filename bmp = writePicture(L"grey.bmp", tz2::PixelFormat::FileTypeBmp, grey);
+    // Not decoded by the loader: made whole on its thread as before.
+    const tz2::Filename dds = writePicture(L"violet.dds", tz2::PixelFormat::FileTypeDds, violet);
+    const std::vector<TextureEntry> results =
+        loadOnTheWorker({{png, true}, {jpg, true}, {jpg, false}, {bmp, false}, {dds, true}, {dds, false}});
+    ASSERT_EQ(results.size(), 6u);
 
     const struct {
         const char* name;
-        int width;
+        int width, height;
         ColorRGBAUChar colour;
+        UINT levels;
     } expected[] = {
-        {"png, full size", 40, green},
-        {"jpg, full size", 40, orange},
-        {"jpg, preview", TextureMaker::kPreviewSize, orange},
+        {"png, full size", 40, 24, green, 5}, // 40 x 24 halved down to 2 x 1
+        {"jpg, full size", 40, 24, orange, 5},
+        {"jpg, preview", TextureMaker::kPreviewSize, TextureMaker::kPreviewSize, orange, 8},
+        {"bmp, preview", TextureMaker::kPreviewSize, TextureMaker::kPreviewSize, grey, 8},
+        {"dds, full size", 40, 24, violet, 0},
+        {"dds, preview", TextureMaker::kPreviewSize, TextureMaker::kPreviewSize, violet, 0},
     };
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
         tz2::Texture* texture = results[i].m_pTexture.get();
         ASSERT_NE(texture, nullptr);
         ASSERT_TRUE(texture->isKindOf(tz2::TextureDx9::classRtti()));
-        EXPECT_NE(static_cast<tz2::TextureDx9*>(texture)->getD3DTexture(), nullptr);
+        IDirect3DTexture9* device = static_cast<tz2::TextureDx9*>(texture)->getD3DTexture();
+        ASSERT_NE(device, nullptr);
         EXPECT_EQ(texture->getTextureWidth(), expected[i].width);
+        EXPECT_EQ(texture->getTextureHeight(), expected[i].height);
+        // The icon's proportions come from the file's own size.
+        EXPECT_EQ(texture->getImageWidth(), 40);
+        EXPECT_EQ(texture->getImageHeight(), 24);
+        if (expected[i].levels) {
+            EXPECT_EQ(device->GetLevelCount(), expected[i].levels) << "the whole mip chain";
+        }
         EXPECT_EQ(texture->getReferenceCount(), 1);
         const std::uint32_t drawn = drawnAt(texture, 10, 10);
         EXPECT_TRUE(isNearColour(drawn, expected[i].colour)) << std::hex << drawn;
         EXPECT_EQ(frame().rgbAt(expected[i].width + 2, 10), 0u) << "nothing right of the picture";
     }
+}
+
+TEST_F(PictureLoaderDeviceTest, APreviewKeepsThePicturesTransparencyAndADamagedFileGivesNoTexture)
+{
+    // Left half opaque red, right half fully transparent.
+    auto image = std::make_unique<tz2::Image>(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            image->getPixels()[x + 64 * y] = x < 32 ? ColorRGBAUChar(220, 30, 30, 255) : ColorRGBAUChar(0, 0, 0, 0);
+    const tz2::Filename halves = writeImage(L"halves.png", tz2::PixelFormat::FileTypePng, std::move(image));
+    tz2::Filename damaged((m_Folder + L"/damaged.jpg").c_str());
+    damaged.setRelative(false);
+    {
+        HANDLE file = CreateFileW(damaged.getFullPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const char bytes[] = "\xFF\xD8\xFF\xE0 not really a picture";
+        DWORD written = 0;
+        WriteFile(file, bytes, sizeof(bytes), &written, nullptr);
+        CloseHandle(file);
+    }
+    const std::vector<TextureEntry> results = loadOnTheWorker({{halves, false}, {damaged, false}});
+    ASSERT_EQ(results.size(), 2u);
+    ASSERT_NE(results[0].m_pTexture, nullptr);
+    EXPECT_EQ(results[1].m_pTexture, nullptr) << "a result without texture: the icon keeps its placeholder";
+
+    auto* preview = static_cast<tz2::TextureDx9*>(results[0].m_pTexture.get());
+    const std::unique_ptr<tz2::Image> level0 = preview->getLevelImage(0);
+    ASSERT_NE(level0, nullptr);
+    ASSERT_EQ(level0->getWidth(), TextureMaker::kPreviewSize);
+    const ColorRGBAUChar left = level0->getPixels()[10 + 64 * TextureMaker::kPreviewSize];
+    const ColorRGBAUChar right = level0->getPixels()[118 + 64 * TextureMaker::kPreviewSize];
+    EXPECT_EQ(left, ColorRGBAUChar(220, 30, 30, 255));
+    EXPECT_EQ(right.a, 0) << "the transparent half stays transparent";
 }
 
 TEST_F(PictureLoaderDeviceTest, ADeviceLossFreesTheCachedAndTheWaitingTextures)
@@ -127,7 +182,10 @@ TEST_F(PictureLoaderDeviceTest, ADeviceLossFreesTheCachedAndTheWaitingTextures)
     // keeps a reference of its own to what it made, on the worker's thread
     // before the hand-over, so the test can look at it after the join.
     struct KeepingMaker : RendererTextureMaker {
+        using RendererTextureMaker::makeTexture;
         using RendererTextureMaker::RendererTextureMaker;
+        // Made whole on the worker: the result waits with its device texture.
+        std::unique_ptr<tz2::DecodedPicture> decodePicture(const tz2::Filename&, bool) override { return nullptr; }
         tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) override
         {
             tz2::Texture* made = RendererTextureMaker::makeTexture(file, fullSize);

@@ -282,6 +282,97 @@ TEST_F(PictureLoaderTest, AnIdleLoaderStopsAtOnce)
     EXPECT_TRUE(m_Loader.join(1000));
 }
 
+// Decodes the JPG files on whatever thread asks and makes their textures on
+// the thread that takes them; refuses every other file, which the worker
+// then makes whole. "d.jpg" decodes but its texture cannot be made.
+class DecodingMaker : public TextureMaker {
+public:
+    std::unique_ptr<tz2::DecodedPicture> decodePicture(const tz2::Filename& file, bool fullSize) override
+    {
+        if (file.getExtension() != L"jpg") return nullptr;
+        note(L"decode " + file.getName());
+        auto decoded = std::make_unique<tz2::DecodedPicture>();
+        decoded->picture = std::make_unique<tz2::Image>(fullSize ? 6 : 2, 2);
+        decoded->fileSize = tz2::Vector2Int(6, 2);
+        return decoded;
+    }
+    tz2::Texture* makeTexture(const tz2::Filename& file, bool, const tz2::DecodedPicture& decoded) override
+    {
+        note(L"make decoded " + file.getName() + L" " + std::to_wstring(decoded.picture->getWidth()));
+        if (file.getName() == L"d") return nullptr;
+        auto* texture = new RecordingTexture(nullptr, file, false);
+        texture->load();
+        return texture;
+    }
+    tz2::Texture* makeTexture(const tz2::Filename& file, bool) override
+    {
+        note(L"make " + file.getName());
+        auto* texture = new RecordingTexture(nullptr, file, false);
+        texture->load();
+        return texture;
+    }
+
+    // What was called, each with the calling thread's id.
+    std::vector<std::pair<std::wstring, DWORD>> calls()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Calls;
+    }
+
+private:
+    void note(const std::wstring& call)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Calls.emplace_back(call, GetCurrentThreadId());
+    }
+    std::mutex m_Mutex;
+    std::vector<std::pair<std::wstring, DWORD>> m_Calls;
+};
+
+TEST_F(PictureLoaderTest, DecodedPicturesBecomeTexturesOnTheTakingThread)
+{
+    ThreadLoadData loader;
+    auto maker = std::make_unique<DecodingMaker>();
+    DecodingMaker& decoding = *maker;
+    loader.setTextureMaker(std::move(maker));
+    loader.setWake(m_Window.wake());
+    ASSERT_TRUE(loader.start());
+    EXPECT_FALSE(loader.hasResults());
+    loader.requestTexture(file(L"a.jpg"), false);
+    loader.requestTexture(file(L"c.bmp"), false);
+    loader.requestTexture(file(L"d.jpg"), true);
+    ASSERT_TRUE(eventually([&] { return decoding.calls().size() >= 3; }));
+    EXPECT_TRUE(loader.hasResults());
+    // A decoded picture waiting to be taken is as good as queued.
+    loader.requestTexture(file(L"a.jpg"), false);
+
+    std::vector<TextureEntry> results;
+    loader.takeResults(results);
+    ASSERT_TRUE(eventually([&] {
+        loader.takeResults(results);
+        return results.size() >= 3 && !loader.isBusy();
+    }));
+    EXPECT_FALSE(loader.hasResults());
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].m_Path.getName(), L"a");
+    ASSERT_TRUE(results[0].m_pTexture);
+    EXPECT_EQ(results[0].m_pTexture->getReferenceCount(), 1);
+    EXPECT_EQ(results[1].m_Path.getName(), L"c");
+    EXPECT_TRUE(results[1].m_pTexture) << "refused by the decoder: made whole on the worker";
+    EXPECT_EQ(results[2].m_Path.getName(), L"d");
+    EXPECT_FALSE(results[2].m_pTexture) << "a texture that could not be made: a result without one";
+
+    // The worker's calls in request order, the takes' in result order (a was
+    // decoded and made once, though asked for twice).
+    const DWORD taker = GetCurrentThreadId();
+    std::vector<std::wstring> worker, taking;
+    for (const auto& call : decoding.calls()) (call.second == taker ? taking : worker).push_back(call.first);
+    EXPECT_EQ(worker, (std::vector<std::wstring>{L"decode a", L"make c", L"decode d"}));
+    EXPECT_EQ(taking, (std::vector<std::wstring>{L"make decoded a 2", L"make decoded d 6"}));
+    loader.requestStop();
+    EXPECT_TRUE(loader.join(kDeadlineMs));
+}
+
 TEST(TextureCache, FindsByPathAndSizeRemovesTheFirstAndHoldsAReference)
 {
     tz2::PtrOf<tz2::Texture> preview(new RecordingTexture(nullptr));

@@ -574,6 +574,15 @@ TEST(Image, ResampleAveragesBlocks)
     auto none = tz2::resampleImage(source, 0, 5);
     EXPECT_EQ(none->getWidth(), 0);
     EXPECT_EQ(none->getHeight(), 5);
+
+    // Asked to, alpha is averaged as the colours are (a preview of a picture
+    // with transparent parts keeps them).
+    tz2::Image seeThrough(4, 2);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y) seeThrough.setPixel(x, y, ColorRGBAUChar(40, 80, 120, uint8_t(x < 2 ? 255 : x)));
+    auto kept = tz2::resampleImage(seeThrough, 2, 1, true);
+    EXPECT_EQ(kept->getPixels()[0], ColorRGBAUChar(40, 80, 120, 255));
+    EXPECT_EQ(kept->getPixels()[1], ColorRGBAUChar(40, 80, 120, 2)); // (2 + 3 + 2 + 3) / 4, truncated
 }
 
 TEST(Image, HalvingAveragesTwoByTwoRoundedInEveryChannel)
