@@ -232,32 +232,74 @@ void picturesBench(const std::wstring& folder)
         std::printf("one %s made on the main thread: %.0f ms\n", fullSize ? "full picture" : "preview",
                     (nowMs() - begin) / 5.0);
     }
+    // The two halves of the loader's way: decoding (its thread) and making
+    // the texture of the decoded picture (the take, on the main thread).
+    for (const bool fullSize : {false, true}) {
+        double decoding = 0.0, making = 0.0, halving = 0.0;
+        for (int i = 0; i < 5; ++i) {
+            double begin = nowMs();
+            const std::unique_ptr<tz2::DecodedPicture> decoded = direct.decodePicture(files[size_t(i)], fullSize);
+            decoding += nowMs() - begin;
+            if (!decoded) continue;
+            begin = nowMs();
+            tz2::PtrOf<tz2::Texture> made(direct.makeTexture(files[size_t(i)], fullSize, *decoded));
+            making += nowMs() - begin;
+            begin = nowMs();
+            for (std::unique_ptr<tz2::Image> level = tz2::halveImage(*decoded->picture); level->getWidth() > 1;)
+                level = tz2::halveImage(*level);
+            halving += nowMs() - begin;
+        }
+        std::printf("one %s decoded: %.1f ms; its texture made from the decoded picture: %.1f ms (of which its mip "
+                    "chain's halvings take about %.1f ms)\n",
+                    fullSize ? "full picture" : "preview", decoding / 5.0, making / 5.0, halving / 5.0);
+    }
 
-    // The textures made on the loader's thread, from the file.
-    struct WorkerMaker : RendererTextureMaker {
+    // Where the textures are made: on the loader's thread from the file (as
+    // before the loader decoded), on the loader's thread from the picture it
+    // decoded, or by the take on the main thread (the loader's way).
+    struct FromFileMaker : RendererTextureMaker {
         using RendererTextureMaker::RendererTextureMaker;
         std::unique_ptr<tz2::DecodedPicture> decodePicture(const tz2::Filename&, bool) override { return nullptr; }
     };
+    struct DecodedOnLoaderMaker : FromFileMaker {
+        explicit DecodedOnLoaderMaker(tz2::Renderer& renderer) : FromFileMaker(renderer), m_Renderer(renderer) {}
+        tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) override
+        {
+            const std::unique_ptr<tz2::DecodedPicture> decoded = RendererTextureMaker::decodePicture(file, fullSize);
+            return decoded ? m_Renderer.createTexture(file, *decoded->picture, decoded->fileSize) : nullptr;
+        }
+        tz2::Renderer& m_Renderer;
+    };
+    enum Way { FromFileOnLoader, DecodedOnLoader, MadeByTake, kWays };
+    const char* const wayNames[kWays] = {"textures made on the loader's thread from the file (before)",
+                                         "decoded and made on the loader's thread",
+                                         "decoded on the loader, textures made by the take"};
     constexpr size_t kBaselinePictures = 40;
     WorkerSet workers;
-    ThreadLoadData* loader = workers.add(std::make_unique<ThreadLoadData>());
-    loader->setTextureMaker(std::make_unique<RendererTextureMaker>(renderer));
-    loader->start();
-    loader->setWake(WorkerWake(window));
-    ThreadLoadData* baseline = workers.add(std::make_unique<ThreadLoadData>());
-    baseline->setTextureMaker(std::make_unique<WorkerMaker>(renderer));
-    baseline->start();
-    baseline->setWake(WorkerWake(window));
+    ThreadLoadData* loaders[kWays] = {};
+    for (int way = 0; way < kWays; ++way) {
+        loaders[way] = workers.add(std::make_unique<ThreadLoadData>());
+        if (way == FromFileOnLoader)
+            loaders[way]->setTextureMaker(std::make_unique<FromFileMaker>(renderer));
+        else if (way == DecodedOnLoader)
+            loaders[way]->setTextureMaker(std::make_unique<DecodedOnLoaderMaker>(renderer));
+        else
+            loaders[way]->setTextureMaker(std::make_unique<RendererTextureMaker>(renderer));
+        loaders[way]->setWake(WorkerWake(window));
+        loaders[way]->start();
+    }
     const struct {
         bool fullSize;
         bool drawing;
-        bool onWorker;
-    } cases[] = {{false, true, true}, {false, false, true},  {false, true, false},
-                 {true, true, false}, {false, false, false}, {true, false, false}};
-    double previewsPerSecond[2][2] = {}; // [onWorker][drawing]
+        Way way;
+    } cases[] = {{false, true, FromFileOnLoader}, {false, false, FromFileOnLoader}, {false, true, DecodedOnLoader},
+                 {false, false, DecodedOnLoader}, {true, true, DecodedOnLoader},    {true, false, DecodedOnLoader},
+                 {false, true, MadeByTake},       {false, false, MadeByTake},       {true, true, MadeByTake},
+                 {true, false, MadeByTake}};
+    double perSecond[kWays][2][2] = {}; // [way][fullSize][drawing]
     for (const auto& c : cases) {
-        ThreadLoadData* through = c.onWorker ? baseline : loader;
-        const size_t count = c.onWorker ? kBaselinePictures : files.size();
+        ThreadLoadData* through = loaders[c.way];
+        const size_t count = c.way == FromFileOnLoader ? kBaselinePictures : files.size();
         FrameTimes loading;
         double longestTake = 0.0;
         size_t arrived = 0, withTexture = 0;
@@ -285,23 +327,24 @@ void picturesBench(const std::wstring& folder)
             }
         }
         const double seconds = (nowMs() - begin) / 1000.0;
-        if (!c.fullSize) previewsPerSecond[c.onWorker][c.drawing] = double(arrived) / seconds;
-        std::printf("%s%zu %s of a 2048 x 1536 JPG, main thread %s: %.1f s, %.1f pictures/s (%zu made); longest take "
-                    "of the results: %.3f ms",
-                    c.onWorker ? "textures made on the loader's thread (before): " : "", count,
-                    c.fullSize ? "full pictures" : "previews", c.drawing ? "drawing" : "asleep", seconds,
-                    double(arrived) / seconds, withTexture, longestTake);
+        perSecond[c.way][c.fullSize][c.drawing] = double(arrived) / seconds;
+        std::printf("%s: %zu %s of a 2048 x 1536 JPG, main thread %s: %.1f s, %.1f pictures/s (%zu made); longest "
+                    "take of the results: %.3f ms",
+                    wayNames[c.way], count, c.fullSize ? "full pictures" : "previews", c.drawing ? "drawing" : "asleep",
+                    seconds, double(arrived) / seconds, withTexture, longestTake);
         if (c.drawing)
             std::printf("; frames meanwhile: mean %.2f ms, longest %.2f ms (idle: mean %.2f ms, longest %.2f ms)",
                         loading.mean(), loading.longest, idle.mean(), idle.longest);
         std::printf("\n");
     }
-    for (const bool onWorker : {true, false})
-        std::printf("%s: previews per second while the main thread draws / while it sleeps: %.2f (goal: at least "
-                    "0.5)\n",
-                    onWorker ? "textures made on the loader's thread (before)"
-                             : "decoded on the loader, textures made by the take",
-                    previewsPerSecond[onWorker][true] / std::max(previewsPerSecond[onWorker][false], 1e-9));
+    for (int way = 0; way < kWays; ++way)
+        for (const bool fullSize : {false, true}) {
+            if (perSecond[way][fullSize][false] <= 0.0) continue;
+            std::printf("%s: %s per second while the main thread draws / while it sleeps: %.2f%s\n", wayNames[way],
+                        fullSize ? "full pictures" : "previews",
+                        perSecond[way][fullSize][true] / perSecond[way][fullSize][false],
+                        fullSize ? "" : " (goal: at least 0.5)");
+        }
     const double before = nowMs();
     workers.stopAll();
     std::printf("stopWorkers with an idle loader: %.2f ms\n", nowMs() - before);
