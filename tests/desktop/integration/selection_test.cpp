@@ -95,6 +95,8 @@ TEST_F(Selection, TheFreeHandOutlineGoesWithTheRelease)
 
     ASSERT_TRUE(input.moveTo(path[0].x, path[0].y).leftDown().send());
     for (const POINT& point : path) ASSERT_TRUE(input.moveTo(point.x, point.y).send());
+    // Sent is not drawn yet: the picture once the held stroke is on the screen.
+    ASSERT_TRUE(orvide.waitUntilStill());
     const Picture held(orvide.screenshot());
     const RECT outline = differingBox(before, held, around);
     EXPECT_GT(outline.right - outline.left, w / 8) << "the outline while the button is held: " << describe(outline);
