@@ -13,6 +13,9 @@
 // names another window (and optionally the part of the back buffer to show);
 // Direct3D output into a child window does not reach the screen under Wine,
 // so the application presents into a top-level helper window there.
+// `present` returns when the device has done the frame (see
+// waitUntilPresented), so that no window call of the caller runs while the
+// device still draws into a window.
 //
 // Lines, circles, ellipses and rectangle outlines are drawn with Direct3D
 // primitives of the renderer's own (LineDrawer); texts through D3DX fonts
@@ -177,6 +180,11 @@ private:
     // forgotten, so that the next setTexture binds again.
     void forgetSamplerTextures(const Texture* texture);
     bool clearWith(DWORD flags);
+    // Returns when the device has done the frame just presented (at most
+    // kPresentWaitMilliseconds: a device that never answers stalls no frame
+    // for longer).
+    void waitUntilPresented();
+    static constexpr unsigned kPresentWaitMilliseconds = 2000;
     int drawTextPacked(const wchar_t* text, int length, const RectInt& rect, int format, std::uint32_t argb);
     void drawSegments(const std::vector<LineSegment>& segments);
     void drawEllipseShape(float x, float y, float rx, float ry, float step, const Vector2Float* hub);

@@ -58,7 +58,25 @@ bool RendererDx9::present()
         setDeviceLost(true);
         return false;
     }
+    waitUntilPresented();
     return true;
+}
+
+void RendererDx9::waitUntilPresented()
+{
+    // Wine's Direct3D runs the device's work, the present's X calls
+    // included, on a thread of its own that shares the X connection with the
+    // window calls of this thread. When an X error reaches that thread while
+    // this one waits in a window call (a dialog shown: its owner, the window
+    // presented into, is moved), Xlib's error path and the waiting reply lock
+    // each other for good. So the frame is done before anything else runs
+    // here. An event query is marked when the device has done all that was
+    // issued before it; a lost device answers an error at once.
+    ComPtr<IDirect3DQuery9> done;
+    if (FAILED(m_pDevice->CreateQuery(D3DQUERYTYPE_EVENT, done.outParam())) || !done) return;
+    if (FAILED(done->Issue(D3DISSUE_END))) return;
+    const ULONGLONG giveUp = GetTickCount64() + kPresentWaitMilliseconds;
+    while (done->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && GetTickCount64() < giveUp) SwitchToThread();
 }
 
 void RendererDx9::setRenderTarget(int index, int slot)

@@ -561,6 +561,30 @@ TEST_F(RendererDx9Test, LostDeviceChecksAndPresentIntoAnotherWindow)
     EXPECT_FALSE(m_Renderer->isDeviceLost());
 }
 
+// The device's work runs on a thread of its own under Wine; present returns
+// only when the frame is done, so that no window call of the program runs
+// while that thread still draws into a window (Wine's X calls of the two
+// threads can lock each other). A query issued before the present is
+// answered at once afterwards, without a flush.
+TEST_F(RendererDx9Test, PresentReturnsWhenTheDeviceHasDoneTheFrame)
+{
+    IDirect3DDevice9* device = m_Renderer->getDevice();
+    ASSERT_NE(device, nullptr);
+    for (int round = 0; round < 5; ++round) {
+        for (int pass = 0; pass < 40; ++pass) {
+            EXPECT_TRUE(m_Renderer->beginScene());
+            m_Renderer->setClearColor(ColorRGBAUChar(uint8_t(pass * 6), 0, uint8_t(round * 40), 255));
+            EXPECT_TRUE(m_Renderer->clear());
+            EXPECT_TRUE(m_Renderer->endScene());
+        }
+        tz2::ComPtr<IDirect3DQuery9> before;
+        ASSERT_TRUE(SUCCEEDED(device->CreateQuery(D3DQUERYTYPE_EVENT, before.outParam())) && before);
+        ASSERT_TRUE(SUCCEEDED(before->Issue(D3DISSUE_END)));
+        EXPECT_TRUE(m_Renderer->present());
+        EXPECT_EQ(before->GetData(nullptr, 0, 0), S_OK) << "round " << round;
+    }
+}
+
 TEST_F(RendererDx9Test, ScreenshotHoldsTheFrame)
 {
     m_Renderer->setClearColor(ColorRGBAUChar(30, 60, 90, 255));
