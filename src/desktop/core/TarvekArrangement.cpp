@@ -22,17 +22,16 @@ tz2::Vector2Float toSpace(const CameraView& view, const tz2::Vector2Float& norma
 
 bool Tarvek::cancelGroupDrawing(bool unmark)
 {
+    // The first arrangement that runs ends.
     InteractionState& in = m_Input;
-    bool ended = false;
-    for (auto flags : {std::make_pair(&in.m_bLineArrange, &in.m_bLineAnchorSet),
-                       std::make_pair(&in.m_bGridArrange, &in.m_bGridAnchorSet),
-                       std::make_pair(&in.m_bStrokeArrange, &in.m_bStrokeAnchorSet)}) {
-        if (!*flags.first && !*flags.second) continue;
-        *flags.first = *flags.second = false;
-        ended = true;
-        break;
-    }
-    if (!ended) return false;
+    if (in.isLineArrangeRunning())
+        in.cancelLineArrange();
+    else if (in.isGridArrangeRunning())
+        in.cancelGridArrange();
+    else if (in.isStrokeArrangeRunning())
+        in.cancelStrokeArrange();
+    else
+        return false;
     if (unmark) unmarkAll();
     return true;
 }

@@ -201,8 +201,7 @@ void Tarvek::releaseMiddleButton()
     }
 
     if (!in.m_bLeftDown) {
-        in.m_bDraggingMarked = false;
-        in.m_pAnchorIcon = nullptr;
+        in.cancelCarry();
         in.m_bSwallowRelease = false;
     }
     if (putPointerBack) {

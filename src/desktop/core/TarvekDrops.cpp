@@ -294,8 +294,7 @@ void Tarvek::dragMarkedOut()
             POINT cursor = {};
             if (GetCursorPos(&cursor) && WindowFromPoint(cursor) != getHelperHwnd()) reloadCurrentSnapshot();
         }
-        m_Input.m_pAnchorIcon = nullptr;
-        m_Input.m_bDraggingMarked = false;
+        m_Input.cancelCarry();
     }
     m_Input.m_bLeftDown = false;
     m_Input.m_bMiddleDown = false;

@@ -281,16 +281,9 @@ void Tarvek::onLeftButtonUp(int, tz2::events::Event*)
     InteractionState& in = m_Input;
     in.m_bLeftDown = false;
     m_Spaces.m_bDragCarriesBackSpace = false;
-    in.m_bResizing = false;
-    in.m_pResizePicture = nullptr;
-    if (in.m_bLineArrange && !in.m_bLineGroupPending) {
-        in.m_bLineArrange = false;
-        in.m_bLineAnchorSet = false;
-    }
-    if (in.m_bGridArrange && !in.m_bGridGroupPending) {
-        in.m_bGridArrange = false;
-        in.m_bGridAnchorSet = false;
-    }
+    in.cancelResize();
+    if (in.m_bLineArrange && !in.m_bLineGroupPending) in.cancelLineArrange();
+    if (in.m_bGridArrange && !in.m_bGridGroupPending) in.cancelGridArrange();
     // A question this release asks is not answered by it.
     const bool questionBefore = m_Gestures.m_YesNoQuestion.isShown();
     bool clickHandled = false;
@@ -586,13 +579,10 @@ void Tarvek::endPressOnRelease()
         refreshGroupMarks();
         collectMarkedIcons();
     }
-    in.m_bRectSelecting = false;
-    in.m_bBrushSelecting = false;
-    in.m_bStrokeSelecting = false;
+    in.cancelRectSelection();
+    in.cancelBrushSelection();
+    in.cancelStrokeSelection();
     // A middle drag may still carry them.
-    if (!in.m_bMiddleDown) {
-        in.m_bDraggingMarked = false;
-        in.m_pAnchorIcon = nullptr;
-    }
+    if (!in.m_bMiddleDown) in.cancelCarry();
     buildSelectionRects();
 }

@@ -161,8 +161,7 @@ bool Tarvek::keepCarryAnchor()
     InteractionState& in = m_Input;
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     if (marked.empty()) {
-        in.m_bDraggingMarked = false;
-        in.m_pAnchorIcon = nullptr;
+        in.cancelCarry();
         return false;
     }
     if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
@@ -174,13 +173,9 @@ void Tarvek::endLostRearrangements()
     // A re-arrangement of an existing group (no new group pending) whose
     // group was removed ends; an arrangement of loose icons has none.
     InteractionState& in = m_Input;
-    if (in.m_bGridArrange && in.m_bGridAnchorSet && !in.m_bGridGroupPending && !in.m_pGridGroup) {
-        in.m_bGridArrange = false;
-        in.m_bGridAnchorSet = false;
-    }
+    if (in.m_bGridArrange && in.m_bGridAnchorSet && !in.m_bGridGroupPending && !in.m_pGridGroup) in.cancelGridArrange();
     if (in.m_bStrokeArrange && in.m_bStrokeAnchorSet && !in.m_bStrokeGroupPending && !in.m_pStrokeGroup) {
-        in.m_bStrokeArrange = false;
-        in.m_bStrokeAnchorSet = false;
+        in.cancelStrokeArrange();
         in.m_Stroke.clear();
     }
 }

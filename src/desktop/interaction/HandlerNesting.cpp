@@ -16,7 +16,7 @@ void releaseHeldButton(InteractionState& in, MouseButton button)
         break;
     case MouseButton::Right:
         in.m_bRightDown = false;
-        in.m_bPanning = false;
+        in.cancelPan();
         break;
     }
 }

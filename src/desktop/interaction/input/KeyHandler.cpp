@@ -37,21 +37,21 @@ void KeyHandler::onEscape()
         [](KeyHandler& h) {
             InteractionState& in = h.m_In;
             if (!in.m_bLineArrange) return false;
-            in.m_bLineArrange = in.m_bLineAnchorSet = false;
+            in.cancelLineArrange();
             h.m_Desk.unmarkAll();
             return true;
         },
         [](KeyHandler& h) {
             InteractionState& in = h.m_In;
             if (!in.m_bGridArrange) return false;
-            in.m_bGridArrange = in.m_bGridAnchorSet = false;
+            in.cancelGridArrange();
             h.m_Desk.unmarkAll();
             return true;
         },
         [](KeyHandler& h) {
             InteractionState& in = h.m_In;
             if (!in.m_bStrokeArrange) return false;
-            in.m_bStrokeArrange = in.m_bStrokeAnchorSet = false;
+            in.cancelStrokeArrange();
             h.m_Desk.unmarkAll();
             return true;
         },

@@ -1,0 +1,188 @@
+// One small record per gesture of the mouse and keys: what that gesture holds
+// while it runs, under the members' given names, and its own cancel. The
+// interaction state (`InteractionState`) is made of these records and the
+// buttons' facts; Escape is their cancels in order.
+//
+// Coordinates as in `InteractionState`. The icons and groups are borrowed:
+// whoever removes an icon or group clears it here first. Main thread only.
+#pragma once
+
+#include "desktop/base/SelectionTool.h"
+#include "fund/math/Rect.h"
+#include "fund/math/Vector2.h"
+
+#include <vector>
+
+class Group;
+class Icon;
+
+// The left press on icons and the carry of the marked icons with the pointer.
+struct CarryGesture {
+    bool m_bIconMarkedByPress = false;
+    bool m_bPressOnMarked = false;
+    bool m_bPressOnWholeGroupMarker = false;
+    bool m_bPressOnSelectionFrame = false;
+    bool m_bDraggingMarked = false;
+    Icon* m_pAnchorIcon = nullptr;
+    bool m_bFirstDragMove = false;
+    bool m_bUngroupWholeGroups = false;
+    Group* m_pDropGroup = nullptr;
+    Icon* m_pQuestionTarget = nullptr;
+    bool m_bTempScreenSpace = false;
+
+    // The marked icons stop following the pointer.
+    void cancelCarry()
+    {
+        m_bDraggingMarked = false;
+        m_pAnchorIcon = nullptr;
+    }
+};
+
+// The marked icons on a line from a fixed point to the pointer.
+struct LineArrange {
+    bool m_bLineArrange = false;
+    bool m_bLineAnchorSet = false;
+    bool m_bLineGroupPending = false;
+    tz2::Vector2Float m_LineAnchor{0.0f, 0.0f};
+    bool m_bLineReverse = false;
+    Icon* m_LineEndMarkers[2] = {nullptr, nullptr}; // dragged, fixed
+
+    bool isLineArrangeRunning() const { return m_bLineArrange || m_bLineAnchorSet; }
+    void cancelLineArrange() { m_bLineArrange = m_bLineAnchorSet = false; }
+};
+
+// The marked icons in a grid spanned by a fixed corner and the pointer.
+struct GridArrange {
+    bool m_bGridArrange = false;
+    bool m_bGridAnchorSet = false;
+    bool m_bGridGroupPending = false;
+    tz2::Vector2Float m_GridAnchor{0.0f, 0.0f};
+    tz2::Vector2Float m_GridCorner{0.0f, 0.0f}; // the grid's corner at the pointer, active space
+    tz2::Vector2Float m_GridCornerOffset{0.0f, 0.0f};
+    Group* m_pGridGroup = nullptr;
+    float m_fArrangeCellSize = 0.0f;                   // grid cell, scene units
+    tz2::Vector2Float m_GridPointerOffset{0.0f, 0.0f}; // added to the pointer while a group is drawn
+
+    bool isGridArrangeRunning() const { return m_bGridArrange || m_bGridAnchorSet; }
+    void cancelGridArrange() { m_bGridArrange = m_bGridAnchorSet = false; }
+};
+
+// The marked icons along a free-hand stroke.
+struct StrokeArrange {
+    bool m_bStrokeArrange = false;
+    bool m_bStrokeAnchorSet = false;
+    bool m_bStrokeGroupPending = false;
+    tz2::Vector2Float m_StrokeAnchor{0.0f, 0.0f};
+    bool m_bStrokeReverse = false;
+    bool m_bStrokeAtFront = false;
+    std::vector<tz2::Vector2Float> m_Stroke;
+    Group* m_pStrokeGroup = nullptr;
+
+    bool isStrokeArrangeRunning() const { return m_bStrokeArrange || m_bStrokeAnchorSet; }
+    void cancelStrokeArrange() { m_bStrokeArrange = m_bStrokeAnchorSet = false; }
+};
+
+// The selection tool a left drag on empty space starts, and where it starts:
+// whether it takes icons at every depth (false: plane selection, only icons
+// at the depth of the icon where the selection starts); the selection
+// gesture menu chooses both.
+struct SelectionPress {
+    SelectionTool m_SelectionTool = SelectionToolRect;
+    bool m_bSelectAllDepths = true;
+    bool m_bSelectionPending = false;
+    tz2::Vector2Float m_SelectionStart{0.0f, 0.0f};
+};
+
+// The rectangle selection.
+struct RectSelection {
+    tz2::RectFloat m_SelectionRect; // the running rectangle, scene units of the active space
+    bool m_bRectSelecting = false;
+
+    void cancelRectSelection() { m_bRectSelecting = false; }
+};
+
+// The brush selection and its sizing by key S.
+struct BrushSelection {
+    bool m_bBrushSelecting = false;
+    float m_fBrushRadius = 100.0f;
+    bool m_bBrushSizing = false;
+    float m_fBrushSizingLastY = 0.0f;
+
+    void cancelBrushSelection() { m_bBrushSelecting = false; }
+};
+
+// The free-hand selection.
+struct StrokeSelection {
+    bool m_bStrokeSelecting = false;
+    std::vector<tz2::Vector2Float> m_SelectionStroke;
+
+    void cancelStrokeSelection() { m_bStrokeSelecting = false; }
+};
+
+// Resizing a back-space picture by a corner handle.
+struct ResizeGesture {
+    bool m_bResizing = false;
+    Icon* m_pResizePicture = nullptr; // the picture whose handle the press took
+    tz2::Vector2Float m_ResizeFixedCorner{0.0f, 0.0f};
+    tz2::Vector2Float m_ResizeDraggedCorner{0.0f, 0.0f};
+    tz2::Vector2Float m_ResizePressPoint{0.0f, 0.0f};
+    tz2::Vector2Float m_ResizeStartScale{0.0f, 0.0f};
+
+    void cancelResize()
+    {
+        m_bResizing = false;
+        m_pResizePicture = nullptr;
+    }
+};
+
+// The middle drags of the view: zoom into or out of a rectangle, zoom by a
+// vertical drag; the pointer is held at the middle press point meanwhile.
+struct MiddleZoom {
+    tz2::Vector2Int m_MiddlePressPixel{0, 0};
+    float m_fLastMiddleY = 0.0f;
+    bool m_bMiddleMode = false;
+    int m_iMiddleModeKind = 0; // 0 zoom into a rectangle, 1 zoom by vertical drag, 2 zoom out of a rectangle
+    float m_ZoomRect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // normalized left, top, right, bottom
+    tz2::Vector2Float m_ZoomAnchor{0.0f, 0.0f};
+    bool m_bMiddleZoomActive = false;
+    bool m_bResumeMiddleScale = false;
+    bool m_bPointerWarped = false;
+    tz2::Vector2Int m_WarpPoint{0, 0};
+
+    // A zoom rectangle is drawn (middle modes 0 and 2).
+    bool isZoomRectActive() const { return m_bMiddleMode && (m_iMiddleModeKind == 0 || m_iMiddleModeKind == 2); }
+};
+
+// The right button's pan of the view.
+struct PanGesture {
+    bool m_bPanning = false;
+    tz2::Vector2Float m_LastPanPoint{0.0f, 0.0f};
+
+    void cancelPan() { m_bPanning = false; }
+};
+
+// One latch per key, set on the first handling of a press, cleared on its
+// release.
+struct KeyLatches {
+    enum KeyLatch : int {
+        LatchA,
+        LatchEscape,
+        LatchEnter,
+        LatchDelete,
+        LatchSpace,
+        LatchTab,
+        LatchF2,
+        LatchCtrlC,
+        LatchX,
+        LatchV,
+        LatchLeft,
+        LatchRight,
+        LatchUp,
+        LatchDown,
+        LatchO,
+        LatchR,
+        LatchC,
+        KeyLatchCount
+    };
+    bool m_KeyLatches[KeyLatchCount] = {};
+};
