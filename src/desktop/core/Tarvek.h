@@ -69,6 +69,8 @@
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/TopBarState.h"
+#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/DragDropState.h"
 #include "desktop/items/DropReceiver.h"
 #include "desktop/items/FileCommandState.h"
@@ -1357,13 +1359,12 @@ protected:
     tz2::PtrOf<tz2::Line> makePooledLine();
 
     // ---- Input handlers, inside (TarvekInput.cpp, TarvekMouse.cpp, TarvekButtons.cpp, TarvekKeys.cpp)
-    // The steps of the middle and right press and release and the wheel,
+    // The steps of the middle and right press and release,
     // without the nesting count of the bound entry points.
     void pressMiddleButton();
     void releaseMiddleButton();
     void pressRightButton();
     void releaseRightButton();
-    void turnWheel(int step);
     // The middle release's camera move into (out of) the zoom rectangle; none
     // while a move runs or for a rectangle under 25 pixels wide.
     void zoomIntoRectangle(bool into);
@@ -1641,6 +1642,12 @@ protected:
     std::unique_ptr<KeyDesk> m_pKeyDesk = makeKeyDesk();
     KeyHandler m_Keys{
         {m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, m_InputCommands, *m_pKeyDesk}};
+    // What the mouse handlers read of the application and ask of it
+    // (TarvekButtons.cpp), then the handlers, which borrow it.
+    class AppMouseDesk;
+    std::unique_ptr<MouseDesk> makeMouseDesk();
+    std::unique_ptr<MouseDesk> m_pMouseDesk = makeMouseDesk();
+    MouseRouter m_Mouse{m_Input, m_Items, m_Views, m_Spaces, m_Nesting, *m_pMouseDesk};
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;

@@ -24,6 +24,13 @@ constexpr int kMinimumZoomRectPixels = 25;
 bool isClosable(const GestureMenu& menu) { return menu.isOpen() && !menu.isClosing(); }
 bool isClosable(const YesNoQuestion& question) { return question.isShown() && !question.isClosing(); }
 
+// The wheel's notches of a mouse event; 0 for any other event.
+int wheelStepOf(tz2::events::Event* event)
+{
+    if (!event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return 0;
+    return static_cast<tz2::input::MouseEvent*>(event)->getWheelStep();
+}
+
 } // namespace
 
 bool Tarvek::isPopupMenuOpenForInput() const
@@ -408,96 +415,26 @@ void Tarvek::releaseRightButton()
 
 // ---- Wheel ---------------------------------------------------------------
 
-void Tarvek::onMouseWheel(int, tz2::events::Event* event)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested() || !event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return;
-    turnWheel(static_cast<tz2::input::MouseEvent*>(event)->getWheelStep());
-}
+// The application as the mouse handlers see it.
+class Tarvek::AppMouseDesk final : public MouseDesk {
+public:
+    explicit AppMouseDesk(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
-void Tarvek::turnWheel(int step)
-{
-    InteractionState& in = m_Input;
-    if (step == 0) return;
-    if (isPopupMenuOpenForInput() || in.m_bMiddleMode || isGestureOverlayUp()) return;
-    restartCameraPathStillTimer();
-    in.m_bRightDragged = true;
+    tz2::Vector2Float pointer() const override { return m_Tarvek.pointerNormalized(); }
+    bool isPopupMenuOpen() const override { return m_Tarvek.isPopupMenuOpenForInput(); }
+    bool isGestureOverlayUp() const override { return m_Tarvek.isGestureOverlayUp(); }
 
-    const bool forward = step > 0;
-    const float shrink = forward ? 0.8f : 1.2f;
-    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    Icon* anchor = in.m_pAnchorIcon;
-    const auto focusOnAnchor = [this, anchor](bool desktopIconOnly) {
-        if (!anchor) return;
-        if (desktopIconOnly ? (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)
-                            : !m_Spaces.m_bScreenSpaceMode)
-            m_Views.m_fFocalDepth = anchor->getSize();
-    };
-    const bool carried = in.m_bDraggingMarked && !in.m_bRightDown;
-    if (carried && in.m_bLineArrange && in.m_bLineAnchorSet) {
-        for (Icon* icon : marked) {
-            icon->setSize(icon->getSize() * shrink);
-            icon->setCurrentSize(icon->getSize());
-        }
-        focusOnAnchor(false);
-        arrangeMarkedOnLine();
-        markLayoutChanged();
-        return;
-    }
-    if (carried && in.m_bGridArrange && in.m_bGridAnchorSet) {
-        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
-        focusOnAnchor(false);
-        arrangeMarkedInRect();
-        markLayoutChanged();
-        return;
-    }
-    if (carried && in.m_bStrokeArrange && in.m_bStrokeAnchorSet) {
-        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
-        focusOnAnchor(true);
-        arrangeAlongStroke();
-        markLayoutChanged();
-        return;
-    }
-    if (carried && !in.m_bGridArrange && !in.m_bStrokeArrange) {
-        // About the pointer: the icon under it stays under it.
-        const tz2::Vector2Float pointer = pointerNormalized();
-        const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, pointer);
-        const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, pointer);
-        for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
-        for (Icon* icon : marked) {
-            const float size = icon->getSize() * shrink;
-            icon->setSize(size);
-            icon->setCurrentSize(size);
-            const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
-            icon->jumpToPosition(centre + (icon->getPosition() - centre) * shrink);
-            Group* group = icon->getGroup();
-            if (group && !group->wasScaledThisFrame()) {
-                if (group->isFullyMarked())
-                    group->scaleAbout(centre, shrink);
-                else
-                    group->setScaledThisFrame(true);
-            }
-        }
-        focusOnAnchor(true);
-        markLayoutChanged();
-        return;
-    }
-    if (in.m_bBrushSizing) {
-        in.m_fBrushRadius *= forward ? 1.2f : 0.8f;
-        return;
-    }
+    void restartCameraPathStillTimer() override { m_Tarvek.restartCameraPathStillTimer(); }
+    void arrangeMarkedOnLine() override { m_Tarvek.arrangeMarkedOnLine(); }
+    void arrangeMarkedInRect() override { m_Tarvek.arrangeMarkedInRect(); }
+    void arrangeAlongStroke() override { m_Tarvek.arrangeAlongStroke(); }
+    void markLayoutChanged() override { m_Tarvek.markLayoutChanged(); }
+    void keepRunning() override { m_Tarvek.setKeepRunning(true); }
 
-    // The view zooms at the pointer: the scene point under it stays.
-    const tz2::Vector2Float pointer = pointerNormalized();
-    in.m_LastPanPoint = pointer;
-    CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
-    const float minimum = minimumViewZoom();
-    const float factor = forward ? 1.1f : 0.9f;
-    const float zoomX = forward ? view.zoomX * factor : std::max(view.zoomX * factor, minimum);
-    const float zoomY = forward ? view.zoomY * factor : std::max(view.zoomY * factor, minimum);
-    view.offsetX -= pointer.x * (1.0f / zoomX - 1.0f / view.zoomX);
-    view.offsetY -= pointer.y * (1.0f / zoomY - 1.0f / view.zoomY);
-    view.zoomX = zoomX;
-    view.zoomY = zoomY;
-    setKeepRunning(true);
-}
+private:
+    Tarvek& m_Tarvek;
+};
+
+std::unique_ptr<MouseDesk> Tarvek::makeMouseDesk() { return std::make_unique<AppMouseDesk>(*this); }
+
+void Tarvek::onMouseWheel(int, tz2::events::Event* event) { m_Mouse.turnWheel(wheelStepOf(event)); }

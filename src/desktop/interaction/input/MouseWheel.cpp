@@ -1,0 +1,104 @@
+// The wheel: scaling carried or arranged icons, the brush's radius, the zoom of the active view at the pointer.
+#include "desktop/interaction/input/MouseRouter.h"
+
+#include "desktop/base/CameraView.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/interaction/DragGeometry.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+
+#include <algorithm>
+
+void MouseRouter::turnWheel(int step)
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested() || step == 0) return;
+    InteractionState& in = m_Input;
+    if (m_Desk.isPopupMenuOpen() || in.m_bMiddleMode || m_Desk.isGestureOverlayUp()) return;
+    m_Desk.restartCameraPathStillTimer();
+    in.m_bRightDragged = true;
+
+    const bool forward = step > 0;
+    const float shrink = forward ? 0.8f : 1.2f;
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    Icon* anchor = in.m_pAnchorIcon;
+    const bool screenSpace = m_Spaces.m_bScreenSpaceMode;
+    const auto focusOnAnchor = [this, anchor, screenSpace](bool desktopIconOnly) {
+        if (!anchor) return;
+        if (desktopIconOnly ? (!screenSpace && anchor->getSpace() == IconSpace::Desktop) : !screenSpace)
+            m_Views.m_fFocalDepth = anchor->getSize();
+    };
+    const bool carried = in.m_bDraggingMarked && !in.m_bRightDown;
+    if (carried && in.m_bLineArrange && in.m_bLineAnchorSet) {
+        for (Icon* icon : marked) {
+            icon->setSize(icon->getSize() * shrink);
+            icon->setCurrentSize(icon->getSize());
+        }
+        focusOnAnchor(false);
+        m_Desk.arrangeMarkedOnLine();
+        m_Desk.markLayoutChanged();
+        return;
+    }
+    if (carried && in.m_bGridArrange && in.m_bGridAnchorSet) {
+        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
+        focusOnAnchor(false);
+        m_Desk.arrangeMarkedInRect();
+        m_Desk.markLayoutChanged();
+        return;
+    }
+    if (carried && in.m_bStrokeArrange && in.m_bStrokeAnchorSet) {
+        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
+        focusOnAnchor(true);
+        m_Desk.arrangeAlongStroke();
+        m_Desk.markLayoutChanged();
+        return;
+    }
+    if (carried && !in.m_bGridArrange && !in.m_bStrokeArrange) {
+        // About the pointer: the icon under it stays under it.
+        const tz2::Vector2Float pointer = m_Desk.pointer();
+        const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, pointer);
+        const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, pointer);
+        for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
+        for (Icon* icon : marked) {
+            const float size = icon->getSize() * shrink;
+            icon->setSize(size);
+            icon->setCurrentSize(size);
+            const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
+            icon->jumpToPosition(centre + (icon->getPosition() - centre) * shrink);
+            Group* group = icon->getGroup();
+            if (group && !group->wasScaledThisFrame()) {
+                if (group->isFullyMarked())
+                    group->scaleAbout(centre, shrink);
+                else
+                    group->setScaledThisFrame(true);
+            }
+        }
+        focusOnAnchor(true);
+        m_Desk.markLayoutChanged();
+        return;
+    }
+    if (in.m_bBrushSizing) {
+        in.m_fBrushRadius *= forward ? 1.2f : 0.8f;
+        return;
+    }
+
+    // The view zooms at the pointer: the scene point under it stays.
+    const tz2::Vector2Float pointer = m_Desk.pointer();
+    in.m_LastPanPoint = pointer;
+    CameraView& view = activeView(m_Views, screenSpace);
+    const float minimum = minimumViewZoom(m_Views, screenSpace);
+    const float factor = forward ? 1.1f : 0.9f;
+    const float zoomX = forward ? view.zoomX * factor : std::max(view.zoomX * factor, minimum);
+    const float zoomY = forward ? view.zoomY * factor : std::max(view.zoomY * factor, minimum);
+    view.offsetX -= pointer.x * (1.0f / zoomX - 1.0f / view.zoomX);
+    view.offsetY -= pointer.y * (1.0f / zoomY - 1.0f / view.zoomY);
+    view.zoomX = zoomX;
+    view.zoomY = zoomY;
+    m_Desk.keepRunning();
+}
