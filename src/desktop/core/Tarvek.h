@@ -1647,7 +1647,7 @@ protected:
     class AppMouseDesk;
     std::unique_ptr<MouseDesk> makeMouseDesk();
     std::unique_ptr<MouseDesk> m_pMouseDesk = makeMouseDesk();
-    MouseRouter m_Mouse{m_Input, m_Items, m_Views, m_Spaces, m_Nesting, *m_pMouseDesk};
+    MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pMouseDesk};
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;

@@ -81,147 +81,10 @@ void Tarvek::closePopupMenus()
 
 // ---- Middle button -------------------------------------------------------
 
-void Tarvek::onMiddleButtonDown(int, tz2::events::Event*)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested()) return;
-    pressMiddleButton();
-}
-
-void Tarvek::pressMiddleButton()
-{
-    InteractionState& in = m_Input;
-    hideCentredMessage();
-    setActive(true);
-    in.m_bShortcutAssignArmed = false;
-    in.m_bGestureClosedByPress = false;
-    if (m_Gestures.m_bDeleteGestureActive) return;
-    if (!in.m_bZoomButtonAtPress && isZoomButtonOn()) releaseZoomButton();
-    if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Dialogs.m_bSearchDialogOpen)
-        in.m_bSwallowRelease = true;
-    closeDialogsOnScenePress();
-    if (!in.m_bMiddleDown) {
-        in.m_MiddlePressPixel = pointerPixel();
-        in.m_fLastMiddleY = getNormalizedY();
-        in.m_bMiddleDown = true;
-        in.m_bMiddleDragged = false;
-    }
-    closePopupMenus();
-
-    // Closing the selection or group-shape menu or the question makes the
-    // press no click; the navigation menu's close does not.
-    GestureState& g = m_Gestures;
-    if (isClosable(g.m_SelectionGestureMenu)) {
-        closeSelectionGestureMenu();
-        in.m_bMiddleDragged = true;
-    }
-    if (isClosable(g.m_NavigationGestureMenu)) closeNavigationGestureMenu();
-    if (isClosable(g.m_SelectGroupGestureMenu)) {
-        closeSelectGroupGestureMenu();
-        in.m_bMiddleDragged = true;
-    }
-    if (isClosable(g.m_YesNoQuestion)) {
-        closeYesNoQuestion();
-        in.m_bMiddleDragged = true;
-    }
-
-    const tz2::Vector2Float pointer = pointerNormalized();
-    if (!in.m_bMiddleMode) {
-        in.m_fLastMiddleY = pointer.y;
-        in.m_ZoomAnchor = pointer;
-        if (in.m_iMiddleModeKind != 1) {
-            in.m_ZoomRect[0] = in.m_ZoomRect[2] = pointer.x;
-            in.m_ZoomRect[1] = in.m_ZoomRect[3] = pointer.y;
-        }
-    }
-
-    Icon* hovered = m_Hover.m_pHoveredIcon;
-    if (hovered) {
-        in.m_PressPoint = pointer;
-        if (hovered->isMarked()) {
-            in.m_bDraggingMarked = true;
-            collectMarkedIcons();
-            sortMarkedIcons();
-            in.m_pAnchorIcon = hovered;
-        }
-        return;
-    }
-    const float band = m_Spaces.m_fEdgeBand;
-    if (isAtLeftEdge(pointer.x, band) || isAtRightEdge(pointer.x, band)) return;
-    if (Icon* first = selectionPlateUnderPointer()) {
-        in.m_bDraggingMarked = true;
-        in.m_pAnchorIcon = first;
-        m_Hover.m_pHoveredIcon = first;
-        in.m_PressPoint = pointer;
-    }
-}
-
-void Tarvek::onMiddleButtonUp(int, tz2::events::Event*)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested()) {
-        releaseHeldButton(m_Input, MouseButton::Middle);
-        return;
-    }
-    releaseMiddleButton();
-}
-
-void Tarvek::releaseMiddleButton()
-{
-    InteractionState& in = m_Input;
-    releaseHeldButton(in, MouseButton::Middle);
-    const bool navigationWasOpen = m_Gestures.m_NavigationGestureMenu.isOpen();
-    if (m_Gestures.m_bSortingCircleShown) {
-        hideSortingCircleMenu();
-        return;
-    }
-    if (m_Gestures.m_bDeleteGestureActive) return;
-
-    in.m_bPointerWarped = false;
-    const bool putPointerBack = in.m_bMiddleMode || in.m_bDraggingMarked;
-    in.m_bMiddleZoomActive = false;
-    in.m_bResumeMiddleScale = false;
-
-    if (in.m_bMiddleMode) {
-        const int kind = in.m_iMiddleModeKind;
-        in.m_bMiddleMode = false;
-        if (kind == 0 || kind == 2) zoomIntoRectangle(kind == 0);
-    }
-
-    if (!in.m_bMiddleDragged && isZoomButtonOn()) {
-        releaseZoomButton();
-        in.m_bSwallowRelease = true;
-    }
-
-    const bool selecting = in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting;
-    if (!in.m_bMiddleDragged && !navigationWasOpen && !in.m_bGestureClosedByPress && !selecting &&
-        !in.m_bSwallowRelease) {
-        const float x = getNormalizedX();
-        const float band = m_Spaces.m_fEdgeBand;
-        Icon* nearest = m_Hover.m_pNearestIcon;
-        if (!nearest && !isAtLeftEdge(x, band) && !isAtRightEdge(x, band)) {
-            runInputCommand(InputCommand::CancelGroupDrawing);
-            runInputCommand(InputCommand::ShowNavigationGestureMenu);
-        } else if (Icon* focus = nearest ? nearest : m_Hover.m_pHoveredIcon) {
-            m_Views.m_fFocalDepth = focus->getSize();
-        }
-    }
-
-    if (!in.m_bLeftDown) {
-        in.cancelCarry();
-        in.m_bSwallowRelease = false;
-    }
-    if (putPointerBack) {
-        int width = 0, height = 0;
-        if (getRendererSize(width, height)) {
-            const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, width, height);
-            in.m_fLastMiddleY = press.y;
-            in.m_LastPanPoint = press;
-        }
-        setRendererPosition(in.m_MiddlePressPixel.x, in.m_MiddlePressPixel.y);
-    }
-    in.m_bMiddleDragged = false;
-}
+void Tarvek::onMiddleButtonDown(int, tz2::events::Event*) { m_Mouse.onMiddleDown(); }
+void Tarvek::onMiddleButtonUp(int, tz2::events::Event*) { m_Mouse.onMiddleUp(); }
+void Tarvek::pressMiddleButton() { m_Mouse.pressMiddle(); }
+void Tarvek::releaseMiddleButton() { m_Mouse.releaseMiddle(); }
 
 void Tarvek::zoomIntoRectangle(bool into)
 {
@@ -268,150 +131,10 @@ void Tarvek::onXButtonDown(int, tz2::events::Event* event)
 
 // ---- Right button --------------------------------------------------------
 
-void Tarvek::onRightButtonDown(int, tz2::events::Event*)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested()) return;
-    pressRightButton();
-}
-
-void Tarvek::pressRightButton()
-{
-    InteractionState& in = m_Input;
-    hideCentredMessage();
-    setActive(true);
-    in.m_bGestureClosedByPress = false;
-    in.m_bShortcutAssignArmed = false;
-    closePopupMenus();
-    if (m_Gestures.m_bDeleteGestureActive) return;
-    in.m_bRightDragged = false;
-
-    GestureState& g = m_Gestures;
-    const auto close = [&in](auto&& closeIt) {
-        closeIt();
-        in.m_bGestureClosedByPress = true;
-    };
-    if (isClosable(g.m_SelectionGestureMenu)) close([this] { closeSelectionGestureMenu(); });
-    if (isClosable(g.m_NavigationGestureMenu)) close([this] { closeNavigationGestureMenu(); });
-    if (isClosable(g.m_SelectGroupGestureMenu)) close([this] { closeSelectGroupGestureMenu(); });
-    if (isClosable(g.m_YesNoQuestion)) close([this] { closeYesNoQuestion(); });
-    if (in.m_bMiddleMode) in.m_bRightDragged = true;
-    if (!in.m_bMoveButtonAtPress && isMoveButtonOn()) {
-        in.m_bRightDragged = true;
-        releaseMoveButton();
-    }
-    if (!in.m_bZoomButtonAtPress && isZoomButtonOn()) {
-        in.m_bRightDragged = true;
-        releaseZoomButton();
-    }
-    if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Dialogs.m_bSearchDialogOpen)
-        in.m_bSwallowRelease = true;
-    closeDialogsOnScenePress();
-
-    const auto suspendMiddle = [this, &in] {
-        in.m_bPointerWarped = false;
-        in.m_bMiddleDown = false;
-        in.m_bMiddleMode = false;
-        setRendererPosition(in.m_MiddlePressPixel.x, in.m_MiddlePressPixel.y);
-        int width = 0, height = 0;
-        if (getRendererSize(width, height)) {
-            const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, width, height);
-            in.m_fLastMiddleY = press.y;
-            in.m_LastPanPoint = press;
-        }
-    };
-    if (in.m_iMiddleModeKind == 1 && in.m_bMiddleDown && in.m_bMiddleMode) {
-        in.m_bMiddleZoomActive = true;
-        suspendMiddle();
-    } else {
-        in.m_LastPanPoint = pointerNormalized();
-    }
-    if (in.m_bDraggingMarked && in.m_bMiddleDown && !in.m_bMiddleMode) {
-        in.m_bResumeMiddleScale = true;
-        suspendMiddle();
-    }
-    in.m_bRightDown = true;
-    in.m_bPanning = true;
-    in.m_bMiddleDown = false;
-    in.m_bMiddleMode = false;
-}
-
-void Tarvek::onRightButtonUp(int, tz2::events::Event*)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested()) {
-        releaseHeldButton(m_Input, MouseButton::Right);
-        return;
-    }
-    releaseRightButton();
-}
-
-void Tarvek::releaseRightButton()
-{
-    InteractionState& in = m_Input;
-    releaseHeldButton(in, MouseButton::Right);
-    if (m_Gestures.m_bSortingCircleShown) {
-        hideSortingCircleMenu();
-        return;
-    }
-    if (m_Gestures.m_bDeleteGestureActive) return;
-    if (!in.m_bRightDragged && isMoveButtonOn()) {
-        releaseMoveButton();
-        in.m_bSwallowRelease = true;
-    }
-    const tz2::Vector2Float pointer = pointerNormalized();
-    if (in.m_bMiddleZoomActive) {
-        in.m_bMiddleDown = true;
-        in.m_iMiddleModeKind = 1;
-        in.m_ZoomAnchor = pointer;
-        in.m_fLastMiddleY = pointer.y;
-        in.m_bMiddleMode = true;
-        in.m_bPointerWarped = true;
-    }
-    if (in.m_bResumeMiddleScale) {
-        in.m_bMiddleDown = true;
-        in.m_bPointerWarped = true;
-        in.m_MiddlePressPixel = pointerPixel();
-        in.m_fLastMiddleY = pointer.y;
-    }
-
-    // A click opens a context menu; a pan, a wheel step, a press that
-    // closed a menu, gesture or dialog, or a consumed press opens none.
-    const bool click = !in.m_bRightDragged && !in.m_bGestureClosedByPress && !in.m_bSwallowRelease;
-    const float band = m_Spaces.m_fEdgeBand;
-    const bool atEdge = isAtLeftEdge(pointer.x, band) || isAtRightEdge(pointer.x, band);
-    Icon* hovered = m_Hover.m_pHoveredIcon;
-    bool plateMenu = false;
-    if (click && !hovered && !in.m_bIconPropsJustClosed && !in.m_bLeftDown && !atEdge) {
-        // On a selection plate: the menu of the marked icons. The icons are
-        // not carried: no button holds them.
-        if (Icon* first = selectionPlateUnderPointer()) {
-            m_Hover.m_pHoveredIcon = first;
-            m_pMenuIcon = first;
-            runInputCommand(InputCommand::ShowIconPropsMenu);
-            plateMenu = true;
-        }
-    }
-    if (!plateMenu && click && !in.m_bMoveButtonAtPress && !in.m_bIconPropsJustClosed && !in.m_bLeftDown) {
-        if (hovered && !atEdge && !isTopBarElement(hovered)) {
-            if (!hovered->isMarked()) {
-                m_Selection.unmarkAll();
-                hovered->setMarked(true);
-                m_Items.m_MarkedIcons.push_back(hovered);
-            }
-            m_pMenuIcon = hovered;
-            runInputCommand(InputCommand::CancelGroupDrawing);
-            runInputCommand(InputCommand::ShowIconPropsMenu);
-        } else if (!hovered && !in.m_bScreenPropsJustClosed) {
-            runInputCommand(InputCommand::CancelGroupDrawing);
-            runInputCommand(InputCommand::ShowScreenPropsMenu);
-        }
-    }
-    in.m_PressPoint = pointer;
-    in.m_bRightDragged = false;
-    in.m_bGestureClosedByPress = false;
-    if (!in.m_bLeftDown) in.m_bSwallowRelease = false;
-}
+void Tarvek::onRightButtonDown(int, tz2::events::Event*) { m_Mouse.onRightDown(); }
+void Tarvek::onRightButtonUp(int, tz2::events::Event*) { m_Mouse.onRightUp(); }
+void Tarvek::pressRightButton() { m_Mouse.pressRight(); }
+void Tarvek::releaseRightButton() { m_Mouse.releaseRight(); }
 
 // ---- Wheel ---------------------------------------------------------------
 
@@ -421,8 +144,64 @@ public:
     explicit AppMouseDesk(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
     tz2::Vector2Float pointer() const override { return m_Tarvek.pointerNormalized(); }
+    tz2::Vector2Int pointerPixel() const override { return m_Tarvek.pointerPixel(); }
+    tz2::Vector2Int rendererSize() const override
+    {
+        int width = 0, height = 0;
+        if (!m_Tarvek.getRendererSize(width, height)) return tz2::Vector2Int(0, 0);
+        return tz2::Vector2Int(width, height);
+    }
+    void movePointerTo(const tz2::Vector2Int& pixel) override { m_Tarvek.setRendererPosition(pixel.x, pixel.y); }
     bool isPopupMenuOpen() const override { return m_Tarvek.isPopupMenuOpenForInput(); }
     bool isGestureOverlayUp() const override { return m_Tarvek.isGestureOverlayUp(); }
+    bool isDeleteGestureActive() const override { return m_Tarvek.m_Gestures.m_bDeleteGestureActive; }
+    bool isSortingCircleShown() const override { return m_Tarvek.m_Gestures.m_bSortingCircleShown; }
+    bool isNavigationMenuOpen() const override { return m_Tarvek.m_Gestures.m_NavigationGestureMenu.isOpen(); }
+    bool isTextDialogOpen() const override
+    {
+        const DesktopDialogs& dialogs = m_Tarvek.m_Dialogs;
+        return dialogs.m_bRenameDialogOpen || dialogs.m_bSetTextDialogOpen || dialogs.m_bSearchDialogOpen;
+    }
+    bool isZoomButtonOn() const override { return m_Tarvek.isZoomButtonOn(); }
+    bool isMoveButtonOn() const override { return m_Tarvek.isMoveButtonOn(); }
+    bool isTopBarElement(Icon* icon) const override { return m_Tarvek.isTopBarElement(icon); }
+    Icon* selectionPlateUnderPointer() const override { return m_Tarvek.selectionPlateUnderPointer(); }
+
+    void hideCentredMessage() override { m_Tarvek.hideCentredMessage(); }
+    void closePopupMenus() override { m_Tarvek.closePopupMenus(); }
+    void closeDialogsOnScenePress() override { m_Tarvek.closeDialogsOnScenePress(); }
+    bool closeGesture(PressGesture gesture) override
+    {
+        GestureState& g = m_Tarvek.m_Gestures;
+        switch (gesture) {
+        case PressGesture::SelectionMenu:
+            if (!isClosable(g.m_SelectionGestureMenu)) return false;
+            m_Tarvek.closeSelectionGestureMenu();
+            return true;
+        case PressGesture::NavigationMenu:
+            if (!isClosable(g.m_NavigationGestureMenu)) return false;
+            m_Tarvek.closeNavigationGestureMenu();
+            return true;
+        case PressGesture::SelectGroupMenu:
+            if (!isClosable(g.m_SelectGroupGestureMenu)) return false;
+            m_Tarvek.closeSelectGroupGestureMenu();
+            return true;
+        case PressGesture::Question:
+            if (!isClosable(g.m_YesNoQuestion)) return false;
+            m_Tarvek.closeYesNoQuestion();
+            return true;
+        }
+        return false;
+    }
+    void hideSortingCircleMenu() override { m_Tarvek.hideSortingCircleMenu(); }
+    void setWindowActive() override { m_Tarvek.setActive(true); }
+    void releaseZoomButton() override { m_Tarvek.releaseZoomButton(); }
+    void releaseMoveButton() override { m_Tarvek.releaseMoveButton(); }
+    void collectMarkedIcons() override { m_Tarvek.collectMarkedIcons(); }
+    void sortMarkedIcons() override { m_Tarvek.sortMarkedIcons(); }
+    void zoomIntoRectangle(bool into) override { m_Tarvek.zoomIntoRectangle(into); }
+    void setMenuIcon(Icon* icon) override { m_Tarvek.m_pMenuIcon = icon; }
+    InputCommands& commands() override { return m_Tarvek.inputCommands(); }
 
     void restartCameraPathStillTimer() override { m_Tarvek.restartCameraPathStillTimer(); }
     void arrangeMarkedOnLine() override { m_Tarvek.arrangeMarkedOnLine(); }

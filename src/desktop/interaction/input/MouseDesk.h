@@ -1,23 +1,74 @@
 // What the mouse handlers read of the rest of the desktop and ask of it: the
-// pointer, the open menus and overlays, and the operations the handlers'
-// steps run. The desktop gives its own (`Tarvek`); a test records the calls.
+// pointer, the open menus and overlays, the operations the handlers' steps
+// run beside the input commands, and the input commands themselves. The
+// desktop gives its own (`Tarvek`); a test records the calls.
 // Main thread only.
 #pragma once
 
+#include "desktop/interaction/input/InputCommands.h"
 #include "fund/math/Vector2.h"
+
+class Icon;
+
+// The gesture overlays a middle or right press closes, in the order it
+// closes them.
+enum class PressGesture { SelectionMenu, NavigationMenu, SelectGroupMenu, Question };
 
 class MouseDesk {
 public:
     virtual ~MouseDesk() = default;
 
-    // The pointer, normalized (0 to 1 across the client area).
+    // The pointer, normalized (0 to 1 across the client area), and in
+    // renderer pixels; the renderer's size (0 x 0 without one).
     virtual tz2::Vector2Float pointer() const = 0;
+    virtual tz2::Vector2Int pointerPixel() const = 0;
+    virtual tz2::Vector2Int rendererSize() const = 0;
+    // The system pointer goes to a renderer pixel.
+    virtual void movePointerTo(const tz2::Vector2Int& pixel) = 0;
     // A popup menu of the press's test is open or opening (the move-copy-paste
     // menu is none of them).
     virtual bool isPopupMenuOpen() const = 0;
     // The selection or select-group gesture menu is open, the sorting circle
     // is shown or the delete gesture runs.
     virtual bool isGestureOverlayUp() const = 0;
+    virtual bool isDeleteGestureActive() const = 0;
+    virtual bool isSortingCircleShown() const = 0;
+    virtual bool isNavigationMenuOpen() const = 0;
+    // A Rename, Set text or Search dialog is open.
+    virtual bool isTextDialogOpen() const = 0;
+    // The top bar's zoom (move) button is on and no real middle (right)
+    // press holds it.
+    virtual bool isZoomButtonOn() const = 0;
+    virtual bool isMoveButtonOn() const = 0;
+    // One of the top bar's buttons, its close sprite or its pin.
+    virtual bool isTopBarElement(Icon* icon) const = 0;
+    // The first marked icon that is no group marker (else the first) when
+    // the pointer lies in a visible selection plate; null otherwise.
+    virtual Icon* selectionPlateUnderPointer() const = 0;
+
+    // The press's closings: the centred message, the popup menus (one
+    // level, with the press's flags), the dialogs a press on the scene
+    // closes, the gesture overlay when open and not closing already (true
+    // when it was closed).
+    virtual void hideCentredMessage() = 0;
+    virtual void closePopupMenus() = 0;
+    virtual void closeDialogsOnScenePress() = 0;
+    virtual bool closeGesture(PressGesture gesture) = 0;
+    virtual void hideSortingCircleMenu() = 0;
+    // The window takes the input.
+    virtual void setWindowActive() = 0;
+    virtual void releaseZoomButton() = 0;
+    virtual void releaseMoveButton() = 0;
+    // The marked list rebuilt from the icons' flags, and sorted.
+    virtual void collectMarkedIcons() = 0;
+    virtual void sortMarkedIcons() = 0;
+    // The camera move into (`into`) or out of the middle drag's rectangle.
+    virtual void zoomIntoRectangle(bool into) = 0;
+    // The icon the icon properties menu opens for.
+    virtual void setMenuIcon(Icon* icon) = 0;
+    // The desktop's input commands (the ones of its list the handlers' steps
+    // ask for).
+    virtual InputCommands& commands() = 0;
 
     // The wheel's timer of the camera path recorder starts again.
     virtual void restartCameraPathStillTimer() = 0;

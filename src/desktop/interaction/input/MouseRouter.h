@@ -5,6 +5,9 @@
 // bound handlers forward here. Main thread only.
 #pragma once
 
+#include "desktop/items/Selection.h"
+
+struct HoverState;
 struct IconLists;
 struct InteractionState;
 struct SpaceState;
@@ -15,10 +18,26 @@ class MouseDesk;
 class MouseRouter {
 public:
     // Everything is borrowed and outlives the router.
-    MouseRouter(InteractionState& input, IconLists& items, ViewState& views, const SpaceState& spaces,
-                HandlerNesting& nesting, MouseDesk& desk)
-        : m_Input(input), m_Items(items), m_Views(views), m_Spaces(spaces), m_Nesting(nesting), m_Desk(desk)
+    MouseRouter(InteractionState& input, IconLists& items, HoverState& hover, ViewState& views,
+                const SpaceState& spaces, HandlerNesting& nesting, MouseDesk& desk)
+        : m_Input(input), m_Items(items), m_Hover(hover), m_Views(views), m_Spaces(spaces), m_Nesting(nesting),
+          m_Desk(desk), m_Selection(items)
     {}
+
+    // The bound entry points of the middle and right buttons: a press
+    // reached inside another handler's modal loop does nothing, a release
+    // only lets go of its button.
+    void onMiddleDown();
+    void onMiddleUp();
+    void onRightDown();
+    void onRightUp();
+    // Their steps without the nesting count, for the keys and the top bar's
+    // buttons that act as the middle and right buttons (MiddleButton.cpp,
+    // RightButton.cpp).
+    void pressMiddle();
+    void releaseMiddle();
+    void pressRight();
+    void releaseRight();
 
     // A turn of the wheel by `step` notches (+1 away from the user, -1
     // towards; 0 does nothing): scales carried or arranged icons, sizes the
@@ -28,8 +47,10 @@ public:
 private:
     InteractionState& m_Input;
     IconLists& m_Items;
+    HoverState& m_Hover;
     ViewState& m_Views;
     const SpaceState& m_Spaces;
     HandlerNesting& m_Nesting;
     MouseDesk& m_Desk;
+    Selection m_Selection;
 };

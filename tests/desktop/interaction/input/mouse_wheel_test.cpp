@@ -8,12 +8,14 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/MouseDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
+#include "RecordingMouseDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -25,32 +27,17 @@ namespace {
 
 using V = tz2::Vector2Float;
 
-class RecordingMouseDesk final : public MouseDesk {
-public:
-    V pointerAt{0.25f, 0.5f};
-    bool menuOpen = false;
-    bool overlayUp = false;
-    std::vector<std::string> calls;
-
-    V pointer() const override { return pointerAt; }
-    bool isPopupMenuOpen() const override { return menuOpen; }
-    bool isGestureOverlayUp() const override { return overlayUp; }
-    void restartCameraPathStillTimer() override { calls.push_back("restartCameraPathStillTimer"); }
-    void arrangeMarkedOnLine() override { calls.push_back("arrangeMarkedOnLine"); }
-    void arrangeMarkedInRect() override { calls.push_back("arrangeMarkedInRect"); }
-    void arrangeAlongStroke() override { calls.push_back("arrangeAlongStroke"); }
-    void markLayoutChanged() override { calls.push_back("markLayoutChanged"); }
-    void keepRunning() override { calls.push_back("keepRunning"); }
-};
+using mousetest::RecordingMouseDesk;
 
 struct Router {
     InteractionState input;
     IconLists items;
+    HoverState hover;
     ViewState views;
     SpaceState spaces;
     HandlerNesting nesting;
     RecordingMouseDesk desk;
-    MouseRouter mouse{input, items, views, spaces, nesting, desk};
+    MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
     std::vector<tz2::PtrOf<Icon>> icons;
 
     Router()
@@ -184,7 +171,7 @@ TEST(MouseWheel, CarriedIconsScaleAboutThePointerInTheirOwnSpace)
     Router r;
     r.views.m_ScreenSpaceView.offsetX = 3.0f;
     r.views.m_ScreenSpaceView.zoomX = r.views.m_ScreenSpaceView.zoomY = 2.0f;
-    r.desk.pointerAt = V(0.3f, 0.5f);
+    r.desk.pixel = tz2::Vector2Int(300, 250);
     Icon* a = r.markedIcon(V(0.2f, 0.4f), 0.1f);
     Icon* b = r.markedIcon(V(3.0f, 0.1f), 0.05f);
     b->setScreenSpaceFlag(true);
@@ -229,11 +216,11 @@ TEST(MouseWheel, ZoomsTheActiveViewAtThePointerDownToTheMinimum)
         Icon* a = r.markedIcon(V(0.2f, 0.4f), 0.1f);
         r.carry(a);
         r.input.m_bRightDown = true;
-        r.desk.pointerAt = V(0.25f, 0.75f);
+        r.desk.pixel = tz2::Vector2Int(250, 375);
         CameraView& view = activeView(r.views, screenSpace);
         const CameraView other = activeView(r.views, !screenSpace);
         const auto underPointer = [&] {
-            return V(view.offsetX + r.desk.pointerAt.x / view.zoomX, view.offsetY + r.desk.pointerAt.y / view.zoomY);
+            return V(view.offsetX + r.desk.pointer().x / view.zoomX, view.offsetY + r.desk.pointer().y / view.zoomY);
         };
         const V before = underPointer();
         r.mouse.turnWheel(1);
@@ -241,7 +228,7 @@ TEST(MouseWheel, ZoomsTheActiveViewAtThePointerDownToTheMinimum)
         EXPECT_NEAR(view.zoomY, 1.1f, 1e-6f);
         EXPECT_NEAR(underPointer().x, before.x, 1e-5f);
         EXPECT_NEAR(underPointer().y, before.y, 1e-5f);
-        EXPECT_EQ(r.input.m_LastPanPoint.x, r.desk.pointerAt.x);
+        EXPECT_EQ(r.input.m_LastPanPoint.x, r.desk.pointer().x);
         EXPECT_EQ(r.desk.calls, list({"restartCameraPathStillTimer", "keepRunning"}));
         EXPECT_FLOAT_EQ(a->getSize(), 0.1f);
         for (int i = 0; i < 200; ++i) r.mouse.turnWheel(-1);

@@ -1,0 +1,86 @@
+// The desk of the mouse router's tests: a renderer of 1000 x 500 pixels with
+// the pointer at `pixel` (normalized: pixel / size), the gesture overlays,
+// selection plate, top-bar element and bar buttons the test sets, every
+// operation the handlers ask for recorded by name in order and the input
+// commands recorded apart.
+#pragma once
+
+#include "desktop/interaction/input/MouseDesk.h"
+#include "support/RecordingInputCommands.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mousetest {
+
+class RecordingMouseDesk final : public MouseDesk {
+public:
+    static constexpr int kWidth = 1000;
+    static constexpr int kHeight = 500;
+
+    tz2::Vector2Int pixel{500, 250};
+    std::set<PressGesture> openGestures;
+    Icon* plateIcon = nullptr;
+    Icon* topBarIcon = nullptr;
+    Icon* menuIcon = nullptr;
+    bool zoomButtonOn = false;
+    bool moveButtonOn = false;
+    bool menuOpen = false;
+    bool overlayUp = false;
+    std::vector<std::string> calls;
+    tz2test::RecordingInputCommands recorded;
+
+    tz2::Vector2Float pointer() const override
+    {
+        return tz2::Vector2Float(float(pixel.x) / float(kWidth), float(pixel.y) / float(kHeight));
+    }
+    tz2::Vector2Int pointerPixel() const override { return pixel; }
+    tz2::Vector2Int rendererSize() const override { return tz2::Vector2Int(kWidth, kHeight); }
+    void movePointerTo(const tz2::Vector2Int& to) override
+    {
+        calls.push_back("movePointerTo " + std::to_string(to.x) + "," + std::to_string(to.y));
+        pixel = to;
+    }
+    bool isPopupMenuOpen() const override { return menuOpen; }
+    bool isGestureOverlayUp() const override { return overlayUp; }
+    bool isDeleteGestureActive() const override { return false; }
+    bool isSortingCircleShown() const override { return false; }
+    bool isNavigationMenuOpen() const override { return openGestures.count(PressGesture::NavigationMenu) != 0; }
+    bool isTextDialogOpen() const override { return false; }
+    bool isZoomButtonOn() const override { return zoomButtonOn; }
+    bool isMoveButtonOn() const override { return moveButtonOn; }
+    bool isTopBarElement(Icon* icon) const override { return icon && icon == topBarIcon; }
+    Icon* selectionPlateUnderPointer() const override { return plateIcon; }
+
+    void hideCentredMessage() override {}
+    void closePopupMenus() override {}
+    void closeDialogsOnScenePress() override {}
+    bool closeGesture(PressGesture gesture) override { return openGestures.erase(gesture) != 0; }
+    void hideSortingCircleMenu() override { calls.push_back("hideSortingCircleMenu"); }
+    void setWindowActive() override {}
+    void releaseZoomButton() override
+    {
+        calls.push_back("releaseZoomButton");
+        zoomButtonOn = false;
+    }
+    void releaseMoveButton() override
+    {
+        calls.push_back("releaseMoveButton");
+        moveButtonOn = false;
+    }
+    void collectMarkedIcons() override { calls.push_back("collectMarkedIcons"); }
+    void sortMarkedIcons() override { calls.push_back("sortMarkedIcons"); }
+    void zoomIntoRectangle(bool into) override { calls.push_back(into ? "zoomInto" : "zoomOutOf"); }
+    void setMenuIcon(Icon* icon) override { menuIcon = icon; }
+    InputCommands& commands() override { return recorded; }
+
+    void restartCameraPathStillTimer() override { calls.push_back("restartCameraPathStillTimer"); }
+    void arrangeMarkedOnLine() override { calls.push_back("arrangeMarkedOnLine"); }
+    void arrangeMarkedInRect() override { calls.push_back("arrangeMarkedInRect"); }
+    void arrangeAlongStroke() override { calls.push_back("arrangeAlongStroke"); }
+    void markLayoutChanged() override { calls.push_back("markLayoutChanged"); }
+    void keepRunning() override { calls.push_back("keepRunning"); }
+};
+
+} // namespace mousetest

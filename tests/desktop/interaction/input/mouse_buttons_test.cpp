@@ -1,0 +1,276 @@
+// The middle and right buttons of the mouse router, driven with a recording
+// desk and recording input commands and no window: what a click opens or
+// sets, what a press that closed something or a drag keeps from opening, the
+// zoom rectangle's move and the pointer put back, the suspended middle drag
+// resumed by the right release, and a release inside another handler's
+// modal loop. The bound handlers' path (posted messages) stays covered by
+// the Buttons tests of buttons_keys_test.cpp.
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+#include "support/RecordingInputCommands.h"
+#include "RecordingMouseDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using V = tz2::Vector2Float;
+using C = InputCommand;
+using tz2test::commandNames;
+
+using mousetest::RecordingMouseDesk;
+constexpr int kWidth = RecordingMouseDesk::kWidth;
+constexpr int kHeight = RecordingMouseDesk::kHeight;
+
+struct Router {
+    InteractionState input;
+    IconLists items;
+    HoverState hover;
+    ViewState views;
+    SpaceState spaces;
+    HandlerNesting nesting;
+    RecordingMouseDesk desk;
+    MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
+
+    Router() { spaces.m_fEdgeBand = 0.02f; }
+    Icon* icon(float size, bool marked)
+    {
+        items.m_Icons.push_back(tz2::makePtr<Icon>());
+        Icon* made = items.m_Icons.back().get();
+        made->setSize(size);
+        made->setMarked(marked);
+        if (marked) items.m_MarkedIcons.push_back(made);
+        return made;
+    }
+    void middleClick()
+    {
+        mouse.onMiddleDown();
+        mouse.onMiddleUp();
+    }
+    void rightClick()
+    {
+        mouse.onRightDown();
+        mouse.onRightUp();
+    }
+    std::string commands() const { return commandNames(desk.recorded.commands); }
+};
+
+TEST(MouseButtons, MiddleClickOpensTheNavigationMenuOrSetsTheFocalDepth)
+{
+    const struct {
+        const char* name;
+        bool nearest;
+        bool hovered;
+        int x;
+        std::string commands;
+        float focus; // 0: unchanged
+    } cases[] = {
+        {"empty space", false, false, 500, commandNames({C::CancelGroupDrawing, C::ShowNavigationGestureMenu}), 0.0f},
+        {"near an icon", true, false, 500, "", 0.3f},
+        {"near an icon and over another", true, true, 500, "", 0.3f},
+        {"over an icon at the edge", false, true, 5, "", 0.2f},
+        {"empty space at the right edge", false, false, 995, "", 0.0f},
+    };
+    for (const auto& c : cases) {
+        Router r;
+        r.desk.pixel = tz2::Vector2Int(c.x, 250);
+        Icon* nearest = r.icon(0.3f, false);
+        Icon* hovered = r.icon(0.2f, false);
+        if (c.nearest) r.hover.m_pNearestIcon = nearest;
+        if (c.hovered) r.hover.m_pHoveredIcon = hovered;
+        const float before = r.views.m_fFocalDepth;
+        r.middleClick();
+        EXPECT_EQ(r.commands(), c.commands) << c.name;
+        EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, c.focus > 0.0f ? c.focus : before) << c.name;
+        EXPECT_FALSE(r.input.m_bMiddleDown) << c.name;
+        EXPECT_FALSE(r.input.m_bMiddleDragged) << c.name;
+    }
+}
+
+TEST(MouseButtons, APressThatClosedAGestureOverlayIsNoClick)
+{
+    // The navigation menu's own close is not among them: the release sees it
+    // open no more and its click would open it again.
+    for (const PressGesture gesture :
+         {PressGesture::SelectionMenu, PressGesture::SelectGroupMenu, PressGesture::Question}) {
+        Router middle;
+        middle.desk.openGestures = {gesture};
+        middle.middleClick();
+        EXPECT_EQ(middle.commands(), "") << "middle, gesture " << int(gesture);
+
+        Router right;
+        right.desk.openGestures = {gesture};
+        right.rightClick();
+        EXPECT_EQ(right.commands(), "") << "right, gesture " << int(gesture);
+        EXPECT_FALSE(right.input.m_bGestureClosedByPress) << "the release clears it";
+    }
+    Router right;
+    right.desk.openGestures = {PressGesture::NavigationMenu};
+    right.rightClick();
+    EXPECT_EQ(right.commands(), "") << "a right press that closed the navigation menu";
+}
+
+TEST(MouseButtons, MiddleDragOfAZoomRectangleMovesTheCameraAndPutsThePointerBack)
+{
+    for (const int kind : {0, 1, 2}) {
+        Router r;
+        r.input.m_iMiddleModeKind = kind;
+        r.desk.pixel = tz2::Vector2Int(200, 100);
+        r.mouse.onMiddleDown();
+        EXPECT_TRUE(r.input.m_bMiddleDown);
+        EXPECT_EQ(r.input.m_MiddlePressPixel.x, 200);
+        // The move handler starts the mode and drags the pointer away.
+        r.input.m_bMiddleMode = true;
+        r.input.m_bMiddleDragged = true;
+        r.desk.pixel = tz2::Vector2Int(600, 300);
+        r.mouse.onMiddleUp();
+        std::vector<std::string> expected;
+        if (kind == 0) expected.push_back("zoomInto");
+        if (kind == 2) expected.push_back("zoomOutOf");
+        expected.push_back("movePointerTo 200,100");
+        EXPECT_EQ(r.desk.calls, expected) << "kind " << kind;
+        EXPECT_FALSE(r.input.m_bMiddleMode) << "kind " << kind;
+        EXPECT_FLOAT_EQ(r.input.m_fLastMiddleY, 100.0f / float(kHeight - 1)) << "kind " << kind;
+        EXPECT_EQ(r.commands(), "") << "a drag is no click";
+    }
+}
+
+TEST(MouseButtons, MiddlePressOnAMarkedIconCarriesTheMarked)
+{
+    Router r;
+    Icon* marked = r.icon(0.1f, true);
+    r.hover.m_pHoveredIcon = marked;
+    r.mouse.onMiddleDown();
+    EXPECT_TRUE(r.input.m_bDraggingMarked);
+    EXPECT_EQ(r.input.m_pAnchorIcon, marked);
+    EXPECT_EQ(r.desk.calls, (std::vector<std::string>{"collectMarkedIcons", "sortMarkedIcons"}));
+    r.mouse.onMiddleUp();
+    EXPECT_FALSE(r.input.m_bDraggingMarked) << "the left button does not hold them";
+    EXPECT_EQ(r.input.m_pAnchorIcon, nullptr);
+}
+
+TEST(MouseButtons, RightClickOpensTheMenuOfWhatIsUnderThePointer)
+{
+    enum Under { Nothing, Unmarked, Marked, TopBar, Plate };
+    const struct {
+        const char* name;
+        Under under;
+        bool dragged; // a pan or a wheel turn between press and release
+        std::string commands;
+    } cases[] = {
+        {"empty space", Nothing, false, commandNames({C::CancelGroupDrawing, C::ShowScreenPropsMenu})},
+        {"an unmarked icon", Unmarked, false, commandNames({C::CancelGroupDrawing, C::ShowIconPropsMenu})},
+        {"a marked icon", Marked, false, commandNames({C::CancelGroupDrawing, C::ShowIconPropsMenu})},
+        {"a selection plate", Plate, false, commandNames({C::ShowIconPropsMenu})},
+        {"a top-bar button", TopBar, false, ""},
+        {"empty space after a pan", Nothing, true, ""},
+        {"an icon after a pan", Unmarked, true, ""},
+    };
+    for (const auto& c : cases) {
+        Router r;
+        Icon* other = r.icon(0.1f, true);
+        Icon* icon = r.icon(0.2f, c.under == Marked || c.under == Plate);
+        if (c.under == Unmarked || c.under == Marked || c.under == TopBar) r.hover.m_pHoveredIcon = icon;
+        if (c.under == TopBar) r.desk.topBarIcon = icon;
+        if (c.under == Plate) r.desk.plateIcon = icon;
+        r.mouse.onRightDown();
+        EXPECT_TRUE(r.input.m_bPanning) << c.name;
+        if (c.dragged) r.input.m_bRightDragged = true;
+        r.mouse.onRightUp();
+        EXPECT_EQ(r.commands(), c.commands) << c.name;
+        const bool menu = !c.commands.empty();
+        EXPECT_EQ(r.desk.menuIcon, menu && c.under != Nothing ? icon : nullptr) << c.name;
+        // An unmarked icon becomes the only marked one; otherwise the marks stay.
+        const std::vector<Icon*> marked = menu && c.under == Unmarked             ? std::vector<Icon*>{icon}
+                                          : c.under == Marked || c.under == Plate ? std::vector<Icon*>{other, icon}
+                                                                                  : std::vector<Icon*>{other};
+        EXPECT_EQ(r.items.m_MarkedIcons, marked) << c.name;
+        EXPECT_EQ(other->isMarked(), marked.front() == other) << c.name;
+        EXPECT_FALSE(r.input.m_bRightDown || r.input.m_bPanning || r.input.m_bRightDragged) << c.name;
+        EXPECT_FALSE(r.input.m_bDraggingMarked) << c.name << ": no button holds the marked icons";
+    }
+}
+
+TEST(MouseButtons, TheMoveButtonMakesARightClickItsRelease)
+{
+    Router r;
+    r.desk.moveButtonOn = true;
+    r.input.m_bMoveButtonAtPress = true; // the top bar's button pressed as the right button
+    r.mouse.pressRight();
+    EXPECT_TRUE(r.desk.calls.empty()) << "its own press keeps it";
+    r.mouse.releaseRight();
+    EXPECT_EQ(r.desk.calls, std::vector<std::string>{"releaseMoveButton"});
+    EXPECT_EQ(r.commands(), "") << "the release is consumed";
+}
+
+TEST(MouseButtons, ARightPressSuspendsTheMiddleDragAndItsReleaseResumesIt)
+{
+    const struct {
+        const char* name;
+        bool zoom; // a vertical-drag zoom; else a depth scaling of carried icons
+    } cases[] = {{"vertical zoom", true}, {"depth scaling", false}};
+    for (const auto& c : cases) {
+        Router r;
+        r.desk.pixel = tz2::Vector2Int(300, 200);
+        Icon* marked = r.icon(0.1f, true);
+        if (!c.zoom) r.hover.m_pHoveredIcon = marked;
+        r.input.m_iMiddleModeKind = 1;
+        r.mouse.onMiddleDown();
+        r.input.m_bMiddleMode = c.zoom;
+        r.input.m_bPointerWarped = true;
+        r.desk.pixel = tz2::Vector2Int(300, 400);
+        r.desk.calls.clear();
+
+        r.mouse.onRightDown();
+        EXPECT_EQ(r.desk.calls, std::vector<std::string>{"movePointerTo 300,200"}) << c.name;
+        EXPECT_FALSE(r.input.m_bMiddleDown || r.input.m_bMiddleMode || r.input.m_bPointerWarped) << c.name;
+        EXPECT_EQ(r.input.m_bMiddleZoomActive, c.zoom) << c.name;
+        EXPECT_EQ(r.input.m_bResumeMiddleScale, !c.zoom) << c.name;
+        EXPECT_TRUE(r.input.m_bPanning) << c.name;
+
+        r.desk.pixel = tz2::Vector2Int(350, 250);
+        r.mouse.onRightUp();
+        EXPECT_TRUE(r.input.m_bMiddleDown) << c.name;
+        EXPECT_TRUE(r.input.m_bPointerWarped) << c.name;
+        EXPECT_EQ(r.input.m_bMiddleMode, c.zoom) << c.name;
+        if (!c.zoom) EXPECT_EQ(r.input.m_MiddlePressPixel.x, 350) << c.name;
+        EXPECT_FLOAT_EQ(r.input.m_fLastMiddleY, 250.0f / float(kHeight)) << c.name;
+        if (c.zoom) EXPECT_EQ(r.commands(), "") << c.name << ": the suspended zoom made the press no click";
+    }
+}
+
+TEST(MouseButtons, AReleaseInsideAnotherHandlersModalLoopOnlyLetsGoOfItsButton)
+{
+    Router r;
+    r.mouse.onRightDown();
+    r.mouse.onMiddleDown();
+    ASSERT_TRUE(r.input.m_bMiddleDown);
+    r.input.m_bMiddleMode = true;
+    r.input.m_iMiddleModeKind = 0;
+    {
+        const HandlerNesting::Entry waiting(r.nesting);
+        r.mouse.onRightUp();
+        r.mouse.onMiddleUp();
+        r.mouse.onRightDown();
+    }
+    EXPECT_FALSE(r.input.m_bRightDown);
+    EXPECT_FALSE(r.input.m_bPanning);
+    EXPECT_FALSE(r.input.m_bMiddleDown);
+    EXPECT_TRUE(r.input.m_bMiddleMode) << "the zoom rectangle waits for a release of its own";
+    EXPECT_TRUE(r.desk.calls.empty());
+    EXPECT_EQ(r.commands(), "");
+}
+
+} // namespace
