@@ -249,9 +249,9 @@ void picturesBench(const std::wstring& folder)
                 level = tz2::halveImage(*level);
             halving += nowMs() - begin;
         }
-        std::printf("one %s decoded: %.1f ms; its texture made from the decoded picture: %.1f ms (of which its mip "
-                    "chain's halvings take about %.1f ms)\n",
-                    fullSize ? "full picture" : "preview", decoding / 5.0, making / 5.0, halving / 5.0);
+        std::printf("one %s decoded: %.1f ms (its mip chain's halvings, made with it, about %.1f ms); its texture made "
+                    "from the decoded picture: %.1f ms\n",
+                    fullSize ? "full picture" : "preview", decoding / 5.0, halving / 5.0, making / 5.0);
     }
 
     // Where the textures are made: on the loader's thread from the file (as
@@ -266,7 +266,7 @@ void picturesBench(const std::wstring& folder)
         tz2::Texture* makeTexture(const tz2::Filename& file, bool fullSize) override
         {
             const std::unique_ptr<tz2::DecodedPicture> decoded = RendererTextureMaker::decodePicture(file, fullSize);
-            return decoded ? m_Renderer.createTexture(file, *decoded->picture, decoded->fileSize) : nullptr;
+            return decoded ? m_Renderer.createTexture(file, *decoded) : nullptr;
         }
         tz2::Renderer& m_Renderer;
     };

@@ -50,6 +50,7 @@ class Circle;
 class Clear;
 class Filename;
 class Image;
+struct DecodedPicture;
 class MinMagMip;
 class Line;
 class PostProcess;
@@ -176,10 +177,11 @@ public:
     virtual Texture* createTexture(const Filename& file, int size, bool shellIcon) = 0;
     // From a file, loaded.
     virtual Texture* createTexture(const Filename& file, bool shellIcon) = 0;
-    // Of a file whose picture was decoded already (`picture`, the file's own
-    // size `fileSize`): the picture's size, its mip chain written from it by
-    // the box filter; loading it again (after a device reset) reads the file.
-    virtual Texture* createTexture(const Filename& file, const Image& picture, const Vector2Int& fileSize) = 0;
+    // Of a file whose picture was decoded already: the picture's size, its
+    // mip chain the decoded halvings (the rest halved by the box filter),
+    // the image size the file's; loading it again (after a device reset)
+    // reads the file.
+    virtual Texture* createTexture(const Filename& file, const DecodedPicture& decoded) = 0;
     // Loads the texture again (after a device reset).
     void reloadTexture(Texture& texture) override = 0;
     // Drops the texture's device object (before a device reset).

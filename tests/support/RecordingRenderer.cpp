@@ -1,6 +1,7 @@
 #include "support/RecordingRenderer.h"
 
 #include "fund/image/Image.h"
+#include "fund/image/PictureFile.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/StateRecords.h"
@@ -504,8 +505,10 @@ Texture* RecordingRenderer::createTexture(const Filename& file, bool shellIcon)
     return texture;
 }
 
-Texture* RecordingRenderer::createTexture(const Filename& file, const Image& picture, const Vector2Int& fileSize)
+Texture* RecordingRenderer::createTexture(const Filename& file, const DecodedPicture& decoded)
 {
+    const Image& picture = *decoded.picture;
+    const Vector2Int& fileSize = decoded.fileSize;
     record("createTexture " + toNarrow(file.getFullPath()) + " decoded " + num(picture.getWidth()) + "x" +
            num(picture.getHeight()) + " of " + num(fileSize.x) + "x" + num(fileSize.y));
     auto* texture = new RecordingTexture(this, file, false);

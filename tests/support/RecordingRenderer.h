@@ -154,8 +154,7 @@ public:
     tz2::Texture* createTexture(std::unique_ptr<tz2::Image> picture) override;
     tz2::Texture* createTexture(const tz2::Filename& file, int size, bool shellIcon) override;
     tz2::Texture* createTexture(const tz2::Filename& file, bool shellIcon) override;
-    tz2::Texture* createTexture(const tz2::Filename& file, const tz2::Image& picture,
-                                const tz2::Vector2Int& fileSize) override;
+    tz2::Texture* createTexture(const tz2::Filename& file, const tz2::DecodedPicture& decoded) override;
     void reloadTexture(tz2::Texture& texture) override;
     void releaseTexture(tz2::Texture& texture) override;
     bool getShellIconKey(const tz2::Filename& file, std::wstring& key) override;

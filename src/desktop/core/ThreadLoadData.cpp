@@ -38,7 +38,7 @@ std::unique_ptr<tz2::DecodedPicture> RendererTextureMaker::decodePicture(const t
 
 tz2::Texture* RendererTextureMaker::makeTexture(const tz2::Filename& file, bool, const tz2::DecodedPicture& decoded)
 {
-    return decoded.picture ? m_Renderer.createTexture(file, *decoded.picture, decoded.fileSize) : nullptr;
+    return decoded.picture ? m_Renderer.createTexture(file, decoded) : nullptr;
 }
 
 tz2::Texture* RendererTextureMaker::makeTexture(const tz2::Filename& file, bool fullSize)

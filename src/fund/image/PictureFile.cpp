@@ -61,6 +61,10 @@ std::unique_ptr<DecodedPicture> decodePictureFile(const std::wstring& path, int 
     auto decoded = std::make_unique<DecodedPicture>();
     decoded->fileSize = Vector2Int(static_cast<int>(width), static_cast<int>(height));
     decoded->picture = size > 0 ? resampleImage(*whole, size, size, true) : std::move(whole);
+    for (const Image* level = decoded->picture.get(); level->getWidth() > 1 && level->getHeight() > 1;) {
+        decoded->halvings.push_back(halveImage(*level));
+        level = decoded->halvings.back().get();
+    }
     return decoded;
 }
 

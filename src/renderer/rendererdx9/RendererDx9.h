@@ -129,7 +129,7 @@ public:
     Texture* createTexture(std::unique_ptr<Image> picture) override;
     Texture* createTexture(const Filename& file, int size, bool shellIcon) override;
     Texture* createTexture(const Filename& file, bool shellIcon) override;
-    Texture* createTexture(const Filename& file, const Image& picture, const Vector2Int& fileSize) override;
+    Texture* createTexture(const Filename& file, const DecodedPicture& decoded) override;
     void reloadTexture(Texture& texture) override;
     void releaseTexture(Texture& texture) override;
     // The system image list's index of the file type's icon, which the shell

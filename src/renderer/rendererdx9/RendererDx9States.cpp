@@ -227,10 +227,10 @@ Texture* RendererDx9::createTexture(const Filename& file, bool shellIcon)
     return texture;
 }
 
-Texture* RendererDx9::createTexture(const Filename& file, const Image& picture, const Vector2Int& fileSize)
+Texture* RendererDx9::createTexture(const Filename& file, const DecodedPicture& decoded)
 {
     TextureDx9* texture = new TextureDx9(m_pDevice.get(), file, false, false);
-    texture->loadDecoded(picture, fileSize);
+    texture->loadDecoded(decoded);
     return texture;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fund/debug/Assert.h"
 #include "fund/image/Image.h"
+#include "fund/image/PictureFile.h"
 #include "fund/image/PixelFormat.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/pixeldata/BmpLayout.h"
@@ -182,15 +183,19 @@ bool TextureDx9::loadShellIcon()
     return painted;
 }
 
-bool TextureDx9::loadDecoded(const Image& picture, const Vector2Int& fileSize)
+bool TextureDx9::loadDecoded(const DecodedPicture& decoded)
 {
     releaseD3DTexture();
-    if (!m_pDevice || picture.getWidth() <= 0 || picture.getHeight() <= 0) return false;
-    setImageSize(fileSize.x, fileSize.y);
+    if (!m_pDevice || !decoded.picture) return false;
+    const Image& picture = *decoded.picture;
+    if (picture.getWidth() <= 0 || picture.getHeight() <= 0) return false;
+    setImageSize(decoded.fileSize.x, decoded.fileSize.y);
     const UINT width = static_cast<UINT>(picture.getWidth()), height = static_cast<UINT>(picture.getHeight());
     HRESULT res = m_pDevice->CreateTexture(width, height, levelsOfSize(width, height), 0, D3DFMT_A8R8G8B8,
                                            D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
-    if (SUCCEEDED(res) && !tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), picture, 0, 0)) res = E_FAIL;
+    const PlacedPicture placed{&picture, 0, 0};
+    if (SUCCEEDED(res) && !tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), &placed, 1, &decoded.halvings))
+        res = E_FAIL;
     return takeCreated(res);
 }
 

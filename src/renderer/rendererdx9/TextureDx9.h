@@ -23,6 +23,8 @@
 
 namespace tz2 {
 
+struct DecodedPicture;
+
 class TextureDx9 : public Texture {
     TZ2_DECLARE_CLASS(TextureDx9)
 
@@ -60,12 +62,12 @@ public:
     // format other than the 32-bit ones.
     std::unique_ptr<Image> getLevelImage(int level);
 
-    // The picture decoded from the texture's file (`fileSize` the file's own
-    // size) onto a texture of the device's own (default pool, no usage
-    // flags) of the picture's size with the levels its halvings keep both
-    // sides for, written from memory; false (not loaded) when a device call
-    // fails.
-    bool loadDecoded(const Image& picture, const Vector2Int& fileSize);
+    // The picture decoded from the texture's file (the image size the file's
+    // own) onto a texture of the device's own (default pool, no usage flags)
+    // of the picture's size with the levels its halvings keep both sides
+    // for, written from memory (the decoded halvings, the rest halved here);
+    // false (not loaded) without a picture or when a device call fails.
+    bool loadDecoded(const DecodedPicture& decoded);
 
     void releaseD3DTexture();
     IDirect3DTexture9* getD3DTexture() const { return m_pTexture.get(); }

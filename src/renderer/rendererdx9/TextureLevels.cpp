@@ -22,9 +22,11 @@ UINT levelsOfSize(UINT width, UINT height)
     return levels;
 }
 
-bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count)
+bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count,
+                 const std::vector<std::unique_ptr<Image>>* halvings)
 {
     if (!device || !texture || !pictures || count <= 0) return false;
+    if (halvings && count != 1) return false;
     D3DSURFACE_DESC desc;
     if (FAILED(texture->GetLevelDesc(0, &desc)) || desc.Format != D3DFMT_A8R8G8B8) return false;
     // Every level of every picture side by side in one staging surface: one
@@ -37,7 +39,7 @@ bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const Pla
         POINT at;
         UINT index;
     };
-    std::vector<std::unique_ptr<Image>> halvings;
+    std::vector<std::unique_ptr<Image>> made;
     std::vector<Piece> pieces;
     LONG stripWidth = 0, stripHeight = 0;
     for (int i = 0; i < count; ++i) {
@@ -51,9 +53,14 @@ bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const Pla
                                                                   static_cast<UINT>(placed.picture->getHeight())));
         const Image* level = placed.picture;
         for (UINT index = 0; index < levels; ++index) {
-            if (index > 0) {
-                halvings.push_back(halveImage(*level));
-                level = halvings.back().get();
+            if (index > 0 && halvings && index <= halvings->size()) {
+                level = (*halvings)[index - 1].get();
+                if (!level || level->getWidth() != std::max(1, placed.picture->getWidth() >> index) ||
+                    level->getHeight() != std::max(1, placed.picture->getHeight() >> index))
+                    return false;
+            } else if (index > 0) {
+                made.push_back(halveImage(*level));
+                level = made.back().get();
             }
             pieces.push_back(Piece{level, stripWidth, POINT{placed.x >> index, placed.y >> index}, index});
             stripWidth += level->getWidth();

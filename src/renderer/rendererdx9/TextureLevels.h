@@ -15,6 +15,7 @@
 #include <d3d9.h>
 
 #include <memory>
+#include <vector>
 
 namespace tz2 {
 
@@ -23,7 +24,11 @@ namespace tz2 {
 // as often, while the halved picture keeps both sides (the levels below
 // keep what they held), through one system-memory staging texture. False
 // when a picture does not fit at its place, or a level cannot be written.
-bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count);
+// With `halvings` (one picture only): the levels below level 0 are taken
+// from there, halving i + 1 for level i + 1, as far as it goes (the rest
+// halved here); false when one has not the level's size.
+bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count,
+                 const std::vector<std::unique_ptr<Image>>* halvings = nullptr);
 inline bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const Image& picture, int x, int y)
 {
     const PlacedPicture one{&picture, x, y};

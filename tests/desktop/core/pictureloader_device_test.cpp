@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,20 @@ TEST_F(PictureLoaderDeviceTest, APreviewKeepsThePicturesTransparencyAndADamagedF
     const ColorRGBAUChar right = level0->getPixels()[118 + 64 * TextureMaker::kPreviewSize];
     EXPECT_EQ(left, ColorRGBAUChar(220, 30, 30, 255));
     EXPECT_EQ(right.a, 0) << "the transparent half stays transparent";
+
+    // The mip chain is the box filter's, level by level down to 1 x 1 (the
+    // halvings made on the loader's thread).
+    std::unique_ptr<tz2::Image> expected = tz2::halveImage(*level0);
+    for (int level = 1; level < 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::unique_ptr<tz2::Image> written = preview->getLevelImage(level);
+        ASSERT_NE(written, nullptr);
+        ASSERT_EQ(written->getWidth(), expected->getWidth());
+        ASSERT_EQ(written->getHeight(), expected->getHeight());
+        EXPECT_TRUE(std::equal(written->getPixels(), written->getPixels() + written->getWidth() * written->getHeight(),
+                               expected->getPixels()));
+        expected = tz2::halveImage(*written);
+    }
 }
 
 TEST_F(PictureLoaderDeviceTest, ADeviceLossFreesTheCachedAndTheWaitingTextures)
