@@ -41,6 +41,32 @@ namespace tz2test {
 using Tree = std::map<std::wstring, std::string>;
 inline const std::string kFolderMark = "<folder>";
 
+// Whether `path` lies inside the folder `item`.
+inline bool isBelow(const std::wstring& path, const std::wstring& item)
+{
+    return path.size() > item.size() && path.compare(0, item.size(), item) == 0 && path[item.size()] == L'/';
+}
+
+// What `itemOf` (below) answers, taken out of the tree.
+inline Tree takeItem(Tree& tree, const std::wstring& item)
+{
+    Tree taken;
+    for (auto it = tree.begin(); it != tree.end();) {
+        if (it->first == item || isBelow(it->first, item)) {
+            taken[it->first.substr(item.size())] = it->second;
+            it = tree.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+// Puts what `itemOf` or `takeItem` answered at `item`.
+inline void putItem(Tree& tree, const std::wstring& item, const Tree& content)
+{
+    for (const auto& entry : content) tree[item + entry.first] = entry.second;
+}
+
 inline void readTree(const std::wstring& root, const std::wstring& below, Tree& tree)
 {
     WIN32_FIND_DATAW found;
@@ -72,11 +98,7 @@ inline Tree itemOf(const Tree& tree, const std::wstring& path)
 {
     Tree item;
     for (const auto& entry : tree)
-        if (entry.first == path)
-            item[L""] = entry.second;
-        else if (entry.first.size() > path.size() && entry.first.compare(0, path.size(), path) == 0 &&
-                 entry.first[path.size()] == L'/')
-            item[entry.first.substr(path.size())] = entry.second;
+        if (entry.first == path || isBelow(entry.first, path)) item[entry.first.substr(path.size())] = entry.second;
     return item;
 }
 

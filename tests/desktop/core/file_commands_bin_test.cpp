@@ -12,6 +12,7 @@
 // an icon and takes the icons of vanished entries away, as the folder
 // watcher's resynchronisation would.
 #include "desktop/core/FileDesk.h"
+#include "desktop/core/UndoDesk.h"
 #include "desktop/items/FileOperationRecord.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/PathRules.h"
@@ -378,27 +379,9 @@ struct Model {
     size_t current = 0; // steps done
 
     bool has(const std::wstring& path) const { return tree.count(path) > 0; }
-    static bool isBelow(const std::wstring& path, const std::wstring& item)
-    {
-        return path.size() > item.size() && path.compare(0, item.size(), item) == 0 && path[item.size()] == L'/';
-    }
-    Tree take(const std::wstring& item)
-    {
-        Tree taken;
-        for (auto it = tree.begin(); it != tree.end();) {
-            if (it->first == item || isBelow(it->first, item)) {
-                taken[it->first.substr(item.size())] = it->second;
-                it = tree.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        return taken;
-    }
-    void put(const std::wstring& item, const Tree& content)
-    {
-        for (const auto& entry : content) tree[item + entry.first] = entry.second;
-    }
+    static bool isBelow(const std::wstring& path, const std::wstring& item) { return tz2test::isBelow(path, item); }
+    Tree take(const std::wstring& item) { return tz2test::takeItem(tree, item); }
+    void put(const std::wstring& item, const Tree& content) { tz2test::putItem(tree, item, content); }
     bool parentThere(const std::wstring& path) const
     {
         const size_t slash = path.rfind(L'/');

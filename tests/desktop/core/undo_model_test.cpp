@@ -43,6 +43,7 @@ namespace {
 
 using tz2test::BinContents;
 using tz2test::IconPlace;
+using tz2test::isBelow;
 using tz2test::kFolderMark;
 using tz2test::Tree;
 using tz2test::UndoDesk;
@@ -151,11 +152,6 @@ const wchar_t* const kNames[] = {L"a.txt",
                                  L"a - Copy 1.txt",
                                  L"x"};
 
-bool isBelow(const std::wstring& path, const std::wstring& item)
-{
-    return path.size() > item.size() && path.compare(0, item.size(), item) == 0 && path[item.size()] == L'/';
-}
-
 bool sameName(const std::wstring& a, const std::wstring& b)
 {
     return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
@@ -197,31 +193,9 @@ struct Model {
         const size_t slash = path.rfind(L'/');
         return slash == std::wstring::npos || isFolder(path.substr(0, slash));
     }
-    Tree take(const std::wstring& item)
-    {
-        Tree taken;
-        for (auto it = tree.begin(); it != tree.end();) {
-            if (it->first == item || isBelow(it->first, item)) {
-                taken[it->first.substr(item.size())] = it->second;
-                it = tree.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        return taken;
-    }
-    Tree itemAt(const std::wstring& item) const
-    {
-        Tree content;
-        for (const auto& entry : tree)
-            if (entry.first == item || isBelow(entry.first, item))
-                content[entry.first.substr(item.size())] = entry.second;
-        return content;
-    }
-    void put(const std::wstring& item, const Tree& content)
-    {
-        for (const auto& entry : content) tree[item + entry.first] = entry.second;
-    }
+    Tree take(const std::wstring& item) { return tz2test::takeItem(tree, item); }
+    Tree itemAt(const std::wstring& item) const { return tz2test::itemOf(tree, item); }
+    void put(const std::wstring& item, const Tree& content) { tz2test::putItem(tree, item, content); }
     std::vector<std::wstring> topLevel(bool folders, bool files) const
     {
         std::vector<std::wstring> names;

@@ -5,7 +5,14 @@
 // commands recorded apart.
 #pragma once
 
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/items/IconLists.h"
 #include "support/RecordingInputCommands.h"
 
 #include <set>
@@ -81,6 +88,18 @@ public:
     void arrangeAlongStroke() override { calls.push_back("arrangeAlongStroke"); }
     void markLayoutChanged() override { calls.push_back("markLayoutChanged"); }
     void keepRunning() override { calls.push_back("keepRunning"); }
+};
+
+// A mouse router over state of its own and the recording desk, no window.
+struct RouterRig {
+    InteractionState input;
+    IconLists items;
+    HoverState hover;
+    ViewState views;
+    SpaceState spaces;
+    HandlerNesting nesting;
+    RecordingMouseDesk desk;
+    MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
 };
 
 } // namespace mousetest

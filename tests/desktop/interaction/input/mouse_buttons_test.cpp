@@ -34,15 +34,7 @@ using mousetest::RecordingMouseDesk;
 constexpr int kWidth = RecordingMouseDesk::kWidth;
 constexpr int kHeight = RecordingMouseDesk::kHeight;
 
-struct Router {
-    InteractionState input;
-    IconLists items;
-    HoverState hover;
-    ViewState views;
-    SpaceState spaces;
-    HandlerNesting nesting;
-    RecordingMouseDesk desk;
-    MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
+struct Router : mousetest::RouterRig {
 
     Router() { spaces.m_fEdgeBand = 0.02f; }
     Icon* icon(float size, bool marked)

@@ -29,15 +29,7 @@ using V = tz2::Vector2Float;
 
 using mousetest::RecordingMouseDesk;
 
-struct Router {
-    InteractionState input;
-    IconLists items;
-    HoverState hover;
-    ViewState views;
-    SpaceState spaces;
-    HandlerNesting nesting;
-    RecordingMouseDesk desk;
-    MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
+struct Router : mousetest::RouterRig {
     std::vector<tz2::PtrOf<Icon>> icons;
 
     Router()
