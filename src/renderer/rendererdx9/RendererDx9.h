@@ -206,6 +206,8 @@ private:
     bool m_bResetPending = false;
 
     ComPtr<IDirect3DSurface9> m_pBackBuffer;
+    // The event query the present waits on, made once per device.
+    ComPtr<IDirect3DQuery9> m_pPresentDone;
     ScreenQuad m_Screen;
     int m_iCurrentRenderTarget = -1;
 

@@ -43,6 +43,7 @@ RendererDx9::~RendererDx9()
     for (int i = 0; i < kRenderTargetCount; ++i) storeRenderTarget(i, nullptr);
     m_Screen.release();
     m_pBackBuffer.reset();
+    m_pPresentDone.reset();
     m_pDevice.reset();
     m_pD3d.reset();
 }
@@ -196,6 +197,7 @@ void RendererDx9::releaseDeviceObjects()
     forgetSamplerTextures(nullptr);
     m_Screen.release();
     m_pBackBuffer.reset();
+    m_pPresentDone.reset();
     m_bResetPending = true;
 }
 

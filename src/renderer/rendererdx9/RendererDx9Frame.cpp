@@ -72,8 +72,10 @@ void RendererDx9::waitUntilPresented()
     // each other for good. So the frame is done before anything else runs
     // here. An event query is marked when the device has done all that was
     // issued before it; a lost device answers an error at once.
-    ComPtr<IDirect3DQuery9> done;
-    if (FAILED(m_pDevice->CreateQuery(D3DQUERYTYPE_EVENT, done.outParam())) || !done) return;
+    if (!m_pPresentDone &&
+        (FAILED(m_pDevice->CreateQuery(D3DQUERYTYPE_EVENT, m_pPresentDone.outParam())) || !m_pPresentDone))
+        return;
+    IDirect3DQuery9* done = m_pPresentDone.get();
     if (FAILED(done->Issue(D3DISSUE_END))) return;
     const ULONGLONG giveUp = GetTickCount64() + kPresentWaitMilliseconds;
     while (done->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && GetTickCount64() < giveUp) SwitchToThread();
