@@ -127,166 +127,60 @@ class Tarvek : public tz2::WindowApplication, public IconServices, public GroupS
 
 public:
     // ---- Construction and the one instance (TarvekStartup.cpp) ----------
-    // Product "Orvide" of "Kavio", version of the build; window title
-    // "Orvide", icon 157, menu 101. Every member at its default, no thread
-    // started. The destructor stops and joins the workers and clears the
-    // instance pointer.
     Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup);
     ~Tarvek() override;
 
-    // The one instance; null before it is made and after it is deleted.
     static Tarvek* getInstance();
-    // The first of the first `count` characters equal to `c`; null when
-    // there is none or `count` is 0.
     static const wchar_t* findWideChar(const wchar_t* chars, wchar_t c, size_t count);
 
     // ---- Life cycle (TarvekStartup.cpp) ---------------------------------
-    // The desktop's start-up: the window application, the monitors, the
-    // settings (a missing [options], [graphics] or "themedirectory" fails),
-    // the label font, colours and ids, the recycle bin, the device
-    // callbacks, the drop target, the bindings, the scene (a scene file
-    // that cannot drive the desktop fails), the desktop folder's icons with
-    // the last run's layout, the first snapshot, the workers and one warm-up
-    // frame. Any failure after the window application's start shows the
-    // shell's icon list again, leaves no drop target and starts no thread.
     bool init() override;
-    // Revokes the drop target, stops and joins the workers, flushes a
-    // pending layout save, shows the icon list, ends OLE, deletes the
-    // renderer and ends the main loop; a second quit does nothing.
     void quit() override;
-    // The icons and groups (the workers have ended), then the scene.
     bool exit() override;
     void updateFrame() override;
-    // Every icon gives its label and badge textures' device objects back,
-    // and draws them again after the reset (TarvekIcons.cpp).
     void onDeviceLost() override;
     void onDeviceReset() override;
 
     // ---- Dropped files and OLE drag-and-drop (TarvekDrops.cpp) -----------
-    // The helper window's OLE drop target, for init and quit: file lists
-    // only; a left-button drop is imported at once (`importDrop`), a
-    // right-button one waits in `m_DragDrop.m_DropChoice` for the move,
-    // copy or link menu (`askDropChoice`).
-    // Registering twice keeps the first; revoking without one does nothing.
     bool registerDropTarget();
     void revokeDropTarget();
-    // A drop begins at the point (client pixels): the pointer goes there,
-    // nothing stays marked, the pending list empties.
     void onDropBegin(const tz2::Vector2Float& point) override;
-    // One dropped path, in the platform's form: a desktop file already is
-    // only marked, any other joins the pending list; a drive, the desktop
-    // folder, a folder holding it or a path naming no item refuses the drop
-    // whole (`refuseWholeDrop`).
     void onDropFile(const std::wstring& path) override;
-    // When the drop holds a path that refuses it: nothing is taken in, the
-    // pending list empties and "dropfailed" names the path. Answers whether
-    // it was refused.
     bool refuseWholeDrop();
-    // The drop is complete: with `viaMenu` the move, copy or link menu opens,
-    // else the pending files are imported. Answers whether every pending
-    // file arrived (true with none pending).
     virtual bool processDroppedFiles(bool copy, bool viaMenu);
-    // A left-button drop of the drop target: begin, the files, the import.
-    // Answers the drop's effect when every file arrived, else
-    // DROPEFFECT_NONE (a desktop file only marked, a path left out, a file
-    // that did not arrive): the source deletes what it hears was moved.
     DWORD importDrop(const FileDrop& drop) override;
-    // Each pending file into the desktop folder, one shell call each under
-    // its own name, or the next copy name where that is taken, checked on
-    // disk after: the ones that arrived get icons at the drop point (kind
-    // from the item) and, moved, a record pair; the rest are named
-    // ("dropfailed"). Answers whether all arrived.
     bool importDroppedFiles(bool copy);
-    // A shortcut in the desktop folder for each pending file, named with the
-    // copy word, with a creation record pair (undo parks it in the recycle
-    // bin); icons at the pointer; the ones not made are named ("dropfailed").
     void linkDroppedFiles();
-    // The marked files dragged out of the window (OLE's loop runs until the
-    // drop or the cancel): files the target moved away take their icons
-    // with them, the others stay marked and go back to their places.
     void dragMarkedOut();
 
     // ---- Move, copy or link menu after a drop (TarvekDropMenu.cpp) --------
-    // The menu's rows (TarvekMenuRows.cpp) link, move and copy the pending
-    // files; each closes the menu and changes the layout.
-    // A right-button drop of the drop target (the hook of
-    // `m_DragDrop.m_DropChoice`): begin, the files, and the menu at the drop
-    // point when any file is pending; a drop of desktop files only marks
-    // them. A menu that cannot open lets the drop go (logged).
     void askDropChoice(const FileDrop& drop);
-    // The menu closed, chosen or left: the waiting drop and the pending
-    // files are let go.
     void forgetWaitingDrop();
 
     // ---- Archives (TarvekDrops.cpp) ----------------------------------------
-    // The menu icon's ZIP archive ("zip" in any case) unpacked into a new
-    // folder of its name beside it: "diralreadyexists" when the name is
-    // taken, "cantopenarchive" before any folder is made, "unzipincomplete"
-    // when entries were refused or failed; the folder gets an icon at the
-    // pointer (kept as the new-item point), the only marked one, and a
-    // creation record pair.
     void unzipMenuIcon();
-    // Every marked file into the archive (`replaceFileInZip`: an entry of
-    // its name is replaced, else it is added at the end), in marked order,
-    // then the current snapshot again. Folders and items that are no files
-    // are left out (logged), the archive itself too. Nothing calls it.
     void addMarkedToZip(const std::wstring& archive);
 
     // ---- Icon clipboard and system clipboard (TarvekClipboard.cpp) -------
-    // Copy and cut fill the icon clipboard from the marked icons and put
-    // their files on the system clipboard (for a cut with "Preferred
-    // DropEffect" 2), opened for the helper window.
     void copyIcons();
     void cutIcons();
     void copyToClipboard();
     void cutToClipboard();
-    // At the pointer: a cut moves its icons there (once), a copy duplicates
-    // their files beside them (copy names) with icons there; a failed
-    // duplicate gets no icon, a folder copied in part says
-    // "copyincomplete". After another program's change of the clipboard
-    // while the window was in the background it imports that program's
-    // files instead. Unless `force`, nothing while a button or arrangement
-    // is held.
     void pasteIcons(bool force);
     void pasteFromClipboard();
-    // The system clipboard changed: the next paste takes it when the window
-    // was in the background and the change was not ours (the helper window
-    // owns the clipboard after our copies and cuts).
     void onClipboardUpdate() override;
 
     // ---- Workers (TarvekWorkers.cpp, TarvekShell.cpp) -------------------
-    // Asks every worker to stop and joins each within one bound; answers
-    // whether all ended. Quit and the destructor call it.
     bool stopWorkers();
-    // The picture loader on the window's renderer, waking the helper window;
-    // false without a renderer or when the thread cannot start.
     bool startPictureLoader();
-    // The folder watcher's notifications on the folder registered as "root"
-    // (created when missing), waking the helper window; a change from then
-    // on is seen, however late its thread runs. False when "root" is not
-    // registered or the folder cannot be watched.
     bool watchDesktopFolder();
-    // The folder watcher's thread, on the notifications of
-    // `watchDesktopFolder` (set up now when there are none); false when
-    // they cannot be set up or the thread cannot start.
     bool startFolderWatcher();
-    // The update's collection of finished pictures: each one with a texture
-    // joins the picture cache and is offered to every icon.
     void deliverLoadedPictures();
-    // The update's folder poll: when the watcher saw a change since the last
-    // poll, the icons are brought in line with the folder.
     void pollFolderWatcher();
-    // One update check with the [update] settings; nothing without a server
-    // or while a check runs.
     void startUpdateCheck();
-    // The start-up's check: skipped with "--no-update-check" on the command
-    // line or [update] checkatstartup=0.
     void startUpdateCheckAtStartup();
 
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
-    // `updateFrame` runs these phases in this order once per turn of the
-    // run loop (the number is the phase's place); phases 2, 14 to 17, 19
-    // and 21 to 24 are the selection aids' and help texts' sections.
     void sampleBackSpace();        // 4: marked icons in the back space, once per drag
     void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
     void collectLoadedPictures();  // 6: finished pictures, every 500 ms
@@ -301,47 +195,26 @@ public:
     void pollFolderWhenDue();      // 25: the folder watcher, every 500 ms
     void updateLayoutSaveDelay();  // 26: the save 600 ms after the last change, saves that wait
     void decideKeepRunning();      // 27: keep rendering, else sleep to a deadline
-    // The next deadline of a sleeping loop (a save, a removal, a throttled
-    // folder change, the centred message, the camera path), in ms.
     std::optional<double> millisecondsToNextDeadline() const;
     // The helper window's one-shot timer is set (tests count it).
     bool isDeadlineTimerSet() const { return m_bDeadlineTimerSet; }
 
     // ---- Settings and the user's files (TarvekSettings.cpp) -------------
-    // Adds to the user's config.ini the groups and keys of the installed one
-    // that it lacks (values kept) and saves it when any were added; before
-    // the settings are read.
     void upgradeUserConfig();
-    // The desktop's settings of config.ini in the start-up order; false at
-    // a missing group or "themedirectory".
     bool readSettings();
-    // Saves config.ini into "configappdata"; a save that fails is logged
-    // and tried again (`m_ConfigSave`) until one goes through.
     bool saveConfig();
-    // The per-frame update's try of a config.ini save that waits.
     void retryConfigSaveWhenDue();
-    // The 25 colour settings from the user's config.ini, or with true from
-    // the installed one; nothing is saved.
     void loadColors(bool fromDefaults);
-    // Writes the 25 colour settings (existing keys only) and saves config.ini.
     void saveColors();
-    // The font dialog (through `m_FontChooser`); on OK a new label font,
-    // the icons' labels redrawn, "font" and "fontheight" saved.
     void chooseFont();
-    // The label font from a face and height; the icons redraw their labels.
     void createLabelFont(const std::wstring& face, int height);
-    // Icon and group ids: the next one (nexticonid.txt rewritten), the
-    // start-up's read, and the high-water mark of the ids a snapshot holds.
     int allocateIconId() override;
     void loadNextIconId();
     void raiseNextIconId(int seen);
-    // The start-up shortcut in the user's Startup folder; false on failure.
     bool setStartupShortcut(bool create);
     bool hasStartupShortcut() const;
 
     // ---- Shell: tray icon and menu (TarvekShell.cpp) --------------------
-    // The notification-area icon (icon 157, callback 0x8000), for init and
-    // quit; added again when the taskbar is made anew.
     void installTrayIcon();
     void removeTrayIcon();
     void showTrayMenu(HWND window) override;
@@ -427,78 +300,35 @@ public:
     std::function<void(const std::wstring&)> m_ShellOpen;
 
     // ---- Scene build, special icons and the top bar (TarvekScene.cpp) ----
-    // Loads the scene file, finds the elements the desktop drives
-    // (`m_Scene`), links the icons' blocks and the cursor sprite as drawn
-    // under their layers, registers "root" and "trash" and builds the
-    // scene's controls. A scene that cannot be loaded or lacks a required
-    // element (its name is logged) answers false before anything is built.
     bool createScene();
-    // The origin, trash and computer icons, the top bar and the popup
-    // menus; the path is not used.
     void createSceneGui(const std::wstring& rootPath);
-    // At the pointer, in the active space; help texts from group "info".
     void createTrashIcon();
     void createComputerIcon();
-    // At the pointer, with a new id; a jump location keeps the current view,
-    // a note made in back-space mode goes to the back space.
     void createJumpIcon();
     void createTextIcon();
-    // Seams: the scene file (default data/scene/scene.qv beside the
-    // program) and the folder registered as "root" (default: the user's
-    // desktop; `--desktop-folder`).
     void setSceneFile(const std::wstring& file);
     void setDesktopFolder(const std::wstring& folder);
 
     // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
-    // The icon joins the icon list (which then owns it) and the labels to draw.
     void addIcon(const tz2::PtrOf<Icon>& icon);
-    // The frame's value the icons' updates read (`m_IconFrame`): the
-    // update fills it once before it updates the icons, from the input
-    // state, the pick's hover state and the derived values.
     void prepareIconFrame();
-    // The resize handles the pick found this frame, for the icons' drawing.
     void noteHoveredHandles();
-    // One icon's update, its answer taken into the hover state (the
-    // icon-hover byte, the hovered marker's group).
     void updateIcon(Icon& icon);
-    // The icon list in drawing order (`compareIconsForFrame`; equal keys
-    // keep their order), and each icon's place in it for the render blocks'
-    // order of equal depths.
     void sortIconsForFrame();
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;
     Icon* findIconByPath(const std::wstring& path) const;
-    // The first icon whose full path, with "/" separators and lower-cased,
-    // equals the key made the same way from the argument.
     Icon* findIconByPathNoCase(const std::wstring& lowerCasePath) const;
     Group* findHoveredGroup(Group* excluded) const;
-    // Takes the group out of the group list (a layout change); the caller
-    // holds it while it needs it.
     void removeGroup(Group* group);
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
     bool isInIconClipboard(const Icon* icon) const override;
-    // Placement: a new or returning icon takes a place where it meets no
-    // other icon of its space (desktop, screen or back space), neither where
-    // that one stands nor where it glides to (their settled screen
-    // rectangles; touching counts).
-    // Around the origin, ring after ring of 4 sizes; with the glide only the
-    // displayed place starts at the origin.
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
-    // Each icon (in the icon list, not yet placed) around the origin, in
-    // order, as one batch (below).
     void placeNewIconsNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin);
-    // Around the drop point or the pointer in the active space, on rings of
-    // 1.5 to 2 sizes growing by 1.5 sizes; an exact drop on the point itself
-    // when that is free.
     void placeAtDropPoint(Icon* icon);
-    // On the point (the icon's space, its size already given) when that is
-    // free, else around it as a drop.
     void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
-    // An icon whose target meets another icon goes around it as a drop; it
-    // glides on from where it is shown. True when it moved.
     bool moveOffOtherIcons(Icon* icon);
-    // Each of the icons in order, as one batch (below).
     void moveOffOtherIcons(const std::vector<Icon*>& icons);
     // While one lives, the placements test an index of the settled
     // rectangles made at the first of them, not a scan of the icon list per
@@ -519,65 +349,27 @@ public:
     tz2::Line* takePooledLine();
 
     // ---- The desktop folder's icons (TarvekListing.cpp) ------------------
-    // The start-up listing of "root": files first, then folders, each an
-    // icon of the kind the listing gave, placed around the origin; then the
-    // camera path. A folder that cannot be listed makes no icon (logged).
     void collectDesktopIcons();
-    // The icons brought in line with "root" after the watcher saw a change:
-    // new entries get icons gliding out of the origin, icons of vanished
-    // entries shrink away on the removal list, groups left empty dissolve;
-    // the count of the added (else the removed) shows. A folder that cannot
-    // be listed changes nothing (logged).
     void syncDesktopFolder();
-    // After a drag out or a move into a folder: the marked icons whose files
-    // are gone fly to the pointer (or shrink) and go; true when any went.
     bool pruneVanishedIcons(bool toPointer);
-    // Takes the icon out of the icon list and every list and pointer of the
-    // application that borrows it (the marked icons too with the flag); a
-    // layout change. The caller keeps it alive while it needs it.
     void forgetIcon(Icon* icon, bool alsoFromMarked);
-    // Clears every pointer of the application to the group, before it goes.
     void forgetGroup(Group* group);
-    // The group dissolved (its markers forgotten and deleted), forgotten and
-    // taken out of the group list; deleted with the caller's last reference.
     void deleteGroup(Group* group);
 
     // ---- Marking and selection (TarvekSelection.cpp) --------------------
-    // `m_Items.m_MarkedIcons` and the icons' marked flags stay in step
-    // through these and `m_Selection`; "the active space" is the screen
-    // space in screen-space mode, else the desktop and back space.
-    // Nothing marked, the plates rebuilt.
     void unmarkAll();
     void collectMarkedIcons();
     void restoreMarkFlags();
     void removeFromMarked(Icon* icon);
-    // The select-all family: the icons of the active space (in view, of
-    // the menu icon's exact size) become the marked ones, all others
-    // unmarked, and the marking remembered at the last switch of the space
-    // mode is forgotten; the same-size ones do nothing without a menu icon.
     void selectAll();
     void selectAllInView();
     void selectAllSameSize();
     void selectAllSameSizeInView();
-    // Unmarks all, then marks every icon whose file name without extension
-    // begins with the text (case-sensitive; the empty text marks none).
     void selectByName(const std::wstring& text);
-    // "<count>found" as the centred message for 2000 ms.
     void showFoundCount();
-    // The end of a rectangle selection (`m_Input.m_SelectionRect`): each
-    // selectable icon of the active space it meets is marked with Ctrl,
-    // unmarked with Shift, else toggled; a group's line markers only when
-    // the whole group lies under it. The caller collects the marked icons.
     void applySelectionRectangle();
-    // The first icon under the point (normalized) that the rules allow, or
-    // null; `m_Hover.m_pPickedIcon` then holds it, or else the allowed icon
-    // nearest to the point on the screen (each measured through the view of
-    // its own space).
     Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
-    // After a brush, free-hand or click selection: a group's markers follow
-    // whether all its members are marked.
     void refreshGroupMarks();
-    // Queries on the marked icons; "every" and "no" hold for none marked.
     bool areMarkedAllInScreenSpace() const;
     bool areMarkedAllInBackSpace() const;
     bool areMarkedInDesktopSpace() const;
@@ -585,20 +377,10 @@ public:
     bool areMarkedAllPictures() const;
     bool isSingleMarkedGroupMarker() const;
     bool isMarkedOneWholeGroup() const;
-    // The largest marked back-space icon (the first of equal sizes); null
-    // when none is marked there.
     Icon* largestMarkedBackSpaceIcon() const;
-    // One of the top bar's six buttons, or the pointer on its close sprite
-    // (a right release then opens no icon menu).
     bool isTopBarElement(Icon* icon) const;
-    // False only for a group's marker in the screen space while the desktop
-    // space is active: the update's pick passes it by.
     bool isPickableInMode(const Icon* icon) const;
     bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
-    // The plates behind the marked icons (interaction/SelectionPlates.h):
-    // the build gathers them and makes missing frames and plates, hidden;
-    // the update (the frame's phase 13) builds and shows one pair per
-    // plate (the frame's phase 2 colours them).
     void buildSelectionRects();
     void updateSelectionRects();
 
@@ -606,49 +388,22 @@ public:
     void setScreenSpaceMode(bool on);
     void setMarkedInScreenSpace(bool on);
     void moveMarkedToDesktopSpace();
-    // Runs the arrange menu's move of the marked icons into another space;
-    // those that changed space and belong to no group are then moved off
-    // the icons they landed on.
     void moveMarkedKeepingThemApart(const std::function<void()>& move);
-    // The screen-space edge while icons are dragged (the update's phase 16):
-    // the pointer at the left edge (in screen-space mode also the right one)
-    // switches the mode once per visit; the corner label "infotr" fades in
-    // with the approach.
     void updateScreenEdges();
-    // The grid's cell: twice the marked icons' average size; answers their
-    // number (0: nothing marked, nothing set).
     int averageMarkedSize();
-    // The marked icons as a grid in the rectangle from the grid anchor to
-    // the pointer (the mouse-move and wheel handlers).
     void arrangeMarkedInRect();
 
     // ---- Arranging the marked icons (TarvekArrangement.cpp) --------------
-    // Ends the first running line, grid or stroke arrangement (its two
-    // flags cleared), unmarking all with `unmark`; false when none ran.
     bool cancelGroupDrawing(bool unmark);
-    // With a sort key set: the marked icons' file data read again and, for
-    // two or more, the marked list sorted by the current keys.
     void sortMarkedIcons();
     void storeMarkedSizes();
-    // The marked icons at equal steps from the line anchor to the pointer
-    // (interaction/LineArrangement.h); answers their number.
     int arrangeMarkedOnLine();
-    // The marked icons along the stroke (interaction/StrokeArrangement.h),
-    // the last at the pointer; `clearStroke` empties the stroke.
     void arrangeAlongStroke();
     void clearStroke();
-    // The marked icons take the reference's size and space, moving about
-    // the pointer by the same factor; the nearest variant takes the
-    // unmarked icon of the active space under the pointer, else the one
-    // nearest to it on the screen, else the arrangement's anchor.
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
     // ---- Pictures and labels (TarvekIcons.cpp) -------------------------
-    // True on a cache hit, which reaches the icon at once through
-    // `Icon::applyLoadedPicture`; a miss is queued for the picture loader.
-    // False, nothing asked, while previews are off and no full size is
-    // wanted.
     bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) override;
     void releaseFullSizePicture(Icon* icon, bool fromTarget) override;
     void loadAllPreviews();
@@ -657,57 +412,26 @@ public:
     void setSystemCursorVisible(bool visible);
 
     // ---- Overlays: centred message, info panel, hover help (TarvekOverlays.cpp)
-    // The message box of the scene, centred on the monitor under the pointer;
-    // dropped while another is shown. Its fades keep frames coming, its hold
-    // does not: the deadline timer wakes the loop for the fade out
-    // (`CentredMessage::millisecondsToDeadline`).
     void showCentredMessage(const std::wstring& text, float milliseconds);
-    // The same with the text of `key` in the language group `group`.
     void showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds);
-    // Starts the fade out now (a click, a camera move).
     void hideCentredMessage();
     void updateCentredMessage();
     void showFileInfoPanel(const std::wstring& text);
     void hideFileInfoPanel();
     void updateFileInfoPanel();
-    // The info panel follows the frame's panel text: a changed text hides it
-    // for one frame, an unchanged one leaves it alone.
     void showInfoPanelText(const std::wstring& text);
-    // The hover help next to the pointer; the empty text hides it.
     void setHelpText(const std::wstring& text);
 
     // ---- The frame's selection aids, cursor and screen effects (TarvekSelectionAids.cpp)
-    // Phases of `updateFrame`, each named by its place in the frame. The
-    // logic is base/SelectionAids.h, core/CursorMode.h and
-    // core/ScreenEffects.h; a scene element the scene lacks is skipped.
-    // Phase 2: the rubber band, the brush's outer ring and the selection
-    // plates' frames in the selection colour of the frame (plates at alpha 60).
     void colourSelectionAids();
-    // Phase 14: `m_Scene.m_iCursorMode` from the buttons, drags and the top
-    // bar (still the previous frame's hovered icon).
     void updateCursorMode();
-    // Phase 16: the zoom rectangle's parameters, the corner label "infotr"
-    // made transparent, the screen edges and the back-space edge (which may
-    // show it again), then the zoom-out rectangle's parameters.
     void updateEdgesAndZoomEffect();
-    // Phase 17: the rubber band and `m_Input.m_SelectionRect` of a running
-    // rectangle selection; both frames empty otherwise.
     void updateSelectionRectangle();
-    // Phase 21: the brush's start point and rings, the free-line stroke's
-    // lines (taken from the line pool).
     void updateBrushAndStroke();
-    // Phase 23: the cursor sprite's picture, size and place, and which of it
-    // and the system cursor is seen.
     void updateCursorSprite();
-    // Phase 24: the clear colour, the scene bounds, the part of the view the
-    // scene covers and the world's tint.
     void updateSceneEffects();
 
     // ---- The frame's help texts (TarvekFrameHelp.cpp) --------------------
-    // The help rules (core/HelpRules.h) run on `helpFrame`. Phase 15: before
-    // the hover pick, the focal-depth hint (which may turn the cursor to
-    // zoom) and the early hover help; phase 19: the info panel's text and
-    // the hover help after the pick; phase 22: the group-drawing hints.
     void updateFirstHelpTexts();
     void updateInfoPanelText();
     void updateGroupDrawingHints();
@@ -1295,67 +1019,33 @@ protected:
     FileOperations& getFileOperations() override { return fileOperations(); }
     FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
     tz2::Renderer* getIconRenderer() override { return getRenderer(); }
-    // What the groups ask of the application (TarvekIcons.cpp).
     tz2::Vector2Float getPointerPosition() const override;
     GroupAnchors getArrangementAnchors() const override;
     void forgetGroupMarker(Icon* marker) override { forgetIcon(marker, true); }
-    // Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
-    // label and key badge (after the label font changed).
     void redrawIconLabels();
-    // The select-all family's step (TarvekSelection.cpp): the chosen icons
-    // become the marked ones.
     void selectOnly(const std::function<bool(const Icon&)>& chosen);
-    // Placement's steps (TarvekIcons.cpp): the batch's index (null outside a
-    // batch), the test of one try, the index told where a placed icon went,
-    // and the search on rings around a point (the point itself first with
-    // `pointFirst`); the icon's size and space are the caller's.
     ScreenRectIndex* placementIndex(const Icon& placing);
     bool meetsOtherIcon(Icon& icon);
     void notePlaced(Icon& icon);
     void placeAround(Icon* icon, const tz2::Vector2Float& point, bool pointFirst);
-    // The monitors' rectangles to renderer pixels (the client area's origin
-    // and scale).
     ScreenToRenderer screenToRenderer() const;
-    // "<named folder>/<file>", the folder created when missing; false when
-    // the name is not registered.
     static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
-    // The monitor under the pointer, the pointer and the taskbar, for the
-    // overlays to place themselves.
     OverlayScreen overlayScreen() const;
-    // The yes and no answers of the questions whose operations exist.
     void bindYesNoActions();
-    // Starts the move of the icons' space that frames them (with the fit
-    // into the monitor under the pointer); "tomarkedicons" with `announce`
-    // when the view changes. Answers whether a move started.
     bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
-    // The corner label "infotr" with its back and shadow, for the mode.
     void showScreenSpaceLabel(bool on);
-    // That label with the text at full opacity; null: empty and invisible.
     void showCornerLabel(const wchar_t* text);
-    // The label's text at the top right of the monitor under the pointer,
-    // its back sized to the text around it and the shadow along its lower
-    // edge, all three at the opacity (0 to 1). Nothing without a renderer.
     void placeCornerLabel(const std::wstring& text, float opacity);
-    // The three at opacity 0; the text stays.
     void hideCornerLabel();
-    // The top bar inside (TarvekTopBar.cpp): one button unmarked and out of
-    // the marked icons; the sprites and buttons placed for the fraction; the
-    // hint "back" at that opacity (hidden at 0).
     void releaseBarButton(Icon* button);
     void layOutTopBar(int width, int height);
     void showBackSpaceHint(float alpha);
 
     // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
-    // The active view and the renderer's size.
     ViewToPixels viewToPixels() const;
     CursorModeInput cursorModeInput() const;
-    // One of the top bar's six buttons.
     bool isTopBarButton(const Icon* icon) const;
-    // The frame's state as the help rules read it; `withMarkedFiles` adds
-    // the marked files' count, size and the first one's date (read again).
     HelpFrame helpFrame(bool withMarkedFiles);
-    // A new stroke or frame line under "lines", drawn; the render lists are
-    // refilled.
     tz2::PtrOf<tz2::Line> makePooledLine();
 
     // ---- Input handlers, inside (TarvekInput.cpp, TarvekMouse.cpp, TarvekButtons.cpp, TarvekKeys.cpp)
@@ -1421,53 +1111,28 @@ protected:
     void endPressOnRelease();
 
     // ---- Drops and the clipboard, inside (TarvekDrops.cpp, TarvekClipboard.cpp)
-    // The icon is in the icon list still.
     bool isListedIcon(const Icon* icon) const;
-    // Copyable and on the file list: a file or folder of the desktop, no
-    // scene icon, jump location or group marker.
     bool isClipboardEligible(const Icon* icon) const;
-    // The full paths of the eligible marked icons, in marking order.
     std::vector<std::wstring> eligibleMarkedPaths() const;
-    // The file list of the eligible marked icons on the system clipboard.
     void putMarkedOnClipboard(bool cut);
-    // The copy paste's duplicate of `original` beside it under the next copy
-    // name, with its icon (in the icon list and marked) at `size` and
-    // `centre`; null, nothing made, when the copy failed. A folder copied
-    // in part counts in `incomplete`.
     Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
                         std::vector<std::wstring>& incomplete);
 
-    // Some popup menu but the move, copy or link menu is opening or open.
     bool isMenuBlockingDoubleClick() const;
 
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
-    // EnumDisplayMonitors' callback: the rectangle joins `m_Monitors` of the
-    // application given as the user value.
     static BOOL CALLBACK monitorEnumProc(HMONITOR monitor, HDC context, LPRECT rect, LPARAM application);
-    // The shell's icon-cache start (shell32 ordinal 660) when present; the
-    // result is the library's load error or 0.
     static HRESULT initShellIconCache();
     void enumerateMonitors();
-    // `m_pRecycleBinFolder` and `m_RecycleBinPath` ("/" separators); each
-    // shell call is checked: on a failure they stay empty (logged).
     void readRecycleBinFolder();
-    // Init after the window application's start; false at a failed step.
     bool initDesktop();
-    // Every icon out of the scene and its lists, every group.
     void deleteIconsAndGroups();
 
     // ---- The per-frame update, inside (TarvekFrame.cpp) ------------------
-    // A line, rectangle or free-line group drawing is armed or under way.
     bool isGroupDrawing() const;
-    // A rectangle, brush or free-line selection runs.
     bool isSelectionRunning() const;
-    // Marked icons follow the left button and have moved.
     bool areMarkedIconsDragged() const;
-    // The window under the system cursor (a test replaces it).
     virtual HWND windowUnderCursor() const;
-    // Phase 18's parts: the removal list (each icon updated once, the
-    // expired ones forgotten and deleted afterwards), and the vetoes of the
-    // pick.
     void updateRemovedIcons();
     bool isHoverVetoed() const;
     void scheduleDeadlineTimer();

@@ -9,6 +9,9 @@
 
 void Tarvek::showArrangeMenu() { m_Menus[PopupMenuId::Arrange].show(); }
 
+// Runs the arrange menu's move of the marked icons into another space;
+// those that changed space and belong to no group are then moved off
+// the icons they landed on.
 void Tarvek::moveMarkedKeepingThemApart(const std::function<void()>& move)
 {
     std::vector<std::pair<Icon*, IconSpace>> before;

@@ -20,6 +20,8 @@ tz2::Vector2Float toSpace(const CameraView& view, const tz2::Vector2Float& norma
 
 } // namespace
 
+// Ends the first running line, grid or stroke arrangement (its two
+// flags cleared), unmarking all with `unmark`; false when none ran.
 bool Tarvek::cancelGroupDrawing(bool unmark)
 {
     // The first arrangement that runs ends.
@@ -36,6 +38,8 @@ bool Tarvek::cancelGroupDrawing(bool unmark)
     return true;
 }
 
+// With a sort key set: the marked icons' file data read again and, for
+// two or more, the marked list sorted by the current keys.
 void Tarvek::sortMarkedIcons()
 {
     const SortOptions& keys = m_SortOptions;
@@ -72,6 +76,8 @@ tz2::Vector2Float arrangementPointer(const InteractionState& in, float x, float 
 
 } // namespace
 
+// The marked icons at equal steps from the line anchor to the pointer
+// (interaction/LineArrangement.h); answers their number.
 int Tarvek::arrangeMarkedOnLine()
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
@@ -97,6 +103,8 @@ int Tarvek::arrangeMarkedOnLine()
     return int(order.size());
 }
 
+// The marked icons along the stroke (interaction/StrokeArrangement.h),
+// the last at the pointer; `clearStroke` empties the stroke.
 void Tarvek::arrangeAlongStroke()
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
@@ -115,6 +123,10 @@ void Tarvek::clearStroke() { m_Input.m_Stroke.clear(); }
 
 // ---- Resizing like another icon -------------------------------------------------------
 
+// The marked icons take the reference's size and space, moving about
+// the pointer by the same factor; the nearest variant takes the
+// unmarked icon of the active space under the pointer, else the one
+// nearest to it on the screen, else the arrangement's anchor.
 void Tarvek::resizeMarkedLike(Icon* reference)
 {
     if (!reference) return;

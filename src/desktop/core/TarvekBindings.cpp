@@ -105,6 +105,7 @@ bool Tarvek::filterHookKeyUp(int) { return false; }
 
 // ---- The application core's handlers ---------------------------------------------------------
 
+// Some popup menu but the move, copy or link menu is opening or open.
 bool Tarvek::isMenuBlockingDoubleClick() const
 {
     // Every popup menu but the move, copy or link menu.

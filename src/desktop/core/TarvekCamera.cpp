@@ -44,6 +44,8 @@ void Tarvek::extendSceneBounds(const tz2::Vector2Float& point, float margin)
     ::extendSceneBounds(m_Views.m_SceneBounds, point, margin);
 }
 
+// The monitors' rectangles to renderer pixels (the client area's origin
+// and scale).
 ScreenToRenderer Tarvek::screenToRenderer() const
 {
     ScreenToRenderer mapping;
@@ -137,6 +139,9 @@ void Tarvek::zoomOutToTop()
     showCentredMessage(L"info", L"totop", 1600.0f);
 }
 
+// Starts the move of the icons' space that frames them (with the fit
+// into the monitor under the pointer); "tomarkedicons" with `announce`
+// when the view changes. Answers whether a move started.
 bool Tarvek::flyToIcons(const std::vector<Icon*>& icons, bool announce)
 {
     if (std::none_of(icons.begin(), icons.end(), [](const Icon* icon) { return icon != nullptr; })) {

@@ -41,6 +41,8 @@ bool isNeverDuplicated(IconKind kind)
 
 bool Tarvek::isInIconClipboard(const Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
 
+// Copyable and on the file list: a file or folder of the desktop, no
+// scene icon, jump location or group marker.
 bool Tarvek::isClipboardEligible(const Icon* icon) const
 {
     if (!icon || !icon->isFileSystemItem()) return false;
@@ -48,6 +50,7 @@ bool Tarvek::isClipboardEligible(const Icon* icon) const
     return !(group && group->isMarker(icon));
 }
 
+// The full paths of the eligible marked icons, in marking order.
 std::vector<std::wstring> Tarvek::eligibleMarkedPaths() const
 {
     std::vector<std::wstring> paths;
@@ -56,6 +59,9 @@ std::vector<std::wstring> Tarvek::eligibleMarkedPaths() const
     return paths;
 }
 
+// Copy and cut fill the icon clipboard from the marked icons and put
+// their files on the system clipboard (for a cut with "Preferred
+// DropEffect" 2), opened for the helper window.
 void Tarvek::copyIcons()
 {
     m_DragDrop.m_IconClipboard.clear();
@@ -81,6 +87,7 @@ void Tarvek::copyToClipboard() { putMarkedOnClipboard(false); }
 
 void Tarvek::cutToClipboard() { putMarkedOnClipboard(true); }
 
+// The file list of the eligible marked icons on the system clipboard.
 void Tarvek::putMarkedOnClipboard(bool cut)
 {
     if (m_Items.m_MarkedIcons.empty()) return;
@@ -90,6 +97,9 @@ void Tarvek::putMarkedOnClipboard(bool cut)
     if (!written.isComplete()) showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
 }
 
+// The system clipboard changed: the next paste takes it when the window
+// was in the background and the change was not ours (the helper window
+// owns the clipboard after our copies and cuts).
 void Tarvek::onClipboardUpdate()
 {
     m_DragDrop.m_ClipboardChanges.onClipboardUpdate(isActive(), GetClipboardOwner(), getHelperHwnd());
@@ -97,6 +107,13 @@ void Tarvek::onClipboardUpdate()
 
 // ---- Paste ------------------------------------------------------------------------
 
+// At the pointer: a cut moves its icons there (once), a copy duplicates
+// their files beside them (copy names) with icons there; a failed
+// duplicate gets no icon, a folder copied in part says
+// "copyincomplete". After another program's change of the clipboard
+// while the window was in the background it imports that program's
+// files instead. Unless `force`, nothing while a button or arrangement
+// is held.
 void Tarvek::pasteIcons(bool force)
 {
     setKeepRunning(true);
@@ -244,6 +261,10 @@ void Tarvek::pasteIcons(bool force)
     markLayoutChanged();
 }
 
+// The copy paste's duplicate of `original` beside it under the next copy
+// name, with its icon (in the icon list and marked) at `size` and
+// `centre`; null, nothing made, when the copy failed. A folder copied
+// in part counts in `incomplete`.
 Icon* Tarvek::duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
                             std::vector<std::wstring>& incomplete)
 {

@@ -27,6 +27,12 @@ void Tarvek::showMoveCopyPasteMenu()
     menu.show();
 }
 
+// The menu's rows (TarvekMenuRows.cpp) link, move and copy the pending
+// files; each closes the menu and changes the layout.
+// A right-button drop of the drop target (the hook of
+// `m_DragDrop.m_DropChoice`): begin, the files, and the menu at the drop
+// point when any file is pending; a drop of desktop files only marks
+// them. A menu that cannot open lets the drop go (logged).
 void Tarvek::askDropChoice(const FileDrop& drop)
 {
     onDropBegin(drop.point);
@@ -46,6 +52,8 @@ void Tarvek::askDropChoice(const FileDrop& drop)
     }
 }
 
+// The menu closed, chosen or left: the waiting drop and the pending
+// files are let go.
 void Tarvek::forgetWaitingDrop()
 {
     m_DragDrop.m_bDropAsksMenu = false;

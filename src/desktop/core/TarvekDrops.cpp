@@ -73,6 +73,11 @@ std::wstring namesOf(const std::vector<std::wstring>& paths)
 
 // ---- The drop target -----------------------------------------------------------
 
+// The helper window's OLE drop target, for init and quit: file lists
+// only; a left-button drop is imported at once (`importDrop`), a
+// right-button one waits in `m_DragDrop.m_DropChoice` for the move,
+// copy or link menu (`askDropChoice`).
+// Registering twice keeps the first; revoking without one does nothing.
 bool Tarvek::registerDropTarget()
 {
     if (m_DragDrop.m_pDropTarget) return true;
@@ -96,6 +101,10 @@ void Tarvek::revokeDropTarget()
     m_DragDrop.m_DropChoice.clear();
 }
 
+// A left-button drop of the drop target: begin, the files, the import.
+// Answers the drop's effect when every file arrived, else
+// DROPEFFECT_NONE (a desktop file only marked, a path left out, a file
+// that did not arrive): the source deletes what it hears was moved.
 DWORD Tarvek::importDrop(const FileDrop& drop)
 {
     onDropBegin(drop.point);
@@ -110,6 +119,8 @@ DWORD Tarvek::importDrop(const FileDrop& drop)
 
 // ---- Drops and pastes -----------------------------------------------------------
 
+// A drop begins at the point (client pixels): the pointer goes there,
+// nothing stays marked, the pending list empties.
 void Tarvek::onDropBegin(const tz2::Vector2Float& point)
 {
     onMove(static_cast<int>(point.x), static_cast<int>(point.y));
@@ -119,6 +130,10 @@ void Tarvek::onDropBegin(const tz2::Vector2Float& point)
     m_DragDrop.m_DropPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
 }
 
+// One dropped path, in the platform's form: a desktop file already is
+// only marked, any other joins the pending list; a drive, the desktop
+// folder, a folder holding it or a path naming no item refuses the drop
+// whole (`refuseWholeDrop`).
 void Tarvek::onDropFile(const std::wstring& path)
 {
     const std::wstring root = desktopFolderPath();
@@ -142,6 +157,9 @@ void Tarvek::onDropFile(const std::wstring& path)
     }
 }
 
+// When the drop holds a path that refuses it: nothing is taken in, the
+// pending list empties and "dropfailed" names the path. Answers whether
+// it was refused.
 bool Tarvek::refuseWholeDrop()
 {
     if (m_DragDrop.m_RefusedDrops.empty()) return false;
@@ -154,6 +172,9 @@ bool Tarvek::refuseWholeDrop()
     return true;
 }
 
+// The drop is complete: with `viaMenu` the move, copy or link menu opens,
+// else the pending files are imported. Answers whether every pending
+// file arrived (true with none pending).
 bool Tarvek::processDroppedFiles(bool copy, bool viaMenu)
 {
     if (refuseWholeDrop()) return false;
@@ -166,6 +187,11 @@ bool Tarvek::processDroppedFiles(bool copy, bool viaMenu)
     return importDroppedFiles(copy);
 }
 
+// Each pending file into the desktop folder, one shell call each under
+// its own name, or the next copy name where that is taken, checked on
+// disk after: the ones that arrived get icons at the drop point (kind
+// from the item) and, moved, a record pair; the rest are named
+// ("dropfailed"). Answers whether all arrived.
 bool Tarvek::importDroppedFiles(bool copy)
 {
     const std::vector<std::wstring> pending = m_DragDrop.m_DroppedFiles;
@@ -228,6 +254,9 @@ bool Tarvek::importDroppedFiles(bool copy)
     return failed.empty();
 }
 
+// A shortcut in the desktop folder for each pending file, named with the
+// copy word, with a creation record pair (undo parks it in the recycle
+// bin); icons at the pointer; the ones not made are named ("dropfailed").
 void Tarvek::linkDroppedFiles()
 {
     const std::wstring root = desktopFolderPath();
@@ -275,6 +304,9 @@ void Tarvek::linkDroppedFiles()
 
 // ---- Dragging the marked files out ----------------------------------------------
 
+// The marked files dragged out of the window (OLE's loop runs until the
+// drop or the cancel): files the target moved away take their icons
+// with them, the others stay marked and go back to their places.
 void Tarvek::dragMarkedOut()
 {
     if (m_Items.m_MarkedIcons.empty() || m_DragDrop.m_bDraggingOut) return;
@@ -303,6 +335,7 @@ void Tarvek::dragMarkedOut()
     m_DragDrop.m_bDraggingOut = false;
 }
 
+// The icon is in the icon list still.
 bool Tarvek::isListedIcon(const Icon* icon) const
 {
     return std::any_of(m_Items.m_Icons.begin(), m_Items.m_Icons.end(),
@@ -311,6 +344,12 @@ bool Tarvek::isListedIcon(const Icon* icon) const
 
 // ---- Archives --------------------------------------------------------------------
 
+// The menu icon's ZIP archive ("zip" in any case) unpacked into a new
+// folder of its name beside it: "diralreadyexists" when the name is
+// taken, "cantopenarchive" before any folder is made, "unzipincomplete"
+// when entries were refused or failed; the folder gets an icon at the
+// pointer (kept as the new-item point), the only marked one, and a
+// creation record pair.
 void Tarvek::unzipMenuIcon()
 {
     Icon* archiveIcon = m_pMenuIcon;
@@ -354,6 +393,10 @@ void Tarvek::unzipMenuIcon()
     markLayoutChanged();
 }
 
+// Every marked file into the archive (`replaceFileInZip`: an entry of
+// its name is replaced, else it is added at the end), in marked order,
+// then the current snapshot again. Folders and items that are no files
+// are left out (logged), the archive itself too. Nothing calls it.
 void Tarvek::addMarkedToZip(const std::wstring& archive)
 {
     for (Icon* icon : markedFileSystemIcons()) {

@@ -31,6 +31,9 @@ constexpr UINT_PTR kDeadlineTimerId = 0x4f52;
 
 } // namespace
 
+// `updateFrame` runs these phases in this order once per turn of the
+// run loop (the number is the phase's place); phases 2, 14 to 17, 19
+// and 21 to 24 are the selection aids' and help texts' sections.
 void Tarvek::updateFrame()
 {
     // The update may wait in a modal loop (the drag out); handlers reached
@@ -73,6 +76,7 @@ void Tarvek::updateFrame()
 
 // ---- The state the phases read ---------------------------------------------------------
 
+// A line, rectangle or free-line group drawing is armed or under way.
 bool Tarvek::isGroupDrawing() const
 {
     const InteractionState& input = m_Input;
@@ -80,16 +84,19 @@ bool Tarvek::isGroupDrawing() const
            input.m_bGridGroupPending || input.m_bStrokeGroupPending;
 }
 
+// A rectangle, brush or free-line selection runs.
 bool Tarvek::isSelectionRunning() const
 {
     return m_Input.m_bRectSelecting || m_Input.m_bBrushSelecting || m_Input.m_bStrokeSelecting;
 }
 
+// Marked icons follow the left button and have moved.
 bool Tarvek::areMarkedIconsDragged() const
 {
     return m_Input.m_bDraggingMarked && m_Input.m_bLeftDown && m_Input.m_bLeftDragged;
 }
 
+// The window under the system cursor (a test replaces it).
 HWND Tarvek::windowUnderCursor() const
 {
     POINT point = {};
@@ -201,6 +208,9 @@ void Tarvek::storeFramePointer()
 
 // ---- Phase 18: the icon update and the hover pick ----------------------------------------
 
+// Phase 18's parts: the removal list (each icon updated once, the
+// expired ones forgotten and deleted afterwards), and the vetoes of the
+// pick.
 void Tarvek::updateRemovedIcons()
 {
     std::vector<tz2::PtrOf<Icon>>& removed = m_Items.m_RemovedIcons;
@@ -394,6 +404,8 @@ void Tarvek::decideKeepRunning()
 
 // ---- The deadline timer --------------------------------------------------------------------
 
+// The next deadline of a sleeping loop (a save, a removal, a throttled
+// folder change, the centred message, the camera path), in ms.
 std::optional<double> Tarvek::millisecondsToNextDeadline() const
 {
     std::optional<double> next;

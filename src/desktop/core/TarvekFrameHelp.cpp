@@ -4,6 +4,8 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
+// The frame's state as the help rules read it; `withMarkedFiles` adds
+// the marked files' count, size and the first one's date (read again).
 HelpFrame Tarvek::helpFrame(bool withMarkedFiles)
 {
     HelpFrame frame(m_Lang);
@@ -118,6 +120,10 @@ HelpFrame Tarvek::helpFrame(bool withMarkedFiles)
     return frame;
 }
 
+// The help rules (core/HelpRules.h) run on `helpFrame`. Phase 15: before
+// the hover pick, the focal-depth hint (which may turn the cursor to
+// zoom) and the early hover help; phase 19: the info panel's text and
+// the hover help after the pick; phase 22: the group-drawing hints.
 void Tarvek::updateFirstHelpTexts()
 {
     const FirstHelp help = firstHelpTexts(helpFrame(false));

@@ -73,6 +73,7 @@ void Tarvek::pickYesNoQuestion() { m_Gestures.m_YesNoQuestion.pick(); }
 void Tarvek::updateYesNoQuestion() { m_Gestures.m_YesNoQuestion.update(); }
 void Tarvek::trackYesNoQuestion() {}
 
+// The yes and no answers of the questions whose operations exist.
 void Tarvek::bindYesNoActions()
 {
     YesNoQuestion& question = m_Gestures.m_YesNoQuestion;

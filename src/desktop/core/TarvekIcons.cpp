@@ -44,6 +44,7 @@ void Tarvek::releaseIconTexture(tz2::Texture& texture)
 
 double Tarvek::getIconFramesPerSecond() const { return m_FrameTimer.averageFramesPerSecond(); }
 
+// The icon joins the icon list (which then owns it) and the labels to draw.
 void Tarvek::addIcon(const tz2::PtrOf<Icon>& icon)
 {
     if (!icon) return;
@@ -62,6 +63,9 @@ bool Tarvek::hasThemePicture(const tz2::Filename& picture)
     return exists;
 }
 
+// The frame's value the icons' updates read (`m_IconFrame`): the
+// update fills it once before it updates the icons, from the input
+// state, the pick's hover state and the derived values.
 void Tarvek::prepareIconFrame()
 {
     IconFrameState& frame = m_IconFrame;
@@ -87,6 +91,7 @@ void Tarvek::prepareIconFrame()
     noteHoveredHandles();
 }
 
+// The resize handles the pick found this frame, for the icons' drawing.
 void Tarvek::noteHoveredHandles()
 {
     m_IconFrame.handlePicture = m_Hover.m_pHandlePicture;
@@ -95,6 +100,8 @@ void Tarvek::noteHoveredHandles()
         m_IconFrame.hoveredHandleIcons[corner] = m_Hover.m_pHoveredHandleIcons[corner];
 }
 
+// One icon's update, its answer taken into the hover state (the
+// icon-hover byte, the hovered marker's group).
 void Tarvek::updateIcon(Icon& icon)
 {
     const Icon::Found found = icon.update();
@@ -102,6 +109,9 @@ void Tarvek::updateIcon(Icon& icon)
     if (found.hoveredMarkerGroup) m_Hover.m_pHoveredMarkerGroup = found.hoveredMarkerGroup;
 }
 
+// The icon list in drawing order (`compareIconsForFrame`; equal keys
+// keep their order), and each icon's place in it for the render blocks'
+// order of equal depths.
 void Tarvek::sortIconsForFrame()
 {
     std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;
@@ -133,6 +143,8 @@ Icon* Tarvek::findIconByPath(const std::wstring& path) const
     return nullptr;
 }
 
+// The first icon whose full path, with "/" separators and lower-cased,
+// equals the key made the same way from the argument.
 Icon* Tarvek::findIconByPathNoCase(const std::wstring& lowerCasePath) const
 {
     const std::wstring key = noCasePathKey(lowerCasePath);
@@ -141,6 +153,8 @@ Icon* Tarvek::findIconByPathNoCase(const std::wstring& lowerCasePath) const
     return nullptr;
 }
 
+// Takes the group out of the group list (a layout change); the caller
+// holds it while it needs it.
 void Tarvek::removeGroup(Group* group)
 {
     std::vector<tz2::PtrOf<Group>>& groups = m_Items.m_Groups;
@@ -189,6 +203,10 @@ Tarvek::PlacementBatch::~PlacementBatch()
     if (--m_Tarvek.m_iPlacementBatches == 0) m_Tarvek.m_pPlacementIndex.reset();
 }
 
+// Placement's steps: the batch's index (null outside a
+// batch), the test of one try, the index told where a placed icon went,
+// and the search on rings around a point (the point itself first with
+// `pointFirst`); the icon's size and space are the caller's.
 ScreenRectIndex* Tarvek::placementIndex(const Icon& placing)
 {
     if (m_iPlacementBatches <= 0) return nullptr;
@@ -223,6 +241,12 @@ void Tarvek::notePlaced(Icon& icon)
     m_pPlacementIndex->add(icon.getSettledScreenRect(), int(icon.getSpace()), &icon);
 }
 
+// Placement: a new or returning icon takes a place where it meets no
+// other icon of its space (desktop, screen or back space), neither where
+// that one stands nor where it glides to (their settled screen
+// rectangles; touching counts).
+// Around the origin, ring after ring of 4 sizes; with the glide only the
+// displayed place starts at the origin.
 void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
 {
     const Icon* origin = m_Items.m_pOriginIcon;
@@ -254,6 +278,8 @@ void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
     if (glideFromOrigin) icon->setCurrentCentre(centre, true);
 }
 
+// Each icon (in the icon list, not yet placed) around the origin, in
+// order, as one batch (`PlacementBatch`).
 void Tarvek::placeNewIconsNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin)
 {
     const PlacementBatch batch(*this);
@@ -284,6 +310,9 @@ void Tarvek::placeAround(Icon* icon, const tz2::Vector2Float& point, bool pointF
     notePlaced(*icon);
 }
 
+// Around the drop point or the pointer in the active space, on rings of
+// 1.5 to 2 sizes growing by 1.5 sizes; an exact drop on the point itself
+// when that is free.
 void Tarvek::placeAtDropPoint(Icon* icon)
 {
     if (!icon || !m_Items.m_pOriginIcon) return;
@@ -300,12 +329,16 @@ void Tarvek::placeAtDropPoint(Icon* icon)
     icon->setCurrentSize(1.0f);
 }
 
+// On the point (the icon's space, its size already given) when that is
+// free, else around it as a drop.
 void Tarvek::placeAtOrNear(Icon* icon, const tz2::Vector2Float& point)
 {
     if (!icon) return;
     placeAround(icon, point, true);
 }
 
+// An icon whose target meets another icon goes around it as a drop; it
+// glides on from where it is shown. True when it moved.
 bool Tarvek::moveOffOtherIcons(Icon* icon)
 {
     if (!icon || !meetsOtherIcon(*icon)) return false;
@@ -316,12 +349,14 @@ bool Tarvek::moveOffOtherIcons(Icon* icon)
     return true;
 }
 
+// Each of the icons in order, as one batch (`PlacementBatch`).
 void Tarvek::moveOffOtherIcons(const std::vector<Icon*>& icons)
 {
     const PlacementBatch batch(*this);
     for (Icon* icon : icons) moveOffOtherIcons(icon);
 }
 
+// What the groups ask of the application.
 tz2::Vector2Float Tarvek::getPointerPosition() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }
 
 GroupAnchors Tarvek::getArrangementAnchors() const
@@ -329,6 +364,10 @@ GroupAnchors Tarvek::getArrangementAnchors() const
     return GroupAnchors{m_Input.m_GridAnchor, m_Input.m_GridCorner, m_Input.m_LineAnchor, m_Input.m_StrokeAnchor};
 }
 
+// True on a cache hit, which reaches the icon at once through
+// `Icon::applyLoadedPicture`; a miss is queued for the picture loader.
+// False, nothing asked, while previews are off and no full size is
+// wanted.
 bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
 {
     if (!icon) return false;
@@ -364,6 +403,8 @@ void Tarvek::refreshAllLabels()
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->refreshFileLabel();
 }
 
+// Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
+// label and key badge (after the label font changed).
 void Tarvek::redrawIconLabels()
 {
     const LabelAtlas::Batch batch(m_LabelAtlas);
@@ -374,6 +415,8 @@ void Tarvek::redrawIconLabels()
         }
 }
 
+// Every icon gives its label and badge textures' device objects back,
+// and draws them again after the reset.
 void Tarvek::onDeviceLost()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.releaseTextures(); });
@@ -424,6 +467,8 @@ Group* Tarvek::findHoveredGroup(Group* excluded) const
     return nullptr;
 }
 
+// One of the top bar's six buttons, or the pointer on its close sprite
+// (a right release then opens no icon menu).
 bool Tarvek::isTopBarElement(Icon* icon) const
 {
     if (!icon) return false;
@@ -432,6 +477,8 @@ bool Tarvek::isTopBarElement(Icon* icon) const
            m_TopBar.m_pBarCloseSprite->getUVPosSize().contains(tz2::Vector2Float(getNormalizedX(), getNormalizedY()));
 }
 
+// False only for a group's marker in the screen space while the desktop
+// space is active: the update's pick passes it by.
 bool Tarvek::isPickableInMode(const Icon* icon) const
 {
     if (!icon || m_Spaces.m_bScreenSpaceMode || !icon->isInScreenSpace()) return true;

@@ -37,6 +37,9 @@ void retireToRemovalList(Icon* icon, IconLists& items)
 
 // ---- Listing ---------------------------------------------------------------------------
 
+// The start-up listing of "root": files first, then folders, each an
+// icon of the kind the listing gave, placed around the origin; then the
+// camera path. A folder that cannot be listed makes no icon (logged).
 void Tarvek::collectDesktopIcons()
 {
     tz2::Logger& log = tz2::getLogger();
@@ -72,6 +75,11 @@ void Tarvek::collectDesktopIcons()
     log.unindent();
 }
 
+// The icons brought in line with "root" after the watcher saw a change:
+// new entries get icons gliding out of the origin, icons of vanished
+// entries shrink away on the removal list, groups left empty dissolve;
+// the count of the added (else the removed) shows. A folder that cannot
+// be listed changes nothing (logged).
 void Tarvek::syncDesktopFolder()
 {
     std::wstring root;
@@ -151,6 +159,8 @@ void Tarvek::syncDesktopFolder()
         showCentredMessage(std::to_wstring(vanished.size()) + m_Lang.getText(L"filesdel"), kSyncMessageMilliseconds);
 }
 
+// After a drag out or a move into a folder: the marked icons whose files
+// are gone fly to the pointer (or shrink) and go; true when any went.
 bool Tarvek::pruneVanishedIcons(bool toPointer)
 {
     std::vector<Icon*> kept;
@@ -190,6 +200,9 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
 
 // ---- Forgetting --------------------------------------------------------------------------
 
+// Takes the icon out of the icon list and every list and pointer of the
+// application that borrows it (the marked icons too with the flag); a
+// layout change. The caller keeps it alive while it needs it.
 void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
 {
     if (!icon) return;
@@ -250,6 +263,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     if (found != icons.end()) icons.erase(found);
 }
 
+// Clears every pointer of the application to the group, before it goes.
 void Tarvek::forgetGroup(Group* group)
 {
     if (!group) return;
@@ -259,6 +273,8 @@ void Tarvek::forgetGroup(Group* group)
     if (m_IconFrame.hoveredGroup == group) m_IconFrame.hoveredGroup = nullptr;
 }
 
+// The group dissolved (its markers forgotten and deleted), forgotten and
+// taken out of the group list; deleted with the caller's last reference.
 void Tarvek::deleteGroup(Group* group)
 {
     if (!group) return;

@@ -1,6 +1,8 @@
 // Tarvek's overlays: the centred message, the info panel and the hover help.
 #include "desktop/core/Tarvek.h"
 
+// The monitor under the pointer, the pointer and the taskbar, for the
+// overlays to place themselves.
 OverlayScreen Tarvek::overlayScreen() const
 {
     OverlayScreen screen;
@@ -21,6 +23,11 @@ OverlayScreen Tarvek::overlayScreen() const
     return screen;
 }
 
+// The message box of the scene, centred on the monitor under the pointer;
+// dropped while another is shown. Its fades keep frames coming, its hold
+// does not: the deadline timer wakes the loop for the fade out
+// (`CentredMessage::millisecondsToDeadline`).
+// The same with the text of `key` in the language group `group`.
 void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
 {
     if (!m_Overlays.m_CentredMessage.show(text, milliseconds, overlayScreen())) return;
@@ -36,6 +43,7 @@ void Tarvek::showCentredMessage(const wchar_t* group, const wchar_t* key, float 
     showCentredMessage(m_Lang.getText(key), milliseconds);
 }
 
+// Starts the fade out now (a click, a camera move).
 void Tarvek::hideCentredMessage()
 {
     if (!m_Overlays.m_CentredMessage.hide()) return;
@@ -60,9 +68,12 @@ void Tarvek::hideFileInfoPanel()
 
 void Tarvek::updateFileInfoPanel() { m_Overlays.m_InfoPanel.update(); }
 
+// The info panel follows the frame's panel text: a changed text hides it
+// for one frame, an unchanged one leaves it alone.
 void Tarvek::showInfoPanelText(const std::wstring& text)
 {
     if (m_Overlays.m_InfoPanel.follow(text, overlayScreen())) m_bAnimating = true;
 }
 
+// The hover help next to the pointer; the empty text hides it.
 void Tarvek::setHelpText(const std::wstring& text) { m_Overlays.m_HoverHelp.set(text, overlayScreen()); }

@@ -66,6 +66,9 @@ tz2::ColorRGBAUChar colorWithAlpha(tz2::ColorRGBAUChar color, unsigned char alph
 
 // ---- Seams -------------------------------------------------------------------------
 
+// Seams: the scene file (default data/scene/scene.qv beside the
+// program) and the folder registered as "root" (default: the user's
+// desktop; `--desktop-folder`).
 void Tarvek::setSceneFile(const std::wstring& file) { m_SceneFile = file; }
 
 void Tarvek::setDesktopFolder(const std::wstring& folder) { m_DesktopFolder = folder; }
@@ -120,6 +123,11 @@ bool Tarvek::checkRequiredSceneElements(tz2::Object* root) const
     return complete;
 }
 
+// Loads the scene file, finds the elements the desktop drives
+// (`m_Scene`), links the icons' blocks and the cursor sprite as drawn
+// under their layers, registers "root" and "trash" and builds the
+// scene's controls. A scene that cannot be loaded or lacks a required
+// element (its name is logged) answers false before anything is built.
 bool Tarvek::createScene()
 {
     tz2::Logger& log = tz2::getLogger();
@@ -333,6 +341,7 @@ void Tarvek::createOriginIcon()
     addIcon(owned);
 }
 
+// At the pointer, in the active space; help texts from group "info".
 void Tarvek::createTrashIcon()
 {
     const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"trashempty.png"), IconKind::Trash);
@@ -362,6 +371,8 @@ void Tarvek::createComputerIcon()
     invalidateRenderLists();
 }
 
+// At the pointer, with a new id; a jump location keeps the current view,
+// a note made in back-space mode goes to the back space.
 void Tarvek::createJumpIcon()
 {
     const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"jump.png"), IconKind::Jumper);
@@ -483,6 +494,8 @@ void Tarvek::createTopBar()
     }
 }
 
+// The origin, trash and computer icons, the top bar and the popup
+// menus; the path is not used.
 void Tarvek::createSceneGui(const std::wstring&)
 {
     createOriginIcon();

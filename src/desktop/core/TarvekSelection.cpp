@@ -42,12 +42,18 @@ void Tarvek::removeFromMarked(Icon* icon) { m_Selection.remove(icon); }
 
 void Tarvek::restoreMarkFlags() { m_Selection.restoreFlags(); }
 
+// `m_Items.m_MarkedIcons` and the icons' marked flags stay in step
+// through these and `m_Selection`; "the active space" is the screen
+// space in screen-space mode, else the desktop and back space.
+// Nothing marked, the plates rebuilt.
 void Tarvek::unmarkAll()
 {
     m_Selection.unmarkAll();
     buildSelectionRects();
 }
 
+// The select-all family's step: the chosen icons
+// become the marked ones.
 void Tarvek::selectOnly(const std::function<bool(const Icon&)>& chosen)
 {
     m_Input.m_SelectionStroke.clear();
@@ -59,6 +65,10 @@ void Tarvek::selectOnly(const std::function<bool(const Icon&)>& chosen)
     buildSelectionRects();
 }
 
+// The select-all family: the icons of the active space (in view, of
+// the menu icon's exact size) become the marked ones, all others
+// unmarked, and the marking remembered at the last switch of the space
+// mode is forgotten; the same-size ones do nothing without a menu icon.
 void Tarvek::selectAll()
 {
     selectOnly([this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
@@ -85,6 +95,8 @@ void Tarvek::selectAllSameSizeInView()
     });
 }
 
+// Unmarks all, then marks every icon whose file name without extension
+// begins with the text (case-sensitive; the empty text marks none).
 void Tarvek::selectByName(const std::wstring& text)
 {
     unmarkAll();
@@ -95,12 +107,17 @@ void Tarvek::selectByName(const std::wstring& text)
     }
 }
 
+// "<count>found" as the centred message for 2000 ms.
 void Tarvek::showFoundCount()
 {
     m_Lang.selectGroup(L"textcenter");
     showCentredMessage(std::to_wstring(m_Items.m_MarkedIcons.size()) + m_Lang.getText(L"found"), 2000.0f);
 }
 
+// The end of a rectangle selection (`m_Input.m_SelectionRect`): each
+// selectable icon of the active space it meets is marked with Ctrl,
+// unmarked with Shift, else toggled; a group's line markers only when
+// the whole group lies under it. The caller collects the marked icons.
 void Tarvek::applySelectionRectangle()
 {
     const InteractionState& in = m_Input;
@@ -117,6 +134,8 @@ void Tarvek::applySelectionRectangle()
     }
 }
 
+// After a brush, free-hand or click selection: a group's markers follow
+// whether all its members are marked.
 void Tarvek::refreshGroupMarks()
 {
     for (const tz2::PtrOf<Icon>& entry : m_Items.m_Icons) {
@@ -136,6 +155,7 @@ bool Tarvek::noMarkedInBackSpace() const { return m_Selection.noneInBackSpace();
 
 bool Tarvek::areMarkedAllPictures() const { return m_Selection.allPictures(); }
 
+// Queries on the marked icons; "every" and "no" hold for none marked.
 bool Tarvek::areMarkedAllInScreenSpace() const { return m_Selection.allInScreenSpace(); }
 
 bool Tarvek::areMarkedAllInBackSpace() const { return m_Selection.allInBackSpace(); }
@@ -144,10 +164,16 @@ bool Tarvek::isSingleMarkedGroupMarker() const { return m_Selection.isSingleGrou
 
 bool Tarvek::isMarkedOneWholeGroup() const { return m_Selection.isOneWholeGroup(); }
 
+// The largest marked back-space icon (the first of equal sizes); null
+// when none is marked there.
 Icon* Tarvek::largestMarkedBackSpaceIcon() const { return m_Selection.largestInBackSpace(); }
 
 // ---- The pick ---------------------------------------------------------------------
 
+// The first icon under the point (normalized) that the rules allow, or
+// null; `m_Hover.m_pPickedIcon` then holds it, or else the allowed icon
+// nearest to the point on the screen (each measured through the view of
+// its own space).
 Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText)
 {
     const IconPick pick = pickIconAt(m_Items.m_Icons, m_Views, m_Spaces.m_bScreenSpaceMode, point,
@@ -158,6 +184,10 @@ Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool 
 
 // ---- The plates -------------------------------------------------------------------
 
+// The plates behind the marked icons (interaction/SelectionPlates.h):
+// the build gathers them and makes missing frames and plates, hidden;
+// the update (the frame's phase 13) builds and shows one pair per
+// plate (the frame's phase 2 colours them).
 void Tarvek::buildSelectionRects()
 {
     SelectionPlates& plates = m_SelectionPlates;

@@ -27,6 +27,7 @@ void placeRing(tz2::Circle* circle, const BrushRing& ring)
 
 } // namespace
 
+// The active view and the renderer's size.
 ViewToPixels Tarvek::viewToPixels() const
 {
     ViewToPixels mapping;
@@ -36,6 +37,7 @@ ViewToPixels Tarvek::viewToPixels() const
     return mapping;
 }
 
+// One of the top bar's six buttons.
 bool Tarvek::isTopBarButton(const Icon* icon) const { return m_TopBar.isButton(icon); }
 
 CursorModeInput Tarvek::cursorModeInput() const
@@ -54,6 +56,11 @@ CursorModeInput Tarvek::cursorModeInput() const
     return input;
 }
 
+// Phases of `updateFrame`, each named by its place in the frame. The
+// logic is base/SelectionAids.h, core/CursorMode.h and
+// core/ScreenEffects.h; a scene element the scene lacks is skipped.
+// Phase 2: the rubber band, the brush's outer ring and the selection
+// plates' frames in the selection colour of the frame (plates at alpha 60).
 void Tarvek::colourSelectionAids()
 {
     const tz2::ColorRGBAUChar color = m_Input.m_bLeftDown ? m_Colors.m_ColorSel : m_Colors.m_ColorSelMarked;
@@ -67,8 +74,13 @@ void Tarvek::colourSelectionAids()
     if (m_Scene.m_pCircle2) m_Scene.m_pCircle2->setColor(kOpaqueWhite);
 }
 
+// Phase 14: `m_Scene.m_iCursorMode` from the buttons, drags and the top
+// bar (still the previous frame's hovered icon).
 void Tarvek::updateCursorMode() { m_Scene.m_iCursorMode = chooseCursorMode(cursorModeInput()); }
 
+// Phase 16: the zoom rectangle's parameters, the corner label "infotr"
+// made transparent, the screen edges and the back-space edge (which may
+// show it again), then the zoom-out rectangle's parameters.
 void Tarvek::updateEdgesAndZoomEffect()
 {
     const ZoomRectParams zoom =
@@ -87,6 +99,8 @@ void Tarvek::updateEdgesAndZoomEffect()
     if (world) world->setParam4(zoom.zoomOut);
 }
 
+// Phase 17: the rubber band and `m_Input.m_SelectionRect` of a running
+// rectangle selection; both frames empty otherwise.
 void Tarvek::updateSelectionRectangle()
 {
     tz2::Rect* outer = m_Scene.m_pRect1.get();
@@ -107,6 +121,8 @@ void Tarvek::updateSelectionRectangle()
     }
 }
 
+// Phase 21: the brush's start point and rings, the free-line stroke's
+// lines (taken from the line pool).
 void Tarvek::updateBrushAndStroke()
 {
     const ViewToPixels mapping = viewToPixels();
@@ -130,6 +146,8 @@ void Tarvek::updateBrushAndStroke()
                         [this] { return m_Scene.m_LinePool.take([this] { return makePooledLine(); }); });
 }
 
+// Phase 23: the cursor sprite's picture, size and place, and which of it
+// and the system cursor is seen.
 void Tarvek::updateCursorSprite()
 {
     CursorSpriteInput input;
@@ -160,6 +178,8 @@ void Tarvek::updateCursorSprite()
     setSystemCursorVisible(placed.systemCursorVisible);
 }
 
+// Phase 24: the clear colour, the scene bounds, the part of the view the
+// scene covers and the world's tint.
 void Tarvek::updateSceneEffects()
 {
     if (m_Scene.m_pClearBack) m_Scene.m_pClearBack->setColor(clearColor(m_Colors.m_ColorBackground));
@@ -171,6 +191,8 @@ void Tarvek::updateSceneEffects()
     }
 }
 
+// A new stroke or frame line under "lines", drawn; the render lists are
+// refilled.
 tz2::PtrOf<tz2::Line> Tarvek::makePooledLine()
 {
     // Without the "lines" node nothing would draw the line or keep it.

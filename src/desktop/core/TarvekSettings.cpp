@@ -15,6 +15,8 @@
 
 #include <unordered_set>
 
+// "<named folder>/<file>", the folder created when missing; false when
+// the name is not registered.
 bool Tarvek::userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path)
 {
     std::wstring directory;
@@ -23,6 +25,8 @@ bool Tarvek::userFile(const char* folder, const wchar_t* file, bool create, std:
     return true;
 }
 
+// Saves config.ini into "configappdata"; a save that fails is logged
+// and tried again (`m_ConfigSave`) until one goes through.
 bool Tarvek::saveConfig()
 {
     std::wstring path;
@@ -45,11 +49,15 @@ bool Tarvek::saveConfig()
     return false;
 }
 
+// The per-frame update's try of a config.ini save that waits.
 void Tarvek::retryConfigSaveWhenDue()
 {
     if (m_ConfigSave.isDue()) saveConfig();
 }
 
+// Adds to the user's config.ini the groups and keys of the installed one
+// that it lacks (values kept) and saves it when any were added; before
+// the settings are read.
 void Tarvek::upgradeUserConfig()
 {
     if (!isPerUser()) return;
@@ -66,8 +74,12 @@ void Tarvek::upgradeUserConfig()
     saveConfig();
 }
 
+// The desktop's settings of config.ini in the start-up order; false at
+// a missing group or "themedirectory".
 bool Tarvek::readSettings() { return readDesktopSettings(m_Config, m_Settings, &tz2::getLogger()); }
 
+// The 25 colour settings from the user's config.ini, or with true from
+// the installed one; nothing is saved.
 void Tarvek::loadColors(bool fromDefaults)
 {
     if (!fromDefaults) {
@@ -83,6 +95,7 @@ void Tarvek::loadColors(bool fromDefaults)
     if (!m_Colors.load(defaults)) tz2::getLogger().writeLine("The installed config.ini has no colours.");
 }
 
+// Writes the 25 colour settings (existing keys only) and saves config.ini.
 void Tarvek::saveColors()
 {
     // Written whole by the save (failures logged there).
@@ -103,6 +116,8 @@ bool Tarvek::showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
     return true;
 }
 
+// The font dialog (through `m_FontChooser`); on OK a new label font,
+// the icons' labels redrawn, "font" and "fontheight" saved.
 void Tarvek::chooseFont()
 {
     LOGFONTW font = m_LabelFont.m_DialogFont;
@@ -122,6 +137,7 @@ void Tarvek::chooseFont()
     saveConfig();
 }
 
+// The label font from a face and height; the icons redraw their labels.
 void Tarvek::createLabelFont(const std::wstring& face, int height)
 {
     if (!m_LabelFont.create(face, height))
@@ -129,6 +145,8 @@ void Tarvek::createLabelFont(const std::wstring& face, int height)
     redrawIconLabels();
 }
 
+// Icon and group ids: the next one (nexticonid.txt rewritten), the
+// start-up's read, and the high-water mark of the ids a snapshot holds.
 int Tarvek::allocateIconId()
 {
     std::wstring path;
@@ -156,6 +174,7 @@ void Tarvek::loadNextIconId()
 
 void Tarvek::raiseNextIconId(int seen) { m_IconIds.raise(seen); }
 
+// The start-up shortcut in the user's Startup folder; false on failure.
 bool Tarvek::setStartupShortcut(bool create)
 {
     std::wstring link, target;

@@ -12,6 +12,8 @@ const int kTrayIconResource = 157;
 
 } // namespace
 
+// The notification-area icon (icon 157, callback 0x8000), for init and
+// quit; added again when the taskbar is made anew.
 void Tarvek::installTrayIcon()
 {
     HINSTANCE instance = m_pInstance ? static_cast<HINSTANCE>(m_pInstance) : GetModuleHandleW(nullptr);
@@ -43,6 +45,8 @@ void Tarvek::onTrayToggleStartup() { setStartupShortcut(!hasStartupShortcut()); 
 
 void Tarvek::onTrayExit() { quit(); }
 
+// One update check with the [update] settings; nothing without a server
+// or while a check runs.
 void Tarvek::startUpdateCheck()
 {
     UpdateSettings settings;
@@ -57,6 +61,8 @@ void Tarvek::startUpdateCheck()
     m_Workers.m_ThreadCheckVersion->startCheck(settings, question, getProduct().getMajor());
 }
 
+// The start-up's check: skipped with "--no-update-check" on the command
+// line or [update] checkatstartup=0.
 void Tarvek::startUpdateCheckAtStartup()
 {
     for (const std::wstring& argument : getCommandLine().getArguments())

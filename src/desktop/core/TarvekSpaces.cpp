@@ -54,8 +54,10 @@ void Tarvek::setScreenSpaceMode(bool on)
     }
 }
 
+// The corner label "infotr" with its back and shadow, for the mode.
 void Tarvek::showScreenSpaceLabel(bool on) { showCornerLabel(on ? L"Top Space" : nullptr); }
 
+// That label with the text at full opacity; null: empty and invisible.
 void Tarvek::showCornerLabel(const wchar_t* text)
 {
     tz2::Text* label = m_Scene.m_pInfoTr.get();
@@ -69,6 +71,9 @@ void Tarvek::showCornerLabel(const wchar_t* text)
     placeCornerLabel(text, 1.0f);
 }
 
+// The label's text at the top right of the monitor under the pointer,
+// its back sized to the text around it and the shadow along its lower
+// edge, all three at the opacity (0 to 1). Nothing without a renderer.
 void Tarvek::placeCornerLabel(const std::wstring& text, float opacity)
 {
     tz2::Text* label = m_Scene.m_pInfoTr.get();
@@ -99,6 +104,7 @@ void Tarvek::placeCornerLabel(const std::wstring& text, float opacity)
     if (shadow) shadow->setColor(withAlpha(kWhite, opacity * 255.0f));
 }
 
+// The three at opacity 0; the text stays.
 void Tarvek::hideCornerLabel()
 {
     if (tz2::Text* label = m_Scene.m_pInfoTr.get()) label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
@@ -123,6 +129,10 @@ void Tarvek::setMarkedInScreenSpace(bool on)
     markLayoutChanged();
 }
 
+// The screen-space edge while icons are dragged (the update's phase 16):
+// the pointer at the left edge (in screen-space mode also the right one)
+// switches the mode once per visit; the corner label "infotr" fades in
+// with the approach.
 void Tarvek::updateScreenEdges()
 {
     if (m_Spaces.m_bBackSpaceMode) return;
@@ -153,6 +163,8 @@ void Tarvek::updateScreenEdges()
     }
 }
 
+// The grid's cell: twice the marked icons' average size; answers their
+// number (0: nothing marked, nothing set).
 int Tarvek::averageMarkedSize()
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
@@ -163,6 +175,8 @@ int Tarvek::averageMarkedSize()
     return int(marked.size());
 }
 
+// The marked icons as a grid in the rectangle from the grid anchor to
+// the pointer (the mouse-move and wheel handlers).
 void Tarvek::arrangeMarkedInRect()
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;

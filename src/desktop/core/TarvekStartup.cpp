@@ -41,6 +41,10 @@ tz2::Product orvideProduct()
 TZ2_DEFINE_CLASS(Tarvek, "Tarvek", tz2::WindowApplication)
 void Tarvek::describeClass(tz2::ClassBuilder<Tarvek>&) {}
 
+// Product "Orvide" of "Kavio", version of the build; window title
+// "Orvide", icon 157, menu 101. Every member at its default, no thread
+// started. The destructor stops and joins the workers and clears the
+// instance pointer.
 Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup)
     : Tarvek(commandLine, startup, tz2::input::standardMouseSystem())
 {}
@@ -77,8 +81,11 @@ Tarvek::~Tarvek()
     if (g_pInstance == this) g_pInstance = nullptr;
 }
 
+// The one instance; null before it is made and after it is deleted.
 Tarvek* Tarvek::getInstance() { return g_pInstance; }
 
+// The first of the first `count` characters equal to `c`; null when
+// there is none or `count` is 0.
 const wchar_t* Tarvek::findWideChar(const wchar_t* chars, wchar_t c, size_t count)
 {
     if (!chars) return nullptr;
@@ -87,6 +94,8 @@ const wchar_t* Tarvek::findWideChar(const wchar_t* chars, wchar_t c, size_t coun
     return nullptr;
 }
 
+// EnumDisplayMonitors' callback: the rectangle joins `m_Monitors` of the
+// application given as the user value.
 BOOL CALLBACK Tarvek::monitorEnumProc(HMONITOR, HDC, LPRECT rect, LPARAM application)
 {
     auto* self = reinterpret_cast<Tarvek*>(application);
@@ -94,6 +103,8 @@ BOOL CALLBACK Tarvek::monitorEnumProc(HMONITOR, HDC, LPRECT rect, LPARAM applica
     return TRUE;
 }
 
+// The shell's icon-cache start (shell32 ordinal 660) when present; the
+// result is the library's load error or 0.
 HRESULT Tarvek::initShellIconCache()
 {
     wchar_t folder[261] = {};
@@ -122,6 +133,8 @@ void Tarvek::enumerateMonitors()
     }
 }
 
+// `m_pRecycleBinFolder` and `m_RecycleBinPath` ("/" separators); each
+// shell call is checked: on a failure they stay empty (logged).
 void Tarvek::readRecycleBinFolder()
 {
     tz2::Logger& log = tz2::getLogger();
@@ -153,6 +166,14 @@ void Tarvek::readRecycleBinFolder()
     CoTaskMemFree(list);
 }
 
+// The desktop's start-up: the window application, the monitors, the
+// settings (a missing [options], [graphics] or "themedirectory" fails),
+// the label font, colours and ids, the recycle bin, the device
+// callbacks, the drop target, the bindings, the scene (a scene file
+// that cannot drive the desktop fails), the desktop folder's icons with
+// the last run's layout, the first snapshot, the workers and one warm-up
+// frame. Any failure after the window application's start shows the
+// shell's icon list again, leaves no drop target and starts no thread.
 bool Tarvek::init()
 {
     tz2::registerRenderStates();
@@ -169,6 +190,7 @@ bool Tarvek::init()
     return true;
 }
 
+// Init after the window application's start; false at a failed step.
 bool Tarvek::initDesktop()
 {
     tz2::Logger& log = tz2::getLogger();
@@ -248,6 +270,9 @@ bool Tarvek::initDesktop()
     return true;
 }
 
+// Revokes the drop target, stops and joins the workers, flushes a
+// pending layout save, shows the icon list, ends OLE, deletes the
+// renderer and ends the main loop; a second quit does nothing.
 void Tarvek::quit()
 {
     // The shutdown runs once: a second quit (the close message after an
@@ -274,6 +299,7 @@ void Tarvek::quit()
     WindowApplication::quit();
 }
 
+// The icons and groups (the workers have ended), then the scene.
 bool Tarvek::exit()
 {
     // The workers have ended (quit); the icons and groups go before the
@@ -284,6 +310,7 @@ bool Tarvek::exit()
     return WindowApplication::exit();
 }
 
+// Every icon out of the scene and its lists, every group.
 void Tarvek::deleteIconsAndGroups()
 {
     m_Hover = HoverState();

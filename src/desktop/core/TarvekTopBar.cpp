@@ -80,6 +80,9 @@ void Tarvek::releaseBarButtons()
         releaseBarButton(button);
 }
 
+// The top bar inside: one button unmarked and out of
+// the marked icons; the sprites and buttons placed for the fraction; the
+// hint "back" at that opacity (hidden at 0).
 void Tarvek::releaseBarButton(Icon* button)
 {
     if (!button || !button->isMarked()) return;

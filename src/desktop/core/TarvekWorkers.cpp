@@ -11,8 +11,12 @@
 #include <memory>
 #include <vector>
 
+// Asks every worker to stop and joins each within one bound; answers
+// whether all ended. Quit and the destructor call it.
 bool Tarvek::stopWorkers() { return m_Workers.m_Set.stopAll(); }
 
+// The picture loader on the window's renderer, waking the helper window;
+// false without a renderer or when the thread cannot start.
 bool Tarvek::startPictureLoader()
 {
     ThreadLoadData* loader = m_Workers.m_ThreadLoadData;
@@ -23,6 +27,10 @@ bool Tarvek::startPictureLoader()
     return loader->start();
 }
 
+// The folder watcher's notifications on the folder registered as "root"
+// (created when missing), waking the helper window; a change from then
+// on is seen, however late its thread runs. False when "root" is not
+// registered or the folder cannot be watched.
 bool Tarvek::watchDesktopFolder()
 {
     ListenToDir* watcher = m_Workers.m_ListenToDir;
@@ -37,6 +45,9 @@ bool Tarvek::watchDesktopFolder()
     return watcher->watch();
 }
 
+// The folder watcher's thread, on the notifications of
+// `watchDesktopFolder` (set up now when there are none); false when
+// they cannot be set up or the thread cannot start.
 bool Tarvek::startFolderWatcher()
 {
     ListenToDir* watcher = m_Workers.m_ListenToDir;
@@ -45,6 +56,8 @@ bool Tarvek::startFolderWatcher()
     return watcher->start();
 }
 
+// The update's collection of finished pictures: each one with a texture
+// joins the picture cache and is offered to every icon.
 void Tarvek::deliverLoadedPictures()
 {
     std::vector<TextureEntry> arrived;
@@ -55,6 +68,8 @@ void Tarvek::deliverLoadedPictures()
             icon->applyLoadedPicture(picture.m_Path, picture.m_pTexture.get(), picture.m_bFullSize);
 }
 
+// The update's folder poll: when the watcher saw a change since the last
+// poll, the icons are brought in line with the folder.
 void Tarvek::pollFolderWatcher()
 {
     if (m_Workers.m_ListenToDir && m_Workers.m_ListenToDir->takeChanged()) syncDesktopFolder();
