@@ -224,9 +224,10 @@ public:
     void onTaskbarCreated() override;
 
     // ---- Input handlers, bound in the event channel "normal" (TarvekInput.cpp,
-    // the pointer's move TarvekMouse.cpp, the middle and right buttons, the
-    // wheel and the X buttons TarvekButtons.cpp, the keys TarvekKeys.cpp as
-    // forwards to the key handler `m_Keys`)
+    // the pointer's move, the middle and right buttons, the wheel and the X
+    // buttons TarvekButtons.cpp, the first four as forwards to the mouse
+    // router `m_Mouse`, the keys TarvekKeys.cpp as forwards to the key
+    // handler `m_Keys`)
     // They change state only (`m_Input`, interaction/InteractionState.h) and
     // keep the loop running where something must animate; the next frame
     // draws. The left press decides what the drag and release do (menus,
@@ -1048,7 +1049,7 @@ protected:
     HelpFrame helpFrame(bool withMarkedFiles);
     tz2::PtrOf<tz2::Line> makePooledLine();
 
-    // ---- Input handlers, inside (TarvekInput.cpp, TarvekMouse.cpp, TarvekButtons.cpp, TarvekKeys.cpp)
+    // ---- Input handlers, inside (TarvekInput.cpp, TarvekButtons.cpp, TarvekKeys.cpp)
     // The steps of the middle and right press and release,
     // without the nesting count of the bound entry points.
     void pressMiddleButton();
@@ -1072,26 +1073,10 @@ protected:
     tz2::Vector2Float pointerNormalized() const;
     tz2::Vector2Int pointerPixel() const;
     tz2::Vector2Float pointerInScene() const;
-    // The press's part on icons and empty space (its step 12); the carry's
-    // anchor kept valid (a vanished anchor gives way to the first marked
-    // icon; false, the carry ended, when none is marked).
+    // The press's part on icons and empty space (its step 12).
     void pressOnIconOrSpace(bool ctrlOrShift);
     // The pin button: the bar's pinned option inverted, saved, shown.
     void toggleTopBarPin();
-    bool keepCarryAnchor();
-    // The move's steps that start, run and scale the carry and the
-    // arrangements, and the middle drag of the view.
-    void closeMenusWhileDragging();
-    bool trackOpenMenu();
-    void panView();
-    void startGroupRearrangement();
-    void resizePictureByHandle();
-    void carryMarked();
-    void scaleMarkedInDepth(bool sizesOnly, bool positions);
-    void warpPointerBack(int limitPixels);
-    void endLostRearrangements();
-    void stepArrangements(bool middleScaling);
-    void stepMiddleDrag();
     // The release's stages in their order: the screen edges; the top bar's
     // about, undo and redo buttons; the quit question (true: quitting); the
     // drop of carried icons (into the drop group, or onto an icon after a

@@ -1,4 +1,4 @@
-// Tarvek's middle and right buttons, the wheel, the X buttons and the middle double click; closing the popup menus on a press.
+// Tarvek's mouse: the middle and right buttons, the wheel and the pointer's move as forwards to the mouse router, the X buttons and the middle double click; closing the popup menus on a press.
 #include "desktop/core/Tarvek.h"
 
 #include "app/events/InputEvents.h"
@@ -210,6 +210,46 @@ public:
     void markLayoutChanged() override { m_Tarvek.markLayoutChanged(); }
     void keepRunning() override { m_Tarvek.setKeepRunning(true); }
 
+    // Pointer move
+    void showArrowCursor() override { m_Tarvek.setCursor(0); }
+    bool isMenuOpen(PopupMenuId menu) const override { return m_Tarvek.m_Menus[menu].isOpen(); }
+    void closeMenu(PopupMenuId menu) override { m_Tarvek.m_Menus[menu].close(); }
+    void trackMenu(PopupMenuId menu) override { m_Tarvek.m_Menus[menu].track(); }
+    void trackTopBar() override { m_Tarvek.trackTopBar(); }
+    bool trackOverlay(MoveOverlay overlay) override
+    {
+        GestureState& g = m_Tarvek.m_Gestures;
+        switch (overlay) {
+        case MoveOverlay::SelectGroupMenu:
+            if (!g.m_SelectGroupGestureMenu.isOpen()) return false;
+            m_Tarvek.trackSelectGroupGestureMenu();
+            return true;
+        case MoveOverlay::SortingCircle:
+            if (!g.m_bSortingCircleShown) return false;
+            m_Tarvek.trackSortingCircleMenu();
+            return true;
+        case MoveOverlay::DeleteGesture:
+            if (!g.m_bDeleteGestureActive) return false;
+            m_Tarvek.trackDeleteGesture();
+            return true;
+        case MoveOverlay::Question:
+            if (!g.m_YesNoQuestion.isShown()) return false;
+            m_Tarvek.trackYesNoQuestion();
+            return true;
+        }
+        return false;
+    }
+    void setScreenSpaceMode(bool on) override { m_Tarvek.setScreenSpaceMode(on); }
+    void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
+    void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
+    void ungroupMarked(bool wholeGroups) override { m_Tarvek.ungroupMarked(wholeGroups); }
+    Group* findHoveredGroup(Group* excluded) const override { return m_Tarvek.findHoveredGroup(excluded); }
+    void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
+    {
+        m_Tarvek.pickIcon(point, includeMarked, sameSpaceOnly, includeText);
+    }
+    void zoomViewAtPointer(float step) override { m_Tarvek.zoomViewAtPointer(step); }
+
 private:
     Tarvek& m_Tarvek;
 };
@@ -217,3 +257,7 @@ private:
 std::unique_ptr<MouseDesk> Tarvek::makeMouseDesk() { return std::make_unique<AppMouseDesk>(*this); }
 
 void Tarvek::onMouseWheel(int, tz2::events::Event* event) { m_Mouse.turnWheel(wheelStepOf(event)); }
+
+// ---- Pointer move --------------------------------------------------------
+
+void Tarvek::onMouseMove(int, tz2::events::Event*) { m_Mouse.onMove(); }

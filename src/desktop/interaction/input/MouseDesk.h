@@ -8,11 +8,17 @@
 #include "desktop/interaction/input/InputCommands.h"
 #include "fund/math/Vector2.h"
 
+class Group;
 class Icon;
+enum class PopupMenuId : int;
 
 // The gesture overlays a middle or right press closes, in the order it
 // closes them.
 enum class PressGesture { SelectionMenu, NavigationMenu, SelectGroupMenu, Question };
+
+// The overlays a pointer move goes to instead of the carry and the
+// arrangements, in the order the move asks them.
+enum class MoveOverlay { SelectGroupMenu, SortingCircle, DeleteGesture, Question };
 
 class MouseDesk {
 public:
@@ -80,4 +86,34 @@ public:
     virtual void markLayoutChanged() = 0;
     // The run loop renders the next frames (something animates).
     virtual void keepRunning() = 0;
+
+    // Pointer move
+    // The system cursor becomes the arrow.
+    virtual void showArrowCursor() = 0;
+    // A popup menu is opening or open; it starts closing (nothing when it
+    // is closed); it follows the pointer (hover inside, close outside).
+    virtual bool isMenuOpen(PopupMenuId menu) const = 0;
+    virtual void closeMenu(PopupMenuId menu) = 0;
+    virtual void trackMenu(PopupMenuId menu) = 0;
+    // The top bar's buttons follow the pointer.
+    virtual void trackTopBar() = 0;
+    // The overlay follows the pointer when it is up (true then).
+    virtual bool trackOverlay(MoveOverlay overlay) = 0;
+    // The active space becomes the screen space (`on`) or the desktop.
+    virtual void setScreenSpaceMode(bool on) = 0;
+    // The line arrangement keeps the marked icons' sizes; the grid's cell
+    // becomes twice their average size.
+    virtual void storeMarkedSizes() = 0;
+    virtual void averageMarkedSize() = 0;
+    // The marked icons leave their groups (wholly marked groups too when
+    // `wholeGroups`).
+    virtual void ungroupMarked(bool wholeGroups) = 0;
+    // The group whose area lies under the pointer, other than `excluded`;
+    // null when none does.
+    virtual Group* findHoveredGroup(Group* excluded) const = 0;
+    // The pick at a normalized point; its nearest icon is the hover state's
+    // picked icon.
+    virtual void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) = 0;
+    // The active view zooms by `step` about the middle drag's zoom anchor.
+    virtual void zoomViewAtPointer(float step) = 0;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "desktop/items/Selection.h"
+#include "fund/math/Vector2.h"
 
 struct HoverState;
 struct IconLists;
@@ -18,8 +19,8 @@ class MouseDesk;
 class MouseRouter {
 public:
     // Everything is borrowed and outlives the router.
-    MouseRouter(InteractionState& input, IconLists& items, HoverState& hover, ViewState& views,
-                const SpaceState& spaces, HandlerNesting& nesting, MouseDesk& desk)
+    MouseRouter(InteractionState& input, IconLists& items, HoverState& hover, ViewState& views, SpaceState& spaces,
+                HandlerNesting& nesting, MouseDesk& desk)
         : m_Input(input), m_Items(items), m_Hover(hover), m_Views(views), m_Spaces(spaces), m_Nesting(nesting),
           m_Desk(desk), m_Selection(items)
     {}
@@ -49,8 +50,44 @@ private:
     IconLists& m_Items;
     HoverState& m_Hover;
     ViewState& m_Views;
-    const SpaceState& m_Spaces;
+    SpaceState& m_Spaces;
     HandlerNesting& m_Nesting;
     MouseDesk& m_Desk;
     Selection m_Selection;
+
+    // Pointer move
+public:
+    // The bound entry point of the pointer's moves: menus follow the
+    // pointer, marked icons are carried and scaled in depth, arrangements
+    // follow, the right button pans, the middle button zooms, the selection
+    // tools start and grow, pictures are resized by their handles. Nothing
+    // inside another handler's modal loop or for a move to the pixel of the
+    // last one (PointerMove.cpp).
+    void onMove();
+
+private:
+    // The move's steps in their order: menus close while the right or
+    // middle button is held; the first open menu follows the pointer (true:
+    // the move ends there); the pan; the carry's anchor kept valid (a
+    // vanished anchor gives way to the first marked icon; false, the carry
+    // ended, when none is marked); re-arrangements whose group is gone end;
+    // a drag of a group's marker starts its re-arrangement; the picture's
+    // resize by a handle; the carry; the depth scaling of carried icons by
+    // the middle button and the pointer's warp back to the middle press
+    // beyond `limitPixels`; the arrangements follow; the middle drag of the
+    // view.
+    void closeMenusWhileDragging();
+    bool trackOpenMenu();
+    void panView();
+    bool keepCarryAnchor();
+    void endLostRearrangements();
+    void startGroupRearrangement();
+    void resizePictureByHandle();
+    void carryMarked();
+    void scaleMarkedInDepth(bool sizesOnly, bool positions);
+    void warpPointerBack(int limitPixels);
+    void stepArrangements(bool middleScaling);
+    void stepMiddleDrag();
+    // The pointer in scene units of the active space.
+    tz2::Vector2Float pointerInScene() const;
 };

@@ -1,6 +1,7 @@
 // The desk of the mouse router's tests: a renderer of 1000 x 500 pixels with
 // the pointer at `pixel` (normalized: pixel / size), the gesture overlays,
-// selection plate, top-bar element and bar buttons the test sets, every
+// selection plate, top-bar element, bar buttons, open menus, overlays up,
+// hovered group and picked icon the test sets, every
 // operation the handlers ask for recorded by name in order and the input
 // commands recorded apart.
 #pragma once
@@ -10,6 +11,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/input/MouseDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/IconLists.h"
@@ -20,6 +22,36 @@
 #include <vector>
 
 namespace mousetest {
+
+// The menu's name as its operations spell it.
+inline std::string menuName(PopupMenuId menu)
+{
+    switch (menu) {
+#define ORVIDE_TEST_MENU_NAME(Name) \
+    case PopupMenuId::Name:         \
+        return #Name;
+        ORVIDE_POPUP_MENUS(ORVIDE_TEST_MENU_NAME)
+#undef ORVIDE_TEST_MENU_NAME
+    case PopupMenuId::Count:
+        break;
+    }
+    return "?";
+}
+
+inline std::string overlayName(MoveOverlay overlay)
+{
+    switch (overlay) {
+    case MoveOverlay::SelectGroupMenu:
+        return "SelectGroupMenu";
+    case MoveOverlay::SortingCircle:
+        return "SortingCircle";
+    case MoveOverlay::DeleteGesture:
+        return "DeleteGesture";
+    case MoveOverlay::Question:
+        return "Question";
+    }
+    return "?";
+}
 
 class RecordingMouseDesk final : public MouseDesk {
 public:
@@ -35,6 +67,15 @@ public:
     bool moveButtonOn = false;
     bool menuOpen = false;
     bool overlayUp = false;
+    // The pointer move's: the open menus, the overlays up, the group under
+    // the pointer, the icon the pick finds (made the hover state's picked
+    // icon) and the last zoom step.
+    std::set<PopupMenuId> openMenus;
+    std::set<MoveOverlay> overlaysUp;
+    Group* hoveredGroup = nullptr;
+    Icon* pickFinds = nullptr;
+    HoverState* hover = nullptr;
+    float zoomStep = 0.0f;
     std::vector<std::string> calls;
     tz2test::RecordingInputCommands recorded;
 
@@ -88,6 +129,41 @@ public:
     void arrangeAlongStroke() override { calls.push_back("arrangeAlongStroke"); }
     void markLayoutChanged() override { calls.push_back("markLayoutChanged"); }
     void keepRunning() override { calls.push_back("keepRunning"); }
+
+    // Pointer move
+    void showArrowCursor() override { calls.push_back("showArrowCursor"); }
+    bool isMenuOpen(PopupMenuId menu) const override { return openMenus.count(menu) != 0; }
+    void closeMenu(PopupMenuId menu) override
+    {
+        calls.push_back("closeMenu " + menuName(menu));
+        openMenus.erase(menu);
+    }
+    void trackMenu(PopupMenuId menu) override { calls.push_back("trackMenu " + menuName(menu)); }
+    void trackTopBar() override { calls.push_back("trackTopBar"); }
+    bool trackOverlay(MoveOverlay overlay) override
+    {
+        if (overlaysUp.count(overlay) == 0) return false;
+        calls.push_back("trackOverlay " + overlayName(overlay));
+        return true;
+    }
+    void setScreenSpaceMode(bool on) override { calls.push_back(on ? "enterScreenSpace" : "leaveScreenSpace"); }
+    void storeMarkedSizes() override { calls.push_back("storeMarkedSizes"); }
+    void averageMarkedSize() override { calls.push_back("averageMarkedSize"); }
+    void ungroupMarked(bool wholeGroups) override { calls.push_back(wholeGroups ? "ungroupWhole" : "ungroup"); }
+    Group* findHoveredGroup(Group* excluded) const override
+    {
+        return hoveredGroup != excluded ? hoveredGroup : nullptr;
+    }
+    void pickIcon(const tz2::Vector2Float&, bool, bool, bool) override
+    {
+        calls.push_back("pickIcon");
+        if (hover) hover->m_pPickedIcon = pickFinds;
+    }
+    void zoomViewAtPointer(float step) override
+    {
+        calls.push_back("zoomViewAtPointer");
+        zoomStep = step;
+    }
 };
 
 // A mouse router over state of its own and the recording desk, no window.
@@ -100,6 +176,8 @@ struct RouterRig {
     HandlerNesting nesting;
     RecordingMouseDesk desk;
     MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
+
+    RouterRig() { desk.hover = &hover; }
 };
 
 } // namespace mousetest

@@ -1,11 +1,23 @@
-// Tarvek's pointer move: menus follow, the carry and its depth scaling, group re-arrangements, pan, middle drags, selection tools.
-#include "desktop/core/Tarvek.h"
+// The pointer's move: menus follow, the carry and its depth scaling, group re-arrangements, pan, middle drags, selection tools.
+#include "desktop/interaction/input/MouseRouter.h"
 
+#include "desktop/base/CameraView.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/SelectionTool.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/interaction/DragGeometry.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenus.h"
+#include "desktop/interaction/input/MouseDesk.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -22,23 +34,33 @@ bool anyAnchor(const InteractionState& in)
     return in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
 }
 
+// The first menu of `order` that is opening or open; `Id::Count` when none
+// is.
+template <size_t N>
+Id firstOpenMenu(const MouseDesk& desk, const Id (&order)[N])
+{
+    for (Id id : order)
+        if (desk.isMenuOpen(id)) return id;
+    return Id::Count;
+}
+
 } // namespace
 
-void Tarvek::onMouseMove(int, tz2::events::Event*)
+void MouseRouter::onMove()
 {
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
     InteractionState& in = m_Input;
-    const tz2::Vector2Int pixel = pointerPixel();
+    const tz2::Vector2Int pixel = m_Desk.pointerPixel();
     if (!in.m_MoveFilter.accept(pixel)) return;
-    setCursor(0);
+    m_Desk.showArrowCursor();
 
     if (in.m_bRightDown || in.m_bMiddleDown) closeMenusWhileDragging();
     if (trackOpenMenu()) return;
 
     if (!in.m_bLeftDragged) {
         for (bool pending : {in.m_bLineGroupPending, in.m_bGridGroupPending, in.m_bStrokeGroupPending})
-            if (pending) sortMarkedIcons();
+            if (pending) m_Desk.sortMarkedIcons();
     }
 
     // Drag flags.
@@ -49,25 +71,12 @@ void Tarvek::onMouseMove(int, tz2::events::Event*)
     }
     if (in.m_bRightDown) in.m_bRightDragged = true;
 
-    trackTopBar();
+    m_Desk.trackTopBar();
 
     // Overlays take the move.
-    if (m_Gestures.m_SelectGroupGestureMenu.isOpen()) {
-        trackSelectGroupGestureMenu();
-        return;
-    }
-    if (m_Gestures.m_bSortingCircleShown) {
-        trackSortingCircleMenu();
-        return;
-    }
-    if (m_Gestures.m_bDeleteGestureActive) {
-        trackDeleteGesture();
-        return;
-    }
-    if (m_Gestures.m_YesNoQuestion.isShown()) {
-        trackYesNoQuestion();
-        return;
-    }
+    for (const MoveOverlay overlay :
+         {MoveOverlay::SelectGroupMenu, MoveOverlay::SortingCircle, MoveOverlay::DeleteGesture, MoveOverlay::Question})
+        if (m_Desk.trackOverlay(overlay)) return;
 
     if (in.m_bPanning && !in.m_bMiddleDown) panView();
 
@@ -94,8 +103,8 @@ void Tarvek::onMouseMove(int, tz2::events::Event*)
     if (in.m_bFirstDragMove && !anyArrangement(in) && !anyAnchor(in) && in.m_bDraggingMarked &&
         pixel != in.m_LeftPressPixel && in.m_pAnchorIcon && !m_Items.m_MarkedIcons.empty()) {
         in.m_bFirstDragMove = false;
-        markLayoutChanged();
-        ungroupMarked(false);
+        m_Desk.markLayoutChanged();
+        m_Desk.ungroupMarked(false);
     }
 
     stepMiddleDrag();
@@ -105,7 +114,7 @@ void Tarvek::onMouseMove(int, tz2::events::Event*)
     if (in.m_bSelectionPending && !in.m_bRectSelecting && !in.m_bBrushSelecting && !in.m_bStrokeSelecting &&
         !in.m_bMiddleDown && !in.m_bRightDown) {
         if (!in.m_bSelectAllDepths) {
-            pickIcon(pointerNormalized(), false, true, true);
+            m_Desk.pickIcon(m_Desk.pointer(), false, true, true);
             if (m_Hover.m_pPickedIcon) m_Views.m_fFocalDepth = m_Hover.m_pPickedIcon->getSize();
         }
         switch (in.m_SelectionTool) {
@@ -124,7 +133,7 @@ void Tarvek::onMouseMove(int, tz2::events::Event*)
     }
 
     if (in.m_bBrushSizing) {
-        const float y = getNormalizedY();
+        const float y = m_Desk.pointer().y;
         in.m_fBrushRadius *= 1.0f + (y - in.m_fBrushSizingLastY) * 1.4f;
         in.m_fBrushSizingLastY = y;
     }
@@ -134,29 +143,29 @@ void Tarvek::onMouseMove(int, tz2::events::Event*)
     }
 }
 
-void Tarvek::closeMenusWhileDragging()
+void MouseRouter::closeMenusWhileDragging()
 {
-    m_Menus[Id::ChangeColor].close();
-    const Id settings = m_Menus.firstOpen(PopupMenus::CloseSettingsFamily);
+    m_Desk.closeMenu(Id::ChangeColor);
+    const Id settings = firstOpenMenu(m_Desk, PopupMenus::CloseSettingsFamily);
     if (settings != Id::Count) {
-        m_Menus[settings].close();
-        if (settings == Id::Language || settings == Id::Theme) m_Menus[Id::Options].close();
+        m_Desk.closeMenu(settings);
+        if (settings == Id::Language || settings == Id::Theme) m_Desk.closeMenu(Id::Options);
     }
-    m_Menus[Id::ScreenProps].close();
-    const Id icon = m_Menus.firstOpen(PopupMenus::DragCloseIconFamily);
-    if (icon != Id::Count) m_Menus[icon].close();
-    m_Menus[Id::IconProps].close();
+    m_Desk.closeMenu(Id::ScreenProps);
+    const Id icon = firstOpenMenu(m_Desk, PopupMenus::DragCloseIconFamily);
+    if (icon != Id::Count) m_Desk.closeMenu(icon);
+    m_Desk.closeMenu(Id::IconProps);
 }
 
-bool Tarvek::trackOpenMenu()
+bool MouseRouter::trackOpenMenu()
 {
-    const Id menu = m_Menus.firstOpen(PopupMenus::TrackOrder);
+    const Id menu = firstOpenMenu(m_Desk, PopupMenus::TrackOrder);
     if (menu == Id::Count) return false;
-    m_Menus[menu].track();
+    m_Desk.trackMenu(menu);
     return true;
 }
 
-bool Tarvek::keepCarryAnchor()
+bool MouseRouter::keepCarryAnchor()
 {
     InteractionState& in = m_Input;
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
@@ -168,7 +177,7 @@ bool Tarvek::keepCarryAnchor()
     return true;
 }
 
-void Tarvek::endLostRearrangements()
+void MouseRouter::endLostRearrangements()
 {
     // A re-arrangement of an existing group (no new group pending) whose
     // group was removed ends; an arrangement of loose icons has none.
@@ -180,10 +189,10 @@ void Tarvek::endLostRearrangements()
     }
 }
 
-void Tarvek::panView()
+void MouseRouter::panView()
 {
     InteractionState& in = m_Input;
-    const tz2::Vector2Float pointer = pointerNormalized();
+    const tz2::Vector2Float pointer = m_Desk.pointer();
     const CameraView& active = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
     const tz2::Vector2Float d((in.m_LastPanPoint.x - pointer.x) / active.zoomX,
                               (in.m_LastPanPoint.y - pointer.y) / active.zoomY);
@@ -195,7 +204,7 @@ void Tarvek::panView()
     in.m_LastPanPoint = pointer;
 }
 
-void Tarvek::startGroupRearrangement()
+void MouseRouter::startGroupRearrangement()
 {
     InteractionState& in = m_Input;
     Icon* anchor = in.m_pAnchorIcon;
@@ -205,7 +214,7 @@ void Tarvek::startGroupRearrangement()
     if (anchor->isInScreenSpace() != m_Spaces.m_bScreenSpaceMode) return;
     Group* group = anchor->getGroup();
     if (!group) return;
-    const tz2::Vector2Float pointer = pointerNormalized();
+    const tz2::Vector2Float pointer = m_Desk.pointer();
 
     if (group->getShape() == GroupShape::Line) {
         Icon* start = group->getLineStart();
@@ -213,7 +222,7 @@ void Tarvek::startGroupRearrangement()
         if (anchor != start && anchor != end) return;
         Icon* other = anchor == start ? end : start;
         if (!other) return;
-        markLayoutChanged();
+        m_Desk.markLayoutChanged();
         in.m_bLineArrange = true;
         in.m_bLineAnchorSet = true;
         in.m_bLineGroupPending = false;
@@ -221,11 +230,11 @@ void Tarvek::startGroupRearrangement()
         in.m_PressPoint = pointer;
         in.m_bLineReverse = anchor == start;
         in.m_bUngroupWholeGroups = false;
-        storeMarkedSizes();
+        m_Desk.storeMarkedSizes();
         in.m_iArrangeSortMode = 1;
         in.m_LineEndMarkers[0] = anchor;
         in.m_LineEndMarkers[1] = other;
-        sortMarkedIcons();
+        m_Desk.sortMarkedIcons();
     } else if (group->getShape() == GroupShape::FreePath) {
         Icon* start = group->getLineStart();
         Icon* end = group->getLineEnd();
@@ -239,7 +248,7 @@ void Tarvek::startGroupRearrangement()
         in.m_pStrokeGroup = group;
         in.m_bStrokeAtFront = anchor == start;
         in.m_iArrangeSortMode = 2;
-        markLayoutChanged();
+        m_Desk.markLayoutChanged();
     } else if (group->getShape() == GroupShape::Rectangle) {
         const tz2::RectFloat& r = group->getRect();
         tz2::Vector2Float dragged, opposite;
@@ -260,11 +269,11 @@ void Tarvek::startGroupRearrangement()
         }
         in.m_GridAnchor = opposite;
         in.m_GridCornerOffset = sceneToScreen(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), dragged) - pointer;
-        markLayoutChanged();
+        m_Desk.markLayoutChanged();
         in.m_bGridArrange = true;
         in.m_bGridAnchorSet = true;
         in.m_pAnchorIcon = marked.back();
-        averageMarkedSize();
+        m_Desk.averageMarkedSize();
         in.m_bGridGroupPending = false;
         in.m_PressPoint = pointer;
         in.m_bUngroupWholeGroups = false;
@@ -273,7 +282,7 @@ void Tarvek::startGroupRearrangement()
     }
 }
 
-void Tarvek::resizePictureByHandle()
+void MouseRouter::resizePictureByHandle()
 {
     InteractionState& in = m_Input;
     Icon* picture = in.m_pResizePicture;
@@ -284,20 +293,20 @@ void Tarvek::resizePictureByHandle()
     picture->setScaleX(step.scale.x);
     picture->setScaleY(step.scale.y);
     picture->jumpToPosition(step.position);
-    markLayoutChanged();
+    m_Desk.markLayoutChanged();
 }
 
-void Tarvek::carryMarked()
+void MouseRouter::carryMarked()
 {
     InteractionState& in = m_Input;
     Icon* anchor = in.m_pAnchorIcon;
     if (!anchor) return;
-    markLayoutChanged();
+    m_Desk.markLayoutChanged();
     if (anchor->isInScreenSpace() && !m_Spaces.m_bScreenSpaceMode) {
         in.m_bTempScreenSpace = true;
-        setScreenSpaceMode(true);
+        m_Desk.setScreenSpaceMode(true);
     }
-    const tz2::Vector2Float pointer = pointerNormalized();
+    const tz2::Vector2Float pointer = m_Desk.pointer();
     const tz2::Vector2Float d = pointer - in.m_PressPoint;
     const CameraView& active = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
     const CameraView& screen = m_Views.m_ScreenSpaceView;
@@ -329,26 +338,25 @@ void Tarvek::carryMarked()
     in.m_pDropGroup = nullptr;
     Icon* hovered = m_Hover.m_pHoveredIcon;
     if (hovered && hovered != anchor) return;
-    Group* target = findHoveredGroup(anchor->getGroup());
-    if (!target || !noMarkedInBackSpace() || target->anyMemberMarked()) return;
+    Group* target = m_Desk.findHoveredGroup(anchor->getGroup());
+    if (!target || !m_Selection.noneInBackSpace() || target->anyMemberMarked()) return;
     Icon* firstMarker = target->getFirstMarker();
     if (anchor->getSpace() == IconSpace::Desktop || (firstMarker && firstMarker->isInScreenSpace()))
         in.m_pDropGroup = target;
 }
 
-void Tarvek::scaleMarkedInDepth(bool sizesOnly, bool positions)
+void MouseRouter::scaleMarkedInDepth(bool sizesOnly, bool positions)
 {
     InteractionState& in = m_Input;
-    const float y = getNormalizedY();
+    const float y = m_Desk.pointer().y;
     const float f = depthScaleFactor(y - in.m_fLastMiddleY);
     in.m_fLastMiddleY = y;
-    markLayoutChanged();
+    m_Desk.markLayoutChanged();
     if (sizesOnly) {
         for (Icon* icon : m_Items.m_MarkedIcons) icon->setSize(icon->getSize() * f);
     } else {
-        int width = 0, height = 0;
-        getRendererSize(width, height);
-        const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, width, height);
+        const tz2::Vector2Int renderer = m_Desk.rendererSize();
+        const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, renderer.x, renderer.y);
         const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, press);
         const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, press);
         for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
@@ -376,27 +384,26 @@ void Tarvek::scaleMarkedInDepth(bool sizesOnly, bool positions)
         m_Views.m_fFocalDepth = anchor->getSize();
 }
 
-void Tarvek::warpPointerBack(int limitPixels)
+void MouseRouter::warpPointerBack(int limitPixels)
 {
     InteractionState& in = m_Input;
-    if (std::abs(getRendererY() - in.m_MiddlePressPixel.y) > limitPixels) {
-        int width = 0, height = 0;
-        if (getRendererSize(width, height))
-            in.m_fLastMiddleY = pixelToNormalized(in.m_MiddlePressPixel, width, height).y;
-        setRendererPosition(in.m_MiddlePressPixel.x, in.m_MiddlePressPixel.y);
+    if (std::abs(m_Desk.pointerPixel().y - in.m_MiddlePressPixel.y) > limitPixels) {
+        const tz2::Vector2Int size = m_Desk.rendererSize();
+        if (size.x > 0 && size.y > 0) in.m_fLastMiddleY = pixelToNormalized(in.m_MiddlePressPixel, size.x, size.y).y;
+        m_Desk.movePointerTo(in.m_MiddlePressPixel);
     }
     in.m_WarpPoint = in.m_MiddlePressPixel;
     in.m_bPointerWarped = true;
 }
 
-void Tarvek::stepArrangements(bool middleScaling)
+void MouseRouter::stepArrangements(bool middleScaling)
 {
     InteractionState& in = m_Input;
     if (m_Items.m_MarkedIcons.empty()) return;
     const auto ungroupOnFirstMove = [this, &in] {
         if (!in.m_bFirstDragMove) return;
         in.m_bFirstDragMove = false;
-        ungroupMarked(in.m_bUngroupWholeGroups);
+        m_Desk.ungroupMarked(in.m_bUngroupWholeGroups);
         in.m_bUngroupWholeGroups = false;
     };
     // Sizes follow a vertical middle drag while the arrangement is carried.
@@ -405,19 +412,19 @@ void Tarvek::stepArrangements(bool middleScaling)
         warpPointerBack(50);
     };
     if (in.m_bLineArrange && in.m_bLineAnchorSet) {
-        markLayoutChanged();
+        m_Desk.markLayoutChanged();
         if (middleScaling) scaleSizes();
         ungroupOnFirstMove();
-        arrangeMarkedOnLine();
+        m_Desk.arrangeMarkedOnLine();
     }
     if (in.m_bGridArrange && in.m_bGridAnchorSet) {
-        markLayoutChanged();
+        m_Desk.markLayoutChanged();
         if (middleScaling) scaleSizes();
         ungroupOnFirstMove();
-        arrangeMarkedInRect();
+        m_Desk.arrangeMarkedInRect();
     }
     if (in.m_bStrokeArrange && in.m_bStrokeAnchorSet) {
-        markLayoutChanged();
+        m_Desk.markLayoutChanged();
         if (middleScaling) {
             scaleSizes();
         } else if (!in.m_bRightDown) {
@@ -428,16 +435,16 @@ void Tarvek::stepArrangements(bool middleScaling)
                 in.m_Stroke.push_back(point);
         }
         ungroupOnFirstMove();
-        arrangeAlongStroke();
+        m_Desk.arrangeAlongStroke();
     }
 }
 
-void Tarvek::stepMiddleDrag()
+void MouseRouter::stepMiddleDrag()
 {
     InteractionState& in = m_Input;
-    const tz2::Vector2Float pointer = pointerNormalized();
+    const tz2::Vector2Float pointer = m_Desk.pointer();
     if (in.m_bMiddleDown && !in.m_bMiddleMode && (!in.m_bDraggingMarked || in.m_bRightDown)) {
-        const tz2::Vector2Int pixel = pointerPixel();
+        const tz2::Vector2Int pixel = m_Desk.pointerPixel();
         const int kind = middleModeKindToStart(
             tz2::Vector2Int(pixel.x - in.m_MiddlePressPixel.x, pixel.y - in.m_MiddlePressPixel.y), in.m_bRightDown);
         if (kind == 1) {
@@ -463,7 +470,12 @@ void Tarvek::stepMiddleDrag()
     // Small icons on the screen zoom faster.
     if (Icon* nearest = m_Hover.m_pPickedIcon)
         step = zoomStepOverIcon(step, nearest->getSize() * activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomX);
-    zoomViewAtPointer(step);
+    m_Desk.zoomViewAtPointer(step);
     in.m_fLastMiddleY = pointer.y;
     warpPointerBack(5);
+}
+
+tz2::Vector2Float MouseRouter::pointerInScene() const
+{
+    return screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), m_Desk.pointer());
 }
