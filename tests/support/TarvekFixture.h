@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -132,6 +133,35 @@ public:
         m_pNotRenderedRoot->setName(L"NotRenderedNode");
     }
     SceneEditor& editor() { return m_Editor; }
+    const PopupMenus& menus() const { return m_Menus; }
+    const OverlayState& overlays() const { return m_Overlays; }
+    // The icon whose context menu is open.
+    Icon*& menuIcon() { return m_pMenuIcon; }
+    Icon* menuIcon() const { return m_pMenuIcon; }
+    SelectionPlates& selectionPlates() { return m_SelectionPlates; }
+    SettingsMenuState& settingsMenus() { return m_SettingsMenus; }
+    const SettingsMenuState& settingsMenus() const { return m_SettingsMenus; }
+    // The add menu's file types as last shown, row for row.
+    const std::vector<FileType>& addMenuFileTypes() const { return m_AddMenuFileTypes; }
+    FileCommandState& fileCommands() { return m_FileCommands; }
+    SaveRetry& configSave() { return m_ConfigSave; }
+    IconFrameState& iconFrame() { return m_IconFrame; }
+    tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
+    MouseRouter& mouse() { return m_Mouse; }
+    // The loop's flags.
+    bool& running() { return m_bRunning; }
+    bool& initialized() { return m_bInitialized; }
+    bool& picturesWaiting() { return m_bPicturesWaiting; }
+    bool systemCursorVisible() const { return m_bSystemCursorVisible; }
+    // The helper window as the window would have made it.
+    void setHelperWindow(HWND window) { m_HelperHwnd = window; }
+    // The change-colour menu's state and the colour dialog it runs.
+    bool& colorMenuIconMode() { return m_bColorMenuIconMode; }
+    bool& colorChosen() { return m_bColorChosen; }
+    std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_ColorDialog; }
+    // What opens a target in the shell, and what reopens the add menu.
+    std::function<void(const std::wstring&)>& shellOpen() { return m_ShellOpen; }
+    std::function<void()>& reopenAddMenu() { return m_ReopenAddMenu; }
 
     // Without a window: the client area and the renderer's back buffer as
     // the mouse sees them, both `width` x `height` pixels, so that

@@ -71,14 +71,14 @@ inline void emptyFolder(const std::wstring& folder)
 // runs on the test's clock.
 class FileDesk : public HeadlessTarvek {
 public:
-    ~FileDesk() override { m_Overlays.m_CentredMessage.attach(nullptr, nullptr, nullptr); }
+    ~FileDesk() override { overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr); }
 
     // After setUp: the message on the test's clock, into its own text.
     void attachMessage()
     {
-        CentredMessage& message = m_Overlays.m_CentredMessage;
+        CentredMessage& message = overlays().m_CentredMessage;
         message.~CentredMessage();
-        new (&message) CentredMessage(OverlayLook{m_SceneHost, m_Colors, m_LabelFont}, &FileDesk::ticks, 1000.0);
+        new (&message) CentredMessage(OverlayLook{sceneHost(), colors(), labelFont()}, &FileDesk::ticks, 1000.0);
         m_pMessage = new tz2::Text;
         message.attach(m_pMessage.get(), nullptr, nullptr);
     }
@@ -87,7 +87,7 @@ public:
     // show afterwards.
     std::wstring takeMessage()
     {
-        CentredMessage& message = m_Overlays.m_CentredMessage;
+        CentredMessage& message = overlays().m_CentredMessage;
         if (!message.isShown()) return L"";
         const std::wstring text = m_pMessage->getText();
         message.hide();
@@ -96,8 +96,6 @@ public:
         EXPECT_FALSE(message.isShown());
         return text;
     }
-
-    FileCommandState& fileCommands() { return m_FileCommands; }
 
 private:
     static int64_t ticks() { return s_Ticks; }

@@ -29,13 +29,13 @@ public:
         setScreenSize(1000, 500);
         clock().setSource([this] { return time; });
         m_Message = tz2::makePtr<tz2::Text>();
-        m_Overlays.m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
         buildIconPropsMenu();
         buildArrangeMenu();
         buildChangeColorMenu();
         return menus()[PopupMenuId::IconProps].isBuilt();
     }
-    ~MenuDesk() override { m_Overlays.m_CentredMessage.attach(nullptr, nullptr, nullptr); }
+    ~MenuDesk() override { overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr); }
 
     Icon* icon(const std::wstring& name, IconKind kind = IconKind::File)
     {
@@ -50,17 +50,17 @@ public:
         unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(each);
+            items().m_MarkedIcons.push_back(each);
         }
-        m_pMenuIcon = icons.empty() ? nullptr : icons.front();
+        menuIcon() = icons.empty() ? nullptr : icons.front();
     }
-    std::vector<Icon*>& marked() { return m_Items.m_MarkedIcons; }
+    std::vector<Icon*>& marked() { return items().m_MarkedIcons; }
 
     // One per-frame step of every menu at that time.
     void frameAt(double seconds)
     {
         time = seconds;
-        m_Menus.update(PopupMenus::UpdateOrderBeforeGestures);
+        menus().update(PopupMenus::UpdateOrderBeforeGestures);
     }
     // Time runs on until the animations have ended.
     void settle()
@@ -71,31 +71,31 @@ public:
     // Every menu closed and faded out; the icon menu may open again.
     void closeAll()
     {
-        for (int i = 0; i < kPopupMenuCount; ++i) m_Menus[static_cast<PopupMenuId>(i)].close();
+        for (int i = 0; i < kPopupMenuCount; ++i) menus()[static_cast<PopupMenuId>(i)].close();
         settle();
-        m_Input.m_bIconPropsJustClosed = false;
+        input().m_bIconPropsJustClosed = false;
     }
     // The pointer at a renderer pixel, or on the centre of a visible row.
     void pointAt(float x, float y) { setPosition(int(std::lround(x * 1000.0f)), int(std::lround(y * 500.0f))); }
     bool pointAtRow(PopupMenuId menu, int row)
     {
         tz2::RectFloat rect;
-        if (!m_Menus[menu].getRowRect(row, rect)) return false;
+        if (!menus()[menu].getRowRect(row, rect)) return false;
         pointAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         return true;
     }
     // The pointer moved: the first open menu of the track order takes it.
     void track()
     {
-        const PopupMenuId menu = m_Menus.firstOpen(PopupMenus::TrackOrder);
-        if (menu != PopupMenuId::Count) m_Menus[menu].track();
+        const PopupMenuId menu = menus().firstOpen(PopupMenus::TrackOrder);
+        if (menu != PopupMenuId::Count) menus()[menu].track();
     }
     // A left click with the pointer where it is: the press hovers, the
     // release's menu stage runs the row; true when a menu took it.
     bool click()
     {
-        const PopupMenuId menu = m_Menus.firstOpen(PopupMenus::TrackOrder);
-        if (menu != PopupMenuId::Count) m_Menus[menu].hover();
+        const PopupMenuId menu = menus().firstOpen(PopupMenus::TrackOrder);
+        if (menu != PopupMenuId::Count) menus()[menu].hover();
         bool handled = false;
         return releaseOnPopupMenu(handled);
     }
@@ -112,12 +112,12 @@ public:
         std::set<int> shown;
         tz2::RectFloat rect;
         for (int id : ids)
-            if (m_Menus[menu].getRowRect(id, rect)) shown.insert(id);
+            if (menus()[menu].getRowRect(id, rect)) shown.insert(id);
         return shown;
     }
-    bool isOpen(PopupMenuId menu) const { return m_Menus[menu].isOpen(); }
-    std::wstring message() const { return m_Overlays.m_CentredMessage.isShown() ? m_Message->getText() : L""; }
-    void hideMessage() { m_Overlays.m_CentredMessage.hide(); }
+    bool isOpen(PopupMenuId menu) const { return menus()[menu].isOpen(); }
+    std::wstring message() const { return overlays().m_CentredMessage.isShown() ? m_Message->getText() : L""; }
+    void hideMessage() { overlays().m_CentredMessage.hide(); }
 
     double time = 0.0;
 

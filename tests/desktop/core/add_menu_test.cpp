@@ -51,7 +51,7 @@ public:
         buildAddMenu();
         return menu().isBuilt();
     }
-    PopupMenuFrame& menu() { return m_Menus[Id::Add]; }
+    PopupMenuFrame& menu() { return menus()[Id::Add]; }
     void frameAt(double seconds)
     {
         time = seconds;
@@ -69,7 +69,7 @@ public:
     std::vector<std::wstring> rows() const
     {
         std::vector<std::wstring> shown;
-        const PopupMenuState& s = m_Menus[Id::Add].getState();
+        const PopupMenuState& s = menus()[Id::Add].getState();
         for (int i = 0; i < s.m_iListCount; ++i)
             if (s.m_ListTexts[size_t(i)]->isVisible()) shown.push_back(s.m_ListTexts[size_t(i)]->getText());
         return shown;
@@ -77,13 +77,13 @@ public:
     tz2::RectFloat rectOf(int id) const
     {
         tz2::RectFloat r;
-        EXPECT_TRUE(m_Menus[Id::Add].getRowRect(id, r)) << "row " << id;
+        EXPECT_TRUE(menus()[Id::Add].getRowRect(id, r)) << "row " << id;
         return r;
     }
     tz2::RectFloat textRectOf(int id) const
     {
         tz2::RectFloat r;
-        EXPECT_TRUE(m_Menus[Id::Add].getRowTextRect(id, r)) << "row " << id;
+        EXPECT_TRUE(menus()[Id::Add].getRowTextRect(id, r)) << "row " << id;
         return r;
     }
     void pointAt(int id)
@@ -94,12 +94,11 @@ public:
     // The left release on the open menu with `id` hovered.
     void releaseOn(int id)
     {
-        const_cast<PopupMenuState&>(m_Menus[Id::Add].getState()).m_iHoveredId = id;
+        const_cast<PopupMenuState&>(menus()[Id::Add].getState()).m_iHoveredId = id;
         bool handled = false;
         releaseOnPopupMenu(handled);
     }
-    const std::vector<FileType>& listed() const { return m_AddMenuFileTypes; }
-    DesktopDialogs& dialogs() { return m_Dialogs; }
+    const std::vector<FileType>& listed() const { return addMenuFileTypes(); }
 
     double time = 0.0;
 };

@@ -22,7 +22,7 @@ public:
     bool setUpBindings()
     {
         if (!setUp()) return false;
-        m_ShellOpen = [this](const std::wstring& target) { opened.push_back(target); };
+        shellOpen() = [this](const std::wstring& target) { opened.push_back(target); };
         return true;
     }
     void doubleClick() { onLeftButtonDoubleClick(tz2::EventId::MouseLeftDoubleClick, nullptr); }

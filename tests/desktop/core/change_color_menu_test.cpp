@@ -107,7 +107,7 @@ protected:
         t.loadColors(false);
         t.colors().m_ColorMenuText = C(1, 1, 1, 255);
         t.colors().m_ColorMenuTextOver = C(2, 2, 2, 255);
-        t.m_ColorDialog = [this](CHOOSECOLORW* choice) {
+        t.colorDialog() = [this](CHOOSECOLORW* choice) {
             ++dialogs;
             if (!answer) return FALSE;
             choice->rgbResult = RGB(kChosen.r, kChosen.g, kChosen.b);
@@ -340,7 +340,7 @@ TEST_F(ChangeColorMenuTest, ShowingWhileOpenKeepsTheModeAndEveryCloseWritesConfi
     t.showChangeColorMenu(true);
     t.settle();
     EXPECT_EQ(lines(), 10) << "still the settings' grid";
-    EXPECT_FALSE(t.m_bColorMenuIconMode);
+    EXPECT_FALSE(t.colorMenuIconMode());
     DeleteFileW(m_User.c_str());
     t.closeChangeColorMenu();
     EXPECT_EQ(savedKey(L"colormenur"), "200") << "written though nothing changed";

@@ -27,12 +27,11 @@ public:
     void mark(Icon* icon)
     {
         icon->setMarked(true);
-        m_Items.m_MarkedIcons.push_back(icon);
+        items().m_MarkedIcons.push_back(icon);
     }
-    void setMenuIcon(Icon* icon) { m_pMenuIcon = icon; }
-    void setIconMode(bool on) { m_bColorMenuIconMode = on; }
-    void setDialog(std::function<BOOL(CHOOSECOLORW*)> dialog) { m_ColorDialog = std::move(dialog); }
-    bool systemCursorVisible() const { return m_bSystemCursorVisible; }
+    void setMenuIcon(Icon* icon) { menuIcon() = icon; }
+    void setIconMode(bool on) { colorMenuIconMode() = on; }
+    void setDialog(std::function<BOOL(CHOOSECOLORW*)> dialog) { colorDialog() = std::move(dialog); }
 };
 
 class ColorCommandsTest : public testing::Test {

@@ -64,11 +64,11 @@ public:
         unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(each);
+            items().m_MarkedIcons.push_back(each);
         }
-        m_pMenuIcon = icons.empty() ? nullptr : icons.front();
+        menuIcon() = icons.empty() ? nullptr : icons.front();
     }
-    void setTrash(Icon* trash) { m_Items.m_pTrashIcon = trash; }
+    void setTrash(Icon* trash) { items().m_pTrashIcon = trash; }
     // Shown at time 0 and driven until fully open.
     void openMenu()
     {
@@ -87,7 +87,7 @@ public:
         std::set<int> shown;
         tz2::RectFloat rect;
         for (int id : kAllIds)
-            if (m_Menus[PopupMenuId::IconProps].getRowRect(id, rect)) shown.insert(id);
+            if (menus()[PopupMenuId::IconProps].getRowRect(id, rect)) shown.insert(id);
         return shown;
     }
     // Lines as the rows' distinct tops.
@@ -96,26 +96,23 @@ public:
         std::set<float> tops;
         tz2::RectFloat rect;
         for (int id : kAllIds)
-            if (m_Menus[PopupMenuId::IconProps].getRowRect(id, rect)) tops.insert(rect.top);
+            if (menus()[PopupMenuId::IconProps].getRowRect(id, rect)) tops.insert(rect.top);
         return int(tops.size());
     }
     void forget(Icon* icon) { forgetIcon(icon, true); }
     // The release on the open menu with `row` hovered.
     bool releaseOn(int row, bool& handled)
     {
-        const_cast<PopupMenuState&>(m_Menus[PopupMenuId::IconProps].getState()).m_iHoveredId = row;
+        const_cast<PopupMenuState&>(menus()[PopupMenuId::IconProps].getState()).m_iHoveredId = row;
         return releaseOnPopupMenu(handled);
     }
-    std::vector<Icon*>& marked() { return m_Items.m_MarkedIcons; }
-    Icon* menuIcon() const { return m_pMenuIcon; }
-    DesktopDialogs& dialogs() { return m_Dialogs; }
+    std::vector<Icon*>& marked() { return items().m_MarkedIcons; }
     void setPointer(float x, float y) { setPosition(int(x * 999.0f), int(y * 499.0f)); }
-    DragDropState& dragDrop() { return m_DragDrop; }
     // The id of the shown row that reads `text`; -1 when none does.
     int rowReading(const std::wstring& text) const
     {
         for (int id : kAllIds)
-            if (const tz2::Text* shown = m_Menus[PopupMenuId::IconProps].findRowText(id))
+            if (const tz2::Text* shown = menus()[PopupMenuId::IconProps].findRowText(id))
                 if (shown->getText() == text) return id;
         return -1;
     }

@@ -88,9 +88,9 @@ public:
         unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(each);
+            items().m_MarkedIcons.push_back(each);
         }
-        m_pMenuIcon = icons.empty() ? nullptr : icons.front();
+        menuIcon() = icons.empty() ? nullptr : icons.front();
     }
     // Both menus' per-frame steps at that time.
     void frameAt(double seconds)
@@ -135,17 +135,17 @@ public:
     std::vector<std::wstring> programRows() const
     {
         std::vector<std::wstring> rows;
-        const PopupMenuState& state = m_Menus[PopupMenuId::OpenWith].getState();
+        const PopupMenuState& state = menus()[PopupMenuId::OpenWith].getState();
         for (int i = 0; i < state.m_iListCount; ++i) {
             tz2::RectFloat rect;
-            EXPECT_TRUE(m_Menus[PopupMenuId::OpenWith].getRowRect(OpenWithRowPrograms + i, rect))
+            EXPECT_TRUE(menus()[PopupMenuId::OpenWith].getRowRect(OpenWithRowPrograms + i, rect))
                 << "row " << i << " shown";
             rows.push_back(state.m_ListTexts[size_t(i)]->getText());
         }
         return rows;
     }
 
-    bool isSystemCursorShown() const { return m_bSystemCursorVisible; }
+    bool isSystemCursorShown() const { return systemCursorVisible(); }
 
     double time = 0.0;
 };

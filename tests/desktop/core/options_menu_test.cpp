@@ -86,12 +86,12 @@ public:
         clock().setSource([this] { return time; });
         setClientArea(0, 0, 1000, 500);
         const std::wstring file = tz2test::programFolders().user + L"config.ini";
-        if (!tz2::writeFile(file, kConfig, strlen(kConfig)) || !m_Config.load(tz2::Filename(file.c_str())))
+        if (!tz2::writeFile(file, kConfig, strlen(kConfig)) || !config().load(tz2::Filename(file.c_str())))
             return false;
         buildOptionsMenu();
         buildLanguageMenu();
         buildThemeMenu();
-        return m_Menus[PopupMenuId::Options].isBuilt();
+        return menus()[PopupMenuId::Options].isBuilt();
     }
     void frameAt(double seconds)
     {
@@ -114,7 +114,7 @@ public:
         setPosition(300, 100);
         open([this] { showOptionsMenu(); });
     }
-    PopupMenuFrame& menu(PopupMenuId id) { return m_Menus[id]; }
+    PopupMenuFrame& menu(PopupMenuId id) { return menus()[id]; }
     // The pointer on the row's centre, then the hit test.
     void pointAt(PopupMenuId id, int row)
     {
@@ -138,9 +138,9 @@ public:
         menu(PopupMenuId::Options).hover();
     }
     bool markerShown(int row) { return menu(PopupMenuId::Options).findRowMarker(row)->isVisible(); }
-    void setProgramFolder(const std::wstring& folder) { m_SettingsMenus.m_ProgramFolder = folder; }
-    const std::vector<std::wstring>& languageNames() const { return m_SettingsMenus.m_LanguageNames; }
-    const std::vector<std::wstring>& themeNames() const { return m_SettingsMenus.m_ThemeNames; }
+    void setProgramFolder(const std::wstring& folder) { settingsMenus().m_ProgramFolder = folder; }
+    const std::vector<std::wstring>& languageNames() const { return settingsMenus().m_LanguageNames; }
+    const std::vector<std::wstring>& themeNames() const { return settingsMenus().m_ThemeNames; }
 
     double time = 0.0;
 };

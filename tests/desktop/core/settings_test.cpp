@@ -343,7 +343,7 @@ TEST_F(SettingsFiles, AddingAFileTypeWritesTheUserCopyAndReopensTheMenu)
 {
     TestTarvek tarvek;
     int reopened = 0;
-    tarvek.m_ReopenAddMenu = [&] { ++reopened; };
+    tarvek.reopenAddMenu() = [&] { ++reopened; };
     EXPECT_FALSE(tarvek.addNewFileTemplate(L"Text", L"txt")) << "neither file";
     EXPECT_FALSE(tz2::fileExists(m_User + L"configaddfiles.ini"));
 

@@ -52,7 +52,7 @@ public:
         buildIconPropsMenu();
         buildSizeMenu();
         buildSortingGroupMenu();
-        return m_Menus[Id::IconProps].isBuilt() && m_Menus[Id::Size].isBuilt() && m_Menus[Id::SortingGroup].isBuilt();
+        return menus()[Id::IconProps].isBuilt() && menus()[Id::Size].isBuilt() && menus()[Id::SortingGroup].isBuilt();
     }
     Icon* icon(const std::wstring& name, const V& centre = V(0.5f, 0.5f))
     {
@@ -62,14 +62,14 @@ public:
         made->jumpToCentre(centre);
         return made;
     }
-    void mark(const std::vector<Icon*>& icons, Icon* menuIcon)
+    void mark(const std::vector<Icon*>& icons, Icon* opened)
     {
         unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(each);
+            items().m_MarkedIcons.push_back(each);
         }
-        m_pMenuIcon = menuIcon;
+        menuIcon() = opened;
     }
     // Frames at driven times until every menu opening now is fully open.
     void settle()
@@ -85,7 +85,7 @@ public:
     }
     void openIconMenu()
     {
-        m_Input.m_bIconPropsJustClosed = false;
+        input().m_bIconPropsJustClosed = false;
         showIconPropsMenu();
         frame();
         settle();
@@ -94,25 +94,24 @@ public:
     // runs it (the first open menu of its order takes the click).
     void releaseOn(Id menu, int row)
     {
-        ASSERT_EQ(m_Menus.firstOpen(PopupMenus::ReleaseOrder), menu);
-        const_cast<PopupMenuState&>(m_Menus[menu].getState()).m_iHoveredId = row;
+        ASSERT_EQ(menus().firstOpen(PopupMenus::ReleaseOrder), menu);
+        const_cast<PopupMenuState&>(menus()[menu].getState()).m_iHoveredId = row;
         bool handled = false;
         ASSERT_TRUE(releaseOnPopupMenu(handled));
     }
     bool shows(Id menu, int row) const
     {
         tz2::RectFloat rect;
-        return m_Menus[menu].getRowRect(row, rect);
+        return menus()[menu].getRowRect(row, rect);
     }
     void closeAll()
     {
-        for (Id id : {Id::SortingGroup, Id::Size, Id::IconProps}) m_Menus[id].close();
+        for (Id id : {Id::SortingGroup, Id::Size, Id::IconProps}) menus()[id].close();
         time += 1.0;
         frame();
-        m_Layout.m_bLayoutChanged = false;
+        layout().m_bLayoutChanged = false;
     }
-    std::vector<Icon*>& marked() { return m_Items.m_MarkedIcons; }
-    Icon* menuIcon() const { return m_pMenuIcon; }
+    std::vector<Icon*>& marked() { return items().m_MarkedIcons; }
 
     double time = 0.0;
 };

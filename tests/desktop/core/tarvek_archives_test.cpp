@@ -31,8 +31,8 @@ const std::string kArchiveTexts = "info\tdiralreadyexists\tfolder exists\n"
 
 class ArchiveDesk : public FileDesk {
 public:
-    void setMenuIcon(Icon* icon) { m_pMenuIcon = icon; }
-    FileOperationLists& records() { return m_Layout.m_Ops; }
+    void setMenuIcon(Icon* icon) { menuIcon() = icon; }
+    FileOperationLists& records() { return layout().m_Ops; }
 };
 
 void writeZip(const std::wstring& path, const std::vector<std::pair<std::string, std::string>>& entries)
