@@ -135,6 +135,7 @@ public:
     SceneEditor& editor() { return m_Editor; }
     const PopupMenus& menus() const { return m_Menus; }
     const OverlayState& overlays() const { return m_Overlays; }
+    const LayoutState& layout() const { return m_Layout; }
     // The icon whose context menu is open.
     Icon*& menuIcon() { return m_pMenuIcon; }
     Icon* menuIcon() const { return m_pMenuIcon; }

@@ -36,8 +36,8 @@ int64_t nowTicks() { return g_iNow; }
 
 class AidsTarvek : public HeadlessTarvek {
 public:
-    HoverState& hoverState() { return m_Hover; }
-    void setBrushTool() { m_Input.m_SelectionTool = SelectionToolBrush; }
+    HoverState& hoverState() { return hover(); }
+    void setBrushTool() { input().m_SelectionTool = SelectionToolBrush; }
 };
 
 void expectParam(const Vector4Float& actual, const Vector4Float& expected, const std::string& what)

@@ -23,19 +23,18 @@ public:
     bool setUpFrame()
     {
         if (!setUp()) return false;
-        m_Layout.m_LayoutChangeTimer = drivenTimer();
-        m_Workers.m_FolderPollTimer = drivenTimer();
-        m_Workers.m_TexturePollTimer = drivenTimer();
-        m_Workers.m_FolderPollTimer.start();
-        m_Workers.m_TexturePollTimer.start();
+        layout().m_LayoutChangeTimer = drivenTimer();
+        workers().m_FolderPollTimer = drivenTimer();
+        workers().m_TexturePollTimer = drivenTimer();
+        workers().m_FolderPollTimer.start();
+        workers().m_TexturePollTimer.start();
         // The test's icons are at the focal depth: a carry's narrow depth
         // range keeps them selectable.
-        m_Views.m_fFocalDepth = 0.2f;
+        views().m_fFocalDepth = 0.2f;
         return true;
     }
-    bool& picturesWaiting() { return m_bPicturesWaiting; }
-    bool layoutChanged() const { return m_Layout.m_bLayoutChanged; }
-    const std::wstring& currentSnapshot() const { return m_Layout.m_CurrentSnapshotName; }
+    bool layoutChanged() const { return layout().m_bLayoutChanged; }
+    const std::wstring& currentSnapshot() const { return layout().m_CurrentSnapshotName; }
 
     // An icon of the desktop space whose picture covers the screen square
     // from `left`, `top` with the edge `size` (normalized units).
@@ -50,26 +49,26 @@ public:
     }
     Icon* barIconAt(float left, float top, float size)
     {
-        Icon* icon = new Icon(m_IconHost, L"", IconKind::MoveButton);
+        Icon* icon = new Icon(iconHost(), L"", IconKind::MoveButton);
         icon->placeOnBar();
         icon->jumpToCentre(tz2::Vector2Float(left + size / 2, top + size / 2));
         icon->setSize(size);
         icon->setCurrentSize(size);
         icon->updateLayout();
-        m_Items.m_GuiIcons.emplace_back(icon);
+        items().m_GuiIcons.emplace_back(icon);
         return icon;
     }
     void mark(Icon* icon)
     {
         icon->setMarked(true);
-        m_Items.m_MarkedIcons.push_back(icon);
+        items().m_MarkedIcons.push_back(icon);
     }
     // The pick of this frame at the point.
     Icon* pickAt(float x, float y)
     {
-        m_Hover.m_FramePointer = tz2::Vector2Float(x, y);
+        hover().m_FramePointer = tz2::Vector2Float(x, y);
         updateIconsAndHover();
-        return m_Hover.m_pHoveredIcon;
+        return hover().m_pHoveredIcon;
     }
 };
 

@@ -54,8 +54,6 @@ public:
 
 class ServicesTarvek : public HeadlessTarvek {
 public:
-    DragDropState& dragDrop() { return m_DragDrop; }
-    TopBarState& topBar() { return m_TopBar; }
 };
 
 class IconServicesTest : public ::testing::Test {

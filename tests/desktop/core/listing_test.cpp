@@ -66,9 +66,9 @@ public:
     // and writes into `text`.
     void resetCentredMessage(tz2::Text* text)
     {
-        CentredMessage& message = m_Overlays.m_CentredMessage;
+        CentredMessage& message = overlays().m_CentredMessage;
         message.~CentredMessage();
-        new (&message) CentredMessage(OverlayLook{m_SceneHost, m_Colors, m_LabelFont});
+        new (&message) CentredMessage(OverlayLook{sceneHost(), colors(), labelFont()});
         message.attach(text, nullptr, nullptr);
     }
 
@@ -76,39 +76,39 @@ public:
     // the test to fill.
     std::vector<Icon**> iconPointers()
     {
-        return {&m_Input.m_pAnchorIcon,
-                &m_Input.m_pResizePicture,
-                &m_Input.m_pQuestionTarget,
-                &m_Input.m_LineEndMarkers[0],
-                &m_Input.m_LineEndMarkers[1],
-                &m_Input.m_pJumpIconForView,
-                &m_Hover.m_pHoveredIcon,
-                &m_Hover.m_pHoveredUnselectableIcon,
-                &m_Hover.m_pPickedIcon,
-                &m_Hover.m_pNearestIcon,
-                &m_Hover.m_pFocalDepthIcon,
-                &m_Hover.m_pHandlePicture,
-                &m_Hover.m_pHoveredHandleIcons[0],
-                &m_Hover.m_pHoveredHandleIcons[3],
-                &m_Views.m_pZoomTarget,
-                &m_pMenuIcon,
-                &m_Items.m_pOriginIcon,
-                &m_Items.m_pTrashIcon,
-                &m_Items.m_pComputerIcon,
-                &m_Items.m_pJumpIcon,
-                &m_TopBar.m_pMoveButton,
-                &m_TopBar.m_pZoomButton};
+        return {&input().m_pAnchorIcon,
+                &input().m_pResizePicture,
+                &input().m_pQuestionTarget,
+                &input().m_LineEndMarkers[0],
+                &input().m_LineEndMarkers[1],
+                &input().m_pJumpIconForView,
+                &hover().m_pHoveredIcon,
+                &hover().m_pHoveredUnselectableIcon,
+                &hover().m_pPickedIcon,
+                &hover().m_pNearestIcon,
+                &hover().m_pFocalDepthIcon,
+                &hover().m_pHandlePicture,
+                &hover().m_pHoveredHandleIcons[0],
+                &hover().m_pHoveredHandleIcons[3],
+                &views().m_pZoomTarget,
+                &menuIcon(),
+                &items().m_pOriginIcon,
+                &items().m_pTrashIcon,
+                &items().m_pComputerIcon,
+                &items().m_pJumpIcon,
+                &topBar().m_pMoveButton,
+                &topBar().m_pZoomButton};
     }
     std::vector<Group**> groupPointers()
     {
-        return {&m_Input.m_pDropGroup,    &m_Input.m_pGridGroup,          &m_Input.m_pStrokeGroup,
-                &m_Hover.m_pHoveredGroup, &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup};
+        return {&input().m_pDropGroup,    &input().m_pGridGroup,          &input().m_pStrokeGroup,
+                &hover().m_pHoveredGroup, &hover().m_pHoveredMarkerGroup, &hover().m_pHighlightedGroup};
     }
     // The icon lists that borrow icons.
     std::vector<std::vector<Icon*>*> iconLists()
     {
-        return {&m_Items.m_MarkedIcons, &m_Views.m_ZoomTargets, &m_Views.m_CarriedIcons, &m_Spaces.m_ScreenSpaceMarked,
-                &m_Spaces.m_DesktopSpaceMarked};
+        return {&items().m_MarkedIcons, &views().m_ZoomTargets, &views().m_CarriedIcons, &spaces().m_ScreenSpaceMarked,
+                &spaces().m_DesktopSpaceMarked};
     }
 
     // Whether the pointer's value stands anywhere in the application object

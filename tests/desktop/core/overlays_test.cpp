@@ -373,9 +373,9 @@ public:
     MonitorTarvek() : HeadlessTarvek(RendererKind::Recording, 1000, 500) {}
     void resetMessage(tz2::Text* text, tz2::Sprite* back, tz2::Sprite* shadow)
     {
-        CentredMessage& message = m_Overlays.m_CentredMessage;
+        CentredMessage& message = overlays().m_CentredMessage;
         message.~CentredMessage();
-        new (&message) CentredMessage(OverlayLook{m_SceneHost, m_Colors, m_LabelFont});
+        new (&message) CentredMessage(OverlayLook{sceneHost(), colors(), labelFont()});
         message.attach(text, back, shadow);
     }
 };

@@ -41,7 +41,6 @@ bool makeFile(const std::wstring& path) { return tz2::writeFile(path, "x", 1); }
 
 class PlacementTarvek : public HeadlessTarvek {
 public:
-    DragDropState& dragDrop() { return m_DragDrop; }
 };
 
 // Where an icon's picture stands on the screen once it has glided to its

@@ -58,7 +58,6 @@ TEST(SaveRetry, PausesGrowFromAQuarterSecondToFourSecondsAndASuccessEndsThem)
 
 class WaitingSaves : public HeadlessTarvek {
 public:
-    SaveRetry& configSave() { return m_ConfigSave; }
 };
 
 // Holds the file open as a plain reader of the program's own kind does

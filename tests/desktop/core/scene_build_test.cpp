@@ -51,7 +51,6 @@ public:
                          "openwith\totherprogram\tOther program\n"
                          "screenprops\tnew\tNew\n");
     }
-    TopBarState& topBar() { return m_TopBar; }
     tz2::Node* renderedRoot() const { return getRenderedRoot(); }
 };
 

@@ -54,8 +54,8 @@ class ScreenMenuTarvek : public HeadlessTarvek {
 public:
     ~ScreenMenuTarvek() override
     {
-        if (m_Dialogs.m_hSearchDialog) closeSearchDialog(true);
-        m_bRunning = false;
+        if (dialogs().m_hSearchDialog) closeSearchDialog(true);
+        running() = false;
         destroyHelperWindow();
     }
 
@@ -70,12 +70,12 @@ public:
         if (!loadTexts(std::string(kIconTexts) + kTexts)) return false;
         // The selection tool's gesture menu, so that it can open.
         for (tz2::PtrOf<tz2::Sprite>* sprite :
-             {&m_Scene.m_pSel, &m_Scene.m_pSelShadow, &m_Scene.m_pSelFree, &m_Scene.m_pSelBrush, &m_Scene.m_pSelRect,
-              &m_Scene.m_pSelPlane, &m_Scene.m_pSelFreeBack, &m_Scene.m_pSelBrushBack, &m_Scene.m_pSelRectBack,
-              &m_Scene.m_pSelPlaneBack, &m_Scene.m_pSelLines})
+             {&scene().m_pSel, &scene().m_pSelShadow, &scene().m_pSelFree, &scene().m_pSelBrush, &scene().m_pSelRect,
+              &scene().m_pSelPlane, &scene().m_pSelFreeBack, &scene().m_pSelBrushBack, &scene().m_pSelRectBack,
+              &scene().m_pSelPlaneBack, &scene().m_pSelLines})
             *sprite = tz2::makePtr<tz2::Sprite>();
-        m_Gestures.attach(m_Scene);
-        m_Clock.setSource([this] { return m_fNow; });
+        gestures().attach(scene());
+        clock().setSource([this] { return m_fNow; });
         buildScreenPropsMenu();
         buildAddMenu();
         buildOptionsMenu();
@@ -95,7 +95,7 @@ public:
         PostMessageW(getHelperHwnd(), message, wParam, lParam);
         frame();
     }
-    void moveTo(int x, int y) { post(WM_MOUSEMOVE, m_Input.m_bLeftDown ? MK_LBUTTON : 0, MAKELPARAM(x, y)); }
+    void moveTo(int x, int y) { post(WM_MOUSEMOVE, input().m_bLeftDown ? MK_LBUTTON : 0, MAKELPARAM(x, y)); }
     void leftClick(int x, int y)
     {
         moveTo(x, y);
@@ -125,8 +125,7 @@ public:
     }
     bool isOpenedFully() const { return menu().getState().m_bOpen && !menu().getState().m_bClosing; }
 
-    const PopupMenuFrame& menu() const { return m_Menus[Id::ScreenProps]; }
-    PopupMenus& menus() { return m_Menus; }
+    const PopupMenuFrame& menu() const { return menus()[Id::ScreenProps]; }
     // The renderer pixel at the middle of a shown row; false when it is not.
     bool rowPixel(int row, int& x, int& y) const
     {
@@ -156,13 +155,11 @@ public:
     // As a cut leaves it, without the system clipboard.
     void cutToIconClipboard(std::vector<Icon*> icons)
     {
-        m_DragDrop.m_IconClipboard = std::move(icons);
-        m_DragDrop.m_bCutPending = true;
+        dragDrop().m_IconClipboard = std::move(icons);
+        dragDrop().m_bCutPending = true;
     }
-    void emptyIconClipboard() { m_DragDrop.m_IconClipboard.clear(); }
-    std::vector<Icon*>& marked() { return m_Items.m_MarkedIcons; }
-    DesktopDialogs& dialogs() { return m_Dialogs; }
-    GestureState& gestures() { return m_Gestures; }
+    void emptyIconClipboard() { dragDrop().m_IconClipboard.clear(); }
+    std::vector<Icon*>& marked() { return items().m_MarkedIcons; }
     double m_fNow = 100.0;
 };
 

@@ -25,7 +25,7 @@ using V = tz2::Vector2Float;
 // With the current sort options at hand.
 class SpacesTarvek : public HeadlessTarvek {
 public:
-    SortOptions& currentSortOptions() { return m_SortOptions; }
+    SortOptions& currentSortOptions() { return sortOptions(); }
 };
 
 class ScreenSpaceTest : public ::testing::Test {

@@ -45,8 +45,7 @@ const char* const kTexts = "textcenter\tfound\t icons found\n"
 
 class SelectionTarvek : public HeadlessTarvek {
 public:
-    SelectionPlates& plates() { return m_SelectionPlates; }
-    Icon*& menuIcon() { return m_pMenuIcon; }
+    SelectionPlates& plates() { return selectionPlates(); }
     // The left release's step at the screen edges, or elsewhere.
     using Tarvek::releaseOnScreenEdges;
 };

@@ -22,7 +22,7 @@ const C kWhite(255, 255, 255, 255);
 
 class CircleDesk : public tz2test::HeadlessTarvek {
 public:
-    void setHovered(Icon* icon) { m_Hover.m_pHoveredIcon = icon; }
+    void setHovered(Icon* icon) { hover().m_pHoveredIcon = icon; }
 };
 
 class SortingCircleTest : public testing::Test {

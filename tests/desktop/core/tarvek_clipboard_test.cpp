@@ -36,9 +36,8 @@ const std::string kClipboardTexts = "info\tcopyfiles\t - Copy\n"
 
 class ClipboardTarvek : public HeadlessTarvek {
 public:
-    void setHelperWindow(HWND window) { m_HelperHwnd = window; }
-    FileOperationLists& records() { return m_Layout.m_Ops; }
-    CentredMessage& message() { return m_Overlays.m_CentredMessage; }
+    FileOperationLists& records() { return layout().m_Ops; }
+    CentredMessage& message() { return overlays().m_CentredMessage; }
 };
 
 void emptyFolder(const std::wstring& folder)

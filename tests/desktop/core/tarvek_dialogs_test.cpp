@@ -47,7 +47,7 @@ public:
     // renderer the test reads).
     void runFor(UINT milliseconds)
     {
-        m_bInitialized = true;
+        initialized() = true;
         setKeepRunning(false);
         s_pRunning = this;
         const UINT_PTR timer = SetTimer(nullptr, 0, milliseconds,
@@ -411,7 +411,7 @@ protected:
 TEST_F(AddFileTypeTest, AddWritesTheUsersFileAndStaysOpen)
 {
     int reopened = 0;
-    m_Tarvek.m_ReopenAddMenu = [&] { ++reopened; };
+    m_Tarvek.reopenAddMenu() = [&] { ++reopened; };
     m_Tarvek.openAddFileTypeDialog();
     const DesktopDialogs& d = m_Tarvek.dialogs();
     HWND dialog = d.m_hAddFileTypeDialog;

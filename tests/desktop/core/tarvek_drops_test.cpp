@@ -75,14 +75,12 @@ private:
 
 class DropTarvek : public HeadlessTarvek {
 public:
-    void setHelperWindow(HWND window) { m_HelperHwnd = window; }
-    DragDropState& dragDrop() { return m_DragDrop; }
-    FileOperationLists& records() { return m_Layout.m_Ops; }
-    void setMenuIcon(Icon* icon) { m_pMenuIcon = icon; }
-    CentredMessage& message() { return m_Overlays.m_CentredMessage; }
+    FileOperationLists& records() { return layout().m_Ops; }
+    void setMenuIcon(Icon* icon) { menuIcon() = icon; }
+    CentredMessage& message() { return overlays().m_CentredMessage; }
 
     // The move, copy or link menu, on the clock `now`.
-    PopupMenuFrame& dropMenu() { return m_Menus[PopupMenuId::MoveCopyPaste]; }
+    PopupMenuFrame& dropMenu() { return menus()[PopupMenuId::MoveCopyPaste]; }
     void frameAt(double seconds)
     {
         now = seconds;
@@ -115,7 +113,7 @@ public:
         bool handled = false;
         return releaseOnPopupMenu(handled);
     }
-    bool& layoutChanged() { return m_Layout.m_bLayoutChanged; }
+    bool& layoutChanged() { return layout().m_bLayoutChanged; }
 
     double now = 0.0;
 };

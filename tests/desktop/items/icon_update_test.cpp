@@ -25,7 +25,7 @@ using namespace tz2test;
 
 class UpdateTarvek : public HeadlessTarvek {
 public:
-    IconFrameState& frame() { return m_IconFrame; }
+    IconFrameState& frame() { return iconFrame(); }
 };
 
 class IconUpdateTest : public ::testing::Test {
