@@ -57,10 +57,10 @@ public:
         unmarkAll();
         for (Icon* icon : icons) {
             icon->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(icon);
+            items().m_MarkedIcons.push_back(icon);
         }
     }
-    std::vector<std::wstring>& pending() { return m_DragDrop.m_DroppedFiles; }
+    std::vector<std::wstring>& pending() { return dragDrop().m_DroppedFiles; }
 };
 
 class ClipboardDropsBench : public ::testing::Test {

@@ -38,7 +38,7 @@ using tz2test::HeadlessTarvek;
 
 class Bench : public HeadlessTarvek {
 public:
-    SelectionPlates& plates() { return m_SelectionPlates; }
+    SelectionPlates& plates() { return selectionPlates(); }
 };
 
 using Phase = void (Tarvek::*)();

@@ -50,7 +50,7 @@ class Bench : public HeadlessTarvek {
 public:
     // What a start and the update do.
     void save() { saveSnapshot(); }
-    bool load() { return loadSnapshot(m_Layout.m_CurrentSnapshotName, false, 0); }
+    bool load() { return loadSnapshot(layout().m_CurrentSnapshotName, false, 0); }
 };
 
 void measure(int iconCount, int groupCount)

@@ -64,7 +64,7 @@ public:
         origin->setSize(0.02f);
         origin->setCurrentSize(0.02f);
         origin->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
-        m_Items.m_pOriginIcon = origin;
+        items().m_pOriginIcon = origin;
     }
 };
 

@@ -40,19 +40,19 @@ public:
     {
         if (!setUp()) return false;
         const std::wstring file = tz2::getProgramFolder() + L"/data/lang/english.txt";
-        if (!m_Lang.Load(tz2::Filename(file.c_str()))) return false;
+        if (!lang().Load(tz2::Filename(file.c_str()))) return false;
         clock().setSource([this] { return time; });
         setClientArea(0, 0, 1000, 500);
-        m_Menus.buildAll();
+        menus().buildAll();
         return true;
     }
     void markAll(const std::vector<Icon*>& icons)
     {
         for (Icon* icon : icons) {
             icon->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(icon);
+            items().m_MarkedIcons.push_back(icon);
         }
-        m_pMenuIcon = icons.empty() ? nullptr : icons.front();
+        menuIcon() = icons.empty() ? nullptr : icons.front();
     }
     // `count` marked files laid out in a square, the first the menu icon.
     void makeMarked(int count)
@@ -73,18 +73,18 @@ public:
     {
         for (int i = 0; i < 30; ++i) {
             time += 1.0 / 60.0;
-            for (PopupMenuId id : PopupMenus::UpdateOrderBeforeGestures) m_Menus[id].update();
-            for (PopupMenuId id : PopupMenus::UpdateOrderAfterGestures) m_Menus[id].update();
+            for (PopupMenuId id : PopupMenus::UpdateOrderBeforeGestures) menus()[id].update();
+            for (PopupMenuId id : PopupMenus::UpdateOrderAfterGestures) menus()[id].update();
         }
     }
     void closeAll()
     {
-        for (int i = 0; i < kPopupMenuCount; ++i) m_Menus[PopupMenuId(i)].close();
+        for (int i = 0; i < kPopupMenuCount; ++i) menus()[PopupMenuId(i)].close();
         time += 1.0;
         settle();
     }
-    bool flag() const { return m_bAnimating; }
-    void clearFlag() { m_bAnimating = false; }
+    bool flag() const { return isAnimating(); }
+    void clearFlag() { animating() = false; }
     bool keepRunning() const { return isKeepRunning(); }
 
     double time = 0.0;

@@ -29,7 +29,7 @@ public:
     void markOne(Icon* icon)
     {
         icon->setMarked(true);
-        m_Items.m_MarkedIcons.push_back(icon);
+        items().m_MarkedIcons.push_back(icon);
     }
     double time = 0.0;
 };

@@ -30,7 +30,6 @@ using tz2test::HeadlessTarvek;
 
 class Bench : public HeadlessTarvek {
 public:
-    bool& animating() { return m_bAnimating; }
 };
 
 TEST(OptionsMenuBench, OpenMenuAtRest)

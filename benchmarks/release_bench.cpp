@@ -41,7 +41,7 @@ public:
     {
         for (Icon* icon : icons) {
             icon->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(icon);
+            items().m_MarkedIcons.push_back(icon);
         }
     }
 };

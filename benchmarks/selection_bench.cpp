@@ -36,7 +36,7 @@ using tz2test::HeadlessTarvek;
 
 class BenchTarvek : public HeadlessTarvek {
 public:
-    SelectionPlates& plates() { return m_SelectionPlates; }
+    SelectionPlates& plates() { return selectionPlates(); }
 };
 
 struct Figures {

@@ -26,7 +26,7 @@ using tz2test::nowMilliseconds;
 
 class Bench : public tz2test::HeadlessTarvek {
 public:
-    void notch(int step) { m_Mouse.turnWheel(step); }
+    void notch(int step) { mouse().turnWheel(step); }
 };
 
 void wheel(int count, int groups)
