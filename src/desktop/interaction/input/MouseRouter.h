@@ -73,9 +73,10 @@ private:
     // ended, when none is marked); re-arrangements whose group is gone end;
     // a drag of a group's marker starts its re-arrangement; the picture's
     // resize by a handle; the carry; the depth scaling of carried icons by
-    // the middle button and the pointer's warp back to the middle press
-    // beyond `limitPixels`; the arrangements follow; the middle drag of the
-    // view.
+    // the middle button (sizes only while an arrangement is carried, else
+    // sizes and places about the middle press) and the pointer's warp back
+    // to the middle press beyond `limitPixels`; the arrangements follow; the
+    // middle drag of the view.
     void closeMenusWhileDragging();
     bool trackOpenMenu();
     void panView();
@@ -84,10 +85,15 @@ private:
     void startGroupRearrangement();
     void resizePictureByHandle();
     void carryMarked();
-    void scaleMarkedInDepth(bool sizesOnly, bool positions);
+    void scaleMarkedInDepth(bool sizesOnly);
     void warpPointerBack(int limitPixels);
     void stepArrangements(bool middleScaling);
     void stepMiddleDrag();
     // The pointer in scene units of the active space.
     tz2::Vector2Float pointerInScene() const;
+    // The marked icons' sizes and their places times `factor` about the
+    // normalized point `about`, seen through the view of each icon's space;
+    // a wholly marked group scaled once (the carry's depth scaling and the
+    // wheel's).
+    void scaleMarkedAbout(const tz2::Vector2Float& about, float factor);
 };

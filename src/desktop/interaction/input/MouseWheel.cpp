@@ -9,7 +9,6 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/MouseDesk.h"
-#include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 
@@ -61,24 +60,7 @@ void MouseRouter::turnWheel(int step)
     }
     if (carried && !in.m_bGridArrange && !in.m_bStrokeArrange) {
         // About the pointer: the icon under it stays under it.
-        const tz2::Vector2Float pointer = m_Desk.pointer();
-        const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, pointer);
-        const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, pointer);
-        for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
-        for (Icon* icon : marked) {
-            const float size = icon->getSize() * shrink;
-            icon->setSize(size);
-            icon->setCurrentSize(size);
-            const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
-            icon->jumpToPosition(centre + (icon->getPosition() - centre) * shrink);
-            Group* group = icon->getGroup();
-            if (group && !group->wasScaledThisFrame()) {
-                if (group->isFullyMarked())
-                    group->scaleAbout(centre, shrink);
-                else
-                    group->setScaledThisFrame(true);
-            }
-        }
+        scaleMarkedAbout(m_Desk.pointer(), shrink);
         focusOnAnchor(true);
         m_Desk.markLayoutChanged();
         return;

@@ -93,7 +93,7 @@ void MouseRouter::onMove()
 
     const bool middleScaling = in.m_bDraggingMarked && in.m_bMiddleDown && !in.m_bMiddleMode;
     if (middleScaling && !anyAnchor(in) && !in.m_bRightDown) {
-        scaleMarkedInDepth(false, true);
+        scaleMarkedInDepth(false);
         warpPointerBack(50);
     }
     stepArrangements(middleScaling);
@@ -345,7 +345,7 @@ void MouseRouter::carryMarked()
         in.m_pDropGroup = target;
 }
 
-void MouseRouter::scaleMarkedInDepth(bool sizesOnly, bool positions)
+void MouseRouter::scaleMarkedInDepth(bool sizesOnly)
 {
     InteractionState& in = m_Input;
     const float y = m_Desk.pointer().y;
@@ -356,32 +356,35 @@ void MouseRouter::scaleMarkedInDepth(bool sizesOnly, bool positions)
         for (Icon* icon : m_Items.m_MarkedIcons) icon->setSize(icon->getSize() * f);
     } else {
         const tz2::Vector2Int renderer = m_Desk.rendererSize();
-        const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, renderer.x, renderer.y);
-        const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, press);
-        const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, press);
-        for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
-        for (Icon* icon : m_Items.m_MarkedIcons) {
-            const float size = icon->getSize() * f;
-            icon->setSize(size);
-            icon->setCurrentSize(size);
-            if (positions) {
-                const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
-                icon->jumpToPosition(centre + (icon->getPosition() - centre) * f);
-                Group* group = icon->getGroup();
-                if (group && !group->wasScaledThisFrame()) {
-                    if (group->isFullyMarked())
-                        group->scaleAbout(centre, f);
-                    else
-                        group->setScaledThisFrame(true);
-                }
-            }
-        }
+        scaleMarkedAbout(pixelToNormalized(in.m_MiddlePressPixel, renderer.x, renderer.y), f);
     }
     // A carried arrangement focuses on its anchor whatever its space; the
     // carry only on a desktop anchor seen from the desktop.
     Icon* anchor = in.m_pAnchorIcon;
     if (anchor && (sizesOnly || (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)))
         m_Views.m_fFocalDepth = anchor->getSize();
+}
+
+void MouseRouter::scaleMarkedAbout(const tz2::Vector2Float& about, float factor)
+{
+    const tz2::Vector2Float desktopCentre = screenToScene(m_Views.m_DesktopView, about);
+    const tz2::Vector2Float screenCentre = screenToScene(m_Views.m_ScreenSpaceView, about);
+    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
+    for (Icon* icon : m_Items.m_MarkedIcons) {
+        const float size = icon->getSize() * factor;
+        icon->setSize(size);
+        icon->setCurrentSize(size);
+        const tz2::Vector2Float& centre = icon->isInScreenSpace() ? screenCentre : desktopCentre;
+        icon->jumpToPosition(centre + (icon->getPosition() - centre) * factor);
+        // Each group is scaled once, not once per member.
+        Group* group = icon->getGroup();
+        if (group && !group->wasScaledThisFrame()) {
+            if (group->isFullyMarked())
+                group->scaleAbout(centre, factor);
+            else
+                group->setScaledThisFrame(true);
+        }
+    }
 }
 
 void MouseRouter::warpPointerBack(int limitPixels)
@@ -408,7 +411,7 @@ void MouseRouter::stepArrangements(bool middleScaling)
     };
     // Sizes follow a vertical middle drag while the arrangement is carried.
     const auto scaleSizes = [this, &in] {
-        scaleMarkedInDepth(true, false);
+        scaleMarkedInDepth(true);
         warpPointerBack(50);
     };
     if (in.m_bLineArrange && in.m_bLineAnchorSet) {
