@@ -1,0 +1,576 @@
+// The pointer move of the mouse router, driven with a recording desk and no
+// window: what ends a move early (a modal loop, the same pixel, a menu or an
+// overlay taking it) and what the held buttons close, the order of the
+// carry's, the arrangements' and the middle drags' steps and what each
+// leaves, and which group a carry offers its icons to. The bound handler's
+// path (posted WM_MOUSEMOVE with the frame's pick between) stays covered by
+// the PointerInput tests of pointer_input_test.cpp; each test here names the
+// one it stands beside.
+#include "desktop/base/CameraView.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/interaction/DragGeometry.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenuState.h"
+#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+#include "RecordingMouseDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using V = tz2::Vector2Float;
+using Px = tz2::Vector2Int;
+using M = PopupMenuId;
+
+using mousetest::RecordingMouseDesk;
+constexpr int kWidth = RecordingMouseDesk::kWidth;
+constexpr int kHeight = RecordingMouseDesk::kHeight;
+
+// The recording desk's normalized pointer at a pixel.
+V normalized(int x, int y) { return V(float(x) / float(kWidth), float(y) / float(kHeight)); }
+
+struct Move : mousetest::RouterRig {
+    Icon* icon(V position, float size, bool marked)
+    {
+        items.m_Icons.push_back(tz2::makePtr<Icon>());
+        Icon* made = items.m_Icons.back().get();
+        made->setSize(size);
+        made->setCurrentSize(size);
+        made->jumpToPosition(position);
+        made->setMarked(marked);
+        if (marked) items.m_MarkedIcons.push_back(made);
+        return made;
+    }
+    Group* group(GroupShape shape, const std::vector<Icon*>& members)
+    {
+        items.m_Groups.push_back(tz2::makePtr<Group>());
+        Group* made = items.m_Groups.back().get();
+        made->setShape(shape);
+        made->setMembers(members);
+        for (Icon* member : members) member->setGroup(made);
+        return made;
+    }
+    void mark(Group* group, GroupMarker slot, Icon* marker)
+    {
+        group->setMarker(slot, marker);
+        marker->setGroup(group);
+    }
+    // The marked icons carried by the left button pressed at (500, 250).
+    void carry(Icon* anchor)
+    {
+        input.m_bLeftDown = true;
+        input.m_bDraggingMarked = true;
+        input.m_pAnchorIcon = anchor;
+        input.m_LeftPressPixel = Px(500, 250);
+        input.m_PressPoint = normalized(500, 250);
+    }
+    // The middle button pressed at (500, 250).
+    void holdMiddle()
+    {
+        input.m_bMiddleDown = true;
+        input.m_MiddlePressPixel = Px(500, 250);
+        input.m_fLastMiddleY = normalized(500, 250).y;
+    }
+    void moveTo(int x, int y)
+    {
+        desk.pixel = Px(x, y);
+        mouse.onMove();
+    }
+    // The desk's calls since the last, joined.
+    std::string calls()
+    {
+        std::string joined;
+        for (const std::string& call : desk.calls) joined += (joined.empty() ? "" : ", ") + call;
+        desk.calls.clear();
+        return joined;
+    }
+};
+
+bool near(V a, V b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }
+
+// Beside PointerInput.MoveToTheSamePixelIsDropped and
+// PointerInput.NestedInputOnlyLetsGoOfTheButton.
+TEST(PointerMove, MovesInsideAModalLoopOrToTheLastPixelDoNothing)
+{
+    Move r;
+    r.input.m_bLeftDown = true;
+    r.moveTo(300, 200);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar");
+    EXPECT_TRUE(r.input.m_bLeftDragged);
+
+    r.input.m_bLeftDragged = false;
+    r.moveTo(300, 200);
+    EXPECT_EQ(r.calls(), "");
+    EXPECT_FALSE(r.input.m_bLeftDragged);
+
+    {
+        const HandlerNesting::Entry outer(r.nesting);
+        r.moveTo(310, 200);
+    }
+    EXPECT_EQ(r.calls(), "");
+    EXPECT_FALSE(r.input.m_bLeftDragged);
+    // The nested move did not take the pixel: the same move acts afterwards.
+    r.moveTo(310, 200);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar");
+    EXPECT_TRUE(r.input.m_bLeftDragged);
+}
+
+// New: the move's menu steps had no test of their own.
+TEST(PointerMove, HeldButtonsCloseMenusAndTheFirstOpenMenuTakesTheMove)
+{
+    const struct {
+        const char* name;
+        bool right, middle;
+        std::set<M> open;
+        std::string calls;
+    } cases[] = {
+        {"no button: the first of the track order follows",
+         false,
+         false,
+         {M::IconProps, M::Language, M::Size},
+         "showArrowCursor, trackMenu Language"},
+        {"right: a settings sub-menu with its parent, the first of the icon family with the icon menu",
+         true,
+         false,
+         {M::Theme, M::Options, M::Size, M::OpenWith, M::IconProps},
+         "showArrowCursor, closeMenu ChangeColor, closeMenu Theme, closeMenu Options, closeMenu ScreenProps, "
+         "closeMenu Size, closeMenu IconProps, trackMenu OpenWith"},
+        {"right: the options menu alone",
+         true,
+         false,
+         {M::Options, M::OpenWith},
+         "showArrowCursor, closeMenu ChangeColor, closeMenu Options, closeMenu ScreenProps, closeMenu OpenWith, "
+         "closeMenu IconProps, trackTopBar"},
+        {"middle: the move-copy menu stays and follows",
+         false,
+         true,
+         {M::Add, M::MoveCopyPaste},
+         "showArrowCursor, closeMenu ChangeColor, closeMenu Add, closeMenu ScreenProps, closeMenu IconProps, "
+         "trackMenu MoveCopyPaste"},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        r.input.m_bLeftDown = true;
+        r.input.m_bRightDown = c.right;
+        if (c.middle) r.holdMiddle();
+        r.desk.openMenus = c.open;
+        r.moveTo(600, 300);
+        EXPECT_EQ(r.calls(), c.calls) << c.name;
+        // A menu that follows ends the move before the drag flags.
+        const bool tracked = c.calls.find("trackMenu") != std::string::npos;
+        EXPECT_EQ(r.input.m_bLeftDragged, !tracked) << c.name;
+    }
+}
+
+// New: the overlays' order had no test of its own.
+TEST(PointerMove, TheFirstOverlayUpTakesTheMoveAfterTheDragFlagsAndTheTopBar)
+{
+    using O = MoveOverlay;
+    const struct {
+        std::set<O> up;
+        std::string tracked; // "": none up, the carry goes on
+    } cases[] = {
+        {{O::Question, O::DeleteGesture, O::SortingCircle, O::SelectGroupMenu}, "SelectGroupMenu"},
+        {{O::Question, O::DeleteGesture, O::SortingCircle}, "SortingCircle"},
+        {{O::Question, O::DeleteGesture}, "DeleteGesture"},
+        {{O::Question}, "Question"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
+        r.carry(a);
+        r.spaces.m_bDragCarriesBackSpaceEvaluated = true;
+        r.desk.overlaysUp = c.up;
+        r.moveTo(600, 300);
+        const std::string expected = c.tracked.empty() ? "showArrowCursor, trackTopBar, markLayoutChanged"
+                                                       : "showArrowCursor, trackTopBar, trackOverlay " + c.tracked;
+        EXPECT_EQ(r.calls(), expected) << c.tracked;
+        EXPECT_TRUE(r.input.m_bLeftDragged) << c.tracked;
+        EXPECT_FALSE(r.spaces.m_bDragCarriesBackSpaceEvaluated) << c.tracked << ": the first drag move asks again";
+        EXPECT_EQ(near(a->getPosition(), V(0.2f, 0.2f)), !c.tracked.empty()) << c.tracked;
+    }
+}
+
+// Beside PointerInput.ArmedArrangementMakesItsGroupOnlyAfterADrag: each
+// arrangement armed to make a new group sorts the marked icons again on
+// every move until the left button drags.
+TEST(PointerMove, ArmedGroupsResortTheMarkedUntilTheLeftDrag)
+{
+    Move r;
+    r.input.m_bLineGroupPending = true;
+    r.input.m_bStrokeGroupPending = true;
+    r.moveTo(300, 200);
+    EXPECT_EQ(r.calls(), "showArrowCursor, sortMarkedIcons, sortMarkedIcons, trackTopBar");
+    r.input.m_bStrokeGroupPending = false;
+    r.input.m_bGridGroupPending = true;
+    r.input.m_bLeftDown = true;
+    r.moveTo(310, 200);
+    EXPECT_EQ(r.calls(), "showArrowCursor, sortMarkedIcons, sortMarkedIcons, trackTopBar")
+        << "the move that starts the drag still sorts";
+    r.moveTo(320, 200);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar");
+}
+
+// Beside PointerInput.CarryMovesAFullyMarkedGroupOncePerMove: each space's
+// step, and the right button's pan holding the icons of the panned space.
+TEST(PointerMove, TheCarryMovesEachIconByItsSpacesStepButNotThePannedSpacesWithTheRightButton)
+{
+    const struct {
+        bool right, screenMode;
+        bool desktopMoves, screenMoves;
+    } cases[] = {
+        {false, false, true, true},
+        {false, true, true, true},
+        {true, false, false, true},
+        {true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        r.views.m_DesktopView.zoomX = r.views.m_DesktopView.zoomY = 2.0f;
+        r.views.m_ScreenSpaceView.zoomX = r.views.m_ScreenSpaceView.zoomY = 0.5f;
+        r.spaces.m_bScreenSpaceMode = c.screenMode;
+        Icon* desktop = r.icon(V(0.2f, 0.2f), 0.1f, true);
+        Icon* screen = r.icon(V(0.6f, 0.2f), 0.2f, true);
+        screen->setScreenSpaceFlag(true);
+        r.carry(desktop);
+        r.input.m_bRightDown = c.right;
+        r.views.m_fFocalDepth = 0.5f;
+        r.moveTo(600, 300);
+
+        const V d = normalized(600, 300) - normalized(500, 250);
+        const CameraView& active = c.screenMode ? r.views.m_ScreenSpaceView : r.views.m_DesktopView;
+        const V desktopStep(d.x / active.zoomX, d.y / active.zoomY);
+        const V screenStep(d.x / 0.5f, d.y / 0.5f);
+        const std::string name = std::string(c.right ? "right held" : "no right") + (c.screenMode ? ", screen" : "");
+        EXPECT_TRUE(near(desktop->getPosition(), V(0.2f, 0.2f) + (c.desktopMoves ? desktopStep : V(0, 0)))) << name;
+        EXPECT_TRUE(near(screen->getPosition(), V(0.6f, 0.2f) + (c.screenMoves ? screenStep : V(0, 0)))) << name;
+        EXPECT_TRUE(near(r.input.m_PressPoint, normalized(600, 300))) << name;
+        // The focal depth follows a desktop anchor seen from the desktop.
+        EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, c.screenMode ? 0.5f : 0.1f) << name;
+    }
+}
+
+// Beside PointerInput.CarriedIconIsSavedWhereReleased and
+// PointerInput.CarrySurvivesForgottenIcons: the ungrouping waits for a
+// move off the press pixel and comes once, after the carry's step.
+TEST(PointerMove, AFirstMoveOffThePressPixelUngroupsTheCarriedOnce)
+{
+    Move r;
+    Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
+    r.carry(nullptr); // an anchor forgotten by the resync: the first marked icon takes its place
+    r.input.m_bFirstDragMove = true;
+    r.moveTo(500, 250);
+    EXPECT_EQ(r.input.m_pAnchorIcon, a);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged");
+    EXPECT_TRUE(r.input.m_bFirstDragMove);
+    r.moveTo(520, 250);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged, markLayoutChanged, ungroup");
+    EXPECT_FALSE(r.input.m_bFirstDragMove);
+    r.moveTo(540, 250);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged");
+
+    // Every carried icon forgotten: the carry ends.
+    r.items.m_MarkedIcons.clear();
+    r.moveTo(560, 250);
+    EXPECT_FALSE(r.input.m_bDraggingMarked);
+    EXPECT_EQ(r.input.m_pAnchorIcon, nullptr);
+    EXPECT_TRUE(near(a->getPosition(), V(0.2f, 0.2f) + normalized(540, 250) - normalized(500, 250)));
+}
+
+// Beside PointerInput.LineMarkerDragRearrangesWithoutANewGroup and
+// PointerInput.ArmedArrangementMakesItsGroupOnlyAfterADrag: the anchored
+// arrangement follows after the depth scaling of its sizes, and its own
+// first-move ungrouping (whole groups too when asked) comes before it.
+TEST(PointerMove, AnAnchoredArrangementFollowsAfterItsSizesScaleAndItsUngrouping)
+{
+    const struct {
+        const char* name;
+        std::function<void(InteractionState&)> arm;
+        const char* arrange;
+    } kinds[] = {
+        {"line",
+         [](InteractionState& in) {
+             in.m_bLineArrange = in.m_bLineAnchorSet = true;
+             in.m_bLineGroupPending = true;
+         },
+         "arrangeMarkedOnLine"},
+        {"grid",
+         [](InteractionState& in) {
+             in.m_bGridArrange = in.m_bGridAnchorSet = true;
+             in.m_bGridGroupPending = true;
+         },
+         "arrangeMarkedInRect"},
+        {"stroke",
+         [](InteractionState& in) {
+             in.m_bStrokeArrange = in.m_bStrokeAnchorSet = true;
+             in.m_bStrokeGroupPending = true;
+         },
+         "arrangeAlongStroke"},
+    };
+    for (const auto& kind : kinds) {
+        for (const bool middle : {false, true}) {
+            const std::string name = std::string(kind.name) + (middle ? ", middle held" : "");
+            Move r;
+            Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
+            r.carry(a);
+            kind.arm(r.input);
+            r.input.m_bLeftDragged = true; // a later move: no re-sort for the pending group
+            r.input.m_bFirstDragMove = true;
+            r.input.m_bUngroupWholeGroups = true;
+            if (middle) r.holdMiddle();
+            r.moveTo(500, 260);
+            // The held middle button closes the menus first (none is open).
+            const std::string closings =
+                middle ? "closeMenu ChangeColor, closeMenu ScreenProps, closeMenu IconProps, " : "";
+            const std::string scaling = middle ? "markLayoutChanged, " : "";
+            EXPECT_EQ(r.calls(), "showArrowCursor, " + closings + "trackTopBar, markLayoutChanged, " + scaling +
+                                     "ungroupWhole, " + kind.arrange)
+                << name;
+            EXPECT_FALSE(r.input.m_bFirstDragMove) << name;
+            EXPECT_FALSE(r.input.m_bUngroupWholeGroups) << name;
+            // Only the sizes scale: the arrangement places the icons.
+            const float f = depthScaleFactor(normalized(500, 260).y - normalized(500, 250).y);
+            EXPECT_FLOAT_EQ(a->getSize(), middle ? 0.1f * f : 0.1f) << name;
+            EXPECT_TRUE(near(a->getPosition(), V(0.2f, 0.2f))) << name;
+            EXPECT_EQ(r.input.m_bPointerWarped, middle) << name;
+        }
+    }
+}
+
+// Beside PointerInput.TheFreeHandOutlineGoesWithTheRelease: the stroke of a
+// free-hand arrangement grows at its dragged end, not while the right
+// button pans or the middle button scales.
+TEST(PointerMove, TheStrokeArrangementGrowsAtItsDraggedEnd)
+{
+    const V first(0.1f, 0.1f);
+    const V pointer = normalized(700, 100); // the views are 1:1
+    const struct {
+        const char* name;
+        bool atFront, right, middle;
+        std::vector<V> stroke;
+    } cases[] = {
+        {"end dragged", false, false, false, {first, pointer}},
+        {"start dragged", true, false, false, {pointer, first}},
+        {"right held", false, true, false, {first}},
+        {"middle held", false, false, true, {first}},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        r.carry(r.icon(V(0.2f, 0.2f), 0.1f, true));
+        r.input.m_bStrokeArrange = r.input.m_bStrokeAnchorSet = r.input.m_bStrokeGroupPending = true;
+        r.input.m_bStrokeAtFront = c.atFront;
+        r.input.m_Stroke = {first};
+        r.input.m_bRightDown = c.right;
+        if (c.middle) r.holdMiddle();
+        r.moveTo(700, 100);
+        ASSERT_EQ(r.input.m_Stroke.size(), c.stroke.size()) << c.name;
+        for (size_t i = 0; i < c.stroke.size(); ++i) EXPECT_TRUE(near(r.input.m_Stroke[i], c.stroke[i])) << c.name;
+    }
+}
+
+// Beside PointerInput.MiddleDragStartsItsModeByDirectionAndLength and
+// PointerInput.DepthScalingKeepsSizesPositive: the pointer goes back to the
+// middle press beyond 50 pixels while carried icons scale, beyond 5 while
+// the view zooms; the zoom's step speeds up over a small icon.
+TEST(PointerMove, MiddleDragsPutThePointerBackBeyondTheirLimits)
+{
+    const struct {
+        const char* name;
+        bool carried;
+        int dy;
+        float pickedSize; // 0: no icon picked
+        bool warped;
+    } cases[] = {
+        {"scaling, 40 pixels", true, 40, 0.0f, false},       {"scaling, 60 pixels", true, 60, 0.0f, true},
+        {"zoom, 4 pixels", false, -4, 0.0f, false},          {"zoom, 8 pixels", false, 8, 0.0f, true},
+        {"zoom over a small icon", false, -4, 0.01f, false},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
+        Icon* picked = r.icon(V(0.7f, 0.7f), c.pickedSize, false);
+        if (c.pickedSize > 0.0f) r.hover.m_pPickedIcon = picked;
+        r.holdMiddle();
+        if (c.carried) {
+            r.input.m_bDraggingMarked = true;
+            r.input.m_pAnchorIcon = a;
+        } else {
+            // The vertical drag's zoom runs already.
+            r.input.m_bMiddleMode = true;
+            r.input.m_iMiddleModeKind = 1;
+        }
+        r.moveTo(500, 250 + c.dy);
+        const std::vector<std::string>& calls = r.desk.calls;
+        const bool moved = std::find(calls.begin(), calls.end(), "movePointerTo 500,250") != calls.end();
+        EXPECT_EQ(moved, c.warped) << c.name;
+        EXPECT_EQ(r.desk.pixel, c.warped ? Px(500, 250) : Px(500, 250 + c.dy)) << c.name;
+        EXPECT_TRUE(r.input.m_bPointerWarped) << c.name;
+        EXPECT_EQ(r.input.m_WarpPoint, Px(500, 250)) << c.name;
+        EXPECT_FLOAT_EQ(r.input.m_fLastMiddleY,
+                        c.warped ? pixelToNormalized(Px(500, 250), kWidth, kHeight).y : normalized(500, 250 + c.dy).y)
+            << c.name;
+        if (c.carried) {
+            const float f = depthScaleFactor(normalized(500, 250 + c.dy).y - normalized(500, 250).y);
+            EXPECT_FLOAT_EQ(a->getSize(), 0.1f * f) << c.name;
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "zoomViewAtPointer"), 0) << c.name;
+        } else {
+            const float step = (normalized(500, 250).y - normalized(500, 250 + c.dy).y) * 2.4f;
+            EXPECT_FLOAT_EQ(r.desk.zoomStep, c.pickedSize > 0.0f ? zoomStepOverIcon(step, c.pickedSize) : step)
+                << c.name;
+            EXPECT_FLOAT_EQ(a->getSize(), 0.1f) << c.name;
+        }
+    }
+}
+
+// Beside PointerInput.CarryOverAGroupMakesItTheDropGroup, with the rules of
+// the spaces and of the anchor's own group.
+TEST(PointerMove, ACarryOffersItsIconsToTheGroupUnderThem)
+{
+    enum Hovered { None, Anchor, Other };
+    const struct {
+        const char* name;
+        Hovered hovered;
+        bool ownGroup, memberMarked, backSpace, screenAnchor, screenGroup;
+        bool offered;
+    } cases[] = {
+        {"a free group", None, false, false, false, false, false, true},
+        {"the anchor itself under the pointer", Anchor, false, false, false, false, false, true},
+        {"another icon under the pointer", Other, false, false, false, false, false, false},
+        {"the anchor's own group", None, true, false, false, false, false, false},
+        {"a member of the group marked", None, false, true, false, false, false, false},
+        {"a back-space icon carried", None, false, false, true, false, false, false},
+        {"a screen-space anchor over a desktop group", None, false, false, false, true, false, false},
+        {"a screen-space anchor over a screen-space group", None, false, false, false, true, true, true},
+        {"a desktop anchor over a screen-space group", None, false, false, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
+        Icon* carried = r.icon(V(0.3f, 0.2f), 0.1f, true);
+        Icon* member = r.icon(V(0.6f, 0.6f), 0.1f, c.memberMarked);
+        Icon* marker = r.icon(V(0.5f, 0.5f), 0.05f, false);
+        Group* target = r.group(GroupShape::Rectangle, {member});
+        r.mark(target, GroupMarker::CornerTopLeft, marker);
+        marker->setScreenSpaceFlag(c.screenGroup);
+        if (c.ownGroup) a->setGroup(target);
+        carried->setBackSpaceFlag(c.backSpace);
+        a->setScreenSpaceFlag(c.screenAnchor);
+        r.spaces.m_bScreenSpaceMode = c.screenAnchor;
+        r.hover.m_pHoveredIcon = c.hovered == Anchor ? a : c.hovered == Other ? member : nullptr;
+        r.desk.hoveredGroup = target;
+        r.carry(a);
+        r.input.m_pDropGroup = target; // the last move's
+        r.moveTo(600, 300);
+        EXPECT_EQ(r.input.m_pDropGroup, c.offered ? target : nullptr) << c.name;
+    }
+}
+
+// Beside PointerInput.LineMarkerDragRearrangesWithoutANewGroup and
+// PointerInput.CornerDragRearrangesTheGridUntilItsGroupGoes: which marker
+// starts which re-arrangement, what it takes from the group, and that the
+// same move then runs it.
+TEST(PointerMove, DraggingAGroupsMarkerStartsItsRearrangement)
+{
+    enum Dragged { TopLeft, TopRight, BottomLeft, BottomRight, LineStart, LineEnd, PathEnd, LineMember };
+    const tz2::RectFloat rect(0.2f, 0.3f, 0.6f, 0.5f);
+    const struct {
+        const char* name;
+        Dragged dragged;
+        bool screenMarker; // while the desktop is active
+        V corner, opposite;
+        std::string calls;
+    } cases[] = {
+        {"top-left corner", TopLeft, false, V(0.2f, 0.3f), V(0.6f, 0.5f),
+         "markLayoutChanged, averageMarkedSize, markLayoutChanged, ungroup, arrangeMarkedInRect"},
+        {"top-right corner", TopRight, false, V(0.6f, 0.3f), V(0.2f, 0.5f),
+         "markLayoutChanged, averageMarkedSize, markLayoutChanged, ungroup, arrangeMarkedInRect"},
+        {"bottom-left corner", BottomLeft, false, V(0.2f, 0.5f), V(0.6f, 0.3f),
+         "markLayoutChanged, averageMarkedSize, markLayoutChanged, ungroup, arrangeMarkedInRect"},
+        {"bottom-right corner", BottomRight, false, V(0.6f, 0.5f), V(0.2f, 0.3f),
+         "markLayoutChanged, averageMarkedSize, markLayoutChanged, ungroup, arrangeMarkedInRect"},
+        {"line start", LineStart, false, V(), V(),
+         "markLayoutChanged, storeMarkedSizes, sortMarkedIcons, markLayoutChanged, ungroup, arrangeMarkedOnLine"},
+        {"line end", LineEnd, false, V(), V(),
+         "markLayoutChanged, storeMarkedSizes, sortMarkedIcons, markLayoutChanged, ungroup, arrangeMarkedOnLine"},
+        {"free path end", PathEnd, false, V(), V(),
+         "markLayoutChanged, markLayoutChanged, ungroup, arrangeAlongStroke"},
+        // No re-arrangement: the carry and its first-move ungrouping.
+        {"a line's member", LineMember, false, V(), V(), "markLayoutChanged, markLayoutChanged, ungroup"},
+        {"a screen-space corner seen from the desktop", TopLeft, true, V(), V(),
+         "markLayoutChanged, enterScreenSpace, markLayoutChanged, ungroup"},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        Icon* marker = r.icon(V(0.2f, 0.3f), 0.05f, true);
+        Icon* member = r.icon(V(0.4f, 0.4f), 0.1f, true);
+        Icon* other = r.icon(V(0.8f, 0.4f), 0.05f, false);
+        const GroupShape shape = c.dragged == PathEnd                                ? GroupShape::FreePath
+                                 : c.dragged >= LineStart && c.dragged <= LineMember ? GroupShape::Line
+                                                                                     : GroupShape::Rectangle;
+        Group* group = r.group(shape, {member});
+        group->setRect(rect);
+        const Group::Path path = {V(0.1f, 0.1f), V(0.3f, 0.2f)};
+        group->setPath(path);
+        if (shape == GroupShape::Rectangle) {
+            const GroupMarker slots[] = {GroupMarker::CornerTopLeft, GroupMarker::CornerTopRight,
+                                         GroupMarker::CornerBottomLeft, GroupMarker::CornerBottomRight};
+            r.mark(group, slots[c.dragged], marker);
+        } else {
+            const bool start = c.dragged == LineStart;
+            r.mark(group, start ? GroupMarker::LineStart : GroupMarker::LineEnd, marker);
+            r.mark(group, start ? GroupMarker::LineEnd : GroupMarker::LineStart, other);
+        }
+        marker->setScreenSpaceFlag(c.screenMarker);
+        r.carry(c.dragged == LineMember ? member : marker);
+        r.input.m_bFirstDragMove = true;
+        r.moveTo(600, 300);
+        EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, " + c.calls) << c.name;
+
+        const InteractionState& in = r.input;
+        const bool grid = shape == GroupShape::Rectangle && !c.screenMarker;
+        EXPECT_EQ(in.m_bGridArrange && in.m_bGridAnchorSet, grid) << c.name;
+        EXPECT_EQ(in.m_bLineArrange && in.m_bLineAnchorSet, c.dragged == LineStart || c.dragged == LineEnd) << c.name;
+        EXPECT_EQ(in.m_bStrokeArrange && in.m_bStrokeAnchorSet, c.dragged == PathEnd) << c.name;
+        if (grid) {
+            EXPECT_TRUE(near(in.m_GridAnchor, c.opposite)) << c.name;
+            EXPECT_TRUE(near(in.m_GridCornerOffset, c.corner - normalized(600, 300))) << c.name;
+            EXPECT_EQ(in.m_pAnchorIcon, member) << c.name << ": the last marked icon";
+            EXPECT_EQ(in.m_pGridGroup, group) << c.name;
+        }
+        if (c.dragged == LineStart || c.dragged == LineEnd) {
+            EXPECT_EQ(in.m_bLineReverse, c.dragged == LineStart) << c.name;
+            EXPECT_TRUE(near(in.m_LineAnchor, other->getCentre())) << c.name;
+            EXPECT_EQ(in.m_LineEndMarkers[0], marker) << c.name;
+            EXPECT_EQ(in.m_LineEndMarkers[1], other) << c.name;
+            EXPECT_EQ(in.m_iArrangeSortMode, 1) << c.name;
+        }
+        if (c.dragged == PathEnd) {
+            // The group's path, then the pointer at the dragged end.
+            ASSERT_EQ(in.m_Stroke.size(), 3u) << c.name;
+            EXPECT_TRUE(near(in.m_Stroke[0], path[0]) && near(in.m_Stroke[1], path[1])) << c.name;
+            EXPECT_TRUE(near(in.m_Stroke[2], normalized(600, 300))) << c.name;
+            EXPECT_FALSE(in.m_bStrokeAtFront) << c.name;
+            EXPECT_EQ(in.m_pStrokeGroup, group) << c.name;
+            EXPECT_EQ(in.m_iArrangeSortMode, 2) << c.name;
+        }
+        const bool carriedOn = c.dragged == LineMember || c.screenMarker;
+        EXPECT_EQ(near(member->getPosition(), V(0.4f, 0.4f)), !carriedOn) << c.name;
+    }
+}
+
+} // namespace
