@@ -50,6 +50,7 @@
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/EditorHost.h"
 #include "desktop/core/FileTypeStore.h"
+#include "desktop/core/IconPlacement.h"
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
 #include "desktop/core/TrayIcon.h"
@@ -107,7 +108,6 @@ struct IShellFolder;
 class Group;
 class Icon;
 struct LayoutApplyHost;
-class ScreenRectIndex;
 
 namespace tz2 {
 class Line;
@@ -331,20 +331,7 @@ public:
     void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
     bool moveOffOtherIcons(Icon* icon);
     void moveOffOtherIcons(const std::vector<Icon*>& icons);
-    // While one lives, the placements test an index of the settled
-    // rectangles made at the first of them, not a scan of the icon list per
-    // try: for operations that place many icons at once. Nested batches
-    // share the outermost one's index.
-    class PlacementBatch {
-    public:
-        explicit PlacementBatch(Tarvek& tarvek);
-        ~PlacementBatch();
-        PlacementBatch(const PlacementBatch&) = delete;
-        PlacementBatch& operator=(const PlacementBatch&) = delete;
-
-    private:
-        Tarvek& m_Tarvek;
-    };
+    using PlacementBatch = IconPlacement::Batch; // placements of many icons share one index
     void beginDeleteGesture();
     void cancelDeleteGesture();
     tz2::Line* takePooledLine();
@@ -1025,10 +1012,6 @@ protected:
     void forgetGroupMarker(Icon* marker) override { forgetIcon(marker, true); }
     void redrawIconLabels();
     void selectOnly(const std::function<bool(const Icon&)>& chosen);
-    ScreenRectIndex* placementIndex(const Icon& placing);
-    bool meetsOtherIcon(Icon& icon);
-    void notePlaced(Icon& icon);
-    void placeAround(Icon* icon, const tz2::Vector2Float& point, bool pointFirst);
     ScreenToRenderer screenToRenderer() const;
     static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
     OverlayScreen overlayScreen() const;
@@ -1243,6 +1226,7 @@ protected:
     IconLists m_Items;
     // The marked icons of `m_Items` and the queries on them.
     Selection m_Selection{m_Items};
+    IconPlacement m_Placement{m_Items};
     // The icons' labels: drawn into pictures, kept many to a page; the
     // labels the listing left for the frames after the first (TarvekIcons.cpp).
     LabelPainter m_LabelPainter;
@@ -1270,10 +1254,6 @@ protected:
     bool m_bAnimating = false;          // something moves this frame; becomes keep-running
     bool m_bMenuOrModeActive = false;   // set by the update each frame
     bool m_bSystemCursorVisible = true; // as `setSystemCursorVisible` last made it
-    // The placement batches that live, and their index of settled
-    // rectangles (made at the first placement of the outermost batch).
-    int m_iPlacementBatches = 0;
-    std::unique_ptr<ScreenRectIndex> m_pPlacementIndex;
     bool m_bComInitialized = false;
     bool m_bQuitDone = false;
     bool m_bPicturesWaiting = false; // the loader's results sample of this frame

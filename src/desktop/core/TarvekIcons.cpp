@@ -2,7 +2,6 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/base/CameraViews.h"
-#include "desktop/core/ScreenRectIndex.h"
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/items/DesktopListing.h"
@@ -32,8 +31,6 @@ void forEachIcon(IconLists& items, Action action)
 // Placement gives up after this many tries and leaves the icon at the last
 // place tried: an origin of size 0 (or a space full to every distance) must
 // not hang the program.
-constexpr int kMaximumPlacementTries = 11 * 100;
-constexpr int kTriesPerRing = 11;
 
 } // namespace
 
@@ -196,118 +193,18 @@ void Tarvek::ungroupMarked(bool wholeGroups)
 
 // ---- Placement ----------------------------------------------------------------------
 
-Tarvek::PlacementBatch::PlacementBatch(Tarvek& tarvek) : m_Tarvek(tarvek) { ++m_Tarvek.m_iPlacementBatches; }
-
-Tarvek::PlacementBatch::~PlacementBatch()
-{
-    if (--m_Tarvek.m_iPlacementBatches == 0) m_Tarvek.m_pPlacementIndex.reset();
-}
-
-// Placement's steps: the batch's index (null outside a
-// batch), the test of one try, the index told where a placed icon went,
-// and the search on rings around a point (the point itself first with
-// `pointFirst`); the icon's size and space are the caller's.
-ScreenRectIndex* Tarvek::placementIndex(const Icon& placing)
-{
-    if (m_iPlacementBatches <= 0) return nullptr;
-    if (!m_pPlacementIndex) {
-        // Made at the batch's first placement, from every icon that stands
-        // by then; the icons the batch places join it one by one.
-        const tz2::RectFloat rect = placing.getSettledScreenRect();
-        m_pPlacementIndex = std::make_unique<ScreenRectIndex>(rect.right - rect.left);
-        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-            if (icon.get() != &placing)
-                m_pPlacementIndex->add(icon->getSettledScreenRect(), int(icon->getSpace()), icon.get());
-    }
-    return m_pPlacementIndex.get();
-}
-
-bool Tarvek::meetsOtherIcon(Icon& icon)
-{
-    const tz2::RectFloat rect = icon.getSettledScreenRect();
-    const IconSpace space = icon.getSpace();
-    if (ScreenRectIndex* index = placementIndex(icon)) return index->meets(rect, int(space), &icon);
-    for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons) {
-        if (other.get() == &icon || other->getSpace() != space) continue;
-        if (!other->getSettledScreenRect().isDisjoint(rect)) return true;
-    }
-    return false;
-}
-
-void Tarvek::notePlaced(Icon& icon)
-{
-    if (!m_pPlacementIndex) return;
-    m_pPlacementIndex->remove(&icon);
-    m_pPlacementIndex->add(icon.getSettledScreenRect(), int(icon.getSpace()), &icon);
-}
-
-// Placement: a new or returning icon takes a place where it meets no
-// other icon of its space (desktop, screen or back space), neither where
-// that one stands nor where it glides to (their settled screen
-// rectangles; touching counts).
-// Around the origin, ring after ring of 4 sizes; with the glide only the
-// displayed place starts at the origin.
+// Around the origin, ring after ring of 4 sizes (`IconPlacement`).
 void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
 {
-    const Icon* origin = m_Items.m_pOriginIcon;
-    if (!icon || !origin) return;
-    icon->setScreenSpace(origin->isInScreenSpace());
-    if (Group* group = m_Items.m_pOriginIcon->getGroup()) {
-        icon->setSize(origin->getSize());
-        group->addMember(icon);
-        icon->setGroup(group);
-        group->arrange();
-        icon->finishMove();
-        return;
-    }
-    const float size = origin->getSize();
-    icon->setSize(size);
-    icon->setCurrentSize(size);
-    const tz2::Vector2Float centre = origin->getCentre();
-    float distance = 4.0f * size;
-    for (int tries = 1;; ++tries) {
-        tz2::Vector2Float direction(tz2::randomFloat(-1.0f, 1.0f), tz2::randomFloat(-1.0f, 1.0f));
-        direction.normalize();
-        icon->jumpToCentre(centre + direction * distance);
-        if (!meetsOtherIcon(*icon) || tries >= kMaximumPlacementTries) break;
-        if (tries % kTriesPerRing == 0) distance += 4.0f * size;
-    }
-    notePlaced(*icon);
-    // Only the displayed place starts at the origin: the target, which the
-    // next placements test, stays.
-    if (glideFromOrigin) icon->setCurrentCentre(centre, true);
+    if (icon) m_Placement.placeNearOrigin(*icon, glideFromOrigin);
 }
 
 // Each icon (in the icon list, not yet placed) around the origin, in
-// order, as one batch (`PlacementBatch`).
+// order, as one batch.
 void Tarvek::placeNewIconsNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin)
 {
-    const PlacementBatch batch(*this);
+    const PlacementBatch batch(m_Placement);
     for (Icon* icon : icons) placeNearOrigin(icon, glideFromOrigin);
-}
-
-void Tarvek::placeAround(Icon* icon, const tz2::Vector2Float& point, bool pointFirst)
-{
-    icon->jumpToCentre(point);
-    const float size = icon->getSize();
-    // An icon of no size (an empty note) has no rings to go round on.
-    if ((pointFirst && !meetsOtherIcon(*icon)) || !(size > 0.0f)) {
-        notePlaced(*icon);
-        return;
-    }
-    float nearest = 1.5f * size, farthest = 2.0f * size;
-    for (int tries = 1;; ++tries) {
-        const float x = tz2::lcgRandomSigned();
-        tz2::Vector2Float direction(x, tz2::lcgRandomSigned());
-        direction.normalize();
-        icon->jumpToCentre(point + direction * tz2::randomFloat(nearest, farthest));
-        if (!meetsOtherIcon(*icon) || tries >= kMaximumPlacementTries) break;
-        if (tries % kTriesPerRing == 0) {
-            nearest += 1.5f * size;
-            farthest += 1.5f * size;
-        }
-    }
-    notePlaced(*icon);
 }
 
 // Around the drop point or the pointer in the active space, on rings of
@@ -323,7 +220,7 @@ void Tarvek::placeAtDropPoint(Icon* icon)
                                   getViewOffsetY() + normalized.y / getViewZoomY());
     icon->setSize(0.027f / getViewZoomX());
     // An exact drop stands on the point unless another icon holds it.
-    placeAround(icon, point, m_DragDrop.m_bExactDrop);
+    m_Placement.placeAround(*icon, point, m_DragDrop.m_bExactDrop);
     // It comes from the point at the whole screen's width and shrinks into place.
     icon->setCurrentCentre(point, false);
     icon->setCurrentSize(1.0f);
@@ -333,26 +230,15 @@ void Tarvek::placeAtDropPoint(Icon* icon)
 // free, else around it as a drop.
 void Tarvek::placeAtOrNear(Icon* icon, const tz2::Vector2Float& point)
 {
-    if (!icon) return;
-    placeAround(icon, point, true);
+    if (icon) m_Placement.placeAround(*icon, point, true);
 }
 
-// An icon whose target meets another icon goes around it as a drop; it
-// glides on from where it is shown. True when it moved.
-bool Tarvek::moveOffOtherIcons(Icon* icon)
-{
-    if (!icon || !meetsOtherIcon(*icon)) return false;
-    // The glide keeps its start: only the target moves.
-    const tz2::Vector2Float current = icon->getCurrentPosition();
-    placeAround(icon, icon->getCentre(), false);
-    icon->setCurrentPosition(current);
-    return true;
-}
+bool Tarvek::moveOffOtherIcons(Icon* icon) { return icon && m_Placement.moveOffOthers(*icon); }
 
-// Each of the icons in order, as one batch (`PlacementBatch`).
+// Each of the icons in order, as one batch.
 void Tarvek::moveOffOtherIcons(const std::vector<Icon*>& icons)
 {
-    const PlacementBatch batch(*this);
+    const PlacementBatch batch(m_Placement);
     for (Icon* icon : icons) moveOffOtherIcons(icon);
 }
 

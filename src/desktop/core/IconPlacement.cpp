@@ -1,0 +1,124 @@
+// Icon placement: the ring searches around the origin and around a point, and the batch's index of settled rectangles.
+#include "desktop/core/IconPlacement.h"
+
+#include "desktop/core/ScreenRectIndex.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+#include "fund/time/Random.h"
+
+namespace {
+
+constexpr int kMaximumPlacementTries = 11 * 100;
+constexpr int kTriesPerRing = 11;
+
+} // namespace
+
+IconPlacement::IconPlacement(const IconLists& items) : m_Items(items) {}
+
+IconPlacement::~IconPlacement() = default;
+
+IconPlacement::Batch::Batch(IconPlacement& placement) : m_Placement(placement) { ++m_Placement.m_iBatches; }
+
+IconPlacement::Batch::~Batch()
+{
+    if (--m_Placement.m_iBatches == 0) m_Placement.m_pIndex.reset();
+}
+
+ScreenRectIndex* IconPlacement::batchIndex(const Icon& placing)
+{
+    if (m_iBatches <= 0) return nullptr;
+    if (!m_pIndex) {
+        // Made at the batch's first placement, from every icon that stands
+        // by then; the icons the batch places join it one by one.
+        const tz2::RectFloat rect = placing.getSettledScreenRect();
+        m_pIndex = std::make_unique<ScreenRectIndex>(rect.right - rect.left);
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
+            if (icon.get() != &placing) m_pIndex->add(icon->getSettledScreenRect(), int(icon->getSpace()), icon.get());
+    }
+    return m_pIndex.get();
+}
+
+bool IconPlacement::meetsOtherIcon(const Icon& icon)
+{
+    const tz2::RectFloat rect = icon.getSettledScreenRect();
+    const IconSpace space = icon.getSpace();
+    if (ScreenRectIndex* index = batchIndex(icon)) return index->meets(rect, int(space), &icon);
+    for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons) {
+        if (other.get() == &icon || other->getSpace() != space) continue;
+        if (!other->getSettledScreenRect().isDisjoint(rect)) return true;
+    }
+    return false;
+}
+
+void IconPlacement::notePlaced(const Icon& icon)
+{
+    if (!m_pIndex) return;
+    m_pIndex->remove(&icon);
+    m_pIndex->add(icon.getSettledScreenRect(), int(icon.getSpace()), &icon);
+}
+
+void IconPlacement::placeNearOrigin(Icon& icon, bool glideFromOrigin)
+{
+    Icon* origin = m_Items.m_pOriginIcon;
+    if (!origin) return;
+    icon.setScreenSpace(origin->isInScreenSpace());
+    if (Group* group = origin->getGroup()) {
+        icon.setSize(origin->getSize());
+        group->addMember(&icon);
+        icon.setGroup(group);
+        group->arrange();
+        icon.finishMove();
+        return;
+    }
+    const float size = origin->getSize();
+    icon.setSize(size);
+    icon.setCurrentSize(size);
+    const tz2::Vector2Float centre = origin->getCentre();
+    float distance = 4.0f * size;
+    for (int tries = 1;; ++tries) {
+        tz2::Vector2Float direction(tz2::randomFloat(-1.0f, 1.0f), tz2::randomFloat(-1.0f, 1.0f));
+        direction.normalize();
+        icon.jumpToCentre(centre + direction * distance);
+        if (!meetsOtherIcon(icon) || tries >= kMaximumPlacementTries) break;
+        if (tries % kTriesPerRing == 0) distance += 4.0f * size;
+    }
+    notePlaced(icon);
+    // Only the displayed place starts at the origin: the target, which the
+    // next placements test, stays.
+    if (glideFromOrigin) icon.setCurrentCentre(centre, true);
+}
+
+void IconPlacement::placeAround(Icon& icon, const tz2::Vector2Float& point, bool pointFirst)
+{
+    icon.jumpToCentre(point);
+    const float size = icon.getSize();
+    // An icon of no size (an empty note) has no rings to go round on.
+    if ((pointFirst && !meetsOtherIcon(icon)) || !(size > 0.0f)) {
+        notePlaced(icon);
+        return;
+    }
+    float nearest = 1.5f * size, farthest = 2.0f * size;
+    for (int tries = 1;; ++tries) {
+        const float x = tz2::lcgRandomSigned();
+        tz2::Vector2Float direction(x, tz2::lcgRandomSigned());
+        direction.normalize();
+        icon.jumpToCentre(point + direction * tz2::randomFloat(nearest, farthest));
+        if (!meetsOtherIcon(icon) || tries >= kMaximumPlacementTries) break;
+        if (tries % kTriesPerRing == 0) {
+            nearest += 1.5f * size;
+            farthest += 1.5f * size;
+        }
+    }
+    notePlaced(icon);
+}
+
+bool IconPlacement::moveOffOthers(Icon& icon)
+{
+    if (!meetsOtherIcon(icon)) return false;
+    // The glide keeps its start: only the target moves.
+    const tz2::Vector2Float current = icon.getCurrentPosition();
+    placeAround(icon, icon.getCentre(), false);
+    icon.setCurrentPosition(current);
+    return true;
+}

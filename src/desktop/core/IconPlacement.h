@@ -1,0 +1,63 @@
+// Icon placement: a new or returning icon takes a place where it meets no
+// other icon of its space (desktop, screen or back space), neither where
+// that one stands nor where it glides to (their settled screen rectangles;
+// touching counts). The icons tested are those of the icon list it is made
+// on; the icon's size and space are the caller's. Main thread only.
+#pragma once
+
+#include "fund/math/Vector2.h"
+
+#include <memory>
+
+class Icon;
+class ScreenRectIndex;
+struct IconLists;
+
+class IconPlacement {
+public:
+    explicit IconPlacement(const IconLists& items);
+    ~IconPlacement();
+    IconPlacement(const IconPlacement&) = delete;
+    IconPlacement& operator=(const IconPlacement&) = delete;
+
+    // While one lives, the placements test an index of the settled
+    // rectangles made at the first of them, not a scan of the icon list per
+    // try: for operations that place many icons at once. Nested batches
+    // share the outermost one's index.
+    class Batch {
+    public:
+        explicit Batch(IconPlacement& placement);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        IconPlacement& m_Placement;
+    };
+
+    // Around the origin icon, ring after ring of 4 sizes, at the origin's
+    // size and space; into the origin's group when it has one. With the
+    // glide only the displayed place starts at the origin. Nothing without
+    // an origin icon.
+    void placeNearOrigin(Icon& icon, bool glideFromOrigin);
+    // On rings of 1.5 to 2 sizes around the point, growing by 1.5 sizes;
+    // with `pointFirst` the point itself when that is free. An icon of no
+    // size stays on the point.
+    void placeAround(Icon& icon, const tz2::Vector2Float& point, bool pointFirst);
+    // An icon whose target meets another icon goes around it; it glides on
+    // from where it is shown. True when it moved.
+    bool moveOffOthers(Icon& icon);
+    // The icon's settled rectangle meets another icon's of its space.
+    bool meetsOtherIcon(const Icon& icon);
+
+private:
+    // The batch's index (null outside a batch), made at its first placement
+    // from every icon that stands by then; the index told where a placed
+    // icon went.
+    ScreenRectIndex* batchIndex(const Icon& placing);
+    void notePlaced(const Icon& icon);
+
+    const IconLists& m_Items;
+    int m_iBatches = 0;
+    std::unique_ptr<ScreenRectIndex> m_pIndex;
+};
