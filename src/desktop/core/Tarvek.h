@@ -45,7 +45,9 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/core/AppClock.h"
+#include "desktop/core/CornerLabel.h"
 #include "desktop/core/CursorMode.h"
+#include "desktop/core/DeadlineTimer.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/EditorHost.h"
@@ -196,8 +198,7 @@ public:
     void updateLayoutSaveDelay();  // 26: the save 600 ms after the last change, saves that wait
     void decideKeepRunning();      // 27: keep rendering, else sleep to a deadline
     std::optional<double> millisecondsToNextDeadline() const;
-    // The helper window's one-shot timer is set (tests count it).
-    bool isDeadlineTimerSet() const { return m_bDeadlineTimerSet; }
+    bool isDeadlineTimerSet() const { return m_DeadlineTimer.isSet(); } // tests count it
 
     // ---- Settings and the user's files (TarvekSettings.cpp) -------------
     void upgradeUserConfig();
@@ -1013,14 +1014,11 @@ protected:
     void redrawIconLabels();
     void selectOnly(const std::function<bool(const Icon&)>& chosen);
     ScreenToRenderer screenToRenderer() const;
+    CornerLabelScreen cornerLabelScreen() const;
     static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
     OverlayScreen overlayScreen() const;
     void bindYesNoActions();
     bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
-    void showScreenSpaceLabel(bool on);
-    void showCornerLabel(const wchar_t* text);
-    void placeCornerLabel(const std::wstring& text, float opacity);
-    void hideCornerLabel();
     void releaseBarButton(Icon* button);
     void layOutTopBar(int width, int height);
     void showBackSpaceHint(float alpha);
@@ -1103,8 +1101,6 @@ protected:
     virtual HWND windowUnderCursor() const;
     void updateRemovedIcons();
     bool isHoverVetoed() const;
-    void scheduleDeadlineTimer();
-    void cancelDeadlineTimer();
 
     // ---- Scene build, inside (TarvekScene.cpp) ----------------------------
     struct PointerPlace {
@@ -1211,6 +1207,7 @@ protected:
     PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
     ColorScheme m_Colors;
     OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_LabelFont}};
+    CornerLabel m_CornerLabel{m_Scene, m_LabelFont, m_Colors, [this] { return cornerLabelScreen(); }};
     SpaceState m_Spaces;
     InteractionState m_Input;
     // The input handlers and the frame update that are running; one reached
@@ -1258,8 +1255,7 @@ protected:
     bool m_bQuitDone = false;
     bool m_bPicturesWaiting = false; // the loader's results sample of this frame
     std::wstring m_InfoLine;         // the "infotext" line; nothing fills it
-    bool m_bDeadlineTimerSet = false;
-    double m_fDeadlineTimerMilliseconds = 0.0; // the last one set
+    DeadlineTimer m_DeadlineTimer{[this] { return getHelperHwnd(); }};
     // What the gesture menus and the question read of the application and
     // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
     class AppGestureHost;

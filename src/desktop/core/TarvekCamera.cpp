@@ -58,6 +58,18 @@ ScreenToRenderer Tarvek::screenToRenderer() const
     return mapping;
 }
 
+// The renderer's size and the monitor under the pointer, for the corner label.
+CornerLabelScreen Tarvek::cornerLabelScreen() const
+{
+    CornerLabelScreen screen;
+    if (!getRendererSize(screen.width, screen.height)) return CornerLabelScreen{};
+    if (!m_Monitors.empty()) {
+        screen.hasMonitor = true;
+        screen.monitorRight = toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer()).right;
+    }
+    return screen;
+}
+
 int Tarvek::monitorAtPointer() const
 {
     return monitorAt(m_Monitors, screenToRenderer(), tz2::Vector2Int(getRendererX(), getRendererY()));

@@ -26,8 +26,6 @@ constexpr double kSaveDelayMilliseconds = 600.0;
 constexpr double kLabelMillisecondsPerFrame = 8.0;
 // A removed icon is deleted this long after it was removed.
 constexpr float kRemovalMilliseconds = 1000.0f;
-// The helper window's one-shot timer.
-constexpr UINT_PTR kDeadlineTimerId = 0x4f52;
 
 } // namespace
 
@@ -40,7 +38,7 @@ void Tarvek::updateFrame()
     // meanwhile see it running.
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
-    cancelDeadlineTimer();
+    m_DeadlineTimer.cancel();
     m_bAnimating = false;        // 1
     colourSelectionAids();       // 2
     recordCameraPath();          // 3
@@ -399,7 +397,7 @@ void Tarvek::decideKeepRunning()
     // A requested screenshot waits for its frame.
     keep = keep || isScreenshotPending();
     setKeepRunning(keep);
-    if (!keep) scheduleDeadlineTimer();
+    if (!keep) m_DeadlineTimer.schedule(millisecondsToNextDeadline());
 }
 
 // ---- The deadline timer --------------------------------------------------------------------
@@ -432,24 +430,4 @@ std::optional<double> Tarvek::millisecondsToNextDeadline() const
     if (const std::optional<double> message = m_Overlays.m_CentredMessage.millisecondsToDeadline()) consider(*message);
     if (const std::optional<double> path = millisecondsToCameraPathDeadline()) consider(*path);
     return next;
-}
-
-void Tarvek::scheduleDeadlineTimer()
-{
-    const std::optional<double> next = millisecondsToNextDeadline();
-    if (!next) return;
-    // Past the deadline, not before it: "more than" is what the phases test.
-    const UINT milliseconds = UINT(std::ceil(*next)) + 1;
-    if (HWND helper = getHelperHwnd())
-        m_bDeadlineTimerSet = SetTimer(helper, kDeadlineTimerId, milliseconds, nullptr) != 0;
-    else
-        m_bDeadlineTimerSet = true;
-    m_fDeadlineTimerMilliseconds = double(milliseconds);
-}
-
-void Tarvek::cancelDeadlineTimer()
-{
-    if (!m_bDeadlineTimerSet) return;
-    if (HWND helper = getHelperHwnd()) KillTimer(helper, kDeadlineTimerId);
-    m_bDeadlineTimerSet = false;
 }

@@ -2,21 +2,15 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/GridArrangement.h"
-#include "desktop/core/OverlayScreen.h"
 #include "desktop/core/ScreenEdges.h"
 #include "desktop/interaction/SpaceMoves.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
-#include "scene/graphic/Sprite.h"
-#include "scene/graphic/Text.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
-
-constexpr int kLabelTextSize = 22;
-const tz2::ColorRGBAUChar kWhite(255, 255, 255, 255);
 
 // A line, rectangle or free-hand group is armed (or being drawn).
 bool groupDrawingArmed(const InteractionState& input)
@@ -44,7 +38,7 @@ void Tarvek::setScreenSpaceMode(bool on)
     if (wasOn && !on && !in.m_bDraggingMarked && !in.m_bLeftDown) {
         m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInScreenSpace(); });
     }
-    showScreenSpaceLabel(on);
+    m_CornerLabel.show(on ? L"Top Space" : nullptr);
     if (in.m_bDraggingMarked && in.m_bLeftDown && !groupDrawingArmed(in) && !in.m_bRightDown && !in.m_bMiddleDown) {
         // The held icons come along into the new space.
         setMarkedInScreenSpace(on);
@@ -52,64 +46,6 @@ void Tarvek::setScreenSpaceMode(bool on)
         m_Spaces.m_ScreenSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, true);
         if (on) m_Spaces.m_DesktopSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, false);
     }
-}
-
-// The corner label "infotr" with its back and shadow, for the mode.
-void Tarvek::showScreenSpaceLabel(bool on) { showCornerLabel(on ? L"Top Space" : nullptr); }
-
-// That label with the text at full opacity; null: empty and invisible.
-void Tarvek::showCornerLabel(const wchar_t* text)
-{
-    tz2::Text* label = m_Scene.m_pInfoTr.get();
-    if (!label) return;
-    if (!text) {
-        label->setText(L"");
-        hideCornerLabel();
-        return;
-    }
-    label->setFont(tz2::Font(m_LabelFont.m_FontName, kLabelTextSize, false));
-    placeCornerLabel(text, 1.0f);
-}
-
-// The label's text at the top right of the monitor under the pointer,
-// its back sized to the text around it and the shadow along its lower
-// edge, all three at the opacity (0 to 1). Nothing without a renderer.
-void Tarvek::placeCornerLabel(const std::wstring& text, float opacity)
-{
-    tz2::Text* label = m_Scene.m_pInfoTr.get();
-    if (!label) return;
-    tz2::Sprite* back = m_Scene.m_pInfoTrBack.get();
-    tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get();
-    label->setText(text);
-    int width = 0, height = 0;
-    if (getRendererSize(width, height) && width > 0 && height > 0) {
-        // Centred on its back, which is 14 pixels wider and 11 taller than
-        // the text (lengths as the screen edge's label has them).
-        label->setAlignment(tz2::Text::CenterHorizontally | tz2::Text::CenterVertically | tz2::Text::SingleLine);
-        const tz2::Vector2Float fitted = fitOverlayText(label);
-        const float w = float(width), h = float(height);
-        float right = 1.0f;
-        if (!m_Monitors.empty())
-            right = float(toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer()).right) / w;
-        const tz2::RectFloat place(right - (fitted.x + 2.0f * 7.0f / h), 0.0f, right,
-                                   fitted.y + 2.0f * 8.0f / w - 5.0f / h);
-        label->setUVPosSize(place);
-        if (back) back->setUVPosSize(place);
-        if (shadow)
-            shadow->setUVPosSize(
-                tz2::RectFloat(place.left + 6.0f / h, place.bottom - 1.0f / h, right, place.bottom + 11.0f / h));
-    }
-    label->setColor(withAlpha(m_Colors.m_ColorMenuText, opacity * 255.0f));
-    if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, opacity * 239.0f));
-    if (shadow) shadow->setColor(withAlpha(kWhite, opacity * 255.0f));
-}
-
-// The three at opacity 0; the text stays.
-void Tarvek::hideCornerLabel()
-{
-    if (tz2::Text* label = m_Scene.m_pInfoTr.get()) label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
-    if (tz2::Sprite* back = m_Scene.m_pInfoTrBack.get()) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
-    if (tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get()) shadow->setColor(withAlpha(kWhite, 0.0f));
 }
 
 void Tarvek::setMarkedInScreenSpace(bool on)
@@ -155,11 +91,11 @@ void Tarvek::updateScreenEdges()
     if (!m_Scene.m_pInfoTr) return;
     if (factor > 0.0f) {
         m_Lang.selectGroup(L"info");
-        placeCornerLabel(m_Lang.getText(L"front"), factor);
+        m_CornerLabel.place(m_Lang.getText(L"front"), factor);
         m_Spaces.m_bEdgeShown = true;
     } else if (m_Spaces.m_bEdgeShown) {
         m_Spaces.m_bEdgeShown = false;
-        hideCornerLabel();
+        m_CornerLabel.hide();
     }
 }
 

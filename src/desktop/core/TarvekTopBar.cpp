@@ -221,7 +221,7 @@ void Tarvek::setBackSpaceMode(bool on)
     }
     m_Spaces.m_bBackSpaceMode = on;
     if (!on) m_Spaces.m_bBackSpaceDrag = false;
-    showCornerLabel(on ? L"Back Space" : nullptr);
+    m_CornerLabel.show(on ? L"Back Space" : nullptr);
     if (in.m_bDraggingMarked && in.m_bLeftDown && !arrangementActive(in) && !in.m_bMiddleDown && !in.m_bRightDown)
         setMarkedInBackSpace(on);
 }
@@ -275,11 +275,11 @@ void Tarvek::showBackSpaceHint(float alpha)
     if (!m_Scene.m_pInfoTr) return;
     if (alpha > 0.0f) {
         m_Lang.selectGroup(L"info");
-        placeCornerLabel(m_Lang.getText(L"back"), alpha);
+        m_CornerLabel.place(m_Lang.getText(L"back"), alpha);
         m_Spaces.m_fBackHintAlpha = alpha;
         m_Spaces.m_bBackHintShown = true;
     } else if (m_Spaces.m_bBackHintShown) {
-        hideCornerLabel();
+        m_CornerLabel.hide();
         m_Spaces.m_bBackHintShown = false;
     }
 }
