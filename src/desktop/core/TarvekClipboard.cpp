@@ -35,29 +35,21 @@ bool isNeverDuplicated(IconKind kind)
     return kind == IconKind::GroupMarker || kind == IconKind::Origin || kind == IconKind::MoveButton;
 }
 
+// The file list on the system clipboard, opened for the window; false when
+// a path was too long for it.
+bool filesOnClipboard(HWND window, const std::vector<std::wstring>& paths, bool cut)
+{
+    FileDropList written;
+    if (!putFilesOnClipboard(window, paths, cut, written))
+        tz2::getLogger().writeLine("Tarvek: the clipboard could not take the file list.");
+    return written.isComplete();
+}
+
 } // namespace
 
 // ---- Copy and cut ---------------------------------------------------------------
 
 bool Tarvek::isInIconClipboard(const Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
-
-// Copyable and on the file list: a file or folder of the desktop, no
-// scene icon, jump location or group marker.
-bool Tarvek::isClipboardEligible(const Icon* icon) const
-{
-    if (!icon || !icon->isFileSystemItem()) return false;
-    const Group* group = icon->getGroupConst();
-    return !(group && group->isMarker(icon));
-}
-
-// The full paths of the eligible marked icons, in marking order.
-std::vector<std::wstring> Tarvek::eligibleMarkedPaths() const
-{
-    std::vector<std::wstring> paths;
-    for (const Icon* icon : m_Items.m_MarkedIcons)
-        if (isClipboardEligible(icon)) paths.push_back(icon->getFile().getFullPath());
-    return paths;
-}
 
 // Copy and cut fill the icon clipboard from the marked icons and put
 // their files on the system clipboard (for a cut with "Preferred
@@ -69,7 +61,7 @@ void Tarvek::copyIcons()
     m_DragDrop.m_bCutPending = false;
     m_DragDrop.m_ClipboardChanges.onOwnCopyOrCut();
     for (Icon* icon : m_Items.m_MarkedIcons)
-        if (isClipboardEligible(icon)) m_DragDrop.m_IconClipboard.push_back(icon);
+        if (Selection::isCopyable(icon)) m_DragDrop.m_IconClipboard.push_back(icon);
     copyToClipboard();
 }
 
@@ -83,18 +75,16 @@ void Tarvek::cutIcons()
     cutToClipboard();
 }
 
-void Tarvek::copyToClipboard() { putMarkedOnClipboard(false); }
-
-void Tarvek::cutToClipboard() { putMarkedOnClipboard(true); }
-
-// The file list of the eligible marked icons on the system clipboard.
-void Tarvek::putMarkedOnClipboard(bool cut)
+void Tarvek::copyToClipboard()
 {
-    if (m_Items.m_MarkedIcons.empty()) return;
-    FileDropList written;
-    if (!putFilesOnClipboard(getHelperHwnd(), eligibleMarkedPaths(), cut, written))
-        tz2::getLogger().writeLine("Tarvek::putMarkedOnClipboard: the clipboard could not take the file list.");
-    if (!written.isComplete()) showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+    if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(getHelperHwnd(), m_Selection.copyablePaths(), false))
+        showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+}
+
+void Tarvek::cutToClipboard()
+{
+    if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(getHelperHwnd(), m_Selection.copyablePaths(), true))
+        showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
 }
 
 // The system clipboard changed: the next paste takes it when the window
@@ -123,7 +113,7 @@ void Tarvek::pasteIcons(bool force)
     }
     std::vector<Icon*>& clipboard = m_DragDrop.m_IconClipboard;
     clipboard.erase(
-        std::remove_if(clipboard.begin(), clipboard.end(), [this](Icon* icon) { return !isListedIcon(icon); }),
+        std::remove_if(clipboard.begin(), clipboard.end(), [this](Icon* icon) { return !m_Items.isListed(icon); }),
         clipboard.end());
     if (clipboard.empty()) return;
     const InteractionState& input = m_Input;

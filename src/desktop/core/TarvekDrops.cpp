@@ -313,7 +313,7 @@ void Tarvek::dragMarkedOut()
     m_DragDrop.m_bDraggingOut = true;
     const std::vector<Icon*> carried = m_Items.m_MarkedIcons;
     FileDropList written;
-    const FileDragResult result = dragFilesOut(eligibleMarkedPaths(), DROPEFFECT_COPY | DROPEFFECT_MOVE, written);
+    const FileDragResult result = dragFilesOut(m_Selection.copyablePaths(), DROPEFFECT_COPY | DROPEFFECT_MOVE, written);
     if (!written.isComplete()) showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
     if (result.dropped()) {
         if (!pruneVanishedIcons(false)) {
@@ -321,7 +321,7 @@ void Tarvek::dragMarkedOut()
             // and go back to their places.
             m_Items.m_MarkedIcons.clear();
             for (Icon* icon : carried)
-                if (isListedIcon(icon)) m_Items.m_MarkedIcons.push_back(icon);
+                if (m_Items.isListed(icon)) m_Items.m_MarkedIcons.push_back(icon);
             restoreMarkFlags();
             POINT cursor = {};
             if (GetCursorPos(&cursor) && WindowFromPoint(cursor) != getHelperHwnd()) reloadCurrentSnapshot();
@@ -333,13 +333,6 @@ void Tarvek::dragMarkedOut()
     m_Input.m_bRightDown = false;
     markLayoutChanged();
     m_DragDrop.m_bDraggingOut = false;
-}
-
-// The icon is in the icon list still.
-bool Tarvek::isListedIcon(const Icon* icon) const
-{
-    return std::any_of(m_Items.m_Icons.begin(), m_Items.m_Icons.end(),
-                       [icon](const tz2::PtrOf<Icon>& listed) { return listed.get() == icon; });
 }
 
 // ---- Archives --------------------------------------------------------------------

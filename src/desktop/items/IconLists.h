@@ -40,4 +40,12 @@ struct IconLists {
     Icon* m_pTrashIcon = nullptr;
     Icon* m_pComputerIcon = nullptr;
     Icon* m_pJumpIcon = nullptr; // the last jump location made
+
+    // The icon is in `m_Icons` still.
+    bool isListed(const Icon* icon) const
+    {
+        for (const tz2::PtrOf<Icon>& listed : m_Icons)
+            if (listed.get() == icon) return true;
+        return false;
+    }
 };

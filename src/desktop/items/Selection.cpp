@@ -123,3 +123,18 @@ Icon* Selection::largestInBackSpace() const
         if (icon->isInBackSpace() && (!largest || icon->getSize() > largest->getSize())) largest = icon;
     return largest;
 }
+
+bool Selection::isCopyable(const Icon* icon)
+{
+    if (!icon || !icon->isFileSystemItem()) return false;
+    const Group* group = icon->getGroupConst();
+    return !(group && group->isMarker(icon));
+}
+
+std::vector<std::wstring> Selection::copyablePaths() const
+{
+    std::vector<std::wstring> paths;
+    for (const Icon* icon : m_Items.m_MarkedIcons)
+        if (isCopyable(icon)) paths.push_back(icon->getFile().getFullPath());
+    return paths;
+}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class Icon;
@@ -53,6 +54,11 @@ public:
     // The largest marked back-space icon (the first of equal sizes); null
     // when none is marked there.
     Icon* largestInBackSpace() const;
+    // Copyable and on the file list: a file or folder of the desktop, no
+    // scene icon, jump location or group marker.
+    static bool isCopyable(const Icon* icon);
+    // The full paths of the copyable marked icons, in marking order.
+    std::vector<std::wstring> copyablePaths() const;
 
 private:
     IconLists& m_Items;
