@@ -1076,11 +1076,7 @@ protected:
     void clickOnRelease();
     void endPressOnRelease();
 
-    // ---- Drops and the clipboard, inside (TarvekDrops.cpp, TarvekClipboard.cpp)
-    bool isListedIcon(const Icon* icon) const;
-    bool isClipboardEligible(const Icon* icon) const;
-    std::vector<std::wstring> eligibleMarkedPaths() const;
-    void putMarkedOnClipboard(bool cut);
+    // ---- Drops and the clipboard, inside (TarvekClipboard.cpp) -----------
     Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
                         std::vector<std::wstring>& incomplete);
 
@@ -1090,7 +1086,6 @@ protected:
     static BOOL CALLBACK monitorEnumProc(HMONITOR monitor, HDC context, LPRECT rect, LPARAM application);
     static HRESULT initShellIconCache();
     void enumerateMonitors();
-    void readRecycleBinFolder();
     bool initDesktop();
     void deleteIconsAndGroups();
 

@@ -3,6 +3,7 @@
 
 #include "app/ProgramEntry.h"
 #include "desktop/core/UpdateCheck.h"
+#include "desktop/items/RecycleBinFolder.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/TextDecoding.h"
@@ -133,39 +134,6 @@ void Tarvek::enumerateMonitors()
     }
 }
 
-// `m_pRecycleBinFolder` and `m_RecycleBinPath` ("/" separators); each
-// shell call is checked: on a failure they stay empty (logged).
-void Tarvek::readRecycleBinFolder()
-{
-    tz2::Logger& log = tz2::getLogger();
-    m_RecycleBinPath.clear();
-    m_pRecycleBinFolder.reset();
-    tz2::ComPtr<IShellFolder> desktop;
-    if (FAILED(SHGetDesktopFolder(desktop.outParam()))) {
-        log.writeLine("Recycle bin: the shell's desktop folder is not available.");
-        return;
-    }
-    PIDLIST_ABSOLUTE list = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(m_Hwnd, CSIDL_BITBUCKET, &list)) || !list) {
-        log.writeLine("Recycle bin: the shell gives no location for it.");
-        return;
-    }
-    if (FAILED(desktop->BindToObject(list, nullptr, IID_IShellFolder,
-                                     reinterpret_cast<void**>(m_pRecycleBinFolder.outParam()))))
-        log.writeLine("Recycle bin: its folder could not be bound.");
-    STRRET name = {};
-    wchar_t* text = nullptr;
-    if (SUCCEEDED(desktop->GetDisplayNameOf(list, SHGDN_FORPARSING | SHGDN_INFOLDER, &name)) &&
-        SUCCEEDED(StrRetToStrW(&name, list, &text)) && text) {
-        m_RecycleBinPath = text;
-        tz2::toForwardSlashes(m_RecycleBinPath);
-        CoTaskMemFree(text);
-    } else {
-        log.writeLine("Recycle bin: its name could not be read.");
-    }
-    CoTaskMemFree(list);
-}
-
 // The desktop's start-up: the window application, the monitors, the
 // settings (a missing [options], [graphics] or "themedirectory" fails),
 // the label font, colours and ids, the recycle bin, the device
@@ -226,7 +194,7 @@ bool Tarvek::initDesktop()
     loadNextIconId();
 
     log.writeLine("Read recycle bin directory.");
-    readRecycleBinFolder();
+    readRecycleBinFolder(m_Hwnd, m_pRecycleBinFolder, m_RecycleBinPath);
 
     log.writeLine("Add callbacks");
     if (tz2::Renderer* renderer = getRenderer()) {
