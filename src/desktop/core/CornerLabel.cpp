@@ -5,6 +5,7 @@
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SceneElements.h"
 #include "desktop/core/OverlayScreen.h"
+#include "fund/io/file/lang/Lang.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 
@@ -17,9 +18,9 @@ const tz2::ColorRGBAUChar kWhite(255, 255, 255, 255);
 
 } // namespace
 
-CornerLabel::CornerLabel(SceneElements& scene, const LabelFont& font, const ColorScheme& colors,
+CornerLabel::CornerLabel(SceneElements& scene, const LabelFont& font, const ColorScheme& colors, tz2::Lang& lang,
                          std::function<CornerLabelScreen()> screen)
-    : m_Scene(scene), m_Font(font), m_Colors(colors), m_Screen(std::move(screen))
+    : m_Scene(scene), m_Font(font), m_Colors(colors), m_Lang(lang), m_Screen(std::move(screen))
 {}
 
 void CornerLabel::show(const wchar_t* text)
@@ -68,4 +69,17 @@ void CornerLabel::hide()
     if (tz2::Text* label = m_Scene.m_pInfoTr.get()) label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
     if (tz2::Sprite* back = m_Scene.m_pInfoTrBack.get()) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
     if (tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get()) shadow->setColor(withAlpha(kWhite, 0.0f));
+}
+
+void CornerLabel::fadeHint(const wchar_t* key, float opacity, bool& shown)
+{
+    if (!m_Scene.m_pInfoTr) return;
+    if (opacity > 0.0f) {
+        m_Lang.selectGroup(L"info");
+        place(m_Lang.getText(key), opacity);
+        shown = true;
+    } else if (shown) {
+        shown = false;
+        hide();
+    }
 }

@@ -10,6 +10,10 @@ struct ColorScheme;
 struct LabelFont;
 struct SceneElements;
 
+namespace tz2 {
+class Lang;
+}
+
 // Where the label goes, in renderer pixels; a size of 0 places nothing.
 struct CornerLabelScreen {
     int width = 0;
@@ -22,7 +26,7 @@ struct CornerLabelScreen {
 
 class CornerLabel {
 public:
-    CornerLabel(SceneElements& scene, const LabelFont& font, const ColorScheme& colors,
+    CornerLabel(SceneElements& scene, const LabelFont& font, const ColorScheme& colors, tz2::Lang& lang,
                 std::function<CornerLabelScreen()> screen);
 
     // The label with the text at full opacity, in the label font at 22;
@@ -34,10 +38,15 @@ public:
     void place(const std::wstring& text, float opacity);
     // The three at opacity 0; the text stays.
     void hide();
+    // An edge's hint, the text of `key` in the language group "info": at
+    // the opacity while that is above 0 (`shown` set), hidden once when it
+    // falls to 0 (`shown` cleared). Nothing without the label.
+    void fadeHint(const wchar_t* key, float opacity, bool& shown);
 
 private:
     SceneElements& m_Scene;
     const LabelFont& m_Font;
     const ColorScheme& m_Colors;
+    tz2::Lang& m_Lang;
     std::function<CornerLabelScreen()> m_Screen;
 };

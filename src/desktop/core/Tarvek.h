@@ -1011,7 +1011,6 @@ protected:
     tz2::Vector2Float getPointerPosition() const override;
     GroupAnchors getArrangementAnchors() const override;
     void forgetGroupMarker(Icon* marker) override { forgetIcon(marker, true); }
-    void redrawIconLabels();
     void selectOnly(const std::function<bool(const Icon&)>& chosen);
     ScreenToRenderer screenToRenderer() const;
     CornerLabelScreen cornerLabelScreen() const;
@@ -1021,12 +1020,10 @@ protected:
     bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
     void releaseBarButton(Icon* button);
     void layOutTopBar(int width, int height);
-    void showBackSpaceHint(float alpha);
 
     // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
     ViewToPixels viewToPixels() const;
     CursorModeInput cursorModeInput() const;
-    bool isTopBarButton(const Icon* icon) const;
     HelpFrame helpFrame(bool withMarkedFiles);
     tz2::PtrOf<tz2::Line> makePooledLine();
 
@@ -1202,7 +1199,7 @@ protected:
     PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
     ColorScheme m_Colors;
     OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_LabelFont}};
-    CornerLabel m_CornerLabel{m_Scene, m_LabelFont, m_Colors, [this] { return cornerLabelScreen(); }};
+    CornerLabel m_CornerLabel{m_Scene, m_LabelFont, m_Colors, m_Lang, [this] { return cornerLabelScreen(); }};
     SpaceState m_Spaces;
     InteractionState m_Input;
     // The input handlers and the frame update that are running; one reached

@@ -289,18 +289,6 @@ void Tarvek::refreshAllLabels()
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->refreshFileLabel();
 }
 
-// Every icon of `m_Items.m_Icons` and `m_Items.m_GuiIcons` redraws its
-// label and key badge (after the label font changed).
-void Tarvek::redrawIconLabels()
-{
-    const LabelAtlas::Batch batch(m_LabelAtlas);
-    for (auto* list : {&m_Items.m_Icons, &m_Items.m_GuiIcons})
-        for (const tz2::PtrOf<Icon>& icon : *list) {
-            icon->refreshLabel();
-            if (icon->getBadgeSprite()) icon->updateKeyShortcutBadge();
-        }
-}
-
 // Every icon gives its label and badge textures' device objects back,
 // and draws them again after the reset.
 void Tarvek::onDeviceLost()

@@ -37,9 +37,6 @@ ViewToPixels Tarvek::viewToPixels() const
     return mapping;
 }
 
-// One of the top bar's six buttons.
-bool Tarvek::isTopBarButton(const Icon* icon) const { return m_TopBar.isButton(icon); }
-
 CursorModeInput Tarvek::cursorModeInput() const
 {
     const Icon* hovered = m_Hover.m_pHoveredIcon;
@@ -154,7 +151,7 @@ void Tarvek::updateCursorSprite()
     input.mode = m_Scene.m_iCursorMode;
     input.moveButtonOn = isMoveButtonOn();
     input.zoomButtonOn = isZoomButtonOn();
-    input.hoveredIsBarButton = isTopBarButton(m_Hover.m_pHoveredIcon);
+    input.hoveredIsBarButton = m_TopBar.isButton(m_Hover.m_pHoveredIcon);
     input.rightConsumed = m_Input.m_bRightDragged;
     input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
     input.iconDrag = m_Input.m_bDraggingMarked;

@@ -15,6 +15,22 @@
 
 #include <unordered_set>
 
+namespace {
+
+// Every icon of the icon list and the top bar redraws its label and key
+// badge (after the label font changed).
+void redrawIconLabels(const IconLists& items, LabelAtlas& atlas)
+{
+    const LabelAtlas::Batch batch(atlas);
+    for (auto* list : {&items.m_Icons, &items.m_GuiIcons})
+        for (const tz2::PtrOf<Icon>& icon : *list) {
+            icon->refreshLabel();
+            if (icon->getBadgeSprite()) icon->updateKeyShortcutBadge();
+        }
+}
+
+} // namespace
+
 // "<named folder>/<file>", the folder created when missing; false when
 // the name is not registered.
 bool Tarvek::userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path)
@@ -129,7 +145,7 @@ void Tarvek::chooseFont()
         tz2::getLogger().writeLine("Could not make the chosen label font.");
         return;
     }
-    redrawIconLabels();
+    redrawIconLabels(m_Items, m_LabelAtlas);
     m_Config.selectGroup(L"graphics");
     m_Config.setString(L"font", m_LabelFont.m_FontName);
     if (tz2::IniGroup* graphics = m_Config.findGroup(L"graphics"))
@@ -142,7 +158,7 @@ void Tarvek::createLabelFont(const std::wstring& face, int height)
 {
     if (!m_LabelFont.create(face, height))
         tz2::getLogger().writeLine("Could not make the label font " + tz2::toNarrow(face) + ".");
-    redrawIconLabels();
+    redrawIconLabels(m_Items, m_LabelAtlas);
 }
 
 // Icon and group ids: the next one (nexticonid.txt rewritten), the

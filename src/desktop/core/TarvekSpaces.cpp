@@ -88,15 +88,7 @@ void Tarvek::updateScreenEdges()
     const float factor = step.bandFactor ? *step.bandFactor : (m_Spaces.m_bScreenSpaceMode ? 1.0f : 0.0f);
     m_Spaces.m_fEdgeFactor = factor;
 
-    if (!m_Scene.m_pInfoTr) return;
-    if (factor > 0.0f) {
-        m_Lang.selectGroup(L"info");
-        m_CornerLabel.place(m_Lang.getText(L"front"), factor);
-        m_Spaces.m_bEdgeShown = true;
-    } else if (m_Spaces.m_bEdgeShown) {
-        m_Spaces.m_bEdgeShown = false;
-        m_CornerLabel.hide();
-    }
+    m_CornerLabel.fadeHint(L"front", factor, m_Spaces.m_bEdgeShown);
 }
 
 // The grid's cell: twice the marked icons' average size; answers their

@@ -267,19 +267,6 @@ void Tarvek::updateBackSpaceEdge()
         setBackSpaceMode(!m_Spaces.m_bBackSpaceMode);
     }
     const float alpha = step.bandAlpha ? *step.bandAlpha : (m_Spaces.m_bBackSpaceMode ? 1.0f : 0.0f);
-    showBackSpaceHint(alpha);
-}
-
-void Tarvek::showBackSpaceHint(float alpha)
-{
-    if (!m_Scene.m_pInfoTr) return;
-    if (alpha > 0.0f) {
-        m_Lang.selectGroup(L"info");
-        m_CornerLabel.place(m_Lang.getText(L"back"), alpha);
-        m_Spaces.m_fBackHintAlpha = alpha;
-        m_Spaces.m_bBackHintShown = true;
-    } else if (m_Spaces.m_bBackHintShown) {
-        m_CornerLabel.hide();
-        m_Spaces.m_bBackHintShown = false;
-    }
+    if (alpha > 0.0f && m_Scene.m_pInfoTr) m_Spaces.m_fBackHintAlpha = alpha;
+    m_CornerLabel.fadeHint(L"back", alpha, m_Spaces.m_bBackHintShown);
 }
