@@ -1051,27 +1051,6 @@ protected:
     tz2::Vector2Float pointerNormalized() const;
     tz2::Vector2Int pointerPixel() const;
     tz2::Vector2Float pointerInScene() const;
-    // The press's part on icons and empty space (its step 12).
-    void pressOnIconOrSpace(bool ctrlOrShift);
-    // The pin button: the bar's pinned option inverted, saved, shown.
-    void toggleTopBarPin();
-    // The release's stages in their order: the screen edges; the top bar's
-    // about, undo and redo buttons; the quit question (true: quitting); the
-    // drop of carried icons (into the drop group, or onto an icon after a
-    // drag: true when it was dropped on one); the end of the arrangements;
-    // the gesture menus and the question (true: the release ends there,
-    // `toEnd`: go on with the end of the press); the clicks; the end of the
-    // press.
-    void releaseOnScreenEdges();
-    void releaseOnTopBarButtons();
-    bool askQuitOnRelease();
-    bool dropCarriedOnRelease();
-    void dropIntoGroup(Group* group);
-    void dropOnIcon(Icon* target);
-    void endArrangementsOnRelease();
-    bool releaseOnGestures(bool clickHandled, bool& toEnd);
-    void clickOnRelease();
-    void endPressOnRelease();
 
     // ---- Drops and the clipboard, inside (TarvekClipboard.cpp) -----------
     Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,

@@ -1,14 +1,18 @@
-// Tarvek's mouse: the middle and right buttons, the wheel and the pointer's move as forwards to the mouse router, the X buttons and the middle double click; closing the popup menus on a press.
+// Tarvek's mouse: the middle and right buttons, the wheel and the pointer's move as forwards to the mouse router, the X buttons and the middle double click; closing the popup menus on a press; what the mouse router asks of the desktop.
 #include "desktop/core/Tarvek.h"
 
 #include "app/events/InputEvents.h"
 #include "desktop/base/CameraViews.h"
+#include "desktop/base/SelectionAids.h"
 #include "desktop/interaction/CameraMoves.h"
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/interaction/PopupMenuClosing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/MessageBoxFunction.h"
 #include "scene/graphic/Rect.h"
+#include "scene/texture/TextureManager.h"
 
 #include <algorithm>
 
@@ -250,9 +254,132 @@ public:
     }
     void zoomViewAtPointer(float step) override { m_Tarvek.zoomViewAtPointer(step); }
 
+    // Left press and release
+    Icon* barButton(BarButton button) const override
+    {
+        const TopBarState& bar = m_Tarvek.m_TopBar;
+        switch (button) {
+        case BarButton::Move:
+            return bar.m_pMoveButton;
+        case BarButton::Zoom:
+            return bar.m_pZoomButton;
+        case BarButton::Pin:
+            return bar.m_pHideButton;
+        case BarButton::About:
+            return bar.m_pAboutButton;
+        case BarButton::Undo:
+            return bar.m_pUndoButton;
+        case BarButton::Redo:
+            return bar.m_pRedoButton;
+        }
+        return nullptr;
+    }
+    bool isBarCloseHovered() const override { return m_Tarvek.m_TopBar.m_bBarCloseHovered; }
+    void releaseBarButtons() override { m_Tarvek.releaseBarButtons(); }
+    void toggleTopBarPin() override;
+    void openAboutDialog() override { m_Tarvek.openAboutDialog(); }
+    void undoLayout() override { m_Tarvek.undoLayout(); }
+    void redoLayout() override { m_Tarvek.redoLayout(); }
+    bool isGestureOpen(PressGesture gesture) const override
+    {
+        const GestureState& g = m_Tarvek.m_Gestures;
+        switch (gesture) {
+        case PressGesture::SelectionMenu:
+            return g.m_SelectionGestureMenu.isOpen();
+        case PressGesture::NavigationMenu:
+            return g.m_NavigationGestureMenu.isOpen();
+        case PressGesture::SelectGroupMenu:
+            return g.m_SelectGroupGestureMenu.isOpen();
+        case PressGesture::Question:
+            return g.m_YesNoQuestion.isShown();
+        }
+        return false;
+    }
+    void pickGesture(PressGesture gesture) override
+    {
+        switch (gesture) {
+        case PressGesture::SelectionMenu:
+            m_Tarvek.pickSelectionGestureMenu();
+            return;
+        case PressGesture::NavigationMenu:
+            m_Tarvek.pickNavigationGestureMenu();
+            return;
+        case PressGesture::SelectGroupMenu:
+            m_Tarvek.pickSelectGroupGestureMenu();
+            return;
+        case PressGesture::Question:
+            m_Tarvek.pickYesNoQuestion();
+            return;
+        }
+    }
+    void showSelectionGestureMenu() override { m_Tarvek.showSelectionGestureMenu(); }
+    void showSelectGroupGestureMenu() override { m_Tarvek.showSelectGroupGestureMenu(); }
+    void showYesNoQuestion(const wchar_t* key, int action) override
+    {
+        m_Tarvek.m_Lang.selectGroup(L"info");
+        m_Tarvek.showYesNoQuestion(m_Tarvek.m_Lang.getText(key), action);
+    }
+    void showInfoMessage(const wchar_t* key, float milliseconds) override
+    {
+        m_Tarvek.showCentredMessage(L"info", key, milliseconds);
+    }
+    bool hoverOpenPopupMenu() override
+    {
+        const PopupMenus::Id menu = m_Tarvek.m_Menus.firstOpen(PopupMenus::PressOrder);
+        if (menu == PopupMenus::Id::Count) return false;
+        m_Tarvek.m_Menus[menu].hover();
+        return true;
+    }
+    bool releaseOnPopupMenu(bool& clickHandled) override { return m_Tarvek.releaseOnPopupMenu(clickHandled); }
+    void unzipMenuIcon() override { m_Tarvek.unzipMenuIcon(); }
+    bool confirmQuit() override
+    {
+        auto& lang = m_Tarvek.m_Lang;
+        lang.selectGroup(L"info");
+        const std::wstring caption = lang.getText(L"quitcaption");
+        const std::wstring text = lang.getText(L"quittext");
+        return tz2::messageBoxFunction(caption, text, MB_YESNO) == IDYES;
+    }
+    void quit() override { m_Tarvek.quit(); }
+    bool isRunning() const override { return m_Tarvek.isRunning(); }
+    bool mouseOpensSelection() const override { return m_Tarvek.m_Settings.m_bMouseOpensSelection; }
+    void setBackSpaceMode(bool on) override { m_Tarvek.setBackSpaceMode(on); }
+    void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) override
+    {
+        GroupHost& host = m_Tarvek.m_GroupHost;
+        Group* group = shape == GroupShape::FreePath ? new Group(host, path) : new Group(host);
+        group->setId(m_Tarvek.allocateIconId());
+        group->create(m_Tarvek.m_Items.m_MarkedIcons, shape, true);
+    }
+    void applySelectionRectangle() override { m_Tarvek.applySelectionRectangle(); }
+    void hideSelectionStroke() override
+    {
+        SceneElements& scene = m_Tarvek.m_Scene;
+        hideStrokeLines(scene.m_StrokeLines, scene.m_LinePool);
+    }
+    void refreshGroupMarks() override { m_Tarvek.refreshGroupMarks(); }
+    void buildSelectionRects() override { m_Tarvek.buildSelectionRects(); }
+
 private:
     Tarvek& m_Tarvek;
 };
+
+void Tarvek::AppMouseDesk::toggleTopBarPin()
+{
+    Tarvek& t = m_Tarvek;
+    const bool pinned = !t.m_TopBar.m_bBarPinned;
+    t.m_TopBar.m_bBarPinned = pinned;
+    t.m_Settings.m_bBarOpenedAtStartup = pinned;
+    storeDesktopSetting(t.m_Config, t.m_Settings, &DesktopSettings::m_bBarOpenedAtStartup);
+    t.saveConfig();
+    Icon* pin = t.m_TopBar.m_pHideButton;
+    if (tz2::TextureManager* textures = t.getTextureManager())
+        pin->setPicture(textures->getTexture(
+            tz2::Filename(pinned ? L"data/textures/icons/close.dds" : L"data/textures/icons/down.dds"), false));
+    t.m_Lang.selectGroup(L"bar");
+    pin->setCursorText(t.m_Lang.getText(pinned ? L"hidect" : L"showct"));
+    if (!pinned) t.closeTopBar();
+}
 
 std::unique_ptr<MouseDesk> Tarvek::makeMouseDesk() { return std::make_unique<AppMouseDesk>(*this); }
 

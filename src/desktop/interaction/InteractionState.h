@@ -74,4 +74,7 @@ struct InteractionState : CarryGesture,
     bool m_bJumpIconAwaitingView = false;
     Icon* m_pJumpIconForView = nullptr;
     bool m_bUnzipPending = false;
+
+    // A line, grid or stroke arrangement is armed or runs.
+    bool isArranging() const { return m_bLineArrange || m_bGridArrange || m_bStrokeArrange; }
 };

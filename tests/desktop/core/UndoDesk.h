@@ -260,7 +260,8 @@ inline std::ostream& operator<<(std::ostream& out, const IconPlace& icon)
 class StartedDesk : public FileDesk {
 public:
     using Tarvek::createOriginIcon;
-    using Tarvek::endArrangementsOnRelease;
+    // The left release's end of the arrangements (the mouse router's stage).
+    void endArrangementsOnRelease() { mouse().endArrangementsOnRelease(); }
 };
 
 // The desktop as the tests start, stop and look at it.

@@ -46,8 +46,9 @@ const char* const kTexts = "textcenter\tfound\t icons found\n"
 class SelectionTarvek : public HeadlessTarvek {
 public:
     SelectionPlates& plates() { return selectionPlates(); }
-    // The left release's step at the screen edges, or elsewhere.
-    using Tarvek::releaseOnScreenEdges;
+    // The left release's step at the screen edges, or elsewhere (the mouse
+    // router's stage).
+    void releaseOnScreenEdges() { mouse().releaseOnScreenEdges(); }
 };
 
 class SelectionTest : public ::testing::Test {

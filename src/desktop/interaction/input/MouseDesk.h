@@ -8,17 +8,23 @@
 #include "desktop/interaction/input/InputCommands.h"
 #include "fund/math/Vector2.h"
 
+#include <vector>
+
 class Group;
 class Icon;
+enum class GroupShape : int;
 enum class PopupMenuId : int;
 
 // The gesture overlays a middle or right press closes, in the order it
-// closes them.
+// closes them; the left press and release ask for them too.
 enum class PressGesture { SelectionMenu, NavigationMenu, SelectGroupMenu, Question };
 
 // The overlays a pointer move goes to instead of the carry and the
 // arrangements, in the order the move asks them.
 enum class MoveOverlay { SelectGroupMenu, SortingCircle, DeleteGesture, Question };
+
+// The top bar's buttons a left press or release acts on.
+enum class BarButton { Move, Zoom, Pin, About, Undo, Redo };
 
 class MouseDesk {
 public:
@@ -116,4 +122,59 @@ public:
     virtual void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) = 0;
     // The active view zooms by `step` about the middle drag's zoom anchor.
     virtual void zoomViewAtPointer(float step) = 0;
+
+    // Left press and release
+    // The top bar's button (null while the bar has none); the pointer lies
+    // on the bar's close sprite.
+    virtual Icon* barButton(BarButton button) const = 0;
+    virtual bool isBarCloseHovered() const = 0;
+    // The move, zoom, about, undo and redo buttons let go (unmarked); the
+    // pin button's option inverted, saved and shown, the bar closing when no
+    // longer pinned.
+    virtual void releaseBarButtons() = 0;
+    virtual void toggleTopBarPin() = 0;
+    // The about dialog; a step back or forth in the layout history.
+    virtual void openAboutDialog() = 0;
+    virtual void undoLayout() = 0;
+    virtual void redoLayout() = 0;
+    // The gesture overlay is open or shown (closing included); a release
+    // picks the row or answer under the pointer; the selection and the
+    // select-group gesture menus open at the pointer.
+    virtual bool isGestureOpen(PressGesture gesture) const = 0;
+    virtual void pickGesture(PressGesture gesture) = 0;
+    virtual void showSelectionGestureMenu() = 0;
+    virtual void showSelectGroupGestureMenu() = 0;
+    // The yes/no question with the text of `key` in the language group
+    // "info" and its action (`YesNoAction`); the centred message likewise.
+    virtual void showYesNoQuestion(const wchar_t* key, int action) = 0;
+    virtual void showInfoMessage(const wchar_t* key, float milliseconds) = 0;
+    // The first open popup menu of the press's order follows the pointer
+    // (false when none is open); the release's click on the first open one
+    // (false when none was open; `clickHandled` set by the rows whose
+    // question the same release must not answer).
+    virtual bool hoverOpenPopupMenu() = 0;
+    virtual bool releaseOnPopupMenu(bool& clickHandled) = 0;
+    // The zip archive of the icon menu's icon is unpacked next to it.
+    virtual void unzipMenuIcon() = 0;
+    // The quit question in a message box (true: yes); the application
+    // quits; it runs still (a menu row may have quit it).
+    virtual bool confirmQuit() = 0;
+    virtual void quit() = 0;
+    virtual bool isRunning() const = 0;
+    // The option "mouseopensselection": a click on empty space opens the
+    // selection gesture menu.
+    virtual bool mouseOpensSelection() const = 0;
+    // The back space is shown in front (`on`) or behind.
+    virtual void setBackSpaceMode(bool on) = 0;
+    // A new group with an id of its own is made of the marked icons in
+    // `shape` (a free-hand one along `path`).
+    virtual void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) = 0;
+    // The ends of the selections: the rectangle marks, unmarks or toggles
+    // what it meets; the free-hand outline is hidden; the groups' markers
+    // follow whether all their members are marked; the plates behind the
+    // marked icons are rebuilt.
+    virtual void applySelectionRectangle() = 0;
+    virtual void hideSelectionStroke() = 0;
+    virtual void refreshGroupMarks() = 0;
+    virtual void buildSelectionRects() = 0;
 };

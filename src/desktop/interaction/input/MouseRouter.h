@@ -13,7 +13,9 @@ struct IconLists;
 struct InteractionState;
 struct SpaceState;
 struct ViewState;
+class Group;
 class HandlerNesting;
+class Icon;
 class MouseDesk;
 
 class MouseRouter {
@@ -96,4 +98,47 @@ private:
     // a wholly marked group scaled once (the carry's depth scaling and the
     // wheel's).
     void scaleMarkedAbout(const tz2::Vector2Float& about, float factor);
+
+    // Left press and release
+public:
+    // The bound entry points of the left button. The press decides what the
+    // drag and the release do: feed an open menu, toggle a top-bar button,
+    // carry the marked icons, fix an arrangement's anchor, take a picture's
+    // resize handle or prepare a selection (LeftPress.cpp). The release is
+    // the click of the menus, the top bar, the gesture menus and the icons,
+    // the drop of carried icons and the end of arrangements and selections
+    // (LeftRelease.cpp). Reached inside another handler's modal loop the
+    // press does nothing, the release only lets go of its button.
+    void onLeftDown();
+    void onLeftUp();
+    // Stages of the release that also run alone: the click at a screen edge
+    // switches a space mode, elsewhere the marking remembered for the space
+    // modes is forgotten; the running arrangements end (a new group of the
+    // marked icons where one was being drawn).
+    void releaseOnScreenEdges();
+    void endArrangementsOnRelease();
+
+private:
+    // The press's part on icons and empty space: an icon marked, or the
+    // marked ones carried; empty space unmarks (without Ctrl and Shift) and
+    // prepares a selection, a shown selection plate carries the marked ones.
+    void pressOnIconOrSpace(bool ctrlOrShift);
+    // An armed arrangement takes its fixed point at the press; a back-space
+    // picture's corner handle starts its resize.
+    void anchorArrangementOnPress();
+    void pressOnResizeHandle();
+    // The release's stages after the popup menus, in their order: the top
+    // bar's about, undo and redo buttons; the quit question (true:
+    // quitting); the drop of carried icons (into the drop group, or onto an
+    // icon after a drag: true when it was dropped on one); the gesture menus
+    // and the question (true: the release ends there, `toEnd`: go on with
+    // the end of the press); the clicks; the end of the press.
+    void releaseOnTopBarButtons();
+    bool askQuitOnRelease();
+    bool dropCarriedOnRelease();
+    void dropIntoGroup(Group* group);
+    void dropOnIcon(Icon* target);
+    bool releaseOnGestures(bool clickHandled, bool& toEnd);
+    void clickOnRelease();
+    void endPressOnRelease();
 };

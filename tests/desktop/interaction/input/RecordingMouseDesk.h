@@ -1,9 +1,9 @@
 // The desk of the mouse router's tests: a renderer of 1000 x 500 pixels with
 // the pointer at `pixel` (normalized: pixel / size), the gesture overlays,
 // selection plate, top-bar element, bar buttons, open menus, overlays up,
-// hovered group and picked icon the test sets, every
-// operation the handlers ask for recorded by name in order and the input
-// commands recorded apart.
+// hovered group, picked icon and the quit question's answer the test sets,
+// every operation the handlers ask for recorded by name in order and the
+// input commands recorded apart.
 #pragma once
 
 #include "desktop/base/SpaceState.h"
@@ -17,6 +17,7 @@
 #include "desktop/items/IconLists.h"
 #include "support/RecordingInputCommands.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,28 @@ inline std::string overlayName(MoveOverlay overlay)
     return "?";
 }
 
+inline std::string gestureName(PressGesture gesture)
+{
+    switch (gesture) {
+    case PressGesture::SelectionMenu:
+        return "SelectionMenu";
+    case PressGesture::NavigationMenu:
+        return "NavigationMenu";
+    case PressGesture::SelectGroupMenu:
+        return "SelectGroupMenu";
+    case PressGesture::Question:
+        return "Question";
+    }
+    return "?";
+}
+
+inline std::string narrow(const wchar_t* text)
+{
+    std::string out;
+    for (; text && *text; ++text) out += char(*text);
+    return out;
+}
+
 class RecordingMouseDesk final : public MouseDesk {
 public:
     static constexpr int kWidth = 1000;
@@ -76,6 +99,20 @@ public:
     Icon* pickFinds = nullptr;
     HoverState* hover = nullptr;
     float zoomStep = 0.0f;
+    // The left press and release's: the top bar's buttons, the pointer on
+    // its close sprite, the quit question's answer, the run, the option
+    // "mouseopensselection"; the open popup menu's row (`menuOpen`) sets the
+    // click handled or quits.
+    bool deleteGestureActive = false;
+    bool sortingCircleShown = false;
+    bool textDialogOpen = false;
+    std::map<BarButton, Icon*> barButtons;
+    bool barCloseHovered = false;
+    bool quitAnswer = false;
+    bool running = true;
+    bool opensSelection = false;
+    bool menuRowHandlesClick = false;
+    bool menuRowQuits = false;
     std::vector<std::string> calls;
     tz2test::RecordingInputCommands recorded;
 
@@ -92,10 +129,10 @@ public:
     }
     bool isPopupMenuOpen() const override { return menuOpen; }
     bool isGestureOverlayUp() const override { return overlayUp; }
-    bool isDeleteGestureActive() const override { return false; }
-    bool isSortingCircleShown() const override { return false; }
+    bool isDeleteGestureActive() const override { return deleteGestureActive; }
+    bool isSortingCircleShown() const override { return sortingCircleShown; }
     bool isNavigationMenuOpen() const override { return openGestures.count(PressGesture::NavigationMenu) != 0; }
-    bool isTextDialogOpen() const override { return false; }
+    bool isTextDialogOpen() const override { return textDialogOpen; }
     bool isZoomButtonOn() const override { return zoomButtonOn; }
     bool isMoveButtonOn() const override { return moveButtonOn; }
     bool isTopBarElement(Icon* icon) const override { return icon && icon == topBarIcon; }
@@ -164,6 +201,69 @@ public:
         calls.push_back("zoomViewAtPointer");
         zoomStep = step;
     }
+
+    // Left press and release
+    Icon* barButton(BarButton button) const override
+    {
+        const auto found = barButtons.find(button);
+        return found == barButtons.end() ? nullptr : found->second;
+    }
+    bool isBarCloseHovered() const override { return barCloseHovered; }
+    void releaseBarButtons() override { calls.push_back("releaseBarButtons"); }
+    void toggleTopBarPin() override { calls.push_back("toggleTopBarPin"); }
+    void openAboutDialog() override { calls.push_back("openAboutDialog"); }
+    void undoLayout() override { calls.push_back("undoLayout"); }
+    void redoLayout() override { calls.push_back("redoLayout"); }
+    bool isGestureOpen(PressGesture gesture) const override { return openGestures.count(gesture) != 0; }
+    void pickGesture(PressGesture gesture) override { calls.push_back("pick " + gestureName(gesture)); }
+    void showSelectionGestureMenu() override { calls.push_back("showSelectionGestureMenu"); }
+    void showSelectGroupGestureMenu() override { calls.push_back("showSelectGroupGestureMenu"); }
+    void showYesNoQuestion(const wchar_t* key, int action) override
+    {
+        calls.push_back("showYesNoQuestion " + narrow(key) + " " + std::to_string(action));
+        openGestures.insert(PressGesture::Question);
+    }
+    void showInfoMessage(const wchar_t* key, float milliseconds) override
+    {
+        calls.push_back("showInfoMessage " + narrow(key) + " " + std::to_string(int(milliseconds)));
+    }
+    bool hoverOpenPopupMenu() override
+    {
+        if (!menuOpen) return false;
+        calls.push_back("hoverOpenPopupMenu");
+        return true;
+    }
+    bool releaseOnPopupMenu(bool& clickHandled) override
+    {
+        if (!menuOpen) return false;
+        calls.push_back("releaseOnPopupMenu");
+        if (menuRowHandlesClick) clickHandled = true;
+        if (menuRowQuits) running = false;
+        return true;
+    }
+    void unzipMenuIcon() override { calls.push_back("unzipMenuIcon"); }
+    bool confirmQuit() override
+    {
+        calls.push_back("confirmQuit");
+        return quitAnswer;
+    }
+    void quit() override
+    {
+        calls.push_back("quit");
+        running = false;
+    }
+    bool isRunning() const override { return running; }
+    bool mouseOpensSelection() const override { return opensSelection; }
+    void setBackSpaceMode(bool on) override { calls.push_back(on ? "enterBackSpace" : "leaveBackSpace"); }
+    void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) override
+    {
+        const char* names[] = {"rectangle", "line", "free"};
+        calls.push_back(std::string("makeGroupOfMarked ") + names[int(shape)] + " " + std::to_string(path.size()));
+    }
+    void applySelectionRectangle() override { calls.push_back("applySelectionRectangle"); }
+    void hideSelectionStroke() override { calls.push_back("hideSelectionStroke"); }
+    void refreshGroupMarks() override { calls.push_back("refreshGroupMarks"); }
+    void buildSelectionRects() override { calls.push_back("buildSelectionRects"); }
 };
 
 // A mouse router over state of its own and the recording desk, no window.

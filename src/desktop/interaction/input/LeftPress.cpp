@@ -1,0 +1,244 @@
+// The left button's press: an open menu's hover, the top bar's toggles and pin, the move and zoom buttons as right and middle presses, arrangement anchors, the press on icons or empty space, the resize handles.
+#include "desktop/interaction/input/MouseRouter.h"
+
+#include "desktop/base/SpaceState.h"
+#include "desktop/interaction/DragGeometry.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Appends the icons of `more` that `list` does not hold yet, in order: an
+// icon twice in the marked list would be carried twice as far.
+void appendMissing(std::vector<Icon*>& list, const std::vector<Icon*>& more)
+{
+    for (Icon* icon : more)
+        if (std::find(list.begin(), list.end(), icon) == list.end()) list.push_back(icon);
+}
+
+} // namespace
+
+void MouseRouter::onLeftDown()
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    if (entry.isNested()) return;
+    InteractionState& in = m_Input;
+    if (in.m_bUnzipPending) {
+        m_Desk.unzipMenuIcon();
+        in.m_bUnzipPending = false;
+        return;
+    }
+    in.m_bShortcutAssignArmed = false;
+    in.m_bDraggingMarked = false;
+    in.m_bPressOnSelectionFrame = false;
+    m_Desk.setWindowActive();
+    if (!m_Desk.isMoveButtonOn()) in.m_bLeftDown = true;
+
+    // An open menu only hovers: it acts on the release.
+    if (m_Desk.hoverOpenPopupMenu()) {
+        in.m_bSwallowRelease = true;
+        return;
+    }
+
+    // The top bar.
+    Icon* moveButton = m_Desk.barButton(BarButton::Move);
+    Icon* zoomButton = m_Desk.barButton(BarButton::Zoom);
+    in.m_bMoveButtonWasMarked = moveButton && moveButton->isMarked();
+    in.m_bZoomButtonWasMarked = zoomButton && zoomButton->isMarked();
+    in.m_bMoveButtonAtPress = m_Desk.isMoveButtonOn();
+    in.m_bZoomButtonAtPress = m_Desk.isZoomButtonOn();
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (hovered && (hovered == moveButton || hovered == zoomButton)) {
+        m_Desk.releaseBarButtons();
+        in.m_bMoveButtonAtPress = false;
+        in.m_bZoomButtonAtPress = false;
+        in.m_bSwallowRelease = true;
+        hovered->setMarked(!(hovered == moveButton ? in.m_bMoveButtonWasMarked : in.m_bZoomButtonWasMarked));
+        return;
+    }
+    if (hovered && hovered == m_Desk.barButton(BarButton::Pin)) {
+        m_Desk.toggleTopBarPin();
+        in.m_bSwallowRelease = true;
+        return;
+    }
+    if (hovered && (hovered == m_Desk.barButton(BarButton::About) || hovered == m_Desk.barButton(BarButton::Undo) ||
+                    hovered == m_Desk.barButton(BarButton::Redo))) {
+        in.m_bLeftDragged = false;
+        return;
+    }
+    // The move button turns the left button into the right one, the zoom
+    // button into the middle one.
+    if (in.m_bMoveButtonAtPress) {
+        pressRight();
+        return;
+    }
+    if (in.m_bZoomButtonAtPress) {
+        pressMiddle();
+        return;
+    }
+
+    if (in.m_bMiddleMode && in.m_iMiddleModeKind == 0) in.m_bMiddleMode = false;
+    in.m_bFirstDragMove = true;
+    in.m_bPressOnMarked = false;
+    in.m_bPressOnWholeGroupMarker = false;
+    if (m_Desk.isGestureOverlayUp() || m_Desk.isGestureOpen(PressGesture::Question)) return;
+    in.m_LeftPressPixel = m_Desk.pointerPixel();
+    in.m_bLeftDragged = false;
+
+    if (in.m_bJumpIconAwaitingView) {
+        if (in.m_pJumpIconForView) in.m_pJumpIconForView->storeCurrentView();
+        in.m_bJumpIconAwaitingView = false;
+        in.m_pJumpIconForView = nullptr;
+        in.m_bSwallowRelease = true;
+        m_Desk.markLayoutChanged();
+    }
+    if (m_Desk.isTextDialogOpen()) in.m_bSwallowRelease = true;
+    m_Desk.closeDialogsOnScenePress();
+
+    anchorArrangementOnPress();
+    const bool onMoveOrZoom = hovered && (hovered == moveButton || hovered == zoomButton);
+    if (!m_Hover.m_bOverResizeHandle) {
+        if (!in.m_bDraggingMarked && !onMoveOrZoom && !in.isArranging())
+            pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld);
+        return;
+    }
+    if (!onMoveOrZoom) pressOnResizeHandle();
+}
+
+void MouseRouter::anchorArrangementOnPress()
+{
+    InteractionState& in = m_Input;
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    const bool armedWithoutAnchor = (in.m_bLineArrange && !in.m_bLineAnchorSet) ||
+                                    (in.m_bGridArrange && !in.m_bGridAnchorSet) ||
+                                    (in.m_bStrokeArrange && !in.m_bStrokeAnchorSet);
+    if (!armedWithoutAnchor || marked.empty()) return;
+    in.m_pAnchorIcon = marked.back();
+    if (!m_Spaces.m_bScreenSpaceMode && in.m_pAnchorIcon->isInScreenSpace()) m_Desk.setScreenSpaceMode(true);
+    const tz2::Vector2Float anchor = pointerInScene();
+    in.m_bDraggingMarked = true;
+    if (in.m_bLineArrange && !in.m_bLineAnchorSet) {
+        in.m_bLineAnchorSet = true;
+        in.m_LineAnchor = anchor;
+        m_Desk.storeMarkedSizes();
+    } else if (in.m_bGridArrange && !in.m_bGridAnchorSet) {
+        in.m_bGridAnchorSet = true;
+        in.m_GridAnchor = anchor;
+        m_Desk.averageMarkedSize();
+    } else {
+        in.m_bStrokeAnchorSet = true;
+        in.m_StrokeAnchor = anchor;
+        in.m_Stroke.clear();
+        in.m_Stroke.push_back(anchor);
+    }
+}
+
+void MouseRouter::pressOnResizeHandle()
+{
+    // A corner handle of a back-space picture.
+    InteractionState& in = m_Input;
+    if (!m_Spaces.m_bBackSpaceMode || in.m_bDraggingMarked || in.isArranging()) return;
+    if (!m_Hover.m_pHandlePicture) return;
+    int corner = 0;
+    while (corner < 4 && !m_Hover.m_pHoveredHandleIcons[corner]) ++corner;
+    if (corner == 4) return;
+    Icon* picture = m_Hover.m_pHoveredHandleIcons[corner];
+    in.m_bResizing = true;
+    in.m_pResizePicture = picture;
+    in.m_ResizeStartScale = tz2::Vector2Float(picture->getScaleX(), picture->getScaleY());
+    in.m_ResizePressPoint = pointerInScene();
+    const tz2::Vector2Float topLeft = picture->getPosition();
+    const tz2::Vector2Float bottomRight = picture->getBottomRight();
+    // Corners: top-left, top-right, bottom-left, bottom-right; the fixed
+    // corner is the opposite one.
+    const tz2::Vector2Float corners[4] = {topLeft, tz2::Vector2Float(bottomRight.x, topLeft.y),
+                                          tz2::Vector2Float(topLeft.x, bottomRight.y), bottomRight};
+    in.m_ResizeDraggedCorner = corners[corner];
+    in.m_ResizeFixedCorner = corners[3 - corner];
+}
+
+void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
+{
+    InteractionState& in = m_Input;
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    const bool hoveredInActiveSpace = hovered && (!m_Spaces.m_bScreenSpaceMode || hovered->isInScreenSpace());
+    if (hoveredInActiveSpace) {
+        in.m_PressPoint = m_Desk.pointer();
+        Group* group = hovered->getGroup();
+        in.m_bDraggingMarked = true;
+        in.m_pAnchorIcon = hovered;
+        if (!hovered->isMarked()) {
+            // The group is completed when the press takes a marker or the
+            // last unmarked member (judged before other marks are dropped).
+            hovered->setMarked(true);
+            const bool wholeGroup = group && (hovered->isGroupMarker() || !group->anyMemberUnmarked());
+            if (!ctrlOrShift) {
+                m_Selection.unmarkAll();
+                hovered->setMarked(true);
+            }
+            appendMissing(marked, {hovered});
+            if (wholeGroup) {
+                hovered->setGroupMarked(true);
+                if (!ctrlOrShift) marked.clear();
+                std::vector<Icon*> members;
+                group->collectIcons(members);
+                appendMissing(marked, members);
+                m_Selection.restoreFlags();
+            }
+            in.m_bIconMarkedByPress = true;
+        } else {
+            if (hovered->isGroupMarker()) {
+                if (group && group->isFullyMarked()) {
+                    in.m_bPressOnMarked = true;
+                    in.m_bPressOnWholeGroupMarker = true;
+                }
+            } else {
+                in.m_bPressOnMarked = true;
+            }
+            if (hovered->isGroupMarker() && group) {
+                group->excludeOwnIcons(marked);
+                hovered->setGroupMarked(true);
+                std::vector<Icon*> members;
+                group->collectIcons(members);
+                appendMissing(marked, members);
+            }
+            in.m_bIconMarkedByPress = false;
+        }
+        return;
+    }
+
+    // Empty space (or an icon of the other space): a shown selection plate
+    // carries the marked icons without changing the marks.
+    const float x = m_Desk.pointer().x;
+    const float band = m_Spaces.m_fEdgeBand;
+    if (!marked.empty() && !in.m_bJumpIconAwaitingView && !m_Desk.isTextDialogOpen() && !isAtLeftEdge(x, band) &&
+        !isAtRightEdge(x, band) && !in.isArranging()) {
+        if (Icon* first = m_Desk.selectionPlateUnderPointer()) {
+            in.m_bDraggingMarked = true;
+            in.m_pAnchorIcon = first;
+            m_Hover.m_pHoveredIcon = first;
+            in.m_bIconMarkedByPress = false;
+            in.m_bPressOnSelectionFrame = true;
+            in.m_bPressOnMarked = true;
+            in.m_PressPoint = m_Desk.pointer();
+            return;
+        }
+    }
+    if (!ctrlOrShift) {
+        if (m_Selection.unmarkAll()) in.m_bSwallowRelease = true;
+        m_Desk.buildSelectionRects();
+    }
+    if (!in.m_bSelectionPending) {
+        in.m_SelectionStart = pointerInScene();
+        in.m_bSelectionPending = true;
+    }
+}

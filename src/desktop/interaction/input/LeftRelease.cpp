@@ -1,0 +1,326 @@
+// The left button's release: the press's state reset, the screen edges, the popup menus and the top bar's buttons, the quit question, the drop of carried icons, the end of the arrangements, the gesture menus, the clicks and the end of the press.
+#include "desktop/interaction/input/MouseRouter.h"
+
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/interaction/DragGeometry.h"
+#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/YesNoQuestion.h"
+#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+#include "fund/object/Ptr.h"
+
+#include <algorithm>
+#include <vector>
+
+void MouseRouter::onLeftUp()
+{
+    const HandlerNesting::Entry entry(m_Nesting);
+    releaseHeldButton(m_Input, MouseButton::Left);
+    if (entry.isNested()) return;
+    // Stage A: the press's state is reset.
+    InteractionState& in = m_Input;
+    in.m_bLeftDown = false;
+    m_Spaces.m_bDragCarriesBackSpace = false;
+    in.cancelResize();
+    if (in.m_bLineArrange && !in.m_bLineGroupPending) in.cancelLineArrange();
+    if (in.m_bGridArrange && !in.m_bGridGroupPending) in.cancelGridArrange();
+    // A question this release asks is not answered by it.
+    const bool questionBefore = m_Desk.isGestureOpen(PressGesture::Question);
+    bool clickHandled = false;
+
+    if (!in.m_bLeftDragged && !in.isArranging()) releaseOnScreenEdges();
+    if (in.m_bTempScreenSpace && m_Spaces.m_bScreenSpaceMode) m_Desk.setScreenSpaceMode(false);
+    in.m_bTempScreenSpace = false;
+
+    // A row may quit (the restart of the language and theme rows).
+    if (m_Desk.releaseOnPopupMenu(clickHandled) && !m_Desk.isRunning()) return;
+    releaseOnTopBarButtons();
+    if (askQuitOnRelease()) return;
+
+    // The move and zoom buttons made this a right or middle release.
+    if (in.m_bMoveButtonAtPress) {
+        releaseRight();
+        in.m_bMoveButtonAtPress = false;
+        return;
+    }
+    if (in.m_bZoomButtonAtPress) {
+        releaseMiddle();
+        in.m_bZoomButtonAtPress = false;
+        return;
+    }
+
+    Icon* about = m_Desk.barButton(BarButton::About);
+    if (!in.m_bLeftDragged && about && about->isMarked()) {
+        m_Desk.releaseBarButtons();
+        in.m_bSwallowRelease = true;
+    }
+    in.m_bFirstDragMove = false;
+    m_Spaces.m_bLeftReleased = true;
+
+    if (in.m_bDraggingMarked && dropCarriedOnRelease()) clickHandled = true;
+    endArrangementsOnRelease();
+
+    if (!questionBefore && m_Desk.isGestureOpen(PressGesture::Question)) clickHandled = true;
+    bool toEnd = false;
+    if (releaseOnGestures(clickHandled, toEnd)) return;
+    if (!toEnd && !in.m_bLeftDragged) clickOnRelease();
+    endPressOnRelease();
+}
+
+void MouseRouter::releaseOnScreenEdges()
+{
+    InteractionState& in = m_Input;
+    const float x = m_Desk.pointer().x;
+    const float band = m_Spaces.m_fEdgeBand;
+    const bool screen = m_Spaces.m_bScreenSpaceMode;
+    const bool back = m_Spaces.m_bBackSpaceMode;
+    const bool left = isAtLeftEdge(x, band);
+    if (left || (isAtRightEdge(x, band) && !m_Desk.isBarCloseHovered())) {
+        if (screen && back) return;
+        if (screen)
+            m_Desk.setScreenSpaceMode(false);
+        else if (back)
+            m_Desk.setBackSpaceMode(false);
+        else if (left)
+            m_Desk.setScreenSpaceMode(true);
+        else
+            m_Desk.setBackSpaceMode(true);
+        return;
+    }
+    // Elsewhere the marking remembered for the space modes is forgotten.
+    for (std::vector<Icon*>* list : {&m_Spaces.m_ScreenSpaceMarked, &m_Spaces.m_DesktopSpaceMarked}) {
+        if (list->empty()) continue;
+        list->clear();
+        in.m_bSwallowRelease = true;
+    }
+}
+
+void MouseRouter::releaseOnTopBarButtons()
+{
+    InteractionState& in = m_Input;
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (in.m_bLeftDragged || !hovered) return;
+    Icon* undo = m_Desk.barButton(BarButton::Undo);
+    if (hovered == m_Desk.barButton(BarButton::About)) {
+        m_Desk.openAboutDialog();
+        m_Desk.releaseBarButtons();
+        in.m_bSwallowRelease = true;
+    } else if (hovered == undo || hovered == m_Desk.barButton(BarButton::Redo)) {
+        m_Desk.releaseBarButtons();
+        in.m_bSwallowRelease = true;
+        if (hovered == undo)
+            m_Desk.undoLayout();
+        else
+            m_Desk.redoLayout();
+    }
+}
+
+bool MouseRouter::askQuitOnRelease()
+{
+    const InteractionState& in = m_Input;
+    if (in.m_bMiddleDown || in.m_bRightDown || !m_Desk.isBarCloseHovered()) return false;
+    if (!m_Desk.confirmQuit()) return false;
+    m_Desk.quit();
+    return true;
+}
+
+bool MouseRouter::dropCarriedOnRelease()
+{
+    InteractionState& in = m_Input;
+    if (in.m_pDropGroup) {
+        dropIntoGroup(in.m_pDropGroup);
+        return false;
+    }
+    // A drop needs a drag: a click while another icon glides or flies under
+    // the still pointer drops nothing.
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    Icon* anchor = in.m_pAnchorIcon;
+    const bool anyAnchor = in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
+    if (!in.m_bLeftDragged || m_Items.m_MarkedIcons.empty() || !anchor || !hovered || hovered == anchor ||
+        in.isArranging() || anyAnchor || in.m_bRightDown || in.m_bMiddleDown)
+        return false;
+    in.m_pQuestionTarget = hovered;
+    dropOnIcon(hovered);
+    return true;
+}
+
+void MouseRouter::dropIntoGroup(Group* group)
+{
+    // Held: the ungrouping may dissolve groups, never this one (none of its
+    // members is marked).
+    const tz2::PtrOf<Group> held(group);
+    m_Desk.ungroupMarked(true);
+    Icon* before = group->hasSortKey() ? nullptr : group->findInsertPosition();
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    // Membership by the icon's own group: no search of the members.
+    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
+        Icon* icon = *it;
+        if (icon->getGroup() == group) continue;
+        group->insertMember(icon, before);
+        icon->setGroup(group);
+    }
+    group->arrange();
+    m_Desk.markLayoutChanged();
+}
+
+void MouseRouter::dropOnIcon(Icon* target)
+{
+    InputCommands& commands = m_Desk.commands();
+    // The trash asks nothing: undo brings the files back.
+    if (target->getKind() == IconKind::Trash) {
+        commands.deleteMarkedIcons();
+    } else if (target->isFolder()) {
+        commands.moveMarkedIntoTarget();
+    } else if (target->isProgram()) {
+        commands.reloadCurrentSnapshot();
+        m_Desk.showYesNoQuestion(L"openprogramwithfiles", YesNoOpenWithTarget);
+    } else {
+        // Anything else takes no files: they go back to their places.
+        commands.reloadCurrentSnapshot();
+    }
+}
+
+void MouseRouter::endArrangementsOnRelease()
+{
+    InteractionState& in = m_Input;
+    in.m_pDropGroup = nullptr;
+    const std::vector<tz2::Vector2Float> noPath;
+    if (in.m_bLineArrange && in.m_bLineGroupPending && in.m_bLeftDragged)
+        m_Desk.makeGroupOfMarked(GroupShape::Line, noPath);
+    if (in.m_bLineArrange || in.m_bStrokeArrange) in.m_bUngroupWholeGroups = false;
+    in.m_bLineArrange = false;
+    in.m_bLineGroupPending = false;
+    in.m_bLineAnchorSet = false;
+    in.m_LineEndMarkers[0] = nullptr;
+    in.m_LineEndMarkers[1] = nullptr;
+    in.m_PressPoint = m_Desk.pointer();
+
+    if (in.m_bGridArrange && in.m_bGridGroupPending && in.m_bLeftDragged)
+        m_Desk.makeGroupOfMarked(GroupShape::Rectangle, noPath);
+    in.m_bGridGroupPending = false;
+    in.m_bGridArrange = false;
+    in.m_bGridAnchorSet = false;
+    in.m_pGridGroup = nullptr;
+    in.m_PressPoint = m_Desk.pointer();
+
+    if (in.m_bStrokeArrange) {
+        if (in.m_bStrokeGroupPending && in.m_bLeftDragged && in.m_Stroke.size() > 1) {
+            m_Desk.makeGroupOfMarked(GroupShape::FreePath, in.m_Stroke);
+        } else if (!in.m_bStrokeGroupPending && in.m_pStrokeGroup && m_Desk.pointerPixel() != in.m_LeftPressPixel) {
+            // The path of an existing free-hand group was redrawn.
+            in.m_pStrokeGroup->setPath(in.m_Stroke);
+        }
+    }
+    in.m_bStrokeArrange = false;
+    in.m_bStrokeGroupPending = false;
+    in.m_bStrokeAnchorSet = false;
+    in.m_pStrokeGroup = nullptr;
+    in.m_PressPoint = m_Desk.pointer();
+}
+
+bool MouseRouter::releaseOnGestures(bool clickHandled, bool& toEnd)
+{
+    InteractionState& in = m_Input;
+    if (m_Desk.isGestureOpen(PressGesture::SelectionMenu) && !in.m_bSwallowRelease) {
+        m_Desk.pickGesture(PressGesture::SelectionMenu);
+        return true;
+    }
+    if (m_Desk.isGestureOpen(PressGesture::NavigationMenu)) {
+        m_Desk.pickGesture(PressGesture::NavigationMenu);
+        toEnd = true;
+        return false;
+    }
+    if (m_Desk.isGestureOpen(PressGesture::SelectGroupMenu)) {
+        m_Desk.pickGesture(PressGesture::SelectGroupMenu);
+        return true;
+    }
+    if (m_Desk.isSortingCircleShown()) {
+        m_Desk.commands().pickSortingCircleMenu();
+        return true;
+    }
+    if (m_Desk.isDeleteGestureActive() && !clickHandled) {
+        m_Desk.commands().finishDeleteGesture();
+        return true;
+    }
+    if (m_Desk.isGestureOpen(PressGesture::Question) && !clickHandled) {
+        m_Desk.pickGesture(PressGesture::Question);
+        return true;
+    }
+    return false;
+}
+
+void MouseRouter::clickOnRelease()
+{
+    InteractionState& in = m_Input;
+    const float x = m_Desk.pointer().x;
+    const float band = m_Spaces.m_fEdgeBand;
+    const bool atEdge = isAtLeftEdge(x, band) || isAtRightEdge(x, band);
+    const bool selecting = in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting;
+    const bool buttonHeld = in.m_bMiddleDown || in.m_bRightDown;
+    Icon* hovered = m_Hover.m_pHoveredIcon;
+    if (atEdge || buttonHeld) return;
+
+    if (!in.m_bDraggingMarked) {
+        if (in.m_bSwallowRelease || hovered) return;
+        if (!m_Hover.m_bFocalDepthHint && !m_Hover.m_pNearestIcon) {
+            if (m_Desk.mouseOpensSelection()) m_Desk.showSelectionGestureMenu();
+        } else if (!selecting && m_Hover.m_bFocalDepthHint && m_Hover.m_pFocalDepthIcon) {
+            m_Views.m_fFocalDepth = m_Hover.m_pFocalDepthIcon->getSize();
+        }
+        return;
+    }
+
+    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (selecting || marked.empty() || !in.m_bPressOnMarked) return;
+    if (!(hovered && hovered->isMarked()) && !in.m_bPressOnSelectionFrame) return;
+    if (in.m_bCtrlHeld && !in.m_bPressOnSelectionFrame) {
+        // A Ctrl-click on a marked icon unmarks it.
+        hovered->setMarked(in.m_bIconMarkedByPress);
+        if (!in.m_bIconMarkedByPress)
+            m_Selection.remove(hovered);
+        else if (std::find(marked.begin(), marked.end(), hovered) == marked.end())
+            marked.push_back(hovered);
+    } else if (m_Selection.noneInBackSpace()) {
+        if (!in.m_bPressOnWholeGroupMarker && !m_Selection.isOneWholeGroup())
+            m_Desk.showSelectGroupGestureMenu();
+        else
+            m_Desk.showYesNoQuestion(L"ungroupquestion", YesNoUngroupMarked);
+    } else {
+        m_Desk.showInfoMessage(L"dontgroupbackicons", 2000.0f);
+    }
+}
+
+void MouseRouter::endPressOnRelease()
+{
+    InteractionState& in = m_Input;
+    in.m_bSwallowRelease = false;
+    in.m_bLeftDown = false;
+    in.m_bSelectionPending = false;
+    if (in.m_bRectSelecting) {
+        m_Desk.applySelectionRectangle();
+        m_Desk.collectMarkedIcons();
+    }
+    if (in.m_bStrokeSelecting) {
+        // The outline goes with the release; its lines wait in the pool.
+        m_Desk.hideSelectionStroke();
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->markIfInFreeSelection(in.m_SelectionStroke);
+        in.m_SelectionStroke.clear();
+        m_Desk.refreshGroupMarks();
+        m_Desk.collectMarkedIcons();
+    }
+    if (in.m_bBrushSelecting) {
+        m_Desk.refreshGroupMarks();
+        m_Desk.collectMarkedIcons();
+    }
+    in.cancelRectSelection();
+    in.cancelBrushSelection();
+    in.cancelStrokeSelection();
+    // A middle drag may still carry them.
+    if (!in.m_bMiddleDown) in.cancelCarry();
+    m_Desk.buildSelectionRects();
+}
