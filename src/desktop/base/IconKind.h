@@ -58,3 +58,13 @@ enum class IconColorSlot : int {
 };
 
 constexpr int kIconColorCount = static_cast<int>(IconColorSlot::Count);
+
+// The colour commands of the marked icons' own colours: X(Name, slot) is the
+// command chooseMarked<Name>Color on the icons' colour `slot`.
+#define ORVIDE_MARKED_ICON_COLORS(X) \
+    X(Icon, Icon)                    \
+    X(IconOver, IconOver)            \
+    X(IconMarked, IconMarked)        \
+    X(IconHighlight, HIcon)          \
+    X(IconHighlightOver, HIconOver)  \
+    X(IconHighlightMarked, HIconMarked)

@@ -606,58 +606,30 @@ public:
     void trackDeleteGesture();
 
     // ---- Sorting circle (TarvekSortingCircle.cpp) ------------------------
-    // A radial chooser of the hovered icon's group's sort options around
-    // the pointer; nothing calls `showSortingCircleMenu`, so in use its
-    // shown flag stays false. Show (only for an icon of a group) takes the
-    // group's options as the current ones and shows them; track (a pointer
-    // move) lights the item under the pointer; pick (a left release)
-    // toggles it, gives the options back to the group and arranges it, or
-    // ungroups or leaves; hide clears the flag and hides its sprites.
+    // A radial chooser of a group's sort options around the pointer.
     void showSortingCircleMenu();
     void hideSortingCircleMenu();
     void trackSortingCircleMenu();
     void pickSortingCircleMenu();
 
     // ---- Colour commands (TarvekColors.cpp) ------------------------------
-    // The colour dialog for one slot, seeded with the setting: OK stores the
-    // chosen colour, and for the icons' default slots first gives it to
-    // every icon still showing the old one. In icon mode
-    // (`m_bColorMenuIconMode`) an icon slot is the marked icons' instead.
-    // The named commands forward to it.
+    // The colour dialog for one slot; the named commands forward to it.
     void chooseColor(ColorSlot slot);
-    // The colour dialog seeded from the menu icon's slot; OK gives every
-    // marked icon the colour there. Nothing without a menu icon.
     void chooseMarkedColor(IconColorSlot slot);
-    void chooseMarkedIconColor() { chooseMarkedColor(IconColorSlot::Icon); }
-    void chooseMarkedIconOverColor() { chooseMarkedColor(IconColorSlot::IconOver); }
-    void chooseMarkedIconMarkedColor() { chooseMarkedColor(IconColorSlot::IconMarked); }
-    void chooseMarkedIconHighlightColor() { chooseMarkedColor(IconColorSlot::HIcon); }
-    void chooseMarkedIconHighlightOverColor() { chooseMarkedColor(IconColorSlot::HIconOver); }
-    void chooseMarkedIconHighlightMarkedColor() { chooseMarkedColor(IconColorSlot::HIconMarked); }
-    // General mode: the installed colour settings, saved; icon mode: the
-    // marked icons take the default colours.
+#define TARVEK_MARKED_COLOR_COMMAND(Name, slot) \
+    void chooseMarked##Name##Color() { chooseMarkedColor(IconColorSlot::slot); }
+    ORVIDE_MARKED_ICON_COLORS(TARVEK_MARKED_COLOR_COMMAND)
+#undef TARVEK_MARKED_COLOR_COMMAND
     void resetColors();
-    // The colours question's yes: in general mode the built-in scheme
-    // (`ColorScheme::applyBuiltInScheme`), and every icon takes the default
-    // colours; in icon mode only the marked icons take the defaults. The
-    // caller saves.
     void applyDefaultColorScheme();
-    // The system cursor shown, one frame rendered, then the colour dialog
-    // (`m_ColorDialog`) for the application window: true on OK with the
-    // colour (alpha 255); Cancel is silent, a failure logged.
     bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
     // The colour dialog itself, ChooseColorW unless a test puts another.
     std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
-    // The colour command of id `id` in the change-colour menu's mode: a
-    // cell's, the second ids of the menu colours (47 to 52), the top bar
-    // (7) and the extra colours (100 to 102), the reset (4), or the
-    // question of the built-in scheme (34, whose yes applies it and saves).
     void runColorCommand(int id);
     static constexpr int kColorSchemeQuestionId = 34;
-    // The change-colour menu was opened for the marked icons.
+    // The change-colour menu's mode, and whether a cell was clicked since
+    // it opened (pointer moves no longer close it).
     bool m_bColorMenuIconMode = false;
-    // A cell of the change-colour menu was clicked since it opened: pointer
-    // moves no longer close it.
     bool m_bColorChosen = false;
 #define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, menuId, otherId, variant, iconSlot) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
@@ -669,19 +641,7 @@ public:
 #undef TARVEK_COLOR_COMMAND_UNKEYED
 
     // ---- Size and sorting menus (TarvekSortMenus.cpp) --------------------
-    // The size menu's rows fit the menu icon's back-space picture to the view
-    // or give it its own aspect again, and close the menu with the icon menu.
-    // The sorting menu's rows switch the current sort keys
-    // (`SortingMenuRow`) and stay open; after each the first marked icon's
-    // group takes the keys. Its show (declared with the menus) is here too.
-    // A key inverted, or the direction set, by the sorting menu's row.
-    void setSortOption(int row);
-    // The row's key is on (for "descended": ascending is off); a row's
-    // check marker shows while it holds.
-    bool isSortOptionOn(int row) const;
-    // The current keys go to the first marked icon's group, which is
-    // arranged again (a layout change); false without marked icons or when
-    // the first is in no group.
+    // The current sort keys to the first marked icon's group, arranged again.
     bool sortMarkedGroup();
 
     // ---- Add menu and file types (TarvekAddMenu.cpp) ---------------------
@@ -867,103 +827,39 @@ public:
     void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load);
 
     // ---- Layout snapshots (TarvekLayout.cpp) -----------------------------
-    // Sets the layout-changed flag, keeps the loop running and restarts the
-    // layout timer: the update saves a snapshot 600 ms later.
+    // A change marked saves a snapshot 600 ms later; the snapshots and their
+    // records are the undo and redo history (items/LayoutStore.h).
     void markLayoutChanged();
-    // The per-frame update's part: the save once the flag has been set for
-    // 600 ms and no mouse button is held.
     void saveLayoutWhenDue();
-    // The files go through LayoutStore (items/LayoutStore.h): the plan of
-    // the save, then its commit, the history last; the records stay when it
-    // fails. A damaged history is set aside and counts as missing.
     void saveSnapshot();
-    // Saves when the flag is set or records wait; undo, redo and quit call
-    // it first. False when that save failed.
     bool flushLayout();
-    // Quit's flush: a config.ini save that waits tried once more, the
-    // recycle bin's memory of the deletes kept for the next run,
-    // flushLayout, then, when icons of files stand that the current
-    // snapshot does not list (kept by an undo or redo, or made by a
-    // resynchronisation), the current snapshot rewritten with them, so the
-    // next start puts them where they stand. False when a layout write
-    // failed.
     bool flushAtQuit();
-    // Init, after the listing and before the first save: the history's
-    // current snapshot applied without replay or glide (icons of files
-    // added meanwhile keep the listing's places, none is removed); the
-    // first save's back records go under it, so undo works after a start.
     void restoreLayoutAtStartup();
-    // replay: 0 none, 1 back, 2 forward. The operation file and the
-    // snapshot are read and checked whole before anything is replayed
-    // (replayRecords, items/OperationReplay.h) or applied; a missing
-    // operation file means the step saved no records. A replay that fails
-    // is undone, the icons follow what stays on disk, the folder is listed
-    // again and nothing is applied. False when it was not applied.
+    // replay: 0 none, 1 back, 2 forward.
     bool loadSnapshot(const std::wstring& name, bool glide, int replay);
-    // The current snapshot again, at once, without replay; records that
-    // wait keep the layout-changed flag set, so they get a step of their own.
     void reloadCurrentSnapshot();
-    // Flush, then step: replay, apply, and rewrite the history last. A step
-    // that cannot be made shows "undofailed" ("redofailed") and leaves the
-    // history as it was.
     void undoLayout();
     void redoLayout();
 
     // ---- File commands (TarvekFileCommands.cpp) --------------------------
-    // New items, the recycle bin, opening and moves into folders on the
-    // marked icons, through the file-operations seam and the file commands
-    // on paths (items/FileCommands.h). An icon, a record and a change happen
-    // only for what the shell did and the disk shows afterwards; a command
-    // that failed for some item shows one message ("info", 2000 ms:
-    // "createfailed", "deletefailed", "deletedforgood", "movefailed",
-    // "notafolder", "openfailed", "pathtoolong").
-    // A new folder, shortcut (to a program the chooser names) or empty file
-    // of the add menu's `index`-th type in "root", under the next free copy
-    // name and only where nothing is; its icon stands at `newItemPoint`
-    // (the file's at the pointer) in the active space. Undo sends it to the
-    // recycle bin, redo brings it back. Nothing is marked or changed.
+    // New items, the recycle bin, opening and moves into folders, on the
+    // marked icons through the file-operations seam.
     void newFolder();
     void newLink();
     void newFile(int index);
-    // Some marked icon may be deleted; else "noiconstodel" or
-    // "deliconsnotpossible".
     bool canDeleteMarked();
-    // The marked items to the recycle bin (asks nothing): an icon goes, and
-    // its records are pushed, only for an item that left its path for the
-    // bin; one the shell deleted for good goes without records. Text icons
-    // and jump locations just go. The marked list is emptied.
     void deleteMarkedIcons();
-    // The newest recycle-bin item deleted from `path` back there (refused
-    // onto a taken path); its icon comes with it. True when it is back.
     bool restoreFromRecycleBin(const std::wstring& path);
-    // Empties the bin through the shell, without asking.
     void emptyRecycleBin();
-    // The trash icon's picture by whether the bin holds anything (the last
-    // look and the seam's own changes since, else a look of its own).
     void updateTrashIcon();
-    // The release that ends the delete gesture (its pointer moves:
-    // `trackDeleteGesture`), which deletes after a drag to the upper left.
     void finishDeleteGesture();
-    // With `ask` the question "reallyopenfiles"; else each marked item
-    // once with its default program.
     void openMarkedFiles(bool ask);
-    // The program once per marked item (a shortcut gives its target), then
-    // with `reload` the current snapshot again.
     void openMarkedWith(const std::wstring& program, bool reload);
-    // The shell's properties of the first marked file or folder.
     void showFileProperties();
-    // The marked items into an existing folder that is none of them nor
-    // inside one, each under its own name or the next free copy name; Ctrl
-    // copies. Each moved item's icon flies to the pointer and goes, with
-    // its records; copies keep their icons and push none.
     void moveMarkedIntoFolder(const std::wstring& folder);
-    // Marked icons released over a shortcut: into the folder it leads to,
-    // or opened with the program; then the current snapshot again.
     void dropMarkedOnIcon(Icon* icon);
-    // The standard open dialog for a new shortcut's program: its absolute
-    // path, as chosen.
+    // The new shortcut's program chooser, and a test's in its place.
     static bool showShortcutTargetDialog(HWND owner, std::wstring& target);
-    // Seam: another chooser in its place (null: the dialog).
     void setShortcutTargetChooser(ShortcutTargetChooser chooser) { m_FileCommands.m_ChooseShortcutTarget = chooser; }
 
     // ---- Seams (TarvekSettings.cpp) --------------------------------------
@@ -1098,39 +994,15 @@ protected:
                         const wchar_t* helpKey, const wchar_t* cursorKey);
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
-    // What applying a snapshot works on.
     LayoutApplyHost layoutApplyHost();
-    // One save; false (logged, records kept) when it failed.
     bool commitLayoutSave();
-    // Undo (back) or redo.
     void stepLayout(bool back);
-    // The text of "info" / `key` as the centred message for 2000 ms.
-    void showLayoutMessage(const wchar_t* key);
 
     // ---- File commands, inside (TarvekFileCommands.cpp) -----------------
-    // A new item named from "info" / `nameKey` with `extension` in "root",
-    // made by `create`; its icon of `kind` at the normalized `point`, and
-    // its records. Null (after the message) when nothing was made.
     Icon* addNewItem(const wchar_t* nameKey, const std::wstring& extension,
                      const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
                      const tz2::Vector2Float& point);
-    // The marked icons of files and folders, each once, in marked order.
-    std::vector<Icon*> markedFileSystemIcons() const;
-    // The icon leaves the desktop, shrinking into `point` (scene units of
-    // its space).
     void takeIconOff(Icon* icon, const tz2::Vector2Float& point);
-    // The "info" text of `key` for 2000 ms; nothing for null.
-    void showFileCommandMessage(const wchar_t* key);
-    // The normalized point in the active space's scene units.
-    tz2::Vector2Float toActiveSpace(const tz2::Vector2Float& point) const;
-    // The sorting circle's option sprite of an item (date, name, type,
-    // size, depth, ascending, descending), its group while that is still
-    // in the group list, its options shown as they stand (grey when on),
-    // and the pointer from the last left press.
-    tz2::Sprite* sortingCircleSprite(int item) const;
-    Group* sortingCircleGroup() const;
-    void showSortingCircleOptions();
-    GestureStroke sortingCircleStroke() const;
 
     // `m_Calls`' slots whose operations exist (TarvekDialogs.cpp).
     void bindDesktopCalls();

@@ -18,6 +18,9 @@ COLORREF colorRef(const tz2::ColorRGBAUChar& color) { return RGB(color.r, color.
 
 } // namespace
 
+// The system cursor shown, one frame rendered, then the colour dialog
+// (`m_ColorDialog`) for the application window: true on OK with the
+// colour (alpha 255); Cancel is silent, a failure logged.
 bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen)
 {
     // The scene's own cursor is gone before the modal dialog opens.
@@ -43,6 +46,11 @@ bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar
     return true;
 }
 
+// The colour dialog for one slot, seeded with the setting: OK stores the
+// chosen colour, and for the icons' default slots first gives it to
+// every icon still showing the old one. In icon mode
+// (`m_bColorMenuIconMode`) an icon slot is the marked icons' instead.
+// The named commands forward to it.
 void Tarvek::chooseColor(ColorSlot slot)
 {
     const ColorSlotRow& row = colorSlotRows()[static_cast<int>(slot)];
@@ -62,6 +70,10 @@ void Tarvek::chooseColor(ColorSlot slot)
     setting = chosen;
 }
 
+// The colour command of id `id` in the change-colour menu's mode: a
+// cell's, the second ids of the menu colours (47 to 52), the top bar
+// (7) and the extra colours (100 to 102), the reset (4), or the
+// question of the built-in scheme (34, whose yes applies it and saves).
 void Tarvek::runColorCommand(int id)
 {
     if (id == ColorRowReset) {
@@ -76,6 +88,8 @@ void Tarvek::runColorCommand(int id)
     if (const ColorSlotRow* row = colorSlotRowOfCommandId(id)) chooseColor(row->slot);
 }
 
+// The colour dialog seeded from the menu icon's slot; OK gives every
+// marked icon the colour there. Nothing without a menu icon.
 void Tarvek::chooseMarkedColor(IconColorSlot slot)
 {
     // Seeded from the menu icon: nothing without one.
@@ -86,6 +100,10 @@ void Tarvek::chooseMarkedColor(IconColorSlot slot)
         if (icon) icon->setColor(slot, chosen);
 }
 
+// The colours question's yes: in general mode the built-in scheme
+// (`ColorScheme::applyBuiltInScheme`), and every icon takes the default
+// colours; in icon mode only the marked icons take the defaults. The
+// caller saves.
 void Tarvek::applyDefaultColorScheme()
 {
     if (m_bColorMenuIconMode) {
@@ -97,6 +115,8 @@ void Tarvek::applyDefaultColorScheme()
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->useDefaultColors();
 }
 
+// General mode: the installed colour settings, saved; icon mode: the
+// marked icons take the default colours.
 void Tarvek::resetColors()
 {
     if (m_bColorMenuIconMode) {

@@ -2,6 +2,8 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/DirectoryManager.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/interaction/DragGeometry.h"
 #include "desktop/items/CDropSource.h"
 #include "desktop/items/CDropTarget.h"
 #include "desktop/items/CopyName.h"
@@ -375,7 +377,7 @@ void Tarvek::unzipMenuIcon()
     icon->setSize(0.027f / zoomX);
     addIcon(owned);
     // The pointer stands on the archive's icon: the folder goes beside it.
-    placeAtOrNear(icon, toActiveSpace(m_FileCommands.m_NewItemPoint));
+    placeAtOrNear(icon, screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), m_FileCommands.m_NewItemPoint));
     invalidateRenderLists();
 
     unmarkAll();
@@ -392,7 +394,7 @@ void Tarvek::unzipMenuIcon()
 // are left out (logged), the archive itself too. Nothing calls it.
 void Tarvek::addMarkedToZip(const std::wstring& archive)
 {
-    for (Icon* icon : markedFileSystemIcons()) {
+    for (Icon* icon : m_Selection.fileSystemItems()) {
         const tz2::Filename& file = icon->getFile();
         // The archive does not go into itself.
         if (isSamePath(file.getFullPath(), archive)) continue;

@@ -1,7 +1,16 @@
 // Tarvek's file commands: new items, the recycle bin, the delete gesture, opening and moves into folders.
+//
+// They work on the marked icons through the file-operations seam and the file commands
+// on paths (items/FileCommands.h). An icon, a record and a change happen
+// only for what the shell did and the disk shows afterwards; a command
+// that failed for some item shows one message ("info", 2000 ms:
+// "createfailed", "deletefailed", "deletedforgood", "movefailed",
+// "notafolder", "openfailed", "pathtoolong").
 #include "desktop/core/Tarvek.h"
 
 #include "app/DirectoryManager.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/interaction/DragGeometry.h"
 #include "desktop/items/CopyName.h"
 #include "desktop/items/FileCommands.h"
 #include "desktop/items/Group.h"
@@ -82,6 +91,9 @@ FileOperations& Tarvek::fileOperations()
     return *m_FileCommands.m_pShellOperations;
 }
 
+// The shell's file operations as the desktop makes them: on the bound
+// recycle bin, remembering its deletes in "binitems.orv" of
+// "configappdata" from one run to the next.
 std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
 {
     std::unique_ptr<ShellFileOperations> operations =
@@ -110,27 +122,8 @@ std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
     return operations;
 }
 
-void Tarvek::showFileCommandMessage(const wchar_t* key)
-{
-    if (!key) return;
-    m_Lang.selectGroup(L"info");
-    showCentredMessage(m_Lang.getText(key), kFileMessageMilliseconds);
-}
-
-tz2::Vector2Float Tarvek::toActiveSpace(const tz2::Vector2Float& point) const
-{
-    return tz2::Vector2Float(getViewOffsetX() + point.x / getViewZoomX(), getViewOffsetY() + point.y / getViewZoomY());
-}
-
-std::vector<Icon*> Tarvek::markedFileSystemIcons() const
-{
-    std::vector<Icon*> icons;
-    std::unordered_set<const Icon*> seen;
-    for (Icon* icon : m_Items.m_MarkedIcons)
-        if (icon->isFileSystemItem() && seen.insert(icon).second) icons.push_back(icon);
-    return icons;
-}
-
+// The icon leaves the desktop, shrinking into `point` (scene units of
+// its space).
 void Tarvek::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
 {
     // Its group goes when it was the group's last member.
@@ -142,6 +135,9 @@ void Tarvek::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
 
 // ---- New items -----------------------------------------------------------------------------
 
+// A new item named from "info" / `nameKey` with `extension` in "root",
+// made by `create`; its icon of `kind` at the normalized `point`, and
+// its records. Null (after the message) when nothing was made.
 Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
                          const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
                          const tz2::Vector2Float& point)
@@ -149,7 +145,7 @@ Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
     std::wstring root;
     if (!tz2::getDirectoryManager().getPath(root, "root", true)) {
         tz2::getLogger().writeLine("No new item: the desktop folder (\"root\") is not registered.");
-        showFileCommandMessage(L"createfailed");
+        showCentredMessage(L"info", L"createfailed", kFileMessageMilliseconds);
         return nullptr;
     }
     while (root.size() > 3 && (root.back() == L'/' || root.back() == L'\\')) root.pop_back();
@@ -157,7 +153,7 @@ Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
     const std::wstring stem = m_Lang.getText(nameKey);
     const NewItem item = createNewItem(tz2::Filename(root, stem, extension), copyWordOf(m_Lang), create);
     if (item.outcome != FileOutcome::Done) {
-        showFileCommandMessage(messageKeyFor(FileCommand::Create, item.outcome));
+        showCentredMessage(L"info", messageKeyFor(FileCommand::Create, item.outcome), kFileMessageMilliseconds);
         return nullptr;
     }
     m_Layout.m_Ops.pushCreation(item.path);
@@ -167,11 +163,16 @@ Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
     if (m_Spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
     icon->setSize(kNewIconScreenSize / getViewZoomX());
     addIcon(owned);
-    placeAtOrNear(icon, toActiveSpace(point));
+    placeAtOrNear(icon, screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), point));
     m_SceneHost.invalidateRenderLists();
     return icon;
 }
 
+// A new folder, shortcut (to a program the chooser names) or empty file
+// of the add menu's `index`-th type in "root", under the next free copy
+// name and only where nothing is; its icon stands at `newItemPoint`
+// (the file's at the pointer) in the active space. Undo sends it to the
+// recycle bin, redo brings it back. Nothing is marked or changed.
 void Tarvek::newFolder()
 {
     FileOperations& operations = fileOperations();
@@ -210,6 +211,8 @@ void Tarvek::newFile(int index)
         IconKind::File, getPointerPosition());
 }
 
+// The standard open dialog for a new shortcut's program: its absolute
+// path, as chosen.
 bool Tarvek::showShortcutTargetDialog(HWND owner, std::wstring& target)
 {
     std::vector<wchar_t> buffer(MAX_PATH, L'\0');
@@ -227,6 +230,8 @@ bool Tarvek::showShortcutTargetDialog(HWND owner, std::wstring& target)
 
 // ---- Delete and the recycle bin --------------------------------------------------------------
 
+// Some marked icon may be deleted; else "noiconstodel" or
+// "deliconsnotpossible".
 bool Tarvek::canDeleteMarked()
 {
     if (m_Items.m_MarkedIcons.empty()) {
@@ -239,6 +244,10 @@ bool Tarvek::canDeleteMarked()
     return false;
 }
 
+// The marked items to the recycle bin (asks nothing): an icon goes, and
+// its records are pushed, only for an item that left its path for the
+// bin; one the shell deleted for good goes without records. Text icons
+// and jump locations just go. The marked list is emptied.
 void Tarvek::deleteMarkedIcons()
 {
     if (!canDeleteMarked()) return;
@@ -271,9 +280,11 @@ void Tarvek::deleteMarkedIcons()
     unmarkAll();
     markLayoutChanged();
     if (!paths.empty()) updateTrashIcon();
-    showFileCommandMessage(firstMessageKey(FileCommand::Delete, outcomes));
+    showCentredMessage(L"info", firstMessageKey(FileCommand::Delete, outcomes), kFileMessageMilliseconds);
 }
 
+// The newest recycle-bin item deleted from `path` back there (refused
+// onto a taken path); its icon comes with it. True when it is back.
 bool Tarvek::restoreFromRecycleBin(const std::wstring& path)
 {
     const bool restored = fileOperations().restoreFromRecycleBin(path);
@@ -286,6 +297,7 @@ bool Tarvek::restoreFromRecycleBin(const std::wstring& path)
     return restored;
 }
 
+// Empties the bin through the shell, without asking.
 void Tarvek::emptyRecycleBin()
 {
     size_t left = 0;
@@ -294,6 +306,8 @@ void Tarvek::emptyRecycleBin()
     updateTrashIcon();
 }
 
+// The trash icon's picture by whether the bin holds anything (the last
+// look and the seam's own changes since, else a look of its own).
 void Tarvek::updateTrashIcon()
 {
     Icon* trash = m_Items.m_pTrashIcon;
@@ -329,6 +343,7 @@ DeleteStroke strokeBetween(const tz2::Vector2Int& from, int x, int y)
 
 } // namespace
 
+// A pointer move while the delete gesture runs.
 void Tarvek::trackDeleteGesture()
 {
     if (!m_Gestures.m_bDeleteGestureActive) return;
@@ -351,6 +366,8 @@ void Tarvek::trackDeleteGesture()
     }
 }
 
+// The release that ends the delete gesture (its pointer moves:
+// `trackDeleteGesture`), which deletes after a drag to the upper left.
 void Tarvek::finishDeleteGesture()
 {
     if (!m_Gestures.m_bDeleteGestureActive) return;
@@ -361,6 +378,8 @@ void Tarvek::finishDeleteGesture()
 
 // ---- Opening ---------------------------------------------------------------------------------
 
+// With `ask` the question "reallyopenfiles"; else each marked item
+// once with its default program.
 void Tarvek::openMarkedFiles(bool ask)
 {
     if (ask) {
@@ -369,10 +388,13 @@ void Tarvek::openMarkedFiles(bool ask)
         return;
     }
     std::vector<std::wstring> paths;
-    for (Icon* icon : markedFileSystemIcons()) paths.push_back(icon->getFile().getFullPath());
-    showFileCommandMessage(firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)));
+    for (Icon* icon : m_Selection.fileSystemItems()) paths.push_back(icon->getFile().getFullPath());
+    showCentredMessage(L"info", firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)),
+                       kFileMessageMilliseconds);
 }
 
+// The program once per marked item (a shortcut gives its target), then
+// with `reload` the current snapshot again.
 void Tarvek::openMarkedWith(const std::wstring& program, bool reload)
 {
     std::vector<std::wstring> files;
@@ -382,30 +404,35 @@ void Tarvek::openMarkedWith(const std::wstring& program, bool reload)
     const std::vector<FileOutcome> outcomes =
         openItemsWith(fileOperations(), program, files,
                       [factory](const std::wstring& link) { return getLinkTarget(link, nullptr, factory); });
-    showFileCommandMessage(firstMessageKey(FileCommand::Open, outcomes));
+    showCentredMessage(L"info", firstMessageKey(FileCommand::Open, outcomes), kFileMessageMilliseconds);
     if (reload) reloadCurrentSnapshot();
 }
 
+// The shell's properties of the first marked file or folder.
 void Tarvek::showFileProperties()
 {
-    const std::vector<Icon*> icons = markedFileSystemIcons();
+    const std::vector<Icon*> icons = m_Selection.fileSystemItems();
     if (icons.empty()) return;
     const FileOutcome outcome = fileOperations().showProperties(icons.front()->getFile().getFullPath());
-    showFileCommandMessage(messageKeyFor(FileCommand::Open, outcome));
+    showCentredMessage(L"info", messageKeyFor(FileCommand::Open, outcome), kFileMessageMilliseconds);
 }
 
 // ---- Moving into folders ---------------------------------------------------------------------
 
+// The marked items into an existing folder that is none of them nor
+// inside one, each under its own name or the next free copy name; Ctrl
+// copies. Each moved item's icon flies to the pointer and goes, with
+// its records; copies keep their icons and push none.
 void Tarvek::moveMarkedIntoFolder(const std::wstring& folder)
 {
-    const std::vector<Icon*> icons = markedFileSystemIcons();
+    const std::vector<Icon*> icons = m_Selection.fileSystemItems();
     if (icons.empty()) return;
     std::vector<std::wstring> sources;
     for (Icon* icon : icons) sources.push_back(icon->getFile().getFullPath());
     const bool copy = m_Input.m_bCtrlHeld;
     const FolderMove move = moveItemsIntoFolder(fileOperations(), sources, folder, copy, copyWordOf(m_Lang));
     if (move.folder != FileOutcome::Done) {
-        showFileCommandMessage(messageKeyFor(FileCommand::Move, move.folder));
+        showCentredMessage(L"info", messageKeyFor(FileCommand::Move, move.folder), kFileMessageMilliseconds);
         return;
     }
     std::vector<FileOutcome> outcomes;
@@ -417,15 +444,16 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder)
         m_Layout.m_Ops.pushMove(item.source, item.target);
         const CameraView& view = icons[i]->isInScreenSpace() ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
         const tz2::Vector2Float pointer = getPointerPosition();
-        takeIconOff(icons[i],
-                    tz2::Vector2Float(view.offsetX + pointer.x / view.zoomX, view.offsetY + pointer.y / view.zoomY));
+        takeIconOff(icons[i], screenToScene(view, pointer));
         moved = true;
     }
     if (moved) buildSelectionRects();
     markLayoutChanged();
-    showFileCommandMessage(firstMessageKey(FileCommand::Move, outcomes));
+    showCentredMessage(L"info", firstMessageKey(FileCommand::Move, outcomes), kFileMessageMilliseconds);
 }
 
+// Marked icons released over a shortcut: into the folder it leads to,
+// or opened with the program; then the current snapshot again.
 void Tarvek::dropMarkedOnIcon(Icon* icon)
 {
     if (!icon || !icon->isFileSystemItem()) return;
@@ -434,7 +462,7 @@ void Tarvek::dropMarkedOnIcon(Icon* icon)
     std::wstring target = getLinkTarget(link, nullptr, m_ShellLinkFactory);
     std::replace(target.begin(), target.end(), L'\\', L'/');
     if (target.empty())
-        showFileCommandMessage(L"openfailed");
+        showCentredMessage(L"info", L"openfailed", kFileMessageMilliseconds);
     else if (!isFolderOnDisk(target) && hasExtension(target, L"exe"))
         openMarkedWith(link, false);
     else

@@ -118,8 +118,13 @@ bool readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& r
 
 // ---- The seams -----------------------------------------------------------------------
 
+// The file operations of the desktop (file commands, replays and
+// renames); null: the shell's (made on first use, owned by the drawing
+// window, on the recycle bin the start-up bound or else one it binds).
+// The object stays the caller's and outlives its use.
 void Tarvek::setFileOperations(FileOperations* operations) { m_pFileOperations = operations; }
 
+// What applying a snapshot works on.
 LayoutApplyHost Tarvek::layoutApplyHost()
 {
     std::wstring root;
@@ -132,14 +137,10 @@ LayoutApplyHost Tarvek::layoutApplyHost()
                            [this](Group* group) { forgetGroup(group); }};
 }
 
-void Tarvek::showLayoutMessage(const wchar_t* key)
-{
-    m_Lang.selectGroup(L"info");
-    showCentredMessage(m_Lang.getText(key), kLayoutMessageMilliseconds);
-}
-
 // ---- Saving ------------------------------------------------------------------------------
 
+// Sets the layout-changed flag, keeps the loop running and restarts the
+// layout timer: the update saves a snapshot 600 ms later.
 void Tarvek::markLayoutChanged()
 {
     m_Layout.m_bLayoutChanged = true;
@@ -147,6 +148,8 @@ void Tarvek::markLayoutChanged()
     m_Layout.m_LayoutChangeTimer.start();
 }
 
+// The per-frame update's part: the save once the flag has been set for
+// 600 ms and no mouse button is held.
 void Tarvek::saveLayoutWhenDue()
 {
     // Never during a drag: the left button, a middle drag of the view or a
@@ -158,14 +161,26 @@ void Tarvek::saveLayoutWhenDue()
     if (changeDue || m_Layout.m_SaveRetry.isDue()) saveSnapshot();
 }
 
+// The files go through LayoutStore (items/LayoutStore.h): the plan of
+// the save, then its commit, the history last; the records stay when it
+// fails. A damaged history is set aside and counts as missing.
 void Tarvek::saveSnapshot() { commitLayoutSave(); }
 
+// Saves when the flag is set or records wait; undo, redo and quit call
+// it first. False when that save failed.
 bool Tarvek::flushLayout()
 {
     if (!m_Layout.m_bLayoutChanged && !m_Layout.m_SaveRetry.isPending() && m_Layout.m_Ops.isEmpty()) return true;
     return commitLayoutSave();
 }
 
+// Quit's flush: a config.ini save that waits tried once more, the
+// recycle bin's memory of the deletes kept for the next run,
+// flushLayout, then, when icons of files stand that the current
+// snapshot does not list (kept by an undo or redo, or made by a
+// resynchronisation), the current snapshot rewritten with them, so the
+// next start puts them where they stand. False when a layout write
+// failed.
 bool Tarvek::flushAtQuit()
 {
     if (m_ConfigSave.isPending()) saveConfig();
@@ -193,6 +208,7 @@ bool Tarvek::flushAtQuit()
     return false;
 }
 
+// One save; false (logged, records kept) when it failed.
 bool Tarvek::commitLayoutSave()
 {
     // A failed save is tried again after a pause (SaveRetry.h), with the
@@ -230,6 +246,10 @@ bool Tarvek::commitLayoutSave()
 
 // ---- Restoring and loading ------------------------------------------------------------------
 
+// Init, after the listing and before the first save: the history's
+// current snapshot applied without replay or glide (icons of files
+// added meanwhile keep the listing's places, none is removed); the
+// first save's back records go under it, so undo works after a start.
 void Tarvek::restoreLayoutAtStartup()
 {
     const LayoutStore store = layoutStore();
@@ -259,6 +279,12 @@ void Tarvek::restoreLayoutAtStartup()
     m_Layout.m_bLayoutChanged = false;
 }
 
+// replay: 0 none, 1 back, 2 forward. The operation file and the
+// snapshot are read and checked whole before anything is replayed
+// (replayRecords, items/OperationReplay.h) or applied; a missing
+// operation file means the step saved no records. A replay that fails
+// is undone, the icons follow what stays on disk, the folder is listed
+// again and nothing is applied. False when it was not applied.
 bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
 {
     // "notset", and anything else that names no snapshot file.
@@ -319,6 +345,8 @@ bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
     return true;
 }
 
+// The current snapshot again, at once, without replay; records that
+// wait keep the layout-changed flag set, so they get a step of their own.
 void Tarvek::reloadCurrentSnapshot()
 {
     const LayoutStore store = layoutStore();
@@ -331,10 +359,14 @@ void Tarvek::reloadCurrentSnapshot()
 
 // ---- Undo and redo -------------------------------------------------------------------------------
 
+// Flush, then step: replay, apply, and rewrite the history last. A step
+// that cannot be made shows "undofailed" ("redofailed") and leaves the
+// history as it was.
 void Tarvek::undoLayout() { stepLayout(true); }
 
 void Tarvek::redoLayout() { stepLayout(false); }
 
+// Undo (back) or redo.
 void Tarvek::stepLayout(bool back)
 {
     const wchar_t* failed = back ? L"undofailed" : L"redofailed";
@@ -342,7 +374,7 @@ void Tarvek::stepLayout(bool back)
         logLine(back ? "Undo is refused: the layout could not be saved first."
                      : "Redo is refused: the layout could "
                        "not be saved first.");
-        showLayoutMessage(failed);
+        showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
         return;
     }
     const LayoutStore store = layoutStore();
@@ -351,23 +383,23 @@ void Tarvek::stepLayout(bool back)
     if (!readLayoutHistory(store, history, readable)) {
         // No history: nothing to undo, and undo says nothing.
         if (!readable)
-            showLayoutMessage(failed);
+            showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
         else if (!back)
-            showLayoutMessage(L"noredoop");
+            showCentredMessage(L"info", L"noredoop", kLayoutMessageMilliseconds);
         return;
     }
     StepPlan plan;
     if (!planStep(history, back, plan)) {
-        showLayoutMessage(back ? L"nooptoundo" : L"noredoop");
+        showCentredMessage(L"info", back ? L"nooptoundo" : L"noredoop", kLayoutMessageMilliseconds);
         return;
     }
     m_Layout.m_CurrentSnapshotName = history.current;
     if (!loadSnapshot(plan.target, true, back ? 1 : 2)) {
-        showLayoutMessage(failed);
+        showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
         return;
     }
     m_Layout.m_CurrentSnapshotName = plan.target;
     if (!store.writeHistory(plan.next))
         logLine("The layout history could not be written after the step to " + narrow(plan.target) + ".");
-    showLayoutMessage(back ? L"undo" : L"redo");
+    showCentredMessage(L"info", back ? L"undo" : L"redo", kLayoutMessageMilliseconds);
 }

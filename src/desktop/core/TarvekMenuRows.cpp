@@ -11,6 +11,7 @@
 #include "desktop/core/FileTemplates.h"
 #include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/interaction/PopupMenuTable.h"
+#include "desktop/interaction/SortingRows.h"
 #include "desktop/items/Icon.h"
 
 #include <limits>
@@ -36,6 +37,9 @@ PopupMenuDescription settingsListTable(std::function<void(int index)> choose)
 
 } // namespace
 
+// Each menu's table (TarvekMenuRows.cpp): its rows, each with its id,
+// text, condition and what a click on it runs, and the menu's departures
+// from the frame; asked once per menu by `m_Menus`.
 PopupMenuDescription Tarvek::menuTable(PopupMenuId id)
 {
     switch (id) {
@@ -227,8 +231,8 @@ PopupMenuDescription Tarvek::tableOfSortingGroupMenu()
 {
     PopupMenuTable t(L"sortinggroup");
     auto row = [this, &t](SortingMenuRow id, const wchar_t* key) {
-        t.row(id, key).marker([this, id] { return isSortOptionOn(id); }).runs([this, id] {
-            setSortOption(id);
+        t.row(id, key).marker([this, id] { return isSortRowOn(m_SortOptions, id); }).runs([this, id] {
+            switchSortRow(m_SortOptions, id);
             sortMarkedGroup();
         });
     };

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr float kOpenWithMessageMilliseconds = 2000.0f;
+
 // The chooser's file buffer, in characters.
 const DWORD kChosenPathLength = 520;
 
@@ -20,6 +22,10 @@ void logLine(const std::string& text) { tz2::getLogger().writeLine(text); }
 
 } // namespace
 
+// The extension programs are stored under: the first marked icon's, for
+// a shortcut its target's (as the icon holds it), lower-cased. False
+// without a marked file-system item or for a shortcut whose target
+// could not be read.
 bool Tarvek::openWithExtension(std::wstring& extension) const
 {
     if (m_Items.m_MarkedIcons.empty()) return false;
@@ -36,6 +42,10 @@ bool Tarvek::openWithExtension(std::wstring& extension) const
     return true;
 }
 
+// Lists the programs stored for the one marked icon's
+// extension, then the other-program row, and refreshes an open menu in
+// place; with no or several marked icons, or configprograms.ini
+// unreadable, nothing opens.
 void Tarvek::showOpenWithMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::OpenWith];
@@ -58,12 +68,17 @@ void Tarvek::showOpenWithMenu()
     menu.show();
 }
 
+// The marked files with the program of that row.
 void Tarvek::openMarkedWithProgram(int row)
 {
     if (row < 0 || size_t(row) >= m_OpenWith.m_ProgramList.size()) return;
     openMarkedWith(m_OpenWith.m_ProgramList[size_t(row)], false);
 }
 
+// Another program through the chooser: a shortcut gives its target (an
+// unreadable one: nothing stored or opened); the program is stored for
+// the extension where it can be a key with a free index, and the marked
+// files are opened with it. True when they were opened.
 bool Tarvek::chooseOtherProgram()
 {
     setSystemCursorVisible(true);
@@ -102,7 +117,7 @@ bool Tarvek::chooseOtherProgram()
     std::wstring platform;
     if (!toPlatformPath(program, platform)) {
         logLine("The chosen program " + tz2::toNarrow(program) + " names no program: it is not stored or opened.");
-        showFileCommandMessage(L"programrefused");
+        showCentredMessage(L"info", L"programrefused", kOpenWithMessageMilliseconds);
         return false;
     }
     program = platform;
@@ -116,6 +131,8 @@ bool Tarvek::chooseOtherProgram()
     return true;
 }
 
+// The row's program leaves the list of the extension (the lowest index
+// holding that path); the menu is refilled by its caller.
 void Tarvek::removeProgram(int row)
 {
     if (row < 0 || size_t(row) >= m_OpenWith.m_ProgramList.size()) return;

@@ -37,8 +37,10 @@ void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
     setKeepRunning(true);
 }
 
+// A null key (a command with nothing to tell) shows nothing.
 void Tarvek::showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds)
 {
+    if (!key) return;
     m_Lang.selectGroup(group);
     showCentredMessage(m_Lang.getText(key), milliseconds);
 }

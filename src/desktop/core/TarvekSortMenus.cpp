@@ -1,65 +1,19 @@
-// The sorting menu: its show, the sort keys its rows switch, and the sorting of the first marked icon's group.
+// The sorting menu: its show and the sorting of the first marked icon's group.
+//
+// The size menu's rows fit the menu icon's back-space picture to the view or
+// give it its own aspect again, and close the menu with the icon menu. The
+// sorting menu's rows switch the current sort keys (interaction/SortingRows.h)
+// and stay open; after each the first marked icon's group takes the keys.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
 void Tarvek::showSortingGroupMenu() { m_Menus[PopupMenuId::SortingGroup].show(); }
 
-bool Tarvek::isSortOptionOn(int row) const
-{
-    const SortOptions& keys = m_SortOptions;
-    switch (row) {
-    case SortByName:
-        return keys.name;
-    case SortByType:
-        return keys.type;
-    case SortByDate:
-        return keys.date;
-    case SortBySize:
-        return keys.size;
-    case SortByDepth:
-        return keys.depth;
-    case SortDescending:
-        return !keys.ascending;
-    case SortAscending:
-        return keys.ascending;
-    default:
-        return false;
-    }
-}
-
-void Tarvek::setSortOption(int row)
-{
-    SortOptions& keys = m_SortOptions;
-    switch (row) {
-    case SortByName:
-        keys.name = !keys.name;
-        break;
-    case SortByType:
-        keys.type = !keys.type;
-        break;
-    case SortByDate:
-        keys.date = !keys.date;
-        break;
-    case SortBySize:
-        keys.size = !keys.size;
-        break;
-    case SortByDepth:
-        keys.depth = !keys.depth;
-        break;
-    case SortDescending:
-        keys.ascending = false;
-        break;
-    case SortAscending:
-        keys.ascending = true;
-        break;
-    default:
-        break;
-    }
-}
-
+// The current keys go to the first marked icon's group, which is arranged
+// again (a layout change); false without marked icons or when the first is
+// in no group.
 bool Tarvek::sortMarkedGroup()
 {
     if (m_Items.m_MarkedIcons.empty() || !m_Items.m_MarkedIcons.front()) return false;

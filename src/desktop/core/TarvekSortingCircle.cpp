@@ -16,7 +16,7 @@
 
 #include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/PopupMenuRows.h"
-
+#include "desktop/interaction/SortingRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Sprite.h"
@@ -83,49 +83,49 @@ void showAs(tz2::Sprite* sprite, bool shown, const tz2::ColorRGBAUChar& color)
     if (shown) sprite->setColor(color);
 }
 
-} // namespace
-
-tz2::Sprite* Tarvek::sortingCircleSprite(int item) const
+// An item's option sprite (date, name, type, size, depth, ascending,
+// descending); null for another item.
+tz2::Sprite* optionSprite(const SceneElements& scene, int item)
 {
     switch (item) {
     case SortByDate:
-        return m_Scene.m_pSortingDate.get();
+        return scene.m_pSortingDate.get();
     case SortByName:
-        return m_Scene.m_pSortingName.get();
+        return scene.m_pSortingName.get();
     case SortByType:
-        return m_Scene.m_pSortingType.get();
+        return scene.m_pSortingType.get();
     case SortBySize:
-        return m_Scene.m_pSortingSize.get();
+        return scene.m_pSortingSize.get();
     case SortByDepth:
-        return m_Scene.m_pSortingDepth.get();
+        return scene.m_pSortingDepth.get();
     case SortAscending:
-        return m_Scene.m_pSortingAsc.get();
+        return scene.m_pSortingAsc.get();
     case SortDescending:
-        return m_Scene.m_pSortingDesc.get();
+        return scene.m_pSortingDesc.get();
     default:
         return nullptr;
     }
 }
 
-Group* Tarvek::sortingCircleGroup() const
+// The options as they stand: grey when on.
+void showOptions(const SceneElements& scene, const SortOptions& keys)
 {
-    Group* group = m_Gestures.m_pSortingCircleGroup;
-    const bool listed = std::any_of(m_Items.m_Groups.begin(), m_Items.m_Groups.end(),
+    for (SortingMenuRow item : kItems) showAs(optionSprite(scene, item), isSortRowOn(keys, item), kOptionOn);
+}
+
+// The circle's group while that is still in the group list.
+Group* listedGroup(const GestureState& gestures, const IconLists& items)
+{
+    Group* group = gestures.m_pSortingCircleGroup;
+    const bool listed = std::any_of(items.m_Groups.begin(), items.m_Groups.end(),
                                     [group](const tz2::PtrOf<Group>& each) { return each.get() == group; });
     return group && listed ? group : nullptr;
 }
 
-void Tarvek::showSortingCircleOptions()
-{
-    for (SortingMenuRow item : kItems) showAs(sortingCircleSprite(item), isSortOptionOn(item), kOptionOn);
-}
+} // namespace
 
-// The pointer from the last left press, in renderer pixels.
-GestureStroke Tarvek::sortingCircleStroke() const
-{
-    return GestureStroke::between(m_Input.m_LeftPressPixel, tz2::Vector2Int(getRendererX(), getRendererY()));
-}
-
+// Shown only for an icon of a group: the group's options become the
+// current ones and show as they stand.
 void Tarvek::showSortingCircleMenu()
 {
     Icon* hovered = m_Hover.m_pHoveredIcon;
@@ -144,9 +144,9 @@ void Tarvek::showSortingCircleMenu()
     for (tz2::Sprite* sprite : {m_Scene.m_pSorting.get(), m_Scene.m_pSortingUngroup.get()})
         if (sprite) sprite->setUVPosSize(square);
     for (SortingMenuRow item : kItems)
-        if (tz2::Sprite* sprite = sortingCircleSprite(item)) sprite->setUVPosSize(square);
+        if (tz2::Sprite* sprite = optionSprite(m_Scene, item)) sprite->setUVPosSize(square);
     if (m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
-    showSortingCircleOptions();
+    showOptions(m_Scene, m_SortOptions);
     if (m_Scene.m_pSortingUngroup) m_Scene.m_pSortingUngroup->setVisible(false);
     std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
     m_Gestures.m_bSortingCircleFresh = true;
@@ -173,19 +173,21 @@ void Tarvek::trackSortingCircleMenu()
 {
     if (!m_Gestures.m_bSortingCircleShown) return;
     if (!m_Gestures.m_bSortingCircleFresh && m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
-    const GestureStroke stroke = sortingCircleStroke();
+    // The pointer from the last left press, in renderer pixels.
+    const GestureStroke stroke =
+        GestureStroke::between(m_Input.m_LeftPressPixel, tz2::Vector2Int(getRendererX(), getRendererY()));
     const float distance = stroke.length();
     const float degrees = stroke.angle();
     std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
-    showSortingCircleOptions();
+    showOptions(m_Scene, m_SortOptions);
     if (distance <= kFreshDistance) return;
     m_Gestures.m_bSortingCircleFresh = false;
     tz2::Sprite* ungroup = m_Scene.m_pSortingUngroup.get();
     if (distance < kInnerRing) {
         if (ungroup) ungroup->setVisible(false);
         const SortingMenuRow item = innerItemAt(degrees);
-        if (!isSortOptionOn(item)) {
-            showAs(sortingCircleSprite(item), true, kOptionLit);
+        if (!isSortRowOn(m_SortOptions, item)) {
+            showAs(optionSprite(m_Scene, item), true, kOptionLit);
             m_Gestures.m_SortingLit[litFlagOf(item)] = true;
         }
         return;
@@ -204,7 +206,9 @@ void Tarvek::trackSortingCircleMenu()
 void Tarvek::pickSortingCircleMenu()
 {
     if (!m_Gestures.m_bSortingCircleShown) return;
-    const GestureStroke stroke = sortingCircleStroke();
+    // The pointer from the last left press, in renderer pixels.
+    const GestureStroke stroke =
+        GestureStroke::between(m_Input.m_LeftPressPixel, tz2::Vector2Int(getRendererX(), getRendererY()));
     const float distance = stroke.length();
     const float degrees = stroke.angle();
     if (distance <= kFreshDistance) {
@@ -216,7 +220,7 @@ void Tarvek::pickSortingCircleMenu()
         hideSortingCircleMenu();
         return;
     }
-    Group* group = sortingCircleGroup();
+    Group* group = listedGroup(m_Gestures, m_Items);
     if (!group) {
         // The group went while the circle was shown.
         hideSortingCircleMenu();
@@ -225,16 +229,16 @@ void Tarvek::pickSortingCircleMenu()
     // The sorting menu's switch; name, date, size and depth exclude one
     // another here (type stands beside them).
     const SortingMenuRow item = innerItemAt(degrees);
-    setSortOption(item);
+    switchSortRow(m_SortOptions, item);
     const bool exclusive = item == SortByName || item == SortByDate || item == SortBySize || item == SortByDepth;
-    if (exclusive && isSortOptionOn(item)) {
+    if (exclusive && isSortRowOn(m_SortOptions, item)) {
         SortOptions& keys = m_SortOptions;
         keys.name = item == SortByName && keys.name;
         keys.date = item == SortByDate && keys.date;
         keys.size = item == SortBySize && keys.size;
         keys.depth = item == SortByDepth && keys.depth;
     }
-    showSortingCircleOptions();
+    showOptions(m_Scene, m_SortOptions);
     group->importSortOptions();
     group->arrange();
     markLayoutChanged();

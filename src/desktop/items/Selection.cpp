@@ -5,6 +5,7 @@
 #include "desktop/items/IconLists.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -137,4 +138,13 @@ std::vector<std::wstring> Selection::copyablePaths() const
     for (const Icon* icon : m_Items.m_MarkedIcons)
         if (isCopyable(icon)) paths.push_back(icon->getFile().getFullPath());
     return paths;
+}
+
+std::vector<Icon*> Selection::fileSystemItems() const
+{
+    std::vector<Icon*> items;
+    std::unordered_set<const Icon*> seen;
+    for (Icon* icon : icons())
+        if (icon->isFileSystemItem() && seen.insert(icon).second) items.push_back(icon);
+    return items;
 }

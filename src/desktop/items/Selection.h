@@ -51,6 +51,8 @@ public:
     bool isSingleGroupMarker() const;
     // The marked icons are one group, all of it marked.
     bool isOneWholeGroup() const;
+    // The marked icons of files and folders, each once, in marking order.
+    std::vector<Icon*> fileSystemItems() const;
     // The largest marked back-space icon (the first of equal sizes); null
     // when none is marked there.
     Icon* largestInBackSpace() const;

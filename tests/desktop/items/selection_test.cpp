@@ -1,6 +1,7 @@
 // The marked list and the icons' marked flags changed together: unmarking
 // every icon (also icons the list and the flags disagree on), marking only
-// some, the list from the flags and the flags from the list.
+// some, the list from the flags and the flags from the list; the marked
+// files and folders as the file commands take them.
 #include "desktop/items/Selection.h"
 
 #include "desktop/items/Group.h"
@@ -85,6 +86,15 @@ TEST_F(SelectionListTest, MarkOnlyAndUnmarkWhereKeepListAndFlagsInStep)
     m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInScreenSpace(); });
     EXPECT_EQ(flags(), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(m_Selection.icons(), (std::vector<Icon*>{at(1)}));
+}
+
+TEST_F(SelectionListTest, FileSystemItemsTakeEachMarkedFileOnceInMarkingOrder)
+{
+    // An icon listed twice (marked again while a drag held it) counts once.
+    m_Items.m_MarkedIcons = {at(2), at(0), at(2), at(3)};
+    EXPECT_EQ(m_Selection.fileSystemItems(), (std::vector<Icon*>{at(2), at(0), at(3)}));
+    m_Items.m_MarkedIcons.clear();
+    EXPECT_TRUE(m_Selection.fileSystemItems().empty());
 }
 
 } // namespace
