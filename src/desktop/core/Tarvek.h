@@ -426,11 +426,8 @@ public:
     void updateGroupDrawingHints();
 
     // ---- Popup menus and the top bar (TarvekMenus.cpp) -------------------
-    // Each popup menu's operations forward to its frame in `m_Menus`
-    // (interaction/PopupMenuFrame.h): build once at scene construction;
-    // close starts the closing fade; is-open is opening or open; update is
-    // the per-frame step; hover the hit test (also after a press or release,
-    // so that the pressed colours follow the button); track a pointer move.
+    // Each menu's operations forward to its frame in `m_Menus`
+    // (interaction/PopupMenuFrame.h).
 #define TARVEK_POPUP_MENU_OPERATIONS(Name) \
     void build##Name##Menu();              \
     void close##Name##Menu();              \
@@ -440,145 +437,68 @@ public:
     void track##Name##Menu();
     ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_OPERATIONS)
 #undef TARVEK_POPUP_MENU_OPERATIONS
-    // Fill the menu's rows and open it at the pointer (or refresh it in
-    // place); a menu without rows does not open.
-    // Opens the icon menu for the marked icons and the menu icon (nothing
-    // while it is open or just closed); its rows follow the conditions,
-    // evaluated at the show and in every frame.
+    // Each show fills its menu's rows and opens it at the pointer.
     void showIconPropsMenu();
     void evaluateIconMenuConditions();
-    // The menu icon is forgotten: the icon menu closes with its sub-menus.
     void forgetMenuIcon();
-    // The delete question for the marked icons' files (nothing when none
-    // may be deleted).
     void askDeleteFiles();
     void showSizeMenu();
-    // The arrange menu (TarvekArrangeMenu.cpp): its rows follow the marked
-    // icons' spaces in every frame; nothing while it is open.
     void showArrangeMenu();
     void showMoveCopyPasteMenu();
     void showSortingGroupMenu();
     void showScreenPropsMenu();
-    // The change-colour menu (TarvekChangeColorMenu.cpp) for the settings
-    // or (icon mode) the marked icons; nothing while it is open, so an open
-    // menu keeps its mode. Every close saves the colours.
     void showChangeColorMenu(bool iconMode);
-    // The release's step after the menu's row: once a colour was chosen a
-    // click outside closes it with the menus it came from; a chosen cell
-    // saves the colours and keeps it open.
     void afterChangeColorRelease(int row);
     void showOptionsMenu();
     void showAddMenu();
     void showOpenWithMenu();
     void showLanguageMenu();
     void showThemeMenu();
-    // Some popup menu is opening or open.
     bool isAnyPopupMenuOpen() const;
-    // Each menu's table (TarvekMenuRows.cpp): its rows, each with its id,
-    // text, condition and what a click on it runs, and the menu's departures
-    // from the frame; asked once per menu by `m_Menus`.
+    // Each menu's table of rows (TarvekMenuRows.cpp), asked once by `m_Menus`.
     PopupMenuDescription menuTable(PopupMenuId id);
 #define TARVEK_POPUP_MENU_TABLE(Name) PopupMenuDescription tableOf##Name##Menu();
     ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_TABLE)
 #undef TARVEK_POPUP_MENU_TABLE
-    // The release's popup-menu stage: the first open menu of the release
-    // order runs its hovered row's entry (then the menus it closes and the
-    // layout change) and is hovered again; false when no menu is open.
-    // `clickHandled` is set by an entry that counts as the handled click.
     bool releaseOnPopupMenu(bool& clickHandled);
-    // A middle or right press closes one level of each family of menus and
-    // records what it closed, so that its release neither clicks nor opens
-    // the menu again (TarvekButtons.cpp).
     void closePopupMenus();
 
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
-    // What the options menu's rows run; the language and theme menus' rows,
-    // read from the program folder at every showing.
-    // A switch of [graphics] inverted, written into its key (an existing one
-    // only) and config.ini saved whole.
     void toggleGraphicsSwitch(bool DesktopSettings::*member);
-    // The update check, or the centred message that none is configured.
     void checkForUpdatesFromMenu();
-    // A language or theme row: its name stored in [graphics] (`key`),
-    // config.ini saved, and the restart question; Yes quits and asks for the
-    // restart (the entry starts the program again).
     void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key);
-    // The folder the language and theme menus list.
     std::wstring settingsProgramFolder() const;
 
     // ---- The open-with menu (TarvekOpenWith.cpp) -------------------------
-    // `showOpenWithMenu` lists the programs stored for the one marked icon's
-    // extension, then the other-program row, and refreshes an open menu in
-    // place; with no or several marked icons, or configprograms.ini
-    // unreadable, nothing opens.
-    // The extension programs are stored under: the first marked icon's, for
-    // a shortcut its target's (as the icon holds it), lower-cased. False
-    // without a marked file-system item or for a shortcut whose target
-    // could not be read.
+    // The programs stored for the marked file's extension.
     bool openWithExtension(std::wstring& extension) const;
-    // The marked files with the program of that row.
     void openMarkedWithProgram(int row);
-    // Another program through the chooser: a shortcut gives its target (an
-    // unreadable one: nothing stored or opened); the program is stored for
-    // the extension where it can be a key with a free index, and the marked
-    // files are opened with it. True when they were opened.
     bool chooseOtherProgram();
-    // The row's program leaves the list of the extension (the lowest index
-    // holding that path); the menu is refilled by its caller.
     void removeProgram(int row);
     // The standard open dialog (GetOpenFileNameW) or a stand-in.
     void setProgramChooser(ProgramChooser chooser) { m_OpenWith.m_ChooseProgram = chooser; }
 
     // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
-    // Its rows (TarvekMenuRows.cpp): new and options open their sub-menus
-    // and keep it open; paste, the selection tool, search, select all and
-    // select all in view close it.
-    // The icon clipboard holds an icon: the paste row is shown.
     bool screenMenuCanPaste() const;
 
     // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
-    // The bar's slide, layout and colours (interaction/TopBarMotion.h,
-    // TopBarLayout.h) over the elements in `m_TopBar`; without them the bar
-    // does nothing. The move and zoom buttons are toggles: their marked flag.
-    // On: not while the left (middle) button is held.
     bool isMoveButtonOn() const;
     bool isZoomButtonOn() const;
     bool isMoveOrZoomButton(const Icon* icon) const;
-    // A marked button is unmarked and leaves the marked icons; the bar's
-    // release takes move, zoom, about, undo and redo.
     void releaseMoveButton();
     void releaseZoomButton();
     void releaseBarButtons();
-    // Start the opening or closing (a running one turns back where it
-    // stands); toggle opens a closing or closed bar and closes the others.
     void showTopBar();
     void closeTopBar();
     void toggleTopBar();
-    // A pointer move: an unpinned bar opens near the top edge's middle and
-    // closes away from it; nothing while the right button is held.
     void trackTopBar();
-    // Per frame and once at the scene build: the close sprite's colour and
-    // hover flag, the animation, the layout (in frames that animate, and the
-    // first), the circles' and the bar's colours and "ppaddbar".
     void updateTopBar();
-    // Back-space mode with its label "Back Space"; not while a camera move
-    // runs or a popup menu is open. Leaving it without a drag unmarks the
-    // back-space icons; during a left drag the dragged icons follow.
     void setBackSpaceMode(bool on);
-    // The marked pictures and notes (and their groups) into or out of the
-    // back space; with on, out of the screen space first. Nothing when none
-    // is marked.
     void setMarkedInBackSpace(bool on);
-    // Per frame (the update's phase 16): the edge gesture while marked icons
-    // are dragged (interaction/BackSpaceEdge.h) and the hint "back" in the
-    // corner of the monitor under the pointer.
     void updateBackSpaceEdge();
 
     // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
-    // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`
-    // (interaction/GestureMenu.h): show opens it at the pointer; close starts
-    // the closing (the handlers test the open flag first); update is the
-    // per-frame step; pick is a left-button release while it is open.
+    // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`.
 #define TARVEK_GESTURE_MENU_OPERATIONS(Name) \
     void show##Name##GestureMenu();          \
     void close##Name##GestureMenu();         \
@@ -586,23 +506,16 @@ public:
     void pick##Name##GestureMenu();
     ORVIDE_GESTURE_MENUS(TARVEK_GESTURE_MENU_OPERATIONS)
 #undef TARVEK_GESTURE_MENU_OPERATIONS
-    // The navigation close, only while open and not closing (the middle
-    // button's double click).
     void closeNavigationGestureMenuIfOpen();
-    // A pointer move while the group-shape menu is open: nothing.
     void trackSelectGroupGestureMenu();
-    // The question at the pointer (interaction/YesNoQuestion.h); `action` is
-    // a `YesNoAction`, not asked while another question is shown or when
-    // its action is not bound. One answer per question.
+    // The question at the pointer; `action` is a `YesNoAction`.
     void showYesNoQuestion(const std::wstring& text, int action);
     void answerYesNoQuestion(bool yes);
     void closeYesNoQuestion();
     void hideYesNoQuestion();
     void pickYesNoQuestion();
     void updateYesNoQuestion();
-    // A pointer move while the question is shown: nothing.
     void trackYesNoQuestion();
-    // A pointer move while the delete gesture runs.
     void trackDeleteGesture();
 
     // ---- Sorting circle (TarvekSortingCircle.cpp) ------------------------
@@ -645,30 +558,12 @@ public:
     bool sortMarkedGroup();
 
     // ---- Add menu and file types (TarvekAddMenu.cpp) ---------------------
-    // The add menu's file types come from configaddfiles.ini
-    // (core/FileTypeStore.h) at every show, between "note" and "other",
-    // each with its remove mark; the file fails to load: the menu does not
-    // open. Its rows (stage D of the release): every click first
-    // stores the pointer as `newItemPoint` and lets the menu's hold go;
-    // "directory", "link", "jumper", "note" and a file type close it with
-    // the screen menu (a layout change); "other" opens the Add Filetype
-    // dialog and a remove mark removes its type, both leaving it open. The
-    // hold: while the Add Filetype dialog is open, pointer moves neither
-    // hover nor close the menu; after the dialog opened or closed, the
-    // menu stays open until the pointer has entered it once.
-    // Removes the file type of file-type row `row` from configaddfiles.ini,
-    // only where its pair still holds the name and extension listed; then
-    // the open menu is refreshed in place.
+    // The file types of configaddfiles.ini, removed and added.
     void removeFileType(int row);
-    // Adds a file type to configaddfiles.ini (per user; refused above the
-    // 50 the menu lists, for an extension that cannot end a file name, or
-    // a name with a line break: false, nothing written); then
-    // `m_ReopenAddMenu`, or without one the open add menu refreshed.
     bool addNewFileTemplate(const std::wstring& name, const std::wstring& extension);
 
     // ---- Camera views and bounds (TarvekCamera.cpp) ----------------------
-    // The active view (the screen-space view in screen-space mode); the
-    // offsets are stored as given, the zooms not below `minimumViewZoom`.
+    // The active view (the screen-space view in screen-space mode).
     float getViewOffsetX() const;
     float getViewOffsetY() const;
     void setViewOffsetX(float offset);
@@ -678,12 +573,9 @@ public:
     void setViewZoomX(float zoom);
     void setViewZoomY(float zoom);
     float minimumViewZoom() const;
-    // Multiplies the active zoom by 1 + step about the zoom drag's anchor.
     void zoomViewAtPointer(float step);
     void computeSceneBounds();
     void extendSceneBounds(const tz2::Vector2Float& point, float margin);
-    // The monitor under the pointer, its rectangle mapped into renderer
-    // pixels; the pending camera move's target squeezed into it.
     int monitorAtPointer() const;
     void fitViewToMonitor();
     float depthRangeFactor() const;
@@ -691,111 +583,59 @@ public:
     float narrowDepthRange() const;
 
     // ---- Camera moves and jumps (TarvekCamera.cpp) -----------------------
-    // Every jump is one animated move of 500 ms (interaction/CameraMoves.h).
-    // The update's phase 13: lifts icons dragged during a move into the
-    // other space, advances the move, lands it and puts them back.
+    // Every jump is one animated move (interaction/CameraMoves.h).
     void animateCameraMove();
     void beginCarryingMarkedIcons();
     void endCarryingMarkedIcons();
-    // The active view to the whole scene ("totop"); restarts a running move,
-    // which then drives the active view.
     void zoomOutToTop();
-    // The view of the icons' space so that they fill it ("tomarkedicons"
-    // when the view changes); icons in two spaces only show
-    // "iconsdifspaces"; nothing while a move runs; without icons the whole
-    // scene.
     void zoomToMarkedIcons();
-    // The same for `m_Views.m_ZoomTargets`, without a message.
     void zoomToTargetIcons();
     void zoomToOriginIcon();
     void zoomToTrashIcon();
-    // To the picked icon (with its whole group), or the nearest allowed one
-    // when none is under the point; answers whether a flight started.
     bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
-    // To the marked icon after the last one flown to, cyclic.
     void flyToNextMarked();
     void flyToComputerIcon();
     void carryMarkedToJumper();
 
     // ---- Camera path (TarvekCamera.cpp) ----------------------------------
-    // The update's phase 3: records the views the user rests on
-    // (base/CameraPath.h) and writes cam.orv once when it did.
+    // The views the user rests on (base/CameraPath.h), kept in cam.orv.
     void recordCameraPath();
-    // cam.orv written whole; with `onlyWhenChanged` only when it would
-    // differ from what the file holds.
     void saveCameraPath(bool onlyWhenChanged = false);
-    // The start-up listing's "Load camera path": cam.orv read all or
-    // nothing; a damaged file gives the default views, an empty history and
-    // one log line.
     void loadCameraPath();
-    // The X buttons, the arrow keys, the navigation menu: fly one entry
-    // older or newer; nothing while a move runs or the middle or right
-    // button is held.
     void stepCameraPathBack();
     void stepCameraPathForward();
-    // A wheel step: the view is not still yet.
     void restartCameraPathStillTimer();
-    // For the run loop's deadline timer: when a change waiting for the
-    // view's stillness is due; none when nothing waits.
     std::optional<double> millisecondsToCameraPathDeadline() const;
-    // Quit: a change still waiting is recorded now, and cam.orv written
-    // when it differs from the file (a step's index and where its flight
-    // landed), so that the next start shows the view the user left.
     void recordCameraPathAtQuit();
 
     // ---- Hotkey groups (TarvekKeyShortcuts.cpp) --------------------------
-    // The keys bound to icons (`m_Items.m_KeyShortcuts`,
-    // items/KeyShortcutTable.h). Binding shows "keyres" for a reserved key
-    // and "noiconsmarked" without marked icons (1000 ms) and answers false;
-    // a lone marked group marker is unmarked afterwards. The caller marks
-    // the layout changed.
+    // The keys bound to icons (`m_Items.m_KeyShortcuts`).
     bool assignKeyShortcut(int key, const std::vector<Icon*>& marked);
-    // Flies to the key's icons: a lone group marker's whole group, a lone
-    // jump location's stored view; false when the key is not bound.
     bool zoomToKeyShortcutIcons(int key);
-    // The same icons become the marked ones; false when the key is not bound.
     bool selectKeyShortcutIcons(int key);
-    // The icons leave every hotkey group; their keys stay.
     void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
     bool hasKeyShortcutGroup(int key) const;
 
     // ---- Dialogs (TarvekDialogs.cpp) -------------------------------------
-    // The native dialogs (interaction/DesktopDialogWindows.h); handles and
-    // open flags are `m_Dialogs`', cleared as each window is destroyed.
-    // Closing with `end` destroys the window; without, only the members are
-    // cleared. Each opener brings an open one of its kind to the front.
-    // Rename (163), or Set text (166) for a text icon, on `target`, owned by
-    // the drawing window; false while either is open or when `target` is
-    // null. `openRenameDialog` chooses the target and checks it may be
-    // renamed.
+    // The native dialogs; closing with `end` destroys the window.
     bool openRenameDialogFor(Icon* target);
     void openRenameDialog();
     void renameTargetIcon(const std::wstring& text);
     void closeRenameDialog(bool end);
     void closeSetTextDialog(bool end);
-    // An icon is forgotten: the Rename or Set text dialog on it ends.
     void forgetRenameTarget(Icon* icon);
-    // Search (168), owned by the helper window; marks as the text changes.
     void openSearchDialog();
     void closeSearchDialog(bool end);
-    // Add Filetype (167): each add through `addNewFileTemplate`; a refused
-    // pair shows why (the name, the extension, or neither: not added).
-    // Opening and closing set the add menu's hold flag.
     void openAddFileTypeDialog();
     void closeAddFileTypeDialog(bool end);
-    // The about box (105), with a handle of its own: scene presses leave it.
     void openAboutDialog();
-    // The font list (165); its choice is not used.
     void openFontListDialog();
     void closeFontListDialog(bool end);
-    // A button press in the scene ends Rename, Set text, Search and the font
-    // list, whichever is open.
     void closeDialogsOnScenePress();
 
     // ---- Scene editor (TarvekEditor.cpp) ---------------------------------
-    // The editor's dialogs over the running scene (`m_Editor`): one Object
-    // Tree (a second opening brings it to the front), Add Object and Edit
-    // Object, each at most once; their handles and flags are `m_Dialogs`'.
+    // The editor's dialogs over the running scene (`m_Editor`), the keys W,
+    // S and L, and its object-manager listeners.
     void openObjectTreeDialog();
     void onObjectTreeDialogClosed();
     bool isObjectTreeDialogOpen() const;
@@ -804,24 +644,11 @@ public:
     void onAddObjectDialogClosed();
     void openEditObjectDialog();
     void onEditObjectDialogClosed();
-    // Key W: the Add Object, Edit Object and Object Tree dialogs, in that order.
     void openSceneEditor();
-    // Key S: the selected object and the graph it reaches into a file the
-    // user chooses; a failure shows a box naming the path.
     void saveSelectedObject();
-    // Key L: a ".qv" object file the user chooses, linked as "Child" into the
-    // tree's selected node, else into the rendered root.
     void loadAndLinkObjectFile();
-    // The object-manager listeners, in this order: the object tree's and
-    // the Edit dialog's, and `invalidateRenderListsCallback`; registered by
-    // init (once), removed by quit (and by the destructor), so that no later
-    // current object reaches a deleted desktop.
     void registerEditorListeners();
     void removeEditorListeners();
-    // The third listener: a new current object marks the render lists dirty
-    // (the object tree's selection may be one the scene draws). The scene
-    // editor's own changes of the graph mark them themselves: they set no
-    // current object.
     static void invalidateRenderListsCallback(tz2::Object* object);
     // Seam: file choosers in place of the standard Save and Load dialogs.
     void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load);
@@ -863,21 +690,14 @@ public:
     void setShortcutTargetChooser(ShortcutTargetChooser chooser) { m_FileCommands.m_ChooseShortcutTarget = chooser; }
 
     // ---- Seams (TarvekSettings.cpp) --------------------------------------
-    // The font dialog: true on OK with the chosen description in `font`
-    // (which holds the last one on entry).
+    // The font dialog, and a test's chooser in its place.
     using FontChooser = bool (*)(HWND owner, LOGFONTW& font, COLORREF& color);
     static bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
     void setFontChooser(FontChooser chooser) { m_FontChooser = chooser; }
     void setShellLinkFactory(ShellLinkFactory factory) { m_ShellLinkFactory = factory; }
-    // The file operations of the desktop (file commands, replays and
-    // renames); null: the shell's (made on first use, owned by the drawing
-    // window, on the recycle bin the start-up bound or else one it binds).
-    // The object stays the caller's and outlives its use.
+    // The file operations of the desktop; null: the shell's.
     void setFileOperations(FileOperations* operations);
     FileOperations& fileOperations();
-    // The shell's file operations as the desktop makes them: on the bound
-    // recycle bin, remembering its deletes in "binitems.orv" of
-    // "configappdata" from one run to the next.
     std::unique_ptr<ShellFileOperations> makeShellFileOperations();
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;

@@ -3,6 +3,17 @@
 
 #include "desktop/core/FileTemplates.h"
 
+// The add menu's file types come from configaddfiles.ini
+// (core/FileTypeStore.h) at every show, between "note" and "other",
+// each with its remove mark; the file fails to load: the menu does not
+// open. Its rows (stage D of the release): every click first
+// stores the pointer as `newItemPoint` and lets the menu's hold go;
+// "directory", "link", "jumper", "note" and a file type close it with
+// the screen menu (a layout change); "other" opens the Add Filetype
+// dialog and a remove mark removes its type, both leaving it open. The
+// hold: while the Add Filetype dialog is open, pointer moves neither
+// hover nor close the menu; after the dialog opened or closed, the
+// menu stays open until the pointer has entered it once.
 void Tarvek::showAddMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::Add];
@@ -31,6 +42,9 @@ void Tarvek::showAddMenu()
     menu.show();
 }
 
+// Removes the file type of file-type row `row` from configaddfiles.ini,
+// only where its pair still holds the name and extension listed; then
+// the open menu is refreshed in place.
 void Tarvek::removeFileType(int row)
 {
     if (row < 0 || size_t(row) >= m_AddMenuFileTypes.size()) return;
@@ -38,6 +52,10 @@ void Tarvek::removeFileType(int row)
     if (store.load()) store.remove(m_AddMenuFileTypes[size_t(row)]);
 }
 
+// Adds a file type to configaddfiles.ini (per user; refused above the
+// 50 the menu lists, for an extension that cannot end a file name, or
+// a name with a line break: false, nothing written); then
+// `m_ReopenAddMenu`, or without one the open add menu refreshed.
 bool Tarvek::addNewFileTemplate(const std::wstring& name, const std::wstring& extension)
 {
     FileTypeStore store;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+// The arrange menu: its rows follow the marked
+// icons' spaces in every frame; nothing while it is open.
 void Tarvek::showArrangeMenu() { m_Menus[PopupMenuId::Arrange].show(); }
 
 // Runs the arrange menu's move of the marked icons into another space;

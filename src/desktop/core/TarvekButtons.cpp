@@ -69,6 +69,9 @@ Icon* Tarvek::selectionPlateUnderPointer() const
     return nullptr;
 }
 
+// A middle or right press closes one level of each family of menus and
+// records what it closed, so that its release neither clicks nor opens
+// the menu again (TarvekButtons.cpp).
 void Tarvek::closePopupMenus()
 {
     InteractionState& in = m_Input;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+// The active view (the screen-space view in screen-space mode); the
+// offsets are stored as given, the zooms not below `minimumViewZoom`.
 float Tarvek::getViewOffsetX() const { return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetX; }
 
 float Tarvek::getViewOffsetY() const { return activeView(m_Views, m_Spaces.m_bScreenSpaceMode).offsetY; }
@@ -30,6 +32,7 @@ void Tarvek::setViewZoomY(float zoom) { ::setViewZoomY(m_Views, m_Spaces.m_bScre
 
 float Tarvek::minimumViewZoom() const { return ::minimumViewZoom(m_Views, m_Spaces.m_bScreenSpaceMode); }
 
+// Multiplies the active zoom by 1 + step about the zoom drag's anchor.
 void Tarvek::zoomViewAtPointer(float step)
 {
     // The pan that may follow starts from here, not from where it last ended.
@@ -70,6 +73,8 @@ CornerLabelScreen Tarvek::cornerLabelScreen() const
     return screen;
 }
 
+// The monitor under the pointer, its rectangle mapped into renderer
+// pixels; the pending camera move's target squeezed into it.
 int Tarvek::monitorAtPointer() const
 {
     return monitorAt(m_Monitors, screenToRenderer(), tz2::Vector2Int(getRendererX(), getRendererY()));
@@ -97,6 +102,9 @@ float Tarvek::narrowDepthRange() const { return ::depthRange(m_Views, m_Views.m_
 
 // ---- Moves and jumps --------------------------------------------------------------
 
+// Every jump is one animated move of 500 ms (interaction/CameraMoves.h).
+// The update's phase 13: lifts icons dragged during a move into the
+// other space, advances the move, lands it and puts them back.
 void Tarvek::animateCameraMove()
 {
     CameraMove& move = m_Views.m_CameraMove;
@@ -131,6 +139,8 @@ void Tarvek::beginCarryingMarkedIcons() { beginCarrying(m_Views, m_Items.m_Marke
 
 void Tarvek::endCarryingMarkedIcons() { endCarrying(m_Views, m_Spaces.m_bScreenSpaceMode); }
 
+// The active view to the whole scene ("totop"); restarts a running move,
+// which then drives the active view.
 void Tarvek::zoomOutToTop()
 {
     CameraMove& move = m_Views.m_CameraMove;
@@ -179,8 +189,13 @@ bool Tarvek::flyToIcons(const std::vector<Icon*>& icons, bool announce)
     return true;
 }
 
+// The view of the icons' space so that they fill it ("tomarkedicons"
+// when the view changes); icons in two spaces only show
+// "iconsdifspaces"; nothing while a move runs; without icons the whole
+// scene.
 void Tarvek::zoomToMarkedIcons() { flyToIcons(m_Items.m_MarkedIcons, true); }
 
+// The same for `m_Views.m_ZoomTargets`, without a message.
 void Tarvek::zoomToTargetIcons() { flyToIcons(m_Views.m_ZoomTargets, false); }
 
 namespace {
@@ -219,6 +234,8 @@ void Tarvek::flyToComputerIcon()
         [this] { showCentredMessage(L"info", L"tocomputericon", 1500.0f); });
 }
 
+// To the picked icon (with its whole group), or the nearest allowed one
+// when none is under the point; answers whether a flight started.
 bool Tarvek::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText)
 {
     if (m_Views.m_CameraMove.moving) return false;
@@ -233,6 +250,7 @@ bool Tarvek::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bo
     return flyToIcons(m_Views.m_ZoomTargets, false);
 }
 
+// To the marked icon after the last one flown to, cyclic.
 void Tarvek::flyToNextMarked()
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
@@ -262,6 +280,8 @@ bool cameraPathBlocked(const ViewState& views, const InteractionState& input)
 
 } // namespace
 
+// The update's phase 3: records the views the user rests on
+// (base/CameraPath.h) and writes cam.orv once when it did.
 void Tarvek::recordCameraPath()
 {
     if (m_Views.m_CameraPath.record(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView,
@@ -269,6 +289,9 @@ void Tarvek::recordCameraPath()
         saveCameraPath();
 }
 
+// Quit: a change still waiting is recorded now, and cam.orv written
+// when it differs from the file (a step's index and where its flight
+// landed), so that the next start shows the view the user left.
 void Tarvek::recordCameraPathAtQuit()
 {
     // A step through the path moves the index, and its flight lands on a
@@ -279,14 +302,19 @@ void Tarvek::recordCameraPathAtQuit()
     saveCameraPath(true);
 }
 
+// A wheel step: the view is not still yet.
 void Tarvek::restartCameraPathStillTimer() { m_Views.m_CameraPath.restartStillTimer(); }
 
+// For the run loop's deadline timer: when a change waiting for the
+// view's stillness is due; none when nothing waits.
 std::optional<double> Tarvek::millisecondsToCameraPathDeadline() const
 {
     return m_Views.m_CameraPath.millisecondsToDeadline(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView,
                                                        cameraPathBlocked(m_Views, m_Input));
 }
 
+// cam.orv written whole; with `onlyWhenChanged` only when it would
+// differ from what the file holds.
 void Tarvek::saveCameraPath(bool onlyWhenChanged)
 {
     const std::string text =
@@ -309,6 +337,9 @@ void Tarvek::saveCameraPath(bool onlyWhenChanged)
         tz2::getLogger().writeLine("Could not write the camera path to " + tz2::toNarrow(path) + ".");
 }
 
+// The start-up listing's "Load camera path": cam.orv read all or
+// nothing; a damaged file gives the default views, an empty history and
+// one log line.
 void Tarvek::loadCameraPath()
 {
     m_Views.m_CameraPath.clear();
@@ -330,6 +361,9 @@ void Tarvek::loadCameraPath()
     m_Views.m_ScreenSpaceView = file.screenView;
 }
 
+// The X buttons, the arrow keys, the navigation menu: fly one entry
+// older or newer; nothing while a move runs or the middle or right
+// button is held.
 void Tarvek::stepCameraPathBack()
 {
     if (cameraPathBlocked(m_Views, m_Input)) return;

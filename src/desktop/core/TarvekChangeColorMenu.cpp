@@ -1,6 +1,9 @@
 // Tarvek's change-colour menu: its mode, and what a click leaves open.
 #include "desktop/core/Tarvek.h"
 
+// The change-colour menu for the settings
+// or (icon mode) the marked icons; nothing while it is open, so an open
+// menu keeps its mode. Every close saves the colours.
 void Tarvek::showChangeColorMenu(bool iconMode)
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::ChangeColor];
@@ -13,6 +16,9 @@ void Tarvek::showChangeColorMenu(bool iconMode)
     menu.show();
 }
 
+// The release's step after the menu's row: once a colour was chosen a
+// click outside closes it with the menus it came from; a chosen cell
+// saves the colours and keeps it open.
 void Tarvek::afterChangeColorRelease(int row)
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::ChangeColor];

@@ -1,4 +1,9 @@
 // Tarvek's native dialogs: opening and closing each, their members, and the calls into other concerns they make.
+//
+// The native dialogs (interaction/DesktopDialogWindows.h); handles and
+// open flags are `m_Dialogs`', cleared as each window is destroyed.
+// Closing with `end` destroys the window; without, only the members are
+// cleared. Each opener brings an open one of its kind to the front.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/FileTemplates.h"
@@ -43,6 +48,10 @@ void Tarvek::destroyDesktopDialogs()
 
 // ---- Rename and Set text ---------------------------------------------------
 
+// Rename (163), or Set text (166) for a text icon, on `target`, owned by
+// the drawing window; false while either is open or when `target` is
+// null. `openRenameDialog` chooses the target and checks it may be
+// renamed.
 bool Tarvek::openRenameDialogFor(Icon* target)
 {
     DesktopDialogs& d = m_Dialogs;
@@ -135,6 +144,7 @@ void Tarvek::closeSetTextDialog(bool end)
     m_Dialogs.m_bSetTextDialogOpen = false;
 }
 
+// An icon is forgotten: the Rename or Set text dialog on it ends.
 void Tarvek::forgetRenameTarget(Icon* icon)
 {
     if (!icon || m_Dialogs.m_pRenameIcon != icon) return;
@@ -144,6 +154,7 @@ void Tarvek::forgetRenameTarget(Icon* icon)
 
 // ---- Search ------------------------------------------------------------------
 
+// Search (168), owned by the helper window; marks as the text changes.
 void Tarvek::openSearchDialog()
 {
     if (m_Dialogs.m_hSearchDialog) {
@@ -174,6 +185,9 @@ void Tarvek::closeSearchDialog(bool end)
 
 // ---- Add Filetype --------------------------------------------------------------
 
+// Add Filetype (167): each add through `addNewFileTemplate`; a refused
+// pair shows why (the name, the extension, or neither: not added).
+// Opening and closing set the add menu's hold flag.
 void Tarvek::openAddFileTypeDialog()
 {
     m_Dialogs.m_bAddMenuHold = true;
@@ -205,6 +219,7 @@ void Tarvek::closeAddFileTypeDialog(bool end)
 
 // ---- About box and font list -----------------------------------------------------
 
+// The about box (105), with a handle of its own: scene presses leave it.
 void Tarvek::openAboutDialog()
 {
     if (m_Dialogs.m_hAboutDialog) {
@@ -216,6 +231,7 @@ void Tarvek::openAboutDialog()
     });
 }
 
+// The font list (165); its choice is not used.
 void Tarvek::openFontListDialog()
 {
     if (m_Dialogs.m_hFontListDialog) {
@@ -235,6 +251,8 @@ void Tarvek::closeFontListDialog(bool end)
     m_Dialogs.m_bFontListDialogOpen = false;
 }
 
+// A button press in the scene ends Rename, Set text, Search and the font
+// list, whichever is open.
 void Tarvek::closeDialogsOnScenePress()
 {
     if (m_Dialogs.m_bRenameDialogOpen) closeRenameDialog(true);

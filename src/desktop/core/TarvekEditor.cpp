@@ -1,4 +1,8 @@
 // Tarvek's scene-editor operations: the editor's dialogs, the commands of the keys W, S and L, and its listeners.
+//
+// The editor's dialogs over the running scene (`m_Editor`): one Object
+// Tree (a second opening brings it to the front), Add Object and Edit
+// Object, each at most once; their handles and flags are `m_Dialogs`'.
 #include "desktop/core/Tarvek.h"
 
 #include "fund/object/Callback.h"
@@ -20,6 +24,7 @@ void Tarvek::openEditObjectDialog() { m_Editor.openEditObjectDialog(); }
 
 void Tarvek::onEditObjectDialogClosed() { m_Editor.editObject().close(); }
 
+// Key W: the Add Object, Edit Object and Object Tree dialogs, in that order.
 void Tarvek::openSceneEditor()
 {
     openAddObjectDialog();
@@ -27,10 +32,18 @@ void Tarvek::openSceneEditor()
     openObjectTreeDialog();
 }
 
+// Key S: the selected object and the graph it reaches into a file the
+// user chooses; a failure shows a box naming the path.
 void Tarvek::saveSelectedObject() { m_Editor.saveSelectedObject(); }
 
+// Key L: a ".qv" object file the user chooses, linked as "Child" into the
+// tree's selected node, else into the rendered root.
 void Tarvek::loadAndLinkObjectFile() { m_Editor.loadObjectFile(); }
 
+// The object-manager listeners, in this order: the object tree's and
+// the Edit dialog's, and `invalidateRenderListsCallback`; registered by
+// init (once), removed by quit (and by the destructor), so that no later
+// current object reaches a deleted desktop.
 void Tarvek::registerEditorListeners()
 {
     m_Editor.registerListeners();
@@ -48,11 +61,16 @@ void Tarvek::removeEditorListeners()
     m_RenderListsListener = nullptr;
 }
 
+// The third listener: a new current object marks the render lists dirty
+// (the object tree's selection may be one the scene draws). The scene
+// editor's own changes of the graph mark them themselves: they set no
+// current object.
 void Tarvek::invalidateRenderListsCallback(tz2::Object*)
 {
     if (Tarvek* desktop = getInstance()) desktop->invalidateRenderLists();
 }
 
+// Seam: file choosers in place of the standard Save and Load dialogs.
 void Tarvek::setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load)
 {
     m_EditorHost.setFileChoosers(std::move(save), std::move(load));

@@ -1,4 +1,9 @@
 // Tarvek's gesture menus and yes/no question: the named operations as forwards, what they read and fire, the question's actions.
+//
+// Each gesture menu forwards to its `GestureMenu` in `m_Gestures`
+// (interaction/GestureMenu.h): show opens it at the pointer; close starts
+// the closing (the handlers test the open flag first); update is the
+// per-frame step; pick is a left-button release while it is open.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/items/Icon.h"
@@ -57,20 +62,27 @@ std::unique_ptr<GestureHost> Tarvek::makeGestureHost() { return std::make_unique
 ORVIDE_GESTURE_MENUS(TARVEK_GESTURE_MENU_FORWARDS)
 #undef TARVEK_GESTURE_MENU_FORWARDS
 
+// The navigation close, only while open and not closing (the middle
+// button's double click).
 void Tarvek::closeNavigationGestureMenuIfOpen()
 {
     GestureMenu& menu = m_Gestures.m_NavigationGestureMenu;
     if (menu.isOpen() && !menu.isClosing()) menu.close();
 }
 
+// A pointer move while the group-shape menu is open: nothing.
 void Tarvek::trackSelectGroupGestureMenu() {}
 
+// The question at the pointer (interaction/YesNoQuestion.h); `action` is
+// a `YesNoAction`, not asked while another question is shown or when
+// its action is not bound. One answer per question.
 void Tarvek::showYesNoQuestion(const std::wstring& text, int action) { m_Gestures.m_YesNoQuestion.show(text, action); }
 void Tarvek::answerYesNoQuestion(bool yes) { m_Gestures.m_YesNoQuestion.answer(yes); }
 void Tarvek::closeYesNoQuestion() { m_Gestures.m_YesNoQuestion.close(); }
 void Tarvek::hideYesNoQuestion() { m_Gestures.m_YesNoQuestion.hide(); }
 void Tarvek::pickYesNoQuestion() { m_Gestures.m_YesNoQuestion.pick(); }
 void Tarvek::updateYesNoQuestion() { m_Gestures.m_YesNoQuestion.update(); }
+// A pointer move while the question is shown: nothing.
 void Tarvek::trackYesNoQuestion() {}
 
 // The yes and no answers of the questions whose operations exist.

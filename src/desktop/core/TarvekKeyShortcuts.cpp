@@ -3,6 +3,11 @@
 
 #include "desktop/items/Icon.h"
 
+// The keys bound to icons (`m_Items.m_KeyShortcuts`,
+// items/KeyShortcutTable.h). Binding shows "keyres" for a reserved key
+// and "noiconsmarked" without marked icons (1000 ms) and answers false;
+// a lone marked group marker is unmarked afterwards. The caller marks
+// the layout changed.
 bool Tarvek::assignKeyShortcut(int key, const std::vector<Icon*>& marked)
 {
     const wchar_t* refusal = KeyShortcutTable::isReservedKey(key) ? L"keyres"
@@ -19,6 +24,8 @@ bool Tarvek::assignKeyShortcut(int key, const std::vector<Icon*>& marked)
     return true;
 }
 
+// Flies to the key's icons: a lone group marker's whole group, a lone
+// jump location's stored view; false when the key is not bound.
 bool Tarvek::zoomToKeyShortcutIcons(int key)
 {
     KeyShortcutTable::Targets targets;
@@ -32,6 +39,7 @@ bool Tarvek::zoomToKeyShortcutIcons(int key)
     return true;
 }
 
+// The same icons become the marked ones; false when the key is not bound.
 bool Tarvek::selectKeyShortcutIcons(int key)
 {
     KeyShortcutTable::Targets targets;
@@ -44,6 +52,7 @@ bool Tarvek::selectKeyShortcutIcons(int key)
     return true;
 }
 
+// The icons leave every hotkey group; their keys stay.
 void Tarvek::removeFromKeyShortcutGroups(const std::vector<Icon*>& icons) { m_Items.m_KeyShortcuts.remove(icons); }
 
 bool Tarvek::hasKeyShortcutGroup(int key) const { return m_Items.m_KeyShortcuts.hasGroup(key); }

@@ -1,4 +1,12 @@
 // Tarvek's popup menus: the menus' named operations as forwards to their frames, and what the frames read of the application.
+//
+// Each popup menu's operations forward to its frame in `m_Menus`
+// (interaction/PopupMenuFrame.h): build once at scene construction; close
+// starts the closing fade; is-open is opening or open; update is the
+// per-frame step; hover the hit test (also after a press or release, so
+// that the pressed colours follow the button); track a pointer move. A
+// show fills the menu's rows and opens it at the pointer (or refreshes it
+// in place); a menu without rows does not open.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/items/Group.h"
@@ -47,10 +55,15 @@ ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_FORWARDS)
 // The size menu's rows are its table's alone: its show is the frame's.
 void Tarvek::showSizeMenu() { m_Menus[PopupMenuId::Size].show(); }
 
+// Some popup menu is opening or open.
 bool Tarvek::isAnyPopupMenuOpen() const { return m_Menus.isAnyOpen(); }
 
 // ---- A click on a row ------------------------------------------------------
 
+// The release's popup-menu stage: the first open menu of the release
+// order runs its hovered row's entry (then the menus it closes and the
+// layout change) and is hovered again; false when no menu is open.
+// `clickHandled` is set by an entry that counts as the handled click.
 bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
 {
     const PopupMenuId id = m_Menus.firstOpen(PopupMenus::ReleaseOrder);
@@ -85,6 +98,9 @@ void Tarvek::evaluateIconMenuConditions()
     m_IconMenuConditions.evaluate(facts);
 }
 
+// Opens the icon menu for the marked icons and the menu icon (nothing
+// while it is open or just closed); its rows follow the conditions,
+// evaluated at the show and in every frame.
 void Tarvek::showIconPropsMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::IconProps];
@@ -104,6 +120,7 @@ void Tarvek::showIconPropsMenu()
     menu.show();
 }
 
+// The menu icon is forgotten: the icon menu closes with its sub-menus.
 void Tarvek::forgetMenuIcon()
 {
     m_IconMenuConditions.clear();
@@ -112,6 +129,8 @@ void Tarvek::forgetMenuIcon()
     closeIconPropsMenu();
 }
 
+// The delete question for the marked icons' files (nothing when none
+// may be deleted).
 void Tarvek::askDeleteFiles()
 {
     if (!canDeleteMarked()) return;

@@ -1,4 +1,7 @@
 // Tarvek's options, language and theme menus: their showing, the switches the options rows invert, and the restart question after a language or theme was chosen.
+//
+// The options menu's rows run the switches; the language and theme menus'
+// rows are read from the program folder at every showing.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/UpdateCheck.h"
@@ -19,6 +22,7 @@ const float kNoUpdateCheckMs = 2000.0f;
 
 void Tarvek::showOptionsMenu() { m_Menus[PopupMenuId::Options].show(); }
 
+// The folder the language and theme menus list.
 std::wstring Tarvek::settingsProgramFolder() const
 {
     return m_SettingsMenus.m_ProgramFolder.empty() ? tz2::getProgramFolder() : m_SettingsMenus.m_ProgramFolder;
@@ -42,6 +46,8 @@ void Tarvek::showThemeMenu()
 
 // ---- The options rows -------------------------------------------------------
 
+// A switch of [graphics] inverted, written into its key (an existing one
+// only) and config.ini saved whole.
 void Tarvek::toggleGraphicsSwitch(bool DesktopSettings::*member)
 {
     m_Settings.*member = !(m_Settings.*member);
@@ -54,6 +60,7 @@ void Tarvek::toggleGraphicsSwitch(bool DesktopSettings::*member)
     saveConfig();
 }
 
+// The update check, or the centred message that none is configured.
 void Tarvek::checkForUpdatesFromMenu()
 {
     // Without a server (the installed default) or a usable [update] group
@@ -68,6 +75,9 @@ void Tarvek::checkForUpdatesFromMenu()
 
 // ---- The language and theme rows --------------------------------------------
 
+// A language or theme row: its name stored in [graphics] (`key`),
+// config.ini saved, and the restart question; Yes quits and asks for the
+// restart (the entry starts the program again).
 void Tarvek::chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key)
 {
     if (row < 0 || size_t(row) >= names.size()) return;

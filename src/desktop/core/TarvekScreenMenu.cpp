@@ -1,6 +1,11 @@
 // Tarvek's screen menu of the empty desktop: opening it, and whether its paste row shows.
+//
+// Its rows (TarvekMenuRows.cpp): new and options open their sub-menus and
+// keep it open; paste, the selection tool, search, select all and select
+// all in view close it.
 #include "desktop/core/Tarvek.h"
 
+// The icon clipboard holds an icon: the paste row is shown.
 bool Tarvek::screenMenuCanPaste() const { return !m_DragDrop.m_IconClipboard.empty(); }
 
 void Tarvek::showScreenPropsMenu()

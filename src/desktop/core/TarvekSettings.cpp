@@ -119,6 +119,8 @@ void Tarvek::saveColors()
     saveConfig();
 }
 
+// The font dialog: true on OK with the chosen description in `font` (which
+// holds the last one on entry).
 bool Tarvek::showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
 {
     CHOOSEFONTW choice = {};

@@ -1,4 +1,8 @@
 // Tarvek's top bar (slide, layout, colours, the move and zoom toggles) and the back-space mode with its edge.
+//
+// The bar's slide, layout and colours (interaction/TopBarMotion.h,
+// TopBarLayout.h) work over the elements in `m_TopBar`; without them the
+// bar does nothing.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/OverlayScreen.h"
@@ -54,6 +58,7 @@ void placeButton(Icon* button, const tz2::Vector2Float& corner)
 
 // ---- Move and zoom toggles -------------------------------------------------------------
 
+// The move and zoom buttons are toggles: their marked flag. On: not while the left (middle) button is held.
 bool Tarvek::isMoveButtonOn() const
 {
     return !m_Input.m_bLeftDown && m_TopBar.m_pMoveButton && m_TopBar.m_pMoveButton->isMarked();
@@ -69,6 +74,8 @@ bool Tarvek::isMoveOrZoomButton(const Icon* icon) const
     return icon && (icon == m_TopBar.m_pMoveButton || icon == m_TopBar.m_pZoomButton);
 }
 
+// A marked button is unmarked and leaves the marked icons; the bar's
+// release takes move, zoom, about, undo and redo.
 void Tarvek::releaseMoveButton() { releaseBarButton(m_TopBar.m_pMoveButton); }
 
 void Tarvek::releaseZoomButton() { releaseBarButton(m_TopBar.m_pZoomButton); }
@@ -93,6 +100,8 @@ void Tarvek::releaseBarButton(Icon* button)
 
 // ---- Slide -----------------------------------------------------------------------------
 
+// Start the opening or closing (a running one turns back where it
+// stands); toggle opens a closing or closed bar and closes the others.
 void Tarvek::showTopBar()
 {
     if (!beginTopBarOpening(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) return;
@@ -114,6 +123,8 @@ void Tarvek::toggleTopBar()
     m_bAnimating = true;
 }
 
+// A pointer move: an unpinned bar opens near the top edge's middle and
+// closes away from it; nothing while the right button is held.
 void Tarvek::trackTopBar()
 {
     if (m_Input.m_bRightDown) return;
@@ -133,6 +144,9 @@ void Tarvek::trackTopBar()
 
 // ---- Per frame -------------------------------------------------------------------------
 
+// Per frame and once at the scene build: the close sprite's colour and
+// hover flag, the animation, the layout (in frames that animate, and the
+// first), the circles' and the bar's colours and "ppaddbar".
 void Tarvek::updateTopBar()
 {
     const ColorScheme& colors = m_Colors;
@@ -211,6 +225,9 @@ void Tarvek::layOutTopBar(int width, int height)
 
 // ---- Back space ------------------------------------------------------------------------
 
+// Back-space mode with its label "Back Space"; not while a camera move
+// runs or a popup menu is open. Leaving it without a drag unmarks the
+// back-space icons; during a left drag the dragged icons follow.
 void Tarvek::setBackSpaceMode(bool on)
 {
     if (m_Views.m_CameraMove.moving || isAnyPopupMenuOpen()) return;
@@ -226,6 +243,9 @@ void Tarvek::setBackSpaceMode(bool on)
         setMarkedInBackSpace(on);
 }
 
+// The marked pictures and notes (and their groups) into or out of the
+// back space; with on, out of the screen space first. Nothing when none
+// is marked.
 void Tarvek::setMarkedInBackSpace(bool on)
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
@@ -243,6 +263,9 @@ void Tarvek::setMarkedInBackSpace(bool on)
     markLayoutChanged();
 }
 
+// Per frame (the update's phase 16): the edge gesture while marked icons
+// are dragged (interaction/BackSpaceEdge.h) and the hint "back" in the
+// corner of the monitor under the pointer.
 void Tarvek::updateBackSpaceEdge()
 {
     if (m_Spaces.m_bScreenSpaceMode) return;
