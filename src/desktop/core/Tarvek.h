@@ -467,11 +467,9 @@ public:
     void toggleGraphicsSwitch(bool DesktopSettings::*member);
     void checkForUpdatesFromMenu();
     void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key);
-    std::wstring settingsProgramFolder() const;
 
     // ---- The open-with menu (TarvekOpenWith.cpp) -------------------------
     // The programs stored for the marked file's extension.
-    bool openWithExtension(std::wstring& extension) const;
     void openMarkedWithProgram(int row);
     bool chooseOtherProgram();
     void removeProgram(int row);

@@ -20,16 +20,14 @@ const DWORD kChosenPathLength = 520;
 
 void logLine(const std::string& text) { tz2::getLogger().writeLine(text); }
 
-} // namespace
-
 // The extension programs are stored under: the first marked icon's, for
 // a shortcut its target's (as the icon holds it), lower-cased. False
 // without a marked file-system item or for a shortcut whose target
 // could not be read.
-bool Tarvek::openWithExtension(std::wstring& extension) const
+bool openWithExtension(const std::vector<Icon*>& marked, std::wstring& extension)
 {
-    if (m_Items.m_MarkedIcons.empty()) return false;
-    const Icon* icon = m_Items.m_MarkedIcons.front();
+    if (marked.empty()) return false;
+    const Icon* icon = marked.front();
     if (!icon || !icon->isFileSystemItem()) return false;
     if (!icon->isLink()) {
         extension = icon->getFile().getExtension();
@@ -41,6 +39,8 @@ bool Tarvek::openWithExtension(std::wstring& extension) const
     extension = icon->getLinkTarget().getExtension();
     return true;
 }
+
+} // namespace
 
 // Lists the programs stored for the one marked icon's
 // extension, then the other-program row, and refreshes an open menu in
@@ -55,7 +55,8 @@ void Tarvek::showOpenWithMenu()
     m_OpenWith.m_ProgramList.clear();
     if (m_Items.m_MarkedIcons.size() != 1) return;
     std::wstring extension;
-    if (openWithExtension(extension)) m_OpenWith.m_ProgramList = m_OpenWith.m_Programs.programsFor(extension);
+    if (openWithExtension(m_Items.m_MarkedIcons, extension))
+        m_OpenWith.m_ProgramList = m_OpenWith.m_Programs.programsFor(extension);
     std::vector<std::wstring> texts;
     for (const std::wstring& program : m_OpenWith.m_ProgramList) {
         // Named as the platform will start it (opening brings the path to
@@ -123,7 +124,7 @@ bool Tarvek::chooseOtherProgram()
     program = platform;
     if (!m_OpenWith.m_Programs.load()) return false;
     std::wstring extension;
-    if (openWithExtension(extension))
+    if (openWithExtension(m_Items.m_MarkedIcons, extension))
         m_OpenWith.m_Programs.add(extension, program);
     else
         logLine("The marked item has no extension to keep " + tz2::toNarrow(program) + " for: it is only opened.");
@@ -138,6 +139,6 @@ void Tarvek::removeProgram(int row)
     if (row < 0 || size_t(row) >= m_OpenWith.m_ProgramList.size()) return;
     if (!m_OpenWith.m_Programs.load()) return;
     std::wstring extension;
-    if (!openWithExtension(extension)) return;
+    if (!openWithExtension(m_Items.m_MarkedIcons, extension)) return;
     m_OpenWith.m_Programs.remove(extension, m_OpenWith.m_ProgramList[size_t(row)]);
 }

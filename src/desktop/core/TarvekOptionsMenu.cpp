@@ -22,15 +22,9 @@ const float kNoUpdateCheckMs = 2000.0f;
 
 void Tarvek::showOptionsMenu() { m_Menus[PopupMenuId::Options].show(); }
 
-// The folder the language and theme menus list.
-std::wstring Tarvek::settingsProgramFolder() const
-{
-    return m_SettingsMenus.m_ProgramFolder.empty() ? tz2::getProgramFolder() : m_SettingsMenus.m_ProgramFolder;
-}
-
 void Tarvek::showLanguageMenu()
 {
-    m_SettingsMenus.m_LanguageNames = listLanguages(settingsProgramFolder());
+    m_SettingsMenus.m_LanguageNames = listLanguages(m_SettingsMenus.programFolder());
     PopupMenuFrame& menu = m_Menus[PopupMenuId::Language];
     menu.setListTexts(settingsListTexts(m_SettingsMenus.m_LanguageNames));
     menu.show();
@@ -38,7 +32,7 @@ void Tarvek::showLanguageMenu()
 
 void Tarvek::showThemeMenu()
 {
-    m_SettingsMenus.m_ThemeNames = listThemes(settingsProgramFolder());
+    m_SettingsMenus.m_ThemeNames = listThemes(m_SettingsMenus.programFolder());
     PopupMenuFrame& menu = m_Menus[PopupMenuId::Theme];
     menu.setListTexts(settingsListTexts(m_SettingsMenus.m_ThemeNames));
     menu.show();

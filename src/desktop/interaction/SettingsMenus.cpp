@@ -2,6 +2,7 @@
 #include "desktop/interaction/SettingsMenus.h"
 
 #include "fund/io/file/File.h"
+#include "fund/io/file/SpecialFolder.h"
 #include "fund/io/file/TextDecoding.h"
 
 #include <deque>
@@ -47,4 +48,9 @@ std::vector<std::wstring> settingsListTexts(const std::vector<std::wstring>& nam
     std::vector<std::wstring> texts;
     for (const std::wstring& name : names) texts.push_back(L"  " + name);
     return texts;
+}
+
+std::wstring SettingsMenuState::programFolder() const
+{
+    return m_ProgramFolder.empty() ? tz2::getProgramFolder() : m_ProgramFolder;
 }

@@ -28,6 +28,8 @@ struct SettingsMenuState {
     // The folder the listers look in; empty: the program's own folder (a
     // test gives a fixture).
     std::wstring m_ProgramFolder;
+    // The folder the listers look in: `m_ProgramFolder`, or the program's.
+    std::wstring programFolder() const;
     // The names of the rows as last shown, row i = name i.
     std::vector<std::wstring> m_LanguageNames;
     std::vector<std::wstring> m_ThemeNames;
