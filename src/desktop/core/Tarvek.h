@@ -787,29 +787,9 @@ protected:
     void updateRemovedIcons();
     bool isHoverVetoed() const;
 
-    // ---- Scene build, inside (TarvekScene.cpp) ----------------------------
-    struct PointerPlace {
-        tz2::Vector2Float centre{0.0f, 0.0f};
-        float size = 0.0f;
-        bool screenSpace = false;
-    };
-    // Where an icon made at the pointer goes: the active space's point under
-    // it and 0.027 of the space's width.
-    PointerPlace placeAtPointer() const;
-    // A new icon there, owned by the caller until it joins a list.
-    tz2::PtrOf<Icon> makeIconAtPointer(const std::wstring& picture, IconKind kind);
-    std::wstring themePicturePath(const wchar_t* file) const;
-    bool checkRequiredSceneElements(tz2::Object* root) const;
-    void registerSceneFolders();
+    // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();
     void createTopBar();
-    tz2::Texture* sceneTexture(const wchar_t* file) const;
-    // A sprite drawn under "bar".
-    tz2::PtrOf<tz2::Sprite> makeBarSprite(const wchar_t* texture, const tz2::ColorRGBAUChar& color,
-                                          const tz2::RectFloat& rect);
-    // A top-bar button: in `m_Items.m_GuiIcons`, its texts from group "bar".
-    Icon* makeBarButton(const wchar_t* picture, IconKind kind, const tz2::Vector2Float& centre, float size,
-                        const wchar_t* helpKey, const wchar_t* cursorKey);
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     LayoutApplyHost layoutApplyHost();
@@ -822,13 +802,9 @@ protected:
                      const tz2::Vector2Float& point);
     void takeIconOff(Icon* icon, const tz2::Vector2Float& point);
 
-    // `m_Calls`' slots whose operations exist (TarvekDialogs.cpp).
+    // ---- Dialogs, inside (TarvekDialogs.cpp) ----------------------------
     void bindDesktopCalls();
-    // Every desktop dialog still open ends (the destructor).
     void destroyDesktopDialogs();
-    // The owner of the program's dialogs and common dialogs: the helper
-    // window (the scene's window before it exists), with the helper window
-    // taking the activation back when a dialog ends.
     HWND dialogOwner() const;
     DialogPlace dialogPlace() const;
 

@@ -20,6 +20,7 @@ void endDialog(bool end, HWND dialog)
 
 } // namespace
 
+// `m_Calls`' slots whose operations exist.
 void Tarvek::bindDesktopCalls()
 {
     m_Calls.renameTargetIcon = [this](const std::wstring& text) { renameTargetIcon(text); };
@@ -30,6 +31,9 @@ void Tarvek::bindDesktopCalls()
     m_Calls.zoomToTargetIcons = [this] { zoomToTargetIcons(); };
 }
 
+// The owner of the program's dialogs and common dialogs: the helper
+// window (the scene's window before it exists), with the helper window
+// taking the activation back when a dialog ends.
 HWND Tarvek::dialogOwner() const { return getHelperHwnd() ? getHelperHwnd() : getHwnd(); }
 
 DialogPlace Tarvek::dialogPlace() const
@@ -39,6 +43,7 @@ DialogPlace Tarvek::dialogPlace() const
     return DialogPlace{static_cast<HINSTANCE>(getInstanceHandle()), dialogOwner(), getHelperHwnd()};
 }
 
+// Every desktop dialog still open ends (the destructor).
 void Tarvek::destroyDesktopDialogs()
 {
     for (HWND dialog : {m_Dialogs.m_hRenameDialog, m_Dialogs.m_hSetTextDialog, m_Dialogs.m_hSearchDialog,

@@ -10,6 +10,7 @@
 
 #include "app/DirectoryManager.h"
 #include "desktop/base/CameraViews.h"
+#include "desktop/core/SceneParts.h"
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/items/CopyName.h"
 #include "desktop/items/FileCommands.h"
@@ -315,8 +316,7 @@ void Tarvek::updateTrashIcon()
     const bool full = fileOperations().recycleBinHasItems();
     tz2::TextureManager* textures = m_SceneHost.getTextureManager();
     if (!textures) return;
-    const std::wstring name =
-        L"data/textures/themes/" + m_Settings.m_ThemeDirectory + (full ? L"/trash.png" : L"/trashempty.png");
+    const std::wstring name = themePicturePath(m_IconHost, full ? L"trash.png" : L"trashempty.png");
     if (tz2::Texture* texture = textures->getTexture(tz2::Filename(name.c_str()), false)) trash->setPicture(texture);
 }
 

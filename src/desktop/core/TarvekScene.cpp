@@ -1,6 +1,7 @@
 // Tarvek's scene build: the scene file and its named elements, the blocks and cursor owned for them, the path aliases, the special icons and the top bar.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/core/SceneParts.h"
 #include "app/DirectoryManager.h"
 #include "app/EngineFunctions.h"
 #include "desktop/items/Icon.h"
@@ -30,11 +31,6 @@
 #include <iterator>
 
 namespace {
-
-// The elements every later use takes for granted: without one of them, or
-// with one of another class, the desktop cannot start.
-const wchar_t* const kRequiredElements[] = {L"KelScene",  L"cursor", L"screenspace1", L"screenspace2",
-                                            L"backspace", L"infotr", L"infotrback",   L"infotrbackshadow"};
 
 // The scene element of that name when it is of the class the desktop uses;
 // null otherwise.
@@ -73,55 +69,7 @@ void Tarvek::setSceneFile(const std::wstring& file) { m_SceneFile = file; }
 
 void Tarvek::setDesktopFolder(const std::wstring& folder) { m_DesktopFolder = folder; }
 
-tz2::Texture* Tarvek::sceneTexture(const wchar_t* file) const
-{
-    tz2::TextureManager* textures = m_SceneHost.getTextureManager();
-    return textures ? textures->getTexture(tz2::Filename(file), false) : nullptr;
-}
-
-tz2::PtrOf<tz2::Sprite> Tarvek::makeBarSprite(const wchar_t* texture, const tz2::ColorRGBAUChar& color,
-                                              const tz2::RectFloat& rect)
-{
-    tz2::PtrOf<tz2::Sprite> sprite = tz2::makePtr<tz2::Sprite>();
-    sprite->setTexture(sceneTexture(texture), true);
-    sprite->setColor(color);
-    sprite->setUVPosSize(rect);
-    if (m_Scene.m_pBar) m_Scene.m_pBar->addLink(sprite.get(), tz2::tags::PropRenderingOperationDraw());
-    return sprite;
-}
-
 // ---- The scene build -----------------------------------------------------------------
-
-bool Tarvek::checkRequiredSceneElements(tz2::Object* root) const
-{
-    tz2::Logger& log = tz2::getLogger();
-    if (!root || !root->isKindOf(tz2::Node::classRtti())) {
-        log.writeLine("The scene file " + tz2::toNarrow(m_SceneFile) + " could not be loaded.");
-        return false;
-    }
-    bool complete = true;
-    // A required element must also be of the class the desktop drives it
-    // as: the typed lookup of the build would find nothing otherwise.
-    auto check = [&](const wchar_t* name, const tz2::Rtti& type) {
-        if (std::find_if(std::begin(kRequiredElements), std::end(kRequiredElements), [name](const wchar_t* required) {
-                return wcscmp(required, name) == 0;
-            }) == std::end(kRequiredElements))
-            return;
-        const tz2::Object* found = tz2::findObjectByName(root, name);
-        if (!found) {
-            log.writeLine("The scene file lacks the element \"" + tz2::toNarrow(name) + "\".");
-            complete = false;
-        } else if (!found->isKindOf(type)) {
-            log.writeLine("The scene file's element \"" + tz2::toNarrow(name) + "\" is a " +
-                          found->getRtti()->getName() + ", not a " + type.getName() + ".");
-            complete = false;
-        }
-    };
-#define ORVIDE_SCENE_ELEMENT_CHECK(member, name, Type) check(L"" name, Type::classRtti());
-    ORVIDE_SCENE_ELEMENTS(ORVIDE_SCENE_ELEMENT_CHECK)
-#undef ORVIDE_SCENE_ELEMENT_CHECK
-    return complete;
-}
 
 // Loads the scene file, finds the elements the desktop drives
 // (`m_Scene`), links the icons' blocks and the cursor sprite as drawn
@@ -142,7 +90,7 @@ bool Tarvek::createScene()
     const tz2::Ptr root(tz2::Object::loadFromFile(file));
     // Checked before anything is built or linked: a scene the desktop cannot
     // drive leaves the application as it was.
-    if (!checkRequiredSceneElements(root.get())) {
+    if (!checkRequiredSceneElements(root.get(), m_SceneFile)) {
         log.unindent();
         return false;
     }
@@ -248,11 +196,12 @@ bool Tarvek::createScene()
     emptyText(m_Scene.m_pCursorText);
     emptyText(m_Scene.m_pCursorText2);
     if (m_Scene.m_pCursorBack) {
-        m_Scene.m_pCursorBack->setTexture(sceneTexture(L"data/textures/gui/helptext.dds"), true);
+        m_Scene.m_pCursorBack->setTexture(sceneTexture(m_SceneHost, L"data/textures/gui/helptext.dds"), true);
         m_Scene.m_pCursorBack->setVisible(false);
     }
     if (m_Scene.m_pCursorBackShadow) {
-        m_Scene.m_pCursorBackShadow->setTexture(sceneTexture(L"data/textures/gui/helptextshadow.dds"), true);
+        m_Scene.m_pCursorBackShadow->setTexture(sceneTexture(m_SceneHost, L"data/textures/gui/helptextshadow.dds"),
+                                                true);
         m_Scene.m_pCursorBackShadow->setVisible(false);
     }
 
@@ -262,16 +211,16 @@ bool Tarvek::createScene()
     m_pRenderedRoot = scene;
 
     log.writeLine("Create cursors");
-    m_Scene.m_pCursorTexture = sceneTexture(L"data/textures/cursors/cursor.dds");
+    m_Scene.m_pCursorTexture = sceneTexture(m_SceneHost, L"data/textures/cursors/cursor.dds");
     m_Scene.m_pCursorSprite = tz2::makePtr<tz2::Sprite>();
     m_Scene.m_pCursorSprite->setTexture(m_Scene.m_pCursorTexture.get(), true);
     m_Scene.m_pCursorSprite->setColor(white);
     m_Scene.m_pCursorLayer->addLink(m_Scene.m_pCursorSprite.get(), draw);
-    m_Scene.m_pTransformCursorTexture = sceneTexture(L"data/textures/cursors/transform.dds");
-    m_Scene.m_pScaleCursorTexture = sceneTexture(L"data/textures/cursors/scale.dds");
-    m_Scene.m_pLoopCursorTexture = sceneTexture(L"data/textures/cursors/loop.dds");
+    m_Scene.m_pTransformCursorTexture = sceneTexture(m_SceneHost, L"data/textures/cursors/transform.dds");
+    m_Scene.m_pScaleCursorTexture = sceneTexture(m_SceneHost, L"data/textures/cursors/scale.dds");
+    m_Scene.m_pLoopCursorTexture = sceneTexture(m_SceneHost, L"data/textures/cursors/loop.dds");
 
-    registerSceneFolders();
+    registerSceneFolders(m_DesktopFolder, m_RecycleBinPath);
 
     log.writeLine("Create icons");
     std::wstring rootPath;
@@ -284,50 +233,12 @@ bool Tarvek::createScene()
     return true;
 }
 
-void Tarvek::registerSceneFolders()
-{
-    tz2::DirectoryManager& dirs = tz2::getDirectoryManager();
-    std::wstring desktop = m_DesktopFolder;
-    if (desktop.empty()) tz2::getSpecialFolder(desktop, tz2::SpecialFolderDesktop, true);
-    // A folder registered before (a test's own) stays.
-    if (!desktop.empty()) dirs.addDirectory("root", desktop);
-    // Without the recycle bin's name there is no "trash": its icon opens
-    // nothing.
-    if (!m_RecycleBinPath.empty()) dirs.addDirectory("trash", m_RecycleBinPath);
-}
-
 // ---- The special icons ---------------------------------------------------------------
-
-Tarvek::PointerPlace Tarvek::placeAtPointer() const
-{
-    const bool screenSpace = m_Spaces.m_bScreenSpaceMode;
-    const CameraView& view = screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
-    PointerPlace place;
-    place.screenSpace = screenSpace;
-    place.centre =
-        tz2::Vector2Float(getNormalizedX() / view.zoomX + view.offsetX, getNormalizedY() / view.zoomY + view.offsetY);
-    place.size = 0.027f / view.zoomX;
-    return place;
-}
-
-tz2::PtrOf<Icon> Tarvek::makeIconAtPointer(const std::wstring& picture, IconKind kind)
-{
-    const PointerPlace place = placeAtPointer();
-    tz2::PtrOf<Icon> icon = tz2::makePtr<Icon>(m_IconHost, picture, kind);
-    if (place.screenSpace) icon->setScreenSpace(true);
-    icon->setSize(place.size);
-    icon->jumpToCentre(place.centre);
-    return icon;
-}
-
-std::wstring Tarvek::themePicturePath(const wchar_t* file) const
-{
-    return L"data/textures/themes/" + m_Settings.m_ThemeDirectory + L"/" + file;
-}
 
 void Tarvek::createOriginIcon()
 {
-    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, themePicturePath(L"origin.png"), IconKind::Origin);
+    const tz2::PtrOf<Icon> owned =
+        tz2::makePtr<Icon>(m_IconHost, themePicturePath(m_IconHost, L"origin.png"), IconKind::Origin);
     Icon* icon = owned.get();
     m_Items.m_pOriginIcon = icon;
     // Sized first: the centre is measured with the size it stands at, so the
@@ -344,7 +255,8 @@ void Tarvek::createOriginIcon()
 // At the pointer, in the active space; help texts from group "info".
 void Tarvek::createTrashIcon()
 {
-    const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"trashempty.png"), IconKind::Trash);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_IconHost, getPointerPosition(),
+                                                     themePicturePath(m_IconHost, L"trashempty.png"), IconKind::Trash);
     Icon* icon = owned.get();
     m_Items.m_pTrashIcon = icon;
     // Group "info" whatever group is current: owned from the add menu the
@@ -359,7 +271,8 @@ void Tarvek::createTrashIcon()
 
 void Tarvek::createComputerIcon()
 {
-    const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"computer.png"), IconKind::Computer);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_IconHost, getPointerPosition(),
+                                                     themePicturePath(m_IconHost, L"computer.png"), IconKind::Computer);
     Icon* icon = owned.get();
     m_Items.m_pComputerIcon = icon;
     m_Lang.selectGroup(L"info");
@@ -375,7 +288,8 @@ void Tarvek::createComputerIcon()
 // a note made in back-space mode goes to the back space.
 void Tarvek::createJumpIcon()
 {
-    const tz2::PtrOf<Icon> owned = makeIconAtPointer(themePicturePath(L"jump.png"), IconKind::Jumper);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_IconHost, getPointerPosition(),
+                                                     themePicturePath(m_IconHost, L"jump.png"), IconKind::Jumper);
     Icon* icon = owned.get();
     icon->setId(allocateIconId());
     icon->storeCurrentView();
@@ -387,7 +301,7 @@ void Tarvek::createJumpIcon()
 
 void Tarvek::createTextIcon()
 {
-    const PointerPlace place = placeAtPointer();
+    const PointerPlace place = placeAtPointer(m_IconHost, getPointerPosition());
     const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, L"data/textures/colors/white.dds", IconKind::Text);
     Icon* icon = owned.get();
     icon->setId(allocateIconId());
@@ -401,89 +315,14 @@ void Tarvek::createTextIcon()
 
 // ---- The top bar ----------------------------------------------------------------------
 
-Icon* Tarvek::makeBarButton(const wchar_t* picture, IconKind kind, const tz2::Vector2Float& centre, float size,
-                            const wchar_t* helpKey, const wchar_t* cursorKey)
-{
-    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, picture, kind);
-    Icon* button = owned.get();
-    button->placeOnBar();
-    button->jumpToCentre(centre);
-    button->setSize(size);
-    button->setCurrentSize(size);
-    button->updateLayout();
-    m_Lang.selectGroup(L"bar");
-    button->setHelpText(m_Lang.getText(helpKey));
-    m_Items.m_GuiIcons.push_back(owned);
-    button->setColor(IconColorSlot::IconOver, tz2::ColorRGBAUChar(140, 140, 140, 255));
-    button->setColor(IconColorSlot::IconMarked, tz2::ColorRGBAUChar(120, 120, 120, 255));
-    button->setCursorText(m_Lang.getText(cursorKey));
-    return button;
-}
-
 void Tarvek::createTopBar()
 {
     tz2::Renderer* renderer = getRenderer();
     const float width = renderer ? float(renderer->getWidth()) : 1.0f;
     const float height = renderer ? float(renderer->getHeight()) : 1.0f;
-    const float b = 35.0f / width; // button size
-    const float g = 4.0f / width;  // gap
-    const float p = b + g;         // pitch
     const float monitorRight = m_Monitors.empty() ? width : float(m_Monitors.front().right);
-    const float cx = monitorRight / 2.0f / width;
-    const tz2::ColorRGBAUChar red(255, 0, 0, 255);
-
     TopBarState& bar = m_TopBar;
-    bar.m_pBarShadowSprite =
-        makeBarSprite(L"data/textures/gui/shadowbottom.dds", tz2::ColorRGBAUChar(255, 255, 255, 240),
-                      tz2::RectFloat(cx - 3 * p + 6 / height, 50 / height, cx + 3 * p - 6 / height, 62 / height));
-    bar.m_pBarTopSprite = makeBarSprite(L"data/textures/gui/bartop.dds", tz2::ColorRGBAUChar(153, 153, 153, 180),
-                                        tz2::RectFloat(cx - 3 * p, 51 / height - 5 * p, cx + 3 * p, 51 / height));
-
-    struct Button {
-        tz2::PtrOf<tz2::Sprite>* back;
-        Icon** icon;
-        const wchar_t* picture;
-        IconKind kind;
-        const wchar_t* helpKey;
-        const wchar_t* cursorKey;
-    };
-    const Button buttons[] = {
-        {&bar.m_pUndoButtonBack, &bar.m_pUndoButton, L"data/textures/icons/undo.dds", IconKind::UndoButton, L"undoht",
-         L"undoct"},
-        {&bar.m_pRedoButtonBack, &bar.m_pRedoButton, L"data/textures/icons/redo.dds", IconKind::RedoButton, L"redoht",
-         L"redoct"},
-        {&bar.m_pMoveButtonBack, &bar.m_pMoveButton, L"data/textures/icons/translation.dds", IconKind::MoveButton,
-         L"moveht", L"movect"},
-        {&bar.m_pZoomButtonBack, &bar.m_pZoomButton, L"data/textures/icons/loop.dds", IconKind::ZoomButton, L"zoomht",
-         L"zoomct"},
-    };
-    const wchar_t* circle = L"data/textures/icons/circle.dds";
-    float x = cx - 2.5f * p;
-    for (const Button& button : buttons) {
-        *button.back = makeBarSprite(circle, red, tz2::RectFloat(x, 7.5f / height, x + b, 42.5f / height));
-        *button.icon = makeBarButton(button.picture, button.kind, tz2::Vector2Float(x, 6 / height), b, button.helpKey,
-                                     button.cursorKey);
-        x += p;
-    }
-    bar.m_pAboutButtonBack = makeBarSprite(circle, red, tz2::RectFloat(x, 7.5f / height, x + b, 42.5f / height));
-    bar.m_pBarCloseSprite = makeBarSprite(L"data/textures/icons/close.dds", colorWithAlpha(m_Colors.m_ColorGroup, 255),
-                                          tz2::RectFloat(1 - 16 / width, 0, 1, 16 / height));
-    bar.m_pAboutButton = makeBarButton(L"data/textures/icons/about.dds", IconKind::AboutButton,
-                                       tz2::Vector2Float(x, 6 / height), b, L"aboutht", L"aboutct");
-    x += b;
-    bar.m_pHideButtonBack = makeBarSprite(
-        circle, red, tz2::RectFloat(x, 41 / height - 8.75f / height, x + b / 2, 41 / height + 8.75f / height));
-    bar.m_pHideButton = makeBarButton(L"data/textures/icons/close.dds", IconKind::HideButton,
-                                      tz2::Vector2Float(x, 5.3f * 6 / height), b / 2, L"hideht", L"hidect");
-
-    // The bar's body first, then the circles, then everything else under
-    // "bar".
-    if (tz2::Node* node = m_Scene.m_pBar.get()) {
-        for (const tz2::PtrOf<tz2::Sprite>* sprite :
-             {&bar.m_pUndoButtonBack, &bar.m_pRedoButtonBack, &bar.m_pZoomButtonBack, &bar.m_pMoveButtonBack,
-              &bar.m_pAboutButtonBack, &bar.m_pHideButtonBack, &bar.m_pBarTopSprite})
-            node->moveLinkToFront(sprite->get(), tz2::tags::PropRenderingOperationDraw());
-    }
+    buildTopBar(bar, m_IconHost, m_Items, width, height, monitorRight);
 
     if (!m_Settings.m_bBarOpenedAtStartup) {
         // Closed with its closing fade long over.
