@@ -72,7 +72,7 @@
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/TopBarState.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/DragDropState.h"
 #include "desktop/items/DropReceiver.h"
@@ -899,18 +899,14 @@ protected:
     std::unique_ptr<GestureHost> makeGestureHost();
     std::unique_ptr<GestureHost> m_pGestureHost = makeGestureHost();
     GestureState m_Gestures{*m_pGestureHost};
-    // The keyboard, and what it asks of the desktop (TarvekKeys.cpp).
-    class AppKeyDesk;
-    std::unique_ptr<KeyDesk> makeKeyDesk();
-    std::unique_ptr<KeyDesk> m_pKeyDesk = makeKeyDesk();
-    KeyHandler m_Keys{
-        {m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, m_InputCommands, *m_pKeyDesk}};
-    // What the mouse handlers read of the application and ask of it
-    // (TarvekButtons.cpp), then the handlers, which borrow it.
-    class AppMouseDesk;
-    std::unique_ptr<MouseDesk> makeMouseDesk();
-    std::unique_ptr<MouseDesk> m_pMouseDesk = makeMouseDesk();
-    MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pMouseDesk};
+    // What the input handlers read of the application and ask of it, the
+    // input commands (`m_InputCommands`) among it (TarvekButtons.cpp), then
+    // the keyboard and the mouse handlers, which borrow it.
+    class AppInputDesk;
+    std::unique_ptr<InputDesk> makeInputDesk();
+    std::unique_ptr<InputDesk> m_pInputDesk = makeInputDesk();
+    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk}};
+    MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
     TrayIcon m_TrayIcon;
     FontChooser m_FontChooser = &Tarvek::showFontDialog;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;

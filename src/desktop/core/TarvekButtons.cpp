@@ -1,4 +1,4 @@
-// Tarvek's mouse: the middle and right buttons, the wheel and the pointer's move as forwards to the mouse router, the X buttons and the middle double click; closing the popup menus on a press; what the mouse router asks of the desktop.
+// Tarvek's mouse: the middle and right buttons, the wheel and the pointer's move as forwards to the mouse router, the X buttons and the middle double click; closing the popup menus on a press; what the mouse router and the key handler ask of the desktop.
 #include "desktop/core/Tarvek.h"
 
 #include "app/events/InputEvents.h"
@@ -143,15 +143,17 @@ void Tarvek::onRightButtonUp(int, tz2::events::Event*) { m_Mouse.onRightUp(); }
 void Tarvek::pressRightButton() { m_Mouse.pressRight(); }
 void Tarvek::releaseRightButton() { m_Mouse.releaseRight(); }
 
-// ---- Wheel ---------------------------------------------------------------
+// ---- The input desk ------------------------------------------------------
 
-// The application as the mouse handlers see it.
-class Tarvek::AppMouseDesk final : public MouseDesk {
+// The application as the input handlers, the mouse router's and the key
+// handler's, see it.
+class Tarvek::AppInputDesk final : public InputDesk {
 public:
-    explicit AppMouseDesk(Tarvek& tarvek) : m_Tarvek(tarvek) {}
+    explicit AppInputDesk(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
     tz2::Vector2Float pointer() const override { return m_Tarvek.pointerNormalized(); }
     tz2::Vector2Int pointerPixel() const override { return m_Tarvek.pointerPixel(); }
+    tz2::Vector2Float pointerInScene() const override { return m_Tarvek.pointerInScene(); }
     tz2::Vector2Int rendererSize() const override
     {
         int width = 0, height = 0;
@@ -160,10 +162,11 @@ public:
     }
     void movePointerTo(const tz2::Vector2Int& pixel) override { m_Tarvek.setRendererPosition(pixel.x, pixel.y); }
     bool isPopupMenuOpen() const override { return m_Tarvek.isPopupMenuOpenForInput(); }
+    bool isMenuOpen(PopupMenuId menu) const override { return m_Tarvek.m_Menus[menu].isOpen(); }
+    void closeMenu(PopupMenuId menu) override { m_Tarvek.m_Menus[menu].close(); }
     bool isGestureOverlayUp() const override { return m_Tarvek.isGestureOverlayUp(); }
     bool isDeleteGestureActive() const override { return m_Tarvek.m_Gestures.m_bDeleteGestureActive; }
     bool isSortingCircleShown() const override { return m_Tarvek.m_Gestures.m_bSortingCircleShown; }
-    bool isNavigationMenuOpen() const override { return m_Tarvek.m_Gestures.m_NavigationGestureMenu.isOpen(); }
     bool isTextDialogOpen() const override
     {
         const DesktopDialogs& dialogs = m_Tarvek.m_Dialogs;
@@ -204,8 +207,12 @@ public:
     void setWindowActive() override { m_Tarvek.setActive(true); }
     void releaseZoomButton() override { m_Tarvek.releaseZoomButton(); }
     void releaseMoveButton() override { m_Tarvek.releaseMoveButton(); }
+    void releaseBarButtons() override { m_Tarvek.releaseBarButtons(); }
     void collectMarkedIcons() override { m_Tarvek.collectMarkedIcons(); }
     void sortMarkedIcons() override { m_Tarvek.sortMarkedIcons(); }
+    void unmarkAll() override { m_Tarvek.unmarkAll(); }
+    void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
+    void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
     void zoomIntoRectangle(bool into) override { m_Tarvek.zoomIntoRectangle(into); }
     void setMenuIcon(Icon* icon) override { m_Tarvek.m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Tarvek.inputCommands(); }
@@ -219,8 +226,6 @@ public:
 
     // Pointer move
     void showArrowCursor() override { m_Tarvek.setCursor(0); }
-    bool isMenuOpen(PopupMenuId menu) const override { return m_Tarvek.m_Menus[menu].isOpen(); }
-    void closeMenu(PopupMenuId menu) override { m_Tarvek.m_Menus[menu].close(); }
     void trackMenu(PopupMenuId menu) override { m_Tarvek.m_Menus[menu].track(); }
     void trackTopBar() override { m_Tarvek.trackTopBar(); }
     bool trackOverlay(MoveOverlay overlay) override
@@ -247,8 +252,6 @@ public:
         return false;
     }
     void setScreenSpaceMode(bool on) override { m_Tarvek.setScreenSpaceMode(on); }
-    void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
-    void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
     void ungroupMarked(bool wholeGroups) override { m_Tarvek.ungroupMarked(wholeGroups); }
     Group* findHoveredGroup(Group* excluded) const override { return m_Tarvek.findHoveredGroup(excluded); }
     void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
@@ -278,7 +281,6 @@ public:
         return nullptr;
     }
     bool isBarCloseHovered() const override { return m_Tarvek.m_TopBar.m_bBarCloseHovered; }
-    void releaseBarButtons() override { m_Tarvek.releaseBarButtons(); }
     void toggleTopBarPin() override;
     void openAboutDialog() override { m_Tarvek.openAboutDialog(); }
     void undoLayout() override { m_Tarvek.undoLayout(); }
@@ -295,6 +297,21 @@ public:
             return g.m_SelectGroupGestureMenu.isOpen();
         case PressGesture::Question:
             return g.m_YesNoQuestion.isShown();
+        }
+        return false;
+    }
+    bool isGestureClosing(PressGesture gesture) const override
+    {
+        const GestureState& g = m_Tarvek.m_Gestures;
+        switch (gesture) {
+        case PressGesture::SelectionMenu:
+            return g.m_SelectionGestureMenu.isClosing();
+        case PressGesture::NavigationMenu:
+            return g.m_NavigationGestureMenu.isClosing();
+        case PressGesture::SelectGroupMenu:
+            return g.m_SelectGroupGestureMenu.isClosing();
+        case PressGesture::Question:
+            return g.m_YesNoQuestion.isClosing();
         }
         return false;
     }
@@ -363,11 +380,36 @@ public:
     void refreshGroupMarks() override { m_Tarvek.refreshGroupMarks(); }
     void buildSelectionRects() override { m_Tarvek.buildSelectionRects(); }
 
+    // Keys
+    int questionAction() const override { return m_Tarvek.m_Gestures.m_YesNoQuestion.getAction(); }
+    void answerYesNoQuestion(bool yes) override { m_Tarvek.answerYesNoQuestion(yes); }
+    void forgetChosenColor() override { m_Tarvek.m_bColorChosen = false; }
+    void pressRightButton() override { m_Tarvek.pressRightButton(); }
+    void releaseRightButton() override { m_Tarvek.releaseRightButton(); }
+    void pressMiddleButton() override { m_Tarvek.pressMiddleButton(); }
+    void releaseMiddleButton() override { m_Tarvek.releaseMiddleButton(); }
+    bool assignKeyShortcut(int key) override { return m_Tarvek.assignKeyShortcut(key, m_Tarvek.m_Items.m_MarkedIcons); }
+    bool zoomToKeyShortcutIcons(int key) override { return m_Tarvek.zoomToKeyShortcutIcons(key); }
+    bool selectKeyShortcutIcons(int key) override { return m_Tarvek.selectKeyShortcutIcons(key); }
+    bool sortsAscending() const override { return m_Tarvek.m_SortOptions.ascending; }
+    std::wstring text(const wchar_t* group, const wchar_t* key) override
+    {
+        m_Tarvek.m_Lang.selectGroup(group);
+        return m_Tarvek.m_Lang.getText(key);
+    }
+    void showCentredMessage(const std::wstring& text) override { m_Tarvek.showCentredMessage(text, 1500.0f); }
+    void renewDeviceObjects() override
+    {
+        // The device lives: only what was made for it is made anew.
+        m_Tarvek.onDeviceLost();
+        m_Tarvek.onDeviceReset();
+    }
+
 private:
     Tarvek& m_Tarvek;
 };
 
-void Tarvek::AppMouseDesk::toggleTopBarPin()
+void Tarvek::AppInputDesk::toggleTopBarPin()
 {
     Tarvek& t = m_Tarvek;
     const bool pinned = !t.m_TopBar.m_bBarPinned;
@@ -384,7 +426,9 @@ void Tarvek::AppMouseDesk::toggleTopBarPin()
     if (!pinned) t.closeTopBar();
 }
 
-std::unique_ptr<MouseDesk> Tarvek::makeMouseDesk() { return std::make_unique<AppMouseDesk>(*this); }
+std::unique_ptr<InputDesk> Tarvek::makeInputDesk() { return std::make_unique<AppInputDesk>(*this); }
+
+// ---- Wheel ---------------------------------------------------------------
 
 void Tarvek::onMouseWheel(int, tz2::events::Event* event) { m_Mouse.turnWheel(wheelStepOf(event)); }
 

@@ -1,7 +1,8 @@
 // The commands the input handlers ask of the rest of the desktop, written
 // once: the list below makes the `InputCommand` enum, the commands' names and
-// `InputCommands`, the interface the handlers talk back through (the desktop
-// runs the operations; a test records them instead).
+// `InputCommands`, their interface, which the input desk (InputDesk.h) hands
+// out to the handlers (the desktop runs the operations; a test records them
+// instead).
 //
 // Main thread only.
 #pragma once

@@ -4,7 +4,9 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/input/InputCommands.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 
 #include <windows.h>
@@ -12,7 +14,7 @@
 namespace {
 
 using Id = PopupMenuId;
-using Overlay = KeyDesk::Overlay;
+using G = PressGesture;
 
 bool isArrowKey(int key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
@@ -24,7 +26,7 @@ bool isShiftKey(int key) { return key == VK_SHIFT || key == VK_LSHIFT || key == 
 
 KeyHandler::KeyHandler(const Parts& parts)
     : m_In(parts.input), m_Nesting(parts.nesting), m_Marked(parts.marked), m_Spaces(parts.spaces),
-      m_WindowsKey(parts.windowsKey), m_Commands(parts.commands), m_Desk(parts.desk)
+      m_WindowsKey(parts.windowsKey), m_Desk(parts.desk)
 {}
 
 // ---- Escape and Enter ------------------------------------------------------
@@ -74,12 +76,9 @@ void KeyHandler::onEscape()
             return true;
         },
         [](KeyHandler& h) {
-            for (Overlay overlay :
-                 {Overlay::YesNoQuestion, Overlay::SelectGroupMenu, Overlay::NavigationMenu, Overlay::SelectionMenu}) {
-                if (!h.m_Desk.isOverlayShown(overlay) || h.m_Desk.isOverlayClosing(overlay)) continue;
-                h.m_Desk.closeOverlay(overlay);
-                return true;
-            }
+            // The first open one that is not closing already.
+            for (G gesture : {G::Question, G::SelectGroupMenu, G::NavigationMenu, G::SelectionMenu})
+                if (h.m_Desk.closeGesture(gesture)) return true;
             return false;
         },
         [](KeyHandler& h) {
@@ -97,24 +96,24 @@ void KeyHandler::onEnter()
     using Rung = bool (*)(KeyHandler&);
     static const Rung rungs[] = {
         // Nothing while a menu is open or an assignment is armed.
-        [](KeyHandler& h) { return h.m_Desk.isPopupMenuOpenForInput() || h.m_In.m_bShortcutAssignArmed; },
+        [](KeyHandler& h) { return h.m_Desk.isPopupMenuOpen() || h.m_In.m_bShortcutAssignArmed; },
         // A question: yes, while it is still open to an answer; never files
         // while one is up.
         [](KeyHandler& h) {
-            KeyDesk& desk = h.m_Desk;
-            if (!desk.isOverlayShown(Overlay::YesNoQuestion)) return false;
-            if (!desk.isOverlayClosing(Overlay::YesNoQuestion) && desk.questionAction() >= 0) {
+            InputDesk& desk = h.m_Desk;
+            if (!desk.isGestureOpen(G::Question)) return false;
+            if (!desk.isGestureClosing(G::Question) && desk.questionAction() >= 0) {
                 desk.answerYesNoQuestion(true);
-                desk.closeOverlay(Overlay::YesNoQuestion);
+                desk.closeGesture(G::Question);
             }
             return true;
         },
         [](KeyHandler& h) {
-            const KeyDesk& desk = h.m_Desk;
-            if (desk.isOverlayShown(Overlay::SelectGroupMenu) || desk.isOverlayShown(Overlay::NavigationMenu) ||
-                desk.isOverlayShown(Overlay::SelectionMenu) || h.m_Marked.empty())
+            const InputDesk& desk = h.m_Desk;
+            if (desk.isGestureOpen(G::SelectGroupMenu) || desk.isGestureOpen(G::NavigationMenu) ||
+                desk.isGestureOpen(G::SelectionMenu) || h.m_Marked.empty())
                 return false;
-            h.m_Commands.run(InputCommand::OpenMarkedFiles);
+            h.m_Desk.commands().run(InputCommand::OpenMarkedFiles);
             return true;
         },
     };
@@ -153,7 +152,7 @@ void KeyHandler::pressKey(int key)
         in.m_bShiftHeld = true;
     } else if (key == 'S') {
         in.m_bBrushSizing = true;
-        in.m_fBrushSizingLastY = m_Desk.normalizedPointerY();
+        in.m_fBrushSizingLastY = m_Desk.pointer().y;
     }
 
     // The chains run whatever is open.
@@ -168,7 +167,7 @@ void KeyHandler::pressKey(int key)
     if (key == VK_LWIN) m_WindowsKey.relayDown(key);
 
     // With the question up only M and Z act (beside Escape and Enter).
-    const bool questionUp = m_Desk.isOverlayShown(Overlay::YesNoQuestion);
+    const bool questionUp = m_Desk.isGestureOpen(G::Question);
     if (!questionUp && in.m_bShortcutAssignArmed && !isUnassignableKey(key)) {
         if (m_Desk.assignKeyShortcut(key)) {
             m_Desk.markLayoutChanged();
@@ -181,16 +180,16 @@ void KeyHandler::pressKey(int key)
         return;
     }
     if (key == 'M' && !in.m_bRightDown) {
-        if (m_Desk.isMoveOrZoomButtonOn()) m_Desk.releaseBarButtons();
+        if (m_Desk.isMoveButtonOn() || m_Desk.isZoomButtonOn()) m_Desk.releaseBarButtons();
         m_Desk.pressRightButton();
         return;
     }
     if (key == 'Z' && !in.m_bMiddleDown) {
-        if (m_Desk.isMoveOrZoomButtonOn()) m_Desk.releaseBarButtons();
+        if (m_Desk.isMoveButtonOn() || m_Desk.isZoomButtonOn()) m_Desk.releaseBarButtons();
         m_Desk.pressMiddleButton();
         return;
     }
-    if (questionUp || m_Desk.isGestureOverlayUp() || m_Desk.isPopupMenuOpenForInput()) return;
+    if (questionUp || m_Desk.isGestureOverlayUp() || m_Desk.isPopupMenuOpen()) return;
 
     // A key bound to icons: the first press flies to them, a second one
     // during the flight marks them. Such a key does nothing else.
@@ -218,7 +217,7 @@ void KeyHandler::pressKey(int key)
     context.backSpace = m_Spaces.m_bBackSpaceMode;
     if (const KeyRow* row = findKeyRow(key, context)) {
         if (!latched(row->latch)) {
-            m_Commands.run(row->command);
+            m_Desk.commands().run(row->command);
             showKeyMessage(*row);
         }
         return;
@@ -327,7 +326,7 @@ void KeyHandler::releaseKey(int key)
     releaseHeldKey(in, key);
     if (key == VK_LWIN) m_WindowsKey.relayUp(key);
 
-    if (key == 'D' || key == 'F' || key == 'G') m_Commands.run(InputCommand::EndGroupDrawing);
+    if (key == 'D' || key == 'F' || key == 'G') m_Desk.commands().run(InputCommand::EndGroupDrawing);
     if (key == in.m_iLastAssignedKey) {
         if (in.m_bShortcutAssignArmed && !in.m_bShortcutAssignDone) return;
         if (in.m_bShortcutAssignDone) {
@@ -343,24 +342,24 @@ void KeyHandler::releaseKey(int key)
         m_Desk.releaseRightButton();
         return;
     }
-    if (m_Desk.isOverlayShown(Overlay::YesNoQuestion)) return;
-    if (key == 'I') m_Commands.run(InputCommand::ResizeMarkedLikeNearest);
+    if (m_Desk.isGestureOpen(G::Question)) return;
+    if (key == 'I') m_Desk.commands().run(InputCommand::ResizeMarkedLikeNearest);
     if (key == 'Q') m_Desk.renewDeviceObjects();
-    if (m_Desk.isGestureOverlayUp() || m_Desk.isPopupMenuOpenForInput()) return;
-    if (key == 'J') m_Commands.run(InputCommand::CreateJumpIcon);
+    if (m_Desk.isGestureOverlayUp() || m_Desk.isPopupMenuOpen()) return;
+    if (key == 'J') m_Desk.commands().run(InputCommand::CreateJumpIcon);
     if (key == VK_DELETE) in.m_bShortcutAssignArmed = false;
     switch (key) {
     case 'W':
-        m_Commands.run(InputCommand::OpenSceneEditor);
+        m_Desk.commands().run(InputCommand::OpenSceneEditor);
         break;
     case 'L':
-        m_Commands.run(InputCommand::LoadAndLinkObjectFile);
+        m_Desk.commands().run(InputCommand::LoadAndLinkObjectFile);
         break;
     case 'S':
-        m_Commands.run(InputCommand::SaveSelectedObject);
+        m_Desk.commands().run(InputCommand::SaveSelectedObject);
         break;
     case 'U':
-        m_Commands.run(InputCommand::DragMarkedOut);
+        m_Desk.commands().run(InputCommand::DragMarkedOut);
         break;
     default:
         break;

@@ -8,7 +8,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/YesNoQuestion.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"

@@ -7,7 +7,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/items/Icon.h"
 
 void MouseRouter::onMiddleDown()
@@ -88,7 +88,7 @@ void MouseRouter::releaseMiddle()
 {
     InteractionState& in = m_Input;
     releaseHeldButton(in, MouseButton::Middle);
-    const bool navigationWasOpen = m_Desk.isNavigationMenuOpen();
+    const bool navigationWasOpen = m_Desk.isGestureOpen(PressGesture::NavigationMenu);
     if (m_Desk.isSortingCircleShown()) {
         m_Desk.hideSortingCircleMenu();
         return;

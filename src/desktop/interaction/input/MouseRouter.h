@@ -1,8 +1,9 @@
 // The desktop's mouse input: the handlers of the buttons, the pointer's
 // moves and the wheel, one source file each, over the interaction state.
 // They read and change the state and the icons they are given and ask the
-// rest of the desktop for everything else through `MouseDesk`; `Tarvek`'s
-// bound handlers forward here. Main thread only.
+// rest of the desktop for everything else through the input desk
+// (`InputDesk`, the key handler's too); `Tarvek`'s bound handlers forward
+// here. Main thread only.
 #pragma once
 
 #include "desktop/items/Selection.h"
@@ -16,13 +17,13 @@ struct ViewState;
 class Group;
 class HandlerNesting;
 class Icon;
-class MouseDesk;
+class InputDesk;
 
 class MouseRouter {
 public:
     // Everything is borrowed and outlives the router.
     MouseRouter(InteractionState& input, IconLists& items, HoverState& hover, ViewState& views, SpaceState& spaces,
-                HandlerNesting& nesting, MouseDesk& desk)
+                HandlerNesting& nesting, InputDesk& desk)
         : m_Input(input), m_Items(items), m_Hover(hover), m_Views(views), m_Spaces(spaces), m_Nesting(nesting),
           m_Desk(desk), m_Selection(items)
     {}
@@ -54,7 +55,7 @@ private:
     ViewState& m_Views;
     SpaceState& m_Spaces;
     HandlerNesting& m_Nesting;
-    MouseDesk& m_Desk;
+    InputDesk& m_Desk;
     Selection m_Selection;
 
     // Pointer move

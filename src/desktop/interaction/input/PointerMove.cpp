@@ -11,7 +11,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -37,7 +37,7 @@ bool anyAnchor(const InteractionState& in)
 // The first menu of `order` that is opening or open; `Id::Count` when none
 // is.
 template <size_t N>
-Id firstOpenMenu(const MouseDesk& desk, const Id (&order)[N])
+Id firstOpenMenu(const InputDesk& desk, const Id (&order)[N])
 {
     for (Id id : order)
         if (desk.isMenuOpen(id)) return id;

@@ -1,14 +1,18 @@
-// The key handler alone: no window, the input commands recorded, the
-// desktop's side a desk that answers what the test sets and writes down
-// every step asked of it. The messages are shown as "group/key" with the
-// count in front where the handler counts. The marked icons are only counted
-// and handed on by the handler, so stand-in pointers serve.
+// The key handler alone: no window, the desktop's side the recording input
+// desk of the input handlers' tests (RecordingInputDesk.h), which answers
+// what the test sets, writes down every call asked of it and records the
+// input commands. The messages are shown as "group/key" with the count in
+// front where the handler counts. The marked icons are only counted and
+// handed on by the handler, so stand-in pointers serve. The desk's calls
+// are spelt as its operations; they stand for the steps the key handler's
+// own desk wrote down before the key and mouse desks became one.
 #include "desktop/base/SpaceState.h"
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/KeyHandler.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "support/RecordingInputCommands.h"
+#include "RecordingInputDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -22,97 +26,9 @@ namespace {
 
 using tz2test::commandNames;
 using C = InputCommand;
-using Overlay = KeyDesk::Overlay;
+using G = PressGesture;
 using Id = PopupMenuId;
-
-std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-class TestDesk : public KeyDesk {
-public:
-    bool isOverlayShown(Overlay overlay) const override { return shown.count(overlay) > 0; }
-    bool isOverlayClosing(Overlay overlay) const override { return closing.count(overlay) > 0; }
-    void closeOverlay(Overlay overlay) override
-    {
-        static const char* const names[] = {"question", "select-group menu", "navigation menu", "selection menu"};
-        step(std::string("close ") + names[int(overlay)]);
-        shown.erase(overlay);
-    }
-    int questionAction() const override { return action; }
-    void answerYesNoQuestion(bool yes) override { step(yes ? "answer yes" : "answer no"); }
-
-    bool isMenuOpen(PopupMenuId id) const override { return menus.count(id) > 0; }
-    void closeMenu(PopupMenuId id) override
-    {
-        step("close menu " + std::to_string(int(id)));
-        menus.erase(id);
-    }
-    void forgetChosenColor() override { step("forget colour"); }
-    bool isPopupMenuOpenForInput() const override { return !menus.empty(); }
-    bool isGestureOverlayUp() const override { return gestureUp; }
-
-    bool isMoveOrZoomButtonOn() const override { return barButtonOn; }
-    void releaseBarButtons() override { step("release bar"); }
-    void pressRightButton() override { step("right down"); }
-    void releaseRightButton() override { step("right up"); }
-    void pressMiddleButton() override { step("middle down"); }
-    void releaseMiddleButton() override { step("middle up"); }
-
-    bool assignKeyShortcut(int key) override
-    {
-        step("assign " + std::string(1, char(key)));
-        return assigns;
-    }
-    // Every key not held may be a shortcut key: only a flight to a bound
-    // key's icons is written down.
-    bool zoomToKeyShortcutIcons(int key) override
-    {
-        if (!boundKeys.count(key)) return false;
-        step("fly to " + std::string(1, char(key)));
-        return true;
-    }
-    bool selectKeyShortcutIcons(int key) override
-    {
-        step("mark " + std::string(1, char(key)));
-        return true;
-    }
-
-    void unmarkAll() override { step("unmark"); }
-    void sortMarkedIcons() override { step("sort"); }
-    void storeMarkedSizes() override { step("store sizes"); }
-    void averageMarkedSize() override { step("average size"); }
-    bool sortsAscending() const override { return ascending; }
-    tz2::Vector2Float pointerInScene() const override { return pointer; }
-    float normalizedPointerY() const override { return 0.25f; }
-
-    void markLayoutChanged() override { step("layout changed"); }
-    void keepRunning() override { step("keep running"); }
-    std::wstring text(const wchar_t* group, const wchar_t* key) override { return std::wstring(group) + L"/" + key; }
-    void showCentredMessage(const std::wstring& text) override { step("message " + narrow(text)); }
-    void renewDeviceObjects() override { step("renew device objects"); }
-
-    std::string takeSteps()
-    {
-        std::string out;
-        for (const std::string& each : steps) out += (out.empty() ? "" : ", ") + each;
-        steps.clear();
-        return out;
-    }
-
-    std::set<Overlay> shown, closing;
-    std::set<PopupMenuId> menus;
-    std::set<int> boundKeys;
-    int action = 4;
-    bool gestureUp = false;
-    bool barButtonOn = false;
-    bool assigns = true;
-    bool ascending = true;
-    tz2::Vector2Float pointer{3.0f, -2.0f};
-
-    void step(const std::string& what) { steps.push_back(what); }
-
-private:
-    std::vector<std::string> steps;
-};
+using inputtest::RecordingInputDesk;
 
 class KeyHandlerTest : public testing::Test {
 protected:
@@ -121,7 +37,7 @@ protected:
     KeyHandlerTest()
     {
         windowsKey.setSender([this](int key, bool up, ULONG_PTR tag) {
-            if (key == VK_LWIN && tag == WindowsKeyRelay::kTag) desk.step(up ? "send up" : "send down");
+            if (key == VK_LWIN && tag == WindowsKeyRelay::kTag) desk.calls.push_back(up ? "send up" : "send down");
         });
         windowsKey.setTagReader([] { return ULONG_PTR(0); });
     }
@@ -139,8 +55,8 @@ protected:
     }
     std::string commands()
     {
-        const std::string out = commandNames(recorded.commands);
-        recorded.commands.clear();
+        const std::string out = commandNames(desk.recorded.commands);
+        desk.recorded.commands.clear();
         return out;
     }
 
@@ -148,10 +64,9 @@ protected:
     HandlerNesting nesting;
     std::vector<Icon*> marked;
     SpaceState spaces;
-    tz2test::RecordingInputCommands recorded;
-    TestDesk desk;
+    RecordingInputDesk desk;
     WindowsKeyRelay windowsKey;
-    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, recorded, desk}};
+    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, desk}};
     long long iconStandIns[8] = {};
 };
 
@@ -176,11 +91,14 @@ TEST_F(KeyHandlerTest, ShortcutKeysRunTheirRowsCommandAndMessage)
         {"Delete with a button held", VK_DELETE, false, 2, true, false, false, "", ""},
         {"Left", VK_LEFT, false, 0, false, false, false, "StepCameraPathBack", ""},
         {"Right", VK_RIGHT, true, 0, false, false, false, "StepCameraPathForward", ""},
-        {"Up, none marked", VK_UP, false, 0, false, false, false, "MessageOnly", "message textcenter/noiconsmarked"},
-        {"Ctrl+Up, marked", VK_UP, true, 1, false, false, false, "FlyToNextMarked", "message textcenter/tonextmarked"},
-        {"Up, marked", VK_UP, false, 1, false, false, false, "ZoomToMarkedIcons", "message info/tomarkedicons"},
+        {"Up, none marked", VK_UP, false, 0, false, false, false, "MessageOnly",
+         "showCentredMessage textcenter/noiconsmarked"},
+        {"Ctrl+Up, marked", VK_UP, true, 1, false, false, false, "FlyToNextMarked",
+         "showCentredMessage textcenter/tonextmarked"},
+        {"Up, marked", VK_UP, false, 1, false, false, false, "ZoomToMarkedIcons",
+         "showCentredMessage info/tomarkedicons"},
         {"Up, marked, left held", VK_UP, false, 1, true, false, false, "", ""},
-        {"Down", VK_DOWN, false, 0, false, false, false, "ZoomOutToTop", "message info/zoomout"},
+        {"Down", VK_DOWN, false, 0, false, false, false, "ZoomOutToTop", "showCentredMessage info/zoomout"},
         {"O", 'O', false, 0, false, false, false, "ZoomToOriginIcon", ""},
         {"R", 'R', false, 0, false, false, false, "ZoomToTrashIcon", ""},
         {"C", 'C', false, 0, false, false, false, "FlyToComputerIcon", ""},
@@ -190,11 +108,15 @@ TEST_F(KeyHandlerTest, ShortcutKeysRunTheirRowsCommandAndMessage)
         {"Tab in back space", VK_TAB, true, 0, false, false, true, "LeaveBackSpace", ""},
         {"Ctrl+Tab", VK_TAB, true, 0, false, false, false, "EnterBackSpace", ""},
         {"Tab", VK_TAB, false, 0, false, false, false, "EnterScreenSpace", ""},
-        {"Ctrl+C, none marked", 'C', true, 0, false, false, false, "CopyIcons", "message textcenter/noiconsmarked"},
-        {"Ctrl+C, three marked", 'C', true, 3, false, false, false, "CopyIcons", "message 3 textcenter/iconscopied"},
+        {"Ctrl+C, none marked", 'C', true, 0, false, false, false, "CopyIcons",
+         "showCentredMessage textcenter/noiconsmarked"},
+        {"Ctrl+C, three marked", 'C', true, 3, false, false, false, "CopyIcons",
+         "showCentredMessage 3 textcenter/iconscopied"},
         {"Ctrl+X, none marked", 'X', true, 0, false, false, false, "CutIcons", ""},
-        {"Ctrl+X, two marked", 'X', true, 2, false, false, false, "CutIcons", "message 2 textcenter/iconscut"},
-        {"Ctrl+V, one marked", 'V', true, 1, false, false, false, "PasteIcons", "message 1 textcenter/iconspasted"},
+        {"Ctrl+X, two marked", 'X', true, 2, false, false, false, "CutIcons",
+         "showCentredMessage 2 textcenter/iconscut"},
+        {"Ctrl+V, one marked", 'V', true, 1, false, false, false, "PasteIcons",
+         "showCentredMessage 1 textcenter/iconspasted"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -207,7 +129,7 @@ TEST_F(KeyHandlerTest, ShortcutKeysRunTheirRowsCommandAndMessage)
         mark(row.marked);
         press(row.key);
         EXPECT_EQ(commands(), row.commands);
-        EXPECT_EQ(desk.takeSteps(), row.steps);
+        EXPECT_EQ(desk.takeCalls(), row.steps);
     }
 }
 
@@ -230,19 +152,17 @@ TEST_F(KeyHandlerTest, AKeyActsOncePerPressAndAgainAfterItsRelease)
 TEST_F(KeyHandlerTest, WhileAMenuOrGestureOverlayIsUpTheTableKeysRestAndEscapeClosesOneMenuLevel)
 {
     mark(1);
-    desk.menus = {Id::Options, Id::Language, Id::ChangeColor};
+    desk.openMenus = {Id::Options, Id::Language, Id::ChangeColor};
     for (int key : {int('A'), VK_UP, VK_TAB, int('G'), int('O')}) press(key);
     EXPECT_EQ(commands(), "");
-    EXPECT_EQ(desk.takeSteps(), "");
+    EXPECT_EQ(desk.takeCalls(), "");
 
     // Language before the change-colour menu, that before the options.
     for (int i = 0; i < 3; ++i) tap(VK_ESCAPE);
-    EXPECT_EQ(desk.takeSteps(), "close menu " + std::to_string(int(Id::Language)) + ", keep running, close menu " +
-                                    std::to_string(int(Id::ChangeColor)) +
-                                    ", forget colour, keep running, close menu " + std::to_string(int(Id::Options)) +
-                                    ", keep running");
+    EXPECT_EQ(desk.takeCalls(), "closeMenu Language, keepRunning, closeMenu ChangeColor, forgetChosenColor, "
+                                "keepRunning, closeMenu Options, keepRunning");
 
-    desk.gestureUp = true;
+    desk.overlayUp = true;
     press(VK_DOWN);
     EXPECT_EQ(commands(), "");
 }
@@ -252,61 +172,62 @@ TEST_F(KeyHandlerTest, EscapeEndsTheFirstThingThatRuns)
 {
     struct Row {
         const char* what;
-        void (*set)(InteractionState&, TestDesk&);
+        void (*set)(InteractionState&, RecordingInputDesk&);
         const char* steps;
         bool lineLeft, assignLeft;
     } rows[] = {
         {"line arrangement before all",
-         [](InteractionState& in, TestDesk& desk) {
+         [](InteractionState& in, RecordingInputDesk& desk) {
              in.m_bLineArrange = in.m_bLineAnchorSet = in.m_bGridArrange = true;
-             desk.menus = {Id::Options};
+             desk.openMenus = {Id::Options};
          },
-         "unmark, keep running", false, false},
+         "unmarkAll, keepRunning", false, false},
         {"grid arrangement",
-         [](InteractionState& in, TestDesk& desk) {
+         [](InteractionState& in, RecordingInputDesk& desk) {
              in.m_bGridArrange = in.m_bGridAnchorSet = true;
-             desk.menus = {Id::Options};
+             desk.openMenus = {Id::Options};
          },
-         "unmark, keep running", false, false},
+         "unmarkAll, keepRunning", false, false},
         {"stroke arrangement",
-         [](InteractionState& in, TestDesk&) { in.m_bStrokeArrange = in.m_bStrokeAnchorSet = true; },
-         "unmark, keep running", false, false},
+         [](InteractionState& in, RecordingInputDesk&) { in.m_bStrokeArrange = in.m_bStrokeAnchorSet = true; },
+         "unmarkAll, keepRunning", false, false},
         {"an armed assignment before the question",
-         [](InteractionState& in, TestDesk& desk) {
+         [](InteractionState& in, RecordingInputDesk& desk) {
              in.m_bShortcutAssignArmed = true;
-             desk.shown = {Overlay::YesNoQuestion};
+             desk.openGestures = {G::Question};
          },
-         "keep running", false, false},
+         "keepRunning", false, false},
         {"the question before the gesture menus",
-         [](InteractionState&, TestDesk& desk) {
-             desk.shown = {Overlay::YesNoQuestion, Overlay::SelectionMenu};
+         [](InteractionState&, RecordingInputDesk& desk) {
+             desk.openGestures = {G::Question, G::SelectionMenu};
          },
-         "close question, keep running", false, false},
+         "closeGesture Question, keepRunning", false, false},
         {"a closing question gives way to the next",
-         [](InteractionState&, TestDesk& desk) {
-             desk.shown = {Overlay::YesNoQuestion, Overlay::NavigationMenu, Overlay::SelectionMenu};
-             desk.closing = {Overlay::YesNoQuestion};
+         [](InteractionState&, RecordingInputDesk& desk) {
+             desk.openGestures = {G::Question, G::NavigationMenu, G::SelectionMenu};
+             desk.closingGestures = {G::Question};
          },
-         "close navigation menu, keep running", false, false},
-        {"the select-group menu", [](InteractionState&, TestDesk& desk) { desk.shown = {Overlay::SelectGroupMenu}; },
-         "close select-group menu, keep running", false, false},
-        {"nothing else: unmark", [](InteractionState&, TestDesk&) {}, "unmark, keep running", false, false},
+         "closeGesture NavigationMenu, keepRunning", false, false},
+        {"the select-group menu",
+         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::SelectGroupMenu}; },
+         "closeGesture SelectGroupMenu, keepRunning", false, false},
+        {"nothing else: unmark", [](InteractionState&, RecordingInputDesk&) {}, "unmarkAll, keepRunning", false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         in = InteractionState();
-        desk = TestDesk();
+        desk = RecordingInputDesk();
         row.set(in, desk);
         press(VK_ESCAPE);
         release(VK_ESCAPE);
-        EXPECT_EQ(desk.takeSteps(), row.steps);
+        EXPECT_EQ(desk.takeCalls(), row.steps);
         EXPECT_EQ(in.m_bLineArrange || in.m_bLineAnchorSet, row.lineLeft);
         EXPECT_EQ(in.m_bShortcutAssignArmed, row.assignLeft);
         EXPECT_EQ(commands(), "");
     }
     // Both running: the line ends, the grid waits for the next Escape.
     in = InteractionState();
-    desk = TestDesk();
+    desk = RecordingInputDesk();
     in.m_bLineArrange = in.m_bGridArrange = true;
     tap(VK_ESCAPE);
     EXPECT_FALSE(in.m_bLineArrange);
@@ -318,35 +239,37 @@ TEST_F(KeyHandlerTest, EnterAnswersTheQuestionElseOpensTheMarkedFiles)
     struct Row {
         const char* what;
         int marked;
-        void (*set)(InteractionState&, TestDesk&);
+        void (*set)(InteractionState&, RecordingInputDesk&);
         const char* steps;
         const char* commands;
     } rows[] = {
-        {"marked icons open", 2, [](InteractionState&, TestDesk&) {}, "", "OpenMarkedFiles"},
-        {"nothing marked", 0, [](InteractionState&, TestDesk&) {}, "", ""},
-        {"a menu open", 2, [](InteractionState&, TestDesk& desk) { desk.menus = {Id::Size}; }, "", ""},
-        {"an armed assignment", 2, [](InteractionState& in, TestDesk&) { in.m_bShortcutAssignArmed = true; }, "", ""},
-        {"the question: yes", 2, [](InteractionState&, TestDesk& desk) { desk.shown = {Overlay::YesNoQuestion}; },
-         "answer yes, close question", ""},
+        {"marked icons open", 2, [](InteractionState&, RecordingInputDesk&) {}, "", "OpenMarkedFiles"},
+        {"nothing marked", 0, [](InteractionState&, RecordingInputDesk&) {}, "", ""},
+        {"a menu open", 2, [](InteractionState&, RecordingInputDesk& desk) { desk.openMenus = {Id::Size}; }, "", ""},
+        {"an armed assignment", 2, [](InteractionState& in, RecordingInputDesk&) { in.m_bShortcutAssignArmed = true; },
+         "", ""},
+        {"the question: yes", 2, [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::Question}; },
+         "answerYes, closeGesture Question", ""},
         {"a closing question: nothing, no files either", 2,
-         [](InteractionState&, TestDesk& desk) { desk.shown = desk.closing = {Overlay::YesNoQuestion}; }, "", ""},
+         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = desk.closingGestures = {G::Question}; },
+         "", ""},
         {"a question without action", 2,
-         [](InteractionState&, TestDesk& desk) {
-             desk.shown = {Overlay::YesNoQuestion};
-             desk.action = -1;
+         [](InteractionState&, RecordingInputDesk& desk) {
+             desk.openGestures = {G::Question};
+             desk.questionActionBound = -1;
          },
          "", ""},
-        {"a gesture menu open", 2, [](InteractionState&, TestDesk& desk) { desk.shown = {Overlay::NavigationMenu}; },
-         "", ""},
+        {"a gesture menu open", 2,
+         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::NavigationMenu}; }, "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         in = InteractionState();
-        desk = TestDesk();
+        desk = RecordingInputDesk();
         mark(row.marked);
         row.set(in, desk);
         tap(VK_RETURN);
-        EXPECT_EQ(desk.takeSteps(), row.steps);
+        EXPECT_EQ(desk.takeCalls(), row.steps);
         EXPECT_EQ(commands(), row.commands);
     }
 }
@@ -354,22 +277,23 @@ TEST_F(KeyHandlerTest, EnterAnswersTheQuestionElseOpensTheMarkedFiles)
 TEST_F(KeyHandlerTest, WithTheQuestionUpOnlyMAndZActBesideEscapeAndEnter)
 {
     mark(1);
-    desk.shown = {Overlay::YesNoQuestion};
+    desk.openGestures = {G::Question};
     for (int key : {int('A'), VK_UP, VK_DELETE, int('K'), int('J')}) tap(key);
     EXPECT_EQ(commands(), "");
-    EXPECT_EQ(desk.takeSteps(), "");
+    EXPECT_EQ(desk.takeCalls(), "");
 
-    desk.barButtonOn = true;
+    desk.moveButtonOn = true;
     press('M');
     in.m_bRightDown = true; // as the right press leaves it
     release('M');
     press('Z');
     in.m_bMiddleDown = true;
     release('Z');
-    EXPECT_EQ(desk.takeSteps(), "release bar, right down, right up, release bar, middle down, middle up");
+    EXPECT_EQ(desk.takeCalls(), "releaseBarButtons, pressRightButton, releaseRightButton, releaseBarButtons, "
+                                "pressMiddleButton, releaseMiddleButton");
     // Held down already, the key does not press the button again.
     press('M');
-    EXPECT_EQ(desk.takeSteps(), "");
+    EXPECT_EQ(desk.takeCalls(), "");
 }
 
 TEST_F(KeyHandlerTest, CtrlArmsTheAssignmentOfTheNextKeyToTheMarkedIcons)
@@ -380,13 +304,13 @@ TEST_F(KeyHandlerTest, CtrlArmsTheAssignmentOfTheNextKeyToTheMarkedIcons)
     // Keys of the desktop's own chords are never assigned.
     press('V');
     EXPECT_EQ(commands(), "PasteIcons");
-    desk.takeSteps();
+    desk.takeCalls();
     press('K');
-    EXPECT_EQ(desk.takeSteps(), "assign K, layout changed");
+    EXPECT_EQ(desk.takeCalls(), "assignKeyShortcut K, markLayoutChanged");
     EXPECT_TRUE(in.m_bShortcutAssignArmed) << "Ctrl still held: more keys may follow";
     EXPECT_EQ(in.m_iLastAssignedKey, 'K');
     release('K');
-    EXPECT_EQ(desk.takeSteps(), "") << "the assigned key's release ends there";
+    EXPECT_EQ(desk.takeCalls(), "") << "the assigned key's release ends there";
 
     // Ctrl let go before the key: the assignment ends with it; the key's
     // release is swallowed once.
@@ -401,11 +325,11 @@ TEST_F(KeyHandlerTest, CtrlArmsTheAssignmentOfTheNextKeyToTheMarkedIcons)
     EXPECT_EQ(commands(), "CreateJumpIcon");
 
     // A refused assignment changes no layout, but the key is taken.
-    desk.takeSteps();
+    desk.takeCalls();
     desk.assigns = false;
     press(VK_CONTROL);
     press('K');
-    EXPECT_EQ(desk.takeSteps(), "assign K");
+    EXPECT_EQ(desk.takeCalls(), "assignKeyShortcut K");
     EXPECT_EQ(in.m_iLastAssignedKey, 'K');
 }
 
@@ -413,12 +337,12 @@ TEST_F(KeyHandlerTest, AShortcutKeyFliesToItsIconsAndASecondPressDuringTheFlight
 {
     desk.boundKeys = {'K'};
     press('K');
-    EXPECT_EQ(desk.takeSteps(), "fly to K");
+    EXPECT_EQ(desk.takeCalls(), "zoomToKeyShortcutIcons K");
     press('K');
-    EXPECT_EQ(desk.takeSteps(), "") << "held: no second flight";
+    EXPECT_EQ(desk.takeCalls(), "") << "held: no second flight";
     release('K');
     press('K');
-    EXPECT_EQ(desk.takeSteps(), "mark K");
+    EXPECT_EQ(desk.takeCalls(), "selectKeyShortcutIcons K");
     EXPECT_FALSE(in.m_bShortcutFlightPending);
     release('K');
     // An unbound key goes on to the table: O flies to the origin. Bound, it
@@ -428,21 +352,21 @@ TEST_F(KeyHandlerTest, AShortcutKeyFliesToItsIconsAndASecondPressDuringTheFlight
     release('O');
     desk.boundKeys.insert('O');
     press('O');
-    EXPECT_EQ(desk.takeSteps(), "fly to O");
+    EXPECT_EQ(desk.takeCalls(), "zoomToKeyShortcutIcons O");
     EXPECT_EQ(commands(), "");
 }
 
 TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleaseEndsIt)
 {
     press('G');
-    EXPECT_EQ(desk.takeSteps(), "") << "nothing marked: nothing starts";
+    EXPECT_EQ(desk.takeCalls(), "") << "nothing marked: nothing starts";
     mark(3);
     release('G');
     EXPECT_EQ(commands(), "EndGroupDrawing");
 
     // Not carried: armed only.
     press('G');
-    EXPECT_EQ(desk.takeSteps(), "sort, layout changed");
+    EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, markLayoutChanged");
     EXPECT_TRUE(in.m_bLineArrange && in.m_bLineGroupPending && in.m_bUngroupWholeGroups);
     EXPECT_FALSE(in.m_bLineAnchorSet);
     EXPECT_EQ(in.m_iArrangeSortMode, 1);
@@ -450,23 +374,23 @@ TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleas
     press('D');
     press('F');
     EXPECT_FALSE(in.m_bGridArrange || in.m_bStrokeArrange);
-    desk.takeSteps();
+    desk.takeCalls();
 
     // Carried: the anchor at the pointer, the last marked icon its icon.
     in = InteractionState();
     in.m_bDraggingMarked = true;
     press('D');
-    EXPECT_EQ(desk.takeSteps(), "sort, average size, layout changed");
+    EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, averageMarkedSize, markLayoutChanged");
     EXPECT_TRUE(in.m_bGridArrange && in.m_bGridAnchorSet && in.m_bFirstDragMove);
     EXPECT_EQ(in.m_GridAnchor.x, 3.0f);
     EXPECT_EQ(in.m_GridAnchor.y, -2.0f);
     EXPECT_EQ(in.m_pAnchorIcon, marked.back());
     // Again: re-anchored only.
     in.m_bFirstDragMove = false;
-    desk.pointer = {5.0f, 1.0f};
+    desk.scenePointer = {5.0f, 1.0f};
     release('D');
     press('D');
-    EXPECT_EQ(desk.takeSteps(), "layout changed");
+    EXPECT_EQ(desk.takeCalls(), "markLayoutChanged");
     EXPECT_FALSE(in.m_bFirstDragMove) << "the anchor was set already";
     EXPECT_EQ(in.m_GridAnchor.x, 5.0f);
 
@@ -474,7 +398,7 @@ TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleas
     in.m_bDraggingMarked = true;
     desk.ascending = false;
     press('F');
-    EXPECT_EQ(desk.takeSteps(), "sort, layout changed");
+    EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, markLayoutChanged");
     EXPECT_TRUE(in.m_bStrokeArrange && in.m_bStrokeReverse);
     ASSERT_EQ(in.m_Stroke.size(), 1u);
     EXPECT_EQ(in.m_Stroke[0].x, 5.0f);
@@ -482,7 +406,7 @@ TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleas
     in = InteractionState();
     in.m_bDraggingMarked = true;
     press('G');
-    EXPECT_EQ(desk.takeSteps(), "sort, store sizes, layout changed");
+    EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, storeMarkedSizes, markLayoutChanged");
     EXPECT_TRUE(in.m_bLineAnchorSet);
 }
 
@@ -494,45 +418,47 @@ TEST_F(KeyHandlerTest, ReleasesRunTheirCommandsUnlessAQuestionMenuOrOverlayStops
     struct Row {
         const char* what;
         int key;
-        void (*set)(TestDesk&);
+        void (*set)(RecordingInputDesk&);
         const char* commands;
         const char* steps;
     } rows[] = {
-        {"I", 'I', [](TestDesk&) {}, "ResizeMarkedLikeNearest", ""},
-        {"I under a menu", 'I', [](TestDesk& desk) { desk.menus = {Id::Add}; }, "ResizeMarkedLikeNearest", ""},
-        {"I under the question", 'I', [](TestDesk& desk) { desk.shown = {Overlay::YesNoQuestion}; }, "", ""},
-        {"Q under a menu", 'Q', [](TestDesk& desk) { desk.menus = {Id::Add}; }, "", "renew device objects"},
-        {"J", 'J', [](TestDesk&) {}, "CreateJumpIcon", ""},
-        {"J under a gesture overlay", 'J', [](TestDesk& desk) { desk.gestureUp = true; }, "", ""},
-        {"W", 'W', [](TestDesk&) {}, "OpenSceneEditor", ""},
-        {"L", 'L', [](TestDesk&) {}, "LoadAndLinkObjectFile", ""},
-        {"S", 'S', [](TestDesk&) {}, "SaveSelectedObject", ""},
-        {"S under a menu", 'S', [](TestDesk& desk) { desk.menus = {Id::Add}; }, "", ""},
-        {"U", 'U', [](TestDesk&) {}, "DragMarkedOut", ""},
-        {"F under the question", 'F', [](TestDesk& desk) { desk.shown = {Overlay::YesNoQuestion}; }, "EndGroupDrawing",
+        {"I", 'I', [](RecordingInputDesk&) {}, "ResizeMarkedLikeNearest", ""},
+        {"I under a menu", 'I', [](RecordingInputDesk& desk) { desk.openMenus = {Id::Add}; }, "ResizeMarkedLikeNearest",
          ""},
-        {"the left Windows key", VK_LWIN, [](TestDesk&) {}, "", "send up"},
+        {"I under the question", 'I', [](RecordingInputDesk& desk) { desk.openGestures = {G::Question}; }, "", ""},
+        {"Q under a menu", 'Q', [](RecordingInputDesk& desk) { desk.openMenus = {Id::Add}; }, "", "renewDeviceObjects"},
+        {"J", 'J', [](RecordingInputDesk&) {}, "CreateJumpIcon", ""},
+        {"J under a gesture overlay", 'J', [](RecordingInputDesk& desk) { desk.overlayUp = true; }, "", ""},
+        {"W", 'W', [](RecordingInputDesk&) {}, "OpenSceneEditor", ""},
+        {"L", 'L', [](RecordingInputDesk&) {}, "LoadAndLinkObjectFile", ""},
+        {"S", 'S', [](RecordingInputDesk&) {}, "SaveSelectedObject", ""},
+        {"S under a menu", 'S', [](RecordingInputDesk& desk) { desk.openMenus = {Id::Add}; }, "", ""},
+        {"U", 'U', [](RecordingInputDesk&) {}, "DragMarkedOut", ""},
+        {"F under the question", 'F', [](RecordingInputDesk& desk) { desk.openGestures = {G::Question}; },
+         "EndGroupDrawing", ""},
+        {"the left Windows key", VK_LWIN, [](RecordingInputDesk&) {}, "", "send up"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        desk = TestDesk();
+        desk = RecordingInputDesk();
         row.set(desk);
         release(row.key);
         EXPECT_EQ(commands(), row.commands);
-        EXPECT_EQ(desk.takeSteps(), row.steps);
+        EXPECT_EQ(desk.takeCalls(), row.steps);
     }
 }
 
 TEST_F(KeyHandlerTest, TheHeldFlagsFollowEveryKeyFirst)
 {
-    desk.menus = {Id::Options};
+    desk.openMenus = {Id::Options};
+    desk.pixel.y = RecordingInputDesk::kHeight / 4; // the pointer's normalized y: 0.25
     press('S');
     EXPECT_TRUE(in.m_bBrushSizing);
     EXPECT_EQ(in.m_fBrushSizingLastY, 0.25f);
     press(VK_SHIFT);
     EXPECT_TRUE(in.m_bShiftHeld);
     press(VK_LWIN);
-    EXPECT_EQ(desk.takeSteps(), "send up, send down") << "sent on as a release and a press";
+    EXPECT_EQ(desk.takeCalls(), "send up, send down") << "sent on as a release and a press";
     release(VK_SHIFT);
     release('S');
     EXPECT_FALSE(in.m_bShiftHeld || in.m_bBrushSizing);

@@ -10,13 +10,13 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 #include "support/RecordingInputCommands.h"
-#include "RecordingMouseDesk.h"
+#include "RecordingInputDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,11 @@ using V = tz2::Vector2Float;
 using C = InputCommand;
 using tz2test::commandNames;
 
-using mousetest::RecordingMouseDesk;
-constexpr int kWidth = RecordingMouseDesk::kWidth;
-constexpr int kHeight = RecordingMouseDesk::kHeight;
+using inputtest::RecordingInputDesk;
+constexpr int kWidth = RecordingInputDesk::kWidth;
+constexpr int kHeight = RecordingInputDesk::kHeight;
 
-struct Router : mousetest::RouterRig {
+struct Router : inputtest::RouterRig {
 
     Router() { spaces.m_fEdgeBand = 0.02f; }
     Icon* icon(float size, bool marked)

@@ -10,12 +10,12 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
-#include "RecordingMouseDesk.h"
+#include "RecordingInputDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,9 @@ namespace {
 
 using V = tz2::Vector2Float;
 
-using mousetest::RecordingMouseDesk;
+using inputtest::RecordingInputDesk;
 
-struct Router : mousetest::RouterRig {
+struct Router : inputtest::RouterRig {
     std::vector<tz2::PtrOf<Icon>> icons;
 
     Router()

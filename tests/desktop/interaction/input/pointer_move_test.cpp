@@ -15,12 +15,12 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenuState.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
-#include "RecordingMouseDesk.h"
+#include "RecordingInputDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +36,14 @@ using V = tz2::Vector2Float;
 using Px = tz2::Vector2Int;
 using M = PopupMenuId;
 
-using mousetest::RecordingMouseDesk;
-constexpr int kWidth = RecordingMouseDesk::kWidth;
-constexpr int kHeight = RecordingMouseDesk::kHeight;
+using inputtest::RecordingInputDesk;
+constexpr int kWidth = RecordingInputDesk::kWidth;
+constexpr int kHeight = RecordingInputDesk::kHeight;
 
 // The recording desk's normalized pointer at a pixel.
 V normalized(int x, int y) { return V(float(x) / float(kWidth), float(y) / float(kHeight)); }
 
-struct Move : mousetest::RouterRig {
+struct Move : inputtest::RouterRig {
     Icon* icon(V position, float size, bool marked)
     {
         items.m_Icons.push_back(tz2::makePtr<Icon>());
@@ -91,13 +91,7 @@ struct Move : mousetest::RouterRig {
         mouse.onMove();
     }
     // The desk's calls since the last, joined.
-    std::string calls()
-    {
-        std::string joined;
-        for (const std::string& call : desk.calls) joined += (joined.empty() ? "" : ", ") + call;
-        desk.calls.clear();
-        return joined;
-    }
+    std::string calls() { return desk.takeCalls(); }
 };
 
 bool near(V a, V b) { return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f; }

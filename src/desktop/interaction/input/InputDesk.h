@@ -1,13 +1,24 @@
-// What the mouse handlers read of the rest of the desktop and ask of it: the
-// pointer, the open menus and overlays, the operations the handlers' steps
-// run beside the input commands, and the input commands themselves. The
-// desktop gives its own (`Tarvek`); a test records the calls.
+// What the input handlers (the key handler and the mouse router) read of
+// the rest of the desktop and ask of it: the pointer, the open menus and
+// overlays, the top bar, the operations their steps run on the marked icons
+// and the layout, the keys' hotkey groups and messages, and the input
+// commands. Each question and each operation is declared once, whichever
+// handler asks it. The desktop gives its own (`Tarvek`); a test gives one
+// that records the calls.
+//
+// The input commands stay a list and an interface of their own
+// (InputCommands.h) that the desk hands out through `commands()` rather than
+// operations of the desk itself: the key table names them, the desktop hands
+// out its `InputCommandRoute`, so that a test's recording commands set on the
+// desktop (`setInputCommands`) reach every handler, and a recording desk
+// keeps the commands asked for apart from its other calls.
 // Main thread only.
 #pragma once
 
 #include "desktop/interaction/input/InputCommands.h"
 #include "fund/math/Vector2.h"
 
+#include <string>
 #include <vector>
 
 class Group;
@@ -15,8 +26,10 @@ class Icon;
 enum class GroupShape : int;
 enum class PopupMenuId : int;
 
-// The gesture overlays a middle or right press closes, in the order it
-// closes them; the left press and release ask for them too.
+// The gesture overlays: a middle or right press closes them in the order
+// listed; Escape closes the first of Question, SelectGroupMenu,
+// NavigationMenu and SelectionMenu that is open; the left press and release
+// and Enter ask for them too.
 enum class PressGesture { SelectionMenu, NavigationMenu, SelectGroupMenu, Question };
 
 // The overlays a pointer move goes to instead of the carry and the
@@ -26,26 +39,31 @@ enum class MoveOverlay { SelectGroupMenu, SortingCircle, DeleteGesture, Question
 // The top bar's buttons a left press or release acts on.
 enum class BarButton { Move, Zoom, Pin, About, Undo, Redo };
 
-class MouseDesk {
+class InputDesk {
 public:
-    virtual ~MouseDesk() = default;
+    virtual ~InputDesk() = default;
 
-    // The pointer, normalized (0 to 1 across the client area), and in
-    // renderer pixels; the renderer's size (0 x 0 without one).
+    // The pointer, normalized (0 to 1 across the client area), in renderer
+    // pixels and in scene units of the active space; the renderer's size
+    // (0 x 0 without one).
     virtual tz2::Vector2Float pointer() const = 0;
     virtual tz2::Vector2Int pointerPixel() const = 0;
+    virtual tz2::Vector2Float pointerInScene() const = 0;
     virtual tz2::Vector2Int rendererSize() const = 0;
     // The system pointer goes to a renderer pixel.
     virtual void movePointerTo(const tz2::Vector2Int& pixel) = 0;
     // A popup menu of the press's test is open or opening (the move-copy-paste
     // menu is none of them).
     virtual bool isPopupMenuOpen() const = 0;
+    // A popup menu is opening or open; it starts closing (nothing when it
+    // is closed).
+    virtual bool isMenuOpen(PopupMenuId menu) const = 0;
+    virtual void closeMenu(PopupMenuId menu) = 0;
     // The selection or select-group gesture menu is open, the sorting circle
     // is shown or the delete gesture runs.
     virtual bool isGestureOverlayUp() const = 0;
     virtual bool isDeleteGestureActive() const = 0;
     virtual bool isSortingCircleShown() const = 0;
-    virtual bool isNavigationMenuOpen() const = 0;
     // A Rename, Set text or Search dialog is open.
     virtual bool isTextDialogOpen() const = 0;
     // The top bar's zoom (move) button is on and no real middle (right)
@@ -69,17 +87,26 @@ public:
     virtual void hideSortingCircleMenu() = 0;
     // The window takes the input.
     virtual void setWindowActive() = 0;
+    // The top bar's buttons let go: the zoom one, the move one; the move,
+    // zoom, about, undo and redo buttons (unmarked).
     virtual void releaseZoomButton() = 0;
     virtual void releaseMoveButton() = 0;
-    // The marked list rebuilt from the icons' flags, and sorted.
+    virtual void releaseBarButtons() = 0;
+    // The marked list rebuilt from the icons' flags, and sorted; all icons
+    // unmarked.
     virtual void collectMarkedIcons() = 0;
     virtual void sortMarkedIcons() = 0;
+    virtual void unmarkAll() = 0;
+    // The line arrangement keeps the marked icons' sizes; the grid's cell
+    // becomes twice their average size.
+    virtual void storeMarkedSizes() = 0;
+    virtual void averageMarkedSize() = 0;
     // The camera move into (`into`) or out of the middle drag's rectangle.
     virtual void zoomIntoRectangle(bool into) = 0;
     // The icon the icon properties menu opens for.
     virtual void setMenuIcon(Icon* icon) = 0;
     // The desktop's input commands (the ones of its list the handlers' steps
-    // ask for).
+    // and the key table ask for).
     virtual InputCommands& commands() = 0;
 
     // The wheel's timer of the camera path recorder starts again.
@@ -96,10 +123,7 @@ public:
     // Pointer move
     // The system cursor becomes the arrow.
     virtual void showArrowCursor() = 0;
-    // A popup menu is opening or open; it starts closing (nothing when it
-    // is closed); it follows the pointer (hover inside, close outside).
-    virtual bool isMenuOpen(PopupMenuId menu) const = 0;
-    virtual void closeMenu(PopupMenuId menu) = 0;
+    // A popup menu follows the pointer (hover inside, close outside).
     virtual void trackMenu(PopupMenuId menu) = 0;
     // The top bar's buttons follow the pointer.
     virtual void trackTopBar() = 0;
@@ -107,10 +131,6 @@ public:
     virtual bool trackOverlay(MoveOverlay overlay) = 0;
     // The active space becomes the screen space (`on`) or the desktop.
     virtual void setScreenSpaceMode(bool on) = 0;
-    // The line arrangement keeps the marked icons' sizes; the grid's cell
-    // becomes twice their average size.
-    virtual void storeMarkedSizes() = 0;
-    virtual void averageMarkedSize() = 0;
     // The marked icons leave their groups (wholly marked groups too when
     // `wholeGroups`).
     virtual void ungroupMarked(bool wholeGroups) = 0;
@@ -128,19 +148,18 @@ public:
     // on the bar's close sprite.
     virtual Icon* barButton(BarButton button) const = 0;
     virtual bool isBarCloseHovered() const = 0;
-    // The move, zoom, about, undo and redo buttons let go (unmarked); the
-    // pin button's option inverted, saved and shown, the bar closing when no
-    // longer pinned.
-    virtual void releaseBarButtons() = 0;
+    // The pin button's option inverted, saved and shown, the bar closing
+    // when no longer pinned.
     virtual void toggleTopBarPin() = 0;
     // The about dialog; a step back or forth in the layout history.
     virtual void openAboutDialog() = 0;
     virtual void undoLayout() = 0;
     virtual void redoLayout() = 0;
-    // The gesture overlay is open or shown (closing included); a release
-    // picks the row or answer under the pointer; the selection and the
-    // select-group gesture menus open at the pointer.
+    // The gesture overlay is open or shown (closing included), and is
+    // closing; a release picks the row or answer under the pointer; the
+    // selection and the select-group gesture menus open at the pointer.
     virtual bool isGestureOpen(PressGesture gesture) const = 0;
+    virtual bool isGestureClosing(PressGesture gesture) const = 0;
     virtual void pickGesture(PressGesture gesture) = 0;
     virtual void showSelectionGestureMenu() = 0;
     virtual void showSelectGroupGestureMenu() = 0;
@@ -177,4 +196,31 @@ public:
     virtual void hideSelectionStroke() = 0;
     virtual void refreshGroupMarks() = 0;
     virtual void buildSelectionRects() = 0;
+
+    // Keys
+    // The action the shown question answers (negative: none bound); the
+    // answer.
+    virtual int questionAction() const = 0;
+    virtual void answerYesNoQuestion(bool yes) = 0;
+    // The change-colour menu forgets its chosen colour.
+    virtual void forgetChosenColor() = 0;
+    // The right and middle buttons' steps, as if the button went down or up
+    // (the keys M and Z).
+    virtual void pressRightButton() = 0;
+    virtual void releaseRightButton() = 0;
+    virtual void pressMiddleButton() = 0;
+    virtual void releaseMiddleButton() = 0;
+    // The hotkey groups: the key assigned to the marked icons, the flight to
+    // a key's icons, their marking; each answers whether it acted.
+    virtual bool assignKeyShortcut(int key) = 0;
+    virtual bool zoomToKeyShortcutIcons(int key) = 0;
+    virtual bool selectKeyShortcutIcons(int key) = 0;
+    // The sorting options' order is ascending (a stroke arrangement runs
+    // reversed otherwise).
+    virtual bool sortsAscending() const = 0;
+    // A text of the language, and the centred message for 1.5 seconds.
+    virtual std::wstring text(const wchar_t* group, const wchar_t* key) = 0;
+    virtual void showCentredMessage(const std::wstring& text) = 0;
+    // The labels and previews made anew at once (Q).
+    virtual void renewDeviceObjects() = 0;
 };

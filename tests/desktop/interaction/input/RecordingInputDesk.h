@@ -1,9 +1,12 @@
-// The desk of the mouse router's tests: a renderer of 1000 x 500 pixels with
-// the pointer at `pixel` (normalized: pixel / size), the gesture overlays,
-// selection plate, top-bar element, bar buttons, open menus, overlays up,
-// hovered group, picked icon and the quit question's answer the test sets,
-// every operation the handlers ask for recorded by name in order and the
-// input commands recorded apart.
+// The input desk of the mouse router's and the key handler's tests: a
+// renderer of 1000 x 500 pixels with the pointer at `pixel` (normalized:
+// pixel / size) and at `scenePointer` in scene units, the gesture overlays
+// (open, closing), selection plate, top-bar element, bar buttons, open menus,
+// overlays up, hovered group, picked icon, the quit question's answer and
+// the keys' hotkey groups the test sets, every operation the handlers ask
+// for recorded by name in order (a text shown as "group/key") and the input
+// commands recorded apart. It replaces the mouse router tests' recording
+// mouse desk and the key handler tests' own desk.
 #pragma once
 
 #include "desktop/base/SpaceState.h"
@@ -12,8 +15,10 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenuState.h"
-#include "desktop/interaction/input/MouseDesk.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 #include "support/RecordingInputCommands.h"
 
@@ -22,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace mousetest {
+namespace inputtest {
 
 // The menu's name as its operations spell it.
 inline std::string menuName(PopupMenuId menu)
@@ -76,18 +81,24 @@ inline std::string narrow(const wchar_t* text)
     return out;
 }
 
-class RecordingMouseDesk final : public MouseDesk {
+inline std::string narrow(const std::wstring& text) { return narrow(text.c_str()); }
+
+class RecordingInputDesk final : public InputDesk {
 public:
     static constexpr int kWidth = 1000;
     static constexpr int kHeight = 500;
 
     tz2::Vector2Int pixel{500, 250};
+    tz2::Vector2Float scenePointer{3.0f, -2.0f};
     std::set<PressGesture> openGestures;
+    std::set<PressGesture> closingGestures;
     Icon* plateIcon = nullptr;
     Icon* topBarIcon = nullptr;
     Icon* menuIcon = nullptr;
     bool zoomButtonOn = false;
     bool moveButtonOn = false;
+    // A popup menu of the press's test is open: `menuOpen`, or any of
+    // `openMenus`.
     bool menuOpen = false;
     bool overlayUp = false;
     // The pointer move's: the open menus, the overlays up, the group under
@@ -113,6 +124,13 @@ public:
     bool opensSelection = false;
     bool menuRowHandlesClick = false;
     bool menuRowQuits = false;
+    // The keys': the shown question's action, whether an assignment takes,
+    // the keys bound to icons (only a flight to those is recorded: every key
+    // not held may be a shortcut key), the sorting's order.
+    int questionActionBound = 4;
+    bool assigns = true;
+    std::set<int> boundKeys;
+    bool ascending = true;
     std::vector<std::string> calls;
     tz2test::RecordingInputCommands recorded;
 
@@ -121,17 +139,23 @@ public:
         return tz2::Vector2Float(float(pixel.x) / float(kWidth), float(pixel.y) / float(kHeight));
     }
     tz2::Vector2Int pointerPixel() const override { return pixel; }
+    tz2::Vector2Float pointerInScene() const override { return scenePointer; }
     tz2::Vector2Int rendererSize() const override { return tz2::Vector2Int(kWidth, kHeight); }
     void movePointerTo(const tz2::Vector2Int& to) override
     {
         calls.push_back("movePointerTo " + std::to_string(to.x) + "," + std::to_string(to.y));
         pixel = to;
     }
-    bool isPopupMenuOpen() const override { return menuOpen; }
+    bool isPopupMenuOpen() const override { return menuOpen || !openMenus.empty(); }
+    bool isMenuOpen(PopupMenuId menu) const override { return openMenus.count(menu) != 0; }
+    void closeMenu(PopupMenuId menu) override
+    {
+        calls.push_back("closeMenu " + menuName(menu));
+        openMenus.erase(menu);
+    }
     bool isGestureOverlayUp() const override { return overlayUp; }
     bool isDeleteGestureActive() const override { return deleteGestureActive; }
     bool isSortingCircleShown() const override { return sortingCircleShown; }
-    bool isNavigationMenuOpen() const override { return openGestures.count(PressGesture::NavigationMenu) != 0; }
     bool isTextDialogOpen() const override { return textDialogOpen; }
     bool isZoomButtonOn() const override { return zoomButtonOn; }
     bool isMoveButtonOn() const override { return moveButtonOn; }
@@ -141,7 +165,13 @@ public:
     void hideCentredMessage() override {}
     void closePopupMenus() override {}
     void closeDialogsOnScenePress() override {}
-    bool closeGesture(PressGesture gesture) override { return openGestures.erase(gesture) != 0; }
+    bool closeGesture(PressGesture gesture) override
+    {
+        if (openGestures.count(gesture) == 0 || closingGestures.count(gesture) != 0) return false;
+        calls.push_back("closeGesture " + gestureName(gesture));
+        openGestures.erase(gesture);
+        return true;
+    }
     void hideSortingCircleMenu() override { calls.push_back("hideSortingCircleMenu"); }
     void setWindowActive() override {}
     void releaseZoomButton() override
@@ -154,8 +184,12 @@ public:
         calls.push_back("releaseMoveButton");
         moveButtonOn = false;
     }
+    void releaseBarButtons() override { calls.push_back("releaseBarButtons"); }
     void collectMarkedIcons() override { calls.push_back("collectMarkedIcons"); }
     void sortMarkedIcons() override { calls.push_back("sortMarkedIcons"); }
+    void unmarkAll() override { calls.push_back("unmarkAll"); }
+    void storeMarkedSizes() override { calls.push_back("storeMarkedSizes"); }
+    void averageMarkedSize() override { calls.push_back("averageMarkedSize"); }
     void zoomIntoRectangle(bool into) override { calls.push_back(into ? "zoomInto" : "zoomOutOf"); }
     void setMenuIcon(Icon* icon) override { menuIcon = icon; }
     InputCommands& commands() override { return recorded; }
@@ -169,12 +203,6 @@ public:
 
     // Pointer move
     void showArrowCursor() override { calls.push_back("showArrowCursor"); }
-    bool isMenuOpen(PopupMenuId menu) const override { return openMenus.count(menu) != 0; }
-    void closeMenu(PopupMenuId menu) override
-    {
-        calls.push_back("closeMenu " + menuName(menu));
-        openMenus.erase(menu);
-    }
     void trackMenu(PopupMenuId menu) override { calls.push_back("trackMenu " + menuName(menu)); }
     void trackTopBar() override { calls.push_back("trackTopBar"); }
     bool trackOverlay(MoveOverlay overlay) override
@@ -184,8 +212,6 @@ public:
         return true;
     }
     void setScreenSpaceMode(bool on) override { calls.push_back(on ? "enterScreenSpace" : "leaveScreenSpace"); }
-    void storeMarkedSizes() override { calls.push_back("storeMarkedSizes"); }
-    void averageMarkedSize() override { calls.push_back("averageMarkedSize"); }
     void ungroupMarked(bool wholeGroups) override { calls.push_back(wholeGroups ? "ungroupWhole" : "ungroup"); }
     Group* findHoveredGroup(Group* excluded) const override
     {
@@ -209,12 +235,12 @@ public:
         return found == barButtons.end() ? nullptr : found->second;
     }
     bool isBarCloseHovered() const override { return barCloseHovered; }
-    void releaseBarButtons() override { calls.push_back("releaseBarButtons"); }
     void toggleTopBarPin() override { calls.push_back("toggleTopBarPin"); }
     void openAboutDialog() override { calls.push_back("openAboutDialog"); }
     void undoLayout() override { calls.push_back("undoLayout"); }
     void redoLayout() override { calls.push_back("redoLayout"); }
     bool isGestureOpen(PressGesture gesture) const override { return openGestures.count(gesture) != 0; }
+    bool isGestureClosing(PressGesture gesture) const override { return closingGestures.count(gesture) != 0; }
     void pickGesture(PressGesture gesture) override { calls.push_back("pick " + gestureName(gesture)); }
     void showSelectionGestureMenu() override { calls.push_back("showSelectionGestureMenu"); }
     void showSelectGroupGestureMenu() override { calls.push_back("showSelectGroupGestureMenu"); }
@@ -264,6 +290,47 @@ public:
     void hideSelectionStroke() override { calls.push_back("hideSelectionStroke"); }
     void refreshGroupMarks() override { calls.push_back("refreshGroupMarks"); }
     void buildSelectionRects() override { calls.push_back("buildSelectionRects"); }
+
+    // Keys
+    int questionAction() const override { return questionActionBound; }
+    void answerYesNoQuestion(bool yes) override { calls.push_back(yes ? "answerYes" : "answerNo"); }
+    void forgetChosenColor() override { calls.push_back("forgetChosenColor"); }
+    void pressRightButton() override { calls.push_back("pressRightButton"); }
+    void releaseRightButton() override { calls.push_back("releaseRightButton"); }
+    void pressMiddleButton() override { calls.push_back("pressMiddleButton"); }
+    void releaseMiddleButton() override { calls.push_back("releaseMiddleButton"); }
+    bool assignKeyShortcut(int key) override
+    {
+        calls.push_back("assignKeyShortcut " + std::string(1, char(key)));
+        return assigns;
+    }
+    bool zoomToKeyShortcutIcons(int key) override
+    {
+        if (boundKeys.count(key) == 0) return false;
+        calls.push_back("zoomToKeyShortcutIcons " + std::string(1, char(key)));
+        return true;
+    }
+    bool selectKeyShortcutIcons(int key) override
+    {
+        calls.push_back("selectKeyShortcutIcons " + std::string(1, char(key)));
+        return true;
+    }
+    bool sortsAscending() const override { return ascending; }
+    std::wstring text(const wchar_t* group, const wchar_t* key) override { return std::wstring(group) + L"/" + key; }
+    void showCentredMessage(const std::wstring& text) override
+    {
+        calls.push_back("showCentredMessage " + narrow(text));
+    }
+    void renewDeviceObjects() override { calls.push_back("renewDeviceObjects"); }
+
+    // The calls recorded since the last take, joined by ", "; forgotten then.
+    std::string takeCalls()
+    {
+        std::string out;
+        for (const std::string& call : calls) out += (out.empty() ? "" : ", ") + call;
+        calls.clear();
+        return out;
+    }
 };
 
 // A mouse router over state of its own and the recording desk, no window.
@@ -274,10 +341,10 @@ struct RouterRig {
     ViewState views;
     SpaceState spaces;
     HandlerNesting nesting;
-    RecordingMouseDesk desk;
+    RecordingInputDesk desk;
     MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
 
     RouterRig() { desk.hover = &hover; }
 };
 
-} // namespace mousetest
+} // namespace inputtest
