@@ -249,20 +249,16 @@ public:
     void onKeyDown(int eventId, tz2::events::Event* event);
     void onKeyUp(int eventId, tz2::events::Event* event);
 
-    // X button 1 steps the view history back, 2 forward (TarvekButtons.cpp).
+    // The X buttons step the camera path; the middle double click flies to
+    // the icon under the pointer (TarvekButtons.cpp, forwards to the router).
     void onXButtonDown(int eventId, tz2::events::Event* event);
-    // Marked icons dragged by the left button take the nearest icon's size;
-    // else the camera flies to the icon under the pointer (TarvekButtons.cpp).
     void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
 
     // ---- Bindings and the core's handlers (TarvekBindings.cpp) -----------
     // The channel "normal" (priority 5) with the 25 handlers; init's step.
     static const char* const kInputChannel;
     bool bindInputHandlers();
-    // Opens the hovered file or folder (a jump location flies, the trash and
-    // the computer open their folders, the scene's other icons open
-    // nothing); leaves back-space mode, or on empty space screen-space mode.
-    // Nothing while a menu other than the move, copy or link menu is open.
+    // Opens the hovered icon (a forward to the mouse router's).
     void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
     // Every bound handler counts in `m_Nesting`: reached inside another's
     // modal loop it only lets go of held flags and latches. Handlers that
@@ -769,8 +765,6 @@ protected:
     // ---- Drops and the clipboard, inside (TarvekClipboard.cpp) -----------
     Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
                         std::vector<std::wstring>& incomplete);
-
-    bool isMenuBlockingDoubleClick() const;
 
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
     static BOOL CALLBACK monitorEnumProc(HMONITOR monitor, HDC context, LPRECT rect, LPARAM application);

@@ -1,9 +1,7 @@
-// Tarvek's input bindings: the event channel "normal" with its 25 handlers, the handlers that do nothing and the left double click that opens an icon.
+// Tarvek's input bindings: the event channel "normal" with its 25 handlers, the handlers that do nothing and the left double click's forward.
 #include "desktop/core/Tarvek.h"
 
-#include "app/DirectoryManager.h"
 #include "app/events/EventId.h"
-#include "desktop/items/Icon.h"
 #include "fund/object/Callback.h"
 
 #include <shellapi.h>
@@ -45,9 +43,6 @@ const Binding kBindings[] = {
     {tz2::EventId::PadButtonHeld, &Tarvek::onPadButtonHeld},
     {tz2::EventId::PadButtonUp, &Tarvek::onPadButtonUp},
 };
-
-// The shell's computer folder.
-const wchar_t kComputerFolder[] = L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
 
 } // namespace
 
@@ -105,43 +100,4 @@ bool Tarvek::filterHookKeyUp(int) { return false; }
 
 // ---- The application core's handlers ---------------------------------------------------------
 
-// Some popup menu but the move, copy or link menu is opening or open.
-bool Tarvek::isMenuBlockingDoubleClick() const
-{
-    // Every popup menu but the move, copy or link menu.
-    return isIconPropsMenuOpen() || isSizeMenuOpen() || isChangeColorMenuOpen() || isScreenPropsMenuOpen() ||
-           isAddMenuOpen() || isOptionsMenuOpen() || isLanguageMenuOpen() || isThemeMenuOpen() ||
-           isSortingGroupMenuOpen() || isArrangeMenuOpen() || isOpenWithMenuOpen();
-}
-
-void Tarvek::onLeftButtonDoubleClick(int, tz2::events::Event*)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested() || isMenuBlockingDoubleClick()) return;
-    if (m_Gestures.m_SelectGroupGestureMenu.isOpen() && m_Items.m_MarkedIcons.size() > 1) return;
-    if (m_Gestures.m_bSortingCircleShown || m_Gestures.m_bDeleteGestureActive) return;
-    if (m_Spaces.m_bBackSpaceMode) {
-        setBackSpaceMode(false);
-        return;
-    }
-    Icon* icon = m_Hover.m_pHoveredIcon;
-    if (icon) {
-        m_Input.m_bOpeningByDoubleClick = true;
-        if (icon->isJumper()) {
-            icon->flyToStoredView();
-            unmarkAll();
-        } else if (icon == m_Items.m_pTrashIcon) {
-            std::wstring trash;
-            if (tz2::getDirectoryManager().getPath(trash, "trash", false)) shellOpen(trash);
-        } else if (icon == m_Items.m_pComputerIcon) {
-            shellOpen(kComputerFolder);
-        } else if (icon->isFileSystemItem()) {
-            shellOpen(icon->getFile().getFullPath());
-        }
-        // The scene's own icons (the origin, notes, group markers, the top
-        // bar's buttons) stand for no file: their pictures are not opened.
-    } else if (m_Spaces.m_bScreenSpaceMode) {
-        setScreenSpaceMode(false);
-    }
-    m_Input.m_bOpeningByDoubleClick = false;
-}
+void Tarvek::onLeftButtonDoubleClick(int, tz2::events::Event*) { m_Mouse.onLeftDoubleClick(); }

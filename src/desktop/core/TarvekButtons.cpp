@@ -1,6 +1,7 @@
-// Tarvek's mouse: the middle and right buttons, the wheel and the pointer's move as forwards to the mouse router, the X buttons and the middle double click; closing the popup menus on a press; what the mouse router and the key handler ask of the desktop.
+// Tarvek's mouse: the middle and right buttons, the wheel, the pointer's move, the X buttons and the middle double click as forwards to the mouse router; closing the popup menus on a press; what the mouse router and the key handler ask of the desktop.
 #include "desktop/core/Tarvek.h"
 
+#include "app/DirectoryManager.h"
 #include "app/events/InputEvents.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/base/SelectionAids.h"
@@ -33,6 +34,13 @@ int wheelStepOf(tz2::events::Event* event)
 {
     if (!event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return 0;
     return static_cast<tz2::input::MouseEvent*>(event)->getWheelStep();
+}
+
+// The X button of a mouse event (1 or 2); 0 for any other event.
+int xButtonOf(tz2::events::Event* event)
+{
+    if (!event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return 0;
+    return static_cast<tz2::input::MouseEvent*>(event)->getXButton();
 }
 
 } // namespace
@@ -114,27 +122,9 @@ void Tarvek::zoomIntoRectangle(bool into)
     setKeepRunning(true);
 }
 
-void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested()) return;
-    const InteractionState& in = m_Input;
-    const bool carriedByLeft = in.m_bLeftDown && !in.m_bMiddleMode && in.m_bDraggingMarked;
-    if (carriedByLeft && (in.m_pAnchorIcon || m_Hover.m_pHoveredGroup))
-        runInputCommand(InputCommand::ResizeMarkedLikeNearest);
-    else
-        zoomToIconAt(pointerNormalized(), true, true, false);
-    closeNavigationGestureMenuIfOpen();
-}
+void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*) { m_Mouse.onMiddleDoubleClick(); }
 
-void Tarvek::onXButtonDown(int, tz2::events::Event* event)
-{
-    const HandlerNesting::Entry entry(m_Nesting);
-    if (entry.isNested() || !event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return;
-    const int button = static_cast<tz2::input::MouseEvent*>(event)->getXButton();
-    if (button == 1) runInputCommand(InputCommand::StepCameraPathBack);
-    if (button == 2) runInputCommand(InputCommand::StepCameraPathForward);
-}
+void Tarvek::onXButtonDown(int, tz2::events::Event* event) { m_Mouse.onXButtonDown(xButtonOf(event)); }
 
 // ---- Right button --------------------------------------------------------
 
@@ -403,6 +393,19 @@ public:
         // The device lives: only what was made for it is made anew.
         m_Tarvek.onDeviceLost();
         m_Tarvek.onDeviceReset();
+    }
+
+    // Double clicks
+    bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
+    {
+        return m_Tarvek.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
+    }
+    void shellOpen(const std::wstring& target) override { m_Tarvek.shellOpen(target); }
+    std::wstring trashFolder() const override
+    {
+        std::wstring trash;
+        if (!tz2::getDirectoryManager().getPath(trash, "trash", false)) trash.clear();
+        return trash;
     }
 
 private:

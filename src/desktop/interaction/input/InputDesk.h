@@ -223,4 +223,13 @@ public:
     virtual void showCentredMessage(const std::wstring& text) = 0;
     // The labels and previews made anew at once (Q).
     virtual void renewDeviceObjects() = 0;
+
+    // Double clicks
+    // The camera flies to the icon the pick at a normalized point finds
+    // (false: none, or a move runs); the shell opens a path or shell name
+    // with its default verb; the recycle bin's folder (empty: none known).
+    virtual bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly,
+                              bool includeText) = 0;
+    virtual void shellOpen(const std::wstring& target) = 0;
+    virtual std::wstring trashFolder() const = 0;
 };

@@ -142,4 +142,21 @@ private:
     bool releaseOnGestures(bool clickHandled, bool& toEnd);
     void clickOnRelease();
     void endPressOnRelease();
+
+    // Double clicks and the X buttons
+public:
+    // The bound entry points (DoubleClicks.cpp): the left double click opens
+    // the icon under the pointer (a jump location flies to its view, the
+    // trash and the computer open their folders, the scene's other icons
+    // open nothing) or leaves the back-space mode, on empty space the
+    // screen-space mode; nothing while a popup menu of the press's test or
+    // a sorting or delete gesture is up, or the select-group menu with more
+    // than one icon marked. The middle double click gives icons carried by
+    // the left button the nearest icon's size, else flies to the icon under
+    // the pointer, and closes the navigation menu. X button 1 steps the
+    // camera path back, 2 forward. Nothing inside another handler's modal
+    // loop.
+    void onLeftDoubleClick();
+    void onMiddleDoubleClick();
+    void onXButtonDown(int button);
 };

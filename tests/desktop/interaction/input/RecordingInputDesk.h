@@ -323,6 +323,28 @@ public:
     }
     void renewDeviceObjects() override { calls.push_back("renewDeviceObjects"); }
 
+    // Double clicks: whether the flight finds an icon, the recycle bin's
+    // folder, what the shell opened and whether the double click's flag was
+    // up (in `input`) while it did.
+    bool zoomFinds = true;
+    std::wstring trash = L"C:\\bin";
+    std::vector<std::wstring> opened;
+    std::vector<bool> openedWhileFlagged;
+    InteractionState* input = nullptr;
+    bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
+    {
+        calls.push_back("zoomToIconAt " + std::to_string(int(point.x * kWidth)) + "," +
+                        std::to_string(int(point.y * kHeight)) + (includeMarked ? " marked" : "") +
+                        (sameSpaceOnly ? " sameSpace" : "") + (includeText ? " text" : ""));
+        return zoomFinds;
+    }
+    void shellOpen(const std::wstring& target) override
+    {
+        opened.push_back(target);
+        openedWhileFlagged.push_back(input && input->m_bOpeningByDoubleClick);
+    }
+    std::wstring trashFolder() const override { return trash; }
+
     // The calls recorded since the last take, joined by ", "; forgotten then.
     std::string takeCalls()
     {
@@ -344,7 +366,11 @@ struct RouterRig {
     RecordingInputDesk desk;
     MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
 
-    RouterRig() { desk.hover = &hover; }
+    RouterRig()
+    {
+        desk.hover = &hover;
+        desk.input = &input;
+    }
 };
 
 } // namespace inputtest
