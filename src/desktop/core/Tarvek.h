@@ -224,54 +224,31 @@ public:
     void onTrayExit() override;
     void onTaskbarCreated() override;
 
-    // ---- Input handlers, bound in the event channel "normal" (TarvekInput.cpp,
-    // the pointer's move, the middle and right buttons, the wheel and the X
-    // buttons TarvekButtons.cpp, the first four as forwards to the mouse
-    // router `m_Mouse`, the keys TarvekKeys.cpp as forwards to the key
-    // handler `m_Keys`)
-    // They change state only (`m_Input`, interaction/InteractionState.h) and
-    // keep the loop running where something must animate; the next frame
-    // draws. The left press decides what the drag and release do (menus,
-    // top-bar toggles and pin, carry, arrangement anchors, resize handles,
-    // selections); the move does all continuous work (menus follow, carry,
-    // depth scaling, re-arrangement of groups by their markers, pan, middle
-    // drags, selection tools).
+    // ---- Input handlers (TarvekInput.cpp, TarvekButtons.cpp, TarvekKeys.cpp) ----
+    // Bound in the event channel "normal" (TarvekBindings.cpp, init's step),
+    // each a forward to the mouse router `m_Mouse` or the key handler
+    // `m_Keys` (interaction/input/), which change the interaction state
+    // (`m_Input`) and ask the rest of the desktop through `AppInputDesk`.
+    bool bindInputHandlers();
     void onMouseMove(int eventId, tz2::events::Event* event);
     void onLeftButtonDown(int eventId, tz2::events::Event* event);
     void onLeftButtonUp(int eventId, tz2::events::Event* event);
+    void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
     void onMiddleButtonDown(int eventId, tz2::events::Event* event);
     void onMiddleButtonUp(int eventId, tz2::events::Event* event);
+    void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
     void onRightButtonDown(int eventId, tz2::events::Event* event);
     void onRightButtonUp(int eventId, tz2::events::Event* event);
+    void onXButtonDown(int eventId, tz2::events::Event* event);
     void onMouseWheel(int eventId, tz2::events::Event* event);
     using tz2::input::Keyboard::onKeyDown;
     using tz2::input::Keyboard::onKeyUp;
     void onKeyDown(int eventId, tz2::events::Event* event);
     void onKeyUp(int eventId, tz2::events::Event* event);
-
-    // The X buttons step the camera path; the middle double click flies to
-    // the icon under the pointer (TarvekButtons.cpp, forwards to the router).
-    void onXButtonDown(int eventId, tz2::events::Event* event);
-    void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
-
-    // ---- Bindings and the core's handlers (TarvekBindings.cpp) -----------
-    // The channel "normal" (priority 5) with the 25 handlers; init's step.
-    static const char* const kInputChannel;
-    bool bindInputHandlers();
-    // Opens the hovered icon (a forward to the mouse router's).
-    void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
-    // Every bound handler counts in `m_Nesting`: reached inside another's
-    // modal loop it only lets go of held flags and latches. Handlers that
-    // run another button's steps (the keys M and Z, the top bar's move and
-    // zoom buttons) call the inner steps below, not the bound entry.
-    // The keys (interaction/input/KeyHandler.h, the table
-    // interaction/KeyTable.h): a key acts once per press (its latch), Ctrl,
-    // Shift and S follow every key event first, and with the yes/no question
-    // up only Escape, Enter, M and Z act.
     // The Escape and Enter chains: ordered rungs, the first that applies acts.
     void onEscape();
     void onEnter();
-    // Bound to events that change nothing.
+    // Bound to events that change nothing (TarvekBindings.cpp).
     using tz2::input::Keyboard::onKeyHeld;
     using tz2::input::Keyboard::onKeyStroke;
     using tz2::input::Mouse::onMouseLeave;
@@ -291,10 +268,9 @@ public:
     // The keyboard's hook filters: nothing is filtered.
     bool filterHookKeyDown(int key) override;
     bool filterHookKeyUp(int key) override;
-    // Opens a path or shell name with the default verb (backslashes);
-    // through `m_ShellOpen` when a test set one.
+    // Opens a path or shell name with the default verb; through
+    // `m_ShellOpen` when a test set one (TarvekBindings.cpp).
     void shellOpen(const std::wstring& target);
-    static bool openWithShell(const std::wstring& target);
     std::function<void(const std::wstring&)> m_ShellOpen;
 
     // ---- Scene build, special icons and the top bar (TarvekScene.cpp) ----
@@ -737,30 +713,15 @@ protected:
     HelpFrame helpFrame(bool withMarkedFiles);
     tz2::PtrOf<tz2::Line> makePooledLine();
 
-    // ---- Input handlers, inside (TarvekInput.cpp, TarvekButtons.cpp, TarvekKeys.cpp)
-    // The steps of the middle and right press and release,
-    // without the nesting count of the bound entry points.
+    // ---- Input handlers, inside (TarvekInput.cpp, TarvekButtons.cpp)
+    // The middle and right press and release without the nesting count of
+    // the bound entry points; the pointer, normalized and in renderer pixels.
     void pressMiddleButton();
     void releaseMiddleButton();
     void pressRightButton();
     void releaseRightButton();
-    // The middle release's camera move into (out of) the zoom rectangle; none
-    // while a move runs or for a rectangle under 25 pixels wide.
-    void zoomIntoRectangle(bool into);
-    // One of the popup menus the handlers test is open (the move, copy or
-    // link menu is none of them); a gesture overlay is up (the selection or
-    // group-shape menu, the sorting circle, the delete gesture; not the
-    // yes/no question).
-    bool isPopupMenuOpenForInput() const;
-    bool isGestureOverlayUp() const;
-    // The first marked icon that is no group marker (else the first) when
-    // the pointer lies in a visible selection plate; null otherwise.
-    Icon* selectionPlateUnderPointer() const;
-    // The pointer: normalized, in renderer pixels, in scene units of the
-    // active space.
     tz2::Vector2Float pointerNormalized() const;
     tz2::Vector2Int pointerPixel() const;
-    tz2::Vector2Float pointerInScene() const;
 
     // ---- Drops and the clipboard, inside (TarvekClipboard.cpp) -----------
     Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,

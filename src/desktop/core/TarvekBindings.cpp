@@ -44,9 +44,17 @@ const Binding kBindings[] = {
     {tz2::EventId::PadButtonUp, &Tarvek::onPadButtonUp},
 };
 
-} // namespace
+// The channel the handlers are bound in, at priority 5.
+const char* const kInputChannel = "normal";
 
-const char* const Tarvek::kInputChannel = "normal";
+// The default verb on a path or shell name; false when the shell refused.
+bool openWithShell(const std::wstring& target)
+{
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteW(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWDEFAULT)) > 32;
+}
+
+} // namespace
 
 bool Tarvek::bindInputHandlers()
 {
@@ -61,12 +69,6 @@ bool Tarvek::bindInputHandlers()
 }
 
 // ---- Opening through the shell -----------------------------------------------------------
-
-bool Tarvek::openWithShell(const std::wstring& target)
-{
-    return reinterpret_cast<INT_PTR>(
-               ShellExecuteW(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWDEFAULT)) > 32;
-}
 
 void Tarvek::shellOpen(const std::wstring& target)
 {

@@ -45,38 +45,6 @@ int xButtonOf(tz2::events::Event* event)
 
 } // namespace
 
-bool Tarvek::isPopupMenuOpenForInput() const
-{
-    for (Id id : PopupMenus::PressOrder)
-        if (m_Menus[id].isOpen()) return true;
-    return false;
-}
-
-bool Tarvek::isGestureOverlayUp() const
-{
-    const GestureState& g = m_Gestures;
-    return g.m_SelectionGestureMenu.isOpen() || g.m_SelectGroupGestureMenu.isOpen() || g.m_bSortingCircleShown ||
-           g.m_bDeleteGestureActive;
-}
-
-Icon* Tarvek::selectionPlateUnderPointer() const
-{
-    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (marked.empty()) return nullptr;
-    const tz2::Vector2Int pixel = pointerPixel();
-    for (const tz2::PtrOf<tz2::Rect>& frame : m_SelectionPlates.m_SelectionFrames) {
-        if (!frame || !frame->isVisible()) break;
-        const tz2::RectFloat& rect = frame->getRect();
-        if (float(pixel.x) < rect.left || float(pixel.x) > rect.right || float(pixel.y) < rect.top ||
-            float(pixel.y) > rect.bottom)
-            continue;
-        const auto plain =
-            std::find_if(marked.begin(), marked.end(), [](const Icon* icon) { return !icon->isGroupMarker(); });
-        return plain != marked.end() ? *plain : marked.front();
-    }
-    return nullptr;
-}
-
 // A middle or right press closes one level of each family of menus and
 // records what it closed, so that its release neither clicks nor opens
 // the menu again (TarvekButtons.cpp).
@@ -101,27 +69,6 @@ void Tarvek::onMiddleButtonUp(int, tz2::events::Event*) { m_Mouse.onMiddleUp(); 
 void Tarvek::pressMiddleButton() { m_Mouse.pressMiddle(); }
 void Tarvek::releaseMiddleButton() { m_Mouse.releaseMiddle(); }
 
-void Tarvek::zoomIntoRectangle(bool into)
-{
-    const InteractionState& in = m_Input;
-    if (m_Views.m_CameraMove.moving) return;
-    const float w = in.m_ZoomRect[2] - in.m_ZoomRect[0];
-    int width = 0, height = 0;
-    if (!getRendererSize(width, height) || w * float(width) < float(kMinimumZoomRectPixels)) return;
-    const CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
-    const tz2::Vector2Float corner(in.m_ZoomRect[0] / view.zoomX, in.m_ZoomRect[1] / view.zoomY);
-    const tz2::Vector2Float offset(view.offsetX, view.offsetY);
-    CameraMove& move = m_Views.m_CameraMove;
-    if (into)
-        aimCameraMove(move, offset + corner, view.zoomX / w, view.zoomY / w);
-    else
-        aimCameraMove(move, offset - corner * (1.0f / w), view.zoomX * w, view.zoomY * w);
-    move.moveOfSpace = false;
-    startCameraMove(move, view);
-    m_bAnimating = true;
-    setKeepRunning(true);
-}
-
 void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*) { m_Mouse.onMiddleDoubleClick(); }
 
 void Tarvek::onXButtonDown(int, tz2::events::Event* event) { m_Mouse.onXButtonDown(xButtonOf(event)); }
@@ -143,7 +90,10 @@ public:
 
     tz2::Vector2Float pointer() const override { return m_Tarvek.pointerNormalized(); }
     tz2::Vector2Int pointerPixel() const override { return m_Tarvek.pointerPixel(); }
-    tz2::Vector2Float pointerInScene() const override { return m_Tarvek.pointerInScene(); }
+    tz2::Vector2Float pointerInScene() const override
+    {
+        return screenToScene(activeView(m_Tarvek.m_Views, m_Tarvek.m_Spaces.m_bScreenSpaceMode), pointer());
+    }
     tz2::Vector2Int rendererSize() const override
     {
         int width = 0, height = 0;
@@ -151,10 +101,10 @@ public:
         return tz2::Vector2Int(width, height);
     }
     void movePointerTo(const tz2::Vector2Int& pixel) override { m_Tarvek.setRendererPosition(pixel.x, pixel.y); }
-    bool isPopupMenuOpen() const override { return m_Tarvek.isPopupMenuOpenForInput(); }
+    bool isPopupMenuOpen() const override;
     bool isMenuOpen(PopupMenuId menu) const override { return m_Tarvek.m_Menus[menu].isOpen(); }
     void closeMenu(PopupMenuId menu) override { m_Tarvek.m_Menus[menu].close(); }
-    bool isGestureOverlayUp() const override { return m_Tarvek.isGestureOverlayUp(); }
+    bool isGestureOverlayUp() const override;
     bool isDeleteGestureActive() const override { return m_Tarvek.m_Gestures.m_bDeleteGestureActive; }
     bool isSortingCircleShown() const override { return m_Tarvek.m_Gestures.m_bSortingCircleShown; }
     bool isTextDialogOpen() const override
@@ -165,7 +115,7 @@ public:
     bool isZoomButtonOn() const override { return m_Tarvek.isZoomButtonOn(); }
     bool isMoveButtonOn() const override { return m_Tarvek.isMoveButtonOn(); }
     bool isTopBarElement(Icon* icon) const override { return m_Tarvek.isTopBarElement(icon); }
-    Icon* selectionPlateUnderPointer() const override { return m_Tarvek.selectionPlateUnderPointer(); }
+    Icon* selectionPlateUnderPointer() const override;
 
     void hideCentredMessage() override { m_Tarvek.hideCentredMessage(); }
     void closePopupMenus() override { m_Tarvek.closePopupMenus(); }
@@ -203,7 +153,7 @@ public:
     void unmarkAll() override { m_Tarvek.unmarkAll(); }
     void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
     void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
-    void zoomIntoRectangle(bool into) override { m_Tarvek.zoomIntoRectangle(into); }
+    void zoomIntoRectangle(bool into) override;
     void setMenuIcon(Icon* icon) override { m_Tarvek.m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Tarvek.inputCommands(); }
 
@@ -411,6 +361,62 @@ public:
 private:
     Tarvek& m_Tarvek;
 };
+
+bool Tarvek::AppInputDesk::isPopupMenuOpen() const
+{
+    for (Id id : PopupMenus::PressOrder)
+        if (m_Tarvek.m_Menus[id].isOpen()) return true;
+    return false;
+}
+
+bool Tarvek::AppInputDesk::isGestureOverlayUp() const
+{
+    const GestureState& g = m_Tarvek.m_Gestures;
+    return g.m_SelectionGestureMenu.isOpen() || g.m_SelectGroupGestureMenu.isOpen() || g.m_bSortingCircleShown ||
+           g.m_bDeleteGestureActive;
+}
+
+Icon* Tarvek::AppInputDesk::selectionPlateUnderPointer() const
+{
+    const std::vector<Icon*>& marked = m_Tarvek.m_Items.m_MarkedIcons;
+    if (marked.empty()) return nullptr;
+    const tz2::Vector2Int pixel = m_Tarvek.pointerPixel();
+    for (const tz2::PtrOf<tz2::Rect>& frame : m_Tarvek.m_SelectionPlates.m_SelectionFrames) {
+        if (!frame || !frame->isVisible()) break;
+        const tz2::RectFloat& rect = frame->getRect();
+        if (float(pixel.x) < rect.left || float(pixel.x) > rect.right || float(pixel.y) < rect.top ||
+            float(pixel.y) > rect.bottom)
+            continue;
+        const auto plain =
+            std::find_if(marked.begin(), marked.end(), [](const Icon* icon) { return !icon->isGroupMarker(); });
+        return plain != marked.end() ? *plain : marked.front();
+    }
+    return nullptr;
+}
+
+// The middle release's camera move into (out of) the zoom rectangle; none
+// while a move runs or for a rectangle under 25 pixels wide.
+void Tarvek::AppInputDesk::zoomIntoRectangle(bool into)
+{
+    Tarvek& t = m_Tarvek;
+    const InteractionState& in = t.m_Input;
+    if (t.m_Views.m_CameraMove.moving) return;
+    const float w = in.m_ZoomRect[2] - in.m_ZoomRect[0];
+    int width = 0, height = 0;
+    if (!t.getRendererSize(width, height) || w * float(width) < float(kMinimumZoomRectPixels)) return;
+    const CameraView& view = activeView(t.m_Views, t.m_Spaces.m_bScreenSpaceMode);
+    const tz2::Vector2Float corner(in.m_ZoomRect[0] / view.zoomX, in.m_ZoomRect[1] / view.zoomY);
+    const tz2::Vector2Float offset(view.offsetX, view.offsetY);
+    CameraMove& move = t.m_Views.m_CameraMove;
+    if (into)
+        aimCameraMove(move, offset + corner, view.zoomX / w, view.zoomY / w);
+    else
+        aimCameraMove(move, offset - corner * (1.0f / w), view.zoomX * w, view.zoomY * w);
+    move.moveOfSpace = false;
+    startCameraMove(move, view);
+    t.m_bAnimating = true;
+    t.setKeepRunning(true);
+}
 
 void Tarvek::AppInputDesk::toggleTopBarPin()
 {
