@@ -187,7 +187,7 @@ public:
     HandlerNesting& nesting() { return m_Nesting; }
     GestureState& gestures() { return m_Gestures; }
     std::vector<tz2::RectInt>& monitors() { return m_Monitors; }
-    bool& animating() { return m_bAnimating; }
+    bool& animating() { return m_FrameFlags.m_bAnimating; }
     RecordingRenderer* recording() const { return dynamic_cast<RecordingRenderer*>(getRenderer()); }
     // The helper's client area on the virtual screen, as the window reports it.
     void setClientArea(int x, int y, int width, int height)

@@ -72,11 +72,11 @@ public:
     DesktopSettings& settings() { return m_Settings; }
     ColorScheme& colors() { return m_Colors; }
     LabelFont& labelFont() { return m_LabelFont; }
-    LabelPainter& labelPainter() { return m_LabelPainter; }
-    LabelAtlas& labelAtlas() { return m_LabelAtlas; }
-    LabelQueue& pendingLabels() { return m_PendingLabels; }
+    LabelPainter& labelPainter() { return m_IconDrawing.m_LabelPainter; }
+    LabelAtlas& labelAtlas() { return m_IconDrawing.m_LabelAtlas; }
+    LabelQueue& pendingLabels() { return m_IconDrawing.m_PendingLabels; }
     // While set, new icons leave their labels for later, as the listing's do.
-    void setDeferringIconLabels(bool on) { m_bDeferIconLabels = on; }
+    void setDeferringIconLabels(bool on) { m_IconDrawing.m_bDeferIconLabels = on; }
     // What the run loop says after its first frame.
     void markFirstFramePresented() { m_bFirstFramePresented = true; }
     // The icon's place in the label atlas holds `text` drawn as labels are
@@ -89,7 +89,7 @@ public:
         const std::unique_ptr<tz2::Image> pixels = page ? page->getImage() : nullptr;
         if (!pixels || cell.right > pixels->getWidth() || cell.bottom > pixels->getHeight()) return false;
         const int rows = cell.bottom - cell.top;
-        const std::unique_ptr<tz2::Image> expected = m_LabelPainter.paint(
+        const std::unique_ptr<tz2::Image> expected = m_IconDrawing.m_LabelPainter.paint(
             text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, RGB(255, 255, 255), m_LabelFont.get(), 256, rows);
         if (!expected || cell.right - cell.left != 256) return false;
         for (int y = 0; y < rows; ++y)
@@ -113,7 +113,7 @@ public:
     bool pasteFromSystemClipboard() const { return m_DragDrop.m_ClipboardChanges.changedElsewhere(); }
     DragDropState& dragDrop() { return m_DragDrop; }
     float edgeBand() const { return m_Spaces.m_fEdgeBand; }
-    float menuFadeTime() const { return m_fMenuFadeTime; }
+    float menuFadeTime() const { return m_MenuContext.m_fMenuFadeTime; }
     // The popup menus; `menus()[id].getRowRect(row, rect)` finds where a
     // shown row stands (font metrics differ between hosts).
     PopupMenus& menus() { return m_Menus; }
@@ -123,7 +123,7 @@ public:
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input; }
     GestureState& gestures() { return m_Gestures; }
-    bool isAnimating() const { return m_bAnimating; }
+    bool isAnimating() const { return m_FrameFlags.m_bAnimating; }
     // The two roots the window application's init would make.
     void makeRootNodes()
     {
@@ -137,13 +137,13 @@ public:
     const OverlayState& overlays() const { return m_Overlays; }
     const LayoutState& layout() const { return m_Layout; }
     // The icon whose context menu is open.
-    Icon*& menuIcon() { return m_pMenuIcon; }
-    Icon* menuIcon() const { return m_pMenuIcon; }
+    Icon*& menuIcon() { return m_MenuContext.m_pMenuIcon; }
+    Icon* menuIcon() const { return m_MenuContext.m_pMenuIcon; }
     SelectionPlates& selectionPlates() { return m_SelectionPlates; }
-    SettingsMenuState& settingsMenus() { return m_SettingsMenus; }
-    const SettingsMenuState& settingsMenus() const { return m_SettingsMenus; }
+    SettingsMenuState& settingsMenus() { return m_MenuContext.m_SettingsMenus; }
+    const SettingsMenuState& settingsMenus() const { return m_MenuContext.m_SettingsMenus; }
     // The add menu's file types as last shown, row for row.
-    const std::vector<FileType>& addMenuFileTypes() const { return m_AddMenuFileTypes; }
+    const std::vector<FileType>& addMenuFileTypes() const { return m_MenuContext.m_AddMenuFileTypes; }
     FileCommandState& fileCommands() { return m_FileCommands; }
     SaveRetry& configSave() { return m_ConfigSave; }
     IconFrameState& iconFrame() { return m_IconFrame; }
@@ -152,13 +152,13 @@ public:
     // The loop's flags.
     bool& running() { return m_bRunning; }
     bool& initialized() { return m_bInitialized; }
-    bool& picturesWaiting() { return m_bPicturesWaiting; }
-    bool systemCursorVisible() const { return m_bSystemCursorVisible; }
+    bool& picturesWaiting() { return m_FrameFlags.m_bPicturesWaiting; }
+    bool systemCursorVisible() const { return m_FrameFlags.m_bSystemCursorVisible; }
     // The helper window as the window would have made it.
     void setHelperWindow(HWND window) { m_HelperHwnd = window; }
     // The change-colour menu's state and the colour dialog it runs.
-    bool& colorMenuIconMode() { return m_bColorMenuIconMode; }
-    bool& colorChosen() { return m_bColorChosen; }
+    bool& colorMenuIconMode() { return m_MenuContext.m_bColorMenuIconMode; }
+    bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
     std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_ColorDialog; }
     // What opens a target in the shell, and what reopens the add menu.
     std::function<void(const std::wstring&)>& shellOpen() { return m_ShellOpen; }

@@ -33,8 +33,6 @@ struct DesktopDialogs {
     // Keeps the add menu open while the pointer is away from it; shared by
     // the add menu and the Add Filetype dialog.
     bool m_bAddMenuHold = false;
-    // The change-colour menu edits the marked icons' colours.
-    bool m_bColorMenuIconMode = false;
     // The icon the Rename or Set text dialog works on (borrowed).
     Icon* m_pRenameIcon = nullptr;
 };

@@ -36,6 +36,7 @@
 #include "desktop/base/CameraViews.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
+#include "desktop/base/FrameFlags.h"
 #include "desktop/base/IconIdCounter.h"
 #include "desktop/base/IconKind.h"
 #include "desktop/base/LabelFont.h"
@@ -51,8 +52,8 @@
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/EditorHost.h"
-#include "desktop/core/FileTypeStore.h"
 #include "desktop/core/IconPlacement.h"
+#include "desktop/core/MenuContext.h"
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
 #include "desktop/core/TrayIcon.h"
@@ -62,7 +63,6 @@
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
-#include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/input/KeyHandler.h"
@@ -70,7 +70,6 @@
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/SettingsMenus.h"
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
@@ -79,12 +78,10 @@
 #include "desktop/items/FileCommandState.h"
 #include "desktop/items/FileOperations.h"
 #include "desktop/items/GroupHost.h"
+#include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
-#include "desktop/items/LabelAtlas.h"
-#include "desktop/items/LabelPainter.h"
-#include "desktop/items/LabelQueue.h"
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/Selection.h"
 #include "desktop/items/SortOptions.h"
@@ -103,7 +100,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct IShellFolder;
@@ -341,7 +337,7 @@ public:
     Icon* largestMarkedBackSpaceIcon() const;
     bool isTopBarElement(Icon* icon) const;
     bool isPickableInMode(const Icon* icon) const;
-    bool isMenuOrModeActive() const { return m_bMenuOrModeActive; }
+    bool isMenuOrModeActive() const { return m_FrameFlags.m_bMenuOrModeActive; }
     void buildSelectionRects();
     void updateSelectionRects();
 
@@ -510,10 +506,6 @@ public:
     std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
     void runColorCommand(int id);
     static constexpr int kColorSchemeQuestionId = 34;
-    // The change-colour menu's mode, and whether a cell was clicked since
-    // it opened (pointer moves no longer close it).
-    bool m_bColorMenuIconMode = false;
-    bool m_bColorChosen = false;
 #define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, menuId, otherId, variant, iconSlot) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
 #define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, menuId, otherId, variant, iconSlot) \
@@ -688,8 +680,8 @@ protected:
     // ---- What the icons ask of the application (TarvekIcons.cpp) ---------
     void releaseIconTexture(tz2::Texture& texture) override;
     double getIconFramesPerSecond() const override;
-    void markIconAnimating() override { m_bAnimating = true; }
-    bool isDeferringIconLabels() const override { return m_bDeferIconLabels; }
+    void markIconAnimating() override { m_FrameFlags.m_bAnimating = true; }
+    bool isDeferringIconLabels() const override { return m_IconDrawing.m_bDeferIconLabels; }
     bool hasThemePicture(const tz2::Filename& picture) override;
     FileOperations& getFileOperations() override { return fileOperations(); }
     FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
@@ -783,14 +775,7 @@ protected:
     // it. The gesture menus and the question time their 130 ms with timers
     // (`GestureState::setTickSource`).
     AppClock m_Clock;
-    float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
-    Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
-    // The icon menu's conditions, evaluated once per frame while it shows.
-    IconMenuConditions m_IconMenuConditions;
-    // The language and theme menus' names and the folder they list.
-    SettingsMenuState m_SettingsMenus;
-    // The add menu's file types as last shown, row for row.
-    std::vector<FileType> m_AddMenuFileTypes;
+    MenuContext m_MenuContext;
     // What the menus read of the application (TarvekMenus.cpp), then the
     // twelve menus, which borrow it.
     class MenuHost;
@@ -816,18 +801,21 @@ protected:
     // The marked icons of `m_Items` and the queries on them.
     Selection m_Selection{m_Items};
     IconPlacement m_Placement{m_Items};
-    // The icons' labels: drawn into pictures, kept many to a page; the
-    // labels the listing left for the frames after the first (TarvekIcons.cpp).
-    LabelPainter m_LabelPainter;
-    LabelAtlas m_LabelAtlas{m_SceneHost};
-    LabelQueue m_PendingLabels;
-    bool m_bDeferIconLabels = false;
-    bool m_bPendingLabelsReported = false;
-    // Whether each theme picture asked for exists, by path.
-    std::unordered_map<std::wstring, bool> m_ThemePictureExists;
+    // The icons' labels and theme pictures (TarvekIcons.cpp).
+    IconDrawing m_IconDrawing{m_SceneHost};
     // Handed to every icon: the member groups above and this application.
-    IconHost m_IconHost{*this,        m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_LabelPainter,
-                        m_LabelAtlas, m_Lang,      m_Views,    m_Spaces, m_Scene,     m_IconFrame};
+    IconHost m_IconHost{*this,
+                        m_SceneHost,
+                        m_Settings,
+                        m_Colors,
+                        m_LabelFont,
+                        m_IconDrawing.m_LabelPainter,
+                        m_IconDrawing.m_LabelAtlas,
+                        m_Lang,
+                        m_Views,
+                        m_Spaces,
+                        m_Scene,
+                        m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *this};
     HoverState m_Hover;
@@ -840,13 +828,9 @@ protected:
     FileOperations* m_pFileOperations = nullptr;
     FileCommandState m_FileCommands;
     OpenWithState m_OpenWith;
-    bool m_bAnimating = false;          // something moves this frame; becomes keep-running
-    bool m_bMenuOrModeActive = false;   // set by the update each frame
-    bool m_bSystemCursorVisible = true; // as `setSystemCursorVisible` last made it
+    FrameFlags m_FrameFlags;
     bool m_bComInitialized = false;
     bool m_bQuitDone = false;
-    bool m_bPicturesWaiting = false; // the loader's results sample of this frame
-    std::wstring m_InfoLine;         // the "infotext" line; nothing fills it
     DeadlineTimer m_DeadlineTimer{[this] { return getHelperHwnd(); }};
     // What the gesture menus and the question read of the application and
     // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
@@ -867,7 +851,7 @@ protected:
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;
     // The scene editor; after the dialog slots and the animation flag it
     // uses, destroyed (its dialogs and listeners with it) before them.
-    DesktopEditorHost m_EditorHost{*this, m_SceneHost, m_bAnimating};
+    DesktopEditorHost m_EditorHost{*this, m_SceneHost, m_FrameFlags.m_bAnimating};
     SceneEditor m_Editor{m_EditorHost,
                          {m_Dialogs.m_hObjectTreeDialog, m_Dialogs.m_bObjectTreeDialogOpen},
                          {m_Dialogs.m_hAddObjectDialog, m_Dialogs.m_bAddObjectDialogOpen},

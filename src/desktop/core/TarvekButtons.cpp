@@ -154,7 +154,7 @@ public:
     void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
     void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
     void zoomIntoRectangle(bool into) override;
-    void setMenuIcon(Icon* icon) override { m_Tarvek.m_pMenuIcon = icon; }
+    void setMenuIcon(Icon* icon) override { m_Tarvek.m_MenuContext.m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Tarvek.inputCommands(); }
 
     void restartCameraPathStillTimer() override { m_Tarvek.restartCameraPathStillTimer(); }
@@ -323,7 +323,7 @@ public:
     // Keys
     int questionAction() const override { return m_Tarvek.m_Gestures.m_YesNoQuestion.getAction(); }
     void answerYesNoQuestion(bool yes) override { m_Tarvek.answerYesNoQuestion(yes); }
-    void forgetChosenColor() override { m_Tarvek.m_bColorChosen = false; }
+    void forgetChosenColor() override { m_Tarvek.m_MenuContext.m_bColorChosen = false; }
     void pressRightButton() override { m_Tarvek.pressRightButton(); }
     void releaseRightButton() override { m_Tarvek.releaseRightButton(); }
     void pressMiddleButton() override { m_Tarvek.pressMiddleButton(); }
@@ -414,7 +414,7 @@ void Tarvek::AppInputDesk::zoomIntoRectangle(bool into)
         aimCameraMove(move, offset - corner * (1.0f / w), view.zoomX * w, view.zoomY * w);
     move.moveOfSpace = false;
     startCameraMove(move, view);
-    t.m_bAnimating = true;
+    t.m_FrameFlags.m_bAnimating = true;
     t.setKeepRunning(true);
 }
 

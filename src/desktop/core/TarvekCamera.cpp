@@ -115,7 +115,7 @@ void Tarvek::animateCameraMove()
         !in.m_bMiddleDown && !m_Views.m_bKeepCarriedInTarget && !m_Items.m_MarkedIcons.empty())
         beginCarryingMarkedIcons();
     if (!move.moving) return;
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
     const double progress = cameraMoveProgress(move);
     if (progress < 1.0) {
         stepCameraMove(m_Views, m_Spaces.m_bScreenSpaceMode, progress);

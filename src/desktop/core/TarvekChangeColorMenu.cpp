@@ -8,10 +8,10 @@ void Tarvek::showChangeColorMenu(bool iconMode)
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::ChangeColor];
     if (menu.isOpen()) return;
-    m_bColorChosen = false;
-    m_bColorMenuIconMode = iconMode;
+    m_MenuContext.m_bColorChosen = false;
+    m_MenuContext.m_bColorMenuIconMode = iconMode;
     // After a chosen colour the menu waits for a click outside.
-    menu.setTrackHold([this] { return m_bColorChosen; });
+    menu.setTrackHold([this] { return m_MenuContext.m_bColorChosen; });
     menu.setOnClose([this] { saveColors(); });
     menu.show();
 }
@@ -23,18 +23,18 @@ void Tarvek::afterChangeColorRelease(int row)
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::ChangeColor];
     const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
-    if (m_bColorChosen && !menu.getRect().contains(pointer)) {
+    if (m_MenuContext.m_bColorChosen && !menu.getRect().contains(pointer)) {
         // Done: the menu closes (saving the colours) with the menus it was
         // opened from; in icon mode that is the icon menu.
         closeChangeColorMenu();
         closeScreenPropsMenu();
         closeOptionsMenu();
-        if (m_bColorMenuIconMode) closeIconPropsMenu();
+        if (m_MenuContext.m_bColorMenuIconMode) closeIconPropsMenu();
         markLayoutChanged();
-        m_bColorChosen = false;
+        m_MenuContext.m_bColorChosen = false;
     }
     if (!menu.findCommand(row).command) return;
-    m_bColorChosen = true;
+    m_MenuContext.m_bColorChosen = true;
     updateScreenPropsMenu();
     hoverScreenPropsMenu();
     saveColors();

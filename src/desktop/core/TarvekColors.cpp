@@ -49,12 +49,12 @@ bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar
 // The colour dialog for one slot, seeded with the setting: OK stores the
 // chosen colour, and for the icons' default slots first gives it to
 // every icon still showing the old one. In icon mode
-// (`m_bColorMenuIconMode`) an icon slot is the marked icons' instead.
+// (`m_MenuContext.m_bColorMenuIconMode`) an icon slot is the marked icons' instead.
 // The named commands forward to it.
 void Tarvek::chooseColor(ColorSlot slot)
 {
     const ColorSlotRow& row = colorSlotRows()[static_cast<int>(slot)];
-    const ColorVariant variant = row.variantIn(m_bColorMenuIconMode);
+    const ColorVariant variant = row.variantIn(m_MenuContext.m_bColorMenuIconMode);
     if (variant == ColorVariant::Marked) {
         chooseMarkedColor(row.iconSlot);
         return;
@@ -93,9 +93,9 @@ void Tarvek::runColorCommand(int id)
 void Tarvek::chooseMarkedColor(IconColorSlot slot)
 {
     // Seeded from the menu icon: nothing without one.
-    if (!m_pMenuIcon) return;
+    if (!m_MenuContext.m_pMenuIcon) return;
     tz2::ColorRGBAUChar chosen;
-    if (!runColorDialog(m_pMenuIcon->getColor(slot), chosen)) return;
+    if (!runColorDialog(m_MenuContext.m_pMenuIcon->getColor(slot), chosen)) return;
     for (Icon* icon : m_Items.m_MarkedIcons)
         if (icon) icon->setColor(slot, chosen);
 }
@@ -106,7 +106,7 @@ void Tarvek::chooseMarkedColor(IconColorSlot slot)
 // caller saves.
 void Tarvek::applyDefaultColorScheme()
 {
-    if (m_bColorMenuIconMode) {
+    if (m_MenuContext.m_bColorMenuIconMode) {
         for (Icon* icon : m_Items.m_MarkedIcons)
             if (icon) icon->useDefaultColors();
         return;
@@ -119,7 +119,7 @@ void Tarvek::applyDefaultColorScheme()
 // marked icons take the default colours.
 void Tarvek::resetColors()
 {
-    if (m_bColorMenuIconMode) {
+    if (m_MenuContext.m_bColorMenuIconMode) {
         // Only the marked icons go back to the defaults; the others keep
         // their own colours.
         for (Icon* icon : m_Items.m_MarkedIcons)

@@ -347,7 +347,7 @@ void Tarvek::dragMarkedOut()
 // creation record pair.
 void Tarvek::unzipMenuIcon()
 {
-    Icon* archiveIcon = m_pMenuIcon;
+    Icon* archiveIcon = m_MenuContext.m_pMenuIcon;
     if (!archiveIcon || !archiveIcon->isFileSystemItem()) return;
     const std::wstring& extension = archiveIcon->getExtension();
     if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"zip", 3, TRUE) != CSTR_EQUAL) return;

@@ -39,37 +39,37 @@ void Tarvek::updateFrame()
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
     m_DeadlineTimer.cancel();
-    m_bAnimating = false;        // 1
-    colourSelectionAids();       // 2
-    recordCameraPath();          // 3
-    sampleBackSpace();           // 4
-    checkPointerLeftWindow();    // 5
-    collectLoadedPictures();     // 6
-    drawPendingLabels();         //
-    samplePicturesWaiting();     // 7
-    setHelpText(std::wstring()); // 8
-    updateCentredMessage();      // 9
-    updateFileInfoPanel();       //
-    updateMenuOrModeActive();    // 10
-    updateControls();            // 11
-    sortForFrame();              // 12
-    animateCameraMove();         // 13
-    updateSelectionRects();      //
-    updateCursorMode();          // 14
-    updateFirstHelpTexts();      // 15
-    updateEdgesAndZoomEffect();  // 16
-    updateSelectionRectangle();  // 17
-    storeFramePointer();         //
-    updateIconsAndHover();       // 18
-    updateInfoPanelText();       // 19
-    updateCarryAndGroups();      // 20
-    updateBrushAndStroke();      // 21
-    updateGroupDrawingHints();   // 22
-    updateCursorSprite();        // 23
-    updateSceneEffects();        // 24
-    pollFolderWhenDue();         // 25
-    updateLayoutSaveDelay();     // 26
-    decideKeepRunning();         // 27
+    m_FrameFlags.m_bAnimating = false; // 1
+    colourSelectionAids();             // 2
+    recordCameraPath();                // 3
+    sampleBackSpace();                 // 4
+    checkPointerLeftWindow();          // 5
+    collectLoadedPictures();           // 6
+    drawPendingLabels();               //
+    samplePicturesWaiting();           // 7
+    setHelpText(std::wstring());       // 8
+    updateCentredMessage();            // 9
+    updateFileInfoPanel();             //
+    updateMenuOrModeActive();          // 10
+    updateControls();                  // 11
+    sortForFrame();                    // 12
+    animateCameraMove();               // 13
+    updateSelectionRects();            //
+    updateCursorMode();                // 14
+    updateFirstHelpTexts();            // 15
+    updateEdgesAndZoomEffect();        // 16
+    updateSelectionRectangle();        // 17
+    storeFramePointer();               //
+    updateIconsAndHover();             // 18
+    updateInfoPanelText();             // 19
+    updateCarryAndGroups();            // 20
+    updateBrushAndStroke();            // 21
+    updateGroupDrawingHints();         // 22
+    updateCursorSprite();              // 23
+    updateSceneEffects();              // 24
+    pollFolderWhenDue();               // 25
+    updateLayoutSaveDelay();           // 26
+    decideKeepRunning();               // 27
 }
 
 // ---- The state the phases read ---------------------------------------------------------
@@ -139,14 +139,14 @@ void Tarvek::drawPendingLabels()
 {
     // The first frame shows the icons without the labels left for later.
     if (!m_bFirstFramePresented) return;
-    if (!m_PendingLabels.isEmpty()) {
+    if (!m_IconDrawing.m_PendingLabels.isEmpty()) {
         // Their pages are written once, at the end.
-        const LabelAtlas::Batch batch(m_LabelAtlas);
-        m_PendingLabels.drawSome(kLabelMillisecondsPerFrame);
+        const LabelAtlas::Batch batch(m_IconDrawing.m_LabelAtlas);
+        m_IconDrawing.m_PendingLabels.drawSome(kLabelMillisecondsPerFrame);
     }
     // Once, for whoever measures the start: every icon is complete.
-    if (m_PendingLabels.isEmpty() && !m_bPendingLabelsReported) {
-        m_bPendingLabelsReported = true;
+    if (m_IconDrawing.m_PendingLabels.isEmpty() && !m_IconDrawing.m_bPendingLabelsReported) {
+        m_IconDrawing.m_bPendingLabelsReported = true;
         tz2::getLogger().writeLine("Icon labels drawn.");
     }
 }
@@ -156,14 +156,14 @@ void Tarvek::samplePicturesWaiting()
     // The loop does not keep turning while the loader works: the loader's
     // wake-up brings a turn when a picture arrives, and pictures that the
     // throttled poll left waiting set the deadline of the next one.
-    m_bPicturesWaiting = m_Workers.m_ThreadLoadData && m_Workers.m_ThreadLoadData->hasResults();
+    m_FrameFlags.m_bPicturesWaiting = m_Workers.m_ThreadLoadData && m_Workers.m_ThreadLoadData->hasResults();
 }
 
 void Tarvek::updateMenuOrModeActive()
 {
-    m_bMenuOrModeActive = isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen() ||
-                          m_Gestures.m_SelectGroupGestureMenu.isOpen() || m_Gestures.m_bSortingCircleShown ||
-                          m_Gestures.m_YesNoQuestion.isShown() || isGroupDrawing();
+    m_FrameFlags.m_bMenuOrModeActive =
+        isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen() || m_Gestures.m_SelectGroupGestureMenu.isOpen() ||
+        m_Gestures.m_bSortingCircleShown || m_Gestures.m_YesNoQuestion.isShown() || isGroupDrawing();
 }
 
 void Tarvek::updateControls()
@@ -201,7 +201,7 @@ void Tarvek::storeFramePointer()
     m_Hover.m_FramePointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
     // The first help texts (phase 15) have read the previous frame's.
     m_Hover.m_bIconHovered = false;
-    if (m_Scene.m_pInfoText) m_Scene.m_pInfoText->setText(m_InfoLine);
+    if (m_Scene.m_pInfoText) m_Scene.m_pInfoText->setText(m_FrameFlags.m_InfoLine);
 }
 
 // ---- Phase 18: the icon update and the hover pick ----------------------------------------
@@ -388,10 +388,11 @@ void Tarvek::updateLayoutSaveDelay()
 void Tarvek::decideKeepRunning()
 {
     const InteractionState& input = m_Input;
-    bool keep = m_bAnimating;
+    bool keep = m_FrameFlags.m_bAnimating;
     keep = keep || (input.m_bLeftDown && input.m_bDraggingMarked);
     // Labels wait, or the one report of the start's labels does.
-    keep = keep || !m_PendingLabels.isEmpty() || (m_bFirstFramePresented && !m_bPendingLabelsReported);
+    keep = keep || !m_IconDrawing.m_PendingLabels.isEmpty() ||
+           (m_bFirstFramePresented && !m_IconDrawing.m_bPendingLabelsReported);
     keep = keep || m_Views.m_CameraMove.moving;
     keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || input.m_bResizing));
     // A requested screenshot waits for its frame.
@@ -426,7 +427,8 @@ std::optional<double> Tarvek::millisecondsToNextDeadline() const
     if (m_Workers.m_ListenToDir && m_Workers.m_ListenToDir->hasChanged())
         consider(kPollMilliseconds - m_Workers.m_FolderPollTimer.elapsedMilliseconds());
     // Pictures the loader finished while their poll was throttled.
-    if (m_bPicturesWaiting) consider(kPollMilliseconds - m_Workers.m_TexturePollTimer.elapsedMilliseconds());
+    if (m_FrameFlags.m_bPicturesWaiting)
+        consider(kPollMilliseconds - m_Workers.m_TexturePollTimer.elapsedMilliseconds());
     if (const std::optional<double> message = m_Overlays.m_CentredMessage.millisecondsToDeadline()) consider(*message);
     if (const std::optional<double> path = millisecondsToCameraPathDeadline()) consider(*path);
     return next;

@@ -36,7 +36,7 @@ public:
     bool hasMarkedIcons() const override { return !m_Tarvek.m_Items.m_MarkedIcons.empty(); }
     bool isSortAscending() const override { return m_Tarvek.m_SortOptions.ascending; }
 
-    void markAnimating() override { m_Tarvek.m_bAnimating = true; }
+    void markAnimating() override { m_Tarvek.m_FrameFlags.m_bAnimating = true; }
     void keepRunning() override { m_Tarvek.setKeepRunning(true); }
     void log(const std::string& line) override { tz2::getLogger().write(line).endLine(); }
 

@@ -46,17 +46,17 @@ void Tarvek::addIcon(const tz2::PtrOf<Icon>& icon)
 {
     if (!icon) return;
     m_Items.m_Icons.emplace_back(icon);
-    m_PendingLabels.add(icon.get());
+    m_IconDrawing.m_PendingLabels.add(icon.get());
 }
 
 bool Tarvek::hasThemePicture(const tz2::Filename& picture)
 {
-    const auto known = m_ThemePictureExists.find(picture.getFullPath());
-    if (known != m_ThemePictureExists.end()) return known->second;
+    const auto known = m_IconDrawing.m_ThemePictureExists.find(picture.getFullPath());
+    if (known != m_IconDrawing.m_ThemePictureExists.end()) return known->second;
     tz2::Filename absolute = picture;
     absolute.makeAbsolute();
     const bool exists = tz2::fileExists(absolute.getFullPath());
-    m_ThemePictureExists.emplace(picture.getFullPath(), exists);
+    m_IconDrawing.m_ThemePictureExists.emplace(picture.getFullPath(), exists);
     return exists;
 }
 
@@ -67,7 +67,7 @@ void Tarvek::prepareIconFrame()
 {
     IconFrameState& frame = m_IconFrame;
     const InteractionState& in = m_Input;
-    frame.menuOrModeActive = m_bMenuOrModeActive;
+    frame.menuOrModeActive = m_FrameFlags.m_bMenuOrModeActive;
     frame.depthRangeFactor = depthRangeFactor();
     frame.depthRange = ::depthRange(m_Views, frame.depthRangeFactor);
     frame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
@@ -285,7 +285,7 @@ void Tarvek::unloadAllPreviews()
 
 void Tarvek::refreshAllLabels()
 {
-    const LabelAtlas::Batch batch(m_LabelAtlas);
+    const LabelAtlas::Batch batch(m_IconDrawing.m_LabelAtlas);
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->refreshFileLabel();
 }
 
@@ -294,7 +294,7 @@ void Tarvek::refreshAllLabels()
 void Tarvek::onDeviceLost()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.releaseTextures(); });
-    m_LabelAtlas.releaseDevice([this](tz2::Texture& page) { releaseIconTexture(page); });
+    m_IconDrawing.m_LabelAtlas.releaseDevice([this](tz2::Texture& page) { releaseIconTexture(page); });
     if (m_Workers.m_TextureCache) m_Workers.m_TextureCache->releaseAll();
     // Waits out a load that runs: nothing made on the lost device arrives.
     if (m_Workers.m_ThreadLoadData) m_Workers.m_ThreadLoadData->clear();
@@ -303,7 +303,7 @@ void Tarvek::onDeviceLost()
 void Tarvek::onDeviceReset()
 {
     {
-        const LabelAtlas::Batch batch(m_LabelAtlas);
+        const LabelAtlas::Batch batch(m_IconDrawing.m_LabelAtlas);
         forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
     }
     if (tz2::TextureManager* textures = m_SceneHost.getTextureManager()) {
@@ -322,8 +322,8 @@ void Tarvek::onDeviceReset()
 
 void Tarvek::setSystemCursorVisible(bool visible)
 {
-    if (visible == m_bSystemCursorVisible) return;
-    m_bSystemCursorVisible = visible;
+    if (visible == m_FrameFlags.m_bSystemCursorVisible) return;
+    m_FrameFlags.m_bSystemCursorVisible = visible;
     showCursor(visible);
     if (m_Scene.m_pCursorSprite) m_Scene.m_pCursorSprite->setVisible(!visible);
 }

@@ -58,7 +58,7 @@ void Tarvek::collectDesktopIcons()
     // their rectangles, not a scan of the list per try, keeps that linear.
     const PlacementBatch batch(m_Placement);
     // The labels come in the frames after the first one.
-    m_bDeferIconLabels = true;
+    m_IconDrawing.m_bDeferIconLabels = true;
     for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
         log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
         for (const DesktopEntry& entry : entries) {
@@ -69,7 +69,7 @@ void Tarvek::collectDesktopIcons()
             placeNearOrigin(icon, false);
         }
     }
-    m_bDeferIconLabels = false;
+    m_IconDrawing.m_bDeferIconLabels = false;
     log.writeLine("Load camera path");
     loadCameraPath();
     log.unindent();
@@ -105,7 +105,7 @@ void Tarvek::syncDesktopFolder()
     const PlacementBatch batch(m_Placement);
     // A folder that gained many files draws their labels over the next
     // frames.
-    m_bDeferIconLabels = true;
+    m_IconDrawing.m_bDeferIconLabels = true;
     for (const DesktopEntry& entry : entries) {
         if (isSkippedEntry(entry, ListingPass::Resync)) continue;
         std::wstring key = noCasePathKey(entry.path);
@@ -121,7 +121,7 @@ void Tarvek::syncDesktopFolder()
         }
         icon->setSeen(true);
     }
-    m_bDeferIconLabels = false;
+    m_IconDrawing.m_bDeferIconLabels = false;
     // The new icons' places are the layout's like any other: saved 600 ms
     // later and at quit, so that the next start finds them there. (Every
     // vanished icon marks the change as it is forgotten.)
@@ -209,7 +209,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     markLayoutChanged();
     // The rename dialog ends while it still knows its target.
     forgetRenameTarget(icon);
-    if (icon == m_pMenuIcon) forgetMenuIcon();
+    if (icon == m_MenuContext.m_pMenuIcon) forgetMenuIcon();
 
     // Every single pointer of the application that may borrow an icon; a
     // new one joins this list (the listing test looks for any left over).
@@ -231,7 +231,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Hover.m_pHoveredHandleIcons[2],
                                &m_Hover.m_pHoveredHandleIcons[3],
                                &m_Views.m_pZoomTarget,
-                               &m_pMenuIcon,
+                               &m_MenuContext.m_pMenuIcon,
                                &m_Dialogs.m_pRenameIcon,
                                &m_Items.m_pOriginIcon,
                                &m_Items.m_pTrashIcon,

@@ -64,7 +64,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
 {
     PopupMenuTable t(L"iconprops");
     auto holds = [this](IconMenuCondition condition) -> Condition {
-        return [this, condition] { return m_IconMenuConditions.holds(condition); };
+        return [this, condition] { return m_MenuContext.m_IconMenuConditions.holds(condition); };
     };
     const Condition normal = holds(IconMenuNormal);
     const Condition pictureTools = holds(IconMenuPictureTools);
@@ -111,15 +111,15 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     t.row(IconRowUnzip, L"unzip")
         .when(holds(IconMenuZip))
         .runs([this] {
-            if (m_pMenuIcon) m_Input.m_bUnzipPending = true;
+            if (m_MenuContext.m_pMenuIcon) m_Input.m_bUnzipPending = true;
         })
         .closes(closes);
     t.row(IconRowJumpLocation, L"setjumploc")
         .when(holds(IconMenuJumper))
         .runs([this] {
-            if (!m_pMenuIcon) return;
+            if (!m_MenuContext.m_pMenuIcon) return;
             m_Input.m_bJumpIconAwaitingView = true;
-            m_Input.m_pJumpIconForView = m_pMenuIcon;
+            m_Input.m_pJumpIconForView = m_MenuContext.m_pMenuIcon;
         })
         .closes(closes);
     t.row(IconRowColor, L"color").when(normal).runs([this] { showChangeColorMenu(true); });
@@ -129,7 +129,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .when(pictureTools)
         .width(W::Own)
         .runs([this] {
-            if (m_pMenuIcon) m_pMenuIcon->setFadeInWidthToCurrent();
+            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->setFadeInWidthToCurrent();
         })
         .closes(closes)
         .changesLayout();
@@ -137,14 +137,14 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .when(holds(IconMenuFadeInDelete))
         .width(W::Rest)
         .runs([this] {
-            if (m_pMenuIcon) m_pMenuIcon->clearFadeInWidth();
+            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->clearFadeInWidth();
         })
         .closes(closes)
         .changesLayout();
     t.row(IconRowSameSize, L"tosamesize")
         .when(holds(IconMenuSeveral))
         .runs([this] {
-            if (m_pMenuIcon) resizeMarkedLike(m_pMenuIcon);
+            if (m_MenuContext.m_pMenuIcon) resizeMarkedLike(m_MenuContext.m_pMenuIcon);
         })
         .closes(closes)
         .changesLayout();
@@ -205,13 +205,13 @@ PopupMenuDescription Tarvek::tableOfSizeMenu()
     const std::vector<Id> closes = {Id::Size, Id::IconProps};
     t.row(SizeRowToScreen, L"toscreensize")
         .runs([this] {
-            if (m_pMenuIcon) m_pMenuIcon->stretchToScreen();
+            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->stretchToScreen();
         })
         .closes(closes)
         .changesLayout();
     t.row(SizeRowToImage, L"toimagesize")
         .runs([this] {
-            if (m_pMenuIcon) m_pMenuIcon->restoreImageAspect();
+            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->restoreImageAspect();
         })
         .closes(closes)
         .changesLayout();
@@ -375,10 +375,10 @@ PopupMenuDescription Tarvek::tableOfChangeColorMenu()
     PopupMenuTable t(L"changecolor");
     using S = ColorSlot;
     const int none = -1;
-    const Condition generalMode = [this] { return !m_bColorMenuIconMode; };
+    const Condition generalMode = [this] { return !m_MenuContext.m_bColorMenuIconMode; };
     auto chosen = [this](int id) {
         return [this, id] {
-            m_bColorChosen = true;
+            m_MenuContext.m_bColorChosen = true;
             runColorCommand(id);
         };
     };
@@ -497,13 +497,13 @@ PopupMenuDescription Tarvek::tableOfOptionsMenu()
 PopupMenuDescription Tarvek::tableOfLanguageMenu()
 {
     return settingsListTable(
-        [this](int row) { chooseSettingsListRow(m_SettingsMenus.m_LanguageNames, row, L"language"); });
+        [this](int row) { chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_LanguageNames, row, L"language"); });
 }
 
 PopupMenuDescription Tarvek::tableOfThemeMenu()
 {
     return settingsListTable(
-        [this](int row) { chooseSettingsListRow(m_SettingsMenus.m_ThemeNames, row, L"themedirectory"); });
+        [this](int row) { chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_ThemeNames, row, L"themedirectory"); });
 }
 
 // ---- The add menu -----------------------------------------------------------

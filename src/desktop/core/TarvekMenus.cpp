@@ -19,7 +19,7 @@ public:
     explicit MenuHost(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
     double now() const override { return m_Tarvek.m_Clock.now(); }
-    float getFadeTime() const override { return m_Tarvek.m_fMenuFadeTime; }
+    float getFadeTime() const override { return m_Tarvek.m_MenuContext.m_fMenuFadeTime; }
     tz2::Vector2Float getPointer() const override
     {
         return tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
@@ -32,7 +32,7 @@ public:
     int getTaskbarEdge() const override { return m_Tarvek.getTaskbarEdge(); }
     int getTaskbarWidth() const override { return m_Tarvek.getTaskbarWidth(); }
     int getTaskbarHeight() const override { return m_Tarvek.getTaskbarHeight(); }
-    void markAnimating() override { m_Tarvek.m_bAnimating = true; }
+    void markAnimating() override { m_Tarvek.m_FrameFlags.m_bAnimating = true; }
     void keepRunning() override { m_Tarvek.setKeepRunning(true); }
     bool isMenuOpen(PopupMenuId id) const override { return m_Tarvek.m_Menus[id].isOpen(); }
 
@@ -92,10 +92,10 @@ void Tarvek::evaluateIconMenuConditions()
 {
     IconMenuFacts facts;
     facts.marked = &m_Items.m_MarkedIcons;
-    facts.menuIcon = m_pMenuIcon;
+    facts.menuIcon = m_MenuContext.m_pMenuIcon;
     facts.trashIcon = m_Items.m_pTrashIcon;
     facts.backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    m_IconMenuConditions.evaluate(facts);
+    m_MenuContext.m_IconMenuConditions.evaluate(facts);
 }
 
 // Opens the icon menu for the marked icons and the menu icon (nothing
@@ -114,7 +114,7 @@ void Tarvek::showIconPropsMenu()
     if (!menu.getState().m_bClosing) {
         evaluateIconMenuConditions();
         // The sorting-group menu edits the application's current options.
-        if (m_IconMenuConditions.holds(IconMenuSortShown) && !m_Items.m_MarkedIcons.empty())
+        if (m_MenuContext.m_IconMenuConditions.holds(IconMenuSortShown) && !m_Items.m_MarkedIcons.empty())
             if (Group* group = m_Items.m_MarkedIcons.front()->getGroup()) group->exportSortOptions();
     }
     menu.show();
@@ -123,7 +123,7 @@ void Tarvek::showIconPropsMenu()
 // The menu icon is forgotten: the icon menu closes with its sub-menus.
 void Tarvek::forgetMenuIcon()
 {
-    m_IconMenuConditions.clear();
+    m_MenuContext.m_IconMenuConditions.clear();
     closeChangeColorMenu();
     for (PopupMenuId id : PopupMenus::CloseIconFamily) m_Menus[id].close();
     closeIconPropsMenu();

@@ -50,7 +50,7 @@ void Tarvek::showOpenWithMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::OpenWith];
     setKeepRunning(true);
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
     if (!m_OpenWith.m_Programs.load()) return;
     m_OpenWith.m_ProgramList.clear();
     if (m_Items.m_MarkedIcons.size() != 1) return;

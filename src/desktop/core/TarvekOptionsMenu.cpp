@@ -24,17 +24,17 @@ void Tarvek::showOptionsMenu() { m_Menus[PopupMenuId::Options].show(); }
 
 void Tarvek::showLanguageMenu()
 {
-    m_SettingsMenus.m_LanguageNames = listLanguages(m_SettingsMenus.programFolder());
+    m_MenuContext.m_SettingsMenus.m_LanguageNames = listLanguages(m_MenuContext.m_SettingsMenus.programFolder());
     PopupMenuFrame& menu = m_Menus[PopupMenuId::Language];
-    menu.setListTexts(settingsListTexts(m_SettingsMenus.m_LanguageNames));
+    menu.setListTexts(settingsListTexts(m_MenuContext.m_SettingsMenus.m_LanguageNames));
     menu.show();
 }
 
 void Tarvek::showThemeMenu()
 {
-    m_SettingsMenus.m_ThemeNames = listThemes(m_SettingsMenus.programFolder());
+    m_MenuContext.m_SettingsMenus.m_ThemeNames = listThemes(m_MenuContext.m_SettingsMenus.programFolder());
     PopupMenuFrame& menu = m_Menus[PopupMenuId::Theme];
-    menu.setListTexts(settingsListTexts(m_SettingsMenus.m_ThemeNames));
+    menu.setListTexts(settingsListTexts(m_MenuContext.m_SettingsMenus.m_ThemeNames));
     menu.show();
 }
 

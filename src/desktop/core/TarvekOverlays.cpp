@@ -33,7 +33,7 @@ void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
     if (!m_Overlays.m_CentredMessage.show(text, milliseconds, overlayScreen())) return;
     // Shown from an input handler or from a late phase of the update: the
     // fade in needs the frames that follow.
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
     setKeepRunning(true);
 }
 
@@ -49,23 +49,23 @@ void Tarvek::showCentredMessage(const wchar_t* group, const wchar_t* key, float 
 void Tarvek::hideCentredMessage()
 {
     if (!m_Overlays.m_CentredMessage.hide()) return;
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
     setKeepRunning(true);
 }
 
 void Tarvek::updateCentredMessage()
 {
-    if (m_Overlays.m_CentredMessage.update()) m_bAnimating = true;
+    if (m_Overlays.m_CentredMessage.update()) m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::showFileInfoPanel(const std::wstring& text)
 {
-    if (m_Overlays.m_InfoPanel.show(text, overlayScreen())) m_bAnimating = true;
+    if (m_Overlays.m_InfoPanel.show(text, overlayScreen())) m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::hideFileInfoPanel()
 {
-    if (m_Overlays.m_InfoPanel.hide()) m_bAnimating = true;
+    if (m_Overlays.m_InfoPanel.hide()) m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::updateFileInfoPanel() { m_Overlays.m_InfoPanel.update(); }
@@ -74,7 +74,7 @@ void Tarvek::updateFileInfoPanel() { m_Overlays.m_InfoPanel.update(); }
 // for one frame, an unchanged one leaves it alone.
 void Tarvek::showInfoPanelText(const std::wstring& text)
 {
-    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen())) m_bAnimating = true;
+    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen())) m_FrameFlags.m_bAnimating = true;
 }
 
 // The hover help next to the pointer; the empty text hides it.

@@ -81,15 +81,15 @@ void Tarvek::selectAllInView()
 
 void Tarvek::selectAllSameSize()
 {
-    if (!m_pMenuIcon) return;
-    const float size = m_pMenuIcon->getSize();
+    if (!m_MenuContext.m_pMenuIcon) return;
+    const float size = m_MenuContext.m_pMenuIcon->getSize();
     selectOnly([this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
 }
 
 void Tarvek::selectAllSameSizeInView()
 {
-    if (!m_pMenuIcon) return;
-    const float size = m_pMenuIcon->getSize();
+    if (!m_MenuContext.m_pMenuIcon) return;
+    const float size = m_MenuContext.m_pMenuIcon->getSize();
     selectOnly([this, size](const Icon& icon) {
         return inActiveSpace(icon, m_Spaces) && icon.getSize() == size && icon.isInView();
     });

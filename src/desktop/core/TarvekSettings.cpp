@@ -147,7 +147,7 @@ void Tarvek::chooseFont()
         tz2::getLogger().writeLine("Could not make the chosen label font.");
         return;
     }
-    redrawIconLabels(m_Items, m_LabelAtlas);
+    redrawIconLabels(m_Items, m_IconDrawing.m_LabelAtlas);
     m_Config.selectGroup(L"graphics");
     m_Config.setString(L"font", m_LabelFont.m_FontName);
     if (tz2::IniGroup* graphics = m_Config.findGroup(L"graphics"))
@@ -160,7 +160,7 @@ void Tarvek::createLabelFont(const std::wstring& face, int height)
 {
     if (!m_LabelFont.create(face, height))
         tz2::getLogger().writeLine("Could not make the label font " + tz2::toNarrow(face) + ".");
-    redrawIconLabels(m_Items, m_LabelAtlas);
+    redrawIconLabels(m_Items, m_IconDrawing.m_LabelAtlas);
 }
 
 // Icon and group ids: the next one (nexticonid.txt rewritten), the

@@ -132,7 +132,7 @@ void Tarvek::showSortingCircleMenu()
     Group* group = hovered ? hovered->getGroup() : nullptr;
     if (!group) return;
     setKeepRunning(true);
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
     m_Gestures.m_pSortingCircleGroup = group;
     group->exportSortOptions();
 

@@ -104,23 +104,23 @@ void Tarvek::releaseBarButton(Icon* button)
 // stands); toggle opens a closing or closed bar and closes the others.
 void Tarvek::showTopBar()
 {
-    if (!beginTopBarOpening(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) return;
+    if (!beginTopBarOpening(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
     setKeepRunning(true);
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::closeTopBar()
 {
-    if (!beginTopBarClosing(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) return;
+    if (!beginTopBarClosing(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
     setKeepRunning(true);
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::toggleTopBar()
 {
-    if (!toggleTopBarMotion(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) return;
+    if (!toggleTopBarMotion(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
     setKeepRunning(true);
-    m_bAnimating = true;
+    m_FrameFlags.m_bAnimating = true;
 }
 
 // A pointer move: an unpinned bar opens near the top edge's middle and
@@ -163,8 +163,8 @@ void Tarvek::updateTopBar()
         m_TopBar.m_bBarCloseHovered = false;
     }
 
-    if (advanceTopBar(m_TopBar, m_Clock.now(), m_fMenuFadeTime)) {
-        m_bAnimating = true;
+    if (advanceTopBar(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) {
+        m_FrameFlags.m_bAnimating = true;
         m_TopBar.m_bLayoutDue = true;
     }
     int width = 0, height = 0;

@@ -171,9 +171,9 @@ public:
     ViewState& views() { return m_Views; }
     DesktopDialogs& dialogs() { return m_Dialogs; }
     SelectionPlates& plates() { return m_SelectionPlates; }
-    Icon* menuIcon() const { return m_pMenuIcon; }
+    Icon* menuIcon() const { return m_MenuContext.m_pMenuIcon; }
     YesNoQuestion& question() { return m_Gestures.m_YesNoQuestion; }
-    bool& colorChosen() { return m_bColorChosen; }
+    bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
 
     tz2test::RecordingInputCommands m_Recorded;
     Commands& commands = m_Recorded.commands;

@@ -108,7 +108,7 @@ public:
         releaseRightButton();
     }
     void setHovered(Icon* icon) { m_Hover.m_pHoveredIcon = icon; }
-    void setMenuIcon(Icon* icon) { m_pMenuIcon = icon; }
+    void setMenuIcon(Icon* icon) { m_MenuContext.m_pMenuIcon = icon; }
 
     tz2test::RecordingInputCommands m_Recorded;
     std::vector<InputCommand>& commands = m_Recorded.commands;

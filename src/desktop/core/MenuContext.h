@@ -1,0 +1,30 @@
+// What the popup menus keep beside their frames: the fade time they share
+// with the top bar, the icon whose menu is open, the icon menu's conditions,
+// the language, theme and add menus' rows as last shown, and the
+// change-colour menu's mode. One instance, `Tarvek::m_MenuContext`; main
+// thread only.
+#pragma once
+
+#include "desktop/core/FileTypeStore.h"
+#include "desktop/interaction/IconMenuConditions.h"
+#include "desktop/interaction/SettingsMenus.h"
+
+#include <vector>
+
+class Icon;
+
+struct MenuContext {
+    float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
+    Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
+    // The icon menu's conditions, evaluated once per frame while it shows.
+    IconMenuConditions m_IconMenuConditions;
+    // The language and theme menus' names and the folder they list.
+    SettingsMenuState m_SettingsMenus;
+    // The add menu's file types as last shown, row for row.
+    std::vector<FileType> m_AddMenuFileTypes;
+    // The change-colour menu's mode (the marked icons' colours, not the
+    // settings'), and whether a cell was clicked since it opened (pointer
+    // moves no longer close it).
+    bool m_bColorMenuIconMode = false;
+    bool m_bColorChosen = false;
+};
