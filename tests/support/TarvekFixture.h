@@ -159,10 +159,31 @@ public:
     // The change-colour menu's state and the colour dialog it runs.
     bool& colorMenuIconMode() { return m_MenuContext.m_bColorMenuIconMode; }
     bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
-    std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_ColorDialog; }
+    std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_Seams.m_ColorDialog; }
     // What opens a target in the shell, and what reopens the add menu.
     std::function<void(const std::wstring&)>& shellOpen() { return m_ShellOpen; }
-    std::function<void()>& reopenAddMenu() { return m_ReopenAddMenu; }
+    std::function<void()>& reopenAddMenu() { return m_Seams.m_ReopenAddMenu; }
+    // The other seams: a test's dialogs, choosers and shell in place of the
+    // system's.
+    void setFontChooser(FontChooser chooser) { m_Seams.m_FontChooser = chooser; }
+    void setShellLinkFactory(ShellLinkFactory factory) { m_Seams.m_ShellLinkFactory = factory; }
+    // The file operations of the desktop (file commands, replays and
+    // renames); null: the shell's (made on first use, owned by the drawing
+    // window, on the recycle bin the start-up bound or else one it binds).
+    // The object stays the caller's and outlives its use.
+    void setFileOperations(FileOperations* operations) { m_Seams.m_pFileOperations = operations; }
+    void setProgramChooser(ProgramChooser chooser) { m_OpenWith.m_ChooseProgram = chooser; }
+    void setShortcutTargetChooser(ShortcutTargetChooser chooser) { m_FileCommands.m_ChooseShortcutTarget = chooser; }
+    // File choosers in place of the scene editor's Save and Load dialogs.
+    void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load)
+    {
+        m_EditorHost.setFileChoosers(std::move(save), std::move(load));
+    }
+    // A test's commands receive what the key and button handlers ask of
+    // other concerns (null: the desktop's own again); the object stays the
+    // caller's.
+    void setInputCommands(InputCommands* commands) { m_InputCommands.redirect(commands); }
+    WindowsKeyRelay& windowsKeyRelay() { return m_WindowsKeyRelay; }
 
     // Without a window: the client area and the renderer's back buffer as
     // the mouse sees them, both `width` x `height` pixels, so that

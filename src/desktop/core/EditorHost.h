@@ -5,7 +5,7 @@
 // the loop kept running while the Add Object dialog is open.
 //
 // The file choosers are the standard dialogs unless a test puts its own in
-// their place (`Tarvek::setObjectFileChoosers`); before a standard one opens
+// their place (`setFileChoosers`); before a standard one opens
 // one frame is rendered, so that the scene behind it is current. Main thread
 // only.
 #pragma once

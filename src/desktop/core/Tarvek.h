@@ -42,7 +42,6 @@
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SaveRetry.h"
 #include "desktop/base/SceneElements.h"
-#include "desktop/base/ShellLink.h"
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/core/AppClock.h"
@@ -51,6 +50,7 @@
 #include "desktop/core/DeadlineTimer.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
+#include "desktop/core/DesktopSeams.h"
 #include "desktop/core/EditorHost.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/MenuContext.h"
@@ -93,8 +93,6 @@
 #include "platform/ComPtr.h"
 
 #include <windows.h>
-
-#include <commdlg.h>
 
 #include <functional>
 #include <memory>
@@ -441,8 +439,6 @@ public:
     void openMarkedWithProgram(int row);
     bool chooseOtherProgram();
     void removeProgram(int row);
-    // The standard open dialog (GetOpenFileNameW) or a stand-in.
-    void setProgramChooser(ProgramChooser chooser) { m_OpenWith.m_ChooseProgram = chooser; }
 
     // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
     bool screenMenuCanPaste() const;
@@ -502,8 +498,6 @@ public:
     void resetColors();
     void applyDefaultColorScheme();
     bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
-    // The colour dialog itself, ChooseColorW unless a test puts another.
-    std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
     void runColorCommand(int id);
     static constexpr int kColorSchemeQuestionId = 34;
 #define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, menuId, otherId, variant, iconSlot) \
@@ -612,8 +606,6 @@ public:
     void registerEditorListeners();
     void removeEditorListeners();
     static void invalidateRenderListsCallback(tz2::Object* object);
-    // Seam: file choosers in place of the standard Save and Load dialogs.
-    void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load);
 
     // ---- Layout snapshots (TarvekLayout.cpp) -----------------------------
     // A change marked saves a snapshot 600 ms later; the snapshots and their
@@ -647,29 +639,18 @@ public:
     void showFileProperties();
     void moveMarkedIntoFolder(const std::wstring& folder);
     void dropMarkedOnIcon(Icon* icon);
-    // The new shortcut's program chooser, and a test's in its place.
-    static bool showShortcutTargetDialog(HWND owner, std::wstring& target);
-    void setShortcutTargetChooser(ShortcutTargetChooser chooser) { m_FileCommands.m_ChooseShortcutTarget = chooser; }
 
-    // ---- Seams (TarvekSettings.cpp) --------------------------------------
-    // The font dialog, and a test's chooser in its place.
-    using FontChooser = bool (*)(HWND owner, LOGFONTW& font, COLORREF& color);
-    static bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
-    void setFontChooser(FontChooser chooser) { m_FontChooser = chooser; }
-    void setShellLinkFactory(ShellLinkFactory factory) { m_ShellLinkFactory = factory; }
-    // The file operations of the desktop; null: the shell's.
-    void setFileOperations(FileOperations* operations);
+    // ---- Seams (TarvekFileCommands.cpp, TarvekCommands.cpp) -------------
+    // The system's dialogs and the shell are reached through `m_Seams` and
+    // the choosers in `m_OpenWith`, `m_FileCommands` and `m_EditorHost`,
+    // where a test puts its own. The file operations of the desktop: the
+    // seam's, else the shell's.
     FileOperations& fileOperations();
     std::unique_ptr<ShellFileOperations> makeShellFileOperations();
-    // Run after a file type was added (the add menu opens again).
-    std::function<void()> m_ReopenAddMenu;
     // What the key and button handlers ask of other concerns, by name
-    // (TarvekCommands.cpp); a test's commands set here receive them instead
-    // (null: the desktop's own again). The object stays the caller's.
+    // (TarvekCommands.cpp), or of a test's commands in their place.
     void runInputCommand(InputCommand command) { m_InputCommands.run(command); }
     InputCommands& inputCommands() { return m_InputCommands; }
-    void setInputCommands(InputCommands* commands) { m_InputCommands.redirect(commands); }
-    WindowsKeyRelay& windowsKeyRelay() { return m_WindowsKeyRelay; }
 
 protected:
     // The same with the mouse's system calls going through `mouseSystem`
@@ -823,9 +804,6 @@ protected:
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;
     LayoutState m_Layout;
-    // The file commands, renames and the replays of undo and redo go
-    // through this seam; null until a test sets one or the shell's is made.
-    FileOperations* m_pFileOperations = nullptr;
     FileCommandState m_FileCommands;
     OpenWithState m_OpenWith;
     FrameFlags m_FrameFlags;
@@ -847,8 +825,7 @@ protected:
     KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk}};
     MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
     TrayIcon m_TrayIcon;
-    FontChooser m_FontChooser = &Tarvek::showFontDialog;
-    ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;
+    DesktopSeams m_Seams;
     // The scene editor; after the dialog slots and the animation flag it
     // uses, destroyed (its dialogs and listeners with it) before them.
     DesktopEditorHost m_EditorHost{*this, m_SceneHost, m_FrameFlags.m_bAnimating};

@@ -55,13 +55,13 @@ void Tarvek::removeFileType(int row)
 // Adds a file type to configaddfiles.ini (per user; refused above the
 // 50 the menu lists, for an extension that cannot end a file name, or
 // a name with a line break: false, nothing written); then
-// `m_ReopenAddMenu`, or without one the open add menu refreshed.
+// `m_Seams.m_ReopenAddMenu`, or without one the open add menu refreshed.
 bool Tarvek::addNewFileTemplate(const std::wstring& name, const std::wstring& extension)
 {
     FileTypeStore store;
     if (!store.load() || !store.add(name, extension)) return false;
-    if (m_ReopenAddMenu)
-        m_ReopenAddMenu();
+    if (m_Seams.m_ReopenAddMenu)
+        m_Seams.m_ReopenAddMenu();
     else if (isAddMenuOpen())
         showAddMenu();
     return true;

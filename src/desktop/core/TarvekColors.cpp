@@ -19,7 +19,7 @@ COLORREF colorRef(const tz2::ColorRGBAUChar& color) { return RGB(color.r, color.
 } // namespace
 
 // The system cursor shown, one frame rendered, then the colour dialog
-// (`m_ColorDialog`) for the application window: true on OK with the
+// (`m_Seams.m_ColorDialog`) for the application window: true on OK with the
 // colour (alpha 255); Cancel is silent, a failure logged.
 bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen)
 {
@@ -35,7 +35,7 @@ bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar
     choice.rgbResult = colorRef(seed);
     choice.lpCustColors = custom;
     choice.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!m_ColorDialog(&choice)) {
+    if (!m_Seams.m_ColorDialog(&choice)) {
         // Cancel is no error; a refused dialog is.
         if (const DWORD error = CommDlgExtendedError())
             tz2::getLogger().writeLine("The colour dialog failed (error " + std::to_string(error) + ").");

@@ -69,9 +69,3 @@ void Tarvek::invalidateRenderListsCallback(tz2::Object*)
 {
     if (Tarvek* desktop = getInstance()) desktop->invalidateRenderLists();
 }
-
-// Seam: file choosers in place of the standard Save and Load dialogs.
-void Tarvek::setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load)
-{
-    m_EditorHost.setFileChoosers(std::move(save), std::move(load));
-}

@@ -81,13 +81,30 @@ bool isFolderOnDisk(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The standard open dialog for a new shortcut's program: its absolute
+// path, as chosen.
+bool showShortcutTargetDialog(HWND owner, std::wstring& target)
+{
+    std::vector<wchar_t> buffer(MAX_PATH, L'\0');
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = L"Exe\0*.exe\0*.*\0*.*\0";
+    dialog.lpstrFile = buffer.data();
+    dialog.nMaxFile = DWORD(buffer.size());
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&dialog)) return false;
+    target = buffer.data();
+    return !target.empty();
+}
+
 } // namespace
 
 // ---- The seam ----------------------------------------------------------------------------
 
 FileOperations& Tarvek::fileOperations()
 {
-    if (m_pFileOperations) return *m_pFileOperations;
+    if (m_Seams.m_pFileOperations) return *m_Seams.m_pFileOperations;
     if (!m_FileCommands.m_pShellOperations) m_FileCommands.m_pShellOperations = makeShellFileOperations();
     return *m_FileCommands.m_pShellOperations;
 }
@@ -98,9 +115,9 @@ FileOperations& Tarvek::fileOperations()
 std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
 {
     std::unique_ptr<ShellFileOperations> operations =
-        m_pRecycleBinFolder.get()
-            ? std::make_unique<ShellFileOperations>(dialogOwner(), m_pRecycleBinFolder.get(), m_ShellLinkFactory)
-            : std::make_unique<ShellFileOperations>(dialogOwner(), m_ShellLinkFactory);
+        m_pRecycleBinFolder.get() ? std::make_unique<ShellFileOperations>(dialogOwner(), m_pRecycleBinFolder.get(),
+                                                                          m_Seams.m_ShellLinkFactory)
+                                  : std::make_unique<ShellFileOperations>(dialogOwner(), m_Seams.m_ShellLinkFactory);
     tz2::Logger& log = tz2::getLogger();
     if (!operations->hasRecycleBin()) {
         log.writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");
@@ -184,8 +201,8 @@ void Tarvek::newFolder()
 
 void Tarvek::newLink()
 {
-    ShortcutTargetChooser choose = m_FileCommands.m_ChooseShortcutTarget ? m_FileCommands.m_ChooseShortcutTarget
-                                                                         : &Tarvek::showShortcutTargetDialog;
+    ShortcutTargetChooser choose =
+        m_FileCommands.m_ChooseShortcutTarget ? m_FileCommands.m_ChooseShortcutTarget : &showShortcutTargetDialog;
     std::wstring target;
     setSystemCursorVisible(true);
     if (!choose(dialogOwner(), target)) return;
@@ -210,23 +227,6 @@ void Tarvek::newFile(int index)
             return archive ? operations.createEmptyArchive(path) : operations.createTextFile(path);
         },
         IconKind::File, getPointerPosition());
-}
-
-// The standard open dialog for a new shortcut's program: its absolute
-// path, as chosen.
-bool Tarvek::showShortcutTargetDialog(HWND owner, std::wstring& target)
-{
-    std::vector<wchar_t> buffer(MAX_PATH, L'\0');
-    OPENFILENAMEW dialog = {};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = L"Exe\0*.exe\0*.*\0*.*\0";
-    dialog.lpstrFile = buffer.data();
-    dialog.nMaxFile = DWORD(buffer.size());
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) return false;
-    target = buffer.data();
-    return !target.empty();
 }
 
 // ---- Delete and the recycle bin --------------------------------------------------------------
@@ -400,7 +400,7 @@ void Tarvek::openMarkedWith(const std::wstring& program, bool reload)
     std::vector<std::wstring> files;
     for (Icon* icon : m_Items.m_MarkedIcons)
         if (icon->isFileSystemItem()) files.push_back(icon->getFile().getFullPath());
-    const ShellLinkFactory factory = m_ShellLinkFactory;
+    const ShellLinkFactory factory = m_Seams.m_ShellLinkFactory;
     const std::vector<FileOutcome> outcomes =
         openItemsWith(fileOperations(), program, files,
                       [factory](const std::wstring& link) { return getLinkTarget(link, nullptr, factory); });
@@ -459,7 +459,7 @@ void Tarvek::dropMarkedOnIcon(Icon* icon)
     if (!icon || !icon->isFileSystemItem()) return;
     const std::wstring link = icon->getFile().getFullPath();
     // Paths inside the desktop have "/" (the records too).
-    std::wstring target = getLinkTarget(link, nullptr, m_ShellLinkFactory);
+    std::wstring target = getLinkTarget(link, nullptr, m_Seams.m_ShellLinkFactory);
     std::replace(target.begin(), target.end(), L'\\', L'/');
     if (target.empty())
         showCentredMessage(L"info", L"openfailed", kFileMessageMilliseconds);

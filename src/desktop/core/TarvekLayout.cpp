@@ -116,13 +116,7 @@ bool readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& r
 
 } // namespace
 
-// ---- The seams -----------------------------------------------------------------------
-
-// The file operations of the desktop (file commands, replays and
-// renames); null: the shell's (made on first use, owned by the drawing
-// window, on the recycle bin the start-up bound or else one it binds).
-// The object stays the caller's and outlives its use.
-void Tarvek::setFileOperations(FileOperations* operations) { m_pFileOperations = operations; }
+// ---- What a snapshot is applied to ---------------------------------------------------
 
 // What applying a snapshot works on.
 LayoutApplyHost Tarvek::layoutApplyHost()
@@ -186,8 +180,9 @@ bool Tarvek::flushAtQuit()
     if (m_ConfigSave.isPending()) saveConfig();
     // Which items of the bin the history's deletes made, for its undo in
     // the next run.
-    const bool binKept =
-        !m_pFileOperations && !m_FileCommands.m_pShellOperations ? true : fileOperations().keepRecycleBinMemory();
+    const bool binKept = !m_Seams.m_pFileOperations && !m_FileCommands.m_pShellOperations
+                             ? true
+                             : fileOperations().keepRecycleBinMemory();
     if (!binKept) logLine("binitems.orv could not be written: the next run's undo may not tell namesakes apart.");
     if (!flushLayout()) return false;
     const std::wstring& name = m_Layout.m_CurrentSnapshotName;

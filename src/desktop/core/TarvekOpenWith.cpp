@@ -104,7 +104,7 @@ bool Tarvek::chooseOtherProgram()
     tz2::toForwardSlashes(program);
     if (tz2::Filename(program.c_str()).getExtension() == L"lnk") {
         const std::wstring link = program;
-        program = getLinkTarget(link, nullptr, m_ShellLinkFactory);
+        program = getLinkTarget(link, nullptr, m_Seams.m_ShellLinkFactory);
         tz2::toForwardSlashes(program);
         if (program.empty()) {
             logLine("The chosen shortcut " + tz2::toNarrow(link) +

@@ -119,28 +119,13 @@ void Tarvek::saveColors()
     saveConfig();
 }
 
-// The font dialog: true on OK with the chosen description in `font` (which
-// holds the last one on entry).
-bool Tarvek::showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
-{
-    CHOOSEFONTW choice = {};
-    choice.lStructSize = sizeof(choice);
-    choice.hwndOwner = owner;
-    choice.lpLogFont = &font;
-    choice.Flags = CF_SCREENFONTS | CF_EFFECTS | (font.lfFaceName[0] ? CF_INITTOLOGFONTSTRUCT : 0);
-    choice.rgbColors = color;
-    if (!ChooseFontW(&choice)) return false;
-    color = choice.rgbColors;
-    return true;
-}
-
-// The font dialog (through `m_FontChooser`); on OK a new label font,
+// The font dialog (through `m_Seams.m_FontChooser`); on OK a new label font,
 // the icons' labels redrawn, "font" and "fontheight" saved.
 void Tarvek::chooseFont()
 {
     LOGFONTW font = m_LabelFont.m_DialogFont;
     COLORREF color = m_LabelFont.m_DialogColor;
-    if (!m_FontChooser(dialogOwner(), font, color)) return;
+    if (!m_Seams.m_FontChooser(dialogOwner(), font, color)) return;
     m_LabelFont.m_DialogFont = font;
     m_LabelFont.m_DialogColor = color;
     if (!m_LabelFont.createFrom(font)) {
@@ -200,7 +185,7 @@ bool Tarvek::setStartupShortcut(bool create)
         tz2::getLogger().writeLine("Could not find the Startup folder or the program's own file.");
         return false;
     }
-    const StartupShortcut shortcut(link, target, m_ShellLinkFactory);
+    const StartupShortcut shortcut(link, target, m_Seams.m_ShellLinkFactory);
     return create ? shortcut.create() : shortcut.remove();
 }
 

@@ -1,0 +1,35 @@
+// The places where the desktop reaches the system's dialogs and the shell,
+// each holding the standard one until a test puts its own in: the font and
+// colour dialogs, the shell-link maker, the file operations, and what runs
+// after a file type was added. One instance, `Tarvek::m_Seams`; main thread
+// only.
+#pragma once
+
+#include "desktop/base/ShellLink.h"
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <functional>
+
+class FileOperations;
+
+// Chooses a font as ChooseFontW does: true on OK with the chosen
+// description in `font` (which holds the last one on entry) and `color`.
+using FontChooser = bool (*)(HWND owner, LOGFONTW& font, COLORREF& color);
+
+// The standard font dialog.
+bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
+
+struct DesktopSeams {
+    FontChooser m_FontChooser = &showFontDialog;
+    // The colour dialog, ChooseColorW unless a test puts another.
+    std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
+    ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;
+    // The file commands, renames and the replays of undo and redo go
+    // through this seam; null until a test sets one or the shell's is made.
+    FileOperations* m_pFileOperations = nullptr;
+    // Run after a file type was added (the add menu opens again).
+    std::function<void()> m_ReopenAddMenu;
+};
