@@ -677,8 +677,6 @@ protected:
     OverlayScreen overlayScreen() const;
     void bindYesNoActions();
     bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
-    void releaseBarButton(Icon* button);
-    void layOutTopBar(int width, int height);
 
     // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
     ViewToPixels viewToPixels() const;

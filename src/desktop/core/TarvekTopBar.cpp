@@ -54,6 +54,36 @@ void placeButton(Icon* button, const tz2::Vector2Float& corner)
     if (button) button->jumpToPosition(corner);
 }
 
+// One button unmarked and out of the marked icons.
+void releaseBarButton(std::vector<Icon*>& marked, Icon* button)
+{
+    if (!button || !button->isMarked()) return;
+    button->setMarked(false);
+    marked.erase(std::remove(marked.begin(), marked.end(), button), marked.end());
+}
+
+// The bar's sprites and buttons placed for its fraction, centred over
+// the monitors as `mapping` puts them into the renderer's `width`.
+void layOutTopBar(TopBarState& bar, const std::vector<tz2::RectInt>& monitors, const ScreenToRenderer& mapping,
+                  int width, int height)
+{
+    const float centre = topBarCentreX(monitors, mapping, width);
+    const TopBarGeometry g = layoutTopBar(bar.m_fBarFraction, centre, width, height);
+    placeSprite(bar.m_pBarTopSprite, g.bar);
+    placeSprite(bar.m_pBarShadowSprite, g.strip);
+    const tz2::PtrOf<tz2::Sprite>* circles[TopBarButtonSlots] = {&bar.m_pUndoButtonBack, &bar.m_pRedoButtonBack,
+                                                                 &bar.m_pMoveButtonBack, &bar.m_pZoomButtonBack,
+                                                                 &bar.m_pAboutButtonBack};
+    Icon* buttons[TopBarButtonSlots] = {bar.m_pUndoButton, bar.m_pRedoButton, bar.m_pMoveButton, bar.m_pZoomButton,
+                                        bar.m_pAboutButton};
+    for (int slot = 0; slot < TopBarButtonSlots; ++slot) {
+        placeSprite(*circles[slot], g.circles[slot]);
+        placeButton(buttons[slot], g.buttons[slot]);
+    }
+    placeSprite(bar.m_pHideButtonBack, g.pinCircle);
+    placeButton(bar.m_pHideButton, g.pinButton);
+}
+
 } // namespace
 
 // ---- Move and zoom toggles -------------------------------------------------------------
@@ -76,26 +106,15 @@ bool Tarvek::isMoveOrZoomButton(const Icon* icon) const
 
 // A marked button is unmarked and leaves the marked icons; the bar's
 // release takes move, zoom, about, undo and redo.
-void Tarvek::releaseMoveButton() { releaseBarButton(m_TopBar.m_pMoveButton); }
+void Tarvek::releaseMoveButton() { releaseBarButton(m_Items.m_MarkedIcons, m_TopBar.m_pMoveButton); }
 
-void Tarvek::releaseZoomButton() { releaseBarButton(m_TopBar.m_pZoomButton); }
+void Tarvek::releaseZoomButton() { releaseBarButton(m_Items.m_MarkedIcons, m_TopBar.m_pZoomButton); }
 
 void Tarvek::releaseBarButtons()
 {
     for (Icon* button : {m_TopBar.m_pMoveButton, m_TopBar.m_pZoomButton, m_TopBar.m_pAboutButton,
                          m_TopBar.m_pUndoButton, m_TopBar.m_pRedoButton})
-        releaseBarButton(button);
-}
-
-// The top bar inside: one button unmarked and out of
-// the marked icons; the sprites and buttons placed for the fraction; the
-// hint "back" at that opacity (hidden at 0).
-void Tarvek::releaseBarButton(Icon* button)
-{
-    if (!button || !button->isMarked()) return;
-    button->setMarked(false);
-    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    marked.erase(std::remove(marked.begin(), marked.end(), button), marked.end());
+        releaseBarButton(m_Items.m_MarkedIcons, button);
 }
 
 // ---- Slide -----------------------------------------------------------------------------
@@ -170,7 +189,7 @@ void Tarvek::updateTopBar()
     int width = 0, height = 0;
     if (m_TopBar.m_bLayoutDue && getRendererSize(width, height) && width > 0 && height > 0) {
         m_TopBar.m_bLayoutDue = false;
-        layOutTopBar(width, height);
+        layOutTopBar(m_TopBar, m_Monitors, screenToRenderer(), width, height);
     }
 
     // A circle shows while its button is hovered, and for move and zoom
@@ -201,26 +220,6 @@ void Tarvek::updateTopBar()
         addBar->setParam0(tz2::Vector4Float(float(menu.r) / 255.0f, float(menu.g) / 255.0f, float(menu.b) / 255.0f,
                                             kPanelAlpha / 255.0f));
     }
-}
-
-void Tarvek::layOutTopBar(int width, int height)
-{
-    TopBarState& bar = m_TopBar;
-    const float centre = topBarCentreX(m_Monitors, screenToRenderer(), width);
-    const TopBarGeometry g = layoutTopBar(bar.m_fBarFraction, centre, width, height);
-    placeSprite(bar.m_pBarTopSprite, g.bar);
-    placeSprite(bar.m_pBarShadowSprite, g.strip);
-    const tz2::PtrOf<tz2::Sprite>* circles[TopBarButtonSlots] = {&bar.m_pUndoButtonBack, &bar.m_pRedoButtonBack,
-                                                                 &bar.m_pMoveButtonBack, &bar.m_pZoomButtonBack,
-                                                                 &bar.m_pAboutButtonBack};
-    Icon* buttons[TopBarButtonSlots] = {bar.m_pUndoButton, bar.m_pRedoButton, bar.m_pMoveButton, bar.m_pZoomButton,
-                                        bar.m_pAboutButton};
-    for (int slot = 0; slot < TopBarButtonSlots; ++slot) {
-        placeSprite(*circles[slot], g.circles[slot]);
-        placeButton(buttons[slot], g.buttons[slot]);
-    }
-    placeSprite(bar.m_pHideButtonBack, g.pinCircle);
-    placeButton(bar.m_pHideButton, g.pinButton);
 }
 
 // ---- Back space ------------------------------------------------------------------------
