@@ -51,7 +51,7 @@
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
-#include "desktop/core/EditorHost.h"
+#include "desktop/core/DesktopEditor.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/OpenWithState.h"
@@ -85,11 +85,9 @@
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/Selection.h"
 #include "desktop/items/SortOptions.h"
-#include "editor/SceneEditor.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
-#include "fund/object/ObjectManager.h"
 #include "platform/ComPtr.h"
 
 #include <windows.h>
@@ -590,7 +588,7 @@ public:
     void closeDialogsOnScenePress();
 
     // ---- Scene editor (TarvekEditor.cpp) ---------------------------------
-    // The editor's dialogs over the running scene (`m_Editor`), the keys W,
+    // The editor's dialogs over the running scene (`m_SceneEditor`), the keys W,
     // S and L, and its object-manager listeners.
     void openObjectTreeDialog();
     void onObjectTreeDialogClosed();
@@ -642,7 +640,7 @@ public:
 
     // ---- Seams (TarvekFileCommands.cpp, TarvekCommands.cpp) -------------
     // The system's dialogs and the shell are reached through `m_Seams` and
-    // the choosers in `m_OpenWith`, `m_FileCommands` and `m_EditorHost`,
+    // the choosers in `m_OpenWith`, `m_FileCommands` and `m_SceneEditor`,
     // where a test puts its own. The file operations of the desktop: the
     // seam's, else the shell's.
     FileOperations& fileOperations();
@@ -824,15 +822,9 @@ protected:
     MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
     TrayIcon m_TrayIcon;
     DesktopSeams m_Seams;
-    // The scene editor; after the dialog slots and the animation flag it
-    // uses, destroyed (its dialogs and listeners with it) before them.
-    DesktopEditorHost m_EditorHost{*this, m_SceneHost, m_FrameFlags.m_bAnimating};
-    SceneEditor m_Editor{m_EditorHost,
-                         {m_Dialogs.m_hObjectTreeDialog, m_Dialogs.m_bObjectTreeDialogOpen},
-                         {m_Dialogs.m_hAddObjectDialog, m_Dialogs.m_bAddObjectDialogOpen},
-                         {m_Dialogs.m_hEditObjectDialog, m_Dialogs.m_bEditObjectDialogOpen}};
-    // `invalidateRenderListsCallback` while it is registered.
-    tz2::ObjectListener m_RenderListsListener;
+    // The scene editor, after the dialog slots and the animation flag it
+    // borrows.
+    DesktopEditor m_SceneEditor{*this, m_SceneHost, m_FrameFlags.m_bAnimating, m_Dialogs};
     // Last: destroyed first, after the destructor has stopped every worker.
     WorkerThreads m_Workers;
 };
