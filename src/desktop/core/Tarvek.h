@@ -781,18 +781,8 @@ protected:
     // The icons' labels and theme pictures (TarvekIcons.cpp).
     IconDrawing m_IconDrawing{m_SceneHost};
     // Handed to every icon: the member groups above and this application.
-    IconHost m_IconHost{*this,
-                        m_SceneHost,
-                        m_Settings,
-                        m_Colors,
-                        m_LabelFont,
-                        m_IconDrawing.m_LabelPainter,
-                        m_IconDrawing.m_LabelAtlas,
-                        m_Lang,
-                        m_Views,
-                        m_Spaces,
-                        m_Scene,
-                        m_IconFrame};
+    IconHost m_IconHost{*this,  m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_IconDrawing,
+                        m_Lang, m_Views,     m_Spaces,   m_Scene,  m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *this};
     HoverState m_Hover;

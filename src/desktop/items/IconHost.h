@@ -7,8 +7,9 @@
 // operations and their undo records);
 // `IconHost` bundles it with the application's scene host (the renderer's
 // size and textures, the texture manager) and the member groups icons read:
-// the settings, colours and label font, the label painter and atlas (which
-// the icons also write), the language texts, the camera views
+// the settings, colours and label font, the label painter and atlas of the
+// icon drawing group (which the icons also write), the language texts, the
+// camera views
 // (which icons also write: scene bounds, the camera move of a jump
 // location), the space modes, the render blocks and "bar" of the scene, and
 // the frame's value (`IconFrameState`: the pointer, its buttons and the
@@ -23,10 +24,9 @@ class Icon;
 struct ColorScheme;
 struct FileOperationLists;
 struct DesktopSettings;
+struct IconDrawing;
 struct IconFrameState;
 struct LabelFont;
-class LabelAtlas;
-class LabelPainter;
 struct SceneElements;
 struct SpaceState;
 struct ViewState;
@@ -80,8 +80,7 @@ struct IconHost {
     const DesktopSettings& settings;
     const ColorScheme& colors;
     const LabelFont& labelFont;
-    LabelPainter& labelPainter;
-    LabelAtlas& labelAtlas;
+    IconDrawing& drawing; // the label painter and atlas
     tz2::Lang& lang;
     ViewState& views;
     const SpaceState& spaces;

@@ -5,11 +5,10 @@
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SceneElements.h"
+#include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/KeyShortcutText.h"
-#include "desktop/items/LabelAtlas.h"
-#include "desktop/items/LabelPainter.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/image/Image.h"
 #include "fund/io/file/File.h"
@@ -195,7 +194,7 @@ tz2::Texture* Icon::createLabelTexture()
         else if (!m_Extension.empty())
             m_Label = m_File.getName() + L"." + m_Extension;
     }
-    LabelPainter& painter = m_pHost->labelPainter;
+    LabelPainter& painter = m_pHost->drawing.m_LabelPainter;
     HFONT font = m_pHost->labelFont.get();
     // The rows the text takes of the square, in the format it is drawn with.
     const tz2::RectInt box = painter.measure(m_Label, kMeasureNoteFormat, font, kLabelSquare, kLabelSquare);
@@ -208,7 +207,7 @@ tz2::Texture* Icon::createLabelTexture()
     while (rows < box.bottom && rows < kLabelSquare) rows *= 2;
     std::unique_ptr<tz2::Image> picture =
         painter.paint(m_Label, kLabelFormat, RGB(255, 255, 255), font, kLabelSquare, rows);
-    LabelCell cell = picture ? m_pHost->labelAtlas.store(*picture) : LabelCell();
+    LabelCell cell = picture ? m_pHost->drawing.m_LabelAtlas.store(*picture) : LabelCell();
     if (cell.isEmpty()) return nullptr;
     m_pLabelSprite->setTexture(cell.getTexture(), false);
     m_pLabelSprite->setSourceRect(cell.getRect());
