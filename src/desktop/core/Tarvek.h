@@ -497,15 +497,11 @@ public:
     void applyDefaultColorScheme();
     bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
     void runColorCommand(int id);
-    static constexpr int kColorSchemeQuestionId = 34;
-#define TARVEK_COLOR_COMMAND_KEYED(Slot, key, member, r, g, b, help, menuId, otherId, variant, iconSlot) \
+#define TARVEK_COLOR_COMMAND(Slot, ...) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
-#define TARVEK_COLOR_COMMAND_UNKEYED(Slot, member, r, g, b, menuId, otherId, variant, iconSlot) \
-    void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
-    ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND_KEYED)
-    ORVIDE_COLORS_WITHOUT_KEY(TARVEK_COLOR_COMMAND_UNKEYED)
-#undef TARVEK_COLOR_COMMAND_KEYED
-#undef TARVEK_COLOR_COMMAND_UNKEYED
+    ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND)
+    ORVIDE_COLORS_WITHOUT_KEY(TARVEK_COLOR_COMMAND)
+#undef TARVEK_COLOR_COMMAND
 
     // ---- Size and sorting menus (TarvekSortMenus.cpp) --------------------
     // The current sort keys to the first marked icon's group, arranged again.

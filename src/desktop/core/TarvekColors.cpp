@@ -80,7 +80,7 @@ void Tarvek::runColorCommand(int id)
         resetColors();
         return;
     }
-    if (id == kColorSchemeQuestionId) {
+    if (id == ColorRowSchemeQuestion) {
         m_Lang.selectGroup(L"info");
         showYesNoQuestion(m_Lang.getText(L"resetcolorsquest"), YesNoDefaultColors);
         return;

@@ -89,11 +89,13 @@ enum ScreenMenuRow : int {
 
 // The change-colour menu ("changecolor"): the reset cell; the other cells
 // are the colour table's. The help ids name hover help texts of ids no cell
-// has.
+// has; the scheme question's id is the colour command that asks whether the
+// built-in scheme replaces the colours.
 enum ChangeColorMenuRow : int {
     ColorRowReset = 4,
     ColorHelpTopBar = 7,
     ColorHelpResetAgain = 34,
+    ColorRowSchemeQuestion = 34,
 };
 
 // The options menu ("options"). The help id names a hover help text no row
