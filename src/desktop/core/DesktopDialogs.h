@@ -6,9 +6,20 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 class Icon;
 
 struct DesktopDialogs {
+    // Every desktop dialog still open ends (the application's destructor);
+    // the scene editor's end with the editor.
+    void destroyWindows() const
+    {
+        for (HWND dialog : {m_hRenameDialog, m_hSetTextDialog, m_hSearchDialog, m_hAddFileTypeDialog, m_hFontListDialog,
+                            m_hAboutDialog})
+            if (dialog) DestroyWindow(dialog);
+    }
+
     // The scene editor's dialogs.
     HWND m_hObjectTreeDialog = nullptr;
     bool m_bObjectTreeDialogOpen = false;

@@ -724,7 +724,6 @@ protected:
 
     // ---- Dialogs, inside (TarvekDialogs.cpp) ----------------------------
     void bindDesktopCalls();
-    void destroyDesktopDialogs();
     HWND dialogOwner() const;
     DialogPlace dialogPlace() const;
 

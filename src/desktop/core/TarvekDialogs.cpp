@@ -43,14 +43,6 @@ DialogPlace Tarvek::dialogPlace() const
     return DialogPlace{static_cast<HINSTANCE>(getInstanceHandle()), dialogOwner(), getHelperHwnd()};
 }
 
-// Every desktop dialog still open ends (the destructor).
-void Tarvek::destroyDesktopDialogs()
-{
-    for (HWND dialog : {m_Dialogs.m_hRenameDialog, m_Dialogs.m_hSetTextDialog, m_Dialogs.m_hSearchDialog,
-                        m_Dialogs.m_hAddFileTypeDialog, m_Dialogs.m_hFontListDialog, m_Dialogs.m_hAboutDialog})
-        if (dialog) DestroyWindow(dialog);
-}
-
 // ---- Rename and Set text ---------------------------------------------------
 
 // Rename (163), or Set text (166) for a text icon, on `target`, owned by

@@ -72,7 +72,7 @@ Tarvek::~Tarvek()
     // uses.
     stopWorkers();
     removeEditorListeners();
-    destroyDesktopDialogs();
+    m_Dialogs.destroyWindows();
     deleteIconsAndGroups();
     removeTrayIcon();
     // The shell's objects go while COM is still there for them.
