@@ -114,6 +114,44 @@ bool readLayoutHistory(const LayoutStore& store, LayoutHistory& history, bool& r
     return false;
 }
 
+// One save of the icons' layout with its records, the history kept at most
+// `maxHistoryEntry` long, the icon ids raised past the saved ones; false
+// (logged, records kept) when it failed.
+bool commitLayoutSave(LayoutState& layout, const IconLists& items, int maxHistoryEntry, IconIdCounter& ids)
+{
+    // A failed save is tried again after a pause (SaveRetry.h), with the
+    // next change or at the flush: the records wait meanwhile.
+    layout.m_bLayoutChanged = false;
+    const LayoutStore store = layoutStore();
+    LayoutHistory history;
+    bool readable = true;
+    const bool present = readLayoutHistory(store, history, readable);
+    if (!readable) {
+        logLine("The layout is not saved: its history cannot be read.");
+        layout.m_SaveRetry.failed();
+        return false;
+    }
+    const LayoutSnapshot snapshot = captureLayout(items);
+    const SavePlan plan = planSave(present ? &history : nullptr, layout.m_CurrentSnapshotName, maxHistoryEntry,
+                                   store.presentSnapshotNames());
+    std::wstring failedFile;
+    int obsoleteLeft = 0;
+    if (!store.commitSave(plan, snapshot, layout.m_Ops, failedFile, obsoleteLeft)) {
+        logLine("The layout is not saved: " + narrow(failedFile) + " could not be written; " +
+                std::to_string(layout.m_Ops.m_BackOps.size()) + " file changes wait for the next save.");
+        layout.m_SaveRetry.failed();
+        return false;
+    }
+    layout.m_CurrentSnapshotName = plan.newName;
+    layout.m_Ops.clear();
+    if (layout.m_SaveRetry.isPending())
+        logLine("The layout is saved after " + std::to_string(layout.m_SaveRetry.failures()) + " failed tries.");
+    layout.m_SaveRetry.succeeded();
+    ids.raise(highestLayoutId(snapshot));
+    if (obsoleteLeft > 0) logLine(std::to_string(obsoleteLeft) + " layout files no longer used could not be deleted.");
+    return true;
+}
+
 } // namespace
 
 // ---- What a snapshot is applied to ---------------------------------------------------
@@ -158,14 +196,14 @@ void Tarvek::saveLayoutWhenDue()
 // The files go through LayoutStore (items/LayoutStore.h): the plan of
 // the save, then its commit, the history last; the records stay when it
 // fails. A damaged history is set aside and counts as missing.
-void Tarvek::saveSnapshot() { commitLayoutSave(); }
+void Tarvek::saveSnapshot() { commitLayoutSave(m_Layout, m_Items, m_Settings.m_iMaxHistoryEntry, m_IconIds); }
 
 // Saves when the flag is set or records wait; undo, redo and quit call
 // it first. False when that save failed.
 bool Tarvek::flushLayout()
 {
     if (!m_Layout.m_bLayoutChanged && !m_Layout.m_SaveRetry.isPending() && m_Layout.m_Ops.isEmpty()) return true;
-    return commitLayoutSave();
+    return commitLayoutSave(m_Layout, m_Items, m_Settings.m_iMaxHistoryEntry, m_IconIds);
 }
 
 // Quit's flush: a config.ini save that waits tried once more, the
@@ -201,42 +239,6 @@ bool Tarvek::flushAtQuit()
     if (store.writeSnapshot(name, captureLayout(m_Items))) return true;
     logLine("The places of icons the layout " + narrow(name) + " does not list could not be kept.");
     return false;
-}
-
-// One save; false (logged, records kept) when it failed.
-bool Tarvek::commitLayoutSave()
-{
-    // A failed save is tried again after a pause (SaveRetry.h), with the
-    // next change or at the flush: the records wait meanwhile.
-    m_Layout.m_bLayoutChanged = false;
-    const LayoutStore store = layoutStore();
-    LayoutHistory history;
-    bool readable = true;
-    const bool present = readLayoutHistory(store, history, readable);
-    if (!readable) {
-        logLine("The layout is not saved: its history cannot be read.");
-        m_Layout.m_SaveRetry.failed();
-        return false;
-    }
-    const LayoutSnapshot snapshot = captureLayout(m_Items);
-    const SavePlan plan = planSave(present ? &history : nullptr, m_Layout.m_CurrentSnapshotName,
-                                   m_Settings.m_iMaxHistoryEntry, store.presentSnapshotNames());
-    std::wstring failedFile;
-    int obsoleteLeft = 0;
-    if (!store.commitSave(plan, snapshot, m_Layout.m_Ops, failedFile, obsoleteLeft)) {
-        logLine("The layout is not saved: " + narrow(failedFile) + " could not be written; " +
-                std::to_string(m_Layout.m_Ops.m_BackOps.size()) + " file changes wait for the next save.");
-        m_Layout.m_SaveRetry.failed();
-        return false;
-    }
-    m_Layout.m_CurrentSnapshotName = plan.newName;
-    m_Layout.m_Ops.clear();
-    if (m_Layout.m_SaveRetry.isPending())
-        logLine("The layout is saved after " + std::to_string(m_Layout.m_SaveRetry.failures()) + " failed tries.");
-    m_Layout.m_SaveRetry.succeeded();
-    raiseNextIconId(highestLayoutId(snapshot));
-    if (obsoleteLeft > 0) logLine(std::to_string(obsoleteLeft) + " layout files no longer used could not be deleted.");
-    return true;
 }
 
 // ---- Restoring and loading ------------------------------------------------------------------
