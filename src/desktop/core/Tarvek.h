@@ -709,11 +709,9 @@ protected:
 
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();
-    void createTopBar();
 
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     LayoutApplyHost layoutApplyHost();
-    bool commitLayoutSave();
     void stepLayout(bool back);
 
     // ---- File commands, inside (TarvekFileCommands.cpp) -----------------

@@ -58,6 +58,23 @@ tz2::ColorRGBAUChar colorWithAlpha(tz2::ColorRGBAUChar color, unsigned char alph
     return color;
 }
 
+// The top bar's sprites and buttons for the renderer's size (1 x 1
+// without one) and the first monitor's right edge; unless it opens at
+// start-up, closed with its closing fade long over. True when it closed.
+bool createTopBar(TopBarState& bar, IconHost& host, IconLists& items, tz2::Renderer* renderer,
+                  const std::vector<tz2::RectInt>& monitors, bool openAtStartup)
+{
+    const float width = renderer ? float(renderer->getWidth()) : 1.0f;
+    const float height = renderer ? float(renderer->getHeight()) : 1.0f;
+    const float monitorRight = monitors.empty() ? width : float(monitors.front().right);
+    buildTopBar(bar, host, items, width, height, monitorRight);
+    if (openAtStartup) return false;
+    bar.m_fBarFadeStart = -10000.0;
+    bar.m_bClosing = true;
+    bar.m_bBarPinned = false;
+    return true;
+}
+
 } // namespace
 
 // ---- Seams -------------------------------------------------------------------------
@@ -315,24 +332,6 @@ void Tarvek::createTextIcon()
 
 // ---- The top bar ----------------------------------------------------------------------
 
-void Tarvek::createTopBar()
-{
-    tz2::Renderer* renderer = getRenderer();
-    const float width = renderer ? float(renderer->getWidth()) : 1.0f;
-    const float height = renderer ? float(renderer->getHeight()) : 1.0f;
-    const float monitorRight = m_Monitors.empty() ? width : float(m_Monitors.front().right);
-    TopBarState& bar = m_TopBar;
-    buildTopBar(bar, m_IconHost, m_Items, width, height, monitorRight);
-
-    if (!m_Settings.m_bBarOpenedAtStartup) {
-        // Closed with its closing fade long over.
-        bar.m_fBarFadeStart = -10000.0;
-        bar.m_bClosing = true;
-        bar.m_bBarPinned = false;
-        updateTopBar();
-    }
-}
-
 // The origin, trash and computer icons, the top bar and the popup
 // menus; the path is not used.
 void Tarvek::createSceneGui(const std::wstring&)
@@ -340,7 +339,8 @@ void Tarvek::createSceneGui(const std::wstring&)
     createOriginIcon();
     createTrashIcon();
     createComputerIcon();
-    createTopBar();
+    if (createTopBar(m_TopBar, m_IconHost, m_Items, getRenderer(), m_Monitors, m_Settings.m_bBarOpenedAtStartup))
+        updateTopBar();
     buildIconPropsMenu();
     buildScreenPropsMenu();
     buildOptionsMenu();
