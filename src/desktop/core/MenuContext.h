@@ -1,8 +1,8 @@
 // What the popup menus keep beside their frames: the fade time they share
-// with the top bar, the icon whose menu is open, the icon menu's conditions,
-// the language, theme and add menus' rows as last shown, and the
-// change-colour menu's mode. One instance, `Tarvek::m_MenuContext`; main
-// thread only.
+// with the top bar, the icon whose menu is open, the icon menu's conditions
+// (which it evaluates), the language, theme and add menus' rows as last
+// shown, and the change-colour menu's mode. One instance,
+// `Tarvek::m_MenuContext`; main thread only.
 #pragma once
 
 #include "desktop/core/FileTypeStore.h"
@@ -14,6 +14,10 @@
 class Icon;
 
 struct MenuContext {
+    // The icon menu's conditions evaluated for the marked icons, the menu
+    // icon, the trash icon and whether the back space is the active space.
+    void evaluateIconMenuConditions(const std::vector<Icon*>& markedIcons, const Icon* trashIcon, bool backSpaceMode);
+
     float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
     Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
     // The icon menu's conditions, evaluated once per frame while it shows.

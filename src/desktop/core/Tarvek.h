@@ -403,7 +403,6 @@ public:
 #undef TARVEK_POPUP_MENU_OPERATIONS
     // Each show fills its menu's rows and opens it at the pointer.
     void showIconPropsMenu();
-    void evaluateIconMenuConditions();
     void forgetMenuIcon();
     void askDeleteFiles();
     void showSizeMenu();

@@ -190,7 +190,10 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     d.hitTest = PopupMenuFrames::AnimatedOnly;
     d.locks = {
         {Id::ChangeColor, IconRowColor}, {Id::OpenWith, IconRowOpenWith}, {Id::Arrange, -1}, {Id::SortingGroup, -1}};
-    d.refreshConditions = [this] { evaluateIconMenuConditions(); };
+    d.refreshConditions = [this] {
+        m_MenuContext.evaluateIconMenuConditions(m_Items.m_MarkedIcons, m_Items.m_pTrashIcon,
+                                                 m_Spaces.m_bBackSpaceMode);
+    };
     return t.take();
 }
 

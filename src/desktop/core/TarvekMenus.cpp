@@ -88,16 +88,6 @@ bool Tarvek::releaseOnPopupMenu(bool& clickHandled)
 
 // ---- The icon context menu --------------------------------------------------
 
-void Tarvek::evaluateIconMenuConditions()
-{
-    IconMenuFacts facts;
-    facts.marked = &m_Items.m_MarkedIcons;
-    facts.menuIcon = m_MenuContext.m_pMenuIcon;
-    facts.trashIcon = m_Items.m_pTrashIcon;
-    facts.backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    m_MenuContext.m_IconMenuConditions.evaluate(facts);
-}
-
 // Opens the icon menu for the marked icons and the menu icon (nothing
 // while it is open or just closed); its rows follow the conditions,
 // evaluated at the show and in every frame.
@@ -112,7 +102,8 @@ void Tarvek::showIconPropsMenu()
         if (isSingleMarkedGroupMarker() && !m_Input.m_bShortcutAssignArmed) unmarkAll();
     });
     if (!menu.getState().m_bClosing) {
-        evaluateIconMenuConditions();
+        m_MenuContext.evaluateIconMenuConditions(m_Items.m_MarkedIcons, m_Items.m_pTrashIcon,
+                                                 m_Spaces.m_bBackSpaceMode);
         // The sorting-group menu edits the application's current options.
         if (m_MenuContext.m_IconMenuConditions.holds(IconMenuSortShown) && !m_Items.m_MarkedIcons.empty())
             if (Group* group = m_Items.m_MarkedIcons.front()->getGroup()) group->exportSortOptions();
