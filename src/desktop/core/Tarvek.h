@@ -73,6 +73,7 @@
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/items/DesktopPlaces.h"
 #include "desktop/items/DragDropState.h"
 #include "desktop/items/DropReceiver.h"
 #include "desktop/items/FileCommandState.h"
@@ -88,7 +89,6 @@
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
-#include "platform/ComPtr.h"
 
 #include <windows.h>
 
@@ -98,7 +98,6 @@
 #include <string>
 #include <vector>
 
-struct IShellFolder;
 class Group;
 class Icon;
 struct LayoutApplyHost;
@@ -725,13 +724,10 @@ protected:
     DialogPlace dialogPlace() const;
 
     // ---- Members ---------------------------------------------------------
-    std::wstring m_SceneFile = L"data/scene/scene.qv";
-    std::wstring m_DesktopFolder; // empty: the user's desktop
+    DesktopPlaces m_Places;
     DesktopDialogs m_Dialogs;
     DesktopCalls m_Calls;
     std::vector<tz2::RectInt> m_Monitors; // virtual-screen pixels, in enumeration order
-    std::wstring m_RecycleBinPath;        // shell parsing name, "/" separators ("trash")
-    tz2::ComPtr<IShellFolder> m_pRecycleBinFolder;
     LabelFont m_LabelFont;
     DesktopSettings m_Settings;
     // A config.ini save that failed and waits for its next try.

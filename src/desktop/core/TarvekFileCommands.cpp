@@ -115,9 +115,10 @@ FileOperations& Tarvek::fileOperations()
 std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
 {
     std::unique_ptr<ShellFileOperations> operations =
-        m_pRecycleBinFolder.get() ? std::make_unique<ShellFileOperations>(dialogOwner(), m_pRecycleBinFolder.get(),
-                                                                          m_Seams.m_ShellLinkFactory)
-                                  : std::make_unique<ShellFileOperations>(dialogOwner(), m_Seams.m_ShellLinkFactory);
+        m_Places.m_pRecycleBinFolder.get()
+            ? std::make_unique<ShellFileOperations>(dialogOwner(), m_Places.m_pRecycleBinFolder.get(),
+                                                    m_Seams.m_ShellLinkFactory)
+            : std::make_unique<ShellFileOperations>(dialogOwner(), m_Seams.m_ShellLinkFactory);
     tz2::Logger& log = tz2::getLogger();
     if (!operations->hasRecycleBin()) {
         log.writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");

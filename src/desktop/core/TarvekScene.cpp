@@ -82,9 +82,9 @@ bool createTopBar(TopBarState& bar, IconHost& host, IconLists& items, tz2::Rende
 // Seams: the scene file (default data/scene/scene.qv beside the
 // program) and the folder registered as "root" (default: the user's
 // desktop; `--desktop-folder`).
-void Tarvek::setSceneFile(const std::wstring& file) { m_SceneFile = file; }
+void Tarvek::setSceneFile(const std::wstring& file) { m_Places.m_SceneFile = file; }
 
-void Tarvek::setDesktopFolder(const std::wstring& folder) { m_DesktopFolder = folder; }
+void Tarvek::setDesktopFolder(const std::wstring& folder) { m_Places.m_DesktopFolder = folder; }
 
 // ---- The scene build -----------------------------------------------------------------
 
@@ -98,16 +98,16 @@ bool Tarvek::createScene()
     tz2::Logger& log = tz2::getLogger();
     log.indent();
     log.writeLine("Read file");
-    tz2::Filename file(m_SceneFile.c_str());
+    tz2::Filename file(m_Places.m_SceneFile.c_str());
     // The installed file lies beside the program; a file a test names stays.
-    if (PathIsRelativeW(m_SceneFile.c_str()))
+    if (PathIsRelativeW(m_Places.m_SceneFile.c_str()))
         file.makeAbsolute();
     else
         file.setRelative(false);
     const tz2::Ptr root(tz2::Object::loadFromFile(file));
     // Checked before anything is built or linked: a scene the desktop cannot
     // drive leaves the application as it was.
-    if (!checkRequiredSceneElements(root.get(), m_SceneFile)) {
+    if (!checkRequiredSceneElements(root.get(), m_Places.m_SceneFile)) {
         log.unindent();
         return false;
     }
@@ -237,7 +237,7 @@ bool Tarvek::createScene()
     m_Scene.m_pScaleCursorTexture = sceneTexture(m_SceneHost, L"data/textures/cursors/scale.dds");
     m_Scene.m_pLoopCursorTexture = sceneTexture(m_SceneHost, L"data/textures/cursors/loop.dds");
 
-    registerSceneFolders(m_DesktopFolder, m_RecycleBinPath);
+    registerSceneFolders(m_Places.m_DesktopFolder, m_Places.m_RecycleBinPath);
 
     log.writeLine("Create icons");
     std::wstring rootPath;

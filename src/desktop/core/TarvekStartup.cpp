@@ -77,7 +77,7 @@ Tarvek::~Tarvek()
     removeTrayIcon();
     // The shell's objects go while COM is still there for them.
     m_FileCommands.m_pShellOperations.reset();
-    m_pRecycleBinFolder.reset();
+    m_Places.m_pRecycleBinFolder.reset();
     if (m_bComInitialized) CoUninitialize();
     if (g_pInstance == this) g_pInstance = nullptr;
 }
@@ -194,7 +194,7 @@ bool Tarvek::initDesktop()
     loadNextIconId();
 
     log.writeLine("Read recycle bin directory.");
-    readRecycleBinFolder(m_Hwnd, m_pRecycleBinFolder, m_RecycleBinPath);
+    readRecycleBinFolder(m_Hwnd, m_Places.m_pRecycleBinFolder, m_Places.m_RecycleBinPath);
 
     log.writeLine("Add callbacks");
     if (tz2::Renderer* renderer = getRenderer()) {
