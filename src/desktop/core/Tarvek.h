@@ -322,14 +322,10 @@ public:
     void applySelectionRectangle();
     Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
     void refreshGroupMarks();
-    bool areMarkedAllInScreenSpace() const;
-    bool areMarkedAllInBackSpace() const;
-    bool areMarkedInDesktopSpace() const;
-    bool noMarkedInBackSpace() const;
-    bool areMarkedAllPictures() const;
-    bool isSingleMarkedGroupMarker() const;
-    bool isMarkedOneWholeGroup() const;
-    Icon* largestMarkedBackSpaceIcon() const;
+    // The queries on the marked icons, forwards to `m_Selection`'s (items/Selection.h).
+#define TARVEK_SELECTION_QUERY(result, name, query) result name() const;
+    SELECTION_QUERIES(TARVEK_SELECTION_QUERY)
+#undef TARVEK_SELECTION_QUERY
     bool isTopBarElement(Icon* icon) const;
     bool isPickableInMode(const Icon* icon) const;
     bool isMenuOrModeActive() const { return m_FrameFlags.m_bMenuOrModeActive; }
@@ -671,10 +667,8 @@ protected:
     bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
 
     // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
-    ViewToPixels viewToPixels() const;
     CursorModeInput cursorModeInput() const;
     HelpFrame helpFrame(bool withMarkedFiles);
-    tz2::PtrOf<tz2::Line> makePooledLine();
 
     // ---- Input handlers, inside (TarvekInput.cpp, TarvekButtons.cpp)
     // The middle and right press and release without the nesting count of
@@ -698,12 +692,7 @@ protected:
     void deleteIconsAndGroups();
 
     // ---- The per-frame update, inside (TarvekFrame.cpp) ------------------
-    bool isGroupDrawing() const;
-    bool isSelectionRunning() const;
-    bool areMarkedIconsDragged() const;
     virtual HWND windowUnderCursor() const;
-    void updateRemovedIcons();
-    bool isHoverVetoed() const;
 
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();

@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,48 @@ constexpr double kSaveDelayMilliseconds = 600.0;
 constexpr double kLabelMillisecondsPerFrame = 8.0;
 // A removed icon is deleted this long after it was removed.
 constexpr float kRemovalMilliseconds = 1000.0f;
+
+// Phase 18's removal list: each icon updated once, the expired ones
+// forgotten and deleted afterwards.
+void updateRemovedIcons(std::vector<tz2::PtrOf<Icon>>& removed, const std::function<void(Icon&)>& update)
+{
+    if (removed.empty()) return;
+    // Each icon is updated once; the expired ones go afterwards, so that no
+    // icon glides twice and a mass removal stays one pass.
+    for (const tz2::PtrOf<Icon>& icon : removed) update(*icon);
+    std::vector<tz2::PtrOf<Icon>> expired;
+    for (const tz2::PtrOf<Icon>& icon : removed)
+        if (icon->getRemovalTime() > kRemovalMilliseconds) expired.push_back(icon);
+    if (expired.empty()) return;
+    removed.erase(std::remove_if(removed.begin(), removed.end(),
+                                 [&expired](const tz2::PtrOf<Icon>& icon) {
+                                     return std::find(expired.begin(), expired.end(), icon) != expired.end();
+                                 }),
+                  removed.end());
+    // They were forgotten when they were removed; the last reference goes
+    // with `expired`.
+    for (const tz2::PtrOf<Icon>& icon : expired) icon->removeFromScene();
+}
+
+// Phase 18's vetoes of the pick: a popup menu (`menuOpen`) or the
+// selection gesture menu is open, a right drag or a middle press that has
+// not moved, a selection runs, or marked icons without a file or folder
+// among them are dragged (only those can be dropped onto an icon).
+bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, const InteractionState& input,
+                   const std::vector<Icon*>& marked)
+{
+    if (menuOpen) return true;
+    if (input.m_bRightDown && input.m_bRightDragged) return true;
+    if (input.m_bMiddleMode && !input.m_bMiddleDragged) return true;
+    if (input.isSelectionRunning() || selectionMenuOpen) return true;
+    if (input.m_bLeftDown && input.m_bDraggingMarked && input.m_bLeftDragged && !input.isGroupDrawing() &&
+        !input.m_bRightDown && !input.m_bMiddleMode) {
+        const bool anyFile =
+            std::any_of(marked.begin(), marked.end(), [](const Icon* icon) { return icon->isFileSystemItem(); });
+        if (!anyFile) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -74,26 +119,6 @@ void Tarvek::updateFrame()
 
 // ---- The state the phases read ---------------------------------------------------------
 
-// A line, rectangle or free-line group drawing is armed or under way.
-bool Tarvek::isGroupDrawing() const
-{
-    const InteractionState& input = m_Input;
-    return input.m_bLineArrange || input.m_bGridArrange || input.m_bStrokeArrange || input.m_bLineGroupPending ||
-           input.m_bGridGroupPending || input.m_bStrokeGroupPending;
-}
-
-// A rectangle, brush or free-line selection runs.
-bool Tarvek::isSelectionRunning() const
-{
-    return m_Input.m_bRectSelecting || m_Input.m_bBrushSelecting || m_Input.m_bStrokeSelecting;
-}
-
-// Marked icons follow the left button and have moved.
-bool Tarvek::areMarkedIconsDragged() const
-{
-    return m_Input.m_bDraggingMarked && m_Input.m_bLeftDown && m_Input.m_bLeftDragged;
-}
-
 // The window under the system cursor (a test replaces it).
 HWND Tarvek::windowUnderCursor() const
 {
@@ -106,7 +131,7 @@ HWND Tarvek::windowUnderCursor() const
 
 void Tarvek::sampleBackSpace()
 {
-    if (!m_Input.m_bDraggingMarked || !m_Input.m_bLeftDown || isGroupDrawing() || !m_Input.m_bLeftDragged) return;
+    if (!m_Input.areMarkedDragged() || m_Input.isGroupDrawing()) return;
     if (m_Spaces.m_bBackSpaceSampleTaken) return;
     m_Spaces.m_bBackSpaceSampleTaken = true;
     m_Spaces.m_bBackSpaceMarked = !noMarkedInBackSpace();
@@ -121,8 +146,8 @@ void Tarvek::checkPointerLeftWindow()
     }
     if (!m_DragDrop.m_bPointerInWindow) return;
     // Once per exit: the flag goes with it.
-    if (m_Input.m_bDraggingMarked && !isGroupDrawing() && !m_Input.m_bMiddleMode && !m_DragDrop.m_bDraggingOut &&
-        m_Input.m_pAnchorIcon)
+    if (m_Input.m_bDraggingMarked && !m_Input.isGroupDrawing() && !m_Input.m_bMiddleMode &&
+        !m_DragDrop.m_bDraggingOut && m_Input.m_pAnchorIcon)
         dragMarkedOut();
     setSystemCursorVisible(true);
     m_DragDrop.m_bPointerInWindow = false;
@@ -163,7 +188,7 @@ void Tarvek::updateMenuOrModeActive()
 {
     m_FrameFlags.m_bMenuOrModeActive =
         isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen() || m_Gestures.m_SelectGroupGestureMenu.isOpen() ||
-        m_Gestures.m_bSortingCircleShown || m_Gestures.m_YesNoQuestion.isShown() || isGroupDrawing();
+        m_Gestures.m_bSortingCircleShown || m_Gestures.m_YesNoQuestion.isShown() || m_Input.isGroupDrawing();
 }
 
 void Tarvek::updateControls()
@@ -206,30 +231,6 @@ void Tarvek::storeFramePointer()
 
 // ---- Phase 18: the icon update and the hover pick ----------------------------------------
 
-// Phase 18's parts: the removal list (each icon updated once, the
-// expired ones forgotten and deleted afterwards), and the vetoes of the
-// pick.
-void Tarvek::updateRemovedIcons()
-{
-    std::vector<tz2::PtrOf<Icon>>& removed = m_Items.m_RemovedIcons;
-    if (removed.empty()) return;
-    // Each icon is updated once; the expired ones go afterwards, so that no
-    // icon glides twice and a mass removal stays one pass.
-    for (const tz2::PtrOf<Icon>& icon : removed) updateIcon(*icon);
-    std::vector<tz2::PtrOf<Icon>> expired;
-    for (const tz2::PtrOf<Icon>& icon : removed)
-        if (icon->getRemovalTime() > kRemovalMilliseconds) expired.push_back(icon);
-    if (expired.empty()) return;
-    removed.erase(std::remove_if(removed.begin(), removed.end(),
-                                 [&expired](const tz2::PtrOf<Icon>& icon) {
-                                     return std::find(expired.begin(), expired.end(), icon) != expired.end();
-                                 }),
-                  removed.end());
-    // They were forgotten when they were removed; the last reference goes
-    // with `expired`.
-    for (const tz2::PtrOf<Icon>& icon : expired) icon->removeFromScene();
-}
-
 void Tarvek::updateIconsAndHover()
 {
     HoverState& hover = m_Hover;
@@ -243,9 +244,9 @@ void Tarvek::updateIconsAndHover()
 
     // What every icon's update reads of this frame.
     prepareIconFrame();
-    updateRemovedIcons();
+    updateRemovedIcons(m_Items.m_RemovedIcons, [this](Icon& icon) { updateIcon(icon); });
 
-    if (!input.m_bDraggingMarked && !isGroupDrawing() && !input.m_pAnchorIcon) {
+    if (!input.m_bDraggingMarked && !input.isGroupDrawing() && !input.m_pAnchorIcon) {
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_GuiIcons) {
             updateIcon(*icon);
             if (!candidate && icon->containsPoint(pointer)) candidate = icon.get();
@@ -257,13 +258,13 @@ void Tarvek::updateIconsAndHover()
         hover.m_bOverResizeHandle = false;
     }
 
-    const bool dragging = areMarkedIconsDragged();
+    const bool dragging = input.areMarkedDragged();
     const bool markedInBackSpace = dragging && !noMarkedInBackSpace();
     if (!m_Spaces.m_bBackSpaceMode) {
         for (const tz2::PtrOf<Icon>& held : m_Items.m_Icons) {
             Icon* icon = held.get();
             updateIcon(*icon);
-            if (isGroupDrawing()) continue;
+            if (input.isGroupDrawing()) continue;
             if (m_Spaces.m_bScreenSpaceMode && !icon->isInScreenSpace()) continue;
             if ((icon->isInBackSpace() && !icon->isMarked()) || !icon->isShown() || !isPickableInMode(icon)) continue;
             if (!icon->isSelectable()) {
@@ -288,7 +289,7 @@ void Tarvek::updateIconsAndHover()
         for (auto it = m_Items.m_Icons.rbegin(); it != m_Items.m_Icons.rend(); ++it) {
             Icon* icon = it->get();
             updateIcon(*icon);
-            if (isSelectionRunning() || input.m_bResizing || isGroupDrawing()) continue;
+            if (input.isSelectionRunning() || input.m_bResizing || input.isGroupDrawing()) continue;
             if (!icon->isInBackSpace() || !icon->isShown() || !isPickableInMode(icon) || !icon->isSelectable())
                 continue;
             if (dragging || candidate) continue;
@@ -311,27 +312,12 @@ void Tarvek::updateIconsAndHover()
         }
     }
 
-    if (isHoverVetoed()) candidate = nullptr;
+    const bool menuOpen = isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen();
+    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), input, m_Items.m_MarkedIcons))
+        candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;
     noteHoveredHandles();
-}
-
-bool Tarvek::isHoverVetoed() const
-{
-    const InteractionState& input = m_Input;
-    if (isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen()) return true;
-    if (input.m_bRightDown && input.m_bRightDragged) return true;
-    if (input.m_bMiddleMode && !input.m_bMiddleDragged) return true;
-    if (isSelectionRunning() || m_Gestures.m_SelectionGestureMenu.isOpen()) return true;
-    if (input.m_bLeftDown && input.m_bDraggingMarked && input.m_bLeftDragged && !isGroupDrawing() &&
-        !input.m_bRightDown && !input.m_bMiddleMode) {
-        // Only files and folders can be dropped onto an icon.
-        const bool anyFile = std::any_of(m_Items.m_MarkedIcons.begin(), m_Items.m_MarkedIcons.end(),
-                                         [](const Icon* icon) { return icon->isFileSystemItem(); });
-        if (!anyFile) return true;
-    }
-    return false;
 }
 
 // ---- Phase 20 -------------------------------------------------------------------------------
@@ -339,8 +325,8 @@ bool Tarvek::isHoverVetoed() const
 void Tarvek::carryMarkedToJumper()
 {
     Icon* jumper = m_Hover.m_pHoveredIcon;
-    if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Input.m_bDraggingMarked || isGroupDrawing() ||
-        m_Input.m_bMiddleMode)
+    if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Input.m_bDraggingMarked ||
+        m_Input.isGroupDrawing() || m_Input.m_bMiddleMode)
         return;
     if (!jumper->flyToStoredView()) return;
     const bool toScreenSpace = !jumper->isStoredViewScreenSpace();

@@ -27,7 +27,6 @@ OverlayScreen Tarvek::overlayScreen() const
 // dropped while another is shown. Its fades keep frames coming, its hold
 // does not: the deadline timer wakes the loop for the fade out
 // (`CentredMessage::millisecondsToDeadline`).
-// The same with the text of `key` in the language group `group`.
 void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
 {
     if (!m_Overlays.m_CentredMessage.show(text, milliseconds, overlayScreen())) return;
@@ -37,7 +36,8 @@ void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
     setKeepRunning(true);
 }
 
-// A null key (a command with nothing to tell) shows nothing.
+// The same with the text of `key` in the language group `group`; a null
+// key (a command with nothing to tell) shows nothing.
 void Tarvek::showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds)
 {
     if (!key) return;

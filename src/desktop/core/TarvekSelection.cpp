@@ -149,24 +149,11 @@ void Tarvek::refreshGroupMarks()
 
 // ---- Queries ----------------------------------------------------------------------
 
-bool Tarvek::areMarkedInDesktopSpace() const { return m_Selection.allInDesktopSpace(); }
-
-bool Tarvek::noMarkedInBackSpace() const { return m_Selection.noneInBackSpace(); }
-
-bool Tarvek::areMarkedAllPictures() const { return m_Selection.allPictures(); }
-
-// Queries on the marked icons; "every" and "no" hold for none marked.
-bool Tarvek::areMarkedAllInScreenSpace() const { return m_Selection.allInScreenSpace(); }
-
-bool Tarvek::areMarkedAllInBackSpace() const { return m_Selection.allInBackSpace(); }
-
-bool Tarvek::isSingleMarkedGroupMarker() const { return m_Selection.isSingleGroupMarker(); }
-
-bool Tarvek::isMarkedOneWholeGroup() const { return m_Selection.isOneWholeGroup(); }
-
-// The largest marked back-space icon (the first of equal sizes); null
-// when none is marked there.
-Icon* Tarvek::largestMarkedBackSpaceIcon() const { return m_Selection.largestInBackSpace(); }
+// The queries on the marked icons (items/Selection.h).
+#define TARVEK_SELECTION_QUERY(result, name, query) \
+    result Tarvek::name() const { return m_Selection.query(); }
+SELECTION_QUERIES(TARVEK_SELECTION_QUERY)
+#undef TARVEK_SELECTION_QUERY
 
 // ---- The pick ---------------------------------------------------------------------
 

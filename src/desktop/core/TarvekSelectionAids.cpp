@@ -25,17 +25,32 @@ void placeRing(tz2::Circle* circle, const BrushRing& ring)
     if (ring.setsColor) circle->setColor(ring.color);
 }
 
-} // namespace
-
 // The active view and the renderer's size.
-ViewToPixels Tarvek::viewToPixels() const
+ViewToPixels viewToPixels(const ViewState& views, const SpaceState& spaces, const tz2::SceneHost& host)
 {
+    const CameraView& active = activeView(views, spaces.m_bScreenSpaceMode);
     ViewToPixels mapping;
-    mapping.view = CameraView{getViewOffsetX(), getViewOffsetY(), getViewZoomX(), getViewZoomY()};
-    mapping.width = m_SceneHost.getRendererWidth();
-    mapping.height = m_SceneHost.getRendererHeight();
+    mapping.view = CameraView{active.offsetX, active.offsetY, active.zoomX, active.zoomY};
+    mapping.width = host.getRendererWidth();
+    mapping.height = host.getRendererHeight();
     return mapping;
 }
+
+// A new stroke or frame line under "lines", drawn; the render lists are
+// refilled.
+tz2::PtrOf<tz2::Line> makePooledLine(const SceneElements& scene, tz2::SceneHost& host)
+{
+    // Without the "lines" node nothing would draw the line or keep it.
+    if (!scene.m_pLines) return nullptr;
+    tz2::PtrOf<tz2::Line> line = tz2::makePtr<tz2::Line>();
+    line->setWidth(1.0f);
+    line->setColor(tz2::ColorRGBAUChar(0, 0, 0, 255));
+    scene.m_pLines->addLink(line.get(), tz2::tags::PropRenderingOperationDraw());
+    host.invalidateRenderLists();
+    return line;
+}
+
+} // namespace
 
 CursorModeInput Tarvek::cursorModeInput() const
 {
@@ -109,8 +124,9 @@ void Tarvek::updateSelectionRectangle()
     }
     // The selection's rectangle is kept even when the scene lacks the frames
     // that show it: the release marks with it.
-    const RubberBand band = rubberBand(m_Input.m_SelectionStart, tz2::Vector2Float(getNormalizedX(), getNormalizedY()),
-                                       tz2::Vector2Int(getRendererX(), getRendererY()), viewToPixels());
+    const RubberBand band =
+        rubberBand(m_Input.m_SelectionStart, tz2::Vector2Float(getNormalizedX(), getNormalizedY()),
+                   tz2::Vector2Int(getRendererX(), getRendererY()), viewToPixels(m_Views, m_Spaces, m_SceneHost));
     m_Input.m_SelectionRect = band.selection;
     if (outer && inner) {
         outer->setRect(band.outer);
@@ -122,7 +138,7 @@ void Tarvek::updateSelectionRectangle()
 // lines (taken from the line pool).
 void Tarvek::updateBrushAndStroke()
 {
-    const ViewToPixels mapping = viewToPixels();
+    const ViewToPixels mapping = viewToPixels(m_Views, m_Spaces, m_SceneHost);
     const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
     const bool brushTool = m_Input.m_SelectionTool == SelectionToolBrush;
     if (brushTool) m_Input.m_SelectionStart = mapping.pointerToScene(pointer);
@@ -139,8 +155,9 @@ void Tarvek::updateBrushAndStroke()
     placeRing(m_Scene.m_pCircle2.get(), rings.inner);
 
     if (m_Input.m_bStrokeSelecting)
-        showStrokeLines(m_Input.m_SelectionStroke, mapping, m_Scene.m_StrokeLines, m_Scene.m_LinePool,
-                        [this] { return m_Scene.m_LinePool.take([this] { return makePooledLine(); }); });
+        showStrokeLines(m_Input.m_SelectionStroke, mapping, m_Scene.m_StrokeLines, m_Scene.m_LinePool, [this] {
+            return m_Scene.m_LinePool.take([this] { return makePooledLine(m_Scene, m_SceneHost); });
+        });
 }
 
 // Phase 23: the cursor sprite's picture, size and place, and which of it
@@ -188,22 +205,8 @@ void Tarvek::updateSceneEffects()
     }
 }
 
-// A new stroke or frame line under "lines", drawn; the render lists are
-// refilled.
-tz2::PtrOf<tz2::Line> Tarvek::makePooledLine()
-{
-    // Without the "lines" node nothing would draw the line or keep it.
-    if (!m_Scene.m_pLines) return nullptr;
-    tz2::PtrOf<tz2::Line> line = tz2::makePtr<tz2::Line>();
-    line->setWidth(1.0f);
-    line->setColor(tz2::ColorRGBAUChar(0, 0, 0, 255));
-    m_Scene.m_pLines->addLink(line.get(), tz2::tags::PropRenderingOperationDraw());
-    m_SceneHost.invalidateRenderLists();
-    return line;
-}
-
 tz2::Line* Tarvek::takePooledLine()
 {
     // The "lines" node keeps the line alive once the pool lets go of it.
-    return m_Scene.m_LinePool.take([this] { return makePooledLine(); }).get();
+    return m_Scene.m_LinePool.take([this] { return makePooledLine(m_Scene, m_SceneHost); }).get();
 }

@@ -77,4 +77,13 @@ struct InteractionState : CarryGesture,
 
     // A line, grid or stroke arrangement is armed or runs.
     bool isArranging() const { return m_bLineArrange || m_bGridArrange || m_bStrokeArrange; }
+    // A line, rectangle or free-line group drawing is armed or under way.
+    bool isGroupDrawing() const
+    {
+        return isArranging() || m_bLineGroupPending || m_bGridGroupPending || m_bStrokeGroupPending;
+    }
+    // A rectangle, brush or free-line selection runs.
+    bool isSelectionRunning() const { return m_bRectSelecting || m_bBrushSelecting || m_bStrokeSelecting; }
+    // Marked icons follow the left button and have moved.
+    bool areMarkedDragged() const { return m_bDraggingMarked && m_bLeftDown && m_bLeftDragged; }
 };

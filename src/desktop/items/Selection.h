@@ -15,6 +15,18 @@
 class Icon;
 struct IconLists;
 
+// The queries below as the desktop's application names them, each a
+// forward to its query here: X(result, application's name, query).
+#define SELECTION_QUERIES(X)                                \
+    X(bool, areMarkedAllInScreenSpace, allInScreenSpace)    \
+    X(bool, areMarkedAllInBackSpace, allInBackSpace)        \
+    X(bool, areMarkedInDesktopSpace, allInDesktopSpace)     \
+    X(bool, noMarkedInBackSpace, noneInBackSpace)           \
+    X(bool, areMarkedAllPictures, allPictures)              \
+    X(bool, isSingleMarkedGroupMarker, isSingleGroupMarker) \
+    X(bool, isMarkedOneWholeGroup, isOneWholeGroup)         \
+    X(Icon*, largestMarkedBackSpaceIcon, largestInBackSpace)
+
 class Selection {
 public:
     explicit Selection(IconLists& items) : m_Items(items) {}
