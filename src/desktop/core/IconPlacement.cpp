@@ -122,3 +122,17 @@ bool IconPlacement::moveOffOthers(Icon& icon)
     icon.setCurrentPosition(current);
     return true;
 }
+
+void IconPlacement::placeAllNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin)
+{
+    const Batch batch(*this);
+    for (Icon* icon : icons)
+        if (icon) placeNearOrigin(*icon, glideFromOrigin);
+}
+
+void IconPlacement::moveAllOffOthers(const std::vector<Icon*>& icons)
+{
+    const Batch batch(*this);
+    for (Icon* icon : icons)
+        if (icon) moveOffOthers(*icon);
+}

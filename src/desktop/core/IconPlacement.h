@@ -8,6 +8,7 @@
 #include "fund/math/Vector2.h"
 
 #include <memory>
+#include <vector>
 
 class Icon;
 class ScreenRectIndex;
@@ -47,6 +48,10 @@ public:
     // An icon whose target meets another icon goes around it; it glides on
     // from where it is shown. True when it moved.
     bool moveOffOthers(Icon& icon);
+    // The same for each of the icons (null ones skipped), in order, as one
+    // batch.
+    void placeAllNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin);
+    void moveAllOffOthers(const std::vector<Icon*>& icons);
     // The icon's settled rectangle meets another icon's of its space.
     bool meetsOtherIcon(const Icon& icon);
 

@@ -16,20 +16,17 @@
 // - Declare the operation in its section below and define it, as a short
 //   forward to the helper, in the Tarvek<Concern>.cpp file the section
 //   names (a new concern gets a new Tarvek<Concern>.cpp, under ~800 lines,
-//   opening with one line of what it holds).
+//   opening with one line of what it holds); its contract stands there.
+//   A step that only one file uses stays in that file, not here.
 // - New state goes into the member group of its concern, not loose here.
-// - A family (menus, colour commands) is one row more in its X-macro list.
-// Operations declared here without a definition belong to concerns not
-// built yet; the file their section names is where they go. The popup
-// menus' rows, which call back into the application (new folder, rename,
-// sort), stand in one glue file, TarvekMenuRows.cpp, so that the menu frame
-// stays generic.
+// - A family (menus, colour commands, selection queries) is one row more in
+//   its X-macro list.
 //
 // Threads: everything here runs on the main thread. The workers (picture
 // loader, folder watcher, update check) are owned by `m_Workers`, wake the
 // message pump when they have something for it, and are stopped and joined
-// by `stopWorkers`, from quit and
-// from the destructor, before what they use is deleted.
+// by `stopWorkers`, from quit and from the destructor, before what they use
+// is deleted.
 #pragma once
 
 #include "app/WindowApplication.h"
@@ -119,22 +116,16 @@ class Tarvek : public tz2::WindowApplication, public IconServices, public GroupS
     TZ2_DECLARE_CLASS(Tarvek)
 
 public:
-    // ---- Construction and the one instance (TarvekStartup.cpp) ----------
+    // ---- Construction, the one instance, the life cycle (TarvekStartup.cpp)
     Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup);
     ~Tarvek() override;
-
     static Tarvek* getInstance();
     static const wchar_t* findWideChar(const wchar_t* chars, wchar_t c, size_t count);
-
-    // ---- Life cycle (TarvekStartup.cpp) ---------------------------------
     bool init() override;
     void quit() override;
     bool exit() override;
-    void updateFrame() override;
-    void onDeviceLost() override;
-    void onDeviceReset() override;
 
-    // ---- Dropped files and OLE drag-and-drop (TarvekDrops.cpp) -----------
+    // ---- Dropped files, OLE drag-and-drop, archives (TarvekDrops.cpp) ----
     bool registerDropTarget();
     void revokeDropTarget();
     void onDropBegin(const tz2::Vector2Float& point) override;
@@ -145,14 +136,10 @@ public:
     bool importDroppedFiles(bool copy);
     void linkDroppedFiles();
     void dragMarkedOut();
-
-    // ---- Move, copy or link menu after a drop (TarvekDropMenu.cpp) --------
-    void askDropChoice(const FileDrop& drop);
-    void forgetWaitingDrop();
-
-    // ---- Archives (TarvekDrops.cpp) ----------------------------------------
     void unzipMenuIcon();
     void addMarkedToZip(const std::wstring& archive);
+    // The move, copy or link menu after a right-button drop (TarvekDropMenu.cpp).
+    void askDropChoice(const FileDrop& drop);
 
     // ---- Icon clipboard and system clipboard (TarvekClipboard.cpp) -------
     void copyIcons();
@@ -162,6 +149,7 @@ public:
     void pasteIcons(bool force);
     void pasteFromClipboard();
     void onClipboardUpdate() override;
+    bool isInIconClipboard(const Icon* icon) const override;
 
     // ---- Workers (TarvekWorkers.cpp, TarvekShell.cpp) -------------------
     bool stopWorkers();
@@ -174,6 +162,7 @@ public:
     void startUpdateCheckAtStartup();
 
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
+    void updateFrame() override;
     void sampleBackSpace();        // 4: marked icons in the back space, once per drag
     void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
     void collectLoadedPictures();  // 6: finished pictures, every 500 ms
@@ -193,22 +182,18 @@ public:
 
     // ---- Settings and the user's files (TarvekSettings.cpp) -------------
     void upgradeUserConfig();
-    bool readSettings();
     bool saveConfig();
-    void retryConfigSaveWhenDue();
     void loadColors(bool fromDefaults);
     void saveColors();
     void chooseFont();
     void createLabelFont(const std::wstring& face, int height);
     int allocateIconId() override;
     void loadNextIconId();
-    void raiseNextIconId(int seen);
     bool setStartupShortcut(bool create);
     bool hasStartupShortcut() const;
 
     // ---- Shell: tray icon and menu (TarvekShell.cpp) --------------------
     void installTrayIcon();
-    void removeTrayIcon();
     void showTrayMenu(HWND window) override;
     void onTrayShow() override;
     void onTrayToggleStartup() override;
@@ -274,7 +259,7 @@ public:
     void setSceneFile(const std::wstring& file);
     void setDesktopFolder(const std::wstring& folder);
 
-    // ---- Icons and groups (TarvekIcons.cpp) ------------------------------
+    // ---- Icons, groups, their pictures and labels (TarvekIcons.cpp) ------
     void addIcon(const tz2::PtrOf<Icon>& icon);
     void prepareIconFrame();
     void noteHoveredHandles();
@@ -288,17 +273,21 @@ public:
     void removeGroup(Group* group);
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
-    bool isInIconClipboard(const Icon* icon) const override;
+    bool isTopBarElement(Icon* icon) const;
+    bool isPickableInMode(const Icon* icon) const;
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
-    void placeNewIconsNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
     void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
-    bool moveOffOtherIcons(Icon* icon);
-    void moveOffOtherIcons(const std::vector<Icon*>& icons);
-    using PlacementBatch = IconPlacement::Batch; // placements of many icons share one index
     void beginDeleteGesture();
     void cancelDeleteGesture();
-    tz2::Line* takePooledLine();
+    bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) override;
+    void releaseFullSizePicture(Icon* icon, bool fromTarget) override;
+    void loadAllPreviews();
+    void unloadAllPreviews();
+    void refreshAllLabels();
+    void setSystemCursorVisible(bool visible);
+    void onDeviceLost() override;
+    void onDeviceReset() override;
 
     // ---- The desktop folder's icons (TarvekListing.cpp) ------------------
     void collectDesktopIcons();
@@ -326,8 +315,6 @@ public:
 #define TARVEK_SELECTION_QUERY(result, name, query) result name() const;
     SELECTION_QUERIES(TARVEK_SELECTION_QUERY)
 #undef TARVEK_SELECTION_QUERY
-    bool isTopBarElement(Icon* icon) const;
-    bool isPickableInMode(const Icon* icon) const;
     bool isMenuOrModeActive() const { return m_FrameFlags.m_bMenuOrModeActive; }
     void buildSelectionRects();
     void updateSelectionRects();
@@ -351,14 +338,6 @@ public:
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
-    // ---- Pictures and labels (TarvekIcons.cpp) -------------------------
-    bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) override;
-    void releaseFullSizePicture(Icon* icon, bool fromTarget) override;
-    void loadAllPreviews();
-    void unloadAllPreviews();
-    void refreshAllLabels();
-    void setSystemCursorVisible(bool visible);
-
     // ---- Overlays: centred message, info panel, hover help (TarvekOverlays.cpp)
     void showCentredMessage(const std::wstring& text, float milliseconds);
     void showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds);
@@ -371,6 +350,7 @@ public:
     void setHelpText(const std::wstring& text);
 
     // ---- The frame's selection aids, cursor and screen effects (TarvekSelectionAids.cpp)
+    tz2::Line* takePooledLine();
     void colourSelectionAids();
     void updateCursorMode();
     void updateEdgesAndZoomEffect();

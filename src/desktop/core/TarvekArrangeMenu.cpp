@@ -25,5 +25,5 @@ void Tarvek::moveMarkedKeepingThemApart(const std::function<void()>& move)
     std::vector<Icon*> arrived;
     for (const auto& [icon, space] : before)
         if (icon->getSpace() != space && !icon->getGroup()) arrived.push_back(icon);
-    moveOffOtherIcons(arrived);
+    m_Placement.moveAllOffOthers(arrived);
 }

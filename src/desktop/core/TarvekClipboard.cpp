@@ -187,7 +187,7 @@ void Tarvek::pasteIcons(bool force)
         }
         m_DragDrop.m_bCutPending = false;
         clipboard.clear();
-        moveOffOtherIcons(loose);
+        m_Placement.moveAllOffOthers(loose);
     } else {
         // New files beside the originals, with icons at the pointer; the
         // clipboard stays for the next paste.
@@ -239,7 +239,7 @@ void Tarvek::pasteIcons(bool force)
             duplicate->setCurrentCentre(original->getCentre(), true);
             looseDuplicates.push_back(duplicate);
         }
-        moveOffOtherIcons(looseDuplicates);
+        m_Placement.moveAllOffOthers(looseDuplicates);
         invalidateRenderLists();
         if (!incomplete.empty()) {
             m_Lang.selectGroup(L"info");

@@ -23,7 +23,7 @@ const float kDropMessageMilliseconds = 2000.0f;
 void Tarvek::showMoveCopyPasteMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::MoveCopyPaste];
-    menu.setOnClose([this] { forgetWaitingDrop(); });
+    menu.setOnClose([this] { m_DragDrop.forgetWaitingDrop(); });
     menu.show();
 }
 
@@ -48,15 +48,6 @@ void Tarvek::askDropChoice(const FileDrop& drop)
     if (!isMoveCopyPasteMenuOpen()) {
         tz2::getLogger().writeLine("The move, copy or link menu could not open; a right-button drop of " +
                                    std::to_string(m_DragDrop.m_DroppedFiles.size()) + " files is let go.");
-        forgetWaitingDrop();
+        m_DragDrop.forgetWaitingDrop();
     }
-}
-
-// The menu closed, chosen or left: the waiting drop and the pending
-// files are let go.
-void Tarvek::forgetWaitingDrop()
-{
-    m_DragDrop.m_bDropAsksMenu = false;
-    m_DragDrop.m_DropChoice.clear();
-    m_DragDrop.m_DroppedFiles.clear();
 }

@@ -216,7 +216,7 @@ bool Tarvek::importDroppedFiles(bool copy)
     m_DragDrop.m_bUseDropPoint = true;
     std::vector<std::wstring> failed;
     bool anyArrived = false;
-    const PlacementBatch batch(m_Placement);
+    const IconPlacement::Batch batch(m_Placement);
     for (const MovedItem& item : moved.items) {
         if (item.outcome != FileOutcome::Done) {
             tz2::getLogger().writeLine("Tarvek::importDroppedFiles: did not arrive: " + tz2::toNarrow(item.source));
@@ -267,7 +267,7 @@ void Tarvek::linkDroppedFiles()
     bool anyMade = false;
     // A copy: the menu that ran this lets the pending list go as it closes.
     const std::vector<std::wstring> pending = m_DragDrop.m_DroppedFiles;
-    const PlacementBatch batch(m_Placement);
+    const IconPlacement::Batch batch(m_Placement);
     for (const std::wstring& target : pending) {
         if (root.empty()) {
             failed.push_back(target);

@@ -368,7 +368,8 @@ void Tarvek::pollFolderWhenDue()
 void Tarvek::updateLayoutSaveDelay()
 {
     saveLayoutWhenDue();
-    retryConfigSaveWhenDue();
+    // A config.ini save that waits.
+    if (m_ConfigSave.isDue()) saveConfig();
 }
 
 void Tarvek::decideKeepRunning()

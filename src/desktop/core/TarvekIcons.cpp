@@ -199,14 +199,6 @@ void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
     if (icon) m_Placement.placeNearOrigin(*icon, glideFromOrigin);
 }
 
-// Each icon (in the icon list, not yet placed) around the origin, in
-// order, as one batch.
-void Tarvek::placeNewIconsNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin)
-{
-    const PlacementBatch batch(m_Placement);
-    for (Icon* icon : icons) placeNearOrigin(icon, glideFromOrigin);
-}
-
 // Around the drop point or the pointer in the active space, on rings of
 // 1.5 to 2 sizes growing by 1.5 sizes; an exact drop on the point itself
 // when that is free.
@@ -231,15 +223,6 @@ void Tarvek::placeAtDropPoint(Icon* icon)
 void Tarvek::placeAtOrNear(Icon* icon, const tz2::Vector2Float& point)
 {
     if (icon) m_Placement.placeAround(*icon, point, true);
-}
-
-bool Tarvek::moveOffOtherIcons(Icon* icon) { return icon && m_Placement.moveOffOthers(*icon); }
-
-// Each of the icons in order, as one batch.
-void Tarvek::moveOffOtherIcons(const std::vector<Icon*>& icons)
-{
-    const PlacementBatch batch(m_Placement);
-    for (Icon* icon : icons) moveOffOtherIcons(icon);
 }
 
 // What the groups ask of the application.
@@ -326,12 +309,6 @@ void Tarvek::setSystemCursorVisible(bool visible)
     m_FrameFlags.m_bSystemCursorVisible = visible;
     showCursor(visible);
     if (m_Scene.m_pCursorSprite) m_Scene.m_pCursorSprite->setVisible(!visible);
-}
-
-void Tarvek::moveMarkedToDesktopSpace()
-{
-    setMarkedInScreenSpace(false);
-    setMarkedInBackSpace(false);
 }
 
 Group* Tarvek::findHoveredGroup(Group* excluded) const

@@ -269,9 +269,10 @@ void Tarvek::restoreLayoutAtStartup()
     applyLayout(snapshot, host, options);
     // Items that came while the program did not run were placed by the
     // listing against the icons before they took their stored places: they
-    // take free places again, among the icons where they now stand.
-    placeNewIconsNearOrigin(unlisted, false);
-    raiseNextIconId(highestLayoutId(snapshot));
+    // take free places again, among the icons where they now stand (the
+    // icons are in the icon list, not yet placed).
+    m_Placement.placeAllNearOrigin(unlisted, false);
+    m_IconIds.raise(highestLayoutId(snapshot));
     m_Layout.m_CurrentSnapshotName = history.current;
     m_Layout.m_bLayoutChanged = false;
 }
@@ -336,7 +337,7 @@ bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
     // The rectangle under re-arrangement is given up.
     m_Input.m_pGridGroup = nullptr;
     applyLayout(snapshot, host, options);
-    raiseNextIconId(highestLayoutId(snapshot));
+    m_IconIds.raise(highestLayoutId(snapshot));
     // Applying is no change to save; records that wait still need their step.
     m_Layout.m_bLayoutChanged = !m_Layout.m_Ops.isEmpty();
     return true;

@@ -56,7 +56,7 @@ void Tarvek::collectDesktopIcons()
     if (!listDesktopFolder(root, entries)) log.writeLine("The desktop folder cannot be listed; no desktop icons.");
     // Every icon is placed against those before it: one batch's index of
     // their rectangles, not a scan of the list per try, keeps that linear.
-    const PlacementBatch batch(m_Placement);
+    const IconPlacement::Batch batch(m_Placement);
     // The labels come in the frames after the first one.
     m_IconDrawing.m_bDeferIconLabels = true;
     for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
@@ -102,7 +102,7 @@ void Tarvek::syncDesktopFolder()
     }
 
     int added = 0;
-    const PlacementBatch batch(m_Placement);
+    const IconPlacement::Batch batch(m_Placement);
     // A folder that gained many files draws their labels over the next
     // frames.
     m_IconDrawing.m_bDeferIconLabels = true;

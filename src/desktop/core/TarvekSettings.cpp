@@ -65,12 +65,6 @@ bool Tarvek::saveConfig()
     return false;
 }
 
-// The per-frame update's try of a config.ini save that waits.
-void Tarvek::retryConfigSaveWhenDue()
-{
-    if (m_ConfigSave.isDue()) saveConfig();
-}
-
 // Adds to the user's config.ini the groups and keys of the installed one
 // that it lacks (values kept) and saves it when any were added; before
 // the settings are read.
@@ -89,10 +83,6 @@ void Tarvek::upgradeUserConfig()
                                " settings of the installed config.ini to the user's copy.");
     saveConfig();
 }
-
-// The desktop's settings of config.ini in the start-up order; false at
-// a missing group or "themedirectory".
-bool Tarvek::readSettings() { return readDesktopSettings(m_Config, m_Settings, &tz2::getLogger()); }
 
 // The 25 colour settings from the user's config.ini, or with true from
 // the installed one; nothing is saved.
@@ -174,8 +164,6 @@ void Tarvek::loadNextIconId()
     if (userFile("configappdata", L"nexticonid.txt", false, path)) m_IconIds.setFile(path);
     m_IconIds.load();
 }
-
-void Tarvek::raiseNextIconId(int seen) { m_IconIds.raise(seen); }
 
 // The start-up shortcut in the user's Startup folder; false on failure.
 bool Tarvek::setStartupShortcut(bool create)

@@ -12,8 +12,9 @@ const int kTrayIconResource = 157;
 
 } // namespace
 
-// The notification-area icon (icon 157, callback 0x8000), for init and
-// quit; added again when the taskbar is made anew.
+// The notification-area icon (icon 157, callback 0x8000), added by init
+// (quit takes it away, `m_TrayIcon.remove`); added again when the taskbar is
+// made anew.
 void Tarvek::installTrayIcon()
 {
     HINSTANCE instance = m_pInstance ? static_cast<HINSTANCE>(m_pInstance) : GetModuleHandleW(nullptr);
@@ -25,8 +26,6 @@ void Tarvek::installTrayIcon()
     if (!m_TrayIcon.install(getHelperHwnd(), picture, ORVIDE_PRODUCT_NAME))
         tz2::getLogger().writeLine("The shell took no tray icon yet; it is added when the taskbar starts.");
 }
-
-void Tarvek::removeTrayIcon() { m_TrayIcon.remove(); }
 
 void Tarvek::onTaskbarCreated() { m_TrayIcon.reinstall(); }
 

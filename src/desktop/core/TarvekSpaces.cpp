@@ -65,6 +65,13 @@ void Tarvek::setMarkedInScreenSpace(bool on)
     markLayoutChanged();
 }
 
+// The marked icons out of the screen space, then out of the back space.
+void Tarvek::moveMarkedToDesktopSpace()
+{
+    setMarkedInScreenSpace(false);
+    setMarkedInBackSpace(false);
+}
+
 // The screen-space edge while icons are dragged (the update's phase 16):
 // the pointer at the left edge (in screen-space mode also the right one)
 // switches the mode once per visit; the corner label "infotr" fades in

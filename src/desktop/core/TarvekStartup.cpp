@@ -74,7 +74,7 @@ Tarvek::~Tarvek()
     removeEditorListeners();
     m_Dialogs.destroyWindows();
     deleteIconsAndGroups();
-    removeTrayIcon();
+    m_TrayIcon.remove();
     // The shell's objects go while COM is still there for them.
     m_FileCommands.m_pShellOperations.reset();
     m_Places.m_pRecycleBinFolder.reset();
@@ -152,7 +152,7 @@ bool Tarvek::init()
     if (!initDesktop()) {
         revokeDropTarget();
         removeEditorListeners();
-        removeTrayIcon();
+        m_TrayIcon.remove();
         return failAfterAttach();
     }
     return true;
@@ -172,7 +172,8 @@ bool Tarvek::initDesktop()
     upgradeUserConfig();
     log.writeLine("Read Orvide configurations.");
     log.indent();
-    if (!readSettings()) {
+    // The desktop's settings of config.ini in the start-up order.
+    if (!readDesktopSettings(m_Config, m_Settings, &log)) {
         log.unindent();
         log.writeLine("The settings lack the group [options] or [graphics], or \"themedirectory\".");
         return false;
@@ -257,7 +258,7 @@ void Tarvek::quit()
     // still waiting to be recorded: the next start shows what the user left.
     flushAtQuit();
     recordCameraPathAtQuit();
-    removeTrayIcon();
+    m_TrayIcon.remove();
     restoreFolderView();
     if (m_bOleInitialized) {
         OleUninitialize();

@@ -35,6 +35,14 @@ struct DragDropState {
     bool m_bDropAsksMenu = false; // the drop asked for the move, copy or link menu
     // A right-button drop waiting for the move, copy or link menu.
     DropChoice m_DropChoice;
+    // The menu closed, chosen or left: the waiting drop and the pending
+    // files are let go.
+    void forgetWaitingDrop()
+    {
+        m_bDropAsksMenu = false;
+        m_DropChoice.clear();
+        m_DroppedFiles.clear();
+    }
 
     // The program's own copy and cut buffer of icons (IconClipboard), in
     // marking order; borrowed: `Tarvek::forgetIcon` takes an icon out as it

@@ -249,7 +249,7 @@ TEST_F(SettingsFiles, IdsStayPositiveAtTheTopOfTheRange)
     // Through the application: the ids of its icons and groups are taken.
     TestTarvek tarvek;
     tarvek.loadNextIconId();
-    tarvek.raiseNextIconId(kHighestIconId);
+    tarvek.iconIds().raise(kHighestIconId);
     const int first = tarvek.allocateIconId();
     EXPECT_EQ(first, 1);
 }
@@ -275,7 +275,7 @@ TEST_F(SettingsFiles, IconIdsThroughTheApplicationLiveInTheUserFolder)
     writeText(m_User + L"nexticonid.txt", "7");
     TestTarvek tarvek;
     tarvek.loadNextIconId();
-    tarvek.raiseNextIconId(3);
+    tarvek.iconIds().raise(3);
     EXPECT_EQ(tarvek.allocateIconId(), 8);
     EXPECT_EQ(tz2test::readFileBytes(m_User + L"nexticonid.txt"), "8");
 }

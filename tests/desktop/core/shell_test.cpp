@@ -304,7 +304,7 @@ TEST_F(ShellTest, ApplicationTrayIconOnTheHelperWindow)
     EXPECT_TRUE(tarvek.trayIcon().isWanted());
     EXPECT_EQ(tarvek.trayIcon().getData().hWnd, tarvek.getHelperHwnd());
     EXPECT_NE(tarvek.trayIcon().getData().hIcon, nullptr);
-    tarvek.removeTrayIcon();
+    tarvek.trayIcon().remove();
     EXPECT_FALSE(tarvek.trayIcon().isWanted());
     tarvek.destroyHelperWindow();
 }
