@@ -181,11 +181,8 @@ public:
     SortOptions& sortOptions() { return m_SortOptions; }
     HoverState& hover() { return m_Hover; }
     IconLists& items() { return m_Items; }
-    SceneElements& scene() { return m_Scene; }
     SpaceState& spaces() { return m_Spaces; }
-    InteractionState& input() { return m_Input; }
     HandlerNesting& nesting() { return m_Nesting; }
-    GestureState& gestures() { return m_Gestures; }
     std::vector<tz2::RectInt>& monitors() { return m_Monitors; }
     bool& animating() { return m_FrameFlags.m_bAnimating; }
     RecordingRenderer* recording() const { return dynamic_cast<RecordingRenderer*>(getRenderer()); }

@@ -122,6 +122,7 @@ public:
     TopBarState& topBar() { return m_TopBar; }
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input; }
+    const InteractionState& input() const { return m_Input; }
     GestureState& gestures() { return m_Gestures; }
     bool isAnimating() const { return m_FrameFlags.m_bAnimating; }
     // The two roots the window application's init would make.
