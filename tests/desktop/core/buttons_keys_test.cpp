@@ -42,8 +42,8 @@ public:
     ~InputTarvek() override
     {
         setInputCommands(nullptr);
-        m_Overlays.m_CentredMessage.attach(nullptr, nullptr, nullptr);
-        m_bRunning = false;
+        overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr);
+        running() = false;
         destroyHelperWindow();
     }
 
@@ -73,12 +73,12 @@ public:
                                                             "info\tdeletefilesquest\tDelete?\n";
         if (!loadTexts(texts)) return false;
         m_Message = tz2::makePtr<tz2::Text>();
-        m_Overlays.m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
         // The question's sprites, so that it can be shown.
-        m_Scene.m_pYesNo = tz2::makePtr<tz2::Sprite>();
-        m_Scene.m_pYesNoShadow = tz2::makePtr<tz2::Sprite>();
-        m_Scene.m_pYesNoCheck = tz2::makePtr<tz2::Sprite>();
-        m_Gestures.attach(m_Scene);
+        scene().m_pYesNo = tz2::makePtr<tz2::Sprite>();
+        scene().m_pYesNoShadow = tz2::makePtr<tz2::Sprite>();
+        scene().m_pYesNoCheck = tz2::makePtr<tz2::Sprite>();
+        gestures().attach(scene());
         frame();
         return true;
     }
@@ -100,24 +100,24 @@ public:
     }
     void moveTo(int x, int y)
     {
-        WPARAM keys = (m_Input.m_bLeftDown ? MK_LBUTTON : 0) | (m_Input.m_bRightDown ? MK_RBUTTON : 0) |
-                      (m_Input.m_bMiddleDown ? MK_MBUTTON : 0);
+        WPARAM keys = (input().m_bLeftDown ? MK_LBUTTON : 0) | (input().m_bRightDown ? MK_RBUTTON : 0) |
+                      (input().m_bMiddleDown ? MK_MBUTTON : 0);
         post(WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
     }
     // A button press at the pixel on what the test set as hovered (the
     // move's frame may pick anew).
     void press(UINT message, int x, int y)
     {
-        const HoverState hovered = m_Hover;
+        const HoverState hovered = hover();
         moveTo(x, y);
-        m_Hover = hovered;
+        hover() = hovered;
         post(message, 0, MAKELPARAM(x, y));
     }
     void release(UINT message, int x, int y)
     {
-        const HoverState hovered = m_Hover;
+        const HoverState hovered = hover();
         moveTo(x, y);
-        m_Hover = hovered;
+        hover() = hovered;
         post(message, 0, MAKELPARAM(x, y));
     }
     void rightClick(int x, int y)
@@ -153,27 +153,22 @@ public:
     {
         for (Icon* each : icons) {
             each->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(each);
+            items().m_MarkedIcons.push_back(each);
         }
     }
     void askQuestion() { showYesNoQuestion(L"Ungroup?", YesNoUngroupMarked); }
-    std::wstring message() const { return m_Overlays.m_CentredMessage.isShown() ? m_Message->getText() : L""; }
-    PopupMenus& menus() { return m_Menus; }
+    std::wstring message() const { return overlays().m_CentredMessage.isShown() ? m_Message->getText() : L""; }
     // A menu open as its show leaves it (no menu has rows of its own yet,
     // so the frame's state is set); answers whether it counts as open.
     bool openMenu(PopupMenuId id)
     {
-        PopupMenuState& state = const_cast<PopupMenuState&>(m_Menus[id].getState());
+        PopupMenuState& state = const_cast<PopupMenuState&>(menus()[id].getState());
         state.m_bOpen = true;
         state.m_bClosed = false;
-        return m_Menus[id].isOpen();
+        return menus()[id].isOpen();
     }
-    ViewState& views() { return m_Views; }
-    DesktopDialogs& dialogs() { return m_Dialogs; }
-    SelectionPlates& plates() { return m_SelectionPlates; }
-    Icon* menuIcon() const { return m_MenuContext.m_pMenuIcon; }
-    YesNoQuestion& question() { return m_Gestures.m_YesNoQuestion; }
-    bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
+    SelectionPlates& plates() { return selectionPlates(); }
+    YesNoQuestion& question() { return gestures().m_YesNoQuestion; }
 
     tz2test::RecordingInputCommands m_Recorded;
     Commands& commands = m_Recorded.commands;

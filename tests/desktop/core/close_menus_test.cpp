@@ -63,11 +63,11 @@ public:
         };
         setInputCommands(&m_Recorded);
         buildIconPropsMenu();
-        return m_Menus[Id::IconProps].isBuilt();
+        return menus()[Id::IconProps].isBuilt();
     }
     void open(Id id)
     {
-        PopupMenuState& state = const_cast<PopupMenuState&>(m_Menus[id].getState());
+        PopupMenuState& state = const_cast<PopupMenuState&>(menus()[id].getState());
         state.m_bOpen = true;
         state.m_bClosed = false;
         state.m_bClosing = false;
@@ -75,7 +75,7 @@ public:
     void closeAll()
     {
         for (int i = 0; i < kPopupMenuCount; ++i) {
-            PopupMenuState& state = const_cast<PopupMenuState&>(m_Menus[Id(i)].getState());
+            PopupMenuState& state = const_cast<PopupMenuState&>(menus()[Id(i)].getState());
             state.m_bOpen = state.m_bOpening = state.m_bClosing = false;
             state.m_bClosed = true;
         }
@@ -84,22 +84,22 @@ public:
     {
         std::vector<Id> open;
         for (int i = 0; i < kPopupMenuCount; ++i)
-            if (m_Menus[Id(i)].isOpen()) open.push_back(Id(i));
+            if (menus()[Id(i)].isOpen()) open.push_back(Id(i));
         return open;
     }
     unsigned flags() const
     {
-        const InteractionState& in = m_Input;
+        const InteractionState& in = input();
         return (in.m_bMiddleDragged ? PressMiddleDragged : 0u) | (in.m_bRightDragged ? PressRightDragged : 0u) |
                (in.m_bIconPropsJustClosed ? PressIconPropsJustClosed : 0u) |
                (in.m_bScreenPropsJustClosed ? PressScreenPropsJustClosed : 0u);
     }
     void setFlags(unsigned flags)
     {
-        m_Input.m_bMiddleDragged = (flags & PressMiddleDragged) != 0;
-        m_Input.m_bRightDragged = (flags & PressRightDragged) != 0;
-        m_Input.m_bIconPropsJustClosed = (flags & PressIconPropsJustClosed) != 0;
-        m_Input.m_bScreenPropsJustClosed = (flags & PressScreenPropsJustClosed) != 0;
+        input().m_bMiddleDragged = (flags & PressMiddleDragged) != 0;
+        input().m_bRightDragged = (flags & PressRightDragged) != 0;
+        input().m_bIconPropsJustClosed = (flags & PressIconPropsJustClosed) != 0;
+        input().m_bScreenPropsJustClosed = (flags & PressScreenPropsJustClosed) != 0;
     }
     void closeLevel() { closePopupMenus(); }
     void rightClick()
@@ -107,8 +107,8 @@ public:
         pressRightButton();
         releaseRightButton();
     }
-    void setHovered(Icon* icon) { m_Hover.m_pHoveredIcon = icon; }
-    void setMenuIcon(Icon* icon) { m_MenuContext.m_pMenuIcon = icon; }
+    void setHovered(Icon* icon) { hover().m_pHoveredIcon = icon; }
+    void setMenuIcon(Icon* icon) { menuIcon() = icon; }
 
     tz2test::RecordingInputCommands m_Recorded;
     std::vector<InputCommand>& commands = m_Recorded.commands;

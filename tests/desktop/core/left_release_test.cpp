@@ -40,7 +40,7 @@ public:
     ~ReleaseTarvek() override
     {
         setInputCommands(nullptr);
-        m_bRunning = false;
+        running() = false;
         destroyHelperWindow();
     }
 
@@ -64,14 +64,14 @@ public:
         if (!loadTexts(texts)) return false;
         // The question's sprites, so that it can be shown; the drop on a
         // program is asked once its yes is bound.
-        m_Scene.m_pYesNo = tz2::makePtr<tz2::Sprite>();
-        m_Scene.m_pYesNoShadow = tz2::makePtr<tz2::Sprite>();
-        m_Scene.m_pYesNoCheck = tz2::makePtr<tz2::Sprite>();
-        m_Gestures.attach(m_Scene);
-        m_Gestures.m_YesNoQuestion.bind(
+        scene().m_pYesNo = tz2::makePtr<tz2::Sprite>();
+        scene().m_pYesNoShadow = tz2::makePtr<tz2::Sprite>();
+        scene().m_pYesNoCheck = tz2::makePtr<tz2::Sprite>();
+        gestures().attach(scene());
+        gestures().m_YesNoQuestion.bind(
             YesNoOpenWithTarget, [this] { answers.push_back("open with"); },
             [this] { answers.push_back("undo drop"); });
-        m_Clock.setSource([this] { return m_fNow; });
+        clock().setSource([this] { return m_fNow; });
         frame();
         return true;
     }
@@ -92,9 +92,9 @@ public:
     // anew); `set` runs after it, before the next event.
     void moveTo(int x, int y, const std::function<void()>& set = {})
     {
-        const HoverState hovered = m_Hover;
-        post(WM_MOUSEMOVE, m_Input.m_bLeftDown ? MK_LBUTTON : 0, MAKELPARAM(x, y));
-        m_Hover = hovered;
+        const HoverState hovered = hover();
+        post(WM_MOUSEMOVE, input().m_bLeftDown ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+        hover() = hovered;
         if (set) set();
     }
     void press(int x, int y)
@@ -122,20 +122,19 @@ public:
     {
         for (Icon* each : icons) {
             each->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(each);
+            items().m_MarkedIcons.push_back(each);
         }
     }
 
-    PopupMenus& menus() { return m_Menus; }
     // The menu opened at the pointer and run through its fade (its
     // per-frame step driven here).
     void openMenu(PopupMenuId id)
     {
-        m_Menus[id].build();
-        m_Menus[id].show();
+        menus()[id].build();
+        menus()[id].show();
         for (int step = 0; step < 2; ++step) {
             m_fNow += 1.0;
-            m_Menus[id].update();
+            menus()[id].update();
             frame();
         }
     }
@@ -144,16 +143,14 @@ public:
     bool rowPixel(PopupMenuId id, int row, int& x, int& y) const
     {
         tz2::RectFloat rect;
-        if (!m_Menus[id].getRowRect(row, rect)) return false;
+        if (!menus()[id].getRowRect(row, rect)) return false;
         x = int((rect.left + rect.right) * 0.5f * 1000.0f);
         y = int((rect.top + rect.bottom) * 0.5f * 500.0f);
         return true;
     }
-    YesNoQuestion& question() { return m_Gestures.m_YesNoQuestion; }
-    bool layoutChanged() const { return m_Layout.m_bLayoutChanged; }
-    void clearLayoutChanged() { m_Layout.m_bLayoutChanged = false; }
-    TopBarState& topBar() { return m_TopBar; }
-    ViewState& views() { return m_Views; }
+    YesNoQuestion& question() { return gestures().m_YesNoQuestion; }
+    bool layoutChanged() const { return layout().m_bLayoutChanged; }
+    void clearLayoutChanged() { layout().m_bLayoutChanged = false; }
     bool isRunning() const { return Tarvek::isRunning(); }
 
     tz2test::RecordingInputCommands m_Recorded;

@@ -42,7 +42,7 @@ public:
     ~InputTarvek() override
     {
         // The helper's last messages reach no handler.
-        m_bRunning = false;
+        running() = false;
         destroyHelperWindow();
     }
 
@@ -74,16 +74,14 @@ public:
         PostMessageW(getHelperHwnd(), message, keys, MAKELPARAM(x, y));
         frame();
     }
-    void moveTo(int x, int y) { post(WM_MOUSEMOVE, x, y, m_Input.m_bLeftDown ? MK_LBUTTON : 0); }
+    void moveTo(int x, int y) { post(WM_MOUSEMOVE, x, y, input().m_bLeftDown ? MK_LBUTTON : 0); }
     void release(int x, int y)
     {
         moveTo(x, y);
         post(WM_LBUTTONUP, x, y);
     }
 
-    TopBarState& topBar() { return m_TopBar; }
-    SelectionPlates& plates() { return m_SelectionPlates; }
-    PopupMenus& menus() { return m_Menus; }
+    SelectionPlates& plates() { return selectionPlates(); }
     bool isRunning() const { return Tarvek::isRunning(); }
 };
 
