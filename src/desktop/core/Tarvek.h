@@ -101,7 +101,6 @@ struct LayoutApplyHost;
 
 namespace tz2 {
 class Line;
-class Sprite;
 class Texture;
 struct StartupRecord;
 namespace events {
@@ -669,7 +668,6 @@ protected:
     static HRESULT initShellIconCache();
     void enumerateMonitors();
     bool initDesktop();
-    void deleteIconsAndGroups();
 
     // ---- The per-frame update, inside (TarvekFrame.cpp) ------------------
     virtual HWND windowUnderCursor() const;

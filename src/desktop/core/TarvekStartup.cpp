@@ -73,7 +73,8 @@ Tarvek::~Tarvek()
     stopWorkers();
     removeEditorListeners();
     m_Dialogs.destroyWindows();
-    deleteIconsAndGroups();
+    m_Hover = HoverState();
+    m_Items.removeAll();
     m_TrayIcon.remove();
     // The shell's objects go while COM is still there for them.
     m_FileCommands.m_pShellOperations.reset();
@@ -274,20 +275,8 @@ bool Tarvek::exit()
     // The workers have ended (quit); the icons and groups go before the
     // scene they hang in.
     stopWorkers();
-    deleteIconsAndGroups();
+    m_Hover = HoverState();
+    m_Items.removeAll();
     m_pLoadedScene = nullptr;
     return WindowApplication::exit();
-}
-
-// Every icon out of the scene and its lists, every group.
-void Tarvek::deleteIconsAndGroups()
-{
-    m_Hover = HoverState();
-    m_Items.m_MarkedIcons.clear();
-    for (std::vector<tz2::PtrOf<Icon>>* list : {&m_Items.m_Icons, &m_Items.m_GuiIcons, &m_Items.m_RemovedIcons}) {
-        for (const tz2::PtrOf<Icon>& icon : *list) icon->removeFromScene();
-        list->clear();
-    }
-    m_Items.m_Groups.clear();
-    m_Items.m_pOriginIcon = m_Items.m_pTrashIcon = m_Items.m_pComputerIcon = m_Items.m_pJumpIcon = nullptr;
 }

@@ -41,6 +41,10 @@ struct IconLists {
     Icon* m_pComputerIcon = nullptr;
     Icon* m_pJumpIcon = nullptr; // the last jump location made
 
+    // Every icon out of the scene and its list, every group let go, the
+    // marked list and the fixed icons forgotten; the hotkey groups stay.
+    void removeAll();
+
     // The icon is in `m_Icons` still.
     bool isListed(const Icon* icon) const
     {
