@@ -65,7 +65,6 @@
 #include "desktop/interaction/input/KeyHandler.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/PopupMenus.h"
-#include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/input/InputDesk.h"
