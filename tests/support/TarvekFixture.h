@@ -118,7 +118,7 @@ public:
     // shown row stands (font metrics differ between hosts).
     PopupMenus& menus() { return m_Menus; }
     PopupMenuHost& menuHost() { return *m_pMenuHost; }
-    AppClock& clock() { return m_Clock; }
+    AppClock& clock() { return m_MenuContext.m_Clock; }
     TopBarState& topBar() { return m_TopBar; }
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input; }

@@ -5,7 +5,7 @@
 //
 // It reads the engine's `tz2::elapsedSeconds` unless a source was set in its
 // place; tests set one to drive time by hand. One instance,
-// `Tarvek::m_Clock`; main thread only.
+// `MenuContext::m_Clock`; main thread only.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,11 @@
-// What the popup menus keep beside their frames: the fade time they share
-// with the top bar, the icon whose menu is open, the icon menu's conditions
-// (which it evaluates), the language, theme and add menus' rows as last
-// shown, and the change-colour menu's mode. One instance,
+// What the popup menus keep beside their frames: the clock and the fade time
+// they share with the top bar, the icon whose menu is open, the icon menu's
+// conditions (which it evaluates), the language, theme and add menus' rows
+// as last shown, and the change-colour menu's mode. One instance,
 // `Tarvek::m_MenuContext`; main thread only.
 #pragma once
 
+#include "desktop/core/AppClock.h"
 #include "desktop/core/FileTypeStore.h"
 #include "desktop/interaction/IconMenuConditions.h"
 #include "desktop/interaction/SettingsMenus.h"
@@ -18,6 +19,10 @@ struct MenuContext {
     // icon, the trash icon and whether the back space is the active space.
     void evaluateIconMenuConditions(const std::vector<Icon*>& markedIcons, const Icon* trashIcon, bool backSpaceMode);
 
+    // The animation clock of the popup menus and the top bar; tests drive
+    // it. The gesture menus and the question time their 130 ms with timers
+    // (`GestureState::setTickSource`).
+    AppClock m_Clock;
     float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
     Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
     // The icon menu's conditions, evaluated once per frame while it shows.

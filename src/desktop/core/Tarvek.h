@@ -41,7 +41,6 @@
 #include "desktop/base/SceneElements.h"
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
-#include "desktop/core/AppClock.h"
 #include "desktop/core/CornerLabel.h"
 #include "desktop/core/CursorMode.h"
 #include "desktop/core/DeadlineTimer.h"
@@ -702,10 +701,6 @@ protected:
     DragDropState m_DragDrop;
     SceneElements m_Scene;
     TopBarState m_TopBar;
-    // The animation clock of the popup menus and the top bar; tests drive
-    // it. The gesture menus and the question time their 130 ms with timers
-    // (`GestureState::setTickSource`).
-    AppClock m_Clock;
     MenuContext m_MenuContext;
     // What the menus read of the application (TarvekMenus.cpp), then the
     // twelve menus, which borrow it.

@@ -18,7 +18,7 @@ class Tarvek::MenuHost final : public PopupMenuHost {
 public:
     explicit MenuHost(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
-    double now() const override { return m_Tarvek.m_Clock.now(); }
+    double now() const override { return m_Tarvek.m_MenuContext.m_Clock.now(); }
     float getFadeTime() const override { return m_Tarvek.m_MenuContext.m_fMenuFadeTime; }
     tz2::Vector2Float getPointer() const override
     {

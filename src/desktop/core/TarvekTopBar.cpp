@@ -123,21 +123,21 @@ void Tarvek::releaseBarButtons()
 // stands); toggle opens a closing or closed bar and closes the others.
 void Tarvek::showTopBar()
 {
-    if (!beginTopBarOpening(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
+    if (!beginTopBarOpening(m_TopBar, m_MenuContext.m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
     setKeepRunning(true);
     m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::closeTopBar()
 {
-    if (!beginTopBarClosing(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
+    if (!beginTopBarClosing(m_TopBar, m_MenuContext.m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
     setKeepRunning(true);
     m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::toggleTopBar()
 {
-    if (!toggleTopBarMotion(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
+    if (!toggleTopBarMotion(m_TopBar, m_MenuContext.m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) return;
     setKeepRunning(true);
     m_FrameFlags.m_bAnimating = true;
 }
@@ -182,7 +182,7 @@ void Tarvek::updateTopBar()
         m_TopBar.m_bBarCloseHovered = false;
     }
 
-    if (advanceTopBar(m_TopBar, m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) {
+    if (advanceTopBar(m_TopBar, m_MenuContext.m_Clock.now(), m_MenuContext.m_fMenuFadeTime)) {
         m_FrameFlags.m_bAnimating = true;
         m_TopBar.m_bLayoutDue = true;
     }
