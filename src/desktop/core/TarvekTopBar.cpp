@@ -27,18 +27,6 @@ constexpr float kEdgeMarginPixels = 2.0f;
 constexpr float kRefusalMilliseconds = 2000.0f;
 const tz2::ColorRGBAUChar kWhite(255, 255, 255, 255);
 
-// An arrangement is armed (its group waits for the release) or runs.
-bool arrangementActive(const InteractionState& input)
-{
-    return input.m_bLineGroupPending || input.m_bGridGroupPending || input.m_bStrokeGroupPending ||
-           input.m_bLineArrange || input.m_bGridArrange || input.m_bStrokeArrange;
-}
-
-bool selectionDragged(const InteractionState& input)
-{
-    return input.m_bRectSelecting || input.m_bBrushSelecting || input.m_bStrokeSelecting;
-}
-
 bool allPicturesOrNotes(const std::vector<Icon*>& icons)
 {
     return std::all_of(icons.begin(), icons.end(), [](const Icon* icon) { return icon->isPictureOrText(); });
@@ -238,7 +226,7 @@ void Tarvek::setBackSpaceMode(bool on)
     m_Spaces.m_bBackSpaceMode = on;
     if (!on) m_Spaces.m_bBackSpaceDrag = false;
     m_CornerLabel.show(on ? L"Back Space" : nullptr);
-    if (in.m_bDraggingMarked && in.m_bLeftDown && !arrangementActive(in) && !in.m_bMiddleDown && !in.m_bRightDown)
+    if (in.m_bDraggingMarked && in.m_bLeftDown && !in.isGroupDrawing() && !in.m_bMiddleDown && !in.m_bRightDown)
         setMarkedInBackSpace(on);
 }
 
@@ -276,8 +264,8 @@ void Tarvek::updateBackSpaceEdge()
     frame.band = kEdgeBandPixels / float(width);
     frame.margin = kEdgeMarginPixels / float(width);
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !arrangementActive(in) &&
-                         !selectionDragged(in) && !m_Views.m_CameraMove.moving;
+    frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !in.isGroupDrawing() &&
+                         !in.isSelectionRunning() && !m_Views.m_CameraMove.moving;
     frame.carriesOthers = in.m_bDraggingMarked && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
     const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Spaces, frame);
     if (step.refused) {

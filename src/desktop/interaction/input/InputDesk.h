@@ -9,9 +9,9 @@
 // The input commands stay a list and an interface of their own
 // (InputCommands.h) that the desk hands out through `commands()` rather than
 // operations of the desk itself: the key table names them, the desktop hands
-// out its `InputCommandRoute`, so that a test's recording commands set on the
-// desktop (`setInputCommands`) reach every handler, and a recording desk
-// keeps the commands asked for apart from its other calls.
+// out its `InputCommandRoute`, so that a test's recording commands put on
+// that route (a test desktop's `setInputCommands`) reach every handler, and
+// a recording desk keeps the commands asked for apart from its other calls.
 // Main thread only.
 #pragma once
 
