@@ -25,6 +25,23 @@ using Id = PopupMenus::Id;
 // gives no move: the pointer came back to where the rectangle began.
 constexpr int kMinimumZoomRectPixels = 25;
 
+// The gesture menu of a press's gesture; null for the question.
+template <typename State>
+auto gestureMenuOf(State& gestures, PressGesture gesture) -> decltype(&gestures.m_SelectionGestureMenu)
+{
+    switch (gesture) {
+    case PressGesture::SelectionMenu:
+        return &gestures.m_SelectionGestureMenu;
+    case PressGesture::NavigationMenu:
+        return &gestures.m_NavigationGestureMenu;
+    case PressGesture::SelectGroupMenu:
+        return &gestures.m_SelectGroupGestureMenu;
+    case PressGesture::Question:
+        break;
+    }
+    return nullptr;
+}
+
 // Open and not closing already: a press closes it (and is no click then).
 bool isClosable(const GestureMenu& menu) { return menu.isOpen() && !menu.isClosing(); }
 bool isClosable(const YesNoQuestion& question) { return question.isShown() && !question.isClosing(); }
@@ -123,25 +140,14 @@ public:
     bool closeGesture(PressGesture gesture) override
     {
         GestureState& g = m_Tarvek.m_Gestures;
-        switch (gesture) {
-        case PressGesture::SelectionMenu:
-            if (!isClosable(g.m_SelectionGestureMenu)) return false;
-            m_Tarvek.closeSelectionGestureMenu();
-            return true;
-        case PressGesture::NavigationMenu:
-            if (!isClosable(g.m_NavigationGestureMenu)) return false;
-            m_Tarvek.closeNavigationGestureMenu();
-            return true;
-        case PressGesture::SelectGroupMenu:
-            if (!isClosable(g.m_SelectGroupGestureMenu)) return false;
-            m_Tarvek.closeSelectGroupGestureMenu();
-            return true;
-        case PressGesture::Question:
-            if (!isClosable(g.m_YesNoQuestion)) return false;
-            m_Tarvek.closeYesNoQuestion();
+        if (GestureMenu* menu = gestureMenuOf(g, gesture)) {
+            if (!isClosable(*menu)) return false;
+            menu->close();
             return true;
         }
-        return false;
+        if (!isClosable(g.m_YesNoQuestion)) return false;
+        m_Tarvek.closeYesNoQuestion();
+        return true;
     }
     void hideSortingCircleMenu() override { m_Tarvek.hideSortingCircleMenu(); }
     void setWindowActive() override { m_Tarvek.setActive(true); }
@@ -228,49 +234,21 @@ public:
     bool isGestureOpen(PressGesture gesture) const override
     {
         const GestureState& g = m_Tarvek.m_Gestures;
-        switch (gesture) {
-        case PressGesture::SelectionMenu:
-            return g.m_SelectionGestureMenu.isOpen();
-        case PressGesture::NavigationMenu:
-            return g.m_NavigationGestureMenu.isOpen();
-        case PressGesture::SelectGroupMenu:
-            return g.m_SelectGroupGestureMenu.isOpen();
-        case PressGesture::Question:
-            return g.m_YesNoQuestion.isShown();
-        }
-        return false;
+        const GestureMenu* menu = gestureMenuOf(g, gesture);
+        return menu ? menu->isOpen() : g.m_YesNoQuestion.isShown();
     }
     bool isGestureClosing(PressGesture gesture) const override
     {
         const GestureState& g = m_Tarvek.m_Gestures;
-        switch (gesture) {
-        case PressGesture::SelectionMenu:
-            return g.m_SelectionGestureMenu.isClosing();
-        case PressGesture::NavigationMenu:
-            return g.m_NavigationGestureMenu.isClosing();
-        case PressGesture::SelectGroupMenu:
-            return g.m_SelectGroupGestureMenu.isClosing();
-        case PressGesture::Question:
-            return g.m_YesNoQuestion.isClosing();
-        }
-        return false;
+        const GestureMenu* menu = gestureMenuOf(g, gesture);
+        return menu ? menu->isClosing() : g.m_YesNoQuestion.isClosing();
     }
     void pickGesture(PressGesture gesture) override
     {
-        switch (gesture) {
-        case PressGesture::SelectionMenu:
-            m_Tarvek.pickSelectionGestureMenu();
-            return;
-        case PressGesture::NavigationMenu:
-            m_Tarvek.pickNavigationGestureMenu();
-            return;
-        case PressGesture::SelectGroupMenu:
-            m_Tarvek.pickSelectGroupGestureMenu();
-            return;
-        case PressGesture::Question:
+        if (GestureMenu* menu = gestureMenuOf(m_Tarvek.m_Gestures, gesture))
+            menu->pick();
+        else
             m_Tarvek.pickYesNoQuestion();
-            return;
-        }
     }
     void showSelectionGestureMenu() override { m_Tarvek.showSelectionGestureMenu(); }
     void showSelectGroupGestureMenu() override { m_Tarvek.showSelectGroupGestureMenu(); }
