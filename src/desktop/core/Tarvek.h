@@ -159,21 +159,15 @@ public:
     void startUpdateCheckAtStartup();
 
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
+    // The phases in their order; those only the update runs are
+    // `FramePhases`' (TarvekFrame.cpp).
     void updateFrame() override;
-    void sampleBackSpace();        // 4: marked icons in the back space, once per drag
-    void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
-    void collectLoadedPictures();  // 6: finished pictures, every 500 ms
-    void drawPendingLabels();      //    labels the listing left, after the first frame
-    void samplePicturesWaiting();  // 7: loaded pictures wait for the next poll
-    void updateMenuOrModeActive(); // 10
-    void updateControls();         // 11: the top bar, menus, gestures, question
-    void sortForFrame();           // 12: depth order of icons and blocks
-    void storeFramePointer();      // 17: the frame's pointer, "infotext"
-    void updateIconsAndHover();    // 18: icon updates, removals, the hover pick
-    void updateCarryAndGroups();   // 20: carrying to a jump location, groups
-    void pollFolderWhenDue();      // 25: the folder watcher, every 500 ms
-    void updateLayoutSaveDelay();  // 26: the save 600 ms after the last change, saves that wait
-    void decideKeepRunning();      // 27: keep rendering, else sleep to a deadline
+    void drawPendingLabels();     //    labels the listing left, after the first frame
+    void sortForFrame();          // 12: depth order of icons and blocks
+    void updateIconsAndHover();   // 18: icon updates, removals, the hover pick
+    void pollFolderWhenDue();     // 25: the folder watcher, every 500 ms
+    void updateLayoutSaveDelay(); // 26: the save 600 ms after the last change, saves that wait
+    void decideKeepRunning();     // 27: keep rendering, else sleep to a deadline
     std::optional<double> millisecondsToNextDeadline() const;
     bool isDeadlineTimerSet() const { return m_DeadlineTimer.isSet(); } // tests count it
 
@@ -647,16 +641,6 @@ protected:
     CursorModeInput cursorModeInput() const;
     HelpFrame helpFrame(bool withMarkedFiles);
 
-    // ---- Input handlers, inside (TarvekInput.cpp, TarvekButtons.cpp)
-    // The middle and right press and release without the nesting count of
-    // the bound entry points; the pointer, normalized and in renderer pixels.
-    void pressMiddleButton();
-    void releaseMiddleButton();
-    void pressRightButton();
-    void releaseRightButton();
-    tz2::Vector2Float pointerNormalized() const;
-    tz2::Vector2Int pointerPixel() const;
-
     // ---- Drops and the clipboard, inside (TarvekClipboard.cpp) -----------
     Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
                         std::vector<std::wstring>& incomplete);
@@ -668,7 +652,7 @@ protected:
     bool initDesktop();
 
     // ---- The per-frame update, inside (TarvekFrame.cpp) ------------------
-    virtual HWND windowUnderCursor() const;
+    class FramePhases;
 
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();

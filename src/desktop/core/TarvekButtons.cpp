@@ -83,8 +83,6 @@ void Tarvek::closePopupMenus()
 
 void Tarvek::onMiddleButtonDown(int, tz2::events::Event*) { m_Mouse.onMiddleDown(); }
 void Tarvek::onMiddleButtonUp(int, tz2::events::Event*) { m_Mouse.onMiddleUp(); }
-void Tarvek::pressMiddleButton() { m_Mouse.pressMiddle(); }
-void Tarvek::releaseMiddleButton() { m_Mouse.releaseMiddle(); }
 
 void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*) { m_Mouse.onMiddleDoubleClick(); }
 
@@ -94,8 +92,6 @@ void Tarvek::onXButtonDown(int, tz2::events::Event* event) { m_Mouse.onXButtonDo
 
 void Tarvek::onRightButtonDown(int, tz2::events::Event*) { m_Mouse.onRightDown(); }
 void Tarvek::onRightButtonUp(int, tz2::events::Event*) { m_Mouse.onRightUp(); }
-void Tarvek::pressRightButton() { m_Mouse.pressRight(); }
-void Tarvek::releaseRightButton() { m_Mouse.releaseRight(); }
 
 // ---- The input desk ------------------------------------------------------
 
@@ -105,8 +101,14 @@ class Tarvek::AppInputDesk final : public InputDesk {
 public:
     explicit AppInputDesk(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
-    tz2::Vector2Float pointer() const override { return m_Tarvek.pointerNormalized(); }
-    tz2::Vector2Int pointerPixel() const override { return m_Tarvek.pointerPixel(); }
+    tz2::Vector2Float pointer() const override
+    {
+        return tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
+    }
+    tz2::Vector2Int pointerPixel() const override
+    {
+        return tz2::Vector2Int(m_Tarvek.getRendererX(), m_Tarvek.getRendererY());
+    }
     tz2::Vector2Float pointerInScene() const override
     {
         return screenToScene(activeView(m_Tarvek.m_Views, m_Tarvek.m_Spaces.m_bScreenSpaceMode), pointer());
@@ -302,10 +304,10 @@ public:
     int questionAction() const override { return m_Tarvek.m_Gestures.m_YesNoQuestion.getAction(); }
     void answerYesNoQuestion(bool yes) override { m_Tarvek.answerYesNoQuestion(yes); }
     void forgetChosenColor() override { m_Tarvek.m_MenuContext.m_bColorChosen = false; }
-    void pressRightButton() override { m_Tarvek.pressRightButton(); }
-    void releaseRightButton() override { m_Tarvek.releaseRightButton(); }
-    void pressMiddleButton() override { m_Tarvek.pressMiddleButton(); }
-    void releaseMiddleButton() override { m_Tarvek.releaseMiddleButton(); }
+    void pressRightButton() override { m_Tarvek.m_Mouse.pressRight(); }
+    void releaseRightButton() override { m_Tarvek.m_Mouse.releaseRight(); }
+    void pressMiddleButton() override { m_Tarvek.m_Mouse.pressMiddle(); }
+    void releaseMiddleButton() override { m_Tarvek.m_Mouse.releaseMiddle(); }
     bool assignKeyShortcut(int key) override { return m_Tarvek.assignKeyShortcut(key, m_Tarvek.m_Items.m_MarkedIcons); }
     bool zoomToKeyShortcutIcons(int key) override { return m_Tarvek.zoomToKeyShortcutIcons(key); }
     bool selectKeyShortcutIcons(int key) override { return m_Tarvek.selectKeyShortcutIcons(key); }
@@ -358,7 +360,7 @@ Icon* Tarvek::AppInputDesk::selectionPlateUnderPointer() const
 {
     const std::vector<Icon*>& marked = m_Tarvek.m_Items.m_MarkedIcons;
     if (marked.empty()) return nullptr;
-    const tz2::Vector2Int pixel = m_Tarvek.pointerPixel();
+    const tz2::Vector2Int pixel = pointerPixel();
     for (const tz2::PtrOf<tz2::Rect>& frame : m_Tarvek.m_SelectionPlates.m_SelectionFrames) {
         if (!frame || !frame->isVisible()) break;
         const tz2::RectFloat& rect = frame->getRect();

@@ -72,7 +72,34 @@ bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, const InteractionState
     return false;
 }
 
+// The window under the system cursor.
+HWND windowUnderCursor()
+{
+    POINT point = {};
+    if (!GetCursorPos(&point)) return nullptr;
+    return WindowFromPoint(point);
+}
+
 } // namespace
+
+// The phases that only the update runs; the others are the concerns' own
+// operations.
+class Tarvek::FramePhases {
+public:
+    explicit FramePhases(Tarvek& tarvek) : m_Tarvek(tarvek) {}
+
+    void sampleBackSpace();        // 4: marked icons in the back space, once per drag
+    void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
+    void collectLoadedPictures();  // 6: finished pictures, every 500 ms
+    void samplePicturesWaiting();  // 7: loaded pictures wait for the next poll
+    void updateMenuOrModeActive(); // 10
+    void updateControls();         // 11: the top bar, menus, gestures, question
+    void storeFramePointer();      // 17: the frame's pointer, "infotext"
+    void updateCarryAndGroups();   // 20: carrying to a jump location, groups
+
+private:
+    Tarvek& m_Tarvek;
+};
 
 // `updateFrame` runs these phases in this order once per turn of the
 // run loop (the number is the phase's place); phases 2, 14 to 17, 19
@@ -84,19 +111,20 @@ void Tarvek::updateFrame()
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
     m_DeadlineTimer.cancel();
+    FramePhases phases(*this);
     m_FrameFlags.m_bAnimating = false; // 1
     colourSelectionAids();             // 2
     recordCameraPath();                // 3
-    sampleBackSpace();                 // 4
-    checkPointerLeftWindow();          // 5
-    collectLoadedPictures();           // 6
+    phases.sampleBackSpace();          // 4
+    phases.checkPointerLeftWindow();   // 5
+    phases.collectLoadedPictures();    // 6
     drawPendingLabels();               //
-    samplePicturesWaiting();           // 7
+    phases.samplePicturesWaiting();    // 7
     setHelpText(std::wstring());       // 8
     updateCentredMessage();            // 9
     updateFileInfoPanel();             //
-    updateMenuOrModeActive();          // 10
-    updateControls();                  // 11
+    phases.updateMenuOrModeActive();   // 10
+    phases.updateControls();           // 11
     sortForFrame();                    // 12
     animateCameraMove();               // 13
     updateSelectionRects();            //
@@ -104,10 +132,10 @@ void Tarvek::updateFrame()
     updateFirstHelpTexts();            // 15
     updateEdgesAndZoomEffect();        // 16
     updateSelectionRectangle();        // 17
-    storeFramePointer();               //
+    phases.storeFramePointer();        //
     updateIconsAndHover();             // 18
     updateInfoPanelText();             // 19
-    updateCarryAndGroups();            // 20
+    phases.updateCarryAndGroups();     // 20
     updateBrushAndStroke();            // 21
     updateGroupDrawingHints();         // 22
     updateCursorSprite();              // 23
@@ -117,47 +145,101 @@ void Tarvek::updateFrame()
     decideKeepRunning();               // 27
 }
 
-// ---- The state the phases read ---------------------------------------------------------
+// ---- Phases 4 to 13 and 17 ----------------------------------------------------------------
 
-// The window under the system cursor (a test replaces it).
-HWND Tarvek::windowUnderCursor() const
+void Tarvek::FramePhases::sampleBackSpace()
 {
-    POINT point = {};
-    if (!GetCursorPos(&point)) return nullptr;
-    return WindowFromPoint(point);
+    const InteractionState& input = m_Tarvek.m_Input;
+    SpaceState& spaces = m_Tarvek.m_Spaces;
+    if (!input.areMarkedDragged() || input.isGroupDrawing()) return;
+    if (spaces.m_bBackSpaceSampleTaken) return;
+    spaces.m_bBackSpaceSampleTaken = true;
+    spaces.m_bBackSpaceMarked = !m_Tarvek.noMarkedInBackSpace();
 }
 
-// ---- Phases 4 to 13 ----------------------------------------------------------------------
-
-void Tarvek::sampleBackSpace()
+void Tarvek::FramePhases::checkPointerLeftWindow()
 {
-    if (!m_Input.areMarkedDragged() || m_Input.isGroupDrawing()) return;
-    if (m_Spaces.m_bBackSpaceSampleTaken) return;
-    m_Spaces.m_bBackSpaceSampleTaken = true;
-    m_Spaces.m_bBackSpaceMarked = !noMarkedInBackSpace();
-}
-
-void Tarvek::checkPointerLeftWindow()
-{
+    DragDropState& dragDrop = m_Tarvek.m_DragDrop;
+    const InteractionState& input = m_Tarvek.m_Input;
     const HWND under = windowUnderCursor();
-    if (under && under == getHelperHwnd()) {
-        m_DragDrop.m_bPointerInWindow = true;
+    if (under && under == m_Tarvek.getHelperHwnd()) {
+        dragDrop.m_bPointerInWindow = true;
         return;
     }
-    if (!m_DragDrop.m_bPointerInWindow) return;
+    if (!dragDrop.m_bPointerInWindow) return;
     // Once per exit: the flag goes with it.
-    if (m_Input.m_bDraggingMarked && !m_Input.isGroupDrawing() && !m_Input.m_bMiddleMode &&
-        !m_DragDrop.m_bDraggingOut && m_Input.m_pAnchorIcon)
-        dragMarkedOut();
-    setSystemCursorVisible(true);
-    m_DragDrop.m_bPointerInWindow = false;
+    if (input.m_bDraggingMarked && !input.isGroupDrawing() && !input.m_bMiddleMode && !dragDrop.m_bDraggingOut &&
+        input.m_pAnchorIcon)
+        m_Tarvek.dragMarkedOut();
+    m_Tarvek.setSystemCursorVisible(true);
+    dragDrop.m_bPointerInWindow = false;
 }
 
-void Tarvek::collectLoadedPictures()
+void Tarvek::FramePhases::collectLoadedPictures()
 {
-    if (m_Workers.m_TexturePollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
-    deliverLoadedPictures();
-    m_Workers.m_TexturePollTimer.start();
+    WorkerThreads& workers = m_Tarvek.m_Workers;
+    if (workers.m_TexturePollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
+    m_Tarvek.deliverLoadedPictures();
+    workers.m_TexturePollTimer.start();
+}
+
+void Tarvek::FramePhases::samplePicturesWaiting()
+{
+    // The loop does not keep turning while the loader works: the loader's
+    // wake-up brings a turn when a picture arrives, and pictures that the
+    // throttled poll left waiting set the deadline of the next one.
+    const WorkerThreads& workers = m_Tarvek.m_Workers;
+    m_Tarvek.m_FrameFlags.m_bPicturesWaiting = workers.m_ThreadLoadData && workers.m_ThreadLoadData->hasResults();
+}
+
+void Tarvek::FramePhases::updateMenuOrModeActive()
+{
+    const GestureState& gestures = m_Tarvek.m_Gestures;
+    m_Tarvek.m_FrameFlags.m_bMenuOrModeActive = m_Tarvek.isAnyPopupMenuOpen() || m_Tarvek.isMoveCopyPasteMenuOpen() ||
+                                                gestures.m_SelectGroupGestureMenu.isOpen() ||
+                                                gestures.m_bSortingCircleShown || gestures.m_YesNoQuestion.isShown() ||
+                                                m_Tarvek.m_Input.isGroupDrawing();
+}
+
+void Tarvek::FramePhases::updateControls()
+{
+    Tarvek& t = m_Tarvek;
+    t.updateTopBar();
+    t.updateIconPropsMenu();
+    t.updateChangeColorMenu();
+    t.updateScreenPropsMenu();
+    t.updateOptionsMenu();
+    t.updateAddMenu();
+    t.updateSizeMenu();
+    t.updateArrangeMenu();
+    t.updateMoveCopyPasteMenu();
+    t.updateSortingGroupMenu();
+    t.updateOpenWithMenu();
+    t.updateSelectionGestureMenu();
+    t.updateNavigationGestureMenu();
+    t.updateSelectGroupGestureMenu();
+    t.updateYesNoQuestion();
+    t.updateLanguageMenu();
+    t.updateThemeMenu();
+}
+
+void Tarvek::FramePhases::storeFramePointer()
+{
+    HoverState& hover = m_Tarvek.m_Hover;
+    hover.m_FramePointer = tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
+    // The first help texts (phase 15) have read the previous frame's.
+    hover.m_bIconHovered = false;
+    SceneElements& scene = m_Tarvek.m_Scene;
+    if (scene.m_pInfoText) scene.m_pInfoText->setText(m_Tarvek.m_FrameFlags.m_InfoLine);
+}
+
+void Tarvek::sortForFrame()
+{
+    if (m_Scene.m_pScreenSpaceSpriteBlock) m_Scene.m_pScreenSpaceSpriteBlock->sortSprites(false);
+    sortIconsForFrame();
+    if (m_Scene.m_pDesktopBlock) m_Scene.m_pDesktopBlock->sortRenderables(false);
+    if (m_Scene.m_pScreenSpace1Block) m_Scene.m_pScreenSpace1Block->sortRenderables(false);
+    if (m_Scene.m_pBackSpaceBlock) m_Scene.m_pBackSpaceBlock->sortRenderables(true);
 }
 
 void Tarvek::drawPendingLabels()
@@ -174,59 +256,6 @@ void Tarvek::drawPendingLabels()
         m_IconDrawing.m_bPendingLabelsReported = true;
         tz2::getLogger().writeLine("Icon labels drawn.");
     }
-}
-
-void Tarvek::samplePicturesWaiting()
-{
-    // The loop does not keep turning while the loader works: the loader's
-    // wake-up brings a turn when a picture arrives, and pictures that the
-    // throttled poll left waiting set the deadline of the next one.
-    m_FrameFlags.m_bPicturesWaiting = m_Workers.m_ThreadLoadData && m_Workers.m_ThreadLoadData->hasResults();
-}
-
-void Tarvek::updateMenuOrModeActive()
-{
-    m_FrameFlags.m_bMenuOrModeActive =
-        isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen() || m_Gestures.m_SelectGroupGestureMenu.isOpen() ||
-        m_Gestures.m_bSortingCircleShown || m_Gestures.m_YesNoQuestion.isShown() || m_Input.isGroupDrawing();
-}
-
-void Tarvek::updateControls()
-{
-    updateTopBar();
-    updateIconPropsMenu();
-    updateChangeColorMenu();
-    updateScreenPropsMenu();
-    updateOptionsMenu();
-    updateAddMenu();
-    updateSizeMenu();
-    updateArrangeMenu();
-    updateMoveCopyPasteMenu();
-    updateSortingGroupMenu();
-    updateOpenWithMenu();
-    updateSelectionGestureMenu();
-    updateNavigationGestureMenu();
-    updateSelectGroupGestureMenu();
-    updateYesNoQuestion();
-    updateLanguageMenu();
-    updateThemeMenu();
-}
-
-void Tarvek::sortForFrame()
-{
-    if (m_Scene.m_pScreenSpaceSpriteBlock) m_Scene.m_pScreenSpaceSpriteBlock->sortSprites(false);
-    sortIconsForFrame();
-    if (m_Scene.m_pDesktopBlock) m_Scene.m_pDesktopBlock->sortRenderables(false);
-    if (m_Scene.m_pScreenSpace1Block) m_Scene.m_pScreenSpace1Block->sortRenderables(false);
-    if (m_Scene.m_pBackSpaceBlock) m_Scene.m_pBackSpaceBlock->sortRenderables(true);
-}
-
-void Tarvek::storeFramePointer()
-{
-    m_Hover.m_FramePointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
-    // The first help texts (phase 15) have read the previous frame's.
-    m_Hover.m_bIconHovered = false;
-    if (m_Scene.m_pInfoText) m_Scene.m_pInfoText->setText(m_FrameFlags.m_InfoLine);
 }
 
 // ---- Phase 18: the icon update and the hover pick ----------------------------------------
@@ -348,12 +377,13 @@ void Tarvek::carryMarkedToJumper()
     m_Views.m_bKeepCarriedInTarget = true;
 }
 
-void Tarvek::updateCarryAndGroups()
+void Tarvek::FramePhases::updateCarryAndGroups()
 {
-    carryMarkedToJumper();
-    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->update();
-    m_Hover.m_pHighlightedGroup = m_Hover.m_pHoveredGroup;
-    if (m_Input.m_pDropGroup) m_Hover.m_pHighlightedGroup = m_Hover.m_pHoveredGroup = m_Input.m_pDropGroup;
+    m_Tarvek.carryMarkedToJumper();
+    for (const tz2::PtrOf<Group>& group : m_Tarvek.m_Items.m_Groups) group->update();
+    HoverState& hover = m_Tarvek.m_Hover;
+    hover.m_pHighlightedGroup = hover.m_pHoveredGroup;
+    if (Group* drop = m_Tarvek.m_Input.m_pDropGroup) hover.m_pHighlightedGroup = hover.m_pHoveredGroup = drop;
 }
 
 // ---- Phases 25 to 27 --------------------------------------------------------------------------

@@ -104,8 +104,8 @@ public:
     void closeLevel() { closePopupMenus(); }
     void rightClick()
     {
-        pressRightButton();
-        releaseRightButton();
+        mouse().pressRight();
+        mouse().releaseRight();
     }
     void setHovered(Icon* icon) { hover().m_pHoveredIcon = icon; }
     void setMenuIcon(Icon* icon) { menuIcon() = icon; }
