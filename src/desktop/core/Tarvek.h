@@ -48,6 +48,7 @@
 #include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/DesktopEditor.h"
+#include "desktop/core/InputBindings.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/OpenWithState.h"
@@ -192,46 +193,25 @@ public:
     void onTaskbarCreated() override;
 
     // ---- Input handlers (TarvekInput.cpp, TarvekButtons.cpp, TarvekKeys.cpp) ----
-    // Bound in the event channel "normal" (TarvekBindings.cpp, init's step),
-    // each a forward to the mouse router `m_Mouse` or the key handler
-    // `m_Keys` (interaction/input/), which change the interaction state
-    // (`m_Input`) and ask the rest of the desktop through `AppInputDesk`.
+    // The 25 handlers of core/InputBindings.h, bound in the event channel
+    // "normal" (TarvekBindings.cpp, init's step): each does nothing or
+    // forwards to the mouse router `m_Mouse` or the key handler `m_Keys`
+    // (interaction/input/), which change the interaction state (`m_Input`)
+    // and ask the rest of the desktop through `AppInputDesk`. The base
+    // classes' operations of the same names stay in reach.
     bool bindInputHandlers();
-    void onMouseMove(int eventId, tz2::events::Event* event);
-    void onLeftButtonDown(int eventId, tz2::events::Event* event);
-    void onLeftButtonUp(int eventId, tz2::events::Event* event);
-    void onLeftButtonDoubleClick(int eventId, tz2::events::Event* event);
-    void onMiddleButtonDown(int eventId, tz2::events::Event* event);
-    void onMiddleButtonUp(int eventId, tz2::events::Event* event);
-    void onMiddleButtonDoubleClick(int eventId, tz2::events::Event* event);
-    void onRightButtonDown(int eventId, tz2::events::Event* event);
-    void onRightButtonUp(int eventId, tz2::events::Event* event);
-    void onXButtonDown(int eventId, tz2::events::Event* event);
-    void onMouseWheel(int eventId, tz2::events::Event* event);
+#define TARVEK_INPUT_HANDLER(EventName, handler, kind) void handler(int eventId, tz2::events::Event* event);
+    ORVIDE_INPUT_BINDINGS(TARVEK_INPUT_HANDLER)
+#undef TARVEK_INPUT_HANDLER
     using tz2::input::Keyboard::onKeyDown;
+    using tz2::input::Keyboard::onKeyHeld;
+    using tz2::input::Keyboard::onKeyStroke;
     using tz2::input::Keyboard::onKeyUp;
-    void onKeyDown(int eventId, tz2::events::Event* event);
-    void onKeyUp(int eventId, tz2::events::Event* event);
+    using tz2::input::Mouse::onMouseLeave;
+    using tz2::Window::onCommand;
     // The Escape and Enter chains: ordered rungs, the first that applies acts.
     void onEscape();
     void onEnter();
-    // Bound to events that change nothing (TarvekBindings.cpp).
-    using tz2::input::Keyboard::onKeyHeld;
-    using tz2::input::Keyboard::onKeyStroke;
-    using tz2::input::Mouse::onMouseLeave;
-    using tz2::Window::onCommand;
-    void onCommand(int eventId, tz2::events::Event* event);
-    void onMouseLeave(int eventId, tz2::events::Event* event);
-    void onMouseDelta(int eventId, tz2::events::Event* event);
-    void onRightButtonDoubleClick(int eventId, tz2::events::Event* event);
-    void onXButtonDoubleClick(int eventId, tz2::events::Event* event);
-    void onXButtonUp(int eventId, tz2::events::Event* event);
-    void onKeyHeld(int eventId, tz2::events::Event* event);
-    void onKeyStroke(int eventId, tz2::events::Event* event);
-    void onPadAxisHeld(int eventId, tz2::events::Event* event);
-    void onPadButtonDown(int eventId, tz2::events::Event* event);
-    void onPadButtonHeld(int eventId, tz2::events::Event* event);
-    void onPadButtonUp(int eventId, tz2::events::Event* event);
     // The keyboard's hook filters: nothing is filtered.
     bool filterHookKeyDown(int key) override;
     bool filterHookKeyUp(int key) override;
@@ -646,9 +626,6 @@ protected:
                         std::vector<std::wstring>& incomplete);
 
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
-    static BOOL CALLBACK monitorEnumProc(HMONITOR monitor, HDC context, LPRECT rect, LPARAM application);
-    static HRESULT initShellIconCache();
-    void enumerateMonitors();
     bool initDesktop();
 
     // ---- The per-frame update, inside (TarvekFrame.cpp) ------------------

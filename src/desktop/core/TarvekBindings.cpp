@@ -2,6 +2,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/events/EventId.h"
+#include "desktop/core/InputBindings.h"
 #include "fund/object/Callback.h"
 
 #include <shellapi.h>
@@ -15,33 +16,11 @@ struct Binding {
     Handler handler;
 };
 
-// In the order they are bound. KeyChar and the other pad events are not.
+// In the order they are bound (core/InputBindings.h).
 const Binding kBindings[] = {
-    {tz2::EventId::Command, &Tarvek::onCommand},
-    {tz2::EventId::MouseMove, &Tarvek::onMouseMove},
-    {tz2::EventId::MouseLeave, &Tarvek::onMouseLeave},
-    {tz2::EventId::MouseDelta, &Tarvek::onMouseDelta},
-    {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-    {tz2::EventId::MouseMiddleDown, &Tarvek::onMiddleButtonDown},
-    {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
-    {tz2::EventId::MouseXDown, &Tarvek::onXButtonDown},
-    {tz2::EventId::MouseLeftDoubleClick, &Tarvek::onLeftButtonDoubleClick},
-    {tz2::EventId::MouseMiddleDoubleClick, &Tarvek::onMiddleButtonDoubleClick},
-    {tz2::EventId::MouseRightDoubleClick, &Tarvek::onRightButtonDoubleClick},
-    {tz2::EventId::MouseXDoubleClick, &Tarvek::onXButtonDoubleClick},
-    {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
-    {tz2::EventId::MouseMiddleUp, &Tarvek::onMiddleButtonUp},
-    {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp},
-    {tz2::EventId::MouseXUp, &Tarvek::onXButtonUp},
-    {tz2::EventId::MouseWheel, &Tarvek::onMouseWheel},
-    {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
-    {tz2::EventId::KeyHeld, &Tarvek::onKeyHeld},
-    {tz2::EventId::KeyStroke, &Tarvek::onKeyStroke},
-    {tz2::EventId::KeyUp, &Tarvek::onKeyUp},
-    {tz2::EventId::PadAxisHeld, &Tarvek::onPadAxisHeld},
-    {tz2::EventId::PadButtonDown, &Tarvek::onPadButtonDown},
-    {tz2::EventId::PadButtonHeld, &Tarvek::onPadButtonHeld},
-    {tz2::EventId::PadButtonUp, &Tarvek::onPadButtonUp},
+#define TARVEK_BINDING(EventName, handler, kind) {tz2::EventId::EventName, &Tarvek::handler},
+    ORVIDE_INPUT_BINDINGS(TARVEK_BINDING)
+#undef TARVEK_BINDING
 };
 
 // The channel the handlers are bound in, at priority 5.
@@ -84,18 +63,14 @@ void Tarvek::shellOpen(const std::wstring& target)
 
 // ---- Handlers that do nothing --------------------------------------------------------------
 
-void Tarvek::onCommand(int, tz2::events::Event*) {}
-void Tarvek::onMouseLeave(int, tz2::events::Event*) {}
-void Tarvek::onMouseDelta(int, tz2::events::Event*) {}
-void Tarvek::onRightButtonDoubleClick(int, tz2::events::Event*) {}
-void Tarvek::onXButtonDoubleClick(int, tz2::events::Event*) {}
-void Tarvek::onXButtonUp(int, tz2::events::Event*) {}
-void Tarvek::onKeyHeld(int, tz2::events::Event*) {}
-void Tarvek::onKeyStroke(int, tz2::events::Event*) {}
-void Tarvek::onPadAxisHeld(int, tz2::events::Event*) {}
-void Tarvek::onPadButtonDown(int, tz2::events::Event*) {}
-void Tarvek::onPadButtonHeld(int, tz2::events::Event*) {}
-void Tarvek::onPadButtonUp(int, tz2::events::Event*) {}
+#define TARVEK_HANDLER_BODY_Nothing(handler) \
+    void Tarvek::handler(int, tz2::events::Event*) {}
+#define TARVEK_HANDLER_BODY_Forward(handler)
+#define TARVEK_HANDLER_BODY(EventName, handler, kind) TARVEK_HANDLER_BODY_##kind(handler)
+ORVIDE_INPUT_BINDINGS(TARVEK_HANDLER_BODY)
+#undef TARVEK_HANDLER_BODY
+#undef TARVEK_HANDLER_BODY_Forward
+#undef TARVEK_HANDLER_BODY_Nothing
 
 bool Tarvek::filterHookKeyDown(int) { return false; }
 bool Tarvek::filterHookKeyUp(int) { return false; }

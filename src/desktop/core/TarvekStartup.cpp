@@ -96,18 +96,28 @@ const wchar_t* Tarvek::findWideChar(const wchar_t* chars, wchar_t c, size_t coun
     return nullptr;
 }
 
-// EnumDisplayMonitors' callback: the rectangle joins `m_Monitors` of the
-// application given as the user value.
-BOOL CALLBACK Tarvek::monitorEnumProc(HMONITOR, HDC, LPRECT rect, LPARAM application)
+namespace {
+
+// EnumDisplayMonitors' callback: the rectangle joins the list given as the
+// user value.
+BOOL CALLBACK addMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list)
 {
-    auto* self = reinterpret_cast<Tarvek*>(application);
-    if (self && rect) self->m_Monitors.emplace_back(rect->left, rect->top, rect->right, rect->bottom);
+    auto* monitors = reinterpret_cast<std::vector<tz2::RectInt>*>(list);
+    if (monitors && rect) monitors->emplace_back(rect->left, rect->top, rect->right, rect->bottom);
     return TRUE;
+}
+
+// The display's monitors in virtual-screen pixels, in enumeration order.
+std::vector<tz2::RectInt> displayMonitors()
+{
+    std::vector<tz2::RectInt> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
 }
 
 // The shell's icon-cache start (shell32 ordinal 660) when present; the
 // result is the library's load error or 0.
-HRESULT Tarvek::initShellIconCache()
+HRESULT initShellIconCache()
 {
     wchar_t folder[261] = {};
     const UINT length = GetSystemDirectoryW(folder, 261);
@@ -123,17 +133,7 @@ HRESULT Tarvek::initShellIconCache()
     return 0;
 }
 
-void Tarvek::enumerateMonitors()
-{
-    m_Monitors.clear();
-    EnumDisplayMonitors(nullptr, nullptr, &Tarvek::monitorEnumProc, reinterpret_cast<LPARAM>(this));
-    // Never empty: without a monitor the renderer's rectangle stands in.
-    if (m_Monitors.empty()) {
-        tz2::Renderer* renderer = getRenderer();
-        m_Monitors.emplace_back(0, 0, renderer ? renderer->getWidth() : getWidth(),
-                                renderer ? renderer->getHeight() : getHeight());
-    }
-}
+} // namespace
 
 // The desktop's start-up: the window application, the monitors, the
 // settings (a missing [options], [graphics] or "themedirectory" fails),
@@ -163,7 +163,13 @@ bool Tarvek::init()
 bool Tarvek::initDesktop()
 {
     tz2::Logger& log = tz2::getLogger();
-    enumerateMonitors();
+    m_Monitors = displayMonitors();
+    // Never empty: without a monitor the renderer's rectangle stands in.
+    if (m_Monitors.empty()) {
+        tz2::Renderer* renderer = getRenderer();
+        m_Monitors.emplace_back(0, 0, renderer ? renderer->getWidth() : getWidth(),
+                                renderer ? renderer->getHeight() : getHeight());
+    }
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_ANIMATE_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     initShellIconCache();
