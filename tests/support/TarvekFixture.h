@@ -155,6 +155,8 @@ public:
     bool& initialized() { return m_bInitialized; }
     bool& picturesWaiting() { return m_FrameFlags.m_bPicturesWaiting; }
     bool systemCursorVisible() const { return m_FrameFlags.m_bSystemCursorVisible; }
+    // Whether a sleeping loop's deadline timer is set.
+    bool isDeadlineTimerSet() const { return m_DeadlineTimer.isSet(); }
     // The helper window as the window would have made it.
     void setHelperWindow(HWND window) { m_HelperHwnd = window; }
     // The change-colour menu's state and the colour dialog it runs.
@@ -162,7 +164,7 @@ public:
     bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
     std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_Seams.m_ColorDialog; }
     // What opens a target in the shell, and what reopens the add menu.
-    std::function<void(const std::wstring&)>& shellOpen() { return m_ShellOpen; }
+    std::function<void(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }
     std::function<void()>& reopenAddMenu() { return m_Seams.m_ReopenAddMenu; }
     // The other seams: a test's dialogs, choosers and shell in place of the
     // system's.

@@ -12,6 +12,7 @@
 #include <commdlg.h>
 
 #include <functional>
+#include <string>
 
 class FileOperations;
 
@@ -32,4 +33,6 @@ struct DesktopSeams {
     FileOperations* m_pFileOperations = nullptr;
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
+    // Opens a path or shell name in place of the shell's default verb.
+    std::function<void(const std::wstring&)> m_ShellOpen;
 };

@@ -170,7 +170,6 @@ public:
     void updateLayoutSaveDelay(); // 26: the save 600 ms after the last change, saves that wait
     void decideKeepRunning();     // 27: keep rendering, else sleep to a deadline
     std::optional<double> millisecondsToNextDeadline() const;
-    bool isDeadlineTimerSet() const { return m_DeadlineTimer.isSet(); } // tests count it
 
     // ---- Settings and the user's files (TarvekSettings.cpp) -------------
     void upgradeUserConfig();
@@ -215,10 +214,9 @@ public:
     // The keyboard's hook filters: nothing is filtered.
     bool filterHookKeyDown(int key) override;
     bool filterHookKeyUp(int key) override;
-    // Opens a path or shell name with the default verb; through
+    // Opens a path or shell name with the default verb; through the seam's
     // `m_ShellOpen` when a test set one (TarvekBindings.cpp).
     void shellOpen(const std::wstring& target);
-    std::function<void(const std::wstring&)> m_ShellOpen;
 
     // ---- Scene build, special icons and the top bar (TarvekScene.cpp) ----
     bool createScene();
@@ -586,10 +584,6 @@ public:
     // seam's, else the shell's.
     FileOperations& fileOperations();
     std::unique_ptr<ShellFileOperations> makeShellFileOperations();
-    // What the key and button handlers ask of other concerns, by name
-    // (TarvekCommands.cpp), or of a test's commands in their place.
-    void runInputCommand(InputCommand command) { m_InputCommands.run(command); }
-    InputCommands& inputCommands() { return m_InputCommands; }
 
 protected:
     // The same with the mouse's system calls going through `mouseSystem`

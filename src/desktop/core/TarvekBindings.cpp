@@ -55,8 +55,8 @@ void Tarvek::shellOpen(const std::wstring& target)
     // The shell wants the platform's separators.
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
-    if (m_ShellOpen)
-        m_ShellOpen(path);
+    if (m_Seams.m_ShellOpen)
+        m_Seams.m_ShellOpen(path);
     else
         openWithShell(path);
 }

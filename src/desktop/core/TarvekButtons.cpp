@@ -163,7 +163,7 @@ public:
     void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
     void zoomIntoRectangle(bool into) override;
     void setMenuIcon(Icon* icon) override { m_Tarvek.m_MenuContext.m_pMenuIcon = icon; }
-    InputCommands& commands() override { return m_Tarvek.inputCommands(); }
+    InputCommands& commands() override { return m_Tarvek.m_InputCommands; }
 
     void restartCameraPathStillTimer() override { m_Tarvek.restartCameraPathStillTimer(); }
     void arrangeMarkedOnLine() override { m_Tarvek.arrangeMarkedOnLine(); }

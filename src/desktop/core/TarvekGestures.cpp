@@ -121,5 +121,5 @@ void Tarvek::bindYesNoActions()
     question.bind(
         YesNoUngroupMarked, [this] { ungroupMarked(true); }, nullptr);
     question.bind(
-        YesNoEmptyRecycleBin, [this] { runInputCommand(InputCommand::EmptyRecycleBin); }, nullptr);
+        YesNoEmptyRecycleBin, [this] { m_InputCommands.run(InputCommand::EmptyRecycleBin); }, nullptr);
 }
