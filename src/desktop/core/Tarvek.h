@@ -622,8 +622,9 @@ protected:
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
     bool initDesktop();
 
-    // ---- The per-frame update, inside (TarvekFrame.cpp) ------------------
-    class FramePhases;
+    // ---- Steps only one file runs: that file's own nested class ---------
+    class FramePhases;      // TarvekFrame.cpp: the phases only the update runs
+    class FileCommandSteps; // TarvekFileCommands.cpp: new items, icons taken off
 
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();
@@ -631,12 +632,6 @@ protected:
     // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
     LayoutApplyHost layoutApplyHost();
     void stepLayout(bool back);
-
-    // ---- File commands, inside (TarvekFileCommands.cpp) -----------------
-    Icon* addNewItem(const wchar_t* nameKey, const std::wstring& extension,
-                     const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
-                     const tz2::Vector2Float& point);
-    void takeIconOff(Icon* icon, const tz2::Vector2Float& point);
 
     // ---- Dialogs, inside (TarvekDialogs.cpp) ----------------------------
     void bindDesktopCalls();

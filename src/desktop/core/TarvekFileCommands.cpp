@@ -100,6 +100,25 @@ bool showShortcutTargetDialog(HWND owner, std::wstring& target)
 
 } // namespace
 
+// The steps only the file commands run.
+class Tarvek::FileCommandSteps {
+public:
+    explicit FileCommandSteps(Tarvek& tarvek) : m_Tarvek(tarvek) {}
+
+    // The icon leaves the desktop, shrinking into `point` (scene units of
+    // its space).
+    void takeIconOff(Icon* icon, const tz2::Vector2Float& point);
+    // A new item named from "info" / `nameKey` with `extension` in "root",
+    // made by `create`; its icon of `kind` at the normalized `point`, and
+    // its records. Null (after the message) when nothing was made.
+    Icon* addNewItem(const wchar_t* nameKey, const std::wstring& extension,
+                     const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
+                     const tz2::Vector2Float& point);
+
+private:
+    Tarvek& m_Tarvek;
+};
+
 // ---- The seam ----------------------------------------------------------------------------
 
 FileOperations& Tarvek::fileOperations()
@@ -141,49 +160,45 @@ std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
     return operations;
 }
 
-// The icon leaves the desktop, shrinking into `point` (scene units of
-// its space).
-void Tarvek::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
+void Tarvek::FileCommandSteps::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
 {
     // Its group goes when it was the group's last member.
-    leaveGroup(icon);
-    LayoutApplyHost host = layoutApplyHost();
+    m_Tarvek.leaveGroup(icon);
+    LayoutApplyHost host = m_Tarvek.layoutApplyHost();
     retireIcon(icon, host);
     icon->setPosition(point);
 }
 
 // ---- New items -----------------------------------------------------------------------------
 
-// A new item named from "info" / `nameKey` with `extension` in "root",
-// made by `create`; its icon of `kind` at the normalized `point`, and
-// its records. Null (after the message) when nothing was made.
-Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
-                         const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
-                         const tz2::Vector2Float& point)
+Icon* Tarvek::FileCommandSteps::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
+                                           const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
+                                           const tz2::Vector2Float& point)
 {
+    Tarvek& t = m_Tarvek;
     std::wstring root;
     if (!tz2::getDirectoryManager().getPath(root, "root", true)) {
         tz2::getLogger().writeLine("No new item: the desktop folder (\"root\") is not registered.");
-        showCentredMessage(L"info", L"createfailed", kFileMessageMilliseconds);
+        t.showCentredMessage(L"info", L"createfailed", kFileMessageMilliseconds);
         return nullptr;
     }
     while (root.size() > 3 && (root.back() == L'/' || root.back() == L'\\')) root.pop_back();
-    m_Lang.selectGroup(L"info");
-    const std::wstring stem = m_Lang.getText(nameKey);
-    const NewItem item = createNewItem(tz2::Filename(root, stem, extension), copyWordOf(m_Lang), create);
+    t.m_Lang.selectGroup(L"info");
+    const std::wstring stem = t.m_Lang.getText(nameKey);
+    const NewItem item = createNewItem(tz2::Filename(root, stem, extension), copyWordOf(t.m_Lang), create);
     if (item.outcome != FileOutcome::Done) {
-        showCentredMessage(L"info", messageKeyFor(FileCommand::Create, item.outcome), kFileMessageMilliseconds);
+        t.showCentredMessage(L"info", messageKeyFor(FileCommand::Create, item.outcome), kFileMessageMilliseconds);
         return nullptr;
     }
-    m_Layout.m_Ops.pushCreation(item.path);
+    t.m_Layout.m_Ops.pushCreation(item.path);
 
-    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, item.path, kind);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(t.m_IconHost, item.path, kind);
     Icon* icon = owned.get();
-    if (m_Spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
-    icon->setSize(kNewIconScreenSize / getViewZoomX());
-    addIcon(owned);
-    placeAtOrNear(icon, screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), point));
-    m_SceneHost.invalidateRenderLists();
+    if (t.m_Spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
+    icon->setSize(kNewIconScreenSize / t.getViewZoomX());
+    t.addIcon(owned);
+    t.placeAtOrNear(icon, screenToScene(activeView(t.m_Views, t.m_Spaces.m_bScreenSpaceMode), point));
+    t.m_SceneHost.invalidateRenderLists();
     return icon;
 }
 
@@ -195,7 +210,7 @@ Icon* Tarvek::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
 void Tarvek::newFolder()
 {
     FileOperations& operations = fileOperations();
-    addNewItem(
+    FileCommandSteps(*this).addNewItem(
         L"newdirectory", L"", [&](const std::wstring& path) { return operations.createFolder(path); }, IconKind::Folder,
         m_FileCommands.m_NewItemPoint);
 }
@@ -208,7 +223,7 @@ void Tarvek::newLink()
     setSystemCursorVisible(true);
     if (!choose(dialogOwner(), target)) return;
     FileOperations& operations = fileOperations();
-    addNewItem(
+    FileCommandSteps(*this).addNewItem(
         L"newlink", L"lnk", [&](const std::wstring& path) { return operations.createShortcut(path, target); },
         IconKind::File, m_FileCommands.m_NewItemPoint);
 }
@@ -222,7 +237,7 @@ void Tarvek::newFile(int index)
     // for unzipping and fail.
     const bool archive = CompareStringOrdinal(extension.c_str(), int(extension.size()), L"zip", -1, TRUE) == CSTR_EQUAL;
     FileOperations& operations = fileOperations();
-    addNewItem(
+    FileCommandSteps(*this).addNewItem(
         L"newfile", extension,
         [&](const std::wstring& path) {
             return archive ? operations.createEmptyArchive(path) : operations.createTextFile(path);
@@ -275,9 +290,9 @@ void Tarvek::deleteMarkedIcons()
         // An item deleted for good cannot come back: it goes without records.
         if (outcome == FileOutcome::Done) m_Layout.m_Ops.pushDelete(paths[i]);
         if (outcome == FileOutcome::Done || outcome == FileOutcome::DeletedForGood)
-            takeIconOff(files[i], files[i]->getCentre());
+            FileCommandSteps(*this).takeIconOff(files[i], files[i]->getCentre());
     }
-    for (Icon* icon : others) takeIconOff(icon, icon->getCentre());
+    for (Icon* icon : others) FileCommandSteps(*this).takeIconOff(icon, icon->getCentre());
 
     unmarkAll();
     markLayoutChanged();
@@ -445,7 +460,7 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder)
         m_Layout.m_Ops.pushMove(item.source, item.target);
         const CameraView& view = icons[i]->isInScreenSpace() ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
         const tz2::Vector2Float pointer = getPointerPosition();
-        takeIconOff(icons[i], screenToScene(view, pointer));
+        FileCommandSteps(*this).takeIconOff(icons[i], screenToScene(view, pointer));
         moved = true;
     }
     if (moved) buildSelectionRects();
