@@ -7,7 +7,7 @@
 // `Icon::update`, `sortIconsForFrame`) against a same-run baseline, filling a
 // render list from a scene of as many nodes with a Set and a Draw link each;
 // and the frame that offers 200 finished pictures to every icon
-// (`deliverLoadedPictures`).
+// (`WorkerThreads::deliverLoadedPictures`).
 // "drawing": on a Direct3D 9 device, every icon's `Icon::render` in one frame
 // against the same sprites drawn in one batch (one begin, every sprite, one
 // end).

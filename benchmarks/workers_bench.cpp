@@ -144,8 +144,8 @@ void stopBench()
             worst = std::max(worst, t);
         }
         const bool allEnded = std::find(times.begin(), times.end(), -1.0) == times.end();
-        std::printf("stopWorkers with the check in its %s: mean %.1f ms, max %.1f ms%s\n", place.name, sum / 10.0,
-                    worst, allEnded ? "" : " (a round did not end)");
+        std::printf("stopAll with the check in its %s: mean %.1f ms, max %.1f ms%s\n", place.name, sum / 10.0, worst,
+                    allEnded ? "" : " (a round did not end)");
     }
 
     // A server that blocks in its receive: it costs nothing while it waits.
@@ -347,7 +347,7 @@ void picturesBench(const std::wstring& folder)
         }
     const double before = nowMs();
     workers.stopAll();
-    std::printf("stopWorkers with an idle loader: %.2f ms\n", nowMs() - before);
+    std::printf("stopAll with an idle loader: %.2f ms\n", nowMs() - before);
     for (const tz2::Filename& file : files) DeleteFileW(file.getFullPath().c_str());
     DestroyWindow(window);
 }

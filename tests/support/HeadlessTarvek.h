@@ -180,7 +180,6 @@ public:
     GroupHost& groupHost() { return m_GroupHost; }
     SortOptions& sortOptions() { return m_SortOptions; }
     HoverState& hover() { return m_Hover; }
-    IconLists& items() { return m_Items; }
     SpaceState& spaces() { return m_Spaces; }
     HandlerNesting& nesting() { return m_Nesting; }
     std::vector<tz2::RectInt>& monitors() { return m_Monitors; }

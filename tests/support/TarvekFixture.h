@@ -103,6 +103,7 @@ public:
     }
     IconIdCounter& iconIds() { return m_IconIds; }
     WorkerThreads& workers() { return m_Workers; }
+    IconLists& items() { return m_Items; }
     TrayIcon& trayIcon() { return m_TrayIcon; }
     DesktopDialogs& dialogs() { return m_Dialogs; }
     // The calls into other concerns; a test puts recording ones in.

@@ -23,10 +23,10 @@
 //   its X-macro list.
 //
 // Threads: everything here runs on the main thread. The workers (picture
-// loader, folder watcher, update check) are owned by `m_Workers`, wake the
-// message pump when they have something for it, and are stopped and joined
-// by `stopWorkers`, from quit and from the destructor, before what they use
-// is deleted.
+// loader, folder watcher, update check) are owned, started and polled by
+// `m_Workers` (core/WorkerThreads.h); they wake the message pump when they
+// have something for it, and `m_Workers.stopAll` stops and joins them, from
+// quit and from the destructor, before what they use is deleted.
 #pragma once
 
 #include "app/WindowApplication.h"
@@ -149,15 +149,8 @@ public:
     void onClipboardUpdate() override;
     bool isInIconClipboard(const Icon* icon) const override;
 
-    // ---- Workers (TarvekWorkers.cpp, TarvekShell.cpp) -------------------
-    bool stopWorkers();
-    bool startPictureLoader();
-    bool watchDesktopFolder();
-    bool startFolderWatcher();
-    void deliverLoadedPictures();
-    void pollFolderWatcher();
+    // ---- The update check (TarvekShell.cpp) -----------------------------
     void startUpdateCheck();
-    void startUpdateCheckAtStartup();
 
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
     // The phases in their order; those only the update runs are

@@ -179,7 +179,7 @@ void Tarvek::FramePhases::collectLoadedPictures()
 {
     WorkerThreads& workers = m_Tarvek.m_Workers;
     if (workers.m_TexturePollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
-    m_Tarvek.deliverLoadedPictures();
+    workers.deliverLoadedPictures(m_Tarvek.m_Items);
     workers.m_TexturePollTimer.start();
 }
 
@@ -392,7 +392,7 @@ void Tarvek::pollFolderWhenDue()
 {
     if (m_Workers.m_FolderPollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
     m_Workers.m_FolderPollTimer.start();
-    pollFolderWatcher();
+    if (m_Workers.takeFolderChanged()) syncDesktopFolder();
 }
 
 void Tarvek::updateLayoutSaveDelay()

@@ -59,14 +59,3 @@ void Tarvek::startUpdateCheck()
     const std::wstring question = m_Lang.getText(L"newversionavailable");
     m_Workers.m_ThreadCheckVersion->startCheck(settings, question, getProduct().getMajor());
 }
-
-// The start-up's check: skipped with "--no-update-check" on the command
-// line or [update] checkatstartup=0.
-void Tarvek::startUpdateCheckAtStartup()
-{
-    for (const std::wstring& argument : getCommandLine().getArguments())
-        if (argument == L"--no-update-check") return;
-    UpdateSettings settings;
-    if (settings.read(m_Config) && !settings.m_bCheckAtStartup) return;
-    startUpdateCheck();
-}

@@ -70,7 +70,7 @@ Tarvek::~Tarvek()
 {
     // Before any member goes: no worker, and no dialog, may outlive what it
     // uses.
-    stopWorkers();
+    m_Workers.stopAll();
     removeEditorListeners();
     m_Dialogs.destroyWindows();
     m_Hover = HoverState();
@@ -225,7 +225,8 @@ bool Tarvek::initDesktop()
     log.writeLine("Add icon to desktop");
     // Watched before it is listed: a file made after the listing, before
     // the watcher's thread first runs, still gets its icon.
-    const bool watched = watchDesktopFolder();
+    const WorkerWake wake(getHelperHwnd());
+    const bool watched = m_Workers.watchFolder(wake);
     collectDesktopIcons();
     // The arrangement of the last run, before the first save of this one.
     restoreLayoutAtStartup();
@@ -234,10 +235,11 @@ bool Tarvek::initDesktop()
 
     log.writeLine("Check for update");
     installTrayIcon();
-    startPictureLoader();
-    if (watched) startFolderWatcher();
+    m_Workers.startPictureLoader(getRenderer(), wake);
+    if (watched) m_Workers.startFolderWatcher(wake);
     m_Lang.selectGroup(L"info");
-    startUpdateCheckAtStartup();
+    // Skipped with "--no-update-check" or [update] checkatstartup=0.
+    if (wantsUpdateCheckAtStartup(getCommandLine().getArguments(), m_Config)) startUpdateCheck();
 
     log.writeLine("Warm up");
     onMove(200, 200);
@@ -260,7 +262,7 @@ void Tarvek::quit()
     m_bQuitDone = true;
     revokeDropTarget();
     removeEditorListeners();
-    stopWorkers();
+    m_Workers.stopAll();
     // The changes of the last 600 ms and the records that wait, and a view
     // still waiting to be recorded: the next start shows what the user left.
     flushAtQuit();
@@ -280,7 +282,7 @@ bool Tarvek::exit()
 {
     // The workers have ended (quit); the icons and groups go before the
     // scene they hang in.
-    stopWorkers();
+    m_Workers.stopAll();
     m_Hover = HoverState();
     m_Items.removeAll();
     m_pLoadedScene = nullptr;

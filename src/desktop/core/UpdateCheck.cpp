@@ -54,6 +54,14 @@ bool UpdateSettings::read(tz2::Ini& config)
     return true;
 }
 
+bool wantsUpdateCheckAtStartup(const std::vector<std::wstring>& arguments, tz2::Ini& config)
+{
+    for (const std::wstring& argument : arguments)
+        if (argument == L"--no-update-check") return false;
+    UpdateSettings settings;
+    return !settings.read(config) || settings.m_bCheckAtStartup;
+}
+
 bool ThreadCheckVersion::openInBrowser(const std::wstring& url)
 {
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);

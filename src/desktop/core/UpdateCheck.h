@@ -24,6 +24,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tz2 {
 class Ini;
@@ -42,6 +43,10 @@ struct UpdateSettings {
     // ASCII without blanks (they go into the request as they are).
     bool read(tz2::Ini& config);
 };
+
+// Whether the start-up checks for an update: not with "--no-update-check"
+// among the command line's `arguments`, nor with [update] checkatstartup=0.
+bool wantsUpdateCheckAtStartup(const std::vector<std::wstring>& arguments, tz2::Ini& config);
 
 class ThreadCheckVersion : public tz2::Thread, public Worker {
 public:

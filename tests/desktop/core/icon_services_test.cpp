@@ -225,7 +225,7 @@ TEST_F(IconServicesTest, PicturesAfterDeviceLossAndResetAndFullSizeKeptWhileShow
     ASSERT_TRUE(tz2::writeFile(photo, "jpg", 3));
     const auto settle = [&] {
         return eventually([&] {
-            m_Tarvek.deliverLoadedPictures();
+            m_Tarvek.workers().deliverLoadedPictures(m_Tarvek.items());
             return !loader.isBusy();
         });
     };
@@ -261,7 +261,7 @@ TEST_F(IconServicesTest, PicturesAfterDeviceLossAndResetAndFullSizeKeptWhileShow
     m_Tarvek.releaseFullSizePicture(second, false);
     EXPECT_EQ(cache.find(file, true), nullptr);
     EXPECT_NE(cache.find(file, false), nullptr) << "the preview stays";
-    EXPECT_TRUE(m_Tarvek.stopWorkers());
+    EXPECT_TRUE(m_Tarvek.workers().stopAll());
 }
 
 TEST_F(IconServicesTest, MovingTheMarkedToTheDesktopSpaceTakesThemOutOfTheScreenAndBackSpaces)

@@ -137,7 +137,7 @@ protected:
     void TearDown() override
     {
         if (m_Tarvek) {
-            m_Tarvek->stopWorkers();
+            m_Tarvek->workers().stopAll();
             m_Tarvek->resetCentredMessage(nullptr);
         }
         m_Tarvek.reset();
@@ -195,7 +195,7 @@ protected:
         // Every notification of the change has come before the poll, so
         // that none is left to wake the next step early.
         Sleep(kSettleMs);
-        m_Tarvek->pollFolderWatcher();
+        if (m_Tarvek->workers().takeFolderChanged()) m_Tarvek->syncDesktopFolder();
         m_Wake.takeWakes();
         return m_Message->getText();
     }

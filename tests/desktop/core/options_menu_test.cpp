@@ -246,7 +246,7 @@ TEST_F(OptionsMenuTest, ExtensionsAndPreviewsFollowTheirSwitchesAndComeBack)
     auto settle = [&] {
         const ULONGLONG deadline = GetTickCount64() + 10000;
         for (;;) {
-            t.deliverLoadedPictures();
+            t.workers().deliverLoadedPictures(t.items());
             if (!loader.isBusy() || GetTickCount64() > deadline) return;
             Sleep(1);
         }
@@ -276,7 +276,7 @@ TEST_F(OptionsMenuTest, ExtensionsAndPreviewsFollowTheirSwitchesAndComeBack)
     EXPECT_EQ(shownPicture(), photo);
     t.click(PopupMenuId::Options, OptionsRowPicPreview);
     EXPECT_EQ(shownPicture(), placeholder) << "the placeholder again";
-    EXPECT_TRUE(t.stopWorkers());
+    EXPECT_TRUE(t.workers().stopAll());
 }
 
 TEST_F(OptionsMenuTest, TheStartupMarkerFollowsTheShortcutFileEvenDeletedOutside)

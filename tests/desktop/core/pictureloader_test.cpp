@@ -435,7 +435,7 @@ TEST_F(PictureLoaderTest, TheApplicationAsksTheCacheFirstAndCollectsIntoIt)
     EXPECT_EQ(workers.findOrRequestPicture(file(L"c.bmp"), true, true), nullptr);
     ASSERT_TRUE(made.waitUntilEntered(4));
 
-    app.deliverLoadedPictures();
+    app.workers().deliverLoadedPictures(app.items());
     const TextureCache& cache = *workers.m_TextureCache;
     EXPECT_EQ(cache.size(), 2u) << "what could not be made is not kept";
     tz2::Texture* cached = cache.find(file(L"a.jpg"), false);
@@ -444,7 +444,7 @@ TEST_F(PictureLoaderTest, TheApplicationAsksTheCacheFirstAndCollectsIntoIt)
     EXPECT_EQ(workers.findOrRequestPicture(file(L"b.png"), true, false), cache.find(file(L"b.png"), true));
     made.release();
     EXPECT_TRUE(eventually([&] {
-        app.deliverLoadedPictures();
+        app.workers().deliverLoadedPictures(app.items());
         return !loader.isBusy();
     }));
     EXPECT_EQ(made.made().size(), 4u) << "a hit queues nothing";
@@ -459,7 +459,7 @@ TEST_F(PictureLoaderTest, TheApplicationAsksTheCacheFirstAndCollectsIntoIt)
         Sleep(200);
         made.release();
     });
-    EXPECT_TRUE(app.stopWorkers());
+    EXPECT_TRUE(app.workers().stopAll());
     releaser.join();
     EXPECT_FALSE(loader.isRunning());
     EXPECT_EQ(made.made().size(), 5u) << "the load under way ended before the stop returned";
@@ -499,7 +499,7 @@ TEST(IconPictures, IconsTakeTheirPicturesFromTheLoaderAndTheCache)
     ASSERT_TRUE(DeleteFileW(broken.c_str()));
     made.release();
     ASSERT_TRUE(eventually([&] {
-        app.deliverLoadedPictures();
+        app.workers().deliverLoadedPictures(app.items());
         return !loader.isBusy();
     }));
     EXPECT_EQ(made.made().size(), 2u) << "one load per file and size";
@@ -516,7 +516,7 @@ TEST(IconPictures, IconsTakeTheirPicturesFromTheLoaderAndTheCache)
     EXPECT_TRUE(third->isPreviewShown());
     EXPECT_FALSE(loader.isBusy());
     EXPECT_EQ(made.made().size(), 2u);
-    EXPECT_TRUE(app.stopWorkers());
+    EXPECT_TRUE(app.workers().stopAll());
 }
 
 } // namespace

@@ -39,7 +39,8 @@ TEST(Tarvek, MadeAndDeletedWithoutInitStartsNothingAndLeavesNoInstance)
     EXPECT_EQ(workers.m_ThreadCheckDepth->getThreadId(), 0u);
     EXPECT_TRUE(workers.m_ThreadCheckDepth->join(0)) << "never started counts as ended";
     EXPECT_EQ(workers.m_TextureCache->size(), 0u);
-    EXPECT_FALSE(tarvek->startPictureLoader()) << "no renderer before init";
+    EXPECT_FALSE(tarvek->workers().startPictureLoader(tarvek->getRenderer(), WorkerWake(tarvek->getHelperHwnd())))
+        << "no renderer before init";
     EXPECT_FALSE(tarvek->trayIcon().isWanted());
     tarvek.reset();
     EXPECT_EQ(Tarvek::getInstance(), nullptr) << "no dangling instance after the delete";

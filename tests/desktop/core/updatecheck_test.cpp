@@ -223,13 +223,14 @@ TEST_F(UpdateCheckTest, StartUpCheckRunsOnlyWhenWanted)
         ASSERT_TRUE(tarvek.config().load(tz2::Filename(file.c_str())));
         ThreadCheckVersion* check = tarvek.workers().m_ThreadCheckVersion;
         check->setTimeout(300);
-        tarvek.startUpdateCheckAtStartup();
+        if (wantsUpdateCheckAtStartup(tarvek.getCommandLine().getArguments(), tarvek.config()))
+            tarvek.startUpdateCheck();
         EXPECT_EQ(LoopbackServer::readable(server.listener(), 300), c.runs);
         if (c.runs) {
             SOCKET accepted = accept(server.listener(), nullptr, nullptr);
             closesocket(accepted);
         }
-        EXPECT_TRUE(tarvek.stopWorkers());
+        EXPECT_TRUE(tarvek.workers().stopAll());
         EXPECT_EQ(check->getLastOutcome() != ThreadCheckVersion::Outcome::NotRun, c.runs);
     }
 }

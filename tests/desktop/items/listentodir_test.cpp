@@ -191,11 +191,11 @@ TEST_F(WatcherTest, TheApplicationWatchesRootAndItsPollTakesTheChange)
     TestTarvek app;
     ListenToDir* watcher = app.workers().m_ListenToDir;
     ASSERT_NE(watcher, nullptr);
-    EXPECT_FALSE(app.startFolderWatcher()) << "no \"root\" registered yet";
+    EXPECT_FALSE(app.workers().startFolderWatcher(WorkerWake(app.getHelperHwnd()))) << "no \"root\" registered yet";
     EXPECT_NE(readFileBytes(m_Log).find("no folder is registered as \"root\""), std::string::npos);
 
     ASSERT_TRUE(tz2::getDirectoryManager().addDirectory("root", m_Folder));
-    ASSERT_TRUE(app.startFolderWatcher());
+    ASSERT_TRUE(app.workers().startFolderWatcher(WorkerWake(app.getHelperHwnd())));
     EXPECT_EQ(watcher->getPath(), m_Folder);
     ASSERT_TRUE(probeUntilSeen(m_Folder, [&] {
         Sleep(200);
@@ -204,10 +204,10 @@ TEST_F(WatcherTest, TheApplicationWatchesRootAndItsPollTakesTheChange)
 
     ASSERT_TRUE(makeFile(path(L"second.txt")));
     Sleep(3 * kSettleMs);
-    app.pollFolderWatcher();
+    if (app.workers().takeFolderChanged()) app.syncDesktopFolder();
     EXPECT_FALSE(watcher->takeChanged()) << "the poll took it";
 
-    EXPECT_TRUE(app.stopWorkers());
+    EXPECT_TRUE(app.workers().stopAll());
     EXPECT_FALSE(watcher->isRunning());
 }
 
@@ -223,10 +223,10 @@ TEST_F(WatcherTest, TheApplicationsThreadKeepsAChangeMadeAfterTheFolderWasWatche
     tz2::getDirectoryManager().addDirectory("root", m_Folder);
     std::wstring root;
     ASSERT_TRUE(tz2::getDirectoryManager().getPath(root, "root", true));
-    ASSERT_TRUE(app.watchDesktopFolder());
+    ASSERT_TRUE(app.workers().watchFolder(WorkerWake(app.getHelperHwnd())));
     ASSERT_TRUE(makeFile(root + L"/listed-late-" + std::to_wstring(GetTickCount64()) + L".txt"));
     Sleep(kSettleMs);
-    ASSERT_TRUE(app.startFolderWatcher());
+    ASSERT_TRUE(app.workers().startFolderWatcher(WorkerWake(app.getHelperHwnd())));
     const ULONGLONG deadline = GetTickCount64() + kDeadlineMs;
     bool changed = false;
     while (!changed && GetTickCount64() < deadline) {
@@ -234,7 +234,7 @@ TEST_F(WatcherTest, TheApplicationsThreadKeepsAChangeMadeAfterTheFolderWasWatche
         changed = watcher->takeChanged();
     }
     EXPECT_TRUE(changed);
-    EXPECT_TRUE(app.stopWorkers());
+    EXPECT_TRUE(app.workers().stopAll());
 }
 
 } // namespace
