@@ -608,16 +608,13 @@ protected:
     CursorModeInput cursorModeInput() const;
     HelpFrame helpFrame(bool withMarkedFiles);
 
-    // ---- Drops and the clipboard, inside (TarvekClipboard.cpp) -----------
-    Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
-                        std::vector<std::wstring>& incomplete);
-
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
     bool initDesktop();
 
     // ---- Steps only one file runs: that file's own nested class ---------
     class FramePhases;      // TarvekFrame.cpp: the phases only the update runs
     class FileCommandSteps; // TarvekFileCommands.cpp: new items, icons taken off
+    class ClipboardSteps;   // TarvekClipboard.cpp: the copy paste's duplicates
 
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();

@@ -47,6 +47,22 @@ bool filesOnClipboard(HWND window, const std::vector<std::wstring>& paths, bool 
 
 } // namespace
 
+// The steps only the clipboard's operations run.
+class Tarvek::ClipboardSteps {
+public:
+    explicit ClipboardSteps(Tarvek& tarvek) : m_Tarvek(tarvek) {}
+
+    // The copy paste's duplicate of `original` beside it under the next copy
+    // name, with its icon (in the icon list and marked) at `size` and
+    // `centre`; null, nothing made, when the copy failed. A folder copied
+    // in part counts in `incomplete`.
+    Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
+                        std::vector<std::wstring>& incomplete);
+
+private:
+    Tarvek& m_Tarvek;
+};
+
 // ---- Copy and cut ---------------------------------------------------------------
 
 bool Tarvek::isInIconClipboard(const Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
@@ -203,13 +219,14 @@ void Tarvek::pasteIcons(bool force)
             }
         }
         takeAnchor();
+        ClipboardSteps steps(*this);
         std::vector<std::wstring> incomplete;
         std::vector<Icon*> looseDuplicates;
         for (Group* group : groups) {
             std::vector<Icon*> duplicates;
             for (Icon* member : std::vector<Icon*>(group->getMembers())) {
                 if (isNeverDuplicated(member->getKind())) continue;
-                Icon* duplicate = duplicateIcon(member, member->getSize(), member->getCentre(), incomplete);
+                Icon* duplicate = steps.duplicateIcon(member, member->getSize(), member->getCentre(), incomplete);
                 if (!duplicate) continue;
                 duplicate->setCurrentSize(member->getSize());
                 duplicate->setCurrentPosition(duplicate->getPosition());
@@ -234,7 +251,7 @@ void Tarvek::pasteIcons(bool force)
         for (Icon* original : loose) {
             if (isNeverDuplicated(original->getKind())) continue;
             Icon* duplicate =
-                duplicateIcon(original, original->getSize() * scale, place(original->getCentre()), incomplete);
+                steps.duplicateIcon(original, original->getSize() * scale, place(original->getCentre()), incomplete);
             if (!duplicate) continue;
             duplicate->setCurrentCentre(original->getCentre(), true);
             looseDuplicates.push_back(duplicate);
@@ -251,17 +268,14 @@ void Tarvek::pasteIcons(bool force)
     markLayoutChanged();
 }
 
-// The copy paste's duplicate of `original` beside it under the next copy
-// name, with its icon (in the icon list and marked) at `size` and
-// `centre`; null, nothing made, when the copy failed. A folder copied
-// in part counts in `incomplete`.
-Icon* Tarvek::duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
-                            std::vector<std::wstring>& incomplete)
+Icon* Tarvek::ClipboardSteps::duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
+                                            std::vector<std::wstring>& incomplete)
 {
+    Tarvek& t = m_Tarvek;
     if (!original->isFileSystemItem()) return nullptr;
     const std::wstring source = original->getFile().getFullPath();
     const bool folder = original->getKind() == IconKind::Folder;
-    const CopiedItem copied = copyItemBeside(original->getFile(), folder, copyWordOf(m_Lang));
+    const CopiedItem copied = copyItemBeside(original->getFile(), folder, copyWordOf(t.m_Lang));
     const NewItem& made = copied.item;
     const FolderCopyReport& folderCopy = copied.folder;
     if (made.outcome != FileOutcome::Done) {
@@ -275,14 +289,14 @@ Icon* Tarvek::duplicateIcon(Icon* original, float size, const tz2::Vector2Float&
                                    " links left out in " + tz2::toNarrow(made.path));
         incomplete.push_back(made.path);
     }
-    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, made.path, original->getKind());
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(t.m_IconHost, made.path, original->getKind());
     Icon* duplicate = owned.get();
-    duplicate->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
+    duplicate->setScreenSpace(t.m_Spaces.m_bScreenSpaceMode);
     duplicate->setSize(size);
     duplicate->setCentre(centre);
-    addIcon(owned);
+    t.addIcon(owned);
     duplicate->setMarked(true);
-    m_Items.m_MarkedIcons.push_back(duplicate);
+    t.m_Items.m_MarkedIcons.push_back(duplicate);
     return duplicate;
 }
 
