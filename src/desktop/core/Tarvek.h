@@ -79,6 +79,7 @@
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
+#include "desktop/items/ItemServices.h"
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/Selection.h"
 #include "desktop/items/SortOptions.h"
@@ -107,10 +108,7 @@ class Event;
 }
 } // namespace tz2
 
-// `IconServices` is what the icons ask of the application (TarvekIcons.cpp),
-// `GroupServices` what the groups ask (TarvekIcons.cpp, TarvekSettings.cpp),
-// `DropReceiver` what the OLE drop target hands it (TarvekDrops.cpp).
-class Tarvek : public tz2::WindowApplication, public IconServices, public GroupServices, public DropReceiver {
+class Tarvek : public tz2::WindowApplication {
     TZ2_DECLARE_CLASS(Tarvek)
 
 public:
@@ -130,7 +128,7 @@ public:
     void onDropFile(const std::wstring& path) override;
     bool refuseWholeDrop();
     virtual bool processDroppedFiles(bool copy, bool viaMenu);
-    DWORD importDrop(const FileDrop& drop) override;
+    DWORD importDrop(const FileDrop& drop);
     bool importDroppedFiles(bool copy);
     void linkDroppedFiles();
     void dragMarkedOut();
@@ -147,7 +145,7 @@ public:
     void pasteIcons(bool force);
     void pasteFromClipboard();
     void onClipboardUpdate() override;
-    bool isInIconClipboard(const Icon* icon) const override;
+    bool isInIconClipboard(const Icon* icon) const;
 
     // ---- The update check (TarvekShell.cpp) -----------------------------
     void startUpdateCheck();
@@ -171,7 +169,7 @@ public:
     void saveColors();
     void chooseFont();
     void createLabelFont(const std::wstring& face, int height);
-    int allocateIconId() override;
+    int allocateIconId();
     void loadNextIconId();
     bool setStartupShortcut(bool create);
     bool hasStartupShortcut() const;
@@ -242,8 +240,8 @@ public:
     void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
     void beginDeleteGesture();
     void cancelDeleteGesture();
-    bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) override;
-    void releaseFullSizePicture(Icon* icon, bool fromTarget) override;
+    bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize);
+    void releaseFullSizePicture(Icon* icon, bool fromTarget);
     void loadAllPreviews();
     void unloadAllPreviews();
     void refreshAllLabels();
@@ -584,18 +582,12 @@ protected:
     Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& startup,
            tz2::input::MouseSystem& mouseSystem);
 
-    // ---- What the icons ask of the application (TarvekIcons.cpp) ---------
-    void releaseIconTexture(tz2::Texture& texture) override;
-    double getIconFramesPerSecond() const override;
-    void markIconAnimating() override { m_FrameFlags.m_bAnimating = true; }
-    bool isDeferringIconLabels() const override { return m_IconDrawing.m_bDeferIconLabels; }
-    bool hasThemePicture(const tz2::Filename& picture) override;
-    FileOperations& getFileOperations() override { return fileOperations(); }
-    FileOperationLists& getFileOperationRecords() override { return m_Layout.m_Ops; }
-    tz2::Renderer* getIconRenderer() override { return getRenderer(); }
-    tz2::Vector2Float getPointerPosition() const override;
-    GroupAnchors getArrangementAnchors() const override;
-    void forgetGroupMarker(Icon* marker) override { forgetIcon(marker, true); }
+    // ---- The frame rate and the pointer, inside (TarvekIcons.cpp) -------
+    // What the icons read as the frame timer's mean rate, and the pointer
+    // (normalized) the groups and the new items go by; a test desktop gives
+    // its own.
+    virtual double getIconFramesPerSecond() const;
+    virtual tz2::Vector2Float getPointerPosition() const;
     void selectOnly(const std::function<bool(const Icon&)>& chosen);
     ScreenToRenderer screenToRenderer() const;
     CornerLabelScreen cornerLabelScreen() const;
@@ -669,11 +661,16 @@ protected:
     IconPlacement m_Placement{m_Items};
     // The icons' labels and theme pictures (TarvekIcons.cpp).
     IconDrawing m_IconDrawing{m_SceneHost};
-    // Handed to every icon: the member groups above and this application.
-    IconHost m_IconHost{*this,  m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_IconDrawing,
-                        m_Lang, m_Views,     m_Spaces,   m_Scene,  m_IconFrame};
+    // What the icons and the groups ask of the application and what the OLE
+    // drop target hands it (TarvekIcons.cpp), then the hosts, which borrow it.
+    class AppItemServices;
+    std::unique_ptr<ItemServices> makeItemServices();
+    std::unique_ptr<ItemServices> m_pItemServices = makeItemServices();
+    // Handed to every icon: the member groups above and the services.
+    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_IconDrawing,
+                        m_Lang,           m_Views,     m_Spaces,   m_Scene,  m_IconFrame};
     // Handed to every group the application makes.
-    GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *this};
+    GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *m_pItemServices};
     HoverState m_Hover;
     IconFrameState m_IconFrame;
     SelectionPlates m_SelectionPlates;

@@ -89,7 +89,7 @@ bool Tarvek::registerDropTarget()
         return false;
     }
     m_DragDrop.m_DropChoice.setHook([this](const FileDrop& drop) { askDropChoice(drop); });
-    m_DragDrop.m_pDropTarget = ::registerDropTarget(window, *this, m_DragDrop.m_DropChoice);
+    m_DragDrop.m_pDropTarget = ::registerDropTarget(window, *m_pItemServices, m_DragDrop.m_DropChoice);
     if (!m_DragDrop.m_pDropTarget)
         tz2::getLogger().writeLine("Tarvek::registerDropTarget: the drop target could not be registered.");
     return m_DragDrop.m_pDropTarget != nullptr;
@@ -204,7 +204,7 @@ bool Tarvek::importDroppedFiles(bool copy)
         showCentredMessage(L"info", L"dropfailed", kDropMessageMilliseconds);
         return false;
     }
-    const FolderMove moved = moveItemsIntoFolder(getFileOperations(), pending, root, copy, copyWordOf(m_Lang));
+    const FolderMove moved = moveItemsIntoFolder(fileOperations(), pending, root, copy, copyWordOf(m_Lang));
     if (moved.folder != FileOutcome::Done) {
         tz2::getLogger().writeLine("Tarvek::importDroppedFiles: the desktop folder cannot take the items.");
         const wchar_t* key = moved.folder == FileOutcome::PathTooLong ? L"pathtoolong" : L"dropfailed";
@@ -276,7 +276,7 @@ void Tarvek::linkDroppedFiles()
         const std::wstring item = withoutTrailingSeparators(target);
         const tz2::Filename name(root, tz2::Filename(item.c_str()).getName(), L"lnk");
         const NewItem made = createNewItem(
-            name, copyWord, [&](const std::wstring& path) { return getFileOperations().createShortcut(path, target); });
+            name, copyWord, [&](const std::wstring& path) { return fileOperations().createShortcut(path, target); });
         if (made.outcome != FileOutcome::Done) {
             tz2::getLogger().writeLine("Tarvek::linkDroppedFiles: no shortcut to " + tz2::toNarrow(target));
             failed.push_back(target);

@@ -28,16 +28,76 @@ void forEachIcon(IconLists& items, Action action)
         for (const tz2::PtrOf<Icon>& icon : *list) action(*icon);
 }
 
+// The texture's device object goes; nothing without a renderer.
+void releaseTexture(tz2::Renderer* renderer, tz2::Texture& texture)
+{
+    if (renderer) renderer->releaseTexture(texture);
+}
+
 // Placement gives up after this many tries and leaves the icon at the last
 // place tried: an origin of size 0 (or a space full to every distance) must
 // not hang the program.
 
 } // namespace
 
-void Tarvek::releaseIconTexture(tz2::Texture& texture)
+// What the icons and the groups ask of the application, and the OLE drop
+// target's drops: the operations Tarvek declares are forwarded to it, the
+// rest are answered here from its member groups.
+class Tarvek::AppItemServices final : public ItemServices {
+public:
+    explicit AppItemServices(Tarvek& tarvek) : m_Tarvek(tarvek) {}
+
+    // ---- IconServices
+    void releaseIconTexture(tz2::Texture& texture) override { releaseTexture(m_Tarvek.getRenderer(), texture); }
+    double getIconFramesPerSecond() const override { return m_Tarvek.getIconFramesPerSecond(); }
+    void markIconAnimating() override { m_Tarvek.m_FrameFlags.m_bAnimating = true; }
+    bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize) override
+    {
+        return m_Tarvek.requestIconPicture(icon, fromTarget, fullSize);
+    }
+    void releaseFullSizePicture(Icon* icon, bool fromTarget) override
+    {
+        m_Tarvek.releaseFullSizePicture(icon, fromTarget);
+    }
+    bool isDeferringIconLabels() const override { return m_Tarvek.m_IconDrawing.m_bDeferIconLabels; }
+    bool hasThemePicture(const tz2::Filename& picture) override;
+    FileOperations& getFileOperations() override { return m_Tarvek.fileOperations(); }
+    FileOperationLists& getFileOperationRecords() override { return m_Tarvek.m_Layout.m_Ops; }
+    tz2::Renderer* getIconRenderer() override { return m_Tarvek.getRenderer(); }
+
+    // ---- GroupServices
+    int allocateIconId() override { return m_Tarvek.allocateIconId(); }
+    tz2::Vector2Float getPointerPosition() const override { return m_Tarvek.getPointerPosition(); }
+    GroupAnchors getArrangementAnchors() const override
+    {
+        const InteractionState& in = m_Tarvek.m_Input;
+        return GroupAnchors{in.m_GridAnchor, in.m_GridCorner, in.m_LineAnchor, in.m_StrokeAnchor};
+    }
+    void forgetGroupMarker(Icon* marker) override { m_Tarvek.forgetIcon(marker, true); }
+    bool isInIconClipboard(const Icon* icon) const override { return m_Tarvek.isInIconClipboard(icon); }
+
+    // ---- DropReceiver
+    DWORD importDrop(const FileDrop& drop) override { return m_Tarvek.importDrop(drop); }
+
+private:
+    Tarvek& m_Tarvek;
+};
+
+// Asked of the file system once per file in a run (`m_IconDrawing`
+// remembers the answer).
+bool Tarvek::AppItemServices::hasThemePicture(const tz2::Filename& picture)
 {
-    if (tz2::Renderer* renderer = getRenderer()) renderer->releaseTexture(texture);
+    IconDrawing& drawing = m_Tarvek.m_IconDrawing;
+    const auto known = drawing.m_ThemePictureExists.find(picture.getFullPath());
+    if (known != drawing.m_ThemePictureExists.end()) return known->second;
+    tz2::Filename absolute = picture;
+    absolute.makeAbsolute();
+    const bool exists = tz2::fileExists(absolute.getFullPath());
+    drawing.m_ThemePictureExists.emplace(picture.getFullPath(), exists);
+    return exists;
 }
+
+std::unique_ptr<ItemServices> Tarvek::makeItemServices() { return std::make_unique<AppItemServices>(*this); }
 
 double Tarvek::getIconFramesPerSecond() const { return m_FrameTimer.averageFramesPerSecond(); }
 
@@ -47,17 +107,6 @@ void Tarvek::addIcon(const tz2::PtrOf<Icon>& icon)
     if (!icon) return;
     m_Items.m_Icons.emplace_back(icon);
     m_IconDrawing.m_PendingLabels.add(icon.get());
-}
-
-bool Tarvek::hasThemePicture(const tz2::Filename& picture)
-{
-    const auto known = m_IconDrawing.m_ThemePictureExists.find(picture.getFullPath());
-    if (known != m_IconDrawing.m_ThemePictureExists.end()) return known->second;
-    tz2::Filename absolute = picture;
-    absolute.makeAbsolute();
-    const bool exists = tz2::fileExists(absolute.getFullPath());
-    m_IconDrawing.m_ThemePictureExists.emplace(picture.getFullPath(), exists);
-    return exists;
 }
 
 // The frame's value the icons' updates read (`m_IconFrame`): the
@@ -225,13 +274,7 @@ void Tarvek::placeAtOrNear(Icon* icon, const tz2::Vector2Float& point)
     if (icon) m_Placement.placeAround(*icon, point, true);
 }
 
-// What the groups ask of the application.
 tz2::Vector2Float Tarvek::getPointerPosition() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }
-
-GroupAnchors Tarvek::getArrangementAnchors() const
-{
-    return GroupAnchors{m_Input.m_GridAnchor, m_Input.m_GridCorner, m_Input.m_LineAnchor, m_Input.m_StrokeAnchor};
-}
 
 // True on a cache hit, which reaches the icon at once through
 // `Icon::applyLoadedPicture`; a miss is queued for the picture loader.
@@ -277,7 +320,7 @@ void Tarvek::refreshAllLabels()
 void Tarvek::onDeviceLost()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.releaseTextures(); });
-    m_IconDrawing.m_LabelAtlas.releaseDevice([this](tz2::Texture& page) { releaseIconTexture(page); });
+    m_IconDrawing.m_LabelAtlas.releaseDevice([this](tz2::Texture& page) { releaseTexture(getRenderer(), page); });
     if (m_Workers.m_TextureCache) m_Workers.m_TextureCache->releaseAll();
     // Waits out a load that runs: nothing made on the lost device arrives.
     if (m_Workers.m_ThreadLoadData) m_Workers.m_ThreadLoadData->clear();
