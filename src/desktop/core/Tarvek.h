@@ -163,6 +163,7 @@ public:
     std::optional<double> millisecondsToNextDeadline() const;
 
     // ---- Settings and the user's files (TarvekSettings.cpp) -------------
+    static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
     void upgradeUserConfig();
     bool saveConfig();
     void loadColors(bool fromDefaults);
@@ -402,6 +403,7 @@ public:
 #undef TARVEK_GESTURE_MENU_OPERATIONS
     void closeNavigationGestureMenuIfOpen();
     void trackSelectGroupGestureMenu();
+    void bindYesNoActions();
     // The question at the pointer; `action` is a `YesNoAction`.
     void showYesNoQuestion(const std::wstring& text, int action);
     void answerYesNoQuestion(bool yes);
@@ -460,6 +462,8 @@ public:
     void zoomViewAtPointer(float step);
     void computeSceneBounds();
     void extendSceneBounds(const tz2::Vector2Float& point, float margin);
+    ScreenToRenderer screenToRenderer() const;
+    CornerLabelScreen cornerLabelScreen() const;
     int monitorAtPointer() const;
     void fitViewToMonitor();
     float depthRangeFactor() const;
@@ -588,13 +592,6 @@ protected:
     // its own.
     virtual double getIconFramesPerSecond() const;
     virtual tz2::Vector2Float getPointerPosition() const;
-    void selectOnly(const std::function<bool(const Icon&)>& chosen);
-    ScreenToRenderer screenToRenderer() const;
-    CornerLabelScreen cornerLabelScreen() const;
-    static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
-    OverlayScreen overlayScreen() const;
-    void bindYesNoActions();
-    bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
 
     // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
     CursorModeInput cursorModeInput() const;

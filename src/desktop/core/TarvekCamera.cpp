@@ -161,42 +161,47 @@ void Tarvek::zoomOutToTop()
     showCentredMessage(L"info", L"totop", 1600.0f);
 }
 
+namespace {
+
 // Starts the move of the icons' space that frames them (with the fit
 // into the monitor under the pointer); "tomarkedicons" with `announce`
-// when the view changes. Answers whether a move started.
-bool Tarvek::flyToIcons(const std::vector<Icon*>& icons, bool announce)
+// when the view changes. Answers whether a move started. `views` is the
+// application's.
+bool flyToIcons(Tarvek& app, ViewState& views, const std::vector<Icon*>& icons, bool announce)
 {
     if (std::none_of(icons.begin(), icons.end(), [](const Icon* icon) { return icon != nullptr; })) {
-        zoomOutToTop();
+        app.zoomOutToTop();
         return true;
     }
-    CameraMove& move = m_Views.m_CameraMove;
+    CameraMove& move = views.m_CameraMove;
     if (move.moving) return false;
     tz2::RectFloat box;
     bool screenSpace = false;
     const IconFrame frame = frameIcons(icons, box, screenSpace);
-    if (frame == IconFrame::MixedSpaces) showCentredMessage(L"info", L"iconsdifspaces", 2000.0f);
+    if (frame == IconFrame::MixedSpaces) app.showCentredMessage(L"info", L"iconsdifspaces", 2000.0f);
     if (frame != IconFrame::Framed) return false;
     const float zoom = 1.0f / std::max(box.bottom - box.top, box.right - box.left);
     aimCameraMove(move, tz2::Vector2Float(box.left, box.top), zoom, zoom);
-    fitViewToMonitor();
-    const CameraView& from = screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
+    app.fitViewToMonitor();
+    const CameraView& from = screenSpace ? views.m_ScreenSpaceView : views.m_DesktopView;
     if (announce && (move.moveTargetOffset.x != from.offsetX || move.moveTargetOffset.y != from.offsetY ||
                      move.moveZoomXTo != from.zoomX || move.moveZoomYTo != from.zoomY))
-        showCentredMessage(L"info", L"tomarkedicons", 2000.0f);
-    startCameraMoveOfSpace(m_Views, screenSpace);
-    setKeepRunning(true);
+        app.showCentredMessage(L"info", L"tomarkedicons", 2000.0f);
+    startCameraMoveOfSpace(views, screenSpace);
+    app.setKeepRunning(true);
     return true;
 }
+
+} // namespace
 
 // The view of the icons' space so that they fill it ("tomarkedicons"
 // when the view changes); icons in two spaces only show
 // "iconsdifspaces"; nothing while a move runs; without icons the whole
 // scene.
-void Tarvek::zoomToMarkedIcons() { flyToIcons(m_Items.m_MarkedIcons, true); }
+void Tarvek::zoomToMarkedIcons() { flyToIcons(*this, m_Views, m_Items.m_MarkedIcons, true); }
 
 // The same for `m_Views.m_ZoomTargets`, without a message.
-void Tarvek::zoomToTargetIcons() { flyToIcons(m_Views.m_ZoomTargets, false); }
+void Tarvek::zoomToTargetIcons() { flyToIcons(*this, m_Views, m_Views.m_ZoomTargets, false); }
 
 namespace {
 
@@ -247,7 +252,7 @@ bool Tarvek::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bo
         group->collectIcons(m_Views.m_ZoomTargets);
     else
         m_Views.m_ZoomTargets.push_back(target);
-    return flyToIcons(m_Views.m_ZoomTargets, false);
+    return flyToIcons(*this, m_Views, m_Views.m_ZoomTargets, false);
 }
 
 // To the marked icon after the last one flown to, cyclic.

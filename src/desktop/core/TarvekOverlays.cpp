@@ -1,27 +1,37 @@
 // Tarvek's overlays: the centred message, the info panel and the hover help.
 #include "desktop/core/Tarvek.h"
 
-// The monitor under the pointer, the pointer and the taskbar, for the
-// overlays to place themselves.
-OverlayScreen Tarvek::overlayScreen() const
+#include "scene/SceneHost.h"
+
+#include <vector>
+
+namespace {
+
+// The monitor under the pointer (of `monitors`, the application's, in
+// virtual-screen pixels; the renderer's area of `host` without them), the
+// pointer and the taskbar, for the overlays to place themselves.
+OverlayScreen overlayScreen(const Tarvek& app, const std::vector<tz2::RectInt>& monitors, const tz2::SceneHost& host,
+                            const InteractionState& input)
 {
     OverlayScreen screen;
     // The monitor the camera fits its jumps into: the monitors' rectangles
     // in renderer pixels, as the pointer is.
-    const size_t index = size_t(monitorAtPointer());
-    if (index < m_Monitors.size())
-        screen.monitor = toRendererPixels(m_Monitors[index], screenToRenderer());
+    const size_t index = size_t(app.monitorAtPointer());
+    if (index < monitors.size())
+        screen.monitor = toRendererPixels(monitors[index], app.screenToRenderer());
     else
-        screen.monitor = tz2::RectInt(0, 0, m_SceneHost.getRendererWidth(), m_SceneHost.getRendererHeight());
+        screen.monitor = tz2::RectInt(0, 0, host.getRendererWidth(), host.getRendererHeight());
     screen.firstMonitor = index == 0;
-    screen.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
-    screen.pointerHeld = m_Input.m_bPointerWarped;
-    screen.heldPointer = m_Input.m_WarpPoint;
-    screen.taskbarEdge = getTaskbarEdge();
-    screen.taskbarWidth = getTaskbarWidth();
-    screen.taskbarHeight = getTaskbarHeight();
+    screen.pointer = tz2::Vector2Float(app.getNormalizedX(), app.getNormalizedY());
+    screen.pointerHeld = input.m_bPointerWarped;
+    screen.heldPointer = input.m_WarpPoint;
+    screen.taskbarEdge = app.getTaskbarEdge();
+    screen.taskbarWidth = app.getTaskbarWidth();
+    screen.taskbarHeight = app.getTaskbarHeight();
     return screen;
 }
+
+} // namespace
 
 // The message box of the scene, centred on the monitor under the pointer;
 // dropped while another is shown. Its fades keep frames coming, its hold
@@ -29,7 +39,8 @@ OverlayScreen Tarvek::overlayScreen() const
 // (`CentredMessage::millisecondsToDeadline`).
 void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
 {
-    if (!m_Overlays.m_CentredMessage.show(text, milliseconds, overlayScreen())) return;
+    if (!m_Overlays.m_CentredMessage.show(text, milliseconds, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input)))
+        return;
     // Shown from an input handler or from a late phase of the update: the
     // fade in needs the frames that follow.
     m_FrameFlags.m_bAnimating = true;
@@ -60,7 +71,8 @@ void Tarvek::updateCentredMessage()
 
 void Tarvek::showFileInfoPanel(const std::wstring& text)
 {
-    if (m_Overlays.m_InfoPanel.show(text, overlayScreen())) m_FrameFlags.m_bAnimating = true;
+    if (m_Overlays.m_InfoPanel.show(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input)))
+        m_FrameFlags.m_bAnimating = true;
 }
 
 void Tarvek::hideFileInfoPanel()
@@ -74,8 +86,12 @@ void Tarvek::updateFileInfoPanel() { m_Overlays.m_InfoPanel.update(); }
 // for one frame, an unchanged one leaves it alone.
 void Tarvek::showInfoPanelText(const std::wstring& text)
 {
-    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen())) m_FrameFlags.m_bAnimating = true;
+    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input)))
+        m_FrameFlags.m_bAnimating = true;
 }
 
 // The hover help next to the pointer; the empty text hides it.
-void Tarvek::setHelpText(const std::wstring& text) { m_Overlays.m_HoverHelp.set(text, overlayScreen()); }
+void Tarvek::setHelpText(const std::wstring& text)
+{
+    m_Overlays.m_HoverHelp.set(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input));
+}

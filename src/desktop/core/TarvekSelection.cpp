@@ -32,6 +32,19 @@ bool isLineMarker(const Group& group, const Icon* icon)
     return icon == group.getLineStart() || icon == group.getLineEnd();
 }
 
+// The select-all family's step: the chosen icons become the marked ones;
+// the caller builds the plates again.
+void selectOnly(Selection& selection, InteractionState& input, SpaceState& spaces,
+                const std::function<bool(const Icon&)>& chosen)
+{
+    input.m_SelectionStroke.clear();
+    selection.markOnly(chosen);
+    // The marking remembered at the last switch of the space mode is no
+    // longer the user's: the next click is not spent forgetting it.
+    spaces.m_ScreenSpaceMarked.clear();
+    spaces.m_DesktopSpaceMarked.clear();
+}
+
 } // namespace
 
 // ---- The list ---------------------------------------------------------------------
@@ -52,47 +65,40 @@ void Tarvek::unmarkAll()
     buildSelectionRects();
 }
 
-// The select-all family's step: the chosen icons
-// become the marked ones.
-void Tarvek::selectOnly(const std::function<bool(const Icon&)>& chosen)
-{
-    m_Input.m_SelectionStroke.clear();
-    m_Selection.markOnly(chosen);
-    // The marking remembered at the last switch of the space mode is no
-    // longer the user's: the next click is not spent forgetting it.
-    m_Spaces.m_ScreenSpaceMarked.clear();
-    m_Spaces.m_DesktopSpaceMarked.clear();
-    buildSelectionRects();
-}
-
 // The select-all family: the icons of the active space (in view, of
 // the menu icon's exact size) become the marked ones, all others
 // unmarked, and the marking remembered at the last switch of the space
 // mode is forgotten; the same-size ones do nothing without a menu icon.
 void Tarvek::selectAll()
 {
-    selectOnly([this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
+    selectOnly(m_Selection, m_Input, m_Spaces, [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
+    buildSelectionRects();
 }
 
 void Tarvek::selectAllInView()
 {
-    selectOnly([this](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.isInView(); });
+    selectOnly(m_Selection, m_Input, m_Spaces,
+               [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.isInView(); });
+    buildSelectionRects();
 }
 
 void Tarvek::selectAllSameSize()
 {
     if (!m_MenuContext.m_pMenuIcon) return;
     const float size = m_MenuContext.m_pMenuIcon->getSize();
-    selectOnly([this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
+    selectOnly(m_Selection, m_Input, m_Spaces,
+               [this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
+    buildSelectionRects();
 }
 
 void Tarvek::selectAllSameSizeInView()
 {
     if (!m_MenuContext.m_pMenuIcon) return;
     const float size = m_MenuContext.m_pMenuIcon->getSize();
-    selectOnly([this, size](const Icon& icon) {
+    selectOnly(m_Selection, m_Input, m_Spaces, [this, size](const Icon& icon) {
         return inActiveSpace(icon, m_Spaces) && icon.getSize() == size && icon.isInView();
     });
+    buildSelectionRects();
 }
 
 // Unmarks all, then marks every icon whose file name without extension
