@@ -7,6 +7,7 @@
 // Built on the tests' support (a `Tarvek` without the desktop, recording
 // renderer), so it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/frame_aids_bench.exe
+#include "desktop/core/FramePhases.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "scene/graphic/Circle.h"
@@ -41,22 +42,22 @@ public:
     SelectionPlates& plates() { return selectionPlates(); }
 };
 
-using Phase = void (Tarvek::*)();
+using Phase = void (Tarvek::FramePhases::*)();
 struct NamedPhase {
     const char* name;
     Phase phase;
 };
 const NamedPhase kPhases[] = {
-    {"2 selection colours", &Tarvek::colourSelectionAids},
-    {"14 cursor mode", &Tarvek::updateCursorMode},
-    {"15 first help texts", &Tarvek::updateFirstHelpTexts},
-    {"16 edges and zoom effect", &Tarvek::updateEdgesAndZoomEffect},
-    {"17 selection rectangle", &Tarvek::updateSelectionRectangle},
-    {"19 info panel text", &Tarvek::updateInfoPanelText},
-    {"21 brush and stroke", &Tarvek::updateBrushAndStroke},
-    {"22 group drawing hints", &Tarvek::updateGroupDrawingHints},
-    {"23 cursor sprite", &Tarvek::updateCursorSprite},
-    {"24 scene effects", &Tarvek::updateSceneEffects},
+    {"2 selection colours", &Tarvek::FramePhases::colourSelectionAids},
+    {"14 cursor mode", &Tarvek::FramePhases::updateCursorMode},
+    {"15 first help texts", &Tarvek::FramePhases::updateFirstHelpTexts},
+    {"16 edges and zoom effect", &Tarvek::FramePhases::updateEdgesAndZoomEffect},
+    {"17 selection rectangle", &Tarvek::FramePhases::updateSelectionRectangle},
+    {"19 info panel text", &Tarvek::FramePhases::updateInfoPanelText},
+    {"21 brush and stroke", &Tarvek::FramePhases::updateBrushAndStroke},
+    {"22 group drawing hints", &Tarvek::FramePhases::updateGroupDrawingHints},
+    {"23 cursor sprite", &Tarvek::FramePhases::updateCursorSprite},
+    {"24 scene effects", &Tarvek::FramePhases::updateSceneEffects},
 };
 
 void buildScene(SceneElements& scene)
@@ -118,7 +119,7 @@ TEST(FrameAidsBench, PhasesWith2000MarkedIcons)
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
             const double start = nowMilliseconds();
-            (tarvek.*named.phase)();
+            (tarvek.framePhases().*named.phase)();
             times.push_back(nowMilliseconds() - start);
         }
         total += median(times);
@@ -141,12 +142,12 @@ TEST(FrameAidsBench, StrokeOf2000Points)
     for (int i = 0; i < 2000; ++i) input.m_SelectionStroke.emplace_back(i / 2000.0f, 0.5f + 0.1f * (i % 7) / 7.0f);
 
     double start = nowMilliseconds();
-    tarvek.updateBrushAndStroke();
+    tarvek.framePhases().updateBrushAndStroke();
     const double first = nowMilliseconds() - start;
     std::vector<double> times;
     for (int frame = 0; frame < 200; ++frame) {
         start = nowMilliseconds();
-        tarvek.updateBrushAndStroke();
+        tarvek.framePhases().updateBrushAndStroke();
         times.push_back(nowMilliseconds() - start);
     }
     ASSERT_EQ(tarvek.scene().m_StrokeLines.size(), 1999u);

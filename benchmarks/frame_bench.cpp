@@ -140,8 +140,8 @@ void measure(int count)
     const auto desktopFrames = [&] {
         for (int frame = 0; frame < kFrames; ++frame) {
             fly(frame);
-            tarvek.sortForFrame();
-            tarvek.updateIconsAndHover();
+            tarvek.framePhases().sortForFrame();
+            tarvek.framePhases().updateIconsAndHover();
             renderer->resetFrameCounters();
             list.fill(camera.get(), root.get());
             renderer->drawBlock(list);

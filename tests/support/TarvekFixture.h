@@ -8,6 +8,7 @@
 #include "app/DirectoryManager.h"
 #include "app/ProgramEntry.h"
 #include "app/input/MouseSystem.h"
+#include "desktop/core/FramePhases.h"
 #include "desktop/core/Tarvek.h"
 #include "desktop/items/Icon.h"
 #include "fund/image/Image.h"
@@ -151,6 +152,8 @@ public:
     IconFrameState& iconFrame() { return m_IconFrame; }
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
     MouseRouter& mouse() { return m_Mouse; }
+    // The per-frame update's phases, one at a time.
+    FramePhases framePhases() { return FramePhases(*this); }
     // The loop's flags.
     bool& running() { return m_bRunning; }
     bool& initialized() { return m_bInitialized; }

@@ -42,7 +42,6 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/core/CornerLabel.h"
-#include "desktop/core/CursorMode.h"
 #include "desktop/core/DeadlineTimer.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/DesktopDialogs.h"
@@ -151,16 +150,9 @@ public:
     void startUpdateCheck();
 
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
-    // The phases in their order; those only the update runs are
-    // `FramePhases`' (TarvekFrame.cpp).
+    // Its phases, in their order, are `FramePhases`' (core/FramePhases.h).
     void updateFrame() override;
-    void drawPendingLabels();     //    labels the listing left, after the first frame
-    void sortForFrame();          // 12: depth order of icons and blocks
-    void updateIconsAndHover();   // 18: icon updates, removals, the hover pick
-    void pollFolderWhenDue();     // 25: the folder watcher, every 500 ms
-    void updateLayoutSaveDelay(); // 26: the save 600 ms after the last change, saves that wait
-    void decideKeepRunning();     // 27: keep rendering, else sleep to a deadline
-    std::optional<double> millisecondsToNextDeadline() const;
+    class FramePhases;
 
     // ---- Settings and the user's files (TarvekSettings.cpp) -------------
     static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
@@ -310,20 +302,8 @@ public:
     void showInfoPanelText(const std::wstring& text);
     void setHelpText(const std::wstring& text);
 
-    // ---- The frame's selection aids, cursor and screen effects (TarvekSelectionAids.cpp)
+    // ---- The selection rectangles' line pool (TarvekSelectionAids.cpp) ---
     tz2::Line* takePooledLine();
-    void colourSelectionAids();
-    void updateCursorMode();
-    void updateEdgesAndZoomEffect();
-    void updateSelectionRectangle();
-    void updateBrushAndStroke();
-    void updateCursorSprite();
-    void updateSceneEffects();
-
-    // ---- The frame's help texts (TarvekFrameHelp.cpp) --------------------
-    void updateFirstHelpTexts();
-    void updateInfoPanelText();
-    void updateGroupDrawingHints();
 
     // ---- Popup menus and the top bar (TarvekMenus.cpp) -------------------
     // Each menu's operations forward to its frame in `m_Menus`
@@ -593,15 +573,10 @@ protected:
     virtual double getIconFramesPerSecond() const;
     virtual tz2::Vector2Float getPointerPosition() const;
 
-    // ---- The frame's aids and help, inside (TarvekSelectionAids.cpp, TarvekFrameHelp.cpp)
-    CursorModeInput cursorModeInput() const;
-    HelpFrame helpFrame(bool withMarkedFiles);
-
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
     bool initDesktop();
 
     // ---- Steps only one file runs: that file's own nested class ---------
-    class FramePhases;      // TarvekFrame.cpp: the phases only the update runs
     class FileCommandSteps; // TarvekFileCommands.cpp: new items, icons taken off
     class ClipboardSteps;   // TarvekClipboard.cpp: the copy paste's duplicates
 

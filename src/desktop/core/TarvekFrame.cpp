@@ -1,5 +1,5 @@
 // Tarvek's per-frame update: the phases in their fixed order, the icon update and hover pick, the save delay, the keep-running decision and the deadline timer that wakes a sleeping loop.
-#include "desktop/core/Tarvek.h"
+#include "desktop/core/FramePhases.h"
 
 #include "desktop/core/CentredMessage.h"
 #include "desktop/core/ThreadLoadData.h"
@@ -82,24 +82,16 @@ HWND windowUnderCursor()
 
 } // namespace
 
-// The phases that only the update runs; the others are the concerns' own
-// operations.
-class Tarvek::FramePhases {
-public:
-    explicit FramePhases(Tarvek& tarvek) : m_Tarvek(tarvek) {}
-
-    void sampleBackSpace();        // 4: marked icons in the back space, once per drag
-    void checkPointerLeftWindow(); // 5: the pointer left: one drag-out per exit
-    void collectLoadedPictures();  // 6: finished pictures, every 500 ms
-    void samplePicturesWaiting();  // 7: loaded pictures wait for the next poll
-    void updateMenuOrModeActive(); // 10
-    void updateControls();         // 11: the top bar, menus, gestures, question
-    void storeFramePointer();      // 17: the frame's pointer, "infotext"
-    void updateCarryAndGroups();   // 20: carrying to a jump location, groups
-
-private:
-    Tarvek& m_Tarvek;
-};
+Tarvek::FramePhases::FramePhases(Tarvek& tarvek)
+    : m_Tarvek(tarvek), m_Input(tarvek.m_Input), m_Hover(tarvek.m_Hover), m_Items(tarvek.m_Items),
+      m_Spaces(tarvek.m_Spaces), m_Views(tarvek.m_Views), m_Gestures(tarvek.m_Gestures), m_Menus(tarvek.m_Menus),
+      m_TopBar(tarvek.m_TopBar), m_DragDrop(tarvek.m_DragDrop), m_Scene(tarvek.m_Scene),
+      m_SceneHost(tarvek.m_SceneHost), m_SelectionPlates(tarvek.m_SelectionPlates), m_Colors(tarvek.m_Colors),
+      m_Overlays(tarvek.m_Overlays), m_IconDrawing(tarvek.m_IconDrawing), m_Settings(tarvek.m_Settings),
+      m_Lang(tarvek.m_Lang), m_Layout(tarvek.m_Layout), m_ConfigSave(tarvek.m_ConfigSave), m_Workers(tarvek.m_Workers),
+      m_FrameFlags(tarvek.m_FrameFlags), m_DeadlineTimer(tarvek.m_DeadlineTimer),
+      m_bFirstFramePresented(tarvek.m_bFirstFramePresented)
+{}
 
 // `updateFrame` runs these phases in this order once per turn of the
 // run loop (the number is the phase's place); phases 2, 14 to 17, 19
@@ -113,44 +105,44 @@ void Tarvek::updateFrame()
     m_DeadlineTimer.cancel();
     FramePhases phases(*this);
     m_FrameFlags.m_bAnimating = false; // 1
-    colourSelectionAids();             // 2
+    phases.colourSelectionAids();      // 2
     recordCameraPath();                // 3
     phases.sampleBackSpace();          // 4
     phases.checkPointerLeftWindow();   // 5
     phases.collectLoadedPictures();    // 6
-    drawPendingLabels();               //
+    phases.drawPendingLabels();        //
     phases.samplePicturesWaiting();    // 7
     setHelpText(std::wstring());       // 8
     updateCentredMessage();            // 9
     updateFileInfoPanel();             //
     phases.updateMenuOrModeActive();   // 10
     phases.updateControls();           // 11
-    sortForFrame();                    // 12
+    phases.sortForFrame();             // 12
     animateCameraMove();               // 13
     updateSelectionRects();            //
-    updateCursorMode();                // 14
-    updateFirstHelpTexts();            // 15
-    updateEdgesAndZoomEffect();        // 16
-    updateSelectionRectangle();        // 17
+    phases.updateCursorMode();         // 14
+    phases.updateFirstHelpTexts();     // 15
+    phases.updateEdgesAndZoomEffect(); // 16
+    phases.updateSelectionRectangle(); // 17
     phases.storeFramePointer();        //
-    updateIconsAndHover();             // 18
-    updateInfoPanelText();             // 19
+    phases.updateIconsAndHover();      // 18
+    phases.updateInfoPanelText();      // 19
     phases.updateCarryAndGroups();     // 20
-    updateBrushAndStroke();            // 21
-    updateGroupDrawingHints();         // 22
-    updateCursorSprite();              // 23
-    updateSceneEffects();              // 24
-    pollFolderWhenDue();               // 25
-    updateLayoutSaveDelay();           // 26
-    decideKeepRunning();               // 27
+    phases.updateBrushAndStroke();     // 21
+    phases.updateGroupDrawingHints();  // 22
+    phases.updateCursorSprite();       // 23
+    phases.updateSceneEffects();       // 24
+    phases.pollFolderWhenDue();        // 25
+    phases.updateLayoutSaveDelay();    // 26
+    phases.decideKeepRunning();        // 27
 }
 
 // ---- Phases 4 to 13 and 17 ----------------------------------------------------------------
 
 void Tarvek::FramePhases::sampleBackSpace()
 {
-    const InteractionState& input = m_Tarvek.m_Input;
-    SpaceState& spaces = m_Tarvek.m_Spaces;
+    const InteractionState& input = m_Input;
+    SpaceState& spaces = m_Spaces;
     if (!input.areMarkedDragged() || input.isGroupDrawing()) return;
     if (spaces.m_bBackSpaceSampleTaken) return;
     spaces.m_bBackSpaceSampleTaken = true;
@@ -159,8 +151,8 @@ void Tarvek::FramePhases::sampleBackSpace()
 
 void Tarvek::FramePhases::checkPointerLeftWindow()
 {
-    DragDropState& dragDrop = m_Tarvek.m_DragDrop;
-    const InteractionState& input = m_Tarvek.m_Input;
+    DragDropState& dragDrop = m_DragDrop;
+    const InteractionState& input = m_Input;
     const HWND under = windowUnderCursor();
     if (under && under == m_Tarvek.getHelperHwnd()) {
         dragDrop.m_bPointerInWindow = true;
@@ -177,9 +169,9 @@ void Tarvek::FramePhases::checkPointerLeftWindow()
 
 void Tarvek::FramePhases::collectLoadedPictures()
 {
-    WorkerThreads& workers = m_Tarvek.m_Workers;
+    WorkerThreads& workers = m_Workers;
     if (workers.m_TexturePollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
-    workers.deliverLoadedPictures(m_Tarvek.m_Items);
+    workers.deliverLoadedPictures(m_Items);
     workers.m_TexturePollTimer.start();
 }
 
@@ -188,17 +180,16 @@ void Tarvek::FramePhases::samplePicturesWaiting()
     // The loop does not keep turning while the loader works: the loader's
     // wake-up brings a turn when a picture arrives, and pictures that the
     // throttled poll left waiting set the deadline of the next one.
-    const WorkerThreads& workers = m_Tarvek.m_Workers;
-    m_Tarvek.m_FrameFlags.m_bPicturesWaiting = workers.m_ThreadLoadData && workers.m_ThreadLoadData->hasResults();
+    const WorkerThreads& workers = m_Workers;
+    m_FrameFlags.m_bPicturesWaiting = workers.m_ThreadLoadData && workers.m_ThreadLoadData->hasResults();
 }
 
 void Tarvek::FramePhases::updateMenuOrModeActive()
 {
-    const GestureState& gestures = m_Tarvek.m_Gestures;
-    m_Tarvek.m_FrameFlags.m_bMenuOrModeActive = m_Tarvek.isAnyPopupMenuOpen() || m_Tarvek.isMoveCopyPasteMenuOpen() ||
-                                                gestures.m_SelectGroupGestureMenu.isOpen() ||
-                                                gestures.m_bSortingCircleShown || gestures.m_YesNoQuestion.isShown() ||
-                                                m_Tarvek.m_Input.isGroupDrawing();
+    const GestureState& gestures = m_Gestures;
+    m_FrameFlags.m_bMenuOrModeActive = m_Tarvek.isAnyPopupMenuOpen() || m_Tarvek.isMoveCopyPasteMenuOpen() ||
+                                       gestures.m_SelectGroupGestureMenu.isOpen() || gestures.m_bSortingCircleShown ||
+                                       gestures.m_YesNoQuestion.isShown() || m_Input.isGroupDrawing();
 }
 
 void Tarvek::FramePhases::updateControls()
@@ -225,24 +216,24 @@ void Tarvek::FramePhases::updateControls()
 
 void Tarvek::FramePhases::storeFramePointer()
 {
-    HoverState& hover = m_Tarvek.m_Hover;
+    HoverState& hover = m_Hover;
     hover.m_FramePointer = tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
     // The first help texts (phase 15) have read the previous frame's.
     hover.m_bIconHovered = false;
-    SceneElements& scene = m_Tarvek.m_Scene;
-    if (scene.m_pInfoText) scene.m_pInfoText->setText(m_Tarvek.m_FrameFlags.m_InfoLine);
+    SceneElements& scene = m_Scene;
+    if (scene.m_pInfoText) scene.m_pInfoText->setText(m_FrameFlags.m_InfoLine);
 }
 
-void Tarvek::sortForFrame()
+void Tarvek::FramePhases::sortForFrame()
 {
     if (m_Scene.m_pScreenSpaceSpriteBlock) m_Scene.m_pScreenSpaceSpriteBlock->sortSprites(false);
-    sortIconsForFrame();
+    m_Tarvek.sortIconsForFrame();
     if (m_Scene.m_pDesktopBlock) m_Scene.m_pDesktopBlock->sortRenderables(false);
     if (m_Scene.m_pScreenSpace1Block) m_Scene.m_pScreenSpace1Block->sortRenderables(false);
     if (m_Scene.m_pBackSpaceBlock) m_Scene.m_pBackSpaceBlock->sortRenderables(true);
 }
 
-void Tarvek::drawPendingLabels()
+void Tarvek::FramePhases::drawPendingLabels()
 {
     // The first frame shows the icons without the labels left for later.
     if (!m_bFirstFramePresented) return;
@@ -260,7 +251,7 @@ void Tarvek::drawPendingLabels()
 
 // ---- Phase 18: the icon update and the hover pick ----------------------------------------
 
-void Tarvek::updateIconsAndHover()
+void Tarvek::FramePhases::updateIconsAndHover()
 {
     HoverState& hover = m_Hover;
     const InteractionState& input = m_Input;
@@ -272,12 +263,12 @@ void Tarvek::updateIconsAndHover()
     bool found = false;
 
     // What every icon's update reads of this frame.
-    prepareIconFrame();
-    updateRemovedIcons(m_Items.m_RemovedIcons, [this](Icon& icon) { updateIcon(icon); });
+    m_Tarvek.prepareIconFrame();
+    updateRemovedIcons(m_Items.m_RemovedIcons, [this](Icon& icon) { m_Tarvek.updateIcon(icon); });
 
     if (!input.m_bDraggingMarked && !input.isGroupDrawing() && !input.m_pAnchorIcon) {
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_GuiIcons) {
-            updateIcon(*icon);
+            m_Tarvek.updateIcon(*icon);
             if (!candidate && icon->containsPoint(pointer)) candidate = icon.get();
         }
     }
@@ -288,14 +279,15 @@ void Tarvek::updateIconsAndHover()
     }
 
     const bool dragging = input.areMarkedDragged();
-    const bool markedInBackSpace = dragging && !noMarkedInBackSpace();
+    const bool markedInBackSpace = dragging && !m_Tarvek.noMarkedInBackSpace();
     if (!m_Spaces.m_bBackSpaceMode) {
         for (const tz2::PtrOf<Icon>& held : m_Items.m_Icons) {
             Icon* icon = held.get();
-            updateIcon(*icon);
+            m_Tarvek.updateIcon(*icon);
             if (input.isGroupDrawing()) continue;
             if (m_Spaces.m_bScreenSpaceMode && !icon->isInScreenSpace()) continue;
-            if ((icon->isInBackSpace() && !icon->isMarked()) || !icon->isShown() || !isPickableInMode(icon)) continue;
+            if ((icon->isInBackSpace() && !icon->isMarked()) || !icon->isShown() || !m_Tarvek.isPickableInMode(icon))
+                continue;
             if (!icon->isSelectable()) {
                 if (icon->containsPoint(pointer)) unselectable = icon;
                 continue;
@@ -317,9 +309,9 @@ void Tarvek::updateIconsAndHover()
     } else {
         for (auto it = m_Items.m_Icons.rbegin(); it != m_Items.m_Icons.rend(); ++it) {
             Icon* icon = it->get();
-            updateIcon(*icon);
+            m_Tarvek.updateIcon(*icon);
             if (input.isSelectionRunning() || input.m_bResizing || input.isGroupDrawing()) continue;
-            if (!icon->isInBackSpace() || !icon->isShown() || !isPickableInMode(icon) || !icon->isSelectable())
+            if (!icon->isInBackSpace() || !icon->isShown() || !m_Tarvek.isPickableInMode(icon) || !icon->isSelectable())
                 continue;
             if (dragging || candidate) continue;
             if (std::any_of(std::begin(hover.m_pHoveredHandleIcons), std::end(hover.m_pHoveredHandleIcons),
@@ -341,12 +333,12 @@ void Tarvek::updateIconsAndHover()
         }
     }
 
-    const bool menuOpen = isAnyPopupMenuOpen() || isMoveCopyPasteMenuOpen();
+    const bool menuOpen = m_Tarvek.isAnyPopupMenuOpen() || m_Tarvek.isMoveCopyPasteMenuOpen();
     if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), input, m_Items.m_MarkedIcons))
         candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;
-    noteHoveredHandles();
+    m_Tarvek.noteHoveredHandles();
 }
 
 // ---- Phase 20 -------------------------------------------------------------------------------
@@ -380,29 +372,29 @@ void Tarvek::carryMarkedToJumper()
 void Tarvek::FramePhases::updateCarryAndGroups()
 {
     m_Tarvek.carryMarkedToJumper();
-    for (const tz2::PtrOf<Group>& group : m_Tarvek.m_Items.m_Groups) group->update();
-    HoverState& hover = m_Tarvek.m_Hover;
+    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->update();
+    HoverState& hover = m_Hover;
     hover.m_pHighlightedGroup = hover.m_pHoveredGroup;
-    if (Group* drop = m_Tarvek.m_Input.m_pDropGroup) hover.m_pHighlightedGroup = hover.m_pHoveredGroup = drop;
+    if (Group* drop = m_Input.m_pDropGroup) hover.m_pHighlightedGroup = hover.m_pHoveredGroup = drop;
 }
 
 // ---- Phases 25 to 27 --------------------------------------------------------------------------
 
-void Tarvek::pollFolderWhenDue()
+void Tarvek::FramePhases::pollFolderWhenDue()
 {
     if (m_Workers.m_FolderPollTimer.elapsedMilliseconds() <= kPollMilliseconds) return;
     m_Workers.m_FolderPollTimer.start();
-    if (m_Workers.takeFolderChanged()) syncDesktopFolder();
+    if (m_Workers.takeFolderChanged()) m_Tarvek.syncDesktopFolder();
 }
 
-void Tarvek::updateLayoutSaveDelay()
+void Tarvek::FramePhases::updateLayoutSaveDelay()
 {
-    saveLayoutWhenDue();
+    m_Tarvek.saveLayoutWhenDue();
     // A config.ini save that waits.
-    if (m_ConfigSave.isDue()) saveConfig();
+    if (m_ConfigSave.isDue()) m_Tarvek.saveConfig();
 }
 
-void Tarvek::decideKeepRunning()
+void Tarvek::FramePhases::decideKeepRunning()
 {
     const InteractionState& input = m_Input;
     bool keep = m_FrameFlags.m_bAnimating;
@@ -413,8 +405,8 @@ void Tarvek::decideKeepRunning()
     keep = keep || m_Views.m_CameraMove.moving;
     keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || input.m_bResizing));
     // A requested screenshot waits for its frame.
-    keep = keep || isScreenshotPending();
-    setKeepRunning(keep);
+    keep = keep || m_Tarvek.isScreenshotPending();
+    m_Tarvek.setKeepRunning(keep);
     if (!keep) m_DeadlineTimer.schedule(millisecondsToNextDeadline());
 }
 
@@ -422,7 +414,7 @@ void Tarvek::decideKeepRunning()
 
 // The next deadline of a sleeping loop (a save, a removal, a throttled
 // folder change, the centred message, the camera path), in ms.
-std::optional<double> Tarvek::millisecondsToNextDeadline() const
+std::optional<double> Tarvek::FramePhases::millisecondsToNextDeadline() const
 {
     std::optional<double> next;
     auto consider = [&next](double milliseconds) {
@@ -447,6 +439,6 @@ std::optional<double> Tarvek::millisecondsToNextDeadline() const
     if (m_FrameFlags.m_bPicturesWaiting)
         consider(kPollMilliseconds - m_Workers.m_TexturePollTimer.elapsedMilliseconds());
     if (const std::optional<double> message = m_Overlays.m_CentredMessage.millisecondsToDeadline()) consider(*message);
-    if (const std::optional<double> path = millisecondsToCameraPathDeadline()) consider(*path);
+    if (const std::optional<double> path = m_Tarvek.millisecondsToCameraPathDeadline()) consider(*path);
     return next;
 }

@@ -1,12 +1,12 @@
 // Tarvek's frame phases that choose the hover help and the info panel's text, and the frame state the help rules read.
-#include "desktop/core/Tarvek.h"
+#include "desktop/core/FramePhases.h"
 
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
 // The frame's state as the help rules read it; `withMarkedFiles` adds
 // the marked files' count, size and the first one's date (read again).
-HelpFrame Tarvek::helpFrame(bool withMarkedFiles)
+HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
 {
     HelpFrame frame(m_Lang);
     frame.showHelp = m_Settings.m_bShowHelp;
@@ -57,7 +57,7 @@ HelpFrame Tarvek::helpFrame(bool withMarkedFiles)
     frame.zoomDirection = m_Input.m_iMiddleModeKind;
     frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    frame.pointerX = getNormalizedX();
+    frame.pointerX = m_Tarvek.getNormalizedX();
     frame.edgeBand = m_Spaces.m_fEdgeBand;
     frame.jumpPlacementPending = m_Input.m_bJumpIconAwaitingView;
     frame.shortcutKeyAwaited = m_Input.m_bShortcutAssignArmed;
@@ -105,9 +105,9 @@ HelpFrame Tarvek::helpFrame(bool withMarkedFiles)
     if (withMarkedFiles && !marked.empty()) {
         if (frame.showHelp) {
             if (marked.size() >= 2)
-                frame.markedOneWholeGroup = isMarkedOneWholeGroup();
+                frame.markedOneWholeGroup = m_Tarvek.isMarkedOneWholeGroup();
             else
-                frame.singleMarkedGroupMarker = isSingleMarkedGroupMarker();
+                frame.singleMarkedGroupMarker = m_Tarvek.isSingleMarkedGroupMarker();
         }
         for (const Icon* icon : marked)
             if (icon) frame.markedSize += fileSize64(icon->getFileSizeHigh(), icon->getFileSizeLow());
@@ -124,27 +124,27 @@ HelpFrame Tarvek::helpFrame(bool withMarkedFiles)
 // the hover pick, the focal-depth hint (which may turn the cursor to
 // zoom) and the early hover help; phase 19: the info panel's text and
 // the hover help after the pick; phase 22: the group-drawing hints.
-void Tarvek::updateFirstHelpTexts()
+void Tarvek::FramePhases::updateFirstHelpTexts()
 {
     const FirstHelp help = firstHelpTexts(helpFrame(false));
     m_Hover.m_bFocalDepthHint = help.focalDepthHint;
     // The icon stays for the left release, which takes it as its nearest.
     if (help.focalDepthHint) m_Hover.m_pFocalDepthIcon = help.focalDepthIcon;
     if (help.zoomCursor) m_Scene.m_iCursorMode = CursorZoom;
-    if (help.hover) setHelpText(*help.hover);
+    if (help.hover) m_Tarvek.setHelpText(*help.hover);
 }
 
-void Tarvek::updateInfoPanelText()
+void Tarvek::FramePhases::updateInfoPanelText()
 {
     const PanelHelp help = panelHelpTexts(helpFrame(true));
-    if (help.hoverOpenWithMenu) hoverOpenWithMenu();
-    showInfoPanelText(help.panelText);
-    if (help.hover) setHelpText(*help.hover);
+    if (help.hoverOpenWithMenu) m_Tarvek.hoverOpenWithMenu();
+    m_Tarvek.showInfoPanelText(help.panelText);
+    if (help.hover) m_Tarvek.setHelpText(*help.hover);
 }
 
-void Tarvek::updateGroupDrawingHints()
+void Tarvek::FramePhases::updateGroupDrawingHints()
 {
     const GroupDrawingHelp help = groupDrawingHelpTexts(helpFrame(false));
-    if (help.hover) setHelpText(*help.hover);
+    if (help.hover) m_Tarvek.setHelpText(*help.hover);
     if (help.iconHovered) m_Hover.m_bIconHovered = true;
 }

@@ -1,5 +1,5 @@
 // Tarvek's frame phases that place the selection aids, the cursor and the screen effects, and the line pool.
-#include "desktop/core/Tarvek.h"
+#include "desktop/core/FramePhases.h"
 
 #include "desktop/core/ScreenEffects.h"
 #include "desktop/items/Icon.h"
@@ -52,12 +52,12 @@ tz2::PtrOf<tz2::Line> makePooledLine(const SceneElements& scene, tz2::SceneHost&
 
 } // namespace
 
-CursorModeInput Tarvek::cursorModeInput() const
+CursorModeInput Tarvek::FramePhases::cursorModeInput() const
 {
     const Icon* hovered = m_Hover.m_pHoveredIcon;
     CursorModeInput input;
-    input.moveButtonOn = isMoveButtonOn();
-    input.zoomButtonOn = isZoomButtonOn();
+    input.moveButtonOn = m_Tarvek.isMoveButtonOn();
+    input.zoomButtonOn = m_Tarvek.isZoomButtonOn();
     input.iconHovered = hovered != nullptr;
     input.hoveredIsMoveOrZoomButton =
         hovered && (hovered == m_TopBar.m_pMoveButton || hovered == m_TopBar.m_pZoomButton);
@@ -73,7 +73,7 @@ CursorModeInput Tarvek::cursorModeInput() const
 // core/ScreenEffects.h; a scene element the scene lacks is skipped.
 // Phase 2: the rubber band, the brush's outer ring and the selection
 // plates' frames in the selection colour of the frame (plates at alpha 60).
-void Tarvek::colourSelectionAids()
+void Tarvek::FramePhases::colourSelectionAids()
 {
     const tz2::ColorRGBAUChar color = m_Input.m_bLeftDown ? m_Colors.m_ColorSel : m_Colors.m_ColorSelMarked;
     if (m_Scene.m_pRect1) m_Scene.m_pRect1->setColor(color);
@@ -88,12 +88,12 @@ void Tarvek::colourSelectionAids()
 
 // Phase 14: `m_Scene.m_iCursorMode` from the buttons, drags and the top
 // bar (still the previous frame's hovered icon).
-void Tarvek::updateCursorMode() { m_Scene.m_iCursorMode = chooseCursorMode(cursorModeInput()); }
+void Tarvek::FramePhases::updateCursorMode() { m_Scene.m_iCursorMode = chooseCursorMode(cursorModeInput()); }
 
 // Phase 16: the zoom rectangle's parameters, the corner label "infotr"
 // made transparent, the screen edges and the back-space edge (which may
 // show it again), then the zoom-out rectangle's parameters.
-void Tarvek::updateEdgesAndZoomEffect()
+void Tarvek::FramePhases::updateEdgesAndZoomEffect()
 {
     const ZoomRectParams zoom =
         zoomRectParams(m_Input.isZoomRectActive(), m_Input.m_iMiddleModeKind, m_Input.m_ZoomRect);
@@ -105,15 +105,15 @@ void Tarvek::updateEdgesAndZoomEffect()
     }
     // Transparent unless the edges below show it again in this frame.
     if (m_Scene.m_pInfoTr) m_Scene.m_pInfoTr->setColor(withAlpha(kOpaqueWhite, 0.0f));
-    updateScreenEdges();
-    updateBackSpaceEdge();
+    m_Tarvek.updateScreenEdges();
+    m_Tarvek.updateBackSpaceEdge();
     if (m_Scene.m_pPpScreenRect) m_Scene.m_pPpScreenRect->setParam0(zoom.zoomOut);
     if (world) world->setParam4(zoom.zoomOut);
 }
 
 // Phase 17: the rubber band and `m_Input.m_SelectionRect` of a running
 // rectangle selection; both frames empty otherwise.
-void Tarvek::updateSelectionRectangle()
+void Tarvek::FramePhases::updateSelectionRectangle()
 {
     tz2::Rect* outer = m_Scene.m_pRect1.get();
     tz2::Rect* inner = m_Scene.m_pRect2.get();
@@ -125,8 +125,9 @@ void Tarvek::updateSelectionRectangle()
     // The selection's rectangle is kept even when the scene lacks the frames
     // that show it: the release marks with it.
     const RubberBand band =
-        rubberBand(m_Input.m_SelectionStart, tz2::Vector2Float(getNormalizedX(), getNormalizedY()),
-                   tz2::Vector2Int(getRendererX(), getRendererY()), viewToPixels(m_Views, m_Spaces, m_SceneHost));
+        rubberBand(m_Input.m_SelectionStart, tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY()),
+                   tz2::Vector2Int(m_Tarvek.getRendererX(), m_Tarvek.getRendererY()),
+                   viewToPixels(m_Views, m_Spaces, m_SceneHost));
     m_Input.m_SelectionRect = band.selection;
     if (outer && inner) {
         outer->setRect(band.outer);
@@ -136,10 +137,10 @@ void Tarvek::updateSelectionRectangle()
 
 // Phase 21: the brush's start point and rings, the free-line stroke's
 // lines (taken from the line pool).
-void Tarvek::updateBrushAndStroke()
+void Tarvek::FramePhases::updateBrushAndStroke()
 {
     const ViewToPixels mapping = viewToPixels(m_Views, m_Spaces, m_SceneHost);
-    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float pointer(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
     const bool brushTool = m_Input.m_SelectionTool == SelectionToolBrush;
     if (brushTool) m_Input.m_SelectionStart = mapping.pointerToScene(pointer);
 
@@ -149,7 +150,7 @@ void Tarvek::updateBrushAndStroke()
     brush.gestureMenuShown = m_Gestures.m_SelectionGestureMenu.isOpen();
     brush.iconHovered = m_Hover.m_pHoveredIcon != nullptr;
     brush.radius = m_Input.m_fBrushRadius;
-    brush.pointerPixel = tz2::Vector2Float(float(getRendererX()), float(getRendererY()));
+    brush.pointerPixel = tz2::Vector2Float(float(m_Tarvek.getRendererX()), float(m_Tarvek.getRendererY()));
     const BrushRings rings = brushRings(brush);
     placeRing(m_Scene.m_pCircle1.get(), rings.outer);
     placeRing(m_Scene.m_pCircle2.get(), rings.inner);
@@ -162,18 +163,18 @@ void Tarvek::updateBrushAndStroke()
 
 // Phase 23: the cursor sprite's picture, size and place, and which of it
 // and the system cursor is seen.
-void Tarvek::updateCursorSprite()
+void Tarvek::FramePhases::updateCursorSprite()
 {
     CursorSpriteInput input;
     input.mode = m_Scene.m_iCursorMode;
-    input.moveButtonOn = isMoveButtonOn();
-    input.zoomButtonOn = isZoomButtonOn();
+    input.moveButtonOn = m_Tarvek.isMoveButtonOn();
+    input.zoomButtonOn = m_Tarvek.isZoomButtonOn();
     input.hoveredIsBarButton = m_TopBar.isButton(m_Hover.m_pHoveredIcon);
     input.rightConsumed = m_Input.m_bRightDragged;
     input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
     input.iconDrag = m_Input.m_bDraggingMarked;
     input.rightDown = m_Input.m_bRightDown;
-    input.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    input.pointer = tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
     input.pointerHeld = m_Input.m_bPointerWarped;
     input.heldPointer = m_Input.m_WarpPoint;
     input.rendererWidth = m_SceneHost.getRendererWidth();
@@ -189,15 +190,15 @@ void Tarvek::updateCursorSprite()
         }
         sprite->setUVPosSize(placed.rect);
     }
-    setSystemCursorVisible(placed.systemCursorVisible);
+    m_Tarvek.setSystemCursorVisible(placed.systemCursorVisible);
 }
 
 // Phase 24: the clear colour, the scene bounds, the part of the view the
 // scene covers and the world's tint.
-void Tarvek::updateSceneEffects()
+void Tarvek::FramePhases::updateSceneEffects()
 {
     if (m_Scene.m_pClearBack) m_Scene.m_pClearBack->setColor(clearColor(m_Colors.m_ColorBackground));
-    computeSceneBounds();
+    m_Tarvek.computeSceneBounds();
     if (tz2::PostProcess* world = m_Scene.m_pPpWorld.get()) {
         const tz2::Vector4Float coverage = sceneCoverage(m_Views.m_SceneBounds, m_Views.m_DesktopView);
         world->setParam0(coverage);

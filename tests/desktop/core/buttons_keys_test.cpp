@@ -90,7 +90,7 @@ public:
     {
         setKeepRunning(true);
         pumpMessages();
-        updateLayoutSaveDelay();
+        framePhases().updateLayoutSaveDelay();
         renderFrame();
     }
     void post(UINT message, WPARAM wParam, LPARAM lParam)

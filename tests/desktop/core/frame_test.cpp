@@ -67,7 +67,7 @@ public:
     Icon* pickAt(float x, float y)
     {
         hover().m_FramePointer = tz2::Vector2Float(x, y);
-        updateIconsAndHover();
+        framePhases().updateIconsAndHover();
         return hover().m_pHoveredIcon;
     }
 };
@@ -103,7 +103,7 @@ TEST(Frame, KeepRunningDecision)
         desktop.hover().m_bOverResizeHandle = c.overHandle;
         desktop.input().m_bResizing = c.resizing;
         desktop.setKeepRunning(!c.expected);
-        desktop.decideKeepRunning();
+        desktop.framePhases().decideKeepRunning();
         EXPECT_EQ(desktop.isKeepRunning(), c.expected);
         // Asleep with nothing due: no timer either.
         if (!c.expected && !c.picturesWaiting) EXPECT_FALSE(desktop.isDeadlineTimerSet());
@@ -116,14 +116,14 @@ TEST(Frame, PicturesLeftByTheThrottledPollWakeTheLoopWhenThePollIsDue)
     ASSERT_TRUE(desktop.setUpFrame());
     g_iNow += 200;
     desktop.picturesWaiting() = true;
-    desktop.decideKeepRunning();
+    desktop.framePhases().decideKeepRunning();
     EXPECT_FALSE(desktop.isKeepRunning());
     EXPECT_TRUE(desktop.isDeadlineTimerSet());
-    ASSERT_TRUE(desktop.millisecondsToNextDeadline());
-    EXPECT_NEAR(*desktop.millisecondsToNextDeadline(), 300.0, 1.0);
+    ASSERT_TRUE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.framePhases().millisecondsToNextDeadline(), 300.0, 1.0);
     // Taken: nothing is due any more.
     desktop.picturesWaiting() = false;
-    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
 }
 
 TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithTheButtonsUp)
@@ -134,38 +134,38 @@ TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithTheButtonsU
     desktop.markLayoutChanged();
     // A pending save keeps no frames coming: the deadline timer wakes the
     // loop for it.
-    desktop.decideKeepRunning();
+    desktop.framePhases().decideKeepRunning();
     EXPECT_FALSE(desktop.isKeepRunning());
     EXPECT_TRUE(desktop.isDeadlineTimerSet());
-    ASSERT_TRUE(desktop.millisecondsToNextDeadline());
-    EXPECT_NEAR(*desktop.millisecondsToNextDeadline(), 600.0, 1.0);
+    ASSERT_TRUE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.framePhases().millisecondsToNextDeadline(), 600.0, 1.0);
 
     g_iNow += 400;
-    desktop.updateLayoutSaveDelay();
+    desktop.framePhases().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     // A new change starts the delay again.
     desktop.markLayoutChanged();
     g_iNow += 400;
-    desktop.updateLayoutSaveDelay();
+    desktop.framePhases().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     // Never during a drag, however long.
     desktop.input().m_bLeftDown = true;
     g_iNow += 5000;
-    desktop.updateLayoutSaveDelay();
+    desktop.framePhases().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
-    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
     for (bool* held : {&desktop.input().m_bMiddleMode, &desktop.input().m_bRightDown}) {
         desktop.input().m_bLeftDown = false;
         *held = true;
-        desktop.updateLayoutSaveDelay();
+        desktop.framePhases().updateLayoutSaveDelay();
         EXPECT_TRUE(desktop.layoutChanged());
         *held = false;
     }
     // The first frame with the buttons up saves.
-    desktop.updateLayoutSaveDelay();
+    desktop.framePhases().updateLayoutSaveDelay();
     EXPECT_FALSE(desktop.layoutChanged());
     EXPECT_NE(desktop.currentSnapshot(), L"notset");
-    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
 }
 
 TEST(Frame, FolderChangeHeldBackByThePollWakesTheLoopAtTheThrottlesEnd)
@@ -175,19 +175,19 @@ TEST(Frame, FolderChangeHeldBackByThePollWakesTheLoopAtTheThrottlesEnd)
     ListenToDir* watcher = desktop.workers().m_ListenToDir;
     ASSERT_NE(watcher, nullptr);
     g_iNow += 200;
-    desktop.pollFolderWhenDue();
+    desktop.framePhases().pollFolderWhenDue();
     // The change arrives after the poll; the loop sleeps.
     watcher->setChanged();
-    desktop.decideKeepRunning();
+    desktop.framePhases().decideKeepRunning();
     EXPECT_FALSE(desktop.isKeepRunning());
-    ASSERT_TRUE(desktop.millisecondsToNextDeadline());
-    EXPECT_NEAR(*desktop.millisecondsToNextDeadline(), 300.0, 1.0);
+    ASSERT_TRUE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.framePhases().millisecondsToNextDeadline(), 300.0, 1.0);
     EXPECT_TRUE(desktop.isDeadlineTimerSet());
     // The timer's turn takes it.
     g_iNow += 301;
-    desktop.pollFolderWhenDue();
+    desktop.framePhases().pollFolderWhenDue();
     EXPECT_FALSE(watcher->hasChanged());
-    EXPECT_FALSE(desktop.millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
 }
 
 TEST(Frame, HoverPickTakesTheFrontMostAndTheBackMostInBackSpaceMode)

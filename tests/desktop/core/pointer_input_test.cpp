@@ -65,8 +65,8 @@ public:
     {
         setKeepRunning(true);
         pumpMessages();
-        updateLayoutSaveDelay();
-        updateSelectionRectangle();
+        framePhases().updateLayoutSaveDelay();
+        framePhases().updateSelectionRectangle();
         renderFrame();
     }
     void post(UINT message, int x, int y, WPARAM keys = 0)
@@ -533,7 +533,7 @@ TEST(PointerInput, TheFreeHandOutlineGoesWithTheRelease)
         desk.press(400 + dx, 200);
         for (const V point : {V(420, 220), V(460, 210), V(480, 260)}) {
             desk.tarvek.moveTo(int(point.x) + dx, int(point.y));
-            desk.tarvek.updateBrushAndStroke();
+            desk.tarvek.framePhases().updateBrushAndStroke();
         }
     };
     stroke(0);
@@ -543,7 +543,7 @@ TEST(PointerInput, TheFreeHandOutlineGoesWithTheRelease)
     EXPECT_EQ(visibleLines(), outline) << "the outline while the button is held";
 
     desk.tarvek.release(480, 260);
-    desk.tarvek.updateBrushAndStroke();
+    desk.tarvek.framePhases().updateBrushAndStroke();
     EXPECT_FALSE(desk.input().m_bStrokeSelecting);
     EXPECT_TRUE(scene.m_StrokeLines.empty());
     EXPECT_EQ(visibleLines(), 0u) << "no outline after the release";

@@ -136,23 +136,24 @@ TEST_F(SaveRetryDesk, AConfigSaveThatFailedIsTriedAgainUntilItGoesThrough)
     EXPECT_FALSE(m_Desk.saveConfig());
     EXPECT_TRUE(m_Desk.configSave().isPending());
     // The sleeping loop wakes for the try.
-    ASSERT_TRUE(m_Desk.millisecondsToNextDeadline().has_value());
-    EXPECT_LE(*m_Desk.millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
+    ASSERT_TRUE(m_Desk.framePhases().millisecondsToNextDeadline().has_value());
+    EXPECT_LE(*m_Desk.framePhases().millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
     // Still held at the first try: it waits on, for longer.
     waitMilliseconds(SaveRetry::kFirstPauseMilliseconds);
-    m_Desk.updateLayoutSaveDelay();
+    m_Desk.framePhases().updateLayoutSaveDelay();
     EXPECT_TRUE(m_Desk.configSave().isPending());
     EXPECT_EQ(m_Desk.configSave().failures(), 2);
     reader.release();
     EXPECT_EQ(savedKey(file), L"1") << "nothing half written meanwhile";
     // Before its pause is over nothing is tried; then the save goes through.
-    m_Desk.updateLayoutSaveDelay();
+    m_Desk.framePhases().updateLayoutSaveDelay();
     EXPECT_TRUE(m_Desk.configSave().isPending());
     waitMilliseconds(2 * SaveRetry::kFirstPauseMilliseconds);
-    m_Desk.updateLayoutSaveDelay();
+    m_Desk.framePhases().updateLayoutSaveDelay();
     EXPECT_FALSE(m_Desk.configSave().isPending());
     EXPECT_EQ(savedKey(file), L"0");
-    EXPECT_FALSE(m_Desk.millisecondsToNextDeadline().has_value()) << "nothing waits, nothing wakes the loop";
+    EXPECT_FALSE(m_Desk.framePhases().millisecondsToNextDeadline().has_value())
+        << "nothing waits, nothing wakes the loop";
 }
 
 TEST_F(SaveRetryDesk, AConfigSaveThatWaitsIsTriedAtQuit)
@@ -184,13 +185,13 @@ TEST_F(SaveRetryDesk, ALayoutSaveThatFailedIsTriedAgainAfterItsPause)
     EXPECT_TRUE(m_Desk.layout().m_SaveRetry.isPending());
     EXPECT_FALSE(m_Desk.layout().m_bLayoutChanged);
     EXPECT_EQ(currentSnapshot(), first);
-    ASSERT_TRUE(m_Desk.millisecondsToNextDeadline().has_value());
-    EXPECT_LE(*m_Desk.millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
+    ASSERT_TRUE(m_Desk.framePhases().millisecondsToNextDeadline().has_value());
+    EXPECT_LE(*m_Desk.framePhases().millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
     reader.release();
-    m_Desk.updateLayoutSaveDelay();
+    m_Desk.framePhases().updateLayoutSaveDelay();
     EXPECT_EQ(currentSnapshot(), first) << "not before the pause is over";
     waitMilliseconds(SaveRetry::kFirstPauseMilliseconds);
-    m_Desk.updateLayoutSaveDelay();
+    m_Desk.framePhases().updateLayoutSaveDelay();
     EXPECT_FALSE(m_Desk.layout().m_SaveRetry.isPending());
     EXPECT_EQ(currentSnapshot(), L"icons1.orv");
 }

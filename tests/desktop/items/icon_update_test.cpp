@@ -245,8 +245,8 @@ TEST_F(IconUpdateTest, OverlappingIconsOfOneDepthKeepOneDrawingOrderWithThePicke
     std::vector<std::string> firstOrder;
     for (int frame = 0; frame < 30; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        m_Tarvek.sortForFrame();
-        m_Tarvek.updateIconsAndHover();
+        m_Tarvek.framePhases().sortForFrame();
+        m_Tarvek.framePhases().updateIconsAndHover();
         renderer.takeLog();
         for (tz2::Renderable* drawn : block.getRenderables()) drawn->render();
         // The two labels in the order they were drawn.
