@@ -17,7 +17,9 @@
 //   forward to the helper, in the Tarvek<Concern>.cpp file the section
 //   names (a new concern gets a new Tarvek<Concern>.cpp, under ~800 lines,
 //   opening with one line of what it holds); its contract stands there.
-//   A step that only one file uses stays in that file, not here.
+//   A step that only one file uses stays in that file, not here: a
+//   file-local function, or a nested class of that file when it needs
+//   the members (the list under "Steps only one file runs").
 // - New state goes into the member group of its concern, not loose here.
 // - A family (menus, colour commands, selection queries) is one row more in
 //   its X-macro list.
