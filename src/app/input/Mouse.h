@@ -22,6 +22,8 @@
 // window is bound. Main thread only.
 #pragma once
 
+#include "fund/math/Vector2.h"
+
 #include <map>
 #include <memory>
 
@@ -93,6 +95,9 @@ public:
     float getNormalizedY() const { return m_fNormalizedY; }
     int getRendererX() const { return m_iRendererX; }
     int getRendererY() const { return m_iRendererY; }
+    // The same positions as one value each.
+    Vector2Float getNormalizedPosition() const { return Vector2Float(m_fNormalizedX, m_fNormalizedY); }
+    Vector2Int getRendererPosition() const { return Vector2Int(m_iRendererX, m_iRendererY); }
     int getPreviousRendererX() const { return m_iPreviousRendererX; }
     int getPreviousRendererY() const { return m_iPreviousRendererY; }
     bool isInArea() const { return m_bInArea; }

@@ -136,8 +136,8 @@ void Tarvek::resizeMarkedLike(Icon* reference)
     // Their groups come along, so that a group's frame stays in its icons'
     // space.
     putInScreenSpace(marked, screenSpace);
-    const tz2::Vector2Float centre = toSpace(screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView,
-                                             tz2::Vector2Float(getNormalizedX(), getNormalizedY()));
+    const tz2::Vector2Float centre =
+        toSpace(screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView, getNormalizedPosition());
     for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
 
     float factor = 1.0f;
@@ -170,8 +170,7 @@ void Tarvek::resizeMarkedLikeNearest()
     };
     // The nearest is measured on the screen, each candidate through the
     // view of its own space.
-    const IconPick pick =
-        pickIconAt(m_Items.m_Icons, m_Views, tz2::Vector2Float(getNormalizedX(), getNormalizedY()), candidate, true);
+    const IconPick pick = pickIconAt(m_Items.m_Icons, m_Views, getNormalizedPosition(), candidate, true);
     if (pick.under) m_Hover.m_pPickedIcon = pick.under;
     Icon* reference = pick.under ? pick.under : pick.nearest ? pick.nearest : m_Input.m_pAnchorIcon;
     if (reference) resizeMarkedLike(reference);

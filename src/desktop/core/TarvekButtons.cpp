@@ -101,14 +101,8 @@ class Tarvek::AppInputDesk final : public InputDesk {
 public:
     explicit AppInputDesk(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
-    tz2::Vector2Float pointer() const override
-    {
-        return tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
-    }
-    tz2::Vector2Int pointerPixel() const override
-    {
-        return tz2::Vector2Int(m_Tarvek.getRendererX(), m_Tarvek.getRendererY());
-    }
+    tz2::Vector2Float pointer() const override { return m_Tarvek.getNormalizedPosition(); }
+    tz2::Vector2Int pointerPixel() const override { return m_Tarvek.getRendererPosition(); }
     tz2::Vector2Float pointerInScene() const override
     {
         return screenToScene(activeView(m_Tarvek.m_Views, m_Tarvek.m_Spaces.m_bScreenSpaceMode), pointer());

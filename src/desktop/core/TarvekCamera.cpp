@@ -36,7 +36,7 @@ float Tarvek::minimumViewZoom() const { return ::minimumViewZoom(m_Views, m_Spac
 void Tarvek::zoomViewAtPointer(float step)
 {
     // The pan that may follow starts from here, not from where it last ended.
-    m_Input.m_LastPanPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    m_Input.m_LastPanPoint = getNormalizedPosition();
     zoomViewAbout(m_Views, m_Spaces.m_bScreenSpaceMode, step, m_Input.m_ZoomAnchor);
 }
 
@@ -75,10 +75,7 @@ CornerLabelScreen Tarvek::cornerLabelScreen() const
 
 // The monitor under the pointer, its rectangle mapped into renderer
 // pixels; the pending camera move's target squeezed into it.
-int Tarvek::monitorAtPointer() const
-{
-    return monitorAt(m_Monitors, screenToRenderer(), tz2::Vector2Int(getRendererX(), getRendererY()));
-}
+int Tarvek::monitorAtPointer() const { return monitorAt(m_Monitors, screenToRenderer(), getRendererPosition()); }
 
 void Tarvek::fitViewToMonitor()
 {

@@ -22,7 +22,7 @@ void Tarvek::showChangeColorMenu(bool iconMode)
 void Tarvek::afterChangeColorRelease(int row)
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::ChangeColor];
-    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float pointer = getNormalizedPosition();
     if (m_MenuContext.m_bColorChosen && !menu.getRect().contains(pointer)) {
         // Done: the menu closes (saving the colours) with the menus it was
         // opened from; in icon mode that is the icon menu.

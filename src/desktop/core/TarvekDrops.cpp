@@ -129,7 +129,7 @@ void Tarvek::onDropBegin(const tz2::Vector2Float& point)
     unmarkAll();
     m_DragDrop.m_DroppedFiles.clear();
     m_DragDrop.m_RefusedDrops.clear();
-    m_DragDrop.m_DropPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    m_DragDrop.m_DropPoint = getNormalizedPosition();
 }
 
 // One dropped path, in the platform's form: a desktop file already is
@@ -371,7 +371,7 @@ void Tarvek::unzipMenuIcon()
     const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, folder, IconKind::Folder);
     Icon* icon = owned.get();
     // The folder stands where the pointer is, as a new folder would.
-    m_FileCommands.m_NewItemPoint = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    m_FileCommands.m_NewItemPoint = getNormalizedPosition();
     const float zoomX = getViewZoomX();
     icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
     icon->setSize(0.027f / zoomX);

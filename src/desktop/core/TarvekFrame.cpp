@@ -95,7 +95,7 @@ Tarvek::FramePhases::FramePhases(Tarvek& tarvek)
 
 // `updateFrame` runs these phases in this order once per turn of the
 // run loop (the number is the phase's place); phases 2, 14 to 17, 19
-// and 21 to 24 are the selection aids' and help texts' sections.
+// and 21 to 24 stand in TarvekSelectionAids.cpp and TarvekFrameHelp.cpp.
 void Tarvek::updateFrame()
 {
     // The update may wait in a modal loop (the drag out); handlers reached
@@ -217,7 +217,7 @@ void Tarvek::FramePhases::updateControls()
 void Tarvek::FramePhases::storeFramePointer()
 {
     HoverState& hover = m_Hover;
-    hover.m_FramePointer = tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
+    hover.m_FramePointer = m_Tarvek.getNormalizedPosition();
     // The first help texts (phase 15) have read the previous frame's.
     hover.m_bIconHovered = false;
     SceneElements& scene = m_Scene;

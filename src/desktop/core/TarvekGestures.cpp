@@ -14,14 +14,8 @@ class Tarvek::AppGestureHost final : public GestureHost {
 public:
     explicit AppGestureHost(Tarvek& tarvek) : m_Tarvek(tarvek) {}
 
-    tz2::Vector2Float getPointer() const override
-    {
-        return tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
-    }
-    tz2::Vector2Int getPointerPixel() const override
-    {
-        return tz2::Vector2Int(m_Tarvek.getRendererX(), m_Tarvek.getRendererY());
-    }
+    tz2::Vector2Float getPointer() const override { return m_Tarvek.getNormalizedPosition(); }
+    tz2::Vector2Int getPointerPixel() const override { return m_Tarvek.getRendererPosition(); }
     tz2::Vector2Int getRendererSize() const override
     {
         int width = 0;

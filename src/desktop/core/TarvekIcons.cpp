@@ -120,7 +120,7 @@ void Tarvek::prepareIconFrame()
     frame.depthRangeFactor = depthRangeFactor();
     frame.depthRange = ::depthRange(m_Views, frame.depthRangeFactor);
     frame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
-    frame.pointer = tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    frame.pointer = getNormalizedPosition();
     frame.tool = in.m_SelectionTool;
     frame.rectSelecting = in.m_bRectSelecting;
     frame.brushSelecting = in.m_bBrushSelecting;
@@ -255,8 +255,7 @@ void Tarvek::placeAtDropPoint(Icon* icon)
 {
     if (!icon || !m_Items.m_pOriginIcon) return;
     icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
-    const tz2::Vector2Float normalized =
-        m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : tz2::Vector2Float(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float normalized = m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : getNormalizedPosition();
     const tz2::Vector2Float point(getViewOffsetX() + normalized.x / getViewZoomX(),
                                   getViewOffsetY() + normalized.y / getViewZoomY());
     icon->setSize(0.027f / getViewZoomX());
@@ -274,7 +273,7 @@ void Tarvek::placeAtOrNear(Icon* icon, const tz2::Vector2Float& point)
     if (icon) m_Placement.placeAround(*icon, point, true);
 }
 
-tz2::Vector2Float Tarvek::getPointerPosition() const { return tz2::Vector2Float(getNormalizedX(), getNormalizedY()); }
+tz2::Vector2Float Tarvek::getPointerPosition() const { return getNormalizedPosition(); }
 
 // True on a cache hit, which reaches the icon at once through
 // `Icon::applyLoadedPicture`; a miss is queued for the picture loader.
@@ -367,8 +366,7 @@ bool Tarvek::isTopBarElement(Icon* icon) const
 {
     if (!icon) return false;
     if (m_TopBar.isButton(icon)) return true;
-    return m_TopBar.m_pBarCloseSprite &&
-           m_TopBar.m_pBarCloseSprite->getUVPosSize().contains(tz2::Vector2Float(getNormalizedX(), getNormalizedY()));
+    return m_TopBar.m_pBarCloseSprite && m_TopBar.m_pBarCloseSprite->getUVPosSize().contains(getNormalizedPosition());
 }
 
 // False only for a group's marker in the screen space while the desktop
@@ -383,7 +381,7 @@ bool Tarvek::isPickableInMode(const Icon* icon) const
 void Tarvek::beginDeleteGesture()
 {
     if (m_Gestures.m_bDeleteGestureActive || m_Items.m_MarkedIcons.empty()) return;
-    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float pointer = getNormalizedPosition();
     if (tz2::Sprite* question = m_Scene.m_pDelete.get()) {
         const float aspect = m_SceneHost.getRendererHeight() > 0
                                  ? float(m_SceneHost.getRendererWidth()) / float(m_SceneHost.getRendererHeight())

@@ -20,10 +20,7 @@ public:
 
     double now() const override { return m_Tarvek.m_MenuContext.m_Clock.now(); }
     float getFadeTime() const override { return m_Tarvek.m_MenuContext.m_fMenuFadeTime; }
-    tz2::Vector2Float getPointer() const override
-    {
-        return tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
-    }
+    tz2::Vector2Float getPointer() const override { return m_Tarvek.getNormalizedPosition(); }
     bool isLeftDown() const override { return m_Tarvek.m_Input.m_bLeftDown; }
     const ColorScheme& getColors() const override { return m_Tarvek.m_Colors; }
     tz2::Lang& getLang() override { return m_Tarvek.getLang(); }

@@ -124,10 +124,8 @@ void Tarvek::FramePhases::updateSelectionRectangle()
     }
     // The selection's rectangle is kept even when the scene lacks the frames
     // that show it: the release marks with it.
-    const RubberBand band =
-        rubberBand(m_Input.m_SelectionStart, tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY()),
-                   tz2::Vector2Int(m_Tarvek.getRendererX(), m_Tarvek.getRendererY()),
-                   viewToPixels(m_Views, m_Spaces, m_SceneHost));
+    const RubberBand band = rubberBand(m_Input.m_SelectionStart, m_Tarvek.getNormalizedPosition(),
+                                       m_Tarvek.getRendererPosition(), viewToPixels(m_Views, m_Spaces, m_SceneHost));
     m_Input.m_SelectionRect = band.selection;
     if (outer && inner) {
         outer->setRect(band.outer);
@@ -174,7 +172,7 @@ void Tarvek::FramePhases::updateCursorSprite()
     input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
     input.iconDrag = m_Input.m_bDraggingMarked;
     input.rightDown = m_Input.m_bRightDown;
-    input.pointer = tz2::Vector2Float(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
+    input.pointer = m_Tarvek.getNormalizedPosition();
     input.pointerHeld = m_Input.m_bPointerWarped;
     input.heldPointer = m_Input.m_WarpPoint;
     input.rendererWidth = m_SceneHost.getRendererWidth();

@@ -136,7 +136,7 @@ void Tarvek::showSortingCircleMenu()
     m_Gestures.m_pSortingCircleGroup = group;
     group->exportSortOptions();
 
-    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float pointer = getNormalizedPosition();
     const int height = m_SceneHost.getRendererHeight();
     const float halfHeight = height > 0 ? kHalfWidth * float(m_SceneHost.getRendererWidth()) / float(height) : 0.0f;
     const tz2::RectFloat square(pointer.x - kHalfWidth, pointer.y - halfHeight, pointer.x + kHalfWidth,
@@ -174,8 +174,7 @@ void Tarvek::trackSortingCircleMenu()
     if (!m_Gestures.m_bSortingCircleShown) return;
     if (!m_Gestures.m_bSortingCircleFresh && m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
     // The pointer from the last left press, in renderer pixels.
-    const GestureStroke stroke =
-        GestureStroke::between(m_Input.m_LeftPressPixel, tz2::Vector2Int(getRendererX(), getRendererY()));
+    const GestureStroke stroke = GestureStroke::between(m_Input.m_LeftPressPixel, getRendererPosition());
     const float distance = stroke.length();
     const float degrees = stroke.angle();
     std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
@@ -207,8 +206,7 @@ void Tarvek::pickSortingCircleMenu()
 {
     if (!m_Gestures.m_bSortingCircleShown) return;
     // The pointer from the last left press, in renderer pixels.
-    const GestureStroke stroke =
-        GestureStroke::between(m_Input.m_LeftPressPixel, tz2::Vector2Int(getRendererX(), getRendererY()));
+    const GestureStroke stroke = GestureStroke::between(m_Input.m_LeftPressPixel, getRendererPosition());
     const float distance = stroke.length();
     const float degrees = stroke.angle();
     if (distance <= kFreshDistance) {

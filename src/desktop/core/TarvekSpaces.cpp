@@ -125,7 +125,7 @@ void Tarvek::arrangeMarkedInRect()
 
     // The corner at the pointer, in the active space.
     Group* group = in.m_pGridGroup;
-    tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    tz2::Vector2Float pointer = getNormalizedPosition();
     int width = 0, height = 0;
     if (in.m_bPointerWarped && getRendererSize(width, height) && width > 0 && height > 0)
         pointer = tz2::Vector2Float(float(in.m_WarpPoint.x) / float(width), float(in.m_WarpPoint.y) / float(height));

@@ -137,7 +137,7 @@ void Tarvek::trackTopBar()
     if (m_Input.m_bRightDown) return;
     int width = 0, height = 0;
     if (!getRendererSize(width, height)) return;
-    switch (trackTopBarPointer(m_TopBar, tz2::Vector2Float(getNormalizedX(), getNormalizedY()), width, height)) {
+    switch (trackTopBarPointer(m_TopBar, getNormalizedPosition(), width, height)) {
     case TopBarRequest::Open:
         showTopBar();
         break;
@@ -158,7 +158,7 @@ void Tarvek::updateTopBar()
 {
     const ColorScheme& colors = m_Colors;
     const InteractionState& in = m_Input;
-    const tz2::Vector2Float pointer(getNormalizedX(), getNormalizedY());
+    const tz2::Vector2Float pointer = getNormalizedPosition();
 
     if (tz2::Sprite* close = m_TopBar.m_pBarCloseSprite.get()) {
         const bool over = !in.m_bMiddleDown && !in.m_bRightDown && close->getUVPosSize().contains(pointer);
