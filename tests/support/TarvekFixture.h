@@ -126,6 +126,8 @@ public:
     InteractionState& input() { return m_Input; }
     const InteractionState& input() const { return m_Input; }
     GestureState& gestures() { return m_Gestures; }
+    // What the input handlers ask of the desktop.
+    InputDesk& inputDesk() { return *m_pInputDesk; }
     bool isAnimating() const { return m_FrameFlags.m_bAnimating; }
     // The two roots the window application's init would make.
     void makeRootNodes()
@@ -170,6 +172,11 @@ public:
     // What opens a target in the shell, and what reopens the add menu.
     std::function<void(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }
     std::function<void()>& reopenAddMenu() { return m_Seams.m_ReopenAddMenu; }
+    // What lists the desktop folder for the start-up and the resyncs.
+    std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)>& listDesktopFolder()
+    {
+        return m_Seams.m_ListDesktopFolder;
+    }
     // The other seams: a test's dialogs, choosers and shell in place of the
     // system's.
     void setFontChooser(FontChooser chooser) { m_Seams.m_FontChooser = chooser; }

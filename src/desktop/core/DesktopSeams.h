@@ -1,11 +1,12 @@
 // The places where the desktop reaches the system's dialogs and the shell,
 // each holding the standard one until a test puts its own in: the font and
-// colour dialogs, the shell-link maker, the file operations, and what runs
-// after a file type was added. One instance, `Tarvek::m_Seams`; main thread
+// colour dialogs, the shell-link maker, the file operations, what runs
+// after a file type was added, and the listing of the desktop folder. One instance, `Tarvek::m_Seams`; main thread
 // only.
 #pragma once
 
 #include "desktop/base/ShellLink.h"
+#include "desktop/items/DesktopListing.h"
 
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class FileOperations;
 
@@ -35,4 +37,7 @@ struct DesktopSeams {
     std::function<void()> m_ReopenAddMenu;
     // Opens a path or shell name in place of the shell's default verb.
     std::function<void(const std::wstring&)> m_ShellOpen;
+    // Lists the desktop folder for the start-up listing and the
+    // resynchronisation (`listDesktopFolder`'s contract).
+    std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)> m_ListDesktopFolder = &listDesktopFolder;
 };

@@ -53,7 +53,8 @@ void Tarvek::collectDesktopIcons()
     }
     log.writeLine("Collect files");
     std::vector<DesktopEntry> entries;
-    if (!listDesktopFolder(root, entries)) log.writeLine("The desktop folder cannot be listed; no desktop icons.");
+    if (!m_Seams.m_ListDesktopFolder(root, entries))
+        log.writeLine("The desktop folder cannot be listed; no desktop icons.");
     // Every icon is placed against those before it: one batch's index of
     // their rectangles, not a scan of the list per try, keeps that linear.
     const IconPlacement::Batch batch(m_Placement);
@@ -84,7 +85,7 @@ void Tarvek::syncDesktopFolder()
 {
     std::wstring root;
     std::vector<DesktopEntry> entries;
-    if (!tz2::getDirectoryManager().getPath(root, "root", true) || !listDesktopFolder(root, entries)) {
+    if (!tz2::getDirectoryManager().getPath(root, "root", true) || !m_Seams.m_ListDesktopFolder(root, entries)) {
         // Taken for empty, a failed listing would take every icon away, and
         // the next snapshot would keep that.
         tz2::getLogger().writeLine("The desktop folder cannot be listed; the icons stay as they are.");

@@ -3,7 +3,7 @@
 // each case's own: a file made while nobody touches the desktop gets its
 // icon, the close message ends it cleanly, two runs put the icons at the same
 // places; and, in this process, starts that must fail leave the shell as it
-// was.
+// was, and a file made while the start lists the folder gets its icon.
 #include "app/integration/RunningPrograms.h"
 
 #include "app/DirectoryManager.h"
@@ -17,6 +17,7 @@
 #include "desktop/core/ThreadCheckDepth.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/UpdateCheck.h"
+#include "desktop/items/DesktopListing.h"
 #include "desktop/items/ListenToDir.h"
 #include "support/LoopbackServer.h"
 #include "support/RecordingRenderer.h"
@@ -266,6 +267,8 @@ TEST(Desktop, EveryFixtureFileIsDrawnWhereTheFirstSnapshotPutsIt)
 class InProcessDesktop : public tz2test::TestTarvek {
 public:
     explicit InProcessDesktop(const std::wstring& arguments = L"--no-update-check") : TestTarvek(arguments) {}
+    // The messages that wait for the loop (the workers' wakes among them).
+    using tz2::WindowApplication::pumpMessages;
 
 protected:
     tz2::Renderer* newRenderer(HWND, int width, int height, bool) override
@@ -382,6 +385,53 @@ TEST(Desktop, StartsThatMustFailShowTheIconListAgainAndSayWhy)
         }
     }
     DeleteFileW(wrongClass.c_str());
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+TEST(Desktop, AFileMadeWhileTheStartListsTheFolderGetsItsIcon)
+{
+    const Deadline deadline;
+    const InProcessFolders& folders = prepareInProcessFolders();
+    const std::wstring work = tz2test::makeTempFolder(L"listingrace");
+    ShellStandIn shell(work, L"none");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    writeConfig(folders, "", "");
+    std::wstring root;
+    ASSERT_TRUE(tz2::getDirectoryManager().getPath(root, "root", true));
+    const std::wstring late = root + L"/made while listing.txt";
+    DeleteFileW(late.c_str());
+    {
+        InProcessDesktop desktop;
+        // Another program makes the file just after the start-up listing
+        // read the folder, before its icons are made: only a watch armed
+        // before the listing sees it.
+        int listings = 0;
+        desktop.listDesktopFolder() = [&](const std::wstring& folder, std::vector<DesktopEntry>& entries) {
+            const bool listed = ::listDesktopFolder(folder, entries);
+            if (listings++ == 0) {
+                EXPECT_TRUE(tz2::writeFile(late, "x", 1));
+            }
+            return listed;
+        };
+        ASSERT_TRUE(desktop.init());
+        tz2test::takeAssertions(); // the recording renderer loads no effects
+        tz2::toForwardSlashes(root);
+        const std::wstring path = root + L"/made while listing.txt";
+        // The watcher's change reaches the next poll within a second; a
+        // missed one never comes.
+        EXPECT_TRUE(waitUntil(
+            Deadline(20000), "the icon of the file made while the start listed the folder",
+            [&] {
+                desktop.pumpMessages();
+                desktop.framePhases().pollFolderWhenDue();
+                return desktop.findIconByPath(path) != nullptr;
+            },
+            [&] { return "no icon; the log:\n" + tz2test::readSharedFile(folders.log); }));
+        EXPECT_GE(listings, 2) << "a resynchronisation brought it in";
+        desktop.quit();
+        EXPECT_TRUE(desktop.exit());
+    }
+    DeleteFileW(late.c_str());
     EXPECT_TRUE(shell.stop(deadline));
 }
 

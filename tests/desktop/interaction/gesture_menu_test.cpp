@@ -1,11 +1,13 @@
 // The three radial gesture menus on a recording host: sectors at and beside
 // every boundary, firing by stroke and by click (once per opening), the
 // selection tool and plane, the group shapes, the timing of the closing,
-// the colours, a missing sprite; then the menus inside the application.
+// the colours, a missing sprite; then the menus inside the application and
+// what the desktop answers the handlers for each gesture.
 #include "desktop/interaction/GestureMenu.h"
 
 #include "desktop/base/SceneElements.h"
 #include "desktop/interaction/GestureTestHost.h"
+#include "desktop/interaction/input/InputDesk.h"
 #include "support/TarvekFixture.h"
 
 #include <gtest/gtest.h>
@@ -504,6 +506,69 @@ TEST_F(GestureMenuTest, TheApplicationsMenusReadItsPointerRadiiAndInputState)
     tarvek.input().m_LeftPressPixel = tz2::Vector2Int(500, 330);
     tarvek.pickSelectionGestureMenu();
     EXPECT_FALSE(tarvek.input().m_bSelectAllDepths) << "a click from the press down: plane";
+}
+
+// The handlers ask the desktop about a press's gesture by its name: each
+// of the three menus and the question answers for itself, and asking,
+// picking or closing another gesture leaves it as it is.
+TEST_F(GestureMenuTest, TheDesktopAnswersForEachGestureWithThatGesturesOwnMenu)
+{
+    using G = PressGesture;
+    struct Row {
+        const char* name;
+        G gesture;
+        void (*show)(tz2test::TestTarvek&);
+        bool (*isOpen)(const GestureState&);
+        bool (*isClosing)(const GestureState&);
+    } rows[] = {
+        {"the selection menu", G::SelectionMenu, [](tz2test::TestTarvek& t) { t.showSelectionGestureMenu(); },
+         [](const GestureState& g) { return g.m_SelectionGestureMenu.isOpen(); },
+         [](const GestureState& g) { return g.m_SelectionGestureMenu.isClosing(); }},
+        {"the navigation menu", G::NavigationMenu, [](tz2test::TestTarvek& t) { t.showNavigationGestureMenu(); },
+         [](const GestureState& g) { return g.m_NavigationGestureMenu.isOpen(); },
+         [](const GestureState& g) { return g.m_NavigationGestureMenu.isClosing(); }},
+        {"the group-shape menu", G::SelectGroupMenu, [](tz2test::TestTarvek& t) { t.showSelectGroupGestureMenu(); },
+         [](const GestureState& g) { return g.m_SelectGroupGestureMenu.isOpen(); },
+         [](const GestureState& g) { return g.m_SelectGroupGestureMenu.isClosing(); }},
+        {"the question", G::Question, [](tz2test::TestTarvek& t) { t.showYesNoQuestion(L"Delete?", 0); },
+         [](const GestureState& g) { return g.m_YesNoQuestion.isShown(); },
+         [](const GestureState& g) { return g.m_YesNoQuestion.isClosing(); }},
+    };
+    const G all[] = {G::SelectionMenu, G::NavigationMenu, G::SelectGroupMenu, G::Question};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tz2test::TestTarvek tarvek;
+        tarvek.setScreenSize(gesturetest::kWidth, gesturetest::kHeight);
+        fillSprites(tarvek.scene());
+        GestureState& gestures = tarvek.gestures();
+        gestures.attach(tarvek.scene());
+        gestures.setTickSource(&fakeTicks, 1000.0);
+        // Pressed and shown at the same pixel: a pick there closes a menu
+        // and answers the question.
+        tarvek.setPosition(500, 350);
+        tarvek.input().m_LeftPressPixel = tz2::Vector2Int(500, 350);
+        row.show(tarvek);
+        advance(130);
+        ASSERT_TRUE(row.isOpen(gestures));
+
+        InputDesk& desk = tarvek.inputDesk();
+        for (G asked : all) {
+            EXPECT_EQ(desk.isGestureOpen(asked), asked == row.gesture) << "asked for gesture " << int(asked);
+            EXPECT_FALSE(desk.isGestureClosing(asked)) << "asked for gesture " << int(asked);
+        }
+        for (G other : all) {
+            if (other == row.gesture) continue;
+            desk.pickGesture(other);
+            EXPECT_FALSE(desk.closeGesture(other)) << "gesture " << int(other) << " is not open";
+        }
+        EXPECT_TRUE(row.isOpen(gestures));
+        EXPECT_FALSE(row.isClosing(gestures)) << "another gesture's pick or close reached it";
+
+        EXPECT_TRUE(desk.closeGesture(row.gesture));
+        EXPECT_TRUE(row.isClosing(gestures));
+        EXPECT_TRUE(desk.isGestureClosing(row.gesture));
+        EXPECT_FALSE(desk.closeGesture(row.gesture)) << "closing already";
+    }
 }
 
 } // namespace
