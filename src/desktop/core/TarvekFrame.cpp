@@ -180,8 +180,15 @@ void Tarvek::FramePhases::samplePicturesWaiting()
     // The loop does not keep turning while the loader works: the loader's
     // wake-up brings a turn when a picture arrives, and pictures that the
     // throttled poll left waiting set the deadline of the next one.
-    const WorkerThreads& workers = m_Workers;
-    m_FrameFlags.m_bPicturesWaiting = workers.m_ThreadLoadData && workers.m_ThreadLoadData->hasResults();
+    WorkerThreads& workers = m_Workers;
+    const ThreadLoadData* loader = workers.m_ThreadLoadData;
+    m_FrameFlags.m_bPicturesWaiting = loader && loader->hasResults();
+    // Once, for whoever measures the start: every picture the icons asked
+    // for before the first frame has arrived.
+    if (m_bFirstFramePresented && !workers.m_bStartPicturesReported && (!loader || !loader->isBusy())) {
+        workers.m_bStartPicturesReported = true;
+        tz2::getLogger().writeLine("Icon pictures loaded.");
+    }
 }
 
 void Tarvek::FramePhases::updateMenuOrModeActive()

@@ -65,7 +65,6 @@ void ThreadLoadData::requestTexture(const tz2::Filename& path, bool fullSize)
                                          [&](const Result& result) { return isEntry(result.entry, path, fullSize); });
         if (waiting || holds(m_Requests, path, fullSize) || holds(m_Loading, path, fullSize)) return;
         m_Requests.push_back(TextureEntry{path, nullptr, fullSize});
-        m_bBusy = true;
     }
     if (m_RequestEvent) SetEvent(m_RequestEvent.get());
 }
@@ -73,7 +72,7 @@ void ThreadLoadData::requestTexture(const tz2::Filename& path, bool fullSize)
 bool ThreadLoadData::isBusy() const
 {
     Hold queue(m_QueueLock);
-    return m_bBusy || !m_Results.empty();
+    return !m_Requests.empty() || !m_Loading.empty() || !m_Results.empty();
 }
 
 bool ThreadLoadData::hasResults() const
@@ -106,8 +105,6 @@ void ThreadLoadData::clear()
     m_Requests.clear();
     for (const Result& result : m_Results) result.entry.releaseDeviceTexture();
     m_Results.clear();
-    // Nothing is queued and no load runs: the worker would find it so.
-    m_bBusy = false;
 }
 
 void ThreadLoadData::requestStop()
@@ -124,10 +121,7 @@ bool ThreadLoadData::loadNext()
     TextureEntry request;
     {
         Hold queue(m_QueueLock);
-        if (m_Requests.empty()) {
-            m_bBusy = false;
-            return false;
-        }
+        if (m_Requests.empty()) return false;
         // A stop asked for meanwhile leaves the rest queued.
         if (!shouldKeepRunning()) return false;
         request = m_Requests.front();

@@ -22,17 +22,17 @@
 //
 // Waking: a result that arrives while none was waiting wakes the main
 // thread's message pump once (`WorkerWake`), so a loop asleep while pictures
-// load turns when one arrives. `isBusy` is true from a request until the
-// worker has found the queue empty and every result was taken;
+// load turns when one arrives. `isBusy` is true from a request until its
+// picture was taken (requests queued, one being made or results waiting);
 // `hasResults` while results wait. An idle worker sleeps until a request or
 // a stop; after each picture it yields 10 ms (ended early by a stop) so that
 // the main thread keeps its frame rate.
 //
-// Locks: the queue lock guards the requests, the results and the busy flag;
-// the job lock is held by the worker for one whole cycle (take, make,
-// deliver), so `clear` never runs in the middle of a load. Lock order: job
-// lock before queue lock. The worker starts COM for itself (picture decoders
-// are COM objects).
+// Locks: the queue lock guards the requests, the one being made and the
+// results; the job lock is held by the worker for one whole cycle (take,
+// make, deliver), so `clear` never runs in the middle of a load. Lock
+// order: job lock before queue lock. The worker starts COM for itself
+// (picture decoders are COM objects).
 //
 // `setTextureMaker` and `setWake` before `start`; every other operation but
 // `run` on the owner's (main) thread. `requestStop` ends the idle wait at
@@ -112,8 +112,7 @@ public:
     // Queues the picture unless it is queued, being made or waiting as a
     // result already; busy from now on.
     void requestTexture(const tz2::Filename& path, bool fullSize);
-    // A request was added and the worker has not found the queue empty since,
-    // or results wait to be taken.
+    // A request waits, is being made, or its result waits to be taken.
     bool isBusy() const;
     // Results wait to be taken.
     bool hasResults() const;
@@ -134,7 +133,7 @@ protected:
 
 private:
     // One cycle: takes the first request and delivers its picture; false
-    // (and not busy) when there was none.
+    // when there was none.
     bool loadNext();
 
     // A finished picture: its texture, or its decoded picture still to be
@@ -149,7 +148,6 @@ private:
     std::deque<TextureEntry> m_Requests;
     std::vector<Result> m_Results;
     std::vector<TextureEntry> m_Loading; // the request being made, if any
-    bool m_bBusy = false;
     std::unique_ptr<TextureMaker> m_pMaker;
     WorkerWake m_Wake;
     tz2::KernelHandle m_RequestEvent; // auto reset; set by each request

@@ -73,6 +73,8 @@ struct WorkerThreads {
     // application's constructor) and polls the folder watcher as often.
     tz2::Timer m_TexturePollTimer;
     tz2::Timer m_FolderPollTimer;
+    // The log line that the start's pictures all arrived was written.
+    bool m_bStartPicturesReported = false;
 
     ThreadLoadData* m_ThreadLoadData = nullptr; // picture loader
     ListenToDir* m_ListenToDir = nullptr;       // desktop-folder watcher
