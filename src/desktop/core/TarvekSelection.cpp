@@ -166,12 +166,15 @@ SELECTION_QUERIES(TARVEK_SELECTION_QUERY)
 // The first icon under the point (normalized) that the rules allow, or
 // null; `m_Hover.m_pPickedIcon` then holds it, or else the allowed icon
 // nearest to the point on the screen (each measured through the view of
-// its own space).
+// its own space). That nearest one is also the hover state's nearest icon,
+// which is null when an icon lies under the point (the focal depth and the
+// middle zoom read it for the rest of the gesture).
 Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText)
 {
     const IconPick pick = pickIconAt(m_Items.m_Icons, m_Views, m_Spaces.m_bScreenSpaceMode, point,
                                      IconPickRules{includeMarked, sameSpaceOnly, includeText});
     m_Hover.m_pPickedIcon = pick.under ? pick.under : pick.nearest;
+    m_Hover.m_pNearestIcon = pick.nearest;
     return pick.under;
 }
 

@@ -14,11 +14,14 @@ struct HoverState {
     Icon* m_pHoveredIcon = nullptr;             // the icon the pick found under the pointer
     Icon* m_pHoveredUnselectableIcon = nullptr; // found there but not selectable
     Icon* m_pPickedIcon = nullptr;              // the last icon `Tarvek::pickIcon` found
-    Icon* m_pNearestIcon = nullptr;             // nearest eligible icon when none is hovered
-    bool m_bFocalDepthHint = false;             // the nearest icon's focal-depth hint is shown
-    Icon* m_pFocalDepthIcon = nullptr;          // the icon the hint was shown for (the left release's nearest)
-    Group* m_pHoveredGroup = nullptr;           // copied each frame from the previous marker group
-    Group* m_pHoveredMarkerGroup = nullptr;     // set by the icon updates, cleared at the frame's start
+    // The allowed icon nearest to the point of the last `Tarvek::pickIcon`
+    // when none lay under it, else null. It belongs to the gesture whose
+    // pick found it: a press with no button held forgets it.
+    Icon* m_pNearestIcon = nullptr;
+    bool m_bFocalDepthHint = false;         // the nearest icon's focal-depth hint is shown
+    Icon* m_pFocalDepthIcon = nullptr;      // the icon the hint was shown for (the left release's nearest)
+    Group* m_pHoveredGroup = nullptr;       // copied each frame from the previous marker group
+    Group* m_pHoveredMarkerGroup = nullptr; // set by the icon updates, cleared at the frame's start
     Group* m_pHighlightedGroup = nullptr;
     // The icon-hover byte: set by the icon updates and the group-drawing
     // hints, cleared in the update's phase 17, so that the first help texts

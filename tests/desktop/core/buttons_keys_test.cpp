@@ -666,12 +666,25 @@ TEST(Buttons, MiddleClickOnEmptySpaceOpensTheNavigationMenuNearAnIconFocuses)
     EXPECT_TRUE(t.question().isClosing());
     EXPECT_TRUE(t.commands.empty());
 
+    // A double click beside an icon: its flight's pick finds the icon
+    // nearest to the pointer, and the double click's release takes that
+    // icon's depth instead of opening the menu. The next click is a gesture
+    // of its own and opens the menu again.
     t.commands.clear();
     Icon* a = t.icon(L"a.txt", 100, 100, 0.2f);
-    t.hover().m_pNearestIcon = a;
-    t.middleClick(150, 150);
+    t.icon(L"b.txt", 900, 450, 0.4f);
+    t.views().m_fFocalDepth = 1.0f;
+    t.middleClick(400, 200);
+    t.commands.clear();
+    t.post(WM_MBUTTONDBLCLK, MK_MBUTTON, MAKELPARAM(400, 200));
+    EXPECT_EQ(t.hover().m_pNearestIcon, a);
+    EXPECT_EQ(t.views().m_ZoomTargets, std::vector<Icon*>{a}) << "the flight goes to the nearest icon";
+    t.release(WM_MBUTTONUP, 400, 200);
     EXPECT_TRUE(t.commands.empty());
     EXPECT_FLOAT_EQ(t.views().m_fFocalDepth, 0.2f);
+    t.middleClick(400, 200);
+    EXPECT_EQ(names(t.commands), names({C::CancelGroupDrawing, C::ShowNavigationGestureMenu}));
+    EXPECT_EQ(t.hover().m_pNearestIcon, nullptr);
 }
 
 TEST(Buttons, MiddleReleaseZoomsIntoARectangleOfAtLeast25Pixels)

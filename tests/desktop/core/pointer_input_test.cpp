@@ -511,6 +511,34 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
     }
 }
 
+// With the selection menu's one-depth choice, the selection's first move
+// picks at the pointer: the icon nearest to it gives the focal depth, so
+// the selection takes the icons of that depth; an icon under the pointer
+// is no nearest one and leaves the depth.
+TEST(PointerInput, TheSelectionsPickFocusesOnTheNearestIcon)
+{
+    for (const bool overAnIcon : {false, true}) {
+        SCOPED_TRACE(overAnIcon ? "over an icon" : "beside the icons");
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        Icon* nearest = desk.icon(L"a.txt", 300, 150, 0.02f);
+        desk.icon(L"b.txt", 900, 450, 0.4f);
+        Icon* under = desk.icon(L"c.txt", 600, 20, 0.1f);
+        desk.input().m_bSelectAllDepths = false;
+        desk.tarvek.views().m_fFocalDepth = 1.0f;
+        desk.hover(nullptr);
+        const int x = overAnIcon ? 620 : 400;
+        const int y = overAnIcon ? 40 : 200;
+        desk.press(x - 20, y - 20);
+        desk.tarvek.moveTo(x, y);
+        ASSERT_TRUE(desk.input().m_bRectSelecting);
+        EXPECT_EQ(desk.tarvek.hover().m_pPickedIcon, overAnIcon ? under : nearest);
+        EXPECT_EQ(desk.tarvek.hover().m_pNearestIcon, overAnIcon ? nullptr : nearest);
+        EXPECT_FLOAT_EQ(desk.tarvek.views().m_fFocalDepth, overAnIcon ? 1.0f : 0.02f);
+        desk.tarvek.release(x, y);
+    }
+}
+
 // The free-hand selection draws its outline while the button is held; the
 // release hides the outline's lines and gives them back to the pool, where
 // the next selection's outline finds them.

@@ -26,10 +26,17 @@ void appendMissing(std::vector<Icon*>& list, const std::vector<Icon*>& more)
 
 } // namespace
 
+void MouseRouter::beginGestureOnFirstButton()
+{
+    const InteractionState& in = m_Input;
+    if (!in.m_bLeftDown && !in.m_bMiddleDown && !in.m_bRightDown) m_Hover.m_pNearestIcon = nullptr;
+}
+
 void MouseRouter::onLeftDown()
 {
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
+    beginGestureOnFirstButton();
     InteractionState& in = m_Input;
     if (in.m_bUnzipPending) {
         m_Desk.unzipMenuIcon();

@@ -29,6 +29,7 @@ void MouseRouter::onMiddleUp()
 
 void MouseRouter::pressMiddle()
 {
+    beginGestureOnFirstButton();
     InteractionState& in = m_Input;
     m_Desk.hideCentredMessage();
     m_Desk.setWindowActive();

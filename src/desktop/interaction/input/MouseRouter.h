@@ -120,6 +120,10 @@ public:
     void endArrangementsOnRelease();
 
 private:
+    // A press with no button held begins a new gesture: the nearest icon an
+    // earlier gesture's pick found lay near a pointer that has moved on, so
+    // it is forgotten (the left, middle and right presses run it first).
+    void beginGestureOnFirstButton();
     // The press's part on icons and empty space: an icon marked, or the
     // marked ones carried; empty space unmarks (without Ctrl and Shift) and
     // prepares a selection, a shown selection plate carries the marked ones.

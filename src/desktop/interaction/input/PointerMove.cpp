@@ -115,7 +115,7 @@ void MouseRouter::onMove()
         !in.m_bMiddleDown && !in.m_bRightDown) {
         if (!in.m_bSelectAllDepths) {
             m_Desk.pickIcon(m_Desk.pointer(), false, true, true);
-            if (m_Hover.m_pPickedIcon) m_Views.m_fFocalDepth = m_Hover.m_pPickedIcon->getSize();
+            if (m_Hover.m_pNearestIcon) m_Views.m_fFocalDepth = m_Hover.m_pNearestIcon->getSize();
         }
         switch (in.m_SelectionTool) {
         case SelectionToolRect:
@@ -470,8 +470,8 @@ void MouseRouter::stepMiddleDrag()
         return;
     }
     float step = (in.m_fLastMiddleY - pointer.y) * 2.4f;
-    // Small icons on the screen zoom faster.
-    if (Icon* nearest = m_Hover.m_pPickedIcon)
+    // Small icons on the screen near the gesture's pick zoom faster.
+    if (Icon* nearest = m_Hover.m_pNearestIcon)
         step = zoomStepOverIcon(step, nearest->getSize() * activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomX);
     m_Desk.zoomViewAtPointer(step);
     in.m_fLastMiddleY = pointer.y;

@@ -29,6 +29,7 @@ void MouseRouter::onRightUp()
 
 void MouseRouter::pressRight()
 {
+    beginGestureOnFirstButton();
     InteractionState& in = m_Input;
     m_Desk.hideCentredMessage();
     m_Desk.setWindowActive();

@@ -102,12 +102,15 @@ public:
     bool menuOpen = false;
     bool overlayUp = false;
     // The pointer move's: the open menus, the overlays up, the group under
-    // the pointer, the icon the pick finds (made the hover state's picked
-    // icon) and the last zoom step.
+    // the pointer, what a pick finds (the icon under its point, else the
+    // nearest one: stored in the hover state as the desktop's pick stores
+    // them, also by the flight to the icon at a point) and the last zoom
+    // step.
     std::set<PopupMenuId> openMenus;
     std::set<MoveOverlay> overlaysUp;
     Group* hoveredGroup = nullptr;
-    Icon* pickFinds = nullptr;
+    Icon* pickUnder = nullptr;
+    Icon* pickNearest = nullptr;
     HoverState* hover = nullptr;
     float zoomStep = 0.0f;
     // The left press and release's: the top bar's buttons, the pointer on
@@ -220,7 +223,13 @@ public:
     void pickIcon(const tz2::Vector2Float&, bool, bool, bool) override
     {
         calls.push_back("pickIcon");
-        if (hover) hover->m_pPickedIcon = pickFinds;
+        storePick();
+    }
+    void storePick()
+    {
+        if (!hover) return;
+        hover->m_pPickedIcon = pickUnder ? pickUnder : pickNearest;
+        hover->m_pNearestIcon = pickUnder ? nullptr : pickNearest;
     }
     void zoomViewAtPointer(float step) override
     {
@@ -336,6 +345,7 @@ public:
         calls.push_back("zoomToIconAt " + std::to_string(int(point.x * kWidth)) + "," +
                         std::to_string(int(point.y * kHeight)) + (includeMarked ? " marked" : "") +
                         (sameSpaceOnly ? " sameSpace" : "") + (includeText ? " text" : ""));
+        storePick();
         return zoomFinds;
     }
     void shellOpen(const std::wstring& target) override

@@ -59,35 +59,74 @@ struct Router : inputtest::RouterRig {
     std::string commands() const { return commandNames(desk.recorded.commands); }
 };
 
+// The nearest icon a click reads is the one its own gesture's pick found:
+// the middle double click's flight picks at the pointer. One an earlier
+// gesture left is forgotten by the press, so a click on empty space opens
+// the navigation menu again.
 TEST(MouseButtons, MiddleClickOpensTheNavigationMenuOrSetsTheFocalDepth)
 {
+    enum Pick { None, Earlier, DoubleClick };
     const struct {
         const char* name;
-        bool nearest;
+        Pick pick;
         bool hovered;
         int x;
         std::string commands;
         float focus; // 0: unchanged
     } cases[] = {
-        {"empty space", false, false, 500, commandNames({C::CancelGroupDrawing, C::ShowNavigationGestureMenu}), 0.0f},
-        {"near an icon", true, false, 500, "", 0.3f},
-        {"near an icon and over another", true, true, 500, "", 0.3f},
-        {"over an icon at the edge", false, true, 5, "", 0.2f},
-        {"empty space at the right edge", false, false, 995, "", 0.0f},
+        {"empty space", None, false, 500, commandNames({C::CancelGroupDrawing, C::ShowNavigationGestureMenu}), 0.0f},
+        {"an earlier gesture's nearest icon", Earlier, false, 500,
+         commandNames({C::CancelGroupDrawing, C::ShowNavigationGestureMenu}), 0.0f},
+        {"a double click near an icon", DoubleClick, false, 500, "", 0.3f},
+        {"a double click near an icon and over another", DoubleClick, true, 500, "", 0.3f},
+        {"over an icon at the edge", None, true, 5, "", 0.2f},
+        {"empty space at the right edge", None, false, 995, "", 0.0f},
     };
     for (const auto& c : cases) {
         Router r;
         r.desk.pixel = tz2::Vector2Int(c.x, 250);
         Icon* nearest = r.icon(0.3f, false);
         Icon* hovered = r.icon(0.2f, false);
-        if (c.nearest) r.hover.m_pNearestIcon = nearest;
         if (c.hovered) r.hover.m_pHoveredIcon = hovered;
+        if (c.pick == Earlier) r.hover.m_pNearestIcon = nearest;
+        if (c.pick == DoubleClick) {
+            // The first click of the pair; its commands are not this case's.
+            r.middleClick();
+            r.desk.recorded.commands.clear();
+            r.desk.pickNearest = nearest;
+            r.mouse.onMiddleDoubleClick();
+            EXPECT_EQ(r.hover.m_pNearestIcon, nearest) << c.name;
+        } else {
+            r.mouse.onMiddleDown();
+        }
         const float before = r.views.m_fFocalDepth;
-        r.middleClick();
+        r.mouse.onMiddleUp();
         EXPECT_EQ(r.commands(), c.commands) << c.name;
         EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, c.focus > 0.0f ? c.focus : before) << c.name;
         EXPECT_FALSE(r.input.m_bMiddleDown) << c.name;
         EXPECT_FALSE(r.input.m_bMiddleDragged) << c.name;
+    }
+}
+
+// A left click on empty space opens the selection menu unless its own
+// gesture picked a nearest icon; one an earlier gesture left is forgotten.
+TEST(MouseButtons, ALeftClickOnEmptySpaceOpensTheSelectionMenuWithoutANearestIcon)
+{
+    for (const bool pickedInGesture : {false, true}) {
+        Router r;
+        r.desk.opensSelection = true;
+        Icon* nearest = r.icon(0.3f, false);
+        r.hover.m_pNearestIcon = nearest; // left by an earlier gesture
+        r.mouse.onLeftDown();
+        if (pickedInGesture) {
+            // The middle double click's flight picks while the left button is held.
+            r.desk.pickNearest = nearest;
+            r.mouse.onMiddleDoubleClick();
+        }
+        r.desk.calls.clear();
+        r.mouse.onLeftUp();
+        const std::string calls = r.desk.takeCalls();
+        EXPECT_EQ(calls.find("showSelectionGestureMenu") != std::string::npos, !pickedInGesture) << calls;
     }
 }
 

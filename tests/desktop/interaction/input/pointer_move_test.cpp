@@ -398,7 +398,7 @@ TEST(PointerMove, MiddleDragsPutThePointerBackBeyondTheirLimits)
         Move r;
         Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
         Icon* picked = r.icon(V(0.7f, 0.7f), c.pickedSize, false);
-        if (c.pickedSize > 0.0f) r.hover.m_pPickedIcon = picked;
+        if (c.pickedSize > 0.0f) r.hover.m_pNearestIcon = picked;
         r.holdMiddle();
         if (c.carried) {
             r.input.m_bDraggingMarked = true;
@@ -428,6 +428,70 @@ TEST(PointerMove, MiddleDragsPutThePointerBackBeyondTheirLimits)
                 << c.name;
             EXPECT_FLOAT_EQ(a->getSize(), 0.1f) << c.name;
         }
+    }
+}
+
+// Beside PointerInput.TheSelectionsPickFocusesOnTheNearestIcon: the pick at
+// the selection tool's start, through the left press and the moves. Its
+// nearest icon gives the focal depth and speeds up a middle zoom of the same
+// gesture; an icon under the point gives neither; the next gesture starts
+// without it.
+TEST(PointerMove, TheSelectionsNearestIconSetsTheDepthAndSpeedsUpItsMiddleZoom)
+{
+    const struct {
+        const char* name;
+        bool allDepths; // the selection menu's flag: no pick
+        bool under;     // the pick finds an icon under the pointer
+        bool nearest;   // the pick finds a nearest icon
+    } cases[] = {
+        {"a nearest icon", false, false, true},
+        {"an icon under the pointer", false, true, false},
+        {"no icon at all", false, false, false},
+        {"every depth selected", true, false, true},
+    };
+    for (const auto& c : cases) {
+        Move r;
+        Icon* small = r.icon(V(0.8f, 0.8f), 0.02f, false);
+        Icon* big = r.icon(V(0.4f, 0.4f), 0.3f, false);
+        r.desk.pickUnder = c.under ? big : nullptr;
+        r.desk.pickNearest = c.nearest ? small : nullptr;
+        r.input.m_bSelectAllDepths = c.allDepths;
+        r.views.m_fFocalDepth = 0.5f;
+        r.views.m_DesktopView.zoomX = 2.0f;
+        const bool picks = !c.allDepths;
+        const bool near = picks && c.nearest;
+
+        r.desk.pixel = Px(500, 250);
+        r.mouse.onLeftDown();
+        ASSERT_TRUE(r.input.m_bSelectionPending) << c.name;
+        r.moveTo(510, 255);
+        EXPECT_TRUE(r.input.m_bRectSelecting) << c.name;
+        EXPECT_EQ(r.desk.takeCalls().find("pickIcon") != std::string::npos, picks) << c.name;
+        EXPECT_EQ(r.hover.m_pNearestIcon, near ? small : nullptr) << c.name;
+        EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, near ? 0.02f : 0.5f) << c.name;
+
+        // A vertical middle drag while the selection runs: the first move
+        // starts the zoom, the next one steps it.
+        r.mouse.onMiddleDown();
+        r.moveTo(510, 245);
+        ASSERT_TRUE(r.input.m_bMiddleMode) << c.name;
+        float last = r.input.m_fLastMiddleY; // the pointer may have been put back
+        r.moveTo(510, 241);
+        const float step = (last - normalized(510, 241).y) * 2.4f;
+        EXPECT_FLOAT_EQ(r.desk.zoomStep, near ? zoomStepOverIcon(step, 0.02f * 2.0f) : step) << c.name;
+        r.mouse.onMiddleUp();
+        r.mouse.onLeftUp();
+
+        // The next gesture, with no pick of its own, zooms at the plain step.
+        r.desk.pixel = Px(300, 250);
+        r.mouse.onMiddleDown();
+        EXPECT_EQ(r.hover.m_pNearestIcon, nullptr) << c.name;
+        r.moveTo(300, 240);
+        ASSERT_TRUE(r.input.m_bMiddleMode) << c.name;
+        last = r.input.m_fLastMiddleY;
+        r.moveTo(300, 236);
+        EXPECT_FLOAT_EQ(r.desk.zoomStep, (last - normalized(300, 236).y) * 2.4f) << c.name;
+        r.mouse.onMiddleUp();
     }
 }
 
