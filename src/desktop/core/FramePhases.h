@@ -58,6 +58,7 @@ private:
 
     Tarvek& m_Tarvek;
     InteractionState& m_Input;
+    MouseRouter& m_Mouse;
     HoverState& m_Hover;
     IconLists& m_Items;
     SpaceState& m_Spaces;

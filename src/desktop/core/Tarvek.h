@@ -69,6 +69,7 @@
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/DesktopPlaces.h"
 #include "desktop/items/DragDropState.h"

@@ -35,8 +35,6 @@ float Tarvek::minimumViewZoom() const { return ::minimumViewZoom(m_Views, m_Spac
 // Multiplies the active zoom by 1 + step about the zoom drag's anchor.
 void Tarvek::zoomViewAtPointer(float step)
 {
-    // The pan that may follow starts from here, not from where it last ended.
-    m_Input.m_LastPanPoint = getNormalizedPosition();
     zoomViewAbout(m_Views, m_Spaces.m_bScreenSpaceMode, step, m_Input.m_ZoomAnchor);
 }
 

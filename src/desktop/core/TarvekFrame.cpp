@@ -83,9 +83,9 @@ HWND windowUnderCursor()
 } // namespace
 
 Tarvek::FramePhases::FramePhases(Tarvek& tarvek)
-    : m_Tarvek(tarvek), m_Input(tarvek.m_Input), m_Hover(tarvek.m_Hover), m_Items(tarvek.m_Items),
-      m_Spaces(tarvek.m_Spaces), m_Views(tarvek.m_Views), m_Gestures(tarvek.m_Gestures), m_Menus(tarvek.m_Menus),
-      m_TopBar(tarvek.m_TopBar), m_DragDrop(tarvek.m_DragDrop), m_Scene(tarvek.m_Scene),
+    : m_Tarvek(tarvek), m_Input(tarvek.m_Input), m_Mouse(tarvek.m_Mouse), m_Hover(tarvek.m_Hover),
+      m_Items(tarvek.m_Items), m_Spaces(tarvek.m_Spaces), m_Views(tarvek.m_Views), m_Gestures(tarvek.m_Gestures),
+      m_Menus(tarvek.m_Menus), m_TopBar(tarvek.m_TopBar), m_DragDrop(tarvek.m_DragDrop), m_Scene(tarvek.m_Scene),
       m_SceneHost(tarvek.m_SceneHost), m_SelectionPlates(tarvek.m_SelectionPlates), m_Colors(tarvek.m_Colors),
       m_Overlays(tarvek.m_Overlays), m_IconDrawing(tarvek.m_IconDrawing), m_Settings(tarvek.m_Settings),
       m_Lang(tarvek.m_Lang), m_Layout(tarvek.m_Layout), m_ConfigSave(tarvek.m_ConfigSave), m_Workers(tarvek.m_Workers),
@@ -262,6 +262,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
 {
     HoverState& hover = m_Hover;
     const InteractionState& input = m_Input;
+    const InputView view = m_Mouse.view();
     const tz2::Vector2Float& pointer = hover.m_FramePointer;
     hover.m_pHoveredUnselectableIcon = nullptr;
     hover.m_pHoveredGroup = nullptr;
@@ -280,7 +281,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
         }
     }
 
-    if (!input.m_bResizing) {
+    if (!view.resizing) {
         for (Icon*& slot : hover.m_pHoveredHandleIcons) slot = nullptr;
         hover.m_bOverResizeHandle = false;
     }
@@ -317,7 +318,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
         for (auto it = m_Items.m_Icons.rbegin(); it != m_Items.m_Icons.rend(); ++it) {
             Icon* icon = it->get();
             m_Tarvek.updateIcon(*icon);
-            if (input.isSelectionRunning() || input.m_bResizing || input.isGroupDrawing()) continue;
+            if (input.isSelectionRunning() || view.resizing || input.isGroupDrawing()) continue;
             if (!icon->isInBackSpace() || !icon->isShown() || !m_Tarvek.isPickableInMode(icon) || !icon->isSelectable())
                 continue;
             if (dragging || candidate) continue;
@@ -410,7 +411,7 @@ void Tarvek::FramePhases::decideKeepRunning()
     keep = keep || !m_IconDrawing.m_PendingLabels.isEmpty() ||
            (m_bFirstFramePresented && !m_IconDrawing.m_bPendingLabelsReported);
     keep = keep || m_Views.m_CameraMove.moving;
-    keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || input.m_bResizing));
+    keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || m_Mouse.view().resizing));
     // A requested screenshot waits for its frame.
     keep = keep || m_Tarvek.isScreenshotPending();
     m_Tarvek.setKeepRunning(keep);

@@ -131,7 +131,7 @@ void Tarvek::prepareIconFrame()
     frame.leftDown = in.m_bLeftDown;
     frame.middleDown = in.m_bMiddleDown;
     frame.shiftHeld = in.m_bShiftHeld;
-    frame.resizing = in.m_bResizing;
+    frame.resizing = m_Mouse.view().resizing;
     frame.hoveredIcon = m_Hover.m_pHoveredIcon;
     frame.hoveredGroup = m_Hover.m_pHoveredGroup;
     noteHoveredHandles();

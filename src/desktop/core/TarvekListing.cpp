@@ -214,13 +214,12 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
 
     // Every single pointer of the application that may borrow an icon; a
     // new one joins this list (the listing test looks for any left over).
+    m_Mouse.forgetIcon(icon);
     Icon** const pointers[] = {&m_Input.m_pAnchorIcon,
-                               &m_Input.m_pResizePicture,
                                &m_Input.m_pQuestionTarget,
                                &m_Input.m_LineEndMarkers[0],
                                &m_Input.m_LineEndMarkers[1],
                                &m_Input.m_pJumpIconForView,
-                               &m_Input.m_pResizePicture,
                                &m_Hover.m_pHoveredIcon,
                                &m_Hover.m_pHoveredUnselectableIcon,
                                &m_Hover.m_pPickedIcon,
@@ -268,6 +267,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
 void Tarvek::forgetGroup(Group* group)
 {
     if (!group) return;
+    m_Mouse.forgetGroup(group);
     for (Group** pointer : {&m_Input.m_pDropGroup, &m_Input.m_pGridGroup, &m_Input.m_pStrokeGroup,
                             &m_Hover.m_pHoveredGroup, &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
         if (*pointer == group) *pointer = nullptr;

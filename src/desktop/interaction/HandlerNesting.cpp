@@ -16,7 +16,6 @@ void releaseHeldButton(InteractionState& in, MouseButton button)
         break;
     case MouseButton::Right:
         in.m_bRightDown = false;
-        in.cancelPan();
         break;
     }
 }

@@ -49,8 +49,8 @@ private:
 
 enum class MouseButton { Left, Middle, Right };
 
-// A released button lets go of its held flag (the right one also of the
-// pan). The release handlers run it first; a nested release runs only it.
+// A released button lets go of its held flag. The release handlers run it
+// first; a nested release runs only it (and the right one ends the pan).
 void releaseHeldButton(InteractionState& in, MouseButton button);
 
 // A released key (Windows virtual-key code) lets go of its latches, Ctrl of

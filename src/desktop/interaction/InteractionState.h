@@ -26,9 +26,7 @@ struct InteractionState : CarryGesture,
                           RectSelection,
                           BrushSelection,
                           StrokeSelection,
-                          ResizeGesture,
                           MiddleZoom,
-                          PanGesture,
                           KeyLatches {
     // Buttons and modifiers.
     bool m_bLeftDown = false;

@@ -732,12 +732,13 @@ TEST(Buttons, ReleasesThatEndEarlyStillLetGoOfTheirButton)
     InputTarvek& t = desk.tarvek;
     t.press(WM_RBUTTONDOWN, 500, 250);
     t.press(WM_MBUTTONDOWN, 500, 250);
-    t.input().m_bRightDown = t.input().m_bPanning = true;
+    t.input().m_bRightDown = true;
+    ASSERT_NE(t.mouse().gestures().pan(), nullptr);
     // The sorting circle (which nothing shows yet) ends both releases early.
     t.gestures().m_bSortingCircleShown = true;
     t.release(WM_RBUTTONUP, 500, 250);
     EXPECT_FALSE(t.input().m_bRightDown);
-    EXPECT_FALSE(t.input().m_bPanning);
+    EXPECT_EQ(t.mouse().gestures().pan(), nullptr);
     t.gestures().m_bSortingCircleShown = true;
     t.release(WM_MBUTTONUP, 500, 250);
     EXPECT_FALSE(t.input().m_bMiddleDown);

@@ -63,6 +63,18 @@ public:
         icon->setMarked(true);
         items().m_MarkedIcons.push_back(icon);
     }
+    // A back-space picture's resize, its bottom-right handle taken by a
+    // left press.
+    void startResize()
+    {
+        spaces().m_bBackSpaceMode = true;
+        Icon* picture = iconAt(0.4f, 0.4f, 0.1f);
+        hover().m_bOverResizeHandle = true;
+        hover().m_pHandlePicture = picture;
+        hover().m_pHoveredHandleIcons[3] = picture;
+        mouse().onLeftDown();
+        spaces().m_bBackSpaceMode = false;
+    }
     // The pick of this frame at the point.
     Icon* pickAt(float x, float y)
     {
@@ -95,13 +107,14 @@ TEST(Frame, KeepRunningDecision)
         SCOPED_TRACE(c.name);
         FrameDesktop desktop;
         ASSERT_TRUE(desktop.setUpFrame());
+        if (c.resizing) desktop.startResize();
+        ASSERT_EQ(desktop.mouse().view().resizing, c.resizing);
         desktop.animating() = c.animating;
         desktop.input().m_bLeftDown = c.leftDown;
         desktop.input().m_bDraggingMarked = c.draggingMarked;
         desktop.picturesWaiting() = c.picturesWaiting;
         desktop.views().m_CameraMove.moving = c.cameraMoving;
         desktop.hover().m_bOverResizeHandle = c.overHandle;
-        desktop.input().m_bResizing = c.resizing;
         desktop.setKeepRunning(!c.expected);
         desktop.framePhases().decideKeepRunning();
         EXPECT_EQ(desktop.isKeepRunning(), c.expected);

@@ -77,7 +77,6 @@ public:
     std::vector<Icon**> iconPointers()
     {
         return {&input().m_pAnchorIcon,
-                &input().m_pResizePicture,
                 &input().m_pQuestionTarget,
                 &input().m_LineEndMarkers[0],
                 &input().m_LineEndMarkers[1],
@@ -446,6 +445,19 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
         m_Tarvek->forgetIcon(icon, true);
         EXPECT_FALSE(m_Tarvek->holdsPointer(icon));
     }
+
+    // The running gesture lets go of an icon it holds (a picture whose
+    // corner handle the left press took).
+    Icon* picture = m_Tarvek->makeIcon(m_Tarvek->themePath(L"pic.png"), IconKind::Plain);
+    const tz2::PtrOf<Icon> keep(picture);
+    m_Tarvek->spaces().m_bBackSpaceMode = true;
+    m_Tarvek->hover().m_bOverResizeHandle = true;
+    m_Tarvek->hover().m_pHandlePicture = picture;
+    m_Tarvek->hover().m_pHoveredHandleIcons[2] = picture;
+    m_Tarvek->mouse().onLeftDown();
+    ASSERT_TRUE(m_Tarvek->mouse().view().resizing);
+    m_Tarvek->forgetIcon(picture, true);
+    EXPECT_FALSE(m_Tarvek->mouse().view().resizing);
 }
 
 // Only a group left without members dissolves: one that loses some of

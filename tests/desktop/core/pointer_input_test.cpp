@@ -50,7 +50,9 @@ public:
     {
         if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
                                {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp}}))
+                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
+                               {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
+                               {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp}}))
             return false;
         frame();
         return true;
@@ -381,9 +383,9 @@ TEST(PointerInput, MoveToTheSamePixelIsDropped)
     EXPECT_TRUE(desk.input().m_bLeftDragged);
 }
 
-// The right button's pan (its press sets the panning state): the desktop
-// view stops where it still touches the scene bounds, the screen space has
-// no end.
+// The right button's pan (its press starts it, its release ends it): the
+// desktop view stops where it still touches the scene bounds, the screen
+// space has no end.
 TEST(PointerInput, PanStopsAtTheSceneBoundsOnlyOnTheDesktop)
 {
     const struct {
@@ -397,16 +399,18 @@ TEST(PointerInput, PanStopsAtTheSceneBoundsOnlyOnTheDesktop)
         ASSERT_TRUE(desk.setUp());
         desk.tarvek.spaces().m_bScreenSpaceMode = row.screenSpace;
         desk.tarvek.views().m_SceneBounds = tz2::RectFloat(0.0f, 0.0f, 1.0f, 1.0f);
-        desk.input().m_bRightDown = true;
-        desk.input().m_bPanning = true;
+        // Twice 900 pixels to the left: pressed at the right, let go at the
+        // left, back without the button.
         for (int i = 0; i < 2; ++i) {
-            desk.input().m_LastPanPoint = Desk::scene(900, 250);
-            desk.tarvek.moveTo(i, 250);
+            desk.tarvek.moveTo(900, 250);
+            desk.tarvek.post(WM_RBUTTONDOWN, 900, 250, MK_RBUTTON);
+            desk.tarvek.post(WM_MOUSEMOVE, i, 250, MK_RBUTTON);
+            EXPECT_TRUE(desk.input().m_bRightDragged);
+            desk.tarvek.post(WM_RBUTTONUP, i, 250);
         }
         const CameraView& view =
             row.screenSpace ? desk.tarvek.views().m_ScreenSpaceView : desk.tarvek.views().m_DesktopView;
         EXPECT_NEAR(view.offsetX, row.expectedOffsetX, 0.002f);
-        EXPECT_TRUE(desk.input().m_bRightDragged);
     }
 }
 
@@ -662,7 +666,7 @@ TEST(PointerInput, ResizeHandlePastTheOppositeCornerStopsAtATenth)
         desk.hover(picture);
         const V at = row.corner == 3 ? bottomRight : topLeft;
         desk.press(int(at.x * 999.0f), int(at.y * 499.0f));
-        ASSERT_TRUE(desk.input().m_bResizing);
+        ASSERT_TRUE(desk.tarvek.mouse().view().resizing);
         desk.tarvek.moveTo(row.to.x, row.to.y);
         EXPECT_FLOAT_EQ(picture->getScaleX(), 0.2f);
         EXPECT_FLOAT_EQ(picture->getScaleY(), 0.1f);
@@ -674,7 +678,7 @@ TEST(PointerInput, ResizeHandlePastTheOppositeCornerStopsAtATenth)
         }
         EXPECT_FALSE(desk.input().m_bDraggingMarked) << "a resize carries nothing";
         desk.tarvek.release(row.to.x, row.to.y);
-        EXPECT_FALSE(desk.input().m_bResizing);
+        EXPECT_FALSE(desk.tarvek.mouse().view().resizing);
     }
 }
 

@@ -66,10 +66,9 @@ TEST(HandlerNesting, ReleasedKeysLetGoOfTheirLatchesAndHeldFlags)
 TEST(HandlerNesting, ReleasedButtonsLetGoOfTheirHeldFlags)
 {
     InteractionState in;
-    in.m_bLeftDown = in.m_bMiddleDown = in.m_bRightDown = in.m_bPanning = true;
+    in.m_bLeftDown = in.m_bMiddleDown = in.m_bRightDown = true;
     releaseHeldButton(in, MouseButton::Right);
     EXPECT_FALSE(in.m_bRightDown);
-    EXPECT_FALSE(in.m_bPanning);
     EXPECT_TRUE(in.m_bLeftDown);
     releaseHeldButton(in, MouseButton::Left);
     releaseHeldButton(in, MouseButton::Middle);

@@ -119,22 +119,6 @@ struct StrokeSelection {
     void cancelStrokeSelection() { m_bStrokeSelecting = false; }
 };
 
-// Resizing a back-space picture by a corner handle.
-struct ResizeGesture {
-    bool m_bResizing = false;
-    Icon* m_pResizePicture = nullptr; // the picture whose handle the press took
-    tz2::Vector2Float m_ResizeFixedCorner{0.0f, 0.0f};
-    tz2::Vector2Float m_ResizeDraggedCorner{0.0f, 0.0f};
-    tz2::Vector2Float m_ResizePressPoint{0.0f, 0.0f};
-    tz2::Vector2Float m_ResizeStartScale{0.0f, 0.0f};
-
-    void cancelResize()
-    {
-        m_bResizing = false;
-        m_pResizePicture = nullptr;
-    }
-};
-
 // The middle drags of the view: zoom into or out of a rectangle, zoom by a
 // vertical drag; the pointer is held at the middle press point meanwhile.
 struct MiddleZoom {
@@ -151,14 +135,6 @@ struct MiddleZoom {
 
     // A zoom rectangle is drawn (middle modes 0 and 2).
     bool isZoomRectActive() const { return m_bMiddleMode && (m_iMiddleModeKind == 0 || m_iMiddleModeKind == 2); }
-};
-
-// The right button's pan of the view.
-struct PanGesture {
-    bool m_bPanning = false;
-    tz2::Vector2Float m_LastPanPoint{0.0f, 0.0f};
-
-    void cancelPan() { m_bPanning = false; }
 };
 
 // One latch per key, set on the first handling of a press, cleared on its

@@ -7,6 +7,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/gestures/PictureResizeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -157,19 +158,8 @@ void MouseRouter::pressOnResizeHandle()
     int corner = 0;
     while (corner < 4 && !m_Hover.m_pHoveredHandleIcons[corner]) ++corner;
     if (corner == 4) return;
-    Icon* picture = m_Hover.m_pHoveredHandleIcons[corner];
-    in.m_bResizing = true;
-    in.m_pResizePicture = picture;
-    in.m_ResizeStartScale = tz2::Vector2Float(picture->getScaleX(), picture->getScaleY());
-    in.m_ResizePressPoint = pointerInScene();
-    const tz2::Vector2Float topLeft = picture->getPosition();
-    const tz2::Vector2Float bottomRight = picture->getBottomRight();
-    // Corners: top-left, top-right, bottom-left, bottom-right; the fixed
-    // corner is the opposite one.
-    const tz2::Vector2Float corners[4] = {topLeft, tz2::Vector2Float(bottomRight.x, topLeft.y),
-                                          tz2::Vector2Float(topLeft.x, bottomRight.y), bottomRight};
-    in.m_ResizeDraggedCorner = corners[corner];
-    in.m_ResizeFixedCorner = corners[3 - corner];
+    m_Gestures.start(std::make_unique<PictureResizeGesture>(gestureContext(), *m_Hover.m_pHoveredHandleIcons[corner],
+                                                            corner, pointerNow().scene));
 }
 
 void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)

@@ -26,7 +26,8 @@ void MouseRouter::onLeftUp()
     InteractionState& in = m_Input;
     in.m_bLeftDown = false;
     m_Spaces.m_bDragCarriesBackSpace = false;
-    in.cancelResize();
+    // The gesture the left button held ends with it.
+    m_Gestures.release(MouseButton::Left, pointerNow());
     if (in.m_bLineArrange && !in.m_bLineGroupPending) in.cancelLineArrange();
     if (in.m_bGridArrange && !in.m_bGridGroupPending) in.cancelGridArrange();
     // A question this release asks is not answered by it.

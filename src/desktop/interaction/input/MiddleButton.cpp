@@ -135,7 +135,7 @@ void MouseRouter::releaseMiddle()
         if (size.x > 0 && size.y > 0) {
             const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, size.x, size.y);
             in.m_fLastMiddleY = press.y;
-            in.m_LastPanPoint = press;
+            if (PanGesture* pan = m_Gestures.pan()) pan->moveFrom(press);
         }
         m_Desk.movePointerTo(in.m_MiddlePressPixel);
     }

@@ -6,11 +6,13 @@
 // here. Main thread only.
 #pragma once
 
+#include "desktop/interaction/input/gestures/RunningGestures.h"
 #include "desktop/items/Selection.h"
 #include "fund/math/Vector2.h"
 
 struct HoverState;
 struct IconLists;
+struct InputView;
 struct InteractionState;
 struct SpaceState;
 struct ViewState;
@@ -48,7 +50,19 @@ public:
     // brush or zooms the active view at the pointer (MouseWheel.cpp).
     void turnWheel(int step);
 
+    // The running gestures, and what the rest of the desktop reads of them.
+    const RunningGestures& gestures() const { return m_Gestures; }
+    InputView view() const;
+    // An icon or group goes: the running gestures let go of it.
+    void forgetIcon(const Icon* icon) { m_Gestures.forgetIcon(icon); }
+    void forgetGroup(const Group* group) { m_Gestures.forgetGroup(group); }
+
 private:
+    // What the gestures borrow; the pointer now, asked of the desk once per
+    // event.
+    GestureContext gestureContext() const;
+    PointerSample pointerNow() const;
+
     InteractionState& m_Input;
     IconLists& m_Items;
     HoverState& m_Hover;
@@ -57,6 +71,7 @@ private:
     HandlerNesting& m_Nesting;
     InputDesk& m_Desk;
     Selection m_Selection;
+    RunningGestures m_Gestures;
 
     // Pointer move
 public:
@@ -71,22 +86,19 @@ public:
 private:
     // The move's steps in their order: menus close while the right or
     // middle button is held; the first open menu follows the pointer (true:
-    // the move ends there); the pan; the carry's anchor kept valid (a
+    // the move ends there); the carry's anchor kept valid (a
     // vanished anchor gives way to the first marked icon; false, the carry
     // ended, when none is marked); re-arrangements whose group is gone end;
-    // a drag of a group's marker starts its re-arrangement; the picture's
-    // resize by a handle; the carry; the depth scaling of carried icons by
+    // a drag of a group's marker starts its re-arrangement; the carry; the depth scaling of carried icons by
     // the middle button (sizes only while an arrangement is carried, else
     // sizes and places about the middle press) and the pointer's warp back
     // to the middle press beyond `limitPixels`; the arrangements follow; the
     // middle drag of the view.
     void closeMenusWhileDragging();
     bool trackOpenMenu();
-    void panView();
     bool keepCarryAnchor();
     void endLostRearrangements();
     void startGroupRearrangement();
-    void resizePictureByHandle();
     void carryMarked();
     void scaleMarkedInDepth(bool sizesOnly);
     void warpPointerBack(int limitPixels);

@@ -72,7 +72,7 @@ void MouseRouter::turnWheel(int step)
 
     // The view zooms at the pointer: the scene point under it stays.
     const tz2::Vector2Float pointer = m_Desk.pointer();
-    in.m_LastPanPoint = pointer;
+    if (PanGesture* pan = m_Gestures.pan()) pan->moveFrom(pointer);
     CameraView& view = activeView(m_Views, screenSpace);
     const float minimum = minimumViewZoom(m_Views, screenSpace);
     const float factor = forward ? 1.1f : 0.9f;

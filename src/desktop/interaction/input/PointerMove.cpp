@@ -78,7 +78,8 @@ void MouseRouter::onMove()
          {MoveOverlay::SelectGroupMenu, MoveOverlay::SortingCircle, MoveOverlay::DeleteGesture, MoveOverlay::Question})
         if (m_Desk.trackOverlay(overlay)) return;
 
-    if (in.m_bPanning && !in.m_bMiddleDown) panView();
+    const PointerSample pointer = pointerNow();
+    if (PanGesture* pan = m_Gestures.pan(); pan && !in.m_bMiddleDown) pan->move(pointer);
 
     // Icons whose files vanished are forgotten mid-drag (the resync):
     // the carry and the re-arrangements go on with what is left.
@@ -86,8 +87,8 @@ void MouseRouter::onMove()
     endLostRearrangements();
 
     startGroupRearrangement();
-    if (in.m_bResizing)
-        resizePictureByHandle();
+    if (m_Gestures.get())
+        m_Gestures.move(pointer);
     else if (in.m_bDraggingMarked && !anyArrangement(in) && !anyAnchor(in) && !in.m_bMiddleDown && in.m_bLeftDown)
         carryMarked();
 
@@ -189,21 +190,6 @@ void MouseRouter::endLostRearrangements()
     }
 }
 
-void MouseRouter::panView()
-{
-    InteractionState& in = m_Input;
-    const tz2::Vector2Float pointer = m_Desk.pointer();
-    const CameraView& active = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
-    const tz2::Vector2Float d((in.m_LastPanPoint.x - pointer.x) / active.zoomX,
-                              (in.m_LastPanPoint.y - pointer.y) / active.zoomY);
-    CameraView& view = m_Spaces.m_bScreenSpaceMode ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
-    view.offsetX += d.x;
-    view.offsetY += d.y;
-    // The desktop keeps overlapping the scene; the screen space has no end.
-    if (!m_Spaces.m_bScreenSpaceMode) clampViewToBounds(view, m_Views.m_SceneBounds);
-    in.m_LastPanPoint = pointer;
-}
-
 void MouseRouter::startGroupRearrangement()
 {
     InteractionState& in = m_Input;
@@ -280,20 +266,6 @@ void MouseRouter::startGroupRearrangement()
         in.m_iArrangeSortMode = 0;
         in.m_pGridGroup = group;
     }
-}
-
-void MouseRouter::resizePictureByHandle()
-{
-    InteractionState& in = m_Input;
-    Icon* picture = in.m_pResizePicture;
-    if (!picture) return;
-    const PictureResize resize{in.m_ResizeFixedCorner, in.m_ResizeDraggedCorner, in.m_ResizePressPoint,
-                               in.m_ResizeStartScale};
-    const PictureResizeStep step = resizePicture(resize, pointerInScene(), picture->getPosition());
-    picture->setScaleX(step.scale.x);
-    picture->setScaleY(step.scale.y);
-    picture->jumpToPosition(step.position);
-    m_Desk.markLayoutChanged();
 }
 
 void MouseRouter::carryMarked()

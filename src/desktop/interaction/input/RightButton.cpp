@@ -22,6 +22,7 @@ void MouseRouter::onRightUp()
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) {
         releaseHeldButton(m_Input, MouseButton::Right);
+        m_Gestures.endPan();
         return;
     }
     releaseRight();
@@ -55,8 +56,9 @@ void MouseRouter::pressRight()
     m_Desk.closeDialogsOnScenePress();
 
     // The middle drag waits, the pointer back at its press point, until the
-    // right release resumes it.
-    const auto suspendMiddle = [this, &in] {
+    // right release resumes it; the pan starts there.
+    tz2::Vector2Float panFrom = m_Desk.pointer();
+    const auto suspendMiddle = [this, &in, &panFrom] {
         in.m_bPointerWarped = false;
         in.m_bMiddleDown = false;
         in.m_bMiddleMode = false;
@@ -65,21 +67,19 @@ void MouseRouter::pressRight()
         if (size.x > 0 && size.y > 0) {
             const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, size.x, size.y);
             in.m_fLastMiddleY = press.y;
-            in.m_LastPanPoint = press;
+            panFrom = press;
         }
     };
     if (in.m_iMiddleModeKind == 1 && in.m_bMiddleDown && in.m_bMiddleMode) {
         in.m_bMiddleZoomActive = true;
         suspendMiddle();
-    } else {
-        in.m_LastPanPoint = m_Desk.pointer();
     }
     if (in.m_bDraggingMarked && in.m_bMiddleDown && !in.m_bMiddleMode) {
         in.m_bResumeMiddleScale = true;
         suspendMiddle();
     }
     in.m_bRightDown = true;
-    in.m_bPanning = true;
+    m_Gestures.startPan(gestureContext(), panFrom);
     in.m_bMiddleDown = false;
     in.m_bMiddleMode = false;
 }
@@ -88,6 +88,7 @@ void MouseRouter::releaseRight()
 {
     InteractionState& in = m_Input;
     releaseHeldButton(in, MouseButton::Right);
+    m_Gestures.endPan();
     if (m_Desk.isSortingCircleShown()) {
         m_Desk.hideSortingCircleMenu();
         return;

@@ -365,22 +365,29 @@ public:
     }
 };
 
-// A mouse router over state of its own and the recording desk, no window.
-struct RouterRig {
+// What a gesture borrows, of its own, with the recording desk and no window;
+// the pointer as the desk has it.
+struct GestureRig {
     InteractionState input;
     IconLists items;
     HoverState hover;
     ViewState views;
     SpaceState spaces;
-    HandlerNesting nesting;
     RecordingInputDesk desk;
-    MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
 
-    RouterRig()
+    GestureRig()
     {
         desk.hover = &hover;
         desk.input = &input;
     }
+    GestureContext context() { return GestureContext{items, hover, views, spaces, desk, input}; }
+    PointerSample pointer() const { return PointerSample{desk.pointerPixel(), desk.pointer(), desk.pointerInScene()}; }
+};
+
+// A mouse router over state of its own and the recording desk, no window.
+struct RouterRig : GestureRig {
+    HandlerNesting nesting;
+    MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
 };
 
 } // namespace inputtest

@@ -217,7 +217,7 @@ TEST(MouseButtons, RightClickOpensTheMenuOfWhatIsUnderThePointer)
         if (c.under == TopBar) r.desk.topBarIcon = icon;
         if (c.under == Plate) r.desk.plateIcon = icon;
         r.mouse.onRightDown();
-        EXPECT_TRUE(r.input.m_bPanning) << c.name;
+        EXPECT_NE(r.mouse.gestures().pan(), nullptr) << c.name;
         if (c.dragged) r.input.m_bRightDragged = true;
         r.mouse.onRightUp();
         EXPECT_EQ(r.commands(), c.commands) << c.name;
@@ -229,7 +229,7 @@ TEST(MouseButtons, RightClickOpensTheMenuOfWhatIsUnderThePointer)
                                                                                   : std::vector<Icon*>{other};
         EXPECT_EQ(r.items.m_MarkedIcons, marked) << c.name;
         EXPECT_EQ(other->isMarked(), marked.front() == other) << c.name;
-        EXPECT_FALSE(r.input.m_bRightDown || r.input.m_bPanning || r.input.m_bRightDragged) << c.name;
+        EXPECT_FALSE(r.input.m_bRightDown || r.mouse.gestures().pan() || r.input.m_bRightDragged) << c.name;
         EXPECT_FALSE(r.input.m_bDraggingMarked) << c.name << ": no button holds the marked icons";
     }
 }
@@ -269,7 +269,7 @@ TEST(MouseButtons, ARightPressSuspendsTheMiddleDragAndItsReleaseResumesIt)
         EXPECT_FALSE(r.input.m_bMiddleDown || r.input.m_bMiddleMode || r.input.m_bPointerWarped) << c.name;
         EXPECT_EQ(r.input.m_bMiddleZoomActive, c.zoom) << c.name;
         EXPECT_EQ(r.input.m_bResumeMiddleScale, !c.zoom) << c.name;
-        EXPECT_TRUE(r.input.m_bPanning) << c.name;
+        EXPECT_NE(r.mouse.gestures().pan(), nullptr) << c.name;
 
         r.desk.pixel = tz2::Vector2Int(350, 250);
         r.mouse.onRightUp();
@@ -297,7 +297,7 @@ TEST(MouseButtons, AReleaseInsideAnotherHandlersModalLoopOnlyLetsGoOfItsButton)
         r.mouse.onRightDown();
     }
     EXPECT_FALSE(r.input.m_bRightDown);
-    EXPECT_FALSE(r.input.m_bPanning);
+    EXPECT_EQ(r.mouse.gestures().pan(), nullptr) << "the right button's pan ends with it";
     EXPECT_FALSE(r.input.m_bMiddleDown);
     EXPECT_TRUE(r.input.m_bMiddleMode) << "the zoom rectangle waits for a release of its own";
     EXPECT_TRUE(r.desk.calls.empty());

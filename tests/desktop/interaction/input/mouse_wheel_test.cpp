@@ -204,10 +204,12 @@ TEST(MouseWheel, ZoomsTheActiveViewAtThePointerDownToTheMinimum)
     for (const bool screenSpace : {false, true}) {
         Router r;
         r.spaces.m_bScreenSpaceMode = screenSpace;
-        // With the right button held the carried icons stay as they are.
+        // With the right button held the carried icons stay as they are;
+        // its pan goes on from the pointer.
         Icon* a = r.markedIcon(V(0.2f, 0.4f), 0.1f);
         r.carry(a);
-        r.input.m_bRightDown = true;
+        r.mouse.onRightDown();
+        r.desk.calls.clear();
         r.desk.pixel = tz2::Vector2Int(250, 375);
         CameraView& view = activeView(r.views, screenSpace);
         const CameraView other = activeView(r.views, !screenSpace);
@@ -220,7 +222,9 @@ TEST(MouseWheel, ZoomsTheActiveViewAtThePointerDownToTheMinimum)
         EXPECT_NEAR(view.zoomY, 1.1f, 1e-6f);
         EXPECT_NEAR(underPointer().x, before.x, 1e-5f);
         EXPECT_NEAR(underPointer().y, before.y, 1e-5f);
-        EXPECT_EQ(r.input.m_LastPanPoint.x, r.desk.pointer().x);
+        ASSERT_NE(r.mouse.gestures().pan(), nullptr);
+        EXPECT_EQ(r.mouse.gestures().pan()->lastPoint().x, r.desk.pointer().x);
+        EXPECT_EQ(r.mouse.gestures().pan()->lastPoint().y, r.desk.pointer().y);
         EXPECT_EQ(r.desk.calls, list({"restartCameraPathStillTimer", "keepRunning"}));
         EXPECT_FLOAT_EQ(a->getSize(), 0.1f);
         for (int i = 0; i < 200; ++i) r.mouse.turnWheel(-1);

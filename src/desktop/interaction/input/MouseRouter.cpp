@@ -1,0 +1,23 @@
+// The mouse router's shared pieces: what its gestures borrow, the pointer of an event and the view of the input it hands out.
+#include "desktop/interaction/input/MouseRouter.h"
+
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
+
+GestureContext MouseRouter::gestureContext() const
+{
+    return GestureContext{m_Items, m_Hover, m_Views, m_Spaces, m_Desk, m_Input};
+}
+
+PointerSample MouseRouter::pointerNow() const
+{
+    return PointerSample{m_Desk.pointerPixel(), m_Desk.pointer(), m_Desk.pointerInScene()};
+}
+
+InputView MouseRouter::view() const
+{
+    InputView view;
+    m_Gestures.describe(view);
+    return view;
+}

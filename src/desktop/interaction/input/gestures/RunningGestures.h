@@ -1,0 +1,70 @@
+// The gestures that run: the pointer's one (at most one at a time: a press
+// started it, or a key or a menu row's command armed it for the next press)
+// and the right button's pan, which runs beside it. The mouse router owns
+// it and hands it every event; what the rest of the desktop reads of it is
+// one `InputView`. Main thread only.
+#pragma once
+
+#include "desktop/interaction/input/gestures/Gesture.h"
+#include "desktop/interaction/input/gestures/PanGesture.h"
+
+#include <memory>
+
+class RunningGestures {
+public:
+    // The pointer's gesture; null while none runs (one that ended during
+    // the event being handed out counts as gone).
+    Gesture* get() const { return m_pGesture && !m_pGesture->isOver() ? m_pGesture.get() : nullptr; }
+    // `gesture` runs from now on; one still running is let go unasked (no
+    // cancel: the press that starts the new one ended it).
+    void start(std::unique_ptr<Gesture> gesture);
+    // After an event: a gesture that ended is let go and the one it handed
+    // over to runs. A gesture that hands over while it takes a move hands
+    // that move on (`move`). Nothing while an event is being handed out
+    // (the gesture may be in one of its calls): its end settles it.
+    void settle();
+
+    // The events, to the pointer's gesture (nothing without one).
+    bool press(MouseButton button, const PointerSample& pointer);
+    void move(const PointerSample& pointer);
+    ReleaseOutcome release(MouseButton button, const PointerSample& pointer);
+    bool turnWheel(int step, const PointerSample& pointer);
+    void frame(const PointerSample& pointer);
+    // Escape: the pointer's gesture undoes what it did and ends; false when
+    // none ran.
+    bool cancel();
+
+    // The right button's pan.
+    PanGesture* pan() const { return m_pPan.get(); }
+    void startPan(const GestureContext& context, const tz2::Vector2Float& from);
+    void endPan() { m_pPan.reset(); }
+
+    // An icon or group goes: every running gesture lets go of it. Also
+    // while the gesture is in one of its calls (a drop deletes icons).
+    void forgetIcon(const Icon* icon);
+    void forgetGroup(const Group* group);
+    // What the running gestures say of themselves.
+    void describe(InputView& view) const;
+
+private:
+    // One event being handed out to the pointer's gesture, from its start
+    // to its end.
+    class Dispatch {
+    public:
+        explicit Dispatch(RunningGestures& running) : m_Running(running) { ++running.m_iDispatching; }
+        ~Dispatch()
+        {
+            --m_Running.m_iDispatching;
+            m_Running.settle();
+        }
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+
+    private:
+        RunningGestures& m_Running;
+    };
+
+    std::unique_ptr<Gesture> m_pGesture;
+    int m_iDispatching = 0;
+    std::unique_ptr<PanGesture> m_pPan;
+};
