@@ -665,12 +665,14 @@ protected:
     GestureState m_Gestures{*m_pGestureHost};
     // What the input handlers read of the application and ask of it, the
     // input commands (`m_InputCommands`) among it (TarvekButtons.cpp), then
-    // the keyboard and the mouse handlers, which borrow it.
+    // the mouse and the keyboard handlers, which borrow it (Escape cancels the
+    // mouse's running gesture).
     class AppInputDesk;
     std::unique_ptr<InputDesk> makeInputDesk();
     std::unique_ptr<InputDesk> m_pInputDesk = makeInputDesk();
-    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk}};
     MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
+    KeyHandler m_Keys{
+        {m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk, m_Mouse.gestures()}};
     TrayIcon m_TrayIcon;
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it

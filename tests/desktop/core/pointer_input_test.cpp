@@ -52,7 +52,9 @@ public:
                                {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
                                {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
                                {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
-                               {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp}}))
+                               {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp},
+                               {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
+                               {tz2::EventId::KeyUp, &Tarvek::onKeyUp}}))
             return false;
         frame();
         return true;
@@ -81,6 +83,14 @@ public:
     {
         moveTo(x, y);
         post(WM_LBUTTONUP, x, y);
+    }
+    // A key's first press and its release.
+    void tap(int key)
+    {
+        PostMessageW(getHelperHwnd(), WM_KEYDOWN, WPARAM(key), 1);
+        frame();
+        PostMessageW(getHelperHwnd(), WM_KEYUP, WPARAM(key), LPARAM(1u | (1u << 30) | (1u << 31)));
+        frame();
     }
 
     SelectionPlates& plates() { return selectionPlates(); }
@@ -680,6 +690,44 @@ TEST(PointerInput, ResizeHandlePastTheOppositeCornerStopsAtATenth)
         desk.tarvek.release(row.to.x, row.to.y);
         EXPECT_FALSE(desk.tarvek.mouse().view().resizing);
     }
+}
+
+// Escape while a handle is dragged puts the picture back as the press found
+// it; the moves until the release no longer resize it.
+TEST(PointerInput, EscapeDuringAResizePutsThePictureBack)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    desk.tarvek.spaces().m_bBackSpaceMode = true;
+    Icon* picture = desk.icon(L"p.txt", 300, 200, 0.2f);
+    picture->setScaleX(2.0f);
+    picture->setScaleY(1.0f);
+    const V topLeft = picture->getPosition();
+    const V bottomRight = picture->getBottomRight();
+    HoverState& hover = desk.tarvek.hover();
+    hover.m_bOverResizeHandle = true;
+    hover.m_pHandlePicture = picture;
+    hover.m_pHoveredHandleIcons[3] = picture;
+    desk.hover(picture);
+    Icon* marked = desk.icon(L"m.txt", 800, 100);
+    desk.mark({marked});
+    desk.press(int(bottomRight.x * 999.0f), int(bottomRight.y * 499.0f));
+    desk.tarvek.moveTo(900, 450);
+    ASSERT_TRUE(marked->isMarked());
+    ASSERT_GT(picture->getScaleX(), 2.0f);
+
+    desk.tarvek.tap(VK_ESCAPE);
+    EXPECT_FALSE(desk.tarvek.mouse().view().resizing);
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), 1.0f);
+    EXPECT_EQ(picture->getPosition().x, topLeft.x);
+    EXPECT_EQ(picture->getPosition().y, topLeft.y);
+    EXPECT_TRUE(marked->isMarked()) << "the cancel is all that Escape does";
+
+    desk.tarvek.moveTo(700, 400);
+    desk.tarvek.release(700, 400);
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 2.0f);
+    EXPECT_EQ(picture->getPosition().x, topLeft.x);
 }
 
 // Depth scaling by the middle button while carrying: a flick up by half

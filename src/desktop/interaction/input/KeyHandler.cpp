@@ -8,6 +8,7 @@
 #include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
+#include "desktop/interaction/input/gestures/RunningGestures.h"
 
 #include <windows.h>
 
@@ -26,7 +27,7 @@ bool isShiftKey(int key) { return key == VK_SHIFT || key == VK_LSHIFT || key == 
 
 KeyHandler::KeyHandler(const Parts& parts)
     : m_In(parts.input), m_Nesting(parts.nesting), m_Marked(parts.marked), m_Spaces(parts.spaces),
-      m_WindowsKey(parts.windowsKey), m_Desk(parts.desk)
+      m_WindowsKey(parts.windowsKey), m_Desk(parts.desk), m_Gestures(parts.gestures)
 {}
 
 // ---- Escape and Enter ------------------------------------------------------
@@ -36,6 +37,8 @@ void KeyHandler::onEscape()
     // The rungs in order; the first that applies acts.
     using Rung = bool (*)(KeyHandler&);
     static const Rung rungs[] = {
+        // The running gesture undoes what it did and ends.
+        [](KeyHandler& h) { return h.m_Gestures.cancel(); },
         [](KeyHandler& h) {
             InteractionState& in = h.m_In;
             if (!in.m_bLineArrange) return false;

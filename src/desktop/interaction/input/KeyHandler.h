@@ -20,6 +20,7 @@ class HandlerNesting;
 class Icon;
 class InputDesk;
 struct InteractionState;
+class RunningGestures;
 struct SpaceState;
 class WindowsKeyRelay;
 
@@ -32,6 +33,8 @@ public:
         const SpaceState& spaces;
         WindowsKeyRelay& windowsKey;
         InputDesk& desk;
+        // The mouse's running gesture, which Escape cancels first.
+        RunningGestures& gestures;
     };
     explicit KeyHandler(const Parts& parts);
 
@@ -57,4 +60,5 @@ private:
     const SpaceState& m_Spaces;
     WindowsKeyRelay& m_WindowsKey;
     InputDesk& m_Desk;
+    RunningGestures& m_Gestures;
 };

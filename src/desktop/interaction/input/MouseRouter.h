@@ -52,6 +52,8 @@ public:
 
     // The running gestures, and what the rest of the desktop reads of them.
     const RunningGestures& gestures() const { return m_Gestures; }
+    // The key handler's Escape cancels the running gesture through it.
+    RunningGestures& gestures() { return m_Gestures; }
     InputView view() const;
     // An icon or group goes: the running gestures let go of it.
     void forgetIcon(const Icon* icon) { m_Gestures.forgetIcon(icon); }

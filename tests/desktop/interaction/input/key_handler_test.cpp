@@ -11,6 +11,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/KeyHandler.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
+#include "desktop/interaction/input/gestures/RunningGestures.h"
 #include "support/RecordingInputCommands.h"
 #include "RecordingInputDesk.h"
 
@@ -23,6 +24,20 @@
 #include <vector>
 
 namespace {
+
+// A gesture that only counts its cancels.
+class CancelCounter final : public Gesture {
+public:
+    explicit CancelCounter(int& cancels) : m_Cancels(cancels) {}
+    void cancel() override
+    {
+        ++m_Cancels;
+        end();
+    }
+
+private:
+    int& m_Cancels;
+};
 
 using tz2test::commandNames;
 using C = InputCommand;
@@ -66,7 +81,8 @@ protected:
     SpaceState spaces;
     RecordingInputDesk desk;
     WindowsKeyRelay windowsKey;
-    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, desk}};
+    RunningGestures gestures;
+    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, desk, gestures}};
     long long iconStandIns[8] = {};
 };
 
@@ -225,6 +241,24 @@ TEST_F(KeyHandlerTest, EscapeEndsTheFirstThingThatRuns)
         EXPECT_EQ(in.m_bShortcutAssignArmed, row.assignLeft);
         EXPECT_EQ(commands(), "");
     }
+    // A running gesture of the mouse goes before the whole chain: its cancel
+    // is all that Escape does; the next Escape goes on with the chain.
+    in = InteractionState();
+    desk = RecordingInputDesk();
+    in.m_bLineArrange = true;
+    desk.openMenus = {Id::Options};
+    int cancels = 0;
+    gestures.start(std::make_unique<CancelCounter>(cancels));
+    tap(VK_ESCAPE);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(gestures.get(), nullptr);
+    EXPECT_TRUE(in.m_bLineArrange);
+    EXPECT_EQ(desk.takeCalls(), "keepRunning");
+    tap(VK_ESCAPE);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(in.m_bLineArrange);
+    EXPECT_EQ(desk.takeCalls(), "unmarkAll, keepRunning");
+
     // Both running: the line ends, the grid waits for the next Escape.
     in = InteractionState();
     desk = RecordingInputDesk();
