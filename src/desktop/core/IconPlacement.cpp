@@ -7,10 +7,17 @@
 #include "desktop/items/IconLists.h"
 #include "fund/time/Random.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaximumPlacementTries = 11 * 100;
 constexpr int kTriesPerRing = 11;
+// A batch's next search starts this many rings inside the ring the search
+// before it found room on: the holes the last rings left are still tried,
+// as a search from the innermost ring would try them, while the rings
+// inside them, which such a search found full, are not walked again.
+constexpr int kRingsBack = 2;
 
 } // namespace
 
@@ -22,7 +29,9 @@ IconPlacement::Batch::Batch(IconPlacement& placement) : m_Placement(placement) {
 
 IconPlacement::Batch::~Batch()
 {
-    if (--m_Placement.m_iBatches == 0) m_Placement.m_pIndex.reset();
+    if (--m_Placement.m_iBatches > 0) return;
+    m_Placement.m_pIndex.reset();
+    m_Placement.m_KeptRing = KeptRing();
 }
 
 ScreenRectIndex* IconPlacement::batchIndex(const Icon& placing)
@@ -58,6 +67,19 @@ void IconPlacement::notePlaced(const Icon& icon)
     m_pIndex->add(icon.getSettledScreenRect(), int(icon.getSpace()), &icon);
 }
 
+int IconPlacement::firstRing(const tz2::Vector2Float& centre, float growth, const Icon& icon) const
+{
+    const KeptRing& kept = m_KeptRing;
+    if (m_iBatches <= 0 || kept.space != int(icon.getSpace()) || kept.growth != growth || kept.centre != centre)
+        return 0;
+    return std::max(0, kept.ring - kRingsBack);
+}
+
+void IconPlacement::keepRing(const tz2::Vector2Float& centre, float growth, const Icon& icon, int ring)
+{
+    if (m_iBatches > 0) m_KeptRing = KeptRing{centre, growth, int(icon.getSpace()), ring};
+}
+
 void IconPlacement::placeNearOrigin(Icon& icon, bool glideFromOrigin)
 {
     Icon* origin = m_Items.m_pOriginIcon;
@@ -75,15 +97,18 @@ void IconPlacement::placeNearOrigin(Icon& icon, bool glideFromOrigin)
     icon.setSize(size);
     icon.setCurrentSize(size);
     const tz2::Vector2Float centre = origin->getCentre();
-    float distance = 4.0f * size;
+    // Ring k lies (k + 1) x 4 sizes from the origin.
+    const float growth = 4.0f * size;
+    int ring = firstRing(centre, growth, icon);
     for (int tries = 1;; ++tries) {
         tz2::Vector2Float direction(tz2::randomFloat(-1.0f, 1.0f), tz2::randomFloat(-1.0f, 1.0f));
         direction.normalize();
-        icon.jumpToCentre(centre + direction * distance);
+        icon.jumpToCentre(centre + direction * (growth * float(ring + 1)));
         if (!meetsOtherIcon(icon) || tries >= kMaximumPlacementTries) break;
-        if (tries % kTriesPerRing == 0) distance += 4.0f * size;
+        if (tries % kTriesPerRing == 0) ++ring;
     }
     notePlaced(icon);
+    keepRing(centre, growth, icon, ring);
     // Only the displayed place starts at the origin: the target, which the
     // next placements test, stays.
     if (glideFromOrigin) icon.setCurrentCentre(centre, true);
@@ -98,19 +123,20 @@ void IconPlacement::placeAround(Icon& icon, const tz2::Vector2Float& point, bool
         notePlaced(icon);
         return;
     }
-    float nearest = 1.5f * size, farthest = 2.0f * size;
+    // Ring k reaches from 1.5 + 1.5 k to 2 + 1.5 k sizes from the point.
+    const float growth = 1.5f * size;
+    int ring = firstRing(point, growth, icon);
     for (int tries = 1;; ++tries) {
         const float x = tz2::lcgRandomSigned();
         tz2::Vector2Float direction(x, tz2::lcgRandomSigned());
         direction.normalize();
-        icon.jumpToCentre(point + direction * tz2::randomFloat(nearest, farthest));
+        const float nearest = growth * float(ring + 1);
+        icon.jumpToCentre(point + direction * tz2::randomFloat(nearest, nearest + 0.5f * size));
         if (!meetsOtherIcon(icon) || tries >= kMaximumPlacementTries) break;
-        if (tries % kTriesPerRing == 0) {
-            nearest += 1.5f * size;
-            farthest += 1.5f * size;
-        }
+        if (tries % kTriesPerRing == 0) ++ring;
     }
     notePlaced(icon);
+    keepRing(point, growth, icon, ring);
 }
 
 bool IconPlacement::moveOffOthers(Icon& icon)

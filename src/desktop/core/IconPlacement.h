@@ -23,8 +23,12 @@ public:
 
     // While one lives, the placements test an index of the settled
     // rectangles made at the first of them, not a scan of the icon list per
-    // try: for operations that place many icons at once. Nested batches
-    // share the outermost one's index.
+    // try, and a search around a point goes on at the ring where the one
+    // before it around the same point found room (a ring back), instead of
+    // walking every ring already full from the innermost again: for
+    // operations that place many icons at once, so that placing n icons
+    // costs in proportion to n. Nested batches share the outermost one's
+    // index and rings.
     class Batch {
     public:
         explicit Batch(IconPlacement& placement);
@@ -56,13 +60,27 @@ public:
     bool meetsOtherIcon(const Icon& icon);
 
 private:
+    // Where a batch's searches around one centre, on rings `growth` apart in
+    // one space, go on: the ring the last of them found room on.
+    struct KeptRing {
+        tz2::Vector2Float centre;
+        float growth = 0.0f;
+        int space = -1;
+        int ring = 0;
+    };
     // The batch's index (null outside a batch), made at its first placement
     // from every icon that stands by then; the index told where a placed
     // icon went.
     ScreenRectIndex* batchIndex(const Icon& placing);
     void notePlaced(const Icon& icon);
+    // The ring a search around the centre starts on (0, the innermost,
+    // outside a batch), and the ring it found room on.
+    int firstRing(const tz2::Vector2Float& centre, float growth, const Icon& icon) const;
+    void keepRing(const tz2::Vector2Float& centre, float growth, const Icon& icon, int ring);
 
     const IconLists& m_Items;
     int m_iBatches = 0;
     std::unique_ptr<ScreenRectIndex> m_pIndex;
+    // The last search's (a batch places around one point at a time).
+    KeptRing m_KeptRing;
 };
