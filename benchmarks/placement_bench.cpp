@@ -68,10 +68,16 @@ std::vector<int> countsFromCommandLine()
 // A desktop's names: short ones, dated reports, and long titles.
 std::wstring nameOf(int i)
 {
-    static const wchar_t* const kStems[] = {
-        L"notes", L"Budget", L"letter to bank", L"Empty folder", L"Website", L"IMG_",
-        L"Quarterly report for the board of directors", L"Minutes of the annual general meeting and the vote",
-        L"draft", L"Holiday pictures from the summer in the mountains"};
+    static const wchar_t* const kStems[] = {L"notes",
+                                            L"Budget",
+                                            L"letter to bank",
+                                            L"Empty folder",
+                                            L"Website",
+                                            L"IMG_",
+                                            L"Quarterly report for the board of directors",
+                                            L"Minutes of the annual general meeting and the vote",
+                                            L"draft",
+                                            L"Holiday pictures from the summer in the mountains"};
     static const wchar_t* const kTypes[] = {L"txt", L"docx", L"pdf", L"xlsx", L"png", L"lnk", L"zip"};
     return std::wstring(kStems[i % 10]) + L" " + std::to_wstring(i) + L"." + kTypes[i % 7];
 }
@@ -99,7 +105,11 @@ Look lookOf(const std::vector<Icon*>& icons, const Icon& origin)
         const Icon* owner;
     };
     std::vector<Box> boxes;
-    for (const Icon* icon : icons) boxes.push_back(Box{icon->getSettledScreenRect(), icon});
+    for (const Icon* icon : icons) {
+        const Icon::Footprint footprint = icon->getSettledFootprint();
+        boxes.push_back(Box{footprint.picture, icon});
+        if (footprint.hasLabel) boxes.push_back(Box{footprint.label, icon});
+    }
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.rect.left < b.rect.left; });
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size() && boxes[j].rect.left <= boxes[i].rect.right; ++j)

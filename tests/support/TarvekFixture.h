@@ -105,6 +105,7 @@ public:
     IconIdCounter& iconIds() { return m_IconIds; }
     WorkerThreads& workers() { return m_Workers; }
     IconLists& items() { return m_Items; }
+    IconPlacement& placement() { return m_Placement; }
     TrayIcon& trayIcon() { return m_TrayIcon; }
     DesktopDialogs& dialogs() { return m_Dialogs; }
     // The calls into other concerns; a test puts recording ones in.

@@ -8,6 +8,7 @@
 #include "fund/time/Random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -18,6 +19,29 @@ constexpr int kTriesPerRing = 11;
 // as a search from the innermost ring would try them, while the rings
 // inside them, which such a search found full, are not walked again.
 constexpr int kRingsBack = 2;
+// The nearest free place is looked for within this many sizes, on circles
+// this many sizes apart, with candidates as far apart along each circle.
+constexpr float kNearestReach = 25.0f;
+constexpr float kNearestStep = 0.25f;
+constexpr float kPi = 3.14159265f;
+
+// The rectangles an icon covers once settled: its picture and, when it has
+// one, its label (`Icon::getSettledFootprint`); answers how many.
+int footprintRects(const Icon& icon, tz2::RectFloat (&rects)[2])
+{
+    const Icon::Footprint footprint = icon.getSettledFootprint();
+    rects[0] = footprint.picture;
+    rects[1] = footprint.label;
+    return footprint.hasLabel ? 2 : 1;
+}
+
+bool rectsMeet(const tz2::RectFloat* a, int aCount, const tz2::RectFloat* b, int bCount)
+{
+    for (int i = 0; i < aCount; ++i)
+        for (int j = 0; j < bCount; ++j)
+            if (!a[i].isDisjoint(b[j])) return true;
+    return false;
+}
 
 } // namespace
 
@@ -43,19 +67,32 @@ ScreenRectIndex* IconPlacement::batchIndex(const Icon& placing)
         const tz2::RectFloat rect = placing.getSettledScreenRect();
         m_pIndex = std::make_unique<ScreenRectIndex>(rect.right - rect.left);
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
-            if (icon.get() != &placing) m_pIndex->add(icon->getSettledScreenRect(), int(icon->getSpace()), icon.get());
+            if (icon.get() != &placing) addToIndex(*icon);
     }
     return m_pIndex.get();
 }
 
+void IconPlacement::addToIndex(const Icon& icon)
+{
+    tz2::RectFloat rects[2];
+    const int count = footprintRects(icon, rects);
+    for (int i = 0; i < count; ++i) m_pIndex->add(rects[i], int(icon.getSpace()), &icon);
+}
+
 bool IconPlacement::meetsOtherIcon(const Icon& icon)
 {
-    const tz2::RectFloat rect = icon.getSettledScreenRect();
+    tz2::RectFloat rects[2];
+    const int count = footprintRects(icon, rects);
     const IconSpace space = icon.getSpace();
-    if (ScreenRectIndex* index = batchIndex(icon)) return index->meets(rect, int(space), &icon);
+    if (ScreenRectIndex* index = batchIndex(icon)) {
+        for (int i = 0; i < count; ++i)
+            if (index->meets(rects[i], int(space), &icon)) return true;
+        return false;
+    }
     for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons) {
         if (other.get() == &icon || other->getSpace() != space) continue;
-        if (!other->getSettledScreenRect().isDisjoint(rect)) return true;
+        tz2::RectFloat others[2];
+        if (rectsMeet(rects, count, others, footprintRects(*other, others))) return true;
     }
     return false;
 }
@@ -64,7 +101,7 @@ void IconPlacement::notePlaced(const Icon& icon)
 {
     if (!m_pIndex) return;
     m_pIndex->remove(&icon);
-    m_pIndex->add(icon.getSettledScreenRect(), int(icon.getSpace()), &icon);
+    addToIndex(icon);
 }
 
 int IconPlacement::firstRing(const tz2::Vector2Float& centre, float growth, const Icon& icon) const
@@ -161,4 +198,85 @@ void IconPlacement::moveAllOffOthers(const std::vector<Icon*>& icons)
     const Batch batch(*this);
     for (Icon* icon : icons)
         if (icon) moveOffOthers(*icon);
+}
+
+bool IconPlacement::moveToNearestFree(Icon& icon, const tz2::Vector2Float& from)
+{
+    const tz2::Vector2Float start = icon.getCentre();
+    const float size = icon.getSize();
+    if (!(size > 0.0f)) return false;
+    tz2::Vector2Float away = start - from;
+    const float firstAngle = away.length() > 0.0f ? std::atan2(away.y, away.x) : 0.0f;
+    const float step = kNearestStep * size;
+    for (int circle = 1; float(circle) * kNearestStep <= kNearestReach; ++circle) {
+        const float radius = step * float(circle);
+        const int candidates = std::max(8, int(std::ceil(2.0f * kPi * float(circle))));
+        const float turn = 2.0f * kPi / float(candidates);
+        // Away from `from` first, then both ways round in turn.
+        for (int i = 0; i < candidates; ++i) {
+            const int side = (i + 1) / 2;
+            const float angle = firstAngle + turn * float(i % 2 == 1 ? side : -side);
+            // The target alone: the displayed place and the scene bounds
+            // follow once the place is found.
+            icon.setCentre(start + tz2::Vector2Float(std::cos(angle), std::sin(angle)) * radius);
+            if (!meetsOtherIcon(icon)) return true;
+        }
+    }
+    icon.setCentre(start);
+    return false;
+}
+
+bool IconPlacement::moveOthersOffGroup(const Group& group)
+{
+    std::vector<Icon*> own;
+    group.collectIcons(own);
+    if (own.empty()) return false;
+    const IconSpace space = own.front()->getSpace();
+    // What the group covers: its icons' footprints, and for a rectangle the
+    // box around all of them.
+    std::vector<tz2::RectFloat> covered;
+    tz2::RectFloat frame = own.front()->getSettledScreenRect();
+    for (const Icon* icon : own) {
+        tz2::RectFloat rects[2];
+        const int count = footprintRects(*icon, rects);
+        for (int i = 0; i < count; ++i) {
+            covered.push_back(rects[i]);
+            frame = tz2::RectFloat(std::min(frame.left, rects[i].left), std::min(frame.top, rects[i].top),
+                                   std::max(frame.right, rects[i].right), std::max(frame.bottom, rects[i].bottom));
+        }
+    }
+    const bool isRectangle = group.getShape() == GroupShape::Rectangle;
+    if (isRectangle) covered.assign(1, frame);
+
+    std::vector<Icon*> standing;
+    for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) {
+        // Grouped icons keep the places of their own group.
+        if (icon->getGroup() || icon->getSpace() != space) continue;
+        tz2::RectFloat rects[2];
+        const int count = footprintRects(*icon, rects);
+        for (const tz2::RectFloat& rect : covered)
+            if (rectsMeet(rects, count, &rect, 1)) {
+                standing.push_back(icon.get());
+                break;
+            }
+    }
+    if (standing.empty()) return false;
+
+    const Batch batch(*this);
+    // The frame itself is taken while they look for places: none of them
+    // may land inside it, between the members.
+    ScreenRectIndex* index = batchIndex(*standing.front());
+    if (isRectangle) index->add(frame, int(space), &group);
+    // Away from the middle of the group's icons (the group's own space).
+    tz2::Vector2Float middle(0.0f, 0.0f);
+    for (const Icon* icon : own) middle += icon->getCentre();
+    middle /= float(own.size());
+    for (Icon* icon : standing) {
+        const tz2::Vector2Float current = icon->getCurrentPosition();
+        if (!moveToNearestFree(*icon, middle)) placeAround(*icon, icon->getCentre(), false);
+        notePlaced(*icon);
+        icon->setCurrentPosition(current);
+    }
+    index->remove(&group);
+    return true;
 }

@@ -1,7 +1,7 @@
 // Icon placement: a new or returning icon takes a place where it meets no
 // other icon of its space (desktop, screen or back space), neither where
-// that one stands nor where it glides to (their settled screen rectangles;
-// touching counts). The icons tested are those of the icon list it is made
+// that one stands nor where it glides to: where their pictures and labels
+// will stand once settled (`Icon::getSettledFootprint`; touching counts). The icons tested are those of the icon list it is made
 // on; the icon's size and space are the caller's. Main thread only.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class Group;
 class Icon;
 class ScreenRectIndex;
 struct IconLists;
@@ -56,7 +57,13 @@ public:
     // batch.
     void placeAllNearOrigin(const std::vector<Icon*>& icons, bool glideFromOrigin);
     void moveAllOffOthers(const std::vector<Icon*>& icons);
-    // The icon's settled rectangle meets another icon's of its space.
+    // After a group was drawn: the icons of its space that belong to no
+    // group and stand on one of the group's icons, or on a rectangle
+    // group's frame (everything out to its corner markers), go to the
+    // nearest place where they meet no icon and stand clear of that frame;
+    // they glide there from where they are shown. True when any moved.
+    bool moveOthersOffGroup(const Group& group);
+    // The icon's settled footprint meets another icon's of its space.
     bool meetsOtherIcon(const Icon& icon);
 
 private:
@@ -72,11 +79,17 @@ private:
     // from every icon that stands by then; the index told where a placed
     // icon went.
     ScreenRectIndex* batchIndex(const Icon& placing);
+    // The icon's footprint into the batch's index.
+    void addToIndex(const Icon& icon);
     void notePlaced(const Icon& icon);
     // The ring a search around the centre starts on (0, the innermost,
     // outside a batch), and the ring it found room on.
     int firstRing(const tz2::Vector2Float& centre, float growth, const Icon& icon) const;
     void keepRing(const tz2::Vector2Float& centre, float growth, const Icon& icon, int ring);
+    // The free place nearest to the icon's target within `kNearestReach`
+    // sizes, on circles a quarter size apart, the side facing away from
+    // `from` first; false, the icon back on its place, when there is none.
+    bool moveToNearestFree(Icon& icon, const tz2::Vector2Float& from);
 
     const IconLists& m_Items;
     int m_iBatches = 0;

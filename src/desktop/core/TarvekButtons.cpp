@@ -284,6 +284,8 @@ public:
         Group* group = shape == GroupShape::FreePath ? new Group(host, path) : new Group(host);
         group->setId(m_Tarvek.allocateIconId());
         group->create(m_Tarvek.m_Items.m_MarkedIcons, shape, true);
+        // What the group was drawn over and does not take in makes room.
+        if (m_Tarvek.m_Placement.moveOthersOffGroup(*group)) m_Tarvek.markLayoutChanged();
     }
     void applySelectionRectangle() override { m_Tarvek.applySelectionRectangle(); }
     void hideSelectionStroke() override

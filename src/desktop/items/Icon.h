@@ -239,8 +239,18 @@ public:
     // The label was left for later (`IconServices::deferIconLabel`) and is
     // not drawn yet.
     bool isLabelPending() const { return m_bLabelPending; }
-    // After the label font changed.
-    void refreshLabel() { createLabelTexture(); }
+    // The box (pixels of the label's 256-pixel square, from its top left)
+    // that the label's text takes in the label font, in the format it is
+    // drawn in; measured once per text and font, so that a label left for
+    // later is measured when it is made (placement needs to know where it
+    // will stand) and not again when it is drawn. Empty without a host.
+    const tz2::RectInt& measureLabel();
+    // After the label font changed: measured and drawn again.
+    void refreshLabel()
+    {
+        m_bLabelMeasured = false;
+        createLabelTexture();
+    }
     // After the show-extension setting changed: file-system items only.
     void refreshFileLabel();
     // After a device reset: the label again, and the badge when it exists.
@@ -352,6 +362,21 @@ public:
     // or a back-space picture without its texture). Placement tests it, so
     // that a new icon takes no place another one holds or glides to.
     tz2::RectFloat getSettledScreenRect() const;
+    // What the icon covers on the screen once its glide has ended, in
+    // screen units: its settled picture and, under it, the text of its
+    // label (the box its rows and widest line take, centred under the
+    // picture as it is drawn) with a gap of a tenth of the picture's width
+    // around it, so that two labels side by side do not read as one.
+    // Notes carry their text inside the picture and back-space pictures
+    // show no label: theirs is the picture alone (`hasLabel` false), as is
+    // that of an icon without a label, with an empty one, or whose label
+    // was never measured (no host).
+    struct Footprint {
+        tz2::RectFloat picture;
+        tz2::RectFloat label;
+        bool hasLabel = false;
+    };
+    Footprint getSettledFootprint() const;
     float getStoredZoomX() const { return m_StoredView.zoomX; }
     float getStoredZoomY() const { return m_StoredView.zoomY; }
     const tz2::Vector2Float& getStoredOffset() const { return m_StoredView.offset; }
@@ -511,6 +536,10 @@ private:
     tz2::PtrOf<tz2::Sprite> m_pLabelSprite;
     LabelCell m_LabelCell;
     bool m_bLabelPending = false;
+    // `measureLabel`'s answer and the text it was measured for.
+    tz2::RectInt m_LabelTextBox;
+    std::wstring m_MeasuredLabel;
+    bool m_bLabelMeasured = false;
     tz2::PtrOf<tz2::Sprite> m_pParticleSprite;
     tz2::PtrOf<tz2::Sprite> m_pLinkArrowSprite;
     tz2::PtrOf<tz2::Sprite> m_pCornerHandles[4]; // top-left, top-right, bottom-left, bottom-right

@@ -31,6 +31,9 @@ constexpr float kRemovedRate = 5.0f;
 // A glide asks for frames while the way left on screen is more than this
 // share of the icon's on-screen width.
 constexpr float kGlideFrameShare = 0.05f;
+// The gap between the picture and its label, in picture widths; the label's
+// footprint keeps as much around its text.
+constexpr float kLabelGap = 0.1f;
 
 void place(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& rect)
 {
@@ -254,6 +257,32 @@ tz2::RectFloat Icon::getSettledScreenRect() const
     return pictureRectOf(screenSquareAt(m_Position, m_fSize));
 }
 
+Icon::Footprint Icon::getSettledFootprint() const
+{
+    Footprint footprint;
+    footprint.picture = getSettledScreenRect();
+    if (!m_pHost || isText() || m_bInBackSpace || m_bOnBar || !m_pLabelSprite || !m_bLabelMeasured) return footprint;
+    constexpr float kSquare = static_cast<float>(LabelAtlas::kLabelWidth);
+    const tz2::RectInt& box = m_LabelTextBox;
+    // The text is drawn centred across the square and from its top; what
+    // lies beyond the square is cut off.
+    const float width = std::min(static_cast<float>(box.right - box.left), kSquare) / kSquare;
+    const float height = std::min(static_cast<float>(box.bottom), kSquare) / kSquare;
+    if (!(width > 0.0f) || !(height > 0.0f)) return footprint;
+    // The label's square is three picture widths wide and as tall on screen,
+    // a tenth of a width under the picture (as the per-frame layout puts it).
+    const tz2::RectFloat& picture = footprint.picture;
+    const float ss = picture.right - picture.left;
+    const float middle = (picture.left + picture.right) / 2.0f;
+    const float top = picture.bottom + kLabelGap * ss;
+    const float halfWidth = 1.5f * ss * width;
+    const float gap = kLabelGap * ss;
+    footprint.label = tz2::RectFloat(middle - halfWidth - gap, top, middle + halfWidth + gap,
+                                     top + 3.0f * ss * aspect() * height + gap * aspect());
+    footprint.hasLabel = true;
+    return footprint;
+}
+
 void Icon::updateLayout()
 {
     if (!m_pHost) return;
@@ -301,7 +330,7 @@ void Icon::updateLayout()
         const float k = m_pHost->settings.m_fKeyShortcutOffset;
         place(m_pLinkArrowSprite,
               tz2::RectFloat(r.left, r.bottom - (r.bottom - r.top) / k, r.left + (r.right - r.left) / k, r.bottom));
-        const float labelTop = r.bottom + 0.1f * ss;
+        const float labelTop = r.bottom + kLabelGap * ss;
         placeLabel(m_pLabelSprite,
                    tz2::RectFloat(sx - ss, labelTop, sx + 2.0f * ss, labelTop + 3.0f * ss * screenAspect), labelRows());
         place(m_pBadgeSprite, tz2::RectFloat(r.right, r.top, r.right + 3.0f * ss, r.top + 3.0f * ss));

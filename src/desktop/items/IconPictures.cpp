@@ -158,10 +158,13 @@ void Icon::buildFileItem(const std::wstring& path, const std::uint64_t* listedSi
 
     if (m_pHost->scene.m_pDesktopBlock) m_pHost->scene.m_pDesktopBlock->addRenderable(this);
     m_pLabelSprite = makeSprite(nullptr);
-    if (m_pHost->services.isDeferringIconLabels())
+    if (m_pHost->services.isDeferringIconLabels()) {
         m_bLabelPending = true;
-    else
+        // Where the label will stand counts from the icon's first placement.
+        measureLabel();
+    } else {
         createLabelTexture();
+    }
     m_pParticleSprite = makeCloudSprite();
     if (listedSize) {
         m_uFileSizeHigh = static_cast<uint32_t>(*listedSize >> 32);
@@ -184,20 +187,31 @@ void Icon::showShellIcon(const std::wstring& path)
 
 // ---- Label and badge ------------------------------------------------------------
 
-tz2::Texture* Icon::createLabelTexture()
+const tz2::RectInt& Icon::measureLabel()
 {
-    m_bLabelPending = false;
-    if (!m_pLabelSprite || !m_pHost || !m_pHost->sceneHost.hasRenderer()) return nullptr;
+    if (!m_pHost) return m_LabelTextBox;
     if (isFileSystemItem()) {
         if (!m_pHost->settings.m_bShowExt)
             m_Label = m_File.getName();
         else if (!m_Extension.empty())
             m_Label = m_File.getName() + L"." + m_Extension;
     }
+    if (m_bLabelMeasured && m_MeasuredLabel == m_Label) return m_LabelTextBox;
+    // The rows the text takes of the square, in the format it is drawn with.
+    m_LabelTextBox = m_pHost->drawing.m_LabelPainter.measure(m_Label, kMeasureNoteFormat, m_pHost->labelFont.get(),
+                                                             kLabelSquare, kLabelSquare);
+    m_MeasuredLabel = m_Label;
+    m_bLabelMeasured = true;
+    return m_LabelTextBox;
+}
+
+tz2::Texture* Icon::createLabelTexture()
+{
+    m_bLabelPending = false;
+    if (!m_pLabelSprite || !m_pHost || !m_pHost->sceneHost.hasRenderer()) return nullptr;
+    const tz2::RectInt box = measureLabel();
     LabelPainter& painter = m_pHost->drawing.m_LabelPainter;
     HFONT font = m_pHost->labelFont.get();
-    // The rows the text takes of the square, in the format it is drawn with.
-    const tz2::RectInt box = painter.measure(m_Label, kMeasureNoteFormat, font, kLabelSquare, kLabelSquare);
     if (isText()) {
         const float width = static_cast<float>(box.right - box.left);
         m_TextExtents = tz2::RectFloat(0.5f - width / 256.0f, static_cast<float>(box.top) / 128.0f,

@@ -13,6 +13,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Sprite.h"
 #include "support/HeadlessTarvek.h"
 #include "support/RecordingInputCommands.h"
@@ -22,6 +23,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -430,6 +433,99 @@ TEST(LeftRelease, KeyDragsMakeLineRectangleAndFreeLineGroups)
         EXPECT_EQ(a->getGroup(), group);
         EXPECT_EQ(b->getGroup(), group);
         EXPECT_FALSE(t.input().m_bLineArrange || t.input().m_bGridArrange || t.input().m_bStrokeArrange);
+    }
+}
+
+// Icons the new group was drawn over and does not take in make room: each
+// goes to the nearest place where its picture and label meet none of the
+// group's icons, nor a rectangle group's frame, nor another icon; icons
+// clear of the group stay.
+TEST(LeftRelease, IconsAGroupIsDrawnOverMoveToTheNearestFreePlace)
+{
+    struct Row {
+        int key;
+        GroupShape shape;
+    };
+    for (const Row& row : {Row{'D', GroupShape::Rectangle}, Row{'G', GroupShape::Line}}) {
+        SCOPED_TRACE(char(row.key));
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        std::vector<Icon*> members;
+        for (int i = 0; i < 4; ++i)
+            members.push_back(
+                t.icon(L"C:/desktop/member " + std::to_wstring(i) + L".txt", IconKind::File, 60 + 60 * i, 420, 0.03f));
+        t.mark(members);
+        // Where the group will stand, and beside it.
+        std::vector<Icon*> others;
+        for (int i = 0; i < 6; ++i)
+            others.push_back(t.icon(L"C:/desktop/UPPER " + std::to_wstring(i) + L" with a long name.txt",
+                                    IconKind::File, 330 + 60 * i, 180 + 20 * (i % 2), 0.03f));
+        Icon* clear = t.icon(L"C:/desktop/clear.txt", IconKind::File, 900, 20, 0.03f);
+        std::vector<V> before;
+        for (Icon* icon : others) before.push_back(icon->getCentre());
+        const V clearAt = clear->getCentre();
+        t.clearLayoutChanged();
+
+        t.keyDown(row.key);
+        t.press(300, 200);
+        t.moveTo(500, 220);
+        t.moveTo(650, 230);
+        t.release(700, 240);
+        t.keyUp(row.key);
+        ASSERT_EQ(t.items().m_Groups.size(), size_t(1));
+        const Group* group = t.items().m_Groups.front().get();
+        ASSERT_EQ(group->getShape(), row.shape);
+
+        std::vector<Icon*> own;
+        group->collectIcons(own);
+        std::vector<tz2::RectFloat> covered;
+        tz2::RectFloat frame = own.front()->getSettledScreenRect();
+        for (const Icon* icon : own) {
+            const Icon::Footprint footprint = icon->getSettledFootprint();
+            for (const tz2::RectFloat* rect : {&footprint.picture, &footprint.label}) {
+                if (rect == &footprint.label && !footprint.hasLabel) continue;
+                covered.push_back(*rect);
+                frame = tz2::RectFloat(std::min(frame.left, rect->left), std::min(frame.top, rect->top),
+                                       std::max(frame.right, rect->right), std::max(frame.bottom, rect->bottom));
+            }
+        }
+        if (row.shape == GroupShape::Rectangle) covered.push_back(frame);
+        const auto meets = [](const Icon& icon, const tz2::RectFloat& rect) {
+            const Icon::Footprint footprint = icon.getSettledFootprint();
+            return !footprint.picture.isDisjoint(rect) || (footprint.hasLabel && !footprint.label.isDisjoint(rect));
+        };
+        int moved = 0;
+        for (size_t i = 0; i < others.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Icon& icon = *others[i];
+            for (const tz2::RectFloat& rect : covered) EXPECT_FALSE(meets(icon, rect));
+            for (const tz2::PtrOf<Icon>& other : t.items().m_Icons) {
+                if (other.get() == &icon) continue;
+                const Icon::Footprint footprint = other->getSettledFootprint();
+                EXPECT_FALSE(meets(icon, footprint.picture) || (footprint.hasLabel && meets(icon, footprint.label)))
+                    << tz2::toNarrow(other->getFile().getName());
+            }
+            const float way = (icon.getCentre() - before[i]).length();
+            if (way == 0.0f) continue;
+            ++moved;
+            EXPECT_NE(icon.getCurrentPosition(), icon.getPosition()) << "it glides there";
+            // The nearest free place: no further than straight out of the
+            // group's box (the desktop view shows space units as they are)
+            // by the reach of its own picture and label, and a step.
+            const float out = std::min({std::fabs(before[i].x - frame.left), std::fabs(before[i].x - frame.right),
+                                        std::fabs(before[i].y - frame.top), std::fabs(before[i].y - frame.bottom)});
+            const Icon::Footprint footprint = icon.getSettledFootprint();
+            float reach = 0.0f;
+            for (const tz2::RectFloat& rect : {footprint.picture, footprint.label})
+                for (const V corner : {V(rect.left, rect.top), V(rect.right, rect.bottom), V(rect.left, rect.bottom),
+                                       V(rect.right, rect.top)})
+                    reach = std::max(reach, (corner - icon.getCentre()).length());
+            EXPECT_LE(way, out + reach + 0.25f * 0.03f);
+        }
+        EXPECT_GE(moved, 3) << "the group stood on them";
+        EXPECT_EQ(clear->getCentre(), clearAt);
+        EXPECT_TRUE(t.layoutChanged());
     }
 }
 

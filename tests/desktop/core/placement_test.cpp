@@ -1,22 +1,28 @@
 // Where new and returning icons go: the start-up listing beside the special
 // icons, a burst of files the resynchronisation adds (a layout change, kept
 // over a restart), items that came while the program did not run, icons
-// made at a point, and icons the arrange menu moves into another space.
-// Every one takes a place that no icon of its space holds or glides to:
-// the tests look at the places the icons settle at, not where they are
-// shown while they glide.
+// made at a point, dropped files, and icons the arrange menu moves into
+// another space. Every one takes a place where neither its picture nor its
+// label lies on another icon's picture or label, nor where another one
+// glides to: the tests look at the places the icons settle at, not where
+// they are shown while they glide, and at the pixels each label's text was
+// drawn with.
 #include "desktop/core/FileDesk.h"
+#include "desktop/core/IconPlacement.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/LayoutStore.h"
+#include "fund/image/Image.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Text.h"
+#include "scene/texture/Texture.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,18 +47,21 @@ bool makeFile(const std::wstring& path) { return tz2::writeFile(path, "x", 1); }
 
 class PlacementTarvek : public HeadlessTarvek {
 public:
+    using HeadlessTarvek::HeadlessTarvek;
 };
 
-// Where an icon's picture stands on the screen once it has glided to its
-// place: its target square through the view of its space (renderer 1000 x
-// 500, so the square is twice as tall as wide in screen units).
-tz2::RectFloat settledSquare(const Icon& icon, const CameraView& view)
-{
-    const float x = (icon.getPosition().x - view.offsetX) * view.zoomX;
-    const float y = (icon.getPosition().y - view.offsetY) * view.zoomY;
-    const float edge = icon.getTargetSize() * view.zoomX;
-    return tz2::RectFloat(x, y, x + edge, y + edge * 2.0f);
-}
+// What an icon shows once it has glided to its place, in screen units: its
+// picture (its target square through the view of its space, square on the
+// screen) and the box of the pixels its label's text was drawn with, in the
+// label's square of three picture widths a tenth of a width under the
+// picture.
+struct Settled {
+    std::string name;
+    IconSpace space;
+    tz2::RectFloat picture;
+    tz2::RectFloat ink;
+    bool hasInk = false;
+};
 
 class PlacementTest : public ::testing::Test {
 protected:
@@ -76,10 +85,13 @@ protected:
     // A start as init makes it: the origin in the middle of the desktop
     // space, the recycle bin and the computer gliding out of it, the folder
     // listed, the last run's layout restored and the first snapshot saved.
-    void start()
+    void start(int width = 1000, int height = 500)
     {
-        m_Tarvek = std::make_unique<PlacementTarvek>();
+        m_Tarvek = std::make_unique<PlacementTarvek>(HeadlessTarvek::RendererKind::Recording, width, height);
+        m_fAspect = float(width) / float(height);
         ASSERT_TRUE(m_Tarvek->setUp());
+        // The installed settings' label font: no face, the default height.
+        m_Tarvek->labelFont().create(L"", 0);
         ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kTexts));
         m_Message = new tz2::Text;
         m_Tarvek->overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
@@ -117,22 +129,63 @@ protected:
         return paths;
     }
 
-    // Every pair of icons of one space whose settled squares meet (touching
-    // counts), as "a / b"; the origin takes part like any other icon.
-    std::vector<std::string> overlappingPairs() const
+    // Every icon as it will be shown once settled, its label drawn.
+    std::vector<Settled> settled()
+    {
+        m_Tarvek->pendingLabels().drawAll();
+        std::map<tz2::Texture*, std::unique_ptr<tz2::Image>> pages;
+        std::vector<Settled> out;
+        for (const tz2::PtrOf<Icon>& icon : m_Tarvek->items().m_Icons) {
+            const CameraView& view =
+                icon->isInScreenSpace() ? m_Tarvek->views().m_ScreenSpaceView : m_Tarvek->views().m_DesktopView;
+            Settled each{tz2::toNarrow(icon->getFile().getName()), icon->getSpace()};
+            const float x = (icon->getPosition().x - view.offsetX) * view.zoomX;
+            const float y = (icon->getPosition().y - view.offsetY) * view.zoomY;
+            const float edge = icon->getTargetSize() * view.zoomX;
+            each.picture = tz2::RectFloat(x, y, x + edge, y + edge * m_fAspect);
+            tz2::Texture* page = icon->getLabelTexture();
+            if (page && !pages.count(page)) pages[page] = page->getImage();
+            const tz2::Image* pixels = page ? pages[page].get() : nullptr;
+            const tz2::RectInt& cell = icon->getLabelRect();
+            int left = 256, top = 256, right = -1, bottom = -1;
+            for (int row = cell.top; pixels && row < cell.bottom; ++row)
+                for (int column = cell.left; column < cell.right; ++column)
+                    if (pixels->getPixels()[column + row * pixels->getWidth()].a > 0) {
+                        left = std::min(left, column - cell.left);
+                        right = std::max(right, column - cell.left + 1);
+                        top = std::min(top, row - cell.top);
+                        bottom = std::max(bottom, row - cell.top + 1);
+                    }
+            if (right > left) {
+                const float squareLeft = x - edge, squareTop = each.picture.bottom + 0.1f * edge;
+                const float pixel = 3.0f * edge / 256.0f;
+                each.ink =
+                    tz2::RectFloat(squareLeft + float(left) * pixel, squareTop + float(top) * pixel * m_fAspect,
+                                   squareLeft + float(right) * pixel, squareTop + float(bottom) * pixel * m_fAspect);
+                each.hasInk = true;
+            }
+            out.push_back(each);
+        }
+        return out;
+    }
+
+    // Every pair of icons of one space of which one's picture or label text
+    // meets the other's (touching counts), as "a / b"; the origin takes part
+    // like any other icon.
+    std::vector<std::string> overlappingPairs()
     {
         std::vector<std::string> pairs;
-        const std::vector<tz2::PtrOf<Icon>>& icons = m_Tarvek->items().m_Icons;
+        const std::vector<Settled> icons = settled();
         for (size_t i = 0; i < icons.size(); ++i)
             for (size_t j = i + 1; j < icons.size(); ++j) {
-                const Icon& a = *icons[i];
-                const Icon& b = *icons[j];
-                if (a.getSpace() != b.getSpace()) continue;
-                const CameraView& view =
-                    a.isInScreenSpace() ? m_Tarvek->views().m_ScreenSpaceView : m_Tarvek->views().m_DesktopView;
-                if (!settledSquare(a, view).isDisjoint(settledSquare(b, view)))
-                    pairs.push_back(tz2::toNarrow(a.getFile().getName()) + " / " +
-                                    tz2::toNarrow(b.getFile().getName()));
+                const Settled& a = icons[i];
+                const Settled& b = icons[j];
+                if (a.space != b.space) continue;
+                bool meet = !a.picture.isDisjoint(b.picture);
+                meet = meet || (a.hasInk && !a.ink.isDisjoint(b.picture));
+                meet = meet || (b.hasInk && !b.ink.isDisjoint(a.picture));
+                meet = meet || (a.hasInk && b.hasInk && !a.ink.isDisjoint(b.ink));
+                if (meet) pairs.push_back(a.name + " / " + b.name);
             }
         return pairs;
     }
@@ -152,6 +205,7 @@ protected:
     std::wstring m_Desktop;
     tz2test::ComScope m_Com;
     std::unique_ptr<PlacementTarvek> m_Tarvek;
+    float m_fAspect = 2.0f;
     tz2::PtrOf<tz2::Text> m_Message;
 };
 
@@ -184,6 +238,126 @@ TEST_F(PlacementTest, AStartWith300FilesAndABurstOf50LeaveNoIconOnAnother)
         for (const std::wstring& path : burst) DeleteFileW(path.c_str());
         emptyFolder(m_Folders->user);
     }
+}
+
+// Names as people give them: short ones, long titles that take two or
+// three rows of a label, and words too long for one row.
+std::wstring longName(const std::wstring& stem, int i)
+{
+    static const wchar_t* const kNames[] = {
+        L"Empty folder",
+        L"letter to bank",
+        L"Website",
+        L"Minutes of the annual general meeting of the tenants' association",
+        L"Quarterly report for the board (final, with the corrections from March)",
+        L"IMG",
+        L"Supercalifragilisticexpialidocious_backup_copy_of_the_old_database",
+        L"Holiday pictures from the summer in the mountains and at the lake",
+        L"tax",
+        L"Invoice 2024-0117 Plumbing and heating repairs in the basement flat",
+    };
+    static const wchar_t* const kTypes[] = {L"txt", L"pdf", L"lnk", L"docx"};
+    return stem + L" " + kNames[i % 10] + L" " + std::to_wstring(i) + L"." + kTypes[i % 4];
+}
+
+// At the first start, for twenty files copied in at once while it runs, and
+// for twenty dropped at a point, on desktops of several sizes and shapes:
+// no icon's picture or label text lies on another's, and each icon's
+// footprint holds what its label shows.
+TEST_F(PlacementTest, NoPictureOrLabelLiesOnAnotherWithLongNamesAtSeveralDesktopSizes)
+{
+    struct Size {
+        int width, height;
+    } sizes[] = {{1000, 500}, {1920, 1080}, {1280, 1024}, {1080, 1920}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        std::srand(unsigned(size.width));
+        for (int i = 0; i < 120; ++i) ASSERT_TRUE(makeFile(desk(longName(L"start", i))));
+        start(size.width, size.height);
+        ASSERT_EQ(places().size(), 120u);
+        EXPECT_EQ(overlappingPairs(), std::vector<std::string>{}) << "at start-up";
+
+        // The names take one to three rows, some wider than three pictures.
+        std::vector<Settled> shown = settled();
+        const auto rows = [](const Settled& each) { return each.ink.bottom - each.ink.top; };
+        const auto byHeight = [&](const Settled& a, const Settled& b) { return rows(a) < rows(b); };
+        const std::vector<Settled>::iterator labelled =
+            std::partition(shown.begin(), shown.end(), [](const Settled& each) { return each.hasInk; });
+        ASSERT_GT(labelled - shown.begin(), 100);
+        const auto [lowest, highest] = std::minmax_element(shown.begin(), labelled, byHeight);
+        EXPECT_GT(rows(*highest), 2.5f * rows(*lowest)) << "three rows against one";
+
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(makeFile(desk(longName(L"copied", i))));
+        m_Tarvek->syncDesktopFolder();
+        ASSERT_EQ(places().size(), 140u);
+        EXPECT_EQ(overlappingPairs(), std::vector<std::string>{}) << "after twenty copied in";
+
+        // Twenty dropped at once: around the drop point, as the import
+        // places them.
+        DragDropState& drop = m_Tarvek->dragDrop();
+        drop.m_bUseDropPoint = true;
+        drop.m_DropPoint = V(0.3f, 0.6f);
+        {
+            const IconPlacement::Batch batch(m_Tarvek->placement());
+            for (int i = 0; i < 20; ++i) {
+                const std::wstring path = desk(longName(L"dropped", i));
+                ASSERT_TRUE(makeFile(path));
+                m_Tarvek->placeAtDropPoint(m_Tarvek->makeIcon(path, IconKind::File));
+            }
+        }
+        drop.m_bUseDropPoint = false;
+        EXPECT_EQ(overlappingPairs(), std::vector<std::string>{}) << "after twenty dropped";
+
+        // What placement takes for each icon's label holds the text drawn.
+        shown = settled();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Icon& icon = *m_Tarvek->items().m_Icons[i];
+            const Icon::Footprint footprint = icon.getSettledFootprint();
+            if (!shown[i].hasInk) continue;
+            ASSERT_TRUE(footprint.hasLabel) << shown[i].name;
+            const tz2::RectFloat& ink = shown[i].ink;
+            const tz2::RectFloat& label = footprint.label;
+            const float slack = 1e-5f;
+            EXPECT_TRUE(label.left <= ink.left + slack && label.top <= ink.top + slack &&
+                        ink.right <= label.right + slack && ink.bottom <= label.bottom + slack)
+                << shown[i].name;
+        }
+        quit();
+        emptyFolder(m_Desktop);
+        emptyFolder(m_Folders->user);
+    }
+}
+
+// A batch's searches go on at the ring the one before found room on: the
+// icons stand as near the origin, and as close together, as when each one
+// searches from the innermost ring on its own.
+TEST_F(PlacementTest, ABatchPlacesAsNearTheOriginAsPlacingOneByOne)
+{
+    float reach[2] = {0.0f, 0.0f};
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "one batch" : "one by one");
+        std::srand(5);
+        start();
+        std::vector<Icon*> icons;
+        m_Tarvek->setDeferringIconLabels(true);
+        for (int i = 0; i < 250; ++i) icons.push_back(m_Tarvek->makeIcon(desk(longName(L"", i)), IconKind::File));
+        m_Tarvek->setDeferringIconLabels(false);
+        if (batched) {
+            m_Tarvek->placement().placeAllNearOrigin(icons, false);
+        } else {
+            for (Icon* icon : icons) m_Tarvek->placeNearOrigin(icon, false);
+        }
+        EXPECT_EQ(overlappingPairs(), std::vector<std::string>{});
+        // The distance from the origin that holds nine tenths of them.
+        std::vector<float> distances;
+        const V origin = m_Tarvek->items().m_pOriginIcon->getCentre();
+        for (const Icon* icon : icons) distances.push_back((icon->getCentre() - origin).length());
+        std::sort(distances.begin(), distances.end());
+        reach[batched] = distances[distances.size() * 9 / 10] / 0.027f;
+        m_Tarvek.reset();
+    }
+    // Rings lie four sizes apart.
+    EXPECT_NEAR(reach[1], reach[0], 4.0f) << "in sizes: " << reach[1] << " batched, " << reach[0] << " one by one";
 }
 
 // Files the watcher brings in change the layout: saved 600 ms after, and by
@@ -232,11 +406,11 @@ TEST_F(PlacementTest, FilesThatCameWhileNotRunningTakeFreePlacesAmongTheStoredIc
         std::multimap<float, V> cells;
         for (int row = -4; row <= 4; ++row)
             for (int column = -8; column <= 8; ++column) {
-                const V centre(0.5f + 0.03f * float(column), 0.5f + 0.06f * float(row));
+                const V centre(0.5f + 0.045f * float(column), 0.5f + 0.08f * float(row));
                 bool free = true;
                 for (const Icon* fixed : {items.m_pOriginIcon, items.m_pTrashIcon, items.m_pComputerIcon}) {
                     const V c = fixed->getCentre();
-                    free = free && (std::fabs(c.x - centre.x) > 0.03f || std::fabs(c.y - centre.y) > 0.06f);
+                    free = free && (std::fabs(c.x - centre.x) > 0.045f || std::fabs(c.y - centre.y) > 0.08f);
                 }
                 if (free) cells.emplace((centre - V(0.5f, 0.5f)).length(), centre);
             }
