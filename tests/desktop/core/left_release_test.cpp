@@ -446,7 +446,8 @@ TEST(LeftRelease, IconsAGroupIsDrawnOverMoveToTheNearestFreePlace)
         int key;
         GroupShape shape;
     };
-    for (const Row& row : {Row{'D', GroupShape::Rectangle}, Row{'G', GroupShape::Line}}) {
+    for (const Row& row :
+         {Row{'D', GroupShape::Rectangle}, Row{'G', GroupShape::Line}, Row{'F', GroupShape::FreePath}}) {
         SCOPED_TRACE(char(row.key));
         Desk desk;
         ASSERT_TRUE(desk.setUp());
