@@ -113,6 +113,7 @@ public:
     ViewState& views() { return m_Views; }
     LayoutState& layout() { return m_Layout; }
     OverlayState& overlays() { return m_Overlays; }
+    CornerLabel& cornerLabel() { return m_CornerLabel; }
     bool pasteFromSystemClipboard() const { return m_DragDrop.m_ClipboardChanges.changedElsewhere(); }
     DragDropState& dragDrop() { return m_DragDrop; }
     float edgeBand() const { return m_Spaces.m_fEdgeBand; }

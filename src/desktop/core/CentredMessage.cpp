@@ -110,8 +110,14 @@ std::optional<double> CentredMessage::millisecondsToDeadline() const
     return std::max(0.0, double(m_fDuration) - m_DurationTimer.elapsedMilliseconds());
 }
 
+void CentredMessage::recolor()
+{
+    if (m_bShown) applyFade(m_fLevel);
+}
+
 void CentredMessage::applyFade(float level)
 {
+    m_fLevel = level;
     const ColorScheme& colors = m_Look.colors;
     if (m_pText) m_pText->setColor(withAlpha(colors.m_ColorMenuText, level * 255.0f));
     if (m_pBack) m_pBack->setColor(withAlpha(colors.m_ColorMenu, level * 239.0f));

@@ -43,6 +43,9 @@ public:
     // The per-frame fade and timing, while a message is shown; true while
     // the message needs further frames (it fades in or out).
     bool update();
+    // A shown message takes the colour settings as they are now, at the
+    // level of its fade (a held one draws no frame of its own).
+    void recolor();
 
     // The milliseconds until a held message starts to fade out (0 when that
     // is due); none while no message holds. The run loop's deadline timer
@@ -67,4 +70,5 @@ private:
     bool m_bTimed = false;
     tz2::Timer m_DurationTimer;
     float m_fDuration = 0.0f; // milliseconds
+    float m_fLevel = 0.0f;    // the fade's last level, 0 to 1
 };

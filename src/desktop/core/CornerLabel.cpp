@@ -59,16 +59,21 @@ void CornerLabel::place(const std::wstring& text, float opacity)
             shadow->setUVPosSize(
                 tz2::RectFloat(place.left + 6.0f / h, place.bottom - 1.0f / h, right, place.bottom + 11.0f / h));
     }
-    label->setColor(withAlpha(m_Colors.m_ColorMenuText, opacity * 255.0f));
-    if (back) back->setColor(withAlpha(m_Colors.m_ColorMenu, opacity * 239.0f));
-    if (shadow) shadow->setColor(withAlpha(kWhite, opacity * 255.0f));
+    applyColors(opacity);
 }
 
-void CornerLabel::hide()
+void CornerLabel::hide() { applyColors(0.0f); }
+
+void CornerLabel::recolor() { applyColors(m_fOpacity); }
+
+void CornerLabel::applyColors(float opacity)
 {
-    if (tz2::Text* label = m_Scene.m_pInfoTr.get()) label->setColor(withAlpha(m_Colors.m_ColorMenuText, 0.0f));
-    if (tz2::Sprite* back = m_Scene.m_pInfoTrBack.get()) back->setColor(withAlpha(m_Colors.m_ColorMenu, 0.0f));
-    if (tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get()) shadow->setColor(withAlpha(kWhite, 0.0f));
+    m_fOpacity = opacity;
+    if (tz2::Text* label = m_Scene.m_pInfoTr.get())
+        label->setColor(withAlpha(m_Colors.m_ColorMenuText, opacity * 255.0f));
+    if (tz2::Sprite* back = m_Scene.m_pInfoTrBack.get())
+        back->setColor(withAlpha(m_Colors.m_ColorMenu, opacity * 239.0f));
+    if (tz2::Sprite* shadow = m_Scene.m_pInfoTrBackShadow.get()) shadow->setColor(withAlpha(kWhite, opacity * 255.0f));
 }
 
 void CornerLabel::fadeHint(const wchar_t* key, float opacity, bool& shown)

@@ -42,11 +42,17 @@ public:
     // the opacity while that is above 0 (`shown` set), hidden once when it
     // falls to 0 (`shown` cleared). Nothing without the label.
     void fadeHint(const wchar_t* key, float opacity, bool& shown);
+    // The three take the colour settings as they are now, at the opacity
+    // they have (a steady label draws no frame of its own).
+    void recolor();
 
 private:
+    void applyColors(float opacity);
+
     SceneElements& m_Scene;
     const LabelFont& m_Font;
     const ColorScheme& m_Colors;
     tz2::Lang& m_Lang;
     std::function<CornerLabelScreen()> m_Screen;
+    float m_fOpacity = 0.0f; // 0 to 1, as last placed or hidden
 };

@@ -63,19 +63,24 @@ void HoverHelp::set(const std::wstring& text, const OverlayScreen& screen)
     if (x + w + m > 1.0f) x = 1.0f - (m + w);
     if (y + h + m > 1.0f) y = 1.0f - (m + h);
     const float t = kTextDropPixels / size.height;
-    if (m_pText) {
-        m_pText->setUVPosSize(tz2::RectFloat(x, y + t, x + w, y + h + t));
-        m_pText->setColor(withAlpha(m_Look.colors.m_ColorMenuText, 255.0f));
-    }
+    if (m_pText) m_pText->setUVPosSize(tz2::RectFloat(x, y + t, x + w, y + h + t));
     const tz2::RectFloat panel(x, y, x + w + m, y + h + m);
-    if (m_pBack) {
-        m_pBack->setVisible(true);
-        m_pBack->setUVPosSize(panel);
-        m_pBack->setColor(withAlpha(m_Look.colors.m_ColorMenu, kBackAlpha));
+    for (tz2::Sprite* each : {m_pBack, m_pShadow}) {
+        if (!each) continue;
+        each->setVisible(true);
+        each->setUVPosSize(panel);
     }
-    if (m_pShadow) {
-        m_pShadow->setVisible(true);
-        m_pShadow->setUVPosSize(panel);
-        m_pShadow->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
-    }
+    applyColors();
+}
+
+void HoverHelp::recolor()
+{
+    if (!m_Text.empty()) applyColors();
+}
+
+void HoverHelp::applyColors()
+{
+    if (m_pText) m_pText->setColor(withAlpha(m_Look.colors.m_ColorMenuText, 255.0f));
+    if (m_pBack) m_pBack->setColor(withAlpha(m_Look.colors.m_ColorMenu, kBackAlpha));
+    if (m_pShadow) m_pShadow->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
 }

@@ -26,8 +26,12 @@ public:
 
     void set(const std::wstring& text, const OverlayScreen& screen);
     const std::wstring& getText() const { return m_Text; }
+    // A shown help takes the colour settings as they are now.
+    void recolor();
 
 private:
+    void applyColors();
+
     OverlayLook m_Look;
     tz2::Text* m_pText = nullptr;
     tz2::Text* m_pText2 = nullptr;

@@ -75,6 +75,13 @@ bool InfoPanel::show(const std::wstring& text, const OverlayScreen& screen)
     return true;
 }
 
+void InfoPanel::recolor()
+{
+    if (!m_bShown || !m_bVisible) return;
+    if (m_pText) m_pText->setColor(withAlpha(m_Look.colors.m_ColorIconText, 255.0f));
+    if (m_pBack) m_pBack->setColor(withAlpha(m_Look.colors.m_ColorBackground, kBackAlpha));
+}
+
 bool InfoPanel::hide()
 {
     if (!m_bShown || !m_bVisible) return false;

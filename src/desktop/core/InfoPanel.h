@@ -39,6 +39,9 @@ public:
     // hides it; an unchanged text on a shown panel changes nothing. True
     // when the panel needs the next frame.
     bool follow(const std::wstring& text, const OverlayScreen& screen);
+    // A shown panel takes the colour settings as they are now (its
+    // background is otherwise coloured only when it is shown).
+    void recolor();
 
     const std::wstring& getText() const { return m_Text; }
     bool isShown() const { return m_bShown; }

@@ -416,6 +416,8 @@ public:
     void applyDefaultColorScheme();
     bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
     void runColorCommand(int id);
+    // The overlays shown now take the colour settings at once.
+    void recolorOverlays();
 #define TARVEK_COLOR_COMMAND(Slot, ...) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
     ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND)

@@ -78,6 +78,7 @@ void Tarvek::runColorCommand(int id)
 {
     if (id == ColorRowReset) {
         resetColors();
+        recolorOverlays();
         return;
     }
     if (id == ColorRowSchemeQuestion) {
@@ -86,6 +87,18 @@ void Tarvek::runColorCommand(int id)
         return;
     }
     if (const ColorSlotRow* row = colorSlotRowOfCommandId(id)) chooseColor(row->slot);
+    recolorOverlays();
+}
+
+// The overlays colour themselves when they are shown or fade; one shown
+// steadily (the info panel under the change-colour menu, a held message,
+// the corner label) would keep the old colours until then.
+void Tarvek::recolorOverlays()
+{
+    m_Overlays.m_InfoPanel.recolor();
+    m_Overlays.m_HoverHelp.recolor();
+    m_Overlays.m_CentredMessage.recolor();
+    m_CornerLabel.recolor();
 }
 
 // The colour dialog seeded from the menu icon's slot; OK gives every
@@ -113,6 +126,7 @@ void Tarvek::applyDefaultColorScheme()
     }
     m_Colors.applyBuiltInScheme();
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->useDefaultColors();
+    recolorOverlays();
 }
 
 // General mode: the installed colour settings, saved; icon mode: the

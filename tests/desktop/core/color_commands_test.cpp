@@ -1,8 +1,11 @@
 // The colour commands with a stand-in for the colour dialog, on a headless
 // desktop: what the dialog is given, which setting and icons a chosen
-// colour, a Cancel or a reset changes in each mode, the command ids, and
-// the built-in scheme.
+// colour, a Cancel or a reset changes in each mode, the command ids, the
+// built-in scheme, and the overlays shown meanwhile taking the new colours.
 #include "desktop/items/Icon.h"
+#include "fund/io/file/File.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +249,66 @@ TEST_F(ColorCommandsTest, TheBuiltInSchemeSetsItsSettingsAndGivesTheIconsTheDefa
         EXPECT_EQ(each->getColor(IconColorSlot::Icon), C(255, 255, 255, 255));
     }
     EXPECT_EQ(calls, 0) << "no dialog";
+}
+
+// The overlays shown while a colour changes: the info panel (under the
+// change-colour menu, showing the row's help), the hover help, a held
+// centred message and the corner label. Each takes the new setting in the
+// same call, not at its next showing.
+TEST_F(ColorCommandsTest, AChangedColourReachesEveryShownOverlayAtOnce)
+{
+    SceneElements& scene = t.scene();
+    scene.m_pHelpText = tz2::makePtr<tz2::Text>();
+    scene.m_pHelpBack = tz2::makePtr<tz2::Sprite>();
+    scene.m_pCursorText = tz2::makePtr<tz2::Text>();
+    scene.m_pCursorBack = tz2::makePtr<tz2::Sprite>();
+    scene.m_pCenterText = tz2::makePtr<tz2::Text>();
+    scene.m_pCenterBack = tz2::makePtr<tz2::Sprite>();
+    scene.m_pInfoTr = tz2::makePtr<tz2::Text>();
+    scene.m_pInfoTrBack = tz2::makePtr<tz2::Sprite>();
+    t.overlays().attach(scene);
+    static int64_t now = 1000;
+    t.overlays().m_CentredMessage.setTickSource([] { return now; }, 1000.0);
+
+    // The installed colours the reset brings back.
+    const std::wstring installed = tz2test::programFolders().installed + L"config.ini";
+    const std::string defaults = "[graphics]\r\ncolorbackgroundr=1\r\ncolorbackgroundg=2\r\ncolorbackgroundb=3\r\n"
+                                 "colormenur=4\r\ncolormenug=5\r\ncolormenub=6\r\n";
+    ASSERT_TRUE(tz2::writeFile(installed, defaults.data(), defaults.size()));
+
+    t.showFileInfoPanel(L"Give every colour its default again");
+    t.setHelpText(L"hover");
+    t.showCentredMessage(L"message", 60000.0f);
+    now += 200;
+    t.updateCentredMessage(); // faded in: it holds and draws no frame
+    t.cornerLabel().show(L"Top Space");
+
+    const struct {
+        const char* name;
+        int id;
+    } cases[] = {{"the background chosen", 6},
+                 {"the label colour chosen", 15},
+                 {"the menu colour chosen", 19},
+                 {"the menu text chosen", 23},
+                 {"every colour reset", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.colors().m_ColorBackground = kCustom;
+        t.colors().m_ColorMenu = kCustom;
+        t.runColorCommand(c.id);
+        const ColorScheme& now = t.colors();
+        const auto rgbA = [](const C& color, int alpha) { return C(color.r, color.g, color.b, uint8_t(alpha)); };
+        EXPECT_EQ(scene.m_pHelpBack->getColor(), rgbA(now.m_ColorBackground, 170)) << "the info panel's back";
+        EXPECT_EQ(scene.m_pHelpText->getColor(), rgbA(now.m_ColorIconText, 255)) << "the info panel's text";
+        EXPECT_EQ(scene.m_pCursorBack->getColor(), rgbA(now.m_ColorMenu, 200)) << "the hover help's back";
+        EXPECT_EQ(scene.m_pCursorText->getColor(), rgbA(now.m_ColorMenuText, 255)) << "the hover help's text";
+        EXPECT_EQ(scene.m_pCenterBack->getColor(), rgbA(now.m_ColorMenu, 239)) << "the message's back";
+        EXPECT_EQ(scene.m_pCenterText->getColor(), rgbA(now.m_ColorMenuText, 255)) << "the message's text";
+        EXPECT_EQ(scene.m_pInfoTrBack->getColor(), rgbA(now.m_ColorMenu, 239)) << "the corner label's back";
+        EXPECT_EQ(scene.m_pInfoTr->getColor(), rgbA(now.m_ColorMenuText, 255)) << "the corner label's text";
+    }
+    EXPECT_EQ(t.colors().m_ColorBackground, C(1, 2, 3, 255)) << "the reset read the installed colours";
+    tz2::deleteFile(installed);
 }
 
 } // namespace
