@@ -277,7 +277,7 @@ void menuAndModeHelp(const HelpFrame& frame, PanelRuleOutput out)
 // first of them.
 std::wstring fileInformation(const HelpFrame& frame)
 {
-    std::wstring info = L"<endl>" + tz2::toWString(frame.markedCount) + text(frame, kInfo, L"filesmarked");
+    std::wstring info = L"<endl>" + tz2::toWString(frame.shownMarkedCount) + text(frame, kInfo, L"filesmarked");
     info += text(frame, kInfo, L"size") + fileSizeText(frame.markedSize);
     info += text(frame, kInfo, L"date") + fileDateText(frame.firstMarkedDate);
     return info;
@@ -371,7 +371,7 @@ PanelHelp panelHelpTexts(const HelpFrame& frame)
     }
     if (frame.yesNoShown) out.hover = frame.yesNoText;
     if (frame.deleteGesture) out.hover = text(frame, kInfo, L"questiondelete");
-    if (frame.markedCount >= 1) panel += fileInformation(frame);
+    if (frame.shownMarkedCount >= 1) panel += fileInformation(frame);
     out.panelText = tz2::withLineBreaks(panel);
     if (frame.hoveredIcon && !suppressIconHelp && frame.showHelp && !frame.hoveredCursorText.empty())
         out.hover = frame.hoveredCursorText;

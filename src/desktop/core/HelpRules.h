@@ -138,11 +138,14 @@ struct HelpFrame {
     bool deleteGesture = false;
 
     // The marked icons: their count, whether they form one whole group (or,
-    // one marked, a group's marker), their files' total size and the date of
-    // the first of them, refreshed from its file.
+    // one marked, a group's marker). What the panel tells of them leaves out
+    // the groups' markers (their corner and line-end icons, marked with their
+    // group): how many the user marked, their files' total size and the date
+    // of the first of them, refreshed from its file.
     int markedCount = 0;
     bool markedOneWholeGroup = false;
     bool singleMarkedGroupMarker = false;
+    int shownMarkedCount = 0;
     std::uint64_t markedSize = 0;
     tz2::DateTime firstMarkedDate;
 

@@ -109,10 +109,17 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
             else
                 frame.singleMarkedGroupMarker = m_Tarvek.isSingleMarkedGroupMarker();
         }
-        for (const Icon* icon : marked)
-            if (icon) frame.markedSize += fileSize64(icon->getFileSizeHigh(), icon->getFileSizeLow());
+        // A marked group's markers come with it: the user marked its
+        // members.
+        Icon* first = nullptr;
+        for (Icon* icon : marked) {
+            if (!icon || icon->isGroupMarker()) continue;
+            ++frame.shownMarkedCount;
+            frame.markedSize += fileSize64(icon->getFileSizeHigh(), icon->getFileSizeLow());
+            if (!first) first = icon;
+        }
         // A date that cannot be read leaves the icon's previous one.
-        if (Icon* first = marked.front()) {
+        if (first) {
             first->readFileDate();
             frame.firstMarkedDate = first->getDate();
         }

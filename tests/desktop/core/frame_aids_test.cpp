@@ -354,6 +354,44 @@ TEST_F(FrameAidsTest, WithoutShowhelpThePanelStillShowsTheMarkedFiles)
     DeleteFileW(file.c_str());
 }
 
+// Grouping three files marks the group: its three members and its four
+// corner markers. The panel counts, sizes and dates what the user marked.
+TEST_F(FrameAidsTest, AMarkedGroupIsCountedByItsMembersNotItsMarkers)
+{
+    buildScene();
+    const std::wstring folder = tz2test::makeTempFolder(L"markedgroup");
+    const tz2::PtrOf<Group> group = m_Tarvek.makeGroup();
+    std::vector<Icon*> members;
+    for (const wchar_t* name : {L"/a.txt", L"/b.txt", L"/c.txt"}) {
+        const std::string bytes(1000, 'x');
+        ASSERT_TRUE(tz2::writeFile(folder + name, bytes.data(), bytes.size()));
+        Icon* member = iconAt(Vector2Float(0.5f, 0.5f), 0.05f, folder + name);
+        ASSERT_TRUE(member->readFileSize());
+        group->addMember(member);
+        member->setGroup(group.get());
+        members.push_back(member);
+    }
+    std::vector<Icon*> marked;
+    for (GroupMarker slot : {GroupMarker::CornerTopLeft, GroupMarker::CornerTopRight, GroupMarker::CornerBottomLeft,
+                             GroupMarker::CornerBottomRight}) {
+        Icon* corner = m_Tarvek.makeIcon(m_Tarvek.themePath(L"point.png"), IconKind::GroupMarker);
+        group->setMarker(slot, corner);
+        corner->setGroup(group.get());
+        marked.push_back(corner);
+    }
+    // A press on a marker marks it first, then the group's icons.
+    marked.insert(marked.end(), members.begin(), members.end());
+    for (Icon* icon : marked) icon->setMarked(true);
+    m_Tarvek.items().m_MarkedIcons = marked;
+
+    m_Tarvek.framePhases().updateInfoPanelText();
+    const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
+    EXPECT_EQ(text.find(L"\n3 files marked. Size: 2 KB. Date: "), 0u) << tz2::toNarrow(text);
+    const std::wstring date = fileDateText(members.front()->getDate());
+    EXPECT_EQ(text.substr(text.size() - date.size()), date) << "the first member's date";
+    for (Icon* icon : marked) icon->setGroup(nullptr);
+}
+
 // Gives the file or folder the last-write time of that local date.
 bool setLocalWriteTime(const std::wstring& path, WORD year, WORD month, WORD day, WORD hour, WORD minute)
 {

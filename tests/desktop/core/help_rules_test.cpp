@@ -164,6 +164,7 @@ const wchar_t* const kOneFile = L"\n1info/filesmarkedinfo/size1023 Bytes.info/da
 void oneMarkedFile(HelpFrame& f)
 {
     f.markedCount = 1;
+    f.shownMarkedCount = 1;
     f.markedSize = 1023;
     f.firstMarkedDate.set(2024, 7, 3, 3, 9, 5, 0, 0);
 }
@@ -299,14 +300,22 @@ TEST_F(HelpRulesTest, FrameStatesGiveTheirHoverHelpAndPanelText)
              oneMarkedFile(f);
          },
          nullptr, createGroup.c_str()},
-        {"a whole group marked: how to ungroup", Panel,
+        {"a whole group marked: how to ungroup, its members counted", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
              oneMarkedFile(f);
-             f.markedCount = 5;
+             f.markedCount = 7;
+             f.shownMarkedCount = 3;
              f.markedOneWholeGroup = true;
          },
-         nullptr, L"info/howtoungroup\n5info/filesmarkedinfo/size1023 Bytes.info/date3.7.2024 09:05."},
+         nullptr, L"info/howtoungroup\n3info/filesmarkedinfo/size1023 Bytes.info/date3.7.2024 09:05."},
+        {"only a group's markers marked: no file information", Panel,
+         [&](HelpFrame& f) {
+             helpOn(f);
+             f.markedCount = 1;
+             f.singleMarkedGroupMarker = true;
+         },
+         nullptr, L"info/howtoungroup"},
         {"one marked marker uses the marker test", Panel,
          [&](HelpFrame& f) {
              helpOn(f);
@@ -740,6 +749,23 @@ TEST(HelpRules, EveryKeyIsInTheInstalledLanguageFile)
         installed.getText(key.second);
     }
     for (const std::string& miss : recorder.take()) ADD_FAILURE() << "missing: " << miss;
+}
+
+// The marked icons' help stays while the button is up as much as while it
+// is held on them: the installed texts tell of a click, never to release a
+// button that may be up.
+TEST(HelpRules, TheMarkedIconsHelpTellsOfAClick)
+{
+    const std::wstring data = datatest::installedData();
+    ASSERT_FALSE(data.empty()) << "ORVIDE_BIN_DIR is set by ctest";
+    tz2::Lang installed;
+    ASSERT_TRUE(installed.Load(tz2::Filename((data + L"/lang/english.txt").c_str())));
+    installed.selectGroup(L"info");
+    for (const wchar_t* key : {L"howtocreategroup", L"howtoungroup"}) {
+        const std::wstring text = installed.getText(key);
+        EXPECT_NE(text.find(L"Click"), std::wstring::npos) << tz2::toNarrow(text);
+        EXPECT_EQ(text.find(L"Release"), std::wstring::npos) << tz2::toNarrow(text);
+    }
 }
 
 } // namespace
