@@ -140,7 +140,9 @@ bool Application::initLanguage()
     if (!m_Config.getString(language, L"language")) return false;
     std::wstring folder;
     if (!getDirectoryManager().getPath(folder, "lang", true)) return false;
-    return m_Lang.Load(Filename(folder, language, L"txt"));
+    if (!m_Lang.Load(Filename(folder, language, L"txt"))) return false;
+    m_LanguageName = language;
+    return true;
 }
 
 } // namespace tz2

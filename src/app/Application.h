@@ -44,6 +44,9 @@ public:
 
     Ini& getConfig() { return m_Config; }
     Lang& getLang() { return m_Lang; }
+    // The [graphics] language whose file init loaded: the language this run
+    // shows (empty before).
+    const std::wstring& getLanguageName() const { return m_LanguageName; }
     FrameTimer& getFrameTimer() { return m_FrameTimer; }
     const CommandLine& getCommandLine() const { return m_CommandLine; }
     const Product& getProduct() const { return m_Product; }
@@ -74,6 +77,7 @@ protected:
     bool m_bPerUser;
     Ini m_Config;
     Lang m_Lang;
+    std::wstring m_LanguageName;
     FrameTimer m_FrameTimer;
     bool m_bInitialized = false;
     bool m_bRunning = false;

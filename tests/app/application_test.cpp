@@ -106,6 +106,7 @@ TEST_F(ApplicationTest, FirstRunCopiesInstalledConfigAndLaterRunsReadTheCopy)
         ASSERT_TRUE(first.init());
         EXPECT_TRUE(first.isInitialized());
         EXPECT_EQ(first.graphicsValue(L"language"), L"testlang");
+        EXPECT_EQ(first.getLanguageName(), L"testlang") << "the language this run shows";
     }
     ASSERT_TRUE(tz2::fileExists(f.userConfig + L"/config.ini"));
 
@@ -162,6 +163,7 @@ TEST_F(ApplicationTest, StartUpFailuresShowTheirBoxAndStop)
         TestApplication app;
         EXPECT_FALSE(app.init());
         EXPECT_FALSE(app.isInitialized());
+        EXPECT_EQ(app.getLanguageName(), L"") << "no language loaded";
         const auto boxes = tz2test::takeMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, c.caption);

@@ -70,6 +70,8 @@ public:
 
     tz2::Ini& config() { return m_Config; }
     tz2::Lang& lang() { return m_Lang; }
+    // The language init would have loaded.
+    void setLanguageInUse(const std::wstring& name) { m_LanguageName = name; }
     DesktopSettings& settings() { return m_Settings; }
     ColorScheme& colors() { return m_Colors; }
     LabelFont& labelFont() { return m_LabelFont; }

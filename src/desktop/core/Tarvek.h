@@ -348,7 +348,8 @@ public:
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
     void toggleGraphicsSwitch(bool DesktopSettings::*member);
     void checkForUpdatesFromMenu();
-    void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key);
+    void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key,
+                               const std::wstring& inUse);
 
     // ---- The open-with menu (TarvekOpenWith.cpp) -------------------------
     // The programs stored for the marked file's extension.

@@ -499,14 +499,17 @@ PopupMenuDescription Tarvek::tableOfOptionsMenu()
 
 PopupMenuDescription Tarvek::tableOfLanguageMenu()
 {
-    return settingsListTable(
-        [this](int row) { chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_LanguageNames, row, L"language"); });
+    return settingsListTable([this](int row) {
+        chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_LanguageNames, row, L"language", getLanguageName());
+    });
 }
 
 PopupMenuDescription Tarvek::tableOfThemeMenu()
 {
-    return settingsListTable(
-        [this](int row) { chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_ThemeNames, row, L"themedirectory"); });
+    return settingsListTable([this](int row) {
+        chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_ThemeNames, row, L"themedirectory",
+                              m_Settings.m_ThemeDirectory);
+    });
 }
 
 // ---- The add menu -----------------------------------------------------------

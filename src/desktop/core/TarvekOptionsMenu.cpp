@@ -69,19 +69,27 @@ void Tarvek::checkForUpdatesFromMenu()
 
 // ---- The language and theme rows --------------------------------------------
 
-// A language or theme row: its name stored in [graphics] (`key`),
-// config.ini saved, and the restart question; Yes quits and asks for the
-// restart (the entry starts the program again).
-void Tarvek::chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key)
+// A language or theme row: its name stored in [graphics] (`key`) and
+// config.ini saved when the key held another, then the restart question
+// unless the name is the one this run shows (`inUse`; names of files and
+// folders, alike in any case): a restart would change nothing. Yes quits
+// and asks for the restart (the entry starts the program again).
+void Tarvek::chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key,
+                                   const std::wstring& inUse)
 {
     if (row < 0 || size_t(row) >= names.size()) return;
     const std::wstring name = names[size_t(row)];
     // The choice takes effect at the next start; this run keeps its texts
     // and pictures.
     m_Config.selectGroup(L"graphics");
-    if (!m_Config.setString(key, name))
-        tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the choice is not kept.");
-    saveConfig();
+    std::wstring stored;
+    if (!m_Config.getString(stored, key) || stored != name) {
+        if (!m_Config.setString(key, name))
+            tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the choice is not kept.");
+        saveConfig();
+    }
+    if (CompareStringOrdinal(name.c_str(), int(name.size()), inUse.c_str(), int(inUse.size()), TRUE) == CSTR_EQUAL)
+        return;
     m_Lang.selectGroup(L"info");
     const std::wstring caption = m_Lang.getText(L"restart");
     const std::wstring text = m_Lang.getText(L"restarttext");

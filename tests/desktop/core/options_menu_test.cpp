@@ -18,6 +18,7 @@
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/ini/Ini.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
@@ -419,6 +420,54 @@ TEST_F(OptionsMenuTest, ARowChosenIsKeptAndNoKeepsTheProgramRunning)
         EXPECT_TRUE(t.menu(c.menu).isOpen()) << "the menus stay as they are";
         EXPECT_TRUE(t.isOptionsMenuOpen());
         EXPECT_EQ(t.settings().m_ThemeDirectory, theme) << "this run keeps its theme";
+        t.menu(c.menu).close();
+        t.frameAt(t.time + 1.0);
+    }
+}
+
+// The language or theme this run shows needs no restart: chosen, it asks
+// nothing, also after another one was chosen and kept for the next start,
+// which it takes back.
+TEST_F(OptionsMenuTest, TheLanguageOrThemeInUseAsksNothingAndTakesBackAnotherChoice)
+{
+    t.setProgramFolder(fixtureProgramFolder());
+    t.setLanguageInUse(L"English"); // the file is english.txt: names alike in any case
+    t.settings().m_ThemeDirectory = L"Default";
+    const struct {
+        const char* name;
+        PopupMenuId menu;
+        int opener;
+        const wchar_t* key;
+        const wchar_t* inUse;
+        const wchar_t* other;
+    } cases[] = {
+        {"language", PopupMenuId::Language, OptionsRowLanguage, L"language", L"english", L"Deutsch"},
+        {"theme", PopupMenuId::Theme, OptionsRowTheme, L"themedirectory", L"Default", L"Night"},
+    };
+    g_answer = IDNO;
+    t.openOptions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.click(PopupMenuId::Options, c.opener);
+        t.frameAt(t.time + 0.3);
+        ASSERT_TRUE(t.menu(c.menu).isOpen());
+        const std::vector<std::wstring>& names = c.menu == PopupMenuId::Language ? t.languageNames() : t.themeNames();
+        const auto rowOf = [&](const wchar_t* name) {
+            return int(std::find(names.begin(), names.end(), name) - names.begin());
+        };
+        ASSERT_LT(size_t(rowOf(c.inUse)), names.size());
+        ASSERT_LT(size_t(rowOf(c.other)), names.size());
+        const struct {
+            const wchar_t* chosen;
+            size_t questions; // asked so far
+        } steps[] = {{c.inUse, 0}, {c.other, 1}, {c.inUse, 1}};
+        g_questions.clear();
+        for (const auto& step : steps) {
+            t.click(c.menu, rowOf(step.chosen));
+            EXPECT_EQ(g_questions.size(), step.questions) << tz2::toNarrow(step.chosen);
+            EXPECT_EQ(userConfigValue(c.key), step.chosen) << "kept for the next start";
+        }
+        EXPECT_NE(t.getRenderer(), nullptr) << "still running";
         t.menu(c.menu).close();
         t.frameAt(t.time + 1.0);
     }
