@@ -7,8 +7,10 @@
 // renderer_bench (one sprite batch; per sprite its tint states, transform and
 // draw): each frame's sprites (textures, source rectangles, colours,
 // matrices) are taken from the desktop's frame as the renderer would draw
-// them. The ratio is the desktop's frame time over the bare loop's; 1.30
-// means the desktop costs 30% more. The post-process passes of the scene are
+// them. Beside each frame time, the main thread's CPU time in the frame
+// (what the frame's work and the wait for the device take of a core). The
+// ratio is the desktop's frame time over the bare loop's; 1.30 means the
+// desktop costs 30% more. The post-process passes of the scene are
 // not part of it (startup_bench and the program measure those).
 //
 // Built on the tests' support (a `Tarvek` without the desktop), so it runs
@@ -87,6 +89,33 @@ void takeSprites(const tz2::RenderBlock& block, std::vector<BareSprite>& out)
             out.push_back(bare);
         }
     }
+}
+
+// The CPU time of the calling thread (user and kernel), in milliseconds.
+double threadCpuMilliseconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0.0;
+    const auto ticks = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(ticks(kernel) + ticks(user)) / 1e4;
+}
+
+// A frame's wall time and the main thread's CPU time in it, in ms.
+struct FrameCost {
+    double wall = 1e30;
+    double cpu = 0.0;
+    void keepBetter(const FrameCost& other)
+    {
+        if (other.wall < wall) *this = other;
+    }
+};
+
+template <typename Frames>
+FrameCost measureFrames(const Frames& frames)
+{
+    const double wall0 = nowMilliseconds(), cpu0 = threadCpuMilliseconds();
+    frames();
+    return FrameCost{(nowMilliseconds() - wall0) / kFrames, (threadCpuMilliseconds() - cpu0) / kFrames};
 }
 
 void measure(int count)
@@ -174,24 +203,22 @@ void measure(int count)
         }
     };
 
-    // Warm up both, then the best of alternating rounds.
+    // Warm up both, then the best of alternating rounds; the main thread's
+    // CPU time is that of the round with the best frame time.
     desktopFrames();
 
     bareFrames();
 
     for (const auto& sprites : frames) drawn += sprites.size();
-    double desktop = 1e30, bare = 1e30;
+    FrameCost desktop, bare;
     for (int round = 0; round < kRounds; ++round) {
-        double t0 = nowMilliseconds();
-        desktopFrames();
-        desktop = std::min(desktop, (nowMilliseconds() - t0) / kFrames);
-        t0 = nowMilliseconds();
-        bareFrames();
-        bare = std::min(bare, (nowMilliseconds() - t0) / kFrames);
+        desktop.keepBetter(measureFrames(desktopFrames));
+        bare.keepBetter(measureFrames(bareFrames));
     }
-    std::printf("%d icons, the camera flying (%.0f sprites a frame): desktop %.2f ms a frame, bare d3dx9 %.2f ms, "
-                "ratio %.2f\n",
-                count, static_cast<double>(drawn) / kFrames, desktop, bare, desktop / bare);
+    std::printf("%d icons, the camera flying (%.0f sprites a frame): desktop %.2f ms a frame, main thread CPU "
+                "%.2f ms (%.2f of the frame); bare d3dx9 %.2f ms, main thread CPU %.2f ms (%.2f); ratio %.2f\n",
+                count, static_cast<double>(drawn) / kFrames, desktop.wall, desktop.cpu, desktop.cpu / desktop.wall,
+                bare.wall, bare.cpu, bare.cpu / bare.wall, desktop.wall / bare.wall);
     std::fflush(stdout);
     root->removeLink(tarvek.scene().m_pDesktopBlock.get(), tz2::tags::PropRenderingOperationDraw());
 }

@@ -185,6 +185,9 @@ private:
     // for longer).
     void waitUntilPresented();
     static constexpr unsigned kPresentWaitMilliseconds = 2000;
+    // How long the wait only yields before it sleeps a millisecond between
+    // two polls.
+    static constexpr unsigned kQuickPollMicroseconds = 300;
     int drawTextPacked(const wchar_t* text, int length, const RectInt& rect, int format, std::uint32_t argb);
     void drawSegments(const std::vector<LineSegment>& segments);
     void drawEllipseShape(float x, float y, float rx, float ry, float step, const Vector2Float* hub);

@@ -72,13 +72,31 @@ void RendererDx9::waitUntilPresented()
     // each other for good. So the frame is done before anything else runs
     // here. An event query is marked when the device has done all that was
     // issued before it; a lost device answers an error at once.
+    //
+    // The wait sleeps between its polls: one that only yielded kept this
+    // core busy for as long as the device drew (tens of milliseconds a
+    // frame under a software rasterizer), taken from the rasterizer's own
+    // threads. The polls of the first `kQuickPollMicroseconds` only yield,
+    // so that a frame the device has as good as done costs no sleep.
     if (!m_pPresentDone &&
         (FAILED(m_pDevice->CreateQuery(D3DQUERYTYPE_EVENT, m_pPresentDone.outParam())) || !m_pPresentDone))
         return;
     IDirect3DQuery9* done = m_pPresentDone.get();
     if (FAILED(done->Issue(D3DISSUE_END))) return;
-    const ULONGLONG giveUp = GetTickCount64() + kPresentWaitMilliseconds;
-    while (done->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && GetTickCount64() < giveUp) SwitchToThread();
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const LONGLONG quick = frequency.QuadPart * kQuickPollMicroseconds / 1000000;
+    const LONGLONG giveUp = frequency.QuadPart * kPresentWaitMilliseconds / 1000;
+    while (done->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) {
+        QueryPerformanceCounter(&now);
+        const LONGLONG waited = now.QuadPart - start.QuadPart;
+        if (waited >= giveUp) return;
+        if (waited < quick)
+            SwitchToThread();
+        else
+            Sleep(1);
+    }
 }
 
 void RendererDx9::setRenderTarget(int index, int slot)
