@@ -25,8 +25,6 @@ namespace {
 constexpr double kPollMilliseconds = 500.0;
 // The save waits this long after the last change.
 constexpr double kSaveDelayMilliseconds = 600.0;
-// The labels left for later take at most about this long of a frame.
-constexpr double kLabelMillisecondsPerFrame = 8.0;
 // A removed icon is deleted this long after it was removed.
 constexpr float kRemovalMilliseconds = 1000.0f;
 
@@ -247,7 +245,7 @@ void Tarvek::FramePhases::drawPendingLabels()
     if (!m_IconDrawing.m_PendingLabels.isEmpty()) {
         // Their pages are written once, at the end.
         const LabelAtlas::Batch batch(m_IconDrawing.m_LabelAtlas);
-        m_IconDrawing.m_PendingLabels.drawSome(kLabelMillisecondsPerFrame);
+        m_IconDrawing.m_PendingLabels.drawForFrame();
     }
     // Once, for whoever measures the start: every icon is complete.
     if (m_IconDrawing.m_PendingLabels.isEmpty() && !m_IconDrawing.m_bPendingLabelsReported) {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -317,6 +319,61 @@ TEST_F(IconTest, LabelsLeftForLaterAreDrawnInViewFirstWithinTheirTime)
     m_Tarvek.recording()->takeLog();
     EXPECT_EQ(queue.drawAll(), 0);
     EXPECT_TRUE(m_Tarvek.recording()->takeLog().empty());
+}
+
+// A clock for the label queue's timers that moves on by itself: every
+// reading is 2 ms after the one before, so a label drawn (one reading) costs
+// 2 ms; the test adds the time the rest of a frame takes.
+int64_t g_LabelClockMilliseconds = 1000;
+int64_t readLabelClock() { return g_LabelClockMilliseconds += 2; }
+
+TEST_F(IconTest, LabelsLeftForLaterTakeAShareOfTheFrameInProportionToIt)
+{
+    struct Row {
+        double restOfFrame, slice;
+    };
+    const double notANumber = std::nan("");
+    for (const Row& row : {Row{-5.0, 8.0}, Row{0.0, 8.0}, Row{2.0, 8.0}, Row{10.0, 30.0}, Row{80.0, 240.0},
+                           Row{115.0, 250.0}, Row{1e9, 250.0}, Row{notANumber, 8.0}}) {
+        SCOPED_TRACE(row.restOfFrame);
+        EXPECT_DOUBLE_EQ(LabelQueue::sliceMilliseconds(row.restOfFrame), row.slice);
+    }
+
+    // Frames of the run loop: the first slice has no frame to go by, the
+    // next ones three times the rest of the frame, up to the maximum.
+    const auto pendingIcons = [&](int count) {
+        std::vector<Icon*> icons;
+        m_Tarvek.setDeferringIconLabels(true);
+        for (int i = 0; i < count; ++i) {
+            Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/f" + std::to_wstring(icons.size()) + L".txt", IconKind::File);
+            icon->setSize(0.05f);
+            icon->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
+            icons.push_back(icon);
+        }
+        m_Tarvek.setDeferringIconLabels(false);
+        return icons;
+    };
+    LabelQueue queue(&readLabelClock, 1000.0);
+    for (Icon* icon : pendingIcons(170)) queue.add(icon);
+    struct Frame {
+        int64_t restOfFrame;
+        int labels; // half the slice's milliseconds, give or take one
+    };
+    for (const Frame& frame : {Frame{0, 4}, Frame{20, 33}, Frame{1000, 125}}) {
+        SCOPED_TRACE(frame.restOfFrame);
+        g_LabelClockMilliseconds += frame.restOfFrame;
+        EXPECT_NEAR(queue.drawForFrame(), frame.labels, 1);
+    }
+    // The rest fit in the next slice; a queue filled again after it ran
+    // empty starts from the minimum, whatever the time in between.
+    const size_t left = queue.size();
+    ASSERT_GT(left, 0u);
+    g_LabelClockMilliseconds += 1000;
+    EXPECT_EQ(static_cast<size_t>(queue.drawForFrame()), left);
+    EXPECT_TRUE(queue.isEmpty());
+    for (Icon* icon : pendingIcons(10)) queue.add(icon);
+    g_LabelClockMilliseconds += 5000;
+    EXPECT_NEAR(queue.drawForFrame(), 4, 1);
 }
 
 TEST_F(IconTest, SceneItemsTakeTheirTextsAndCountJumpLocationsAndNotes)
