@@ -1,8 +1,11 @@
 // What living icons cost at 1,000 and 5,000 icons.
 //
 // "listing": the start-up listing of a folder of that many files (the
-// listing alone, then with the icons made and placed around the origin) and
-// a resynchronisation after one new file.
+// folder listed, the icons made with their labels left for later and placed
+// around the origin); then its steps one at a time on a second desktop (the
+// listing, the making, the placing in one batch, printed with their sum) and
+// the labels those frames draw afterwards; the same placing by scanning the
+// list on a third; and a resynchronisation after one new file.
 // "update": one frame's icon updates and sort (`prepareIconFrame`, every
 // `Icon::update`, `sortIconsForFrame`) against a same-run baseline, filling a
 // render list from a scene of as many nodes with a Set and a Draw link each;
@@ -66,6 +69,33 @@ public:
         origin->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
         items().m_pOriginIcon = origin;
     }
+    // The icons of a listing's entries made as the start-up makes them, their
+    // labels left for later.
+    std::vector<Icon*> makeListedIcons(const std::vector<DesktopEntry>& entries)
+    {
+        setDeferringIconLabels(true);
+        std::vector<Icon*> icons;
+        for (const DesktopEntry& entry : entries) {
+            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, entry.path, entry.kind, entry.size);
+            addIcon(owned);
+            icons.push_back(owned.get());
+        }
+        setDeferringIconLabels(false);
+        return icons;
+    }
+    // The labels those icons left, drawn as the frames after the first draw
+    // them (their pages written at the end).
+    void drawLabelsLeftForLater()
+    {
+        const LabelAtlas::Batch batch(m_IconDrawing.m_LabelAtlas);
+        pendingLabels().drawAll();
+    }
+    // Placed around the origin as the start-up places them: in one batch.
+    void placeInOneBatch(const std::vector<Icon*>& icons)
+    {
+        const IconPlacement::Batch batch(m_Placement);
+        for (Icon* icon : icons) placeNearOrigin(icon, false);
+    }
 };
 
 // Files `from` to `to` - 1 in the folder, of a few types.
@@ -94,11 +124,11 @@ TEST(ListingBench, Listing)
                                      "textcenter\tfilesdel\t gone\n"));
         tarvek.addOrigin();
 
+        // Listed once before: the start-up below finds the folder as warm as
+        // its steps do.
         std::vector<DesktopEntry> entries;
-        double begin = nowMs();
         ASSERT_TRUE(listDesktopFolder(folder, entries));
-        const double listing = nowMs() - begin;
-        begin = nowMs();
+        double begin = nowMs();
         tarvek.collectDesktopIcons();
         const double startup = nowMs() - begin;
         ASSERT_EQ(int(tarvek.items().m_Icons.size()), count + 1);
@@ -112,29 +142,48 @@ TEST(ListingBench, Listing)
         tarvek.syncDesktopFolder();
         const double unchanged = nowMs() - begin;
 
-        // The same icons made without placing them: what the icons cost.
-        double making = 0.0, scanned = 0.0;
+        // The start-up's steps one at a time on a second desktop: the same
+        // listing, making and placing, and the labels drawn afterwards.
+        double listed = 0.0, making = 0.0, placing = 0.0, labels = 0.0;
+        {
+            BenchTarvek steps;
+            ASSERT_TRUE(steps.setUp());
+            steps.addOrigin();
+            std::vector<DesktopEntry> again;
+            begin = nowMs();
+            ASSERT_TRUE(listDesktopFolder(folder, again));
+            listed = nowMs() - begin;
+            begin = nowMs();
+            const std::vector<Icon*> made = steps.makeListedIcons(again);
+            making = nowMs() - begin;
+            std::srand(7);
+            begin = nowMs();
+            steps.placeInOneBatch(made);
+            placing = nowMs() - begin;
+            begin = nowMs();
+            steps.drawLabelsLeftForLater();
+            labels = nowMs() - begin;
+        }
+        // Placed one by one, each against the whole list (as outside the
+        // start-up listing), on a third desktop.
+        double scanned = 0.0;
         {
             BenchTarvek bare;
             ASSERT_TRUE(bare.setUp());
-            begin = nowMs();
-            std::vector<Icon*> made;
-            for (const DesktopEntry& entry : entries) made.push_back(bare.makeIcon(entry.path, entry.kind));
-            making = nowMs() - begin;
-            // Placed one by one, each against the whole list (as outside the
-            // start-up listing).
             bare.addOrigin();
+            const std::vector<Icon*> made = bare.makeListedIcons(entries);
             std::srand(7);
             begin = nowMs();
             for (Icon* icon : made) bare.placeNearOrigin(icon, false);
             scanned = nowMs() - begin;
         }
 
-        std::printf(
-            "%d files: listing %.1f ms; start-up listing with icons placed %.0f ms (%.3f ms per icon), "
-            "of which making the icons %.0f ms; placing them by scanning the list instead of the index %.0f ms; "
-            "resync after one new file %.1f ms, with nothing new %.1f ms\n",
-            count, listing, startup, startup / count, making, scanned, resync, unchanged);
+        std::printf("%d files: start-up listing with icons placed %.0f ms (%.3f ms per icon); "
+                    "its steps one at a time: listing %.1f ms, making the icons %.0f ms, placing them %.0f ms "
+                    "(together %.0f ms); then drawing their labels %.0f ms; placing them by scanning the list "
+                    "instead of the index %.0f ms; resync after one new file %.1f ms, with nothing new %.1f ms\n",
+                    count, startup, startup / count, listed, making, placing, listed + making + placing, labels,
+                    scanned, resync, unchanged);
     }
 }
 
