@@ -7,6 +7,8 @@
 // Built on the tests' support (a `Tarvek` without the desktop, recording
 // renderer), so it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/frame_aids_bench.exe
+#include "desktop/interaction/input/gestures/RectSelectGesture.h"
+#include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
 #include "desktop/core/FramePhases.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
@@ -108,8 +110,9 @@ TEST(FrameAidsBench, PhasesWith2000MarkedIcons)
         tarvek.plates().m_SelectionPlateSprites.push_back(tz2::makePtr<tz2::Sprite>());
     }
     // A rectangle selection over them, the pointer in the middle.
-    tarvek.input().m_bRectSelecting = true;
-    tarvek.input().m_SelectionStart = tz2::Vector2Float(0.1f, 0.1f);
+    MouseRouter& mouse = tarvek.mouse();
+    mouse.gestures().start(
+        std::make_unique<RectSelectGesture>(mouse.gestureContext(), tz2::Vector2Float(0.1f, 0.1f), PointerSample{}));
     tarvek.setPosition(500, 250);
 
     const int frames = 200;
@@ -137,9 +140,14 @@ TEST(FrameAidsBench, StrokeOf2000Points)
     ASSERT_TRUE(tarvek.setUp());
     tarvek.setClientArea(0, 0, 1000, 500);
     buildScene(tarvek.scene());
-    InteractionState& input = tarvek.input();
-    input.m_bStrokeSelecting = true;
-    for (int i = 0; i < 2000; ++i) input.m_SelectionStroke.emplace_back(i / 2000.0f, 0.5f + 0.1f * (i % 7) / 7.0f);
+    MouseRouter& mouse = tarvek.mouse();
+    const auto point = [](int i) {
+        PointerSample pointer;
+        pointer.scene = tz2::Vector2Float(i / 2000.0f, 0.5f + 0.1f * (i % 7) / 7.0f);
+        return pointer;
+    };
+    mouse.gestures().start(std::make_unique<StrokeSelectGesture>(mouse.gestureContext(), point(0).scene, point(1)));
+    for (int i = 2; i < 2000; ++i) mouse.gestures().move(point(i));
 
     double start = nowMilliseconds();
     tarvek.framePhases().updateBrushAndStroke();

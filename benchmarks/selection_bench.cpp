@@ -89,12 +89,11 @@ Figures measure(int count, float spacing, bool grouped)
     figures.plates = tarvek.plates().m_SelectionRects.size();
 
     // Toggling the whole field twice leaves the marks as they were.
-    InteractionState& in = tarvek.input();
-    in.m_SelectionRect = tz2::RectFloat(-1.0f, -1.0f, float(columns) * spacing + 1.0f, float(columns) * spacing + 1.0f);
+    const tz2::RectFloat field(-1.0f, -1.0f, float(columns) * spacing + 1.0f, float(columns) * spacing + 1.0f);
     constexpr int kSelections = 10;
     start = nowMilliseconds();
     for (int selection = 0; selection < kSelections; ++selection) {
-        tarvek.applySelectionRectangle();
+        tarvek.applySelectionRectangle(field, false, false);
         tarvek.collectMarkedIcons();
     }
     figures.applyMs = (nowMilliseconds() - start) / kSelections;

@@ -264,7 +264,7 @@ public:
     void selectAllSameSizeInView();
     void selectByName(const std::wstring& text);
     void showFoundCount();
-    void applySelectionRectangle();
+    void applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift);
     Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
     void refreshGroupMarks();
     // The queries on the marked icons, forwards to `m_Selection`'s (items/Selection.h).

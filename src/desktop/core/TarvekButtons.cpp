@@ -287,7 +287,10 @@ public:
         // What the group was drawn over and does not take in makes room.
         if (m_Tarvek.m_Placement.moveOthersOffGroup(*group)) m_Tarvek.markLayoutChanged();
     }
-    void applySelectionRectangle() override { m_Tarvek.applySelectionRectangle(); }
+    void applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift) override
+    {
+        m_Tarvek.applySelectionRectangle(rect, ctrl, shift);
+    }
     void hideSelectionStroke() override
     {
         SceneElements& scene = m_Tarvek.m_Scene;

@@ -87,8 +87,8 @@ void Tarvek::fitViewToMonitor()
 
 float Tarvek::depthRangeFactor() const
 {
-    return ::depthRangeFactor(m_Views, m_Input.areMarkedDragged(), m_Input.isSelectionRunning(),
-                              m_Input.m_bSelectAllDepths, areMarkedInDesktopSpace());
+    return ::depthRangeFactor(m_Views, m_Input.areMarkedDragged(), m_Mouse.view().selecting, m_Input.m_bSelectAllDepths,
+                              areMarkedInDesktopSpace());
 }
 
 float Tarvek::depthRange() const { return ::depthRange(m_Views, depthRangeFactor()); }

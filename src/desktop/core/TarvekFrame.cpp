@@ -54,13 +54,13 @@ void updateRemovedIcons(std::vector<tz2::PtrOf<Icon>>& removed, const std::funct
 // selection gesture menu is open, a right drag or a middle press that has
 // not moved, a selection runs, or marked icons without a file or folder
 // among them are dragged (only those can be dropped onto an icon).
-bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, const InteractionState& input,
+bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, const InteractionState& input,
                    const std::vector<Icon*>& marked)
 {
     if (menuOpen) return true;
     if (input.m_bRightDown && input.m_bRightDragged) return true;
     if (input.m_bMiddleMode && !input.m_bMiddleDragged) return true;
-    if (input.isSelectionRunning() || selectionMenuOpen) return true;
+    if (selecting || selectionMenuOpen) return true;
     if (input.m_bLeftDown && input.m_bDraggingMarked && input.m_bLeftDragged && !input.isGroupDrawing() &&
         !input.m_bRightDown && !input.m_bMiddleMode) {
         const bool anyFile =
@@ -316,7 +316,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
         for (auto it = m_Items.m_Icons.rbegin(); it != m_Items.m_Icons.rend(); ++it) {
             Icon* icon = it->get();
             m_Tarvek.updateIcon(*icon);
-            if (input.isSelectionRunning() || view.resizing || input.isGroupDrawing()) continue;
+            if (view.selecting || view.resizing || input.isGroupDrawing()) continue;
             if (!icon->isInBackSpace() || !icon->isShown() || !m_Tarvek.isPickableInMode(icon) || !icon->isSelectable())
                 continue;
             if (dragging || candidate) continue;
@@ -340,7 +340,8 @@ void Tarvek::FramePhases::updateIconsAndHover()
     }
 
     const bool menuOpen = m_Tarvek.isAnyPopupMenuOpen() || m_Tarvek.isMoveCopyPasteMenuOpen();
-    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), input, m_Items.m_MarkedIcons))
+    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), m_Mouse.view().selecting, input,
+                      m_Items.m_MarkedIcons))
         candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;

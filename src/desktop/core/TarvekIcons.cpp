@@ -116,22 +116,23 @@ void Tarvek::prepareIconFrame()
 {
     IconFrameState& frame = m_IconFrame;
     const InteractionState& in = m_Input;
+    const InputView view = m_Mouse.view();
     frame.menuOrModeActive = m_FrameFlags.m_bMenuOrModeActive;
     frame.depthRangeFactor = depthRangeFactor();
     frame.depthRange = ::depthRange(m_Views, frame.depthRangeFactor);
     frame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
     frame.pointer = getNormalizedPosition();
     frame.tool = in.m_SelectionTool;
-    frame.rectSelecting = in.m_bRectSelecting;
-    frame.brushSelecting = in.m_bBrushSelecting;
-    frame.strokeSelecting = in.m_bStrokeSelecting;
-    frame.selectionRect = in.m_SelectionRect;
+    frame.rectSelecting = view.isSelecting(SelectionToolRect);
+    frame.brushSelecting = view.isSelecting(SelectionToolBrush);
+    frame.strokeSelecting = view.isSelecting(SelectionToolFreeLine);
+    frame.selectionRect = view.selectionRect;
     frame.brushCentre = in.m_SelectionStart;
     frame.brushRadius = in.m_fBrushRadius;
     frame.leftDown = in.m_bLeftDown;
     frame.middleDown = in.m_bMiddleDown;
     frame.shiftHeld = in.m_bShiftHeld;
-    frame.resizing = m_Mouse.view().resizing;
+    frame.resizing = view.resizing;
     frame.hoveredIcon = m_Hover.m_pHoveredIcon;
     frame.hoveredGroup = m_Hover.m_pHoveredGroup;
     noteHoveredHandles();

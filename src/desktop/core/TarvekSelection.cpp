@@ -34,10 +34,8 @@ bool isLineMarker(const Group& group, const Icon* icon)
 
 // The select-all family's step: the chosen icons become the marked ones;
 // the caller builds the plates again.
-void selectOnly(Selection& selection, InteractionState& input, SpaceState& spaces,
-                const std::function<bool(const Icon&)>& chosen)
+void selectOnly(Selection& selection, SpaceState& spaces, const std::function<bool(const Icon&)>& chosen)
 {
-    input.m_SelectionStroke.clear();
     selection.markOnly(chosen);
     // The marking remembered at the last switch of the space mode is no
     // longer the user's: the next click is not spent forgetting it.
@@ -71,13 +69,13 @@ void Tarvek::unmarkAll()
 // mode is forgotten; the same-size ones do nothing without a menu icon.
 void Tarvek::selectAll()
 {
-    selectOnly(m_Selection, m_Input, m_Spaces, [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
+    selectOnly(m_Selection, m_Spaces, [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
     buildSelectionRects();
 }
 
 void Tarvek::selectAllInView()
 {
-    selectOnly(m_Selection, m_Input, m_Spaces,
+    selectOnly(m_Selection, m_Spaces,
                [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.isInView(); });
     buildSelectionRects();
 }
@@ -86,7 +84,7 @@ void Tarvek::selectAllSameSize()
 {
     if (!m_MenuContext.m_pMenuIcon) return;
     const float size = m_MenuContext.m_pMenuIcon->getSize();
-    selectOnly(m_Selection, m_Input, m_Spaces,
+    selectOnly(m_Selection, m_Spaces,
                [this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
     buildSelectionRects();
 }
@@ -95,7 +93,7 @@ void Tarvek::selectAllSameSizeInView()
 {
     if (!m_MenuContext.m_pMenuIcon) return;
     const float size = m_MenuContext.m_pMenuIcon->getSize();
-    selectOnly(m_Selection, m_Input, m_Spaces, [this, size](const Icon& icon) {
+    selectOnly(m_Selection, m_Spaces, [this, size](const Icon& icon) {
         return inActiveSpace(icon, m_Spaces) && icon.getSize() == size && icon.isInView();
     });
     buildSelectionRects();
@@ -120,14 +118,12 @@ void Tarvek::showFoundCount()
     showCentredMessage(std::to_wstring(m_Items.m_MarkedIcons.size()) + m_Lang.getText(L"found"), 2000.0f);
 }
 
-// The end of a rectangle selection (`m_Input.m_SelectionRect`): each
-// selectable icon of the active space it meets is marked with Ctrl,
-// unmarked with Shift, else toggled; a group's line markers only when
-// the whole group lies under it. The caller collects the marked icons.
-void Tarvek::applySelectionRectangle()
+// The end of a rectangle selection: each selectable icon of the active
+// space `rect` meets is marked with `ctrl`, unmarked with `shift`, else
+// toggled; a group's line markers only when the whole group lies under it.
+// The caller collects the marked icons.
+void Tarvek::applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift)
 {
-    const InteractionState& in = m_Input;
-    const tz2::RectFloat& rect = in.m_SelectionRect;
     for (const tz2::PtrOf<Icon>& entry : m_Items.m_Icons) {
         Icon* icon = entry.get();
         if (!inActiveSpace(*icon, m_Spaces) || !icon->isHitBySelectionRect(rect) || !icon->isSelectable()) continue;
@@ -135,7 +131,7 @@ void Tarvek::applySelectionRectangle()
         // A line group's end markers follow the selection only when all of
         // the group lies under it.
         if (group && isLineMarker(*group, icon) && !isGroupUnderRect(*group, rect)) continue;
-        icon->setMarked(in.m_bCtrlHeld ? true : in.m_bShiftHeld ? false : !icon->isMarked());
+        icon->setMarked(ctrl ? true : shift ? false : !icon->isMarked());
         if (group) group->setMarkersMarked(!group->anyMemberUnmarked());
     }
 }

@@ -111,22 +111,22 @@ void Tarvek::FramePhases::updateEdgesAndZoomEffect()
     if (world) world->setParam4(zoom.zoomOut);
 }
 
-// Phase 17: the rubber band and `m_Input.m_SelectionRect` of a running
+// Phase 17: the running gesture's frame (a rectangle selection spans the
+// pointer in a view that moved), then the rubber band of a running
 // rectangle selection; both frames empty otherwise.
 void Tarvek::FramePhases::updateSelectionRectangle()
 {
+    m_Mouse.frame();
     tz2::Rect* outer = m_Scene.m_pRect1.get();
     tz2::Rect* inner = m_Scene.m_pRect2.get();
-    if (!m_Input.m_bRectSelecting) {
+    const InputView view = m_Mouse.view();
+    if (!view.isSelecting(SelectionToolRect)) {
         if (outer) outer->setRect(tz2::RectFloat());
         if (inner) inner->setRect(tz2::RectFloat());
         return;
     }
-    // The selection's rectangle is kept even when the scene lacks the frames
-    // that show it: the release marks with it.
-    const RubberBand band = rubberBand(m_Input.m_SelectionStart, m_Tarvek.getNormalizedPosition(),
+    const RubberBand band = rubberBand(view.selectionStart, m_Tarvek.getNormalizedPosition(),
                                        m_Tarvek.getRendererPosition(), viewToPixels(m_Views, m_Spaces, m_SceneHost));
-    m_Input.m_SelectionRect = band.selection;
     if (outer && inner) {
         outer->setRect(band.outer);
         inner->setRect(band.inner);
@@ -144,7 +144,8 @@ void Tarvek::FramePhases::updateBrushAndStroke()
 
     BrushRingsInput brush;
     brush.brushTool = brushTool;
-    brush.brushSelecting = m_Input.m_bBrushSelecting;
+    const InputView view = m_Mouse.view();
+    brush.brushSelecting = view.isSelecting(SelectionToolBrush);
     brush.gestureMenuShown = m_Gestures.m_SelectionGestureMenu.isOpen();
     brush.iconHovered = m_Hover.m_pHoveredIcon != nullptr;
     brush.radius = m_Input.m_fBrushRadius;
@@ -153,8 +154,8 @@ void Tarvek::FramePhases::updateBrushAndStroke()
     placeRing(m_Scene.m_pCircle1.get(), rings.outer);
     placeRing(m_Scene.m_pCircle2.get(), rings.inner);
 
-    if (m_Input.m_bStrokeSelecting)
-        showStrokeLines(m_Input.m_SelectionStroke, mapping, m_Scene.m_StrokeLines, m_Scene.m_LinePool, [this] {
+    if (view.selectionStroke)
+        showStrokeLines(*view.selectionStroke, mapping, m_Scene.m_StrokeLines, m_Scene.m_LinePool, [this] {
             return m_Scene.m_LinePool.take([this] { return makePooledLine(m_Scene, m_SceneHost); });
         });
 }

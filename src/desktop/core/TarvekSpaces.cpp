@@ -88,8 +88,7 @@ void Tarvek::updateScreenEdges()
     frame.margin = 2.0f / float(width);
     frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
     frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(in) &&
-                         !in.m_bRectSelecting && !in.m_bBrushSelecting && !in.m_bStrokeSelecting &&
-                         !m_Views.m_CameraMove.moving;
+                         !m_Mouse.view().selecting && !m_Views.m_CameraMove.moving;
     const ScreenEdgeStep step = stepScreenEdge(m_Spaces, frame);
     if (step.toggle) setScreenSpaceMode(!m_Spaces.m_bScreenSpaceMode);
     const float factor = step.bandFactor ? *step.bandFactor : (m_Spaces.m_bScreenSpaceMode ? 1.0f : 0.0f);

@@ -265,7 +265,7 @@ void Tarvek::updateBackSpaceEdge()
     frame.margin = kEdgeMarginPixels / float(width);
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
     frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !in.isGroupDrawing() &&
-                         !in.isSelectionRunning() && !m_Views.m_CameraMove.moving;
+                         !m_Mouse.view().selecting && !m_Views.m_CameraMove.moving;
     frame.carriesOthers = in.m_bDraggingMarked && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
     const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Spaces, frame);
     if (step.refused) {

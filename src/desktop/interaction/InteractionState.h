@@ -23,9 +23,7 @@ struct InteractionState : CarryGesture,
                           GridArrange,
                           StrokeArrange,
                           SelectionPress,
-                          RectSelection,
                           BrushSelection,
-                          StrokeSelection,
                           MiddleZoom,
                           KeyLatches {
     // Buttons and modifiers.
@@ -80,8 +78,6 @@ struct InteractionState : CarryGesture,
     {
         return isArranging() || m_bLineGroupPending || m_bGridGroupPending || m_bStrokeGroupPending;
     }
-    // A rectangle, brush or free-line selection runs.
-    bool isSelectionRunning() const { return m_bRectSelecting || m_bBrushSelecting || m_bStrokeSelecting; }
     // Marked icons follow the left button and have moved.
     bool areMarkedDragged() const { return m_bDraggingMarked && m_bLeftDown && m_bLeftDragged; }
 };

@@ -2,6 +2,10 @@
 // texts run on a headless desktop (renderer 1000 x 500): what they give the
 // scene elements, the cursor mode, the hover help and the info panel. The
 // input state the handlers will keep is set directly.
+#include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/gestures/BrushSelectGesture.h"
+#include "desktop/interaction/input/gestures/RectSelectGesture.h"
+#include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/object/PropertyTags.h"
@@ -128,6 +132,33 @@ protected:
 
     SceneElements& scene() { return m_Tarvek.scene(); }
     InteractionState& input() { return m_Tarvek.input(); }
+    // A selection as the first move after a press on empty space starts it:
+    // the rectangle and the brush from `start` (scene units), the free-hand
+    // one along `count` points (i / 2000, 0.5).
+    static PointerSample inScene(const Vector2Float& scene)
+    {
+        PointerSample pointer;
+        pointer.scene = scene;
+        return pointer;
+    }
+    void startRectangle(const Vector2Float& start)
+    {
+        MouseRouter& mouse = m_Tarvek.mouse();
+        mouse.gestures().start(std::make_unique<RectSelectGesture>(mouse.gestureContext(), start, inScene(start)));
+    }
+    void startBrush()
+    {
+        MouseRouter& mouse = m_Tarvek.mouse();
+        mouse.gestures().start(std::make_unique<BrushSelectGesture>(mouse.gestureContext()));
+    }
+    void drawStroke(int count)
+    {
+        MouseRouter& mouse = m_Tarvek.mouse();
+        const auto point = [](int i) { return Vector2Float(float(i) / 2000.0f, 0.5f); };
+        mouse.gestures().start(
+            std::make_unique<StrokeSelectGesture>(mouse.gestureContext(), point(0), inScene(point(1))));
+        for (int i = 2; i < count; ++i) mouse.gestures().move(inScene(point(i)));
+    }
     size_t drawnLines()
     {
         return m_Tarvek.scene().m_pLines->getLinkList(tz2::tags::PropRenderingOperationDraw()).size();
@@ -143,16 +174,19 @@ TEST_F(FrameAidsTest, EveryPhaseSkipsTheElementsTheSceneLacks)
     // rectangle: nothing to draw, nothing broken; the selection's rectangle
     // is still kept for the release.
     runPhases();
-    input().m_bRectSelecting = true;
-    input().m_SelectionStart = Vector2Float(0.1f, 0.2f);
-    input().m_bStrokeSelecting = true;
-    input().m_SelectionStroke = {Vector2Float(0.1f, 0.1f), Vector2Float(0.2f, 0.2f)};
-    input().m_bBrushSelecting = true;
     input().m_bMiddleMode = true;
     m_Tarvek.setBrushTool();
     m_Tarvek.setPosition(500, 250);
-    runPhases();
-    expectNear(input().m_SelectionRect, RectFloat(0.1f, 0.2f, 0.5f, 0.5f), "selection");
+    for (const SelectionTool tool : {SelectionToolRect, SelectionToolBrush, SelectionToolFreeLine}) {
+        SCOPED_TRACE(int(tool));
+        if (tool == SelectionToolRect) startRectangle(Vector2Float(0.1f, 0.2f));
+        if (tool == SelectionToolBrush) startBrush();
+        if (tool == SelectionToolFreeLine) drawStroke(2);
+        ASSERT_TRUE(m_Tarvek.mouse().view().isSelecting(tool));
+        runPhases();
+        if (tool == SelectionToolRect)
+            expectNear(m_Tarvek.mouse().view().selectionRect, RectFloat(0.1f, 0.2f, 0.5f, 0.5f), "selection");
+    }
     EXPECT_TRUE(scene().m_StrokeLines.empty());
 }
 
@@ -160,15 +194,20 @@ TEST_F(FrameAidsTest, TheRubberBandFollowsThePointerAndGoesWithTheSelection)
 {
     buildScene();
     // The default view: scene units are normalized ones.
-    input().m_bRectSelecting = true;
-    input().m_SelectionStart = Vector2Float(0.6f, 0.8f); // pixel (600, 400)
+    startRectangle(Vector2Float(0.6f, 0.8f)); // pixel (600, 400)
     m_Tarvek.setPosition(200, 100);
     m_Tarvek.framePhases().updateSelectionRectangle();
     EXPECT_EQ(scene().m_pRect1->getRect(), RectFloat(200.0f, 100.0f, 600.0f, 400.0f));
     EXPECT_EQ(scene().m_pRect2->getRect(), RectFloat(201.0f, 101.0f, 599.0f, 399.0f));
-    expectNear(input().m_SelectionRect, RectFloat(0.2f, 0.2f, 0.6f, 0.8f), "selection");
+    expectNear(m_Tarvek.mouse().view().selectionRect, RectFloat(0.2f, 0.2f, 0.6f, 0.8f), "selection");
 
-    input().m_bRectSelecting = false;
+    // A view that moves under the resting pointer moves the rectangle's
+    // free corner with it.
+    m_Tarvek.views().m_DesktopView.offsetX = 0.1f;
+    m_Tarvek.framePhases().updateSelectionRectangle();
+    expectNear(m_Tarvek.mouse().view().selectionRect, RectFloat(0.3f, 0.2f, 0.6f, 0.8f), "view moved");
+
+    m_Tarvek.mouse().gestures().cancel();
     m_Tarvek.framePhases().updateSelectionRectangle();
     EXPECT_EQ(scene().m_pRect1->getRect(), RectFloat());
     EXPECT_EQ(scene().m_pRect2->getRect(), RectFloat());
@@ -237,21 +276,20 @@ TEST_F(FrameAidsTest, TheZoomRectangleAndTheTintReachThePasses)
 TEST_F(FrameAidsTest, TheStrokeReusesItsLinesAndTheBrushFollowsThePointer)
 {
     buildScene();
-    input().m_bStrokeSelecting = true;
-    for (int i = 0; i < 2000; ++i) input().m_SelectionStroke.emplace_back(i / 2000.0f, 0.5f);
+    drawStroke(2000);
     m_Tarvek.framePhases().updateBrushAndStroke();
     EXPECT_EQ(drawnLines(), 1999u);
     EXPECT_EQ(scene().m_StrokeLines.size(), 1999u);
     EXPECT_EQ(scene().m_StrokeLines[1]->getStartPoint(), Vector2Float(0.5f, 250.0f));
     // Next frame, a shorter stroke: no new line; the spare ones hidden.
-    input().m_SelectionStroke.resize(100);
+    drawStroke(100);
     m_Tarvek.framePhases().updateBrushAndStroke();
-    input().m_SelectionStroke.resize(2000, Vector2Float(0.9f, 0.9f));
+    drawStroke(2000);
     m_Tarvek.framePhases().updateBrushAndStroke();
     EXPECT_EQ(drawnLines(), 1999u);
     // A short stroke leaves its spare lines in the pool, where the next
     // taker finds them before any new line is made.
-    input().m_SelectionStroke.resize(10);
+    drawStroke(10);
     m_Tarvek.framePhases().updateBrushAndStroke();
     EXPECT_EQ(scene().m_LinePool.size(), 1990u);
     tz2::Line* taken = m_Tarvek.takePooledLine();

@@ -2,6 +2,7 @@
 // keep-running decision, the layout save's delay, the deadline timer that
 // wakes a sleeping loop (a save, a folder change held back by the poll's
 // throttle), the hover pick and its vetoes.
+#include "desktop/interaction/input/gestures/BrushSelectGesture.h"
 #include "desktop/core/Tarvek.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/ListenToDir.h"
@@ -232,7 +233,11 @@ TEST(Frame, HoverPickVetoesAndDropTargets)
         int expected; // 0 none, 1 first, 2 second
     } cases[] = {
         {"plain pick", [](FrameDesktop&, Icon*, Icon*, Icon*) {}, 1},
-        {"a selection runs", [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRectSelecting = true; }, 0},
+        {"a selection runs",
+         [](FrameDesktop& d, Icon*, Icon*, Icon*) {
+             d.mouse().gestures().start(std::make_unique<BrushSelectGesture>(d.mouse().gestureContext()));
+         },
+         0},
         {"right press that moved",
          [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRightDown = d.input().m_bRightDragged = true; }, 0},
         {"right press that did not move", [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRightDown = true; },

@@ -507,21 +507,20 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
         desk.input().m_SelectionTool = tool;
         desk.hover(nullptr);
         desk.press(400, 200);
-        EXPECT_FALSE(desk.input().m_bRectSelecting || desk.input().m_bBrushSelecting ||
-                     desk.input().m_bStrokeSelecting);
+        EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
         desk.tarvek.moveTo(420, 220);
         const InteractionState& in = desk.input();
         EXPECT_FALSE(in.m_bSelectionPending);
-        EXPECT_EQ(in.m_bRectSelecting, tool == SelectionToolRect);
-        EXPECT_EQ(in.m_bBrushSelecting, tool == SelectionToolBrush);
-        EXPECT_EQ(in.m_bStrokeSelecting, tool == SelectionToolFreeLine);
+        const InputView view = desk.tarvek.mouse().view();
+        EXPECT_TRUE(view.isSelecting(tool));
         if (tool == SelectionToolFreeLine) {
-            ASSERT_EQ(in.m_SelectionStroke.size(), 2u) << "the press point and the move's";
-            EXPECT_FLOAT_EQ(in.m_SelectionStroke[1].x, Desk::scene(420, 220).x);
+            ASSERT_NE(view.selectionStroke, nullptr);
+            ASSERT_EQ(view.selectionStroke->size(), 2u) << "the press point and the move's";
+            EXPECT_FLOAT_EQ((*view.selectionStroke)[1].x, Desk::scene(420, 220).x);
         }
         desk.tarvek.release(420, 220);
-        EXPECT_FALSE(in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting);
-        EXPECT_TRUE(in.m_SelectionStroke.empty());
+        EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
+        EXPECT_EQ(desk.tarvek.mouse().view().selectionStroke, nullptr);
     }
 }
 
@@ -545,7 +544,7 @@ TEST(PointerInput, TheSelectionsPickFocusesOnTheNearestIcon)
         const int y = overAnIcon ? 40 : 200;
         desk.press(x - 20, y - 20);
         desk.tarvek.moveTo(x, y);
-        ASSERT_TRUE(desk.input().m_bRectSelecting);
+        ASSERT_TRUE(desk.tarvek.mouse().view().isSelecting(SelectionToolRect));
         EXPECT_EQ(desk.tarvek.hover().m_pPickedIcon, overAnIcon ? under : nearest);
         EXPECT_EQ(desk.tarvek.hover().m_pNearestIcon, overAnIcon ? nullptr : nearest);
         EXPECT_FLOAT_EQ(desk.tarvek.views().m_fFocalDepth, overAnIcon ? 1.0f : 0.02f);
@@ -579,14 +578,14 @@ TEST(PointerInput, TheFreeHandOutlineGoesWithTheRelease)
         }
     };
     stroke(0);
-    ASSERT_TRUE(desk.input().m_bStrokeSelecting);
+    ASSERT_TRUE(desk.tarvek.mouse().view().isSelecting(SelectionToolFreeLine));
     const size_t outline = scene.m_StrokeLines.size();
     ASSERT_GE(outline, 3u);
     EXPECT_EQ(visibleLines(), outline) << "the outline while the button is held";
 
     desk.tarvek.release(480, 260);
     desk.tarvek.framePhases().updateBrushAndStroke();
-    EXPECT_FALSE(desk.input().m_bStrokeSelecting);
+    EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
     EXPECT_TRUE(scene.m_StrokeLines.empty());
     EXPECT_EQ(visibleLines(), 0u) << "no outline after the release";
     EXPECT_EQ(scene.m_LinePool.size(), linesMade()) << "every line back in the pool";
@@ -985,14 +984,70 @@ TEST(PointerInput, DragFromEmptySpaceOverTwoIconsMarksBoth)
     desk.hover(nullptr);
     desk.press(150, 150);
     desk.tarvek.moveTo(250, 250);
-    EXPECT_TRUE(desk.input().m_bRectSelecting);
+    EXPECT_TRUE(desk.tarvek.mouse().view().isSelecting(SelectionToolRect));
     desk.tarvek.moveTo(400, 320);
     desk.tarvek.release(400, 320);
     EXPECT_TRUE(a->isMarked());
     EXPECT_TRUE(b->isMarked());
     EXPECT_FALSE(c->isMarked());
     EXPECT_EQ(desk.marked(), (std::vector<Icon*>{a, b}));
-    EXPECT_FALSE(desk.input().m_bRectSelecting);
+    EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
+}
+
+// A free-hand outline drawn around one icon marks it at the release, and
+// only it.
+TEST(PointerInput, AFreeHandOutlineMarksTheIconsItEncloses)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    Icon* inside = desk.icon(L"in.txt", 280, 220);
+    Icon* outside = desk.icon(L"out.txt", 700, 420);
+    desk.input().m_SelectionTool = SelectionToolFreeLine;
+    desk.hover(nullptr);
+    desk.press(100, 100);
+    for (const tz2::Vector2Int point :
+         {tz2::Vector2Int(500, 100), tz2::Vector2Int(500, 400), tz2::Vector2Int(100, 400)})
+        desk.tarvek.moveTo(point.x, point.y);
+    desk.tarvek.release(100, 400);
+    EXPECT_TRUE(inside->isMarked());
+    EXPECT_FALSE(outside->isMarked());
+    EXPECT_EQ(desk.marked(), std::vector<Icon*>{inside});
+}
+
+// Escape during a rectangle or free-hand selection ends it: the rubber band
+// or the outline goes at once, and the release marks nothing it went over.
+TEST(PointerInput, EscapeEndsASelectionThatThenMarksNothing)
+{
+    for (const SelectionTool tool : {SelectionToolRect, SelectionToolFreeLine}) {
+        SCOPED_TRACE(int(tool));
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        SceneElements& scene = desk.tarvek.scene();
+        scene.m_pLines = tz2::makePtr<tz2::Node>();
+        scene.m_pRect1 = tz2::makePtr<tz2::Rect>();
+        scene.m_pRect2 = tz2::makePtr<tz2::Rect>();
+        Icon* a = desk.icon(L"a.txt", 200, 200);
+        desk.input().m_SelectionTool = tool;
+        desk.hover(nullptr);
+        desk.press(150, 150);
+        for (const tz2::Vector2Int point :
+             {tz2::Vector2Int(400, 150), tz2::Vector2Int(400, 320), tz2::Vector2Int(150, 320)}) {
+            desk.tarvek.moveTo(point.x, point.y);
+            desk.tarvek.framePhases().updateBrushAndStroke();
+        }
+        ASSERT_TRUE(desk.tarvek.mouse().view().isSelecting(tool));
+        if (tool == SelectionToolFreeLine) ASSERT_FALSE(scene.m_StrokeLines.empty());
+        if (tool == SelectionToolRect) ASSERT_NE(scene.m_pRect1->getRect(), tz2::RectFloat()) << "the rubber band";
+
+        desk.tarvek.tap(VK_ESCAPE);
+        EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
+        EXPECT_TRUE(scene.m_StrokeLines.empty()) << "no outline left";
+        EXPECT_EQ(scene.m_pRect1->getRect(), tz2::RectFloat()) << "no rubber band left";
+        desk.tarvek.moveTo(140, 140);
+        desk.tarvek.release(140, 140);
+        EXPECT_FALSE(a->isMarked());
+        EXPECT_TRUE(desk.marked().empty());
+    }
 }
 
 // The group under carried icons becomes the drop group (the release puts

@@ -197,12 +197,8 @@ TEST_F(SelectionTest, TheRectangleMarksUnmarksOrTogglesAndSparesAPartlyCoveredLi
         b->setMarked(true);
         outside->setMarked(true);
 
-        InteractionState& in = tarvek.input();
-        in.m_bCtrlHeld = c.ctrl;
-        in.m_bShiftHeld = c.shift;
         // Over a, b, the start marker and two of the three members.
-        in.m_SelectionRect = tz2::RectFloat(0.0f, 0.0f, 0.65f, 0.3f);
-        tarvek.applySelectionRectangle();
+        tarvek.applySelectionRectangle(tz2::RectFloat(0.0f, 0.0f, 0.65f, 0.3f), c.ctrl, c.shift);
         tarvek.collectMarkedIcons();
         EXPECT_EQ(a->isMarked(), c.a);
         EXPECT_EQ(b->isMarked(), c.b);
@@ -214,9 +210,7 @@ TEST_F(SelectionTest, TheRectangleMarksUnmarksOrTogglesAndSparesAPartlyCoveredLi
         EXPECT_EQ(std::count(tarvek.items().m_MarkedIcons.begin(), tarvek.items().m_MarkedIcons.end(), outside), 1);
 
         // Over all of the group, with Ctrl: its ends are marked too.
-        in.m_bCtrlHeld = true;
-        in.m_SelectionRect = tz2::RectFloat(0.3f, 0.0f, 0.9f, 0.3f);
-        tarvek.applySelectionRectangle();
+        tarvek.applySelectionRectangle(tz2::RectFloat(0.3f, 0.0f, 0.9f, 0.3f), true, false);
         EXPECT_TRUE(line->isFullyMarked());
         EXPECT_TRUE(line->getLineStart()->isMarked());
         EXPECT_TRUE(line->getLineEnd()->isMarked());
@@ -231,13 +225,11 @@ TEST_F(SelectionTest, SelectAllTakesTheActiveSpaceAndSameSizeNeedsTheMenuIcon)
     Icon* deskSame = iconAt(V(0.4f, 0.2f), 0.1f);
     Icon* distant = iconAt(V(5.0f, 5.0f), 0.1f); // out of view
     Icon* top = iconAt(V(0.5f, 0.5f), 0.1f, true);
-    input().m_SelectionStroke = {V(0.0f, 0.0f), V(1.0f, 1.0f)};
 
     m_Tarvek.spaces().m_bScreenSpaceMode = true;
     m_Tarvek.selectAll();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{top});
     EXPECT_FALSE(desk->isMarked());
-    EXPECT_TRUE(input().m_SelectionStroke.empty()) << "the running gesture's points go";
 
     m_Tarvek.spaces().m_bScreenSpaceMode = false;
     m_Tarvek.selectAllInView();

@@ -1,6 +1,7 @@
 // The camera views: the zoom limit, the zoom about an anchor, the bounds of
 // the scene, the monitor under the pointer and the fit of a camera move into
 // it, and the depth tolerance.
+#include "desktop/interaction/input/gestures/RectSelectGesture.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/interaction/GestureState.h"
@@ -240,7 +241,12 @@ TEST_F(CameraViewsTest, DepthToleranceNarrowsWhileDraggingOrSelectingAPlane)
         input.m_bDraggingMarked = c.dragging;
         input.m_bLeftDown = c.leftDown;
         input.m_bLeftDragged = c.leftDragged;
-        input.m_bRectSelecting = c.rectSelecting;
+        MouseRouter& mouse = m_Tarvek.mouse();
+        if (c.rectSelecting)
+            mouse.gestures().start(
+                std::make_unique<RectSelectGesture>(mouse.gestureContext(), V(0.0f, 0.0f), PointerSample{}));
+        else
+            mouse.gestures().cancel();
         m_Tarvek.input().m_bSelectAllDepths = c.selectAllDepths;
         icon->setScreenSpaceFlag(c.markedInScreenSpace);
         EXPECT_FLOAT_EQ(m_Tarvek.depthRangeFactor(), c.factor);

@@ -1,6 +1,6 @@
 // The interaction state's queries: a group drawing (an arrangement armed,
-// or its group waiting for the release), a running selection and a drag of
-// marked icons, each from the flags that make it and no other.
+// or its group waiting for the release) and a drag of marked icons, each
+// from the flags that make it and no other.
 #include "desktop/interaction/InteractionState.h"
 
 #include <gtest/gtest.h>
@@ -12,31 +12,26 @@ TEST(InteractionState, EachQueryHoldsForItsOwnFlagsOnly)
     struct Row {
         const char* name;
         bool InteractionState::*flag;
-        bool groupDrawing, selectionRunning;
+        bool groupDrawing;
     } rows[] = {
-        {"line arrangement", &InteractionState::m_bLineArrange, true, false},
-        {"grid arrangement", &InteractionState::m_bGridArrange, true, false},
-        {"stroke arrangement", &InteractionState::m_bStrokeArrange, true, false},
-        {"line group waits", &InteractionState::m_bLineGroupPending, true, false},
-        {"grid group waits", &InteractionState::m_bGridGroupPending, true, false},
-        {"stroke group waits", &InteractionState::m_bStrokeGroupPending, true, false},
-        {"rectangle selection", &InteractionState::m_bRectSelecting, false, true},
-        {"brush selection", &InteractionState::m_bBrushSelecting, false, true},
-        {"free-line selection", &InteractionState::m_bStrokeSelecting, false, true},
-        {"left button", &InteractionState::m_bLeftDown, false, false},
-        {"marked icons held", &InteractionState::m_bDraggingMarked, false, false},
-        {"left drag moved", &InteractionState::m_bLeftDragged, false, false},
+        {"line arrangement", &InteractionState::m_bLineArrange, true},
+        {"grid arrangement", &InteractionState::m_bGridArrange, true},
+        {"stroke arrangement", &InteractionState::m_bStrokeArrange, true},
+        {"line group waits", &InteractionState::m_bLineGroupPending, true},
+        {"grid group waits", &InteractionState::m_bGridGroupPending, true},
+        {"stroke group waits", &InteractionState::m_bStrokeGroupPending, true},
+        {"left button", &InteractionState::m_bLeftDown, false},
+        {"marked icons held", &InteractionState::m_bDraggingMarked, false},
+        {"left drag moved", &InteractionState::m_bLeftDragged, false},
     };
     const InteractionState idle;
     EXPECT_FALSE(idle.isGroupDrawing());
-    EXPECT_FALSE(idle.isSelectionRunning());
     EXPECT_FALSE(idle.areMarkedDragged());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         InteractionState in;
         in.*row.flag = true;
         EXPECT_EQ(in.isGroupDrawing(), row.groupDrawing);
-        EXPECT_EQ(in.isSelectionRunning(), row.selectionRunning);
         // One of the drag's three facts alone is no drag.
         EXPECT_FALSE(in.areMarkedDragged());
     }
@@ -62,7 +57,6 @@ TEST(InteractionState, MarkedIconsAreDraggedWhenHeldByTheLeftButtonAndMoved)
         in.m_bLeftDragged = row.leftDragged;
         EXPECT_EQ(in.areMarkedDragged(), row.dragged);
         EXPECT_FALSE(in.isGroupDrawing());
-        EXPECT_FALSE(in.isSelectionRunning());
     }
 }
 

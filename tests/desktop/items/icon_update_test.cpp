@@ -3,6 +3,7 @@
 // state colours (marked over hovered), the brush tool with and without
 // Shift, the frame's sort order, and the order in which the sprites and a
 // back-space picture's handles reach the renderer.
+#include "desktop/interaction/input/gestures/BrushSelectGesture.h"
 #include "desktop/items/Icon.h"
 
 #include "scene/graphic/RenderBlock.h"
@@ -186,7 +187,8 @@ TEST_F(IconUpdateTest, TheBrushLightsIconsUnderItAndMarksOrWithShiftUnmarksThem)
     EXPECT_FALSE(away->isHovered());
     EXPECT_FALSE(under->isMarked());
 
-    input.m_bBrushSelecting = true;
+    MouseRouter& mouse = m_Tarvek.mouse();
+    mouse.gestures().start(std::make_unique<BrushSelectGesture>(mouse.gestureContext()));
     for (Icon* each : {under, away}) update(each);
     EXPECT_TRUE(under->isMarked());
     EXPECT_FALSE(away->isMarked());

@@ -93,30 +93,12 @@ struct SelectionPress {
     tz2::Vector2Float m_SelectionStart{0.0f, 0.0f};
 };
 
-// The rectangle selection.
-struct RectSelection {
-    tz2::RectFloat m_SelectionRect; // the running rectangle, scene units of the active space
-    bool m_bRectSelecting = false;
-
-    void cancelRectSelection() { m_bRectSelecting = false; }
-};
-
-// The brush selection and its sizing by key S.
+// The brush's size in pixels and its sizing by key S (the running brush
+// selection is a gesture of its own, gestures/BrushSelectGesture.h).
 struct BrushSelection {
-    bool m_bBrushSelecting = false;
     float m_fBrushRadius = 100.0f;
     bool m_bBrushSizing = false;
     float m_fBrushSizingLastY = 0.0f;
-
-    void cancelBrushSelection() { m_bBrushSelecting = false; }
-};
-
-// The free-hand selection.
-struct StrokeSelection {
-    bool m_bStrokeSelecting = false;
-    std::vector<tz2::Vector2Float> m_SelectionStroke;
-
-    void cancelStrokeSelection() { m_bStrokeSelecting = false; }
 };
 
 // The middle drags of the view: zoom into or out of a rectangle, zoom by a

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "desktop/interaction/input/InputCommands.h"
+#include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 
 #include <string>
@@ -188,11 +189,12 @@ public:
     // A new group with an id of its own is made of the marked icons in
     // `shape` (a free-hand one along `path`).
     virtual void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) = 0;
-    // The ends of the selections: the rectangle marks, unmarks or toggles
-    // what it meets; the free-hand outline is hidden; the groups' markers
+    // The ends of the selections: the rectangle (scene units of the active
+    // space) marks what it meets with `ctrl`, unmarks it with `shift`, else
+    // toggles it; the free-hand outline is hidden; the groups' markers
     // follow whether all their members are marked; the plates behind the
     // marked icons are rebuilt.
-    virtual void applySelectionRectangle() = 0;
+    virtual void applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift) = 0;
     virtual void hideSelectionStroke() = 0;
     virtual void refreshGroupMarks() = 0;
     virtual void buildSelectionRects() = 0;

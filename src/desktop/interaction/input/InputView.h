@@ -4,7 +4,26 @@
 // gestures' state or writes into it. Main thread only.
 #pragma once
 
+#include "desktop/base/SelectionTool.h"
+#include "fund/math/Rect.h"
+#include "fund/math/Vector2.h"
+
+#include <vector>
+
 struct InputView {
     // A back-space picture is resized by one of its corner handles.
     bool resizing = false;
+
+    // A rectangle, brush or free-hand selection runs, with that tool.
+    bool selecting = false;
+    SelectionTool selectionTool = SelectionToolRect;
+    // The rectangle selection: its fixed corner and the rectangle it spans
+    // so far, scene units of the active space.
+    tz2::Vector2Float selectionStart{0.0f, 0.0f};
+    tz2::RectFloat selectionRect;
+    // The free-hand selection's outline so far, scene units; borrowed from
+    // the gesture for the turn (null while none runs).
+    const std::vector<tz2::Vector2Float>* selectionStroke = nullptr;
+
+    bool isSelecting(SelectionTool tool) const { return selecting && selectionTool == tool; }
 };

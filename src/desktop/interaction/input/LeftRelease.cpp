@@ -9,6 +9,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/YesNoQuestion.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -26,7 +27,8 @@ void MouseRouter::onLeftUp()
     InteractionState& in = m_Input;
     in.m_bLeftDown = false;
     m_Spaces.m_bDragCarriesBackSpace = false;
-    // The gesture the left button held ends with it.
+    // The gesture the left button held ends with it (a selection marks).
+    const bool selected = view().selecting;
     m_Gestures.release(MouseButton::Left, pointerNow());
     if (in.m_bLineArrange && !in.m_bLineGroupPending) in.cancelLineArrange();
     if (in.m_bGridArrange && !in.m_bGridGroupPending) in.cancelGridArrange();
@@ -69,7 +71,7 @@ void MouseRouter::onLeftUp()
     if (!questionBefore && m_Desk.isGestureOpen(PressGesture::Question)) clickHandled = true;
     bool toEnd = false;
     if (releaseOnGestures(clickHandled, toEnd)) return;
-    if (!toEnd && !in.m_bLeftDragged) clickOnRelease();
+    if (!toEnd && !in.m_bLeftDragged) clickOnRelease(selected);
     endPressOnRelease();
 }
 
@@ -255,13 +257,12 @@ bool MouseRouter::releaseOnGestures(bool clickHandled, bool& toEnd)
     return false;
 }
 
-void MouseRouter::clickOnRelease()
+void MouseRouter::clickOnRelease(bool selecting)
 {
     InteractionState& in = m_Input;
     const float x = m_Desk.pointer().x;
     const float band = m_Spaces.m_fEdgeBand;
     const bool atEdge = isAtLeftEdge(x, band) || isAtRightEdge(x, band);
-    const bool selecting = in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting;
     const bool buttonHeld = in.m_bMiddleDown || in.m_bRightDown;
     Icon* hovered = m_Hover.m_pHoveredIcon;
     if (atEdge || buttonHeld) return;
@@ -302,25 +303,6 @@ void MouseRouter::endPressOnRelease()
     in.m_bSwallowRelease = false;
     in.m_bLeftDown = false;
     in.m_bSelectionPending = false;
-    if (in.m_bRectSelecting) {
-        m_Desk.applySelectionRectangle();
-        m_Desk.collectMarkedIcons();
-    }
-    if (in.m_bStrokeSelecting) {
-        // The outline goes with the release; its lines wait in the pool.
-        m_Desk.hideSelectionStroke();
-        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->markIfInFreeSelection(in.m_SelectionStroke);
-        in.m_SelectionStroke.clear();
-        m_Desk.refreshGroupMarks();
-        m_Desk.collectMarkedIcons();
-    }
-    if (in.m_bBrushSelecting) {
-        m_Desk.refreshGroupMarks();
-        m_Desk.collectMarkedIcons();
-    }
-    in.cancelRectSelection();
-    in.cancelBrushSelection();
-    in.cancelStrokeSelection();
     // A middle drag may still carry them.
     if (!in.m_bMiddleDown) in.cancelCarry();
     m_Desk.buildSelectionRects();

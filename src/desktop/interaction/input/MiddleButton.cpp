@@ -8,6 +8,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/items/Icon.h"
 
 void MouseRouter::onMiddleDown()
@@ -112,7 +113,7 @@ void MouseRouter::releaseMiddle()
         in.m_bSwallowRelease = true;
     }
 
-    const bool selecting = in.m_bRectSelecting || in.m_bBrushSelecting || in.m_bStrokeSelecting;
+    const bool selecting = view().selecting;
     if (!in.m_bMiddleDragged && !navigationWasOpen && !in.m_bGestureClosedByPress && !selecting &&
         !in.m_bSwallowRelease) {
         const float x = m_Desk.pointer().x;

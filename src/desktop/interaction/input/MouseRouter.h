@@ -55,14 +55,16 @@ public:
     // The key handler's Escape cancels the running gesture through it.
     RunningGestures& gestures() { return m_Gestures; }
     InputView view() const;
+    // Once per frame: the running gesture takes the frame's pointer.
+    void frame() { m_Gestures.frame(pointerNow()); }
     // An icon or group goes: the running gestures let go of it.
     void forgetIcon(const Icon* icon) { m_Gestures.forgetIcon(icon); }
     void forgetGroup(const Group* group) { m_Gestures.forgetGroup(group); }
+    // What the gestures borrow (tests start one with it).
+    GestureContext gestureContext() const;
 
 private:
-    // What the gestures borrow; the pointer now, asked of the desk once per
-    // event.
-    GestureContext gestureContext() const;
+    // The pointer now, asked of the desk once per event.
     PointerSample pointerNow() const;
 
     InteractionState& m_Input;
@@ -151,14 +153,15 @@ private:
     // quitting); the drop of carried icons (into the drop group, or onto an
     // icon after a drag: true when it was dropped on one); the gesture menus
     // and the question (true: the release ends there, `toEnd`: go on with
-    // the end of the press); the clicks; the end of the press.
+    // the end of the press); the clicks (`selecting`: a selection ran until
+    // this release); the end of the press.
     void releaseOnTopBarButtons();
     bool askQuitOnRelease();
     bool dropCarriedOnRelease();
     void dropIntoGroup(Group* group);
     void dropOnIcon(Icon* target);
     bool releaseOnGestures(bool clickHandled, bool& toEnd);
-    void clickOnRelease();
+    void clickOnRelease(bool selecting);
     void endPressOnRelease();
 
     // Double clicks and the X buttons

@@ -12,6 +12,9 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/gestures/BrushSelectGesture.h"
+#include "desktop/interaction/input/gestures/RectSelectGesture.h"
+#include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -112,22 +115,20 @@ void MouseRouter::onMove()
 
     // The selection tool starts with the first move after a press on
     // empty space.
-    if (in.m_bSelectionPending && !in.m_bRectSelecting && !in.m_bBrushSelecting && !in.m_bStrokeSelecting &&
-        !in.m_bMiddleDown && !in.m_bRightDown) {
+    if (in.m_bSelectionPending && !m_Gestures.get() && !in.m_bMiddleDown && !in.m_bRightDown) {
         if (!in.m_bSelectAllDepths) {
             m_Desk.pickIcon(m_Desk.pointer(), false, true, true);
             if (m_Hover.m_pNearestIcon) m_Views.m_fFocalDepth = m_Hover.m_pNearestIcon->getSize();
         }
         switch (in.m_SelectionTool) {
         case SelectionToolRect:
-            in.m_bRectSelecting = true;
+            m_Gestures.start(std::make_unique<RectSelectGesture>(gestureContext(), in.m_SelectionStart, pointer));
             break;
         case SelectionToolBrush:
-            in.m_bBrushSelecting = true;
+            m_Gestures.start(std::make_unique<BrushSelectGesture>(gestureContext()));
             break;
         case SelectionToolFreeLine:
-            in.m_bStrokeSelecting = true;
-            in.m_SelectionStroke.push_back(in.m_SelectionStart);
+            m_Gestures.start(std::make_unique<StrokeSelectGesture>(gestureContext(), in.m_SelectionStart, pointer));
             break;
         }
         in.m_bSelectionPending = false;
@@ -137,10 +138,6 @@ void MouseRouter::onMove()
         const float y = m_Desk.pointer().y;
         in.m_fBrushRadius *= 1.0f + (y - in.m_fBrushSizingLastY) * 1.4f;
         in.m_fBrushSizingLastY = y;
-    }
-    if (in.m_bStrokeSelecting) {
-        in.m_SelectionStart = pointerInScene();
-        in.m_SelectionStroke.push_back(in.m_SelectionStart);
     }
 }
 

@@ -136,6 +136,8 @@ public:
     bool ascending = true;
     std::vector<std::string> calls;
     tz2test::RecordingInputCommands recorded;
+    // The rectangle the last rectangle selection applied.
+    tz2::RectFloat appliedRect;
 
     tz2::Vector2Float pointer() const override
     {
@@ -295,7 +297,11 @@ public:
         const char* names[] = {"rectangle", "line", "free"};
         calls.push_back(std::string("makeGroupOfMarked ") + names[int(shape)] + " " + std::to_string(path.size()));
     }
-    void applySelectionRectangle() override { calls.push_back("applySelectionRectangle"); }
+    void applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift) override
+    {
+        appliedRect = rect;
+        calls.push_back(std::string("applySelectionRectangle") + (ctrl ? " ctrl" : "") + (shift ? " shift" : ""));
+    }
     void hideSelectionStroke() override { calls.push_back("hideSelectionStroke"); }
     void refreshGroupMarks() override { calls.push_back("refreshGroupMarks"); }
     void buildSelectionRects() override { calls.push_back("buildSelectionRects"); }

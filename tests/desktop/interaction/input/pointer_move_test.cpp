@@ -16,6 +16,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -465,7 +466,7 @@ TEST(PointerMove, TheSelectionsNearestIconSetsTheDepthAndSpeedsUpItsMiddleZoom)
         r.mouse.onLeftDown();
         ASSERT_TRUE(r.input.m_bSelectionPending) << c.name;
         r.moveTo(510, 255);
-        EXPECT_TRUE(r.input.m_bRectSelecting) << c.name;
+        EXPECT_TRUE(r.mouse.view().isSelecting(SelectionToolRect)) << c.name;
         EXPECT_EQ(r.desk.takeCalls().find("pickIcon") != std::string::npos, picks) << c.name;
         EXPECT_EQ(r.hover.m_pNearestIcon, near ? small : nullptr) << c.name;
         EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, near ? 0.02f : 0.5f) << c.name;
