@@ -102,44 +102,96 @@ bool isUnpackable(const ListedEntry& entry)
     return entry.method == kDeflatedMethod;
 }
 
+// Copies the current entry's packed bytes (opened raw) into `file`,
+// unpacking a deflated entry here rather than in the library: the data must
+// come to exactly the declared size with the declared CRC, and a deflate
+// stream must end inside the declared compressed size (the library stops
+// at the declared size whether or not the stream ends there).
+bool copyEntryData(unzFile archive, const ListedEntry& entry, HANDLE file, std::vector<char>& buffer)
+{
+    char* const packed = buffer.data();
+    char* const unpacked = buffer.data() + kZipChunkSize;
+    const bool deflated = entry.method == kDeflatedMethod;
+    z_stream stream = {};
+    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+    bool ended = !deflated;
+    bool sound = true;
+    ZPOS64_T total = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // Takes `size` unpacked bytes at `bytes`; false when they go beyond the
+    // declared size or cannot be written.
+    const auto put = [&](const char* bytes, size_t size) {
+        if (size == 0) return true;
+        total += static_cast<ZPOS64_T>(size);
+        if (total > entry.size) return false;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size));
+        DWORD done = 0;
+        return WriteFile(file, bytes, static_cast<DWORD>(size), &done, nullptr) && done == static_cast<DWORD>(size);
+    };
+    while (sound && !(deflated && ended)) {
+        const int read = unzReadCurrentFile(archive, packed, kZipChunkSize);
+        if (read < 0) sound = false;
+        if (read <= 0) break;
+        if (!deflated) {
+            sound = put(packed, static_cast<size_t>(read));
+            continue;
+        }
+        stream.next_in = reinterpret_cast<Bytef*>(packed);
+        stream.avail_in = static_cast<uInt>(read);
+        // Until the stream ends or wants more input: a full output buffer
+        // may leave unpacked bytes inside the stream with no input left.
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(unpacked);
+            stream.avail_out = kZipChunkSize;
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            if (status == Z_BUF_ERROR) break; // no progress without more input
+            if (status == Z_STREAM_END)
+                ended = true;
+            else if (status != Z_OK)
+                sound = false;
+            if (sound) sound = put(unpacked, kZipChunkSize - stream.avail_out);
+        } while (sound && !ended && (stream.avail_in > 0 || stream.avail_out == 0));
+    }
+    if (deflated) inflateEnd(&stream);
+    return sound && ended && total == entry.size && crc == entry.crc;
+}
+
+// A name beside `path` for the entry's data while it is being written:
+// `path` and ".tmp", numbered when something has that name already.
+std::wstring temporaryPathFor(const std::wstring& path, int attempt)
+{
+    std::wstring temporary = path + L".tmp";
+    if (attempt > 0) temporary += std::to_wstring(attempt);
+    return temporary;
+}
+
 // Writes the archive's current entry into a new file at `path`; false (and
-// no file) when anything fails: the data must come to exactly the declared
-// size with the declared CRC (the library itself checks the CRC only of
-// data it read to the declared end, and a stream that ends early ends
-// there).
+// no file) when anything fails. The data is written under a temporary name
+// beside `path` and given its name only when it is whole and on the disk,
+// so that an unpacking cut short leaves no cut file under an entry's name.
 bool writeEntryFile(unzFile archive, const ListedEntry& entry, const std::wstring& path, std::vector<char>& buffer)
 {
-    if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
-    tz2::FileHandle file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(archive, &method, &level, 1) != UNZ_OK) return false;
+    std::wstring temporary;
+    tz2::FileHandle file;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temporary = temporaryPathFor(path, attempt);
+        file.reset(
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
     if (!file) {
         unzCloseCurrentFile(archive);
         return false;
     }
-    bool written = true;
-    ZPOS64_T total = 0;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (true) {
-        const int read = unzReadCurrentFile(archive, buffer.data(), kZipChunkSize);
-        if (read < 0) written = false;
-        if (read <= 0) break;
-        total += static_cast<ZPOS64_T>(read);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(read));
-        if (total > entry.size) {
-            written = false;
-            break;
-        }
-        DWORD done = 0;
-        if (!WriteFile(file.get(), buffer.data(), static_cast<DWORD>(read), &done, nullptr) ||
-            done != static_cast<DWORD>(read)) {
-            written = false;
-            break;
-        }
-    }
-    if (total != entry.size || crc != entry.crc) written = false;
+    bool written = copyEntryData(archive, entry, file.get(), buffer) && FlushFileBuffers(file.get());
     if (unzCloseCurrentFile(archive) != UNZ_OK) written = false;
     file.reset();
-    if (!written) DeleteFileW(path.c_str());
+    // Nothing existing is replaced: a name taken meanwhile fails the entry.
+    written = written && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!written) DeleteFileW(temporary.c_str());
     return written;
 }
 
@@ -209,7 +261,7 @@ UnzipReport unzipArchive(const std::wstring& archive, const std::wstring& folder
     }
     report.result = UnzipReport::Result::Unpacked;
 
-    std::vector<char> buffer(kZipChunkSize);
+    std::vector<char> buffer(2 * size_t(kZipChunkSize)); // packed and unpacked data
     // The entries unpacked so far by the name the file system knows them
     // by: the spelling and whether it was a folder entry.
     std::unordered_map<std::wstring, std::pair<std::wstring, bool>> unpacked;

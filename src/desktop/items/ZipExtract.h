@@ -9,10 +9,14 @@
 // entry whose name the file system takes for an earlier entry's
 // ("Dir/C.txt" after "dir/c.txt": the first is unpacked). An entry that
 // cannot be written (a method other than stored or deflated, data that does
-// not come to its declared size or CRC, a name taken, a path too long)
-// leaves no partial file. Each is counted, and the user is told that the
-// folder is incomplete ("info" / "unzipincomplete"). Nothing existing is
-// ever overwritten: files are created only where nothing is.
+// not come to its declared size or CRC, a deflate stream that does not end
+// inside the entry's packed size, a name taken, a path too long) leaves no
+// partial file. Each is counted, and the user is told that the folder is
+// incomplete ("info" / "unzipincomplete"). Nothing existing is ever
+// overwritten: files are created only where nothing is. Each file is
+// written under a temporary name beside its own (its name and ".tmp") and
+// renamed when it is whole, so an unpacking cut short (the program ended,
+// the power gone) leaves no cut file under an entry's name.
 //
 // Blocks the calling thread for the time of the unpacking.
 #pragma once

@@ -543,6 +543,173 @@ TEST_F(ZipTest, DamagedOrUnsupportedEntriesAreNeverWrittenAsIfWhole)
     }
 }
 
+// Raw deflate of `data`: flushed to a byte boundary, then finished with an
+// empty last block (two bytes) unless `finish` is false.
+std::string deflated(const std::string& data, bool finish)
+{
+    z_stream stream = {};
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    std::string packed(deflateBound(&stream, uLong(data.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
+    if (finish) EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// An archive with one deflated entry whose packed bytes are `packed` as
+// they stand, declared to unpack to `data`.
+void writeRawArchive(const std::wstring& path, const std::string& name, const std::string& packed,
+                     const std::string& data)
+{
+    ZipWriter writer(path);
+    ASSERT_TRUE(writer.isOpen());
+    zip_fileinfo info = {};
+    info.dosDate = dosDate(2001, 2, 3, 4, 5, 6);
+    info.external_fa = 0x20;
+    ASSERT_EQ(zipOpenNewFileInZip4_64(writer.get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                      0, 20, kZipUtf8NameFlag, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(writer.get(), packed.data(), unsigned(packed.size())), 0);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()));
+    ASSERT_EQ(zipCloseFileInZipRaw64(writer.get(), data.size(), crc), ZIP_OK);
+    ASSERT_TRUE(writer.close(nullptr));
+}
+
+// A deflate stream must end inside the entry: one cut before its end is
+// damaged even where the bytes it holds already unpack to the declared
+// size with the declared CRC. A well-packed entry (one packed chunk gives
+// many unpacked ones) and one that ends where it should are whole.
+TEST_F(ZipTest, ADeflateStreamThatDoesNotEndInsideItsEntryIsRefused)
+{
+    const std::string content = randomBytes(4000) + std::string(500000, 'z');
+    const std::string whole = deflated(content, true);
+    struct Row {
+        const char* name;
+        std::string packed;
+        bool unpacked;
+    };
+    const Row rows[] = {
+        {"the stream ends with the entry", whole, true},
+        {"the stream's last block cut off", whole.substr(0, whole.size() - 2), false},
+        {"the stream flushed and never finished", deflated(content, false), false},
+        {"the stream cut inside its data", whole.substr(0, whole.size() / 2), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::wstring archive = m_Desk + L"/cut" + std::to_wstring(&row - rows) + L".zip";
+        const std::wstring folder = unzipFolderFor(archive, m_Desk);
+        writeRawArchive(archive, "data.bin", row.packed, content);
+        const UnzipReport report = unzipArchive(archive, folder);
+        EXPECT_EQ(report.result, UnzipReport::Result::Unpacked);
+        EXPECT_EQ(report.files, row.unpacked ? 1u : 0u);
+        EXPECT_EQ(report.failed, row.unpacked ? 0u : 1u);
+        EXPECT_EQ(report.isComplete(), row.unpacked);
+        if (row.unpacked) {
+            EXPECT_EQ(treeOf(folder), (std::vector<std::wstring>{L"data.bin"}));
+            EXPECT_EQ(readFileBytes(folder + L"/data.bin"), content);
+        } else {
+            EXPECT_STREQ(report.messageKey(), "unzipincomplete");
+            EXPECT_EQ(treeOf(folder), std::vector<std::wstring>{});
+        }
+    }
+}
+
+// Each file is written under a temporary name and takes its own when it is
+// whole: entries named as those temporary names are unpacked as they are,
+// and none is left behind.
+TEST_F(ZipTest, TemporaryNamesNeitherTakeNorLeaveAnyName)
+{
+    writeArchive(m_Archive,
+                 {entry("a.txt.tmp", "an entry named as a's temporary file"), entry("a.txt.tmp1", "and as its second"),
+                  entry("a.txt", "a"), entry("b.txt", "b"), entry("b.txt.tmp", "named as b's, after b")});
+    const UnzipReport report = unzipArchive(m_Archive, m_Folder);
+    EXPECT_TRUE(report.isComplete());
+    EXPECT_EQ(report.files, 5u);
+    EXPECT_EQ(treeOf(m_Folder),
+              (std::vector<std::wstring>{L"a.txt", L"a.txt.tmp", L"a.txt.tmp1", L"b.txt", L"b.txt.tmp"}));
+    EXPECT_EQ(readFileBytes(m_Folder + L"/a.txt"), "a");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/a.txt.tmp"), "an entry named as a's temporary file");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/a.txt.tmp1"), "and as its second");
+    EXPECT_EQ(readFileBytes(m_Folder + L"/b.txt.tmp"), "named as b's, after b");
+}
+
+// This program started again with ORVIDE_UNZIP_CHILD="<archive>|<folder>"
+// unpacks the archive and exits.
+TEST(UnzipChild, DISABLED_Run)
+{
+    wchar_t value[4096] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"ORVIDE_UNZIP_CHILD", value, 4096), 0u);
+    const std::wstring text = value;
+    const size_t bar = text.find(L'|');
+    ASSERT_NE(bar, std::wstring::npos);
+    unzipArchive(text.substr(0, bar), text.substr(bar + 1));
+}
+
+// An unpacking ended from outside while it writes a large entry (the
+// program killed) leaves no cut file under the entry's name: what stands
+// under an entry's name is whole.
+TEST_F(ZipTest, AnUnzipKilledHalfwayLeavesNoCutFileUnderAnEntrysName)
+{
+    const std::string big(256u << 20, '\0'); // unpacks slowly from a small archive
+    writeArchive(m_Archive, {entry("first.txt", "first"), entry("big.bin", big), entry("last.txt", "last")});
+    const std::wstring bigPath = m_Folder + L"/big.bin";
+
+    wchar_t self[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+    SetEnvironmentVariableW(L"ORVIDE_UNZIP_CHILD", (m_Archive + L"|" + m_Folder).c_str());
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" --gtest_filter=UnzipChild.DISABLED_Run --gtest_also_run_disabled_tests";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    SetEnvironmentVariableW(L"ORVIDE_UNZIP_CHILD", nullptr);
+    tz2::KernelHandle thread(process.hThread);
+    tz2::KernelHandle child(process.hProcess);
+
+    // As soon as the large entry's data is being written, under any name
+    // beside its own, the child is ended.
+    auto writing = [&] {
+        std::vector<std::wstring> files, folders;
+        if (!tz2::listDirectoryTree(files, folders, m_Folder, true)) return false;
+        for (const std::wstring& file : files)
+            if (file.find(L"big.bin") != std::wstring::npos) return true;
+        return false;
+    };
+    bool killedWhileRunning = false;
+    for (int wait = 0; wait < 60000; ++wait) {
+        if (WaitForSingleObject(child.get(), 0) == WAIT_OBJECT_0) break;
+        if (writing()) {
+            killedWhileRunning = TerminateProcess(child.get(), 9) != 0;
+            break;
+        }
+        Sleep(1);
+    }
+    if (!killedWhileRunning) TerminateProcess(child.get(), 9);
+    ASSERT_EQ(WaitForSingleObject(child.get(), 60000), WAIT_OBJECT_0);
+    EXPECT_TRUE(killedWhileRunning) << "the child ended before its large entry was written";
+
+    EXPECT_EQ(readFileBytes(m_Folder + L"/first.txt"), "first");
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (GetFileAttributesExW(bigPath.c_str(), GetFileExInfoStandard, &data)) {
+        const uint64_t size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+        EXPECT_EQ(size, big.size()) << "a cut file stands under the entry's name";
+    }
+    EXPECT_FALSE(tz2::pathExists(m_Folder + L"/last.txt"));
+    // The large files go with the test.
+    std::vector<std::wstring> files, folders;
+    tz2::listDirectoryTree(files, folders, m_Folder, true);
+    for (const std::wstring& file : files) DeleteFileW(file.c_str());
+}
+
 // Names the file system takes for one another are unpacked once, the
 // first of them, and the others are reported; a folder entry given twice
 // in one spelling is only a repeat.
