@@ -263,6 +263,7 @@ void Tarvek::restoreLayoutAtStartup()
     LayoutApplyHost host = layoutApplyHost();
     LayoutApplyOptions options;
     options.keepUnlisted = true;
+    options.listing = ListingPass::Startup;
     std::vector<Icon*> unlisted;
     options.unlistedKept = &unlisted;
     m_Input.m_pGridGroup = nullptr;

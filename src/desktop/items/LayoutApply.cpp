@@ -3,6 +3,7 @@
 
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/ViewState.h"
+#include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"
@@ -54,6 +55,17 @@ std::wstring pathKey(const std::wstring& path)
 bool isDesktopEntry(const std::wstring& path, const std::wstring& root)
 {
     return !root.empty() && isSamePath(parentPart(path), root);
+}
+
+// Whether the item of a file or folder icon (or record) exists: an entry of
+// the desktop folder by its exact name, as the listing spells it ("a." is
+// not "a"), anything else as the platform reads its path.
+bool itemExists(const std::wstring& path, const std::wstring& root)
+{
+    if (!isDesktopEntry(path, root)) return tz2::pathExists(path);
+    std::wstring spelled;
+    bool isFolder = false;
+    return findEntryExactly(path, spelled, isFolder);
 }
 
 bool isFolderOnDisk(const std::wstring& path)
@@ -327,9 +339,20 @@ private:
         return record.kind == int(IconKind::File) || record.kind == int(IconKind::Folder);
     }
 
+    // The path of the item a file or folder record names: an entry of the
+    // desktop folder by its exact name (the listing's spelling: "a " and
+    // "a." are neither "a" nor each other, "COM1.log" is a file), anything
+    // else in the platform's form. False when it names no item.
+    bool resolveFileRecord(const std::wstring& recordPath, std::wstring& filePath) const
+    {
+        if (!isDesktopEntry(recordPath, m_Host.root)) return toPlatformPath(recordPath, filePath);
+        filePath = recordPath;
+        std::replace(filePath.begin(), filePath.end(), L'\\', L'/');
+        return true;
+    }
+
     // The icon the record names: a file or folder record its item by path
-    // (`filePath`, the record's path in the platform's form), whatever id it
-    // carries, so that one item never gets a second icon; any other record
+    // (`filePath`, resolveFileRecord's answer), whatever id it carries, so that one item never gets a second icon; any other record
     // its icon by id, or by path without one. False when the record names an
     // icon that cannot be its own (an id of an icon of another kind): the
     // record is skipped.
@@ -378,11 +401,20 @@ private:
             break;
         }
         case IconKind::File:
-        case IconKind::Folder:
-            if (!isDesktopEntry(filePath, m_Host.root) || !tz2::pathExists(filePath)) return nullptr;
-            // Spelled as the folder holds it; a file's icon needs no id.
-            icon = tz2::makePtr<Icon>(host, spelledOnDisk(filePath), static_cast<IconKind>(record.kind));
+        case IconKind::Folder: {
+            std::wstring spelled;
+            bool isFolder = false;
+            if (!isDesktopEntry(filePath, m_Host.root) || !findEntryExactly(filePath, spelled, isFolder))
+                return nullptr;
+            // Spelled as the folder lists it, of the kind it gives; a file's
+            // icon needs no id. What the listing skips gets no icon here
+            // either.
+            const DesktopEntry entry{parentPart(filePath) + L"/" + spelled,
+                                     isFolder ? IconKind::Folder : IconKind::File};
+            if (isSkippedEntry(entry, m_Options.listing)) return nullptr;
+            icon = tz2::makePtr<Icon>(host, entry.path, entry.kind);
             break;
+        }
         default:
             return nullptr;
         }
@@ -399,10 +431,11 @@ private:
         // A file record's path as the platform reads it; none: it names no
         // item.
         std::wstring filePath;
-        if (isFileRecord(record) && !toPlatformPath(record.path, filePath)) return;
+        if (isFileRecord(record) && !resolveFileRecord(record.path, filePath)) return;
         Icon* icon = nullptr;
         if (!findIcon(record, filePath, icon)) return;
-        if (icon && (icon->isSeen() || (icon->isFileSystemItem() && !tz2::pathExists(icon->getFile().getFullPath()))))
+        if (icon &&
+            (icon->isSeen() || (icon->isFileSystemItem() && !itemExists(icon->getFile().getFullPath(), m_Host.root))))
             return;
         const bool made = !icon;
         if (made && !(icon = makeIcon(record, filePath, group))) return;
@@ -504,7 +537,7 @@ private:
             const bool strayMarker = icon->getKind() == IconKind::GroupMarker && !icon->getGroup();
             bool goes = strayMarker;
             if (!goes && !icon->isSeen() && !m_Options.keepUnlisted)
-                goes = !icon->isFileSystemItem() || !tz2::pathExists(icon->getFile().getFullPath());
+                goes = !icon->isFileSystemItem() || !itemExists(icon->getFile().getFullPath(), m_Host.root);
             if (goes)
                 retireIcon(icon.get(), m_Host);
             else if (!icon->isSeen() && m_Options.unlistedKept)

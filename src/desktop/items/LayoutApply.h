@@ -5,7 +5,8 @@
 //
 // Applying finds each record's icon by id, or by path when the record has
 // no id (paths compared as the file system does: either separator, any
-// case), through indexes made once, so a load takes time in proportion to
+// case; an entry of the desktop folder by its exact name, as the listing
+// spells it), through indexes made once, so a load takes time in proportion to
 // the icons and records. Rules it keeps whatever the snapshot says:
 // - An icon of a file or folder stands exactly while its item exists on
 //   the desktop: records of other paths make none, and a load removes the
@@ -20,6 +21,7 @@
 // Main thread only.
 #pragma once
 
+#include "desktop/items/DesktopListing.h"
 #include "desktop/items/FileOperationRecord.h"
 #include "desktop/items/LayoutSnapshot.h"
 
@@ -65,6 +67,9 @@ struct LayoutApplyOptions {
     // At start-up: icons the snapshot does not list keep their places (new
     // files of the listing); else they go, but the icons of present files.
     bool keepUnlisted = false;
+    // Whose skip rules keep a record of an entry the listing skips from
+    // making an icon (DesktopListing.h): the start-up listing's at start-up.
+    ListingPass listing = ListingPass::Resync;
     // When given: receives, in icon-list order, the icons the snapshot did
     // not list and that stay (the recycle bin and the computer too; not the
     // origin, which the others are placed around).

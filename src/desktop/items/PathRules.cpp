@@ -184,6 +184,38 @@ std::wstring spelledOnDisk(const std::wstring& platformPath)
     return platformPath.substr(0, at + 1) + name;
 }
 
+bool findEntryExactly(const std::wstring& path, std::wstring& spelled, bool& isFolder)
+{
+    const std::wstring name = lastComponent(path);
+    if (name.empty() || name == L"." || name == L"..") return false;
+    for (wchar_t c : name)
+        if (c < 0x20 || std::wcschr(L"\\/:*?\"<>|", c)) return false;
+    std::wstring parent = parentPart(path);
+    if (parent.size() == 2 && parent[1] == L':') parent += L'/';
+    std::wstring folder;
+    if (!toPlatformPath(parent, folder)) return false;
+    for (wchar_t& c : folder)
+        if (c == L'/') c = L'\\';
+    if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    // The "\\?\" form hands the name to the file system as it stands.
+    const std::wstring exact =
+        (folder.compare(0, 2, L"\\\\") == 0 ? L"\\\\?\\UNC\\" + folder.substr(2) : L"\\\\?\\" + folder) + L"\\" + name;
+    // Some file systems still match "a." to "a": only an entry of the very
+    // name (its long or its short one, in any case) counts.
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(exact.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool match = false;
+    do {
+        match = equalsFolded(name, found.cFileName) || equalsFolded(name, found.cAlternateFileName);
+    } while (!match && FindNextFileW(search, &found));
+    FindClose(search);
+    if (!match) return false;
+    spelled = found.cFileName;
+    isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return !spelled.empty();
+}
+
 bool isVolumeRoot(const std::wstring& path)
 {
     const std::wstring normal = normalised(path);

@@ -5,7 +5,8 @@
 //
 // Paths may use either separator. Comparisons fold case as the file system
 // does (ordinal, case-insensitive) and treat "/" and "\" alike. Pure
-// functions but `spelledOnDisk`, which looks at the disk; any thread.
+// functions but `spelledOnDisk` and `findEntryExactly`, which look at the
+// disk; any thread.
 #pragma once
 
 #include <string>
@@ -51,6 +52,17 @@ bool toPlatformPath(const std::wstring& path, std::wstring& platform);
 // case, a long name for a short one); the path itself when nothing is
 // there or it is a drive root.
 std::wstring spelledOnDisk(const std::wstring& platformPath);
+
+// Whether an entry stands at exactly `path`, its last part as written:
+// trailing dots and blanks and device-like names ("a.", "a ", "COM1.log")
+// too, which the platform otherwise reads as another name or a device, as
+// the folder lists them. Then `spelled` holds the last part as the folder
+// lists it (letter case) and `isFolder` its kind. False when nothing
+// stands there, the folder is no platform path (toPlatformPath), or the
+// last part is no name an entry can hold (empty, "." or "..", a separator,
+// a stream's ":", a wildcard or another character no name may hold).
+// Looks at the disk.
+bool findEntryExactly(const std::wstring& path, std::wstring& spelled, bool& isFolder);
 
 // A drive root ("C:/", "c:\\") or a share's root ("//server/share").
 bool isVolumeRoot(const std::wstring& path);

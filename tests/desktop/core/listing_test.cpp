@@ -11,6 +11,7 @@
 #include "fund/object/ObjectManager.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Text.h"
+#include "platform/UniqueHandle.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
 #include "support/WakeWindow.h"
@@ -19,6 +20,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -39,18 +41,34 @@ const std::string kListingTexts = "textcenter\tfilesadded\t new\n"
 
 bool makeFile(const std::wstring& path) { return tz2::writeFile(path, "x", 1); }
 
-// Everything in the folder goes (one level of subfolders, as the tests make).
-void emptyFolder(const std::wstring& folder)
+// The "\\?\" form of a folder, and of an entry of it: the name as it
+// stands, as another program can make one that the platform otherwise
+// reads differently ("a ", "a.", "COM1.log").
+std::wstring exactFolder(const std::wstring& folder)
+{
+    std::wstring path = folder;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    while (!path.empty() && path.back() == L'\\') path.pop_back();
+    return L"\\\\?\\" + path;
+}
+
+std::wstring exactPath(const std::wstring& folder, const std::wstring& name)
+{
+    return exactFolder(folder) + L"\\" + name;
+}
+
+// Everything in the folder (its "\\?\" form) goes.
+void emptyExactFolder(const std::wstring& exact)
 {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"/*").c_str(), &found);
+    HANDLE search = FindFirstFileW((exact + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"/" + name;
+        const std::wstring path = exact + L"\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            emptyFolder(path);
+            emptyExactFolder(path);
             RemoveDirectoryW(path.c_str());
         } else {
             DeleteFileW(path.c_str());
@@ -58,6 +76,9 @@ void emptyFolder(const std::wstring& folder)
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
+
+// Everything in the folder goes, whatever its names.
+void emptyFolder(const std::wstring& folder) { emptyExactFolder(exactFolder(folder)); }
 
 // The application with what the tests look into.
 class ListingTarvek : public HeadlessTarvek {
@@ -371,6 +392,100 @@ TEST_F(ListingTest, SkipRulesAtStartUpAndAtResynchronisation)
     icons = fileIcons();
     for (const Row& row : rows)
         EXPECT_EQ(icons.count(desk(row.name)), row.iconAtResync ? 1u : 0u) << "resync: " << tz2::toNarrow(row.name);
+}
+
+// Names the platform reads as other names or as devices, made by another
+// program, and names that such a name would be taken for: each keeps its
+// own icon, spelled as on disk, and that icon its place over a save, a
+// restart, a reload of the layout and a resynchronisation. What the
+// listing skips gets no icon from a record either.
+TEST_F(ListingTest, OddNamesKeepTheirOwnIconsAndPlaces)
+{
+    struct Row {
+        const wchar_t* name;
+        bool folder;
+        bool iconAtStartup; // the start-up listing's skip rules
+        bool iconAtResync;
+    };
+    const Row rows[] = {
+        {L"a ", false, true, true},        {L"a.", false, true, true},          {L"b. .", false, true, true},
+        {L"COM1.log", false, true, true},  {L"nul.txt", true, true, true},      {L"plain.txt.", false, true, true},
+        {L"plain.txt", true, true, true},  {L"x.orv.", true, true, true},       {L"x.orv", false, false, true},
+        {L"Thumbs.db.", true, true, true}, {L"Thumbs.db", false, false, false}, {L"keep.txt", false, true, true},
+    };
+    emptyFolder(programFolders().user);
+    for (const Row& row : rows) {
+        const std::wstring path = exactPath(m_Desktop, row.name);
+        if (row.folder) {
+            ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << tz2::toNarrow(row.name);
+        } else {
+            tz2::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+            ASSERT_TRUE(file) << tz2::toNarrow(row.name);
+        }
+    }
+    auto restart = [&] {
+        m_Tarvek->workers().stopAll();
+        m_Tarvek->resetCentredMessage(nullptr);
+        m_Tarvek.reset();
+        start();
+        m_Tarvek->restoreLayoutAtStartup();
+    };
+    // Each icon of a row where the table says, of the entry's kind.
+    auto expectIcons = [&](bool startup, const std::map<std::wstring, tz2::Vector2Float>& places, const char* when) {
+        const std::map<std::wstring, Icon*> icons = fileIcons();
+        size_t expected = 0;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(when) + ": \"" + tz2::toNarrow(row.name) + "\"");
+            const auto found = icons.find(desk(row.name));
+            if (!(startup ? row.iconAtStartup : row.iconAtResync)) {
+                EXPECT_EQ(found, icons.end()) << "an icon for what the listing skips";
+                continue;
+            }
+            ++expected;
+            ASSERT_NE(found, icons.end()) << "no icon spelled as on disk";
+            EXPECT_EQ(found->second->getKind(), row.folder ? IconKind::Folder : IconKind::File);
+            if (const auto place = places.find(row.name); place != places.end())
+                EXPECT_EQ(found->second->getPosition(), place->second)
+                    << "the icon stands at " << found->second->getPosition().x << ", " << found->second->getPosition().y
+                    << ", not at " << place->second.x << ", " << place->second.y;
+        }
+        EXPECT_EQ(icons.size(), expected) << "icons for names that are not on disk";
+    };
+
+    start();
+    m_Tarvek->restoreLayoutAtStartup();
+    expectIcons(true, {}, "listed");
+    // Each icon gets a place of its own, saved.
+    std::map<std::wstring, tz2::Vector2Float> places;
+    float column = 1.0f;
+    for (const Row& row : rows) {
+        Icon* icon = fileIcons()[desk(row.name)];
+        if (!icon) continue;
+        places[row.name] = tz2::Vector2Float(0.0625f * column++, 0.25f);
+        icon->jumpToPosition(places[row.name]);
+    }
+    m_Tarvek->markLayoutChanged();
+    ASSERT_TRUE(m_Tarvek->flushLayout());
+
+    restart();
+    expectIcons(true, places, "after a restart");
+    m_Tarvek->reloadCurrentSnapshot();
+    expectIcons(true, places, "after a reload of the layout");
+    // The resynchronisation adds what only the start-up skips, and keeps
+    // every other icon where it stands.
+    EXPECT_EQ(resync(), L"1 new");
+    expectIcons(false, places, "after a resynchronisation");
+    Icon* orv = fileIcons()[desk(L"x.orv")];
+    ASSERT_NE(orv, nullptr);
+    orv->jumpToPosition(places[L"x.orv"] = tz2::Vector2Float(0.9375f, 0.75f));
+    m_Tarvek->markLayoutChanged();
+    ASSERT_TRUE(m_Tarvek->flushLayout());
+    m_Tarvek->reloadCurrentSnapshot();
+    expectIcons(false, places, "after a reload of the resynchronised layout");
+    // A start leaves out what its listing skips, whatever the layout holds.
+    restart();
+    expectIcons(true, places, "after a second restart");
+    emptyFolder(programFolders().user);
 }
 
 TEST_F(ListingTest, AFolderThatCannotBeListedChangesNothing)

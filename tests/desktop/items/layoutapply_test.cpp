@@ -210,9 +210,11 @@ TEST_F(LayoutApplyTest, PathsMatchAsTheFileSystemComparesThem)
     EXPECT_EQ(icon->getPosition(), V(3.0f, 4.0f));
 }
 
-// A file or folder record names its item by path, read as the platform
-// reads it, whatever id it carries: an id of another icon, or one no icon
-// has, never gives a file a second icon nor moves the other icon.
+// A file or folder record names its item by path, whatever id it carries:
+// an id of another icon, or one no icon has, never gives a file a second
+// icon nor moves the other icon. An entry of the desktop folder is named
+// by its exact name in any case: an alias that the platform would read as
+// it ("a.txt.", "c.txt ") names nothing.
 TEST_F(LayoutApplyTest, FileRecordsNameTheirItemByPathWhateverTheirIdOrSpelling)
 {
     Icon* a = file(L"a.txt", V(0.0f, 0.0f));
@@ -231,10 +233,12 @@ TEST_F(LayoutApplyTest, FileRecordsNameTheirItemByPathWhateverTheirIdOrSpelling)
         V position;
     };
     const Row rows[] = {
-        {L"a.txt.", note->getId(), V(3.0f, 4.0f)}, // the note's id, a trailing dot
-        {L"c.txt ", 4242, V(5.0f, 6.0f)},          // an id no icon has, a trailing blank
-        {L"B.TXT", 77, V(7.0f, 8.0f)},             // no icon yet: made, spelled as on disk
-        {L"sub/../c.txt", 0, V(9.0f, 9.0f)},       // c's second record: taken once
+        {L"a.txt.", 0, V(11.0f, 11.0f)},          // a trailing dot: no such entry
+        {L"c.txt ", 0, V(12.0f, 12.0f)},          // a trailing blank: no such entry
+        {L"a.txt", note->getId(), V(3.0f, 4.0f)}, // the note's id
+        {L"C.TXT", 4242, V(5.0f, 6.0f)},          // an id no icon has, another case
+        {L"B.TXT", 77, V(7.0f, 8.0f)},            // no icon yet: made, spelled as on disk
+        {L"sub/../c.txt", 0, V(9.0f, 9.0f)},      // c's second record: taken once
     };
     LayoutSnapshot snapshot;
     for (const Row& row : rows) {
