@@ -152,6 +152,28 @@ bool commitLayoutSave(LayoutState& layout, const IconLists& items, int maxHistor
     return true;
 }
 
+// When icons of files stand that the snapshot `name` (the current one) does
+// not list (kept by an undo or redo, or made by a resynchronisation), the
+// snapshot rewritten with them as they stand. False (logged) when that
+// write failed.
+bool keepUnlistedPlaces(const std::wstring& name, const IconLists& items)
+{
+    if (!isSnapshotName(name)) return true;
+    const LayoutStore store = layoutStore();
+    LayoutSnapshot current;
+    LayoutParseError error;
+    if (store.readSnapshot(name, current, error) != LayoutFileRead::Read) return true;
+    std::unordered_set<std::wstring> listed;
+    for (const IconRecord& record : current.icons) listed.insert(pathKey(record.path));
+    const bool unlisted = std::any_of(items.m_Icons.begin(), items.m_Icons.end(), [&](const tz2::PtrOf<Icon>& icon) {
+        return icon->isFileSystemItem() && !listed.count(pathKey(icon->getFile().getFullPath()));
+    });
+    if (!unlisted) return true;
+    if (store.writeSnapshot(name, captureLayout(items))) return true;
+    logLine("The places of icons the layout " + narrow(name) + " does not list could not be kept.");
+    return false;
+}
+
 } // namespace
 
 // ---- What a snapshot is applied to ---------------------------------------------------
@@ -208,11 +230,9 @@ bool Tarvek::flushLayout()
 
 // Quit's flush: a config.ini save that waits tried once more, the
 // recycle bin's memory of the deletes kept for the next run,
-// flushLayout, then, when icons of files stand that the current
-// snapshot does not list (kept by an undo or redo, or made by a
-// resynchronisation), the current snapshot rewritten with them, so the
-// next start puts them where they stand. False when a layout write
-// failed.
+// flushLayout, then the places of icons the current snapshot does not
+// list kept in it, so the next start puts them where they stand. False
+// when a layout write failed.
 bool Tarvek::flushAtQuit()
 {
     if (m_ConfigSave.isPending()) saveConfig();
@@ -222,23 +242,7 @@ bool Tarvek::flushAtQuit()
                              ? true
                              : fileOperations().keepRecycleBinMemory();
     if (!binKept) logLine("binitems.orv could not be written: the next run's undo may not tell namesakes apart.");
-    if (!flushLayout()) return false;
-    const std::wstring& name = m_Layout.m_CurrentSnapshotName;
-    if (!isSnapshotName(name)) return true;
-    const LayoutStore store = layoutStore();
-    LayoutSnapshot current;
-    LayoutParseError error;
-    if (store.readSnapshot(name, current, error) != LayoutFileRead::Read) return true;
-    std::unordered_set<std::wstring> listed;
-    for (const IconRecord& record : current.icons) listed.insert(pathKey(record.path));
-    const bool unlisted =
-        std::any_of(m_Items.m_Icons.begin(), m_Items.m_Icons.end(), [&](const tz2::PtrOf<Icon>& icon) {
-            return icon->isFileSystemItem() && !listed.count(pathKey(icon->getFile().getFullPath()));
-        });
-    if (!unlisted) return true;
-    if (store.writeSnapshot(name, captureLayout(m_Items))) return true;
-    logLine("The places of icons the layout " + narrow(name) + " does not list could not be kept.");
-    return false;
+    return flushLayout() && keepUnlistedPlaces(m_Layout.m_CurrentSnapshotName, m_Items);
 }
 
 // ---- Restoring and loading ------------------------------------------------------------------
@@ -376,6 +380,11 @@ void Tarvek::stepLayout(bool back)
         showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
         return;
     }
+    // The snapshot left keeps the icons it did not list where they stand:
+    // a step back to it puts them there again, whatever the snapshot
+    // stepped to did with them (an icon that a namesake's record placed
+    // elsewhere among them). Lost, only those places are: the step goes on.
+    keepUnlistedPlaces(m_Layout.m_CurrentSnapshotName, m_Items);
     const LayoutStore store = layoutStore();
     LayoutHistory history;
     bool readable = true;

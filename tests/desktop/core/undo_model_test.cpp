@@ -8,6 +8,7 @@
 // the icons must agree with a plain model: the tree to the byte, the bin's
 // items of each path, one icon per entry and none without, the places a
 // snapshot gave after every undo and redo (with their groups), the places
+// icons had before an undo after the redo that comes back, the places
 // icons had before a restart after it, every group whole, and the message
 // shown.
 //
@@ -386,10 +387,37 @@ private:
             if (!m_Pending.empty()) fail("changes were recorded, but no snapshot saved");
             return;
         }
-        m_Model.history.resize(m_Model.current + 1);
+        truncateHistory();
         m_Model.history.push_back(Model::Entry{m_Pending, m_Desk.icons()});
         ++m_Model.current;
         m_Pending.clear();
+    }
+
+    // A new snapshot drops the entries redo would reach.
+    void truncateHistory()
+    {
+        m_Model.history.resize(m_Model.current + 1);
+        m_BeforeUndo.erase(m_BeforeUndo.upper_bound(m_Model.current), m_BeforeUndo.end());
+    }
+
+    // Each file icon and marker of `expected` stands as it did there.
+    void expectSamePlaces(const std::vector<IconPlace>& expected, const char* when)
+    {
+        const std::vector<IconPlace> now = m_Desk.icons();
+        for (const IconPlace& place : expected) {
+            if (place.name.empty()) continue;
+            const auto found = std::find_if(now.begin(), now.end(), [&](const IconPlace& icon) {
+                return icon.kind == place.kind && icon.name == place.name;
+            });
+            if (found != now.end() && *found == place) continue;
+            std::ostringstream out;
+            out << "after the redo the icon " << place << " " << when;
+            if (found != now.end())
+                out << " stands " << *found;
+            else
+                out << " is gone";
+            fail(out.str());
+        }
     }
 
     void expectMessage(const std::wstring& expected)
@@ -565,8 +593,12 @@ private:
         case Act::Undo:
         case Act::Redo: {
             const bool back = action.act == Act::Undo;
-            // A step saves what waits first.
+            // A step saves what waits first, and the snapshot it leaves
+            // keeps the icons it did not list where they stand.
             flush();
+            const std::vector<IconPlace> before = m_Desk.icons();
+            m_Model.history[m_Model.current].places = before;
+            const size_t left = m_Model.current;
             if (back)
                 desk().undoLayout();
             else
@@ -583,6 +615,13 @@ private:
             }
             m_Model.current = back ? m_Model.current - 1 : m_Model.current + 1;
             expectMessage(back ? L"undo" : L"redo");
+            // A redo puts every icon where it stood before the undo that
+            // left the snapshot, the icons that snapshot did not list too.
+            if (back) {
+                m_BeforeUndo[left] = before;
+            } else if (const auto undone = m_BeforeUndo.find(m_Model.current); undone != m_BeforeUndo.end()) {
+                expectSamePlaces(undone->second, "before the undo");
+            }
             // The icons stand where the snapshot put them.
             const std::vector<IconPlace>& saved = m_Model.history[m_Model.current].places;
             for (const IconPlace& icon : m_Desk.icons())
@@ -615,7 +654,7 @@ private:
                 fail(out.str());
             }
             // The start saves a snapshot of its own.
-            m_Model.history.resize(m_Model.current + 1);
+            truncateHistory();
             m_Model.history.push_back(Model::Entry{{}, m_Desk.icons()});
             ++m_Model.current;
             return;
@@ -802,6 +841,8 @@ private:
     bool m_Done = false;
     std::map<std::string, int> m_Tally;
     std::vector<Op> m_Pending; // recorded since the last save
+    // The icons as they stood before an undo left each history entry.
+    std::map<size_t, std::vector<IconPlace>> m_BeforeUndo;
 };
 
 // ---- Shrinking ------------------------------------------------------------------------------
@@ -919,6 +960,16 @@ TEST_F(UndoModelTest, FixedSequencesAgreeWithTheModel)
           {Act::MoveInto, 447, 46, 857},
           {Act::NewFolder, 260, 912, 990},
           {Act::CutPaste, 703, 856, 969}}},
+        {"a copy under the name of one that another program renamed away, undone twice and redone",
+         7,
+         {{Act::Delete, 2, 0, 14},
+          {Act::NewFile, 0, 0, 14},
+          {Act::CopyPaste, 1, 0, 14},
+          {Act::OutsideRename, 1, 1, 14},
+          {Act::CopyPaste, 5, 300, 14},
+          {Act::Undo, 0, 0, 14},
+          {Act::Undo, 0, 0, 14},
+          {Act::Redo, 0, 0, 14}}},
     };
     for (const FixedCase& fixed : cases) {
         SCOPED_TRACE(fixed.what);
