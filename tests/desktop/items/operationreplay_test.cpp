@@ -9,10 +9,13 @@
 #include "desktop/items/OperationReplay.h"
 #include "desktop/items/PathRules.h"
 #include "fund/io/file/File.h"
+#include "platform/UniqueHandle.h"
 #include "support/RecordingFileOperations.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -153,6 +156,62 @@ TEST(PathRules, ItemNamesAndPlacesUnderTheRoot)
     EXPECT_TRUE(hasDotComponent(L"C:\\a\\.\\b"));
     EXPECT_TRUE(hasDotComponent(L"C:/a/.."));
     EXPECT_FALSE(hasDotComponent(L"C:/a/..b/.c/b."));
+}
+
+// An entry is found by its name as written, also where the platform would
+// read that name as another one or as a device; what is no entry's name (a
+// stream, a wildcard, "." and "..") finds nothing.
+TEST(PathRules, EntriesAreFoundByTheirExactNames)
+{
+    const std::wstring folder = tz2test::makeTempFolder(L"exactnames");
+    std::wstring exactFolder = L"\\\\?\\" + folder;
+    std::replace(exactFolder.begin(), exactFolder.end(), L'/', L'\\');
+    for (const wchar_t* name : {L"a.", L"a ", L"COM1.log", L"Mixed.TXT", L"both.", L"both"}) {
+        tz2::FileHandle file(
+            CreateFileW((exactFolder + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_TRUE(file) << name;
+    }
+    ASSERT_TRUE(CreateDirectoryW((exactFolder + L"\\nul.d.").c_str(), nullptr));
+    struct Row {
+        const wchar_t* name;
+        const wchar_t* spelled; // null: nothing found
+        bool folder;
+    };
+    const Row rows[] = {
+        {L"a.", L"a.", false},
+        {L"a ", L"a ", false},
+        {L"a", nullptr, false},
+        {L"COM1.log", L"COM1.log", false},
+        {L"mixed.txt", L"Mixed.TXT", false},
+        {L"nul.d.", L"nul.d.", true},
+        {L"nul.d", nullptr, false},
+        {L"Mixed.TXT.", nullptr, false},
+        {L"both.", L"both.", false},
+        {L"both", L"both", false},
+        {L"COM1.log ", nullptr, false},
+        {L"a.:s", nullptr, false},
+        {L"a*", nullptr, false},
+        {L"a?", nullptr, false},
+        {L".", nullptr, false},
+        {L"..", nullptr, false},
+        {L"", nullptr, false},
+    };
+    for (const Row& row : rows) {
+        std::wstring spelled = L"left over";
+        bool isFolder = !row.folder;
+        const bool found = findEntryExactly(folder + L"/" + row.name, spelled, isFolder);
+        EXPECT_EQ(found, row.spelled != nullptr) << row.name;
+        if (!found || !row.spelled) continue;
+        EXPECT_EQ(spelled, row.spelled) << row.name;
+        EXPECT_EQ(isFolder, row.folder) << row.name;
+    }
+    // Entries of a folder the platform cannot name are not looked for.
+    std::wstring spelled;
+    bool isFolder = false;
+    EXPECT_FALSE(findEntryExactly(folder + L"/a./x", spelled, isFolder));
+    for (const wchar_t* name : {L"a.", L"a ", L"COM1.log", L"Mixed.TXT", L"both.", L"both"})
+        DeleteFileW((exactFolder + L"\\" + name).c_str());
+    RemoveDirectoryW((exactFolder + L"\\nul.d.").c_str());
 }
 
 TEST(OperationReplay, AWholeListIsCheckedBeforeAnyStep)
