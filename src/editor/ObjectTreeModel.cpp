@@ -1,7 +1,9 @@
+// The object tree's entries: building them from the graph, re-listing, and the tree's own changes.
 #include "editor/ObjectTreeModel.h"
 
 #include "app/window/TreeView.h"
 #include "editor/ObjectText.h"
+#include "fund/debug/Assert.h"
 #include "fund/object/Node.h"
 #include "fund/object/ObjectManager.h"
 
@@ -27,6 +29,16 @@ const ObjectTreeModel::Entries& noEntries()
 {
     static const ObjectTreeModel::Entries none;
     return none;
+}
+
+// The objects of the entry and of the object entries above it: the path an
+// object below it must not close into a cycle.
+std::vector<unsigned> objectsFrom(const ObjectTreeEntry* entry)
+{
+    std::vector<unsigned> path;
+    for (; entry; entry = entry->parent)
+        if (entry->kind == ObjectTreeEntry::Kind::Object) path.push_back(entry->objectId);
+    return path;
 }
 
 } // namespace
@@ -68,11 +80,48 @@ void ObjectTreeModel::relist(unsigned objectId)
         if (std::find(now.begin(), now.end(), entry) == now.end()) continue;
         dropChildren(*entry);
         if (!object) continue;
-        std::vector<unsigned> path;
-        for (const ObjectTreeEntry* above = entry->parent; above; above = above->parent)
-            if (above->kind == ObjectTreeEntry::Kind::Object) path.push_back(above->objectId);
+        std::vector<unsigned> path = objectsFrom(entry->parent);
         addLinkEntries(*entry, *object, path);
     }
+}
+
+void ObjectTreeModel::removeObject(unsigned objectId)
+{
+    // Removing one entry may take others of the object with it (one below
+    // it on a cycle), so the list is asked anew each time.
+    while (!entriesOf(objectId).empty()) removeEntry(*entriesOf(objectId).front());
+}
+
+void ObjectTreeModel::addRoot(tz2::Object& object)
+{
+    std::vector<unsigned> path;
+    addObjectEntry(nullptr, object, path);
+}
+
+void ObjectTreeModel::reRoot(tz2::Object& object)
+{
+    removeObject(object.getId());
+    addRoot(object);
+}
+
+bool ObjectTreeModel::attachLast(unsigned ownerId, tz2::Object& object, const tz2::Rtti& linkType)
+{
+    // The entries made below may hold the owner again (the object reaches
+    // it): only those of before get the object.
+    const Entries owners = entriesOf(ownerId);
+    if (owners.empty()) {
+        TZ2_FAIL("Wanted to attach an object t oa parent but object has not been found");
+        return false;
+    }
+    for (ObjectTreeEntry* owner : owners) {
+        ObjectTreeEntry* link = nullptr;
+        for (const auto& child : owner->children)
+            if (child->linkType == &linkType) link = child.get();
+        if (!link) link = &addLinkEntry(*owner, linkType);
+        std::vector<unsigned> path = objectsFrom(owner);
+        addObjectEntry(link, object, path);
+    }
+    return true;
 }
 
 ObjectTreeEntry* ObjectTreeModel::entryOfItem(HTREEITEM item) const
@@ -145,19 +194,37 @@ void ObjectTreeModel::addLinkEntries(ObjectTreeEntry& objectEntry, tz2::Object& 
     if (std::find(path.begin(), path.end(), object.getId()) != path.end()) return;
     path.push_back(object.getId());
     for (auto it = node->linksBegin(); it != node->linksEnd(); ++it) {
-        auto made = std::make_unique<ObjectTreeEntry>();
-        ObjectTreeEntry& link = *made;
-        link.kind = ObjectTreeEntry::Kind::Link;
-        link.linkType = it->first;
-        link.parent = &objectEntry;
-        link.item = m_Tree ? tz2::insertTreeItem(m_Tree, objectEntry.item, TVI_LAST, linkTreeLabel(*it->first), -1, -1)
-                           : reinterpret_cast<HTREEITEM>(m_uNextDetachedItem++);
-        m_ItemEntries[link.item] = &link;
-        objectEntry.children.push_back(std::move(made));
+        ObjectTreeEntry& link = addLinkEntry(objectEntry, *it->first);
         for (const tz2::Ptr& linked : it->second)
             if (linked) addObjectEntry(&link, *linked, path);
     }
     path.pop_back();
+}
+
+ObjectTreeEntry& ObjectTreeModel::addLinkEntry(ObjectTreeEntry& objectEntry, const tz2::Rtti& linkType)
+{
+    auto made = std::make_unique<ObjectTreeEntry>();
+    ObjectTreeEntry& link = *made;
+    link.kind = ObjectTreeEntry::Kind::Link;
+    link.linkType = &linkType;
+    link.parent = &objectEntry;
+    link.item = m_Tree ? tz2::insertTreeItem(m_Tree, objectEntry.item, TVI_LAST, linkTreeLabel(linkType), -1, -1)
+                       : reinterpret_cast<HTREEITEM>(m_uNextDetachedItem++);
+    m_ItemEntries[link.item] = &link;
+    objectEntry.children.push_back(std::move(made));
+    return link;
+}
+
+void ObjectTreeModel::removeEntry(ObjectTreeEntry& entry)
+{
+    forget(entry);
+    // The control deletes the items below with it.
+    if (m_Tree) tz2::deleteTreeItem(m_Tree, entry.item);
+    std::vector<std::unique_ptr<ObjectTreeEntry>>& siblings = entry.parent ? entry.parent->children : m_Roots;
+    siblings.erase(
+        std::remove_if(siblings.begin(), siblings.end(),
+                       [&entry](const std::unique_ptr<ObjectTreeEntry>& each) { return each.get() == &entry; }),
+        siblings.end());
 }
 
 void ObjectTreeModel::forget(ObjectTreeEntry& entry)

@@ -97,6 +97,23 @@ public:
     // anew from the graph; a gone object's entries keep nothing below them.
     void relist(unsigned objectId);
 
+    // Changes of the tree alone, for a graph change the caller made or is
+    // about to make (the graph is not touched):
+    // every entry of the object goes, with everything below it and its
+    // items; the link entries above keep their place;
+    void removeObject(unsigned objectId);
+    // the object gets an entry at the end of the root level, with its links
+    // below as the graph holds them;
+    void addRoot(tz2::Object& object);
+    // both: the object's entries go, and it stands at the end of the root
+    // level;
+    void reRoot(tz2::Object& object);
+    // below every entry of the owner, the object gets an entry at the end of
+    // the owner's link entry of that type (made at the end of the owner's
+    // link entries when it has none). An owner without entries is misuse: a
+    // debug assertion, nothing changes, false.
+    bool attachLast(unsigned ownerId, tz2::Object& object, const tz2::Rtti& linkType);
+
     // The entry of a control item, or null.
     ObjectTreeEntry* entryOfItem(HTREEITEM item) const;
     // The object's entries in the order they were made; empty when none.
@@ -113,6 +130,12 @@ public:
 private:
     ObjectTreeEntry& addObjectEntry(ObjectTreeEntry* parentLink, tz2::Object& object, std::vector<unsigned>& path);
     void addLinkEntries(ObjectTreeEntry& objectEntry, tz2::Object& object, std::vector<unsigned>& path);
+    // A link entry of that type at the end of the object entry's, without
+    // children.
+    ObjectTreeEntry& addLinkEntry(ObjectTreeEntry& objectEntry, const tz2::Rtti& linkType);
+    // Forgets the entry and what stands below it, deletes its item and takes
+    // it from its parent (or the root level).
+    void removeEntry(ObjectTreeEntry& entry);
     // Forgets the entry and everything below it (the items are the caller's).
     void forget(ObjectTreeEntry& entry);
     // Deletes the children of an entry with their items.

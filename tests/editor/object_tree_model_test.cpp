@@ -1,5 +1,6 @@
 // The object tree's entries against a real tree-view control: the shape of
-// fixture graphs, the labels, a cycle of a loaded graph, and re-listing.
+// fixture graphs, the labels, a cycle of a loaded graph, re-listing, and the
+// tree's own changes (removing an object, new roots, attaching at the end).
 #include "editor/EditorTestSupport.h"
 
 #include "editor/ObjectTreeModel.h"
@@ -229,6 +230,83 @@ TEST_F(ObjectTreeModelTest, RelistFollowsTheGraphAtEveryEntryAndAGoneObjectKeeps
     model.relist(a->getId());
     EXPECT_TRUE(model.entriesOf(cId).empty());
     EXPECT_EQ(dumpTree(m_Tree), editortest::freshDump(m_NotRendered.get(), m_Rendered.get()));
+}
+
+// Each change of the tree alone leaves it as a fresh build shows the graph
+// the test changes alike; the entries and the items stay one to one.
+TEST_F(ObjectTreeModelTest, TheTreesOwnChangesMatchTheGraphChangedAlike)
+{
+    const tz2::Rtti& child = tz2::links::Child();
+    const tz2::Rtti& set = tz2::tags::PropRenderingOperationSet();
+    const auto same = [this](const ObjectTreeModel& model) {
+        EXPECT_EQ(dumpTree(m_Tree), editortest::freshDump(m_NotRendered.get(), m_Rendered.get()));
+        EXPECT_EQ(model.getEntryCount(), static_cast<int>(editortest::allItems(m_Tree).size()));
+    };
+    Node* a = keepNode(L"a", L"a");
+    Node* b = keepNode(L"b", L"b");
+    Node* c = keepNode(L"c", L"c");
+    a->addLink(c, child);
+    m_Rendered->addLink(a, child);
+    m_Rendered->addLink(b, child);
+    b->addLink(a, child);
+    m_NotRendered->addLink(b, child);
+    ObjectTreeModel model(m_Tree);
+    model.rebuild(m_NotRendered.get(), m_Rendered.get());
+    ASSERT_EQ(model.entriesOf(a->getId()).size(), 3u);
+
+    {
+        SCOPED_TRACE("removing an object linked in three places");
+        m_Rendered->removeLink(a, child);
+        b->removeLink(a, child);
+        model.removeObject(a->getId());
+        same(model);
+        EXPECT_TRUE(model.entriesOf(a->getId()).empty());
+        EXPECT_TRUE(model.entriesOf(c->getId()).empty()) << "what stood below it went with it";
+        model.removeObject(a->getId()); // nothing left: nothing changes
+        same(model);
+    }
+    {
+        SCOPED_TRACE("attaching at the end of an existing list, below both entries of the owner");
+        b->addLink(c, child);
+        EXPECT_TRUE(model.attachLast(b->getId(), *c, child));
+        same(model);
+        EXPECT_EQ(model.entriesOf(c->getId()).size(), 2u);
+    }
+    {
+        SCOPED_TRACE("attaching to a list the owner's entries do not show yet");
+        b->addLink(a, set);
+        EXPECT_TRUE(model.attachLast(b->getId(), *a, set));
+        same(model);
+        EXPECT_EQ(model.entriesOf(c->getId()).size(), 4u) << "a brings c below it";
+    }
+    {
+        SCOPED_TRACE("an owner without entries");
+        PtrOf<Node> stray = node(L"stray");
+        EXPECT_FALSE(model.attachLast(stray->getId(), *c, child));
+        EXPECT_TRUE(tz2test::tookAssertionContaining("has not been found"));
+        same(model);
+    }
+
+    // Roots of the tree's own: the two roots' build knows no third, so the
+    // expected tree is the fresh one with each further root's own after it.
+    PtrOf<Node> top = node(L"top");
+    top->addLink(b, child);
+    model.addRoot(*top);
+    const auto alone = [](Node* root) { return editortest::freshDump(root, nullptr); };
+    EXPECT_EQ(dumpTree(m_Tree), editortest::freshDump(m_NotRendered.get(), m_Rendered.get()) + alone(top.get()));
+    EXPECT_EQ(model.roots().size(), 3u);
+
+    // Re-rooting b: its entries below the three roots go, the link entries
+    // above stay, and one root entry of b stands at the end.
+    m_NotRendered->removeLink(b, child);
+    m_Rendered->removeLink(b, child);
+    top->removeLink(b, child);
+    model.reRoot(*b);
+    EXPECT_EQ(dumpTree(m_Tree),
+              editortest::freshDump(m_NotRendered.get(), m_Rendered.get()) + alone(top.get()) + alone(b));
+    ASSERT_EQ(model.entriesOf(b->getId()).size(), 1u);
+    EXPECT_EQ(model.entriesOf(b->getId()).front()->parent, nullptr);
+    EXPECT_EQ(model.getEntryCount(), static_cast<int>(editortest::allItems(m_Tree).size()));
 }
 
 TEST_F(ObjectTreeModelTest, PlacesNameObjectOwnerAndListByIds)

@@ -514,6 +514,63 @@ TEST_F(GroupTest, PointerDistanceInMarkerWidthsAndNewMarkersOfNoWidth)
     EXPECT_NEAR(line->getPointerDistance(), 0.0f, 1e-4f);
 }
 
+// The markers' own measure: the nearest marker's on-screen centre, in that
+// marker's width (each marker its own), the members not counted; 1000
+// without markers.
+TEST_F(GroupTest, MarkerPointerDistanceCountsTheNearestMarkerInItsOwnWidth)
+{
+    m_Tarvek.framesPerSecond = 0.0;
+    std::vector<Icon*> lined = {icon(V(0.3f, 0.2f), 0.05f), icon(V(0.5f, 0.2f), 0.05f)};
+    Group* line = make(lined, GroupShape::Line);
+    Icon* start = line->getLineStart();
+    Icon* end = line->getLineEnd();
+    start->jumpToCentre(V(0.1f, 0.2f));
+    end->jumpToCentre(V(0.7f, 0.2f));
+    settleMarkers(*line);
+    // The end marker twice as wide as the start marker.
+    end->setSize(start->getSize() * 2.0f);
+    end->setCurrentSize(end->getSize());
+    end->jumpToCentre(V(0.7f, 0.2f));
+    const auto centre = [](const Icon* icon) {
+        const tz2::RectFloat& r = icon->getScreenRect();
+        return V((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f);
+    };
+    const auto width = [](const Icon* icon) { return icon->getScreenRect().right - icon->getScreenRect().left; };
+    ASSERT_GT(width(start), 0.0f);
+    ASSERT_NEAR(width(end), 2.0f * width(start), 1e-4f);
+
+    struct Case {
+        const char* name;
+        V pointer;
+        float expected;
+    } cases[] = {
+        {"on the start marker", centre(start), 0.0f},
+        {"one start width right of it", centre(start) + V(width(start), 0.0f), 1.0f},
+        {"one end width below the end marker", centre(end) + V(0.0f, width(end)), 1.0f},
+        {"nearer the start, yet more of the end's widths away: in the end's", V(0.38f, centre(end).y),
+         (centre(end).x - 0.38f) / width(end)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Tarvek.pointer = c.pointer;
+        EXPECT_NEAR(line->markerPointerDistance(), c.expected, 1e-3f);
+    }
+
+    // On a member the frame's distance is 0, the markers' is not.
+    m_Tarvek.pointer = centre(lined[0]);
+    line->update();
+    EXPECT_NEAR(line->getPointerDistance(), 0.0f, 1e-4f);
+    EXPECT_NEAR(line->markerPointerDistance(), (centre(lined[0]).x - centre(start).x) / width(start), 1e-3f);
+
+    line->setMarker(GroupMarker::LineStart, nullptr);
+    line->setMarker(GroupMarker::LineEnd, nullptr);
+    EXPECT_EQ(line->markerPointerDistance(), 1000.0f) << "no markers";
+    EXPECT_EQ(Group().markerPointerDistance(), 1000.0f) << "a group of no desktop";
+    // The markers go back to the group for its end.
+    line->setMarker(GroupMarker::LineStart, start);
+    line->setMarker(GroupMarker::LineEnd, end);
+}
+
 // A file of `bytes` bytes whose last write was in that month of 2020.
 void writeFile(const std::wstring& path, size_t bytes, int month)
 {
