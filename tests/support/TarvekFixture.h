@@ -148,6 +148,7 @@ public:
     // The icon whose context menu is open.
     Icon*& menuIcon() { return m_MenuContext.m_pMenuIcon; }
     Icon* menuIcon() const { return m_MenuContext.m_pMenuIcon; }
+    Icon*& seedIcon() { return m_MenuContext.m_pSeedIcon; }
     SelectionPlates& selectionPlates() { return m_SelectionPlates; }
     SettingsMenuState& settingsMenus() { return m_MenuContext.m_SettingsMenus; }
     const SettingsMenuState& settingsMenus() const { return m_MenuContext.m_SettingsMenus; }
@@ -173,6 +174,7 @@ public:
     bool& colorMenuIconMode() { return m_MenuContext.m_bColorMenuIconMode; }
     bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
     std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_Seams.m_ColorDialog; }
+    std::function<bool(std::wstring&)>& pictureChooser() { return m_Seams.m_ChoosePicture; }
     // What opens a target in the shell, and what reopens the add menu.
     std::function<void(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }
     std::function<void()>& reopenAddMenu() { return m_Seams.m_ReopenAddMenu; }

@@ -1,5 +1,16 @@
-// The desktop's standard font dialog, the default of its font seam.
+// The desktop's standard font and picture dialogs, the defaults of their seams.
 #include "desktop/core/DesktopSeams.h"
+
+#include "app/FileDialog.h"
+#include "fund/io/file/Filename.h"
+
+bool showPictureDialog(std::wstring& path)
+{
+    tz2::Filename chosen;
+    if (!tz2::showLoadFileDialog(chosen, L"Jpg", {{L"Jpg", L"*.jpg"}})) return false;
+    path = chosen.getFullPath();
+    return true;
+}
 
 bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
 {

@@ -25,6 +25,9 @@ struct MenuContext {
     AppClock m_Clock;
     float m_fMenuFadeTime = 0.25f; // seconds; every popup menu and the top bar
     Icon* m_pMenuIcon = nullptr;   // the icon whose context menu is open
+    // The icon the marked icons' colour choice from the screen menu starts
+    // from; forgotten when that menu starts closing.
+    Icon* m_pSeedIcon = nullptr;
     // The icon menu's conditions, evaluated once per frame while it shows.
     IconMenuConditions m_IconMenuConditions;
     // The language and theme menus' names and the folder they list.

@@ -323,6 +323,11 @@ public:
     // Each show fills its menu's rows and opens it at the pointer.
     void showIconPropsMenu();
     void forgetMenuIcon();
+    // The icon menu's rename row: the rename dialog for the first marked icon.
+    void renameFromIconPropsMenu();
+    // A picture chosen in the open dialog: the menu icon shows its own
+    // picture at full size.
+    void choosePicture();
     void askDeleteFiles();
     void showSizeMenu();
     void showArrangeMenu();
@@ -359,6 +364,7 @@ public:
 
     // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
     bool screenMenuCanPaste() const;
+    void renameFromScreenMenu();
 
     // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
     bool isMoveButtonOn() const;
@@ -409,6 +415,14 @@ public:
     // The colour dialog for one slot; the named commands forward to it.
     void chooseColor(ColorSlot slot);
     void chooseMarkedColor(IconColorSlot slot);
+    // The same seeded from `seed`'s slot (nothing without one).
+    void chooseMarkedColorFrom(const Icon* seed, IconColorSlot slot);
+    // The marked icons' colours seeded from the screen menu's seed icon.
+    void pickMarkedIconsColor() { chooseMarkedColorFrom(m_MenuContext.m_pSeedIcon, IconColorSlot::Icon); }
+    void pickMarkedIconsOverColor() { chooseMarkedColorFrom(m_MenuContext.m_pSeedIcon, IconColorSlot::IconOver); }
+    void pickMarkedIconsMarkedColor() { chooseMarkedColorFrom(m_MenuContext.m_pSeedIcon, IconColorSlot::IconMarked); }
+    // Every marked icon takes the default icon, over and marked colours.
+    void resetMarkedColors();
 #define TARVEK_MARKED_COLOR_COMMAND(Name, slot) \
     void chooseMarked##Name##Color() { chooseMarkedColor(IconColorSlot::slot); }
     ORVIDE_MARKED_ICON_COLORS(TARVEK_MARKED_COLOR_COMMAND)

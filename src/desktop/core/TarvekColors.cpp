@@ -1,4 +1,4 @@
-// Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the reset and the built-in scheme.
+// Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the resets and the built-in scheme.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/interaction/PopupMenuRows.h"
@@ -103,14 +103,27 @@ void Tarvek::recolorOverlays()
 
 // The colour dialog seeded from the menu icon's slot; OK gives every
 // marked icon the colour there. Nothing without a menu icon.
-void Tarvek::chooseMarkedColor(IconColorSlot slot)
+void Tarvek::chooseMarkedColor(IconColorSlot slot) { chooseMarkedColorFrom(m_MenuContext.m_pMenuIcon, slot); }
+
+void Tarvek::chooseMarkedColorFrom(const Icon* seed, IconColorSlot slot)
 {
-    // Seeded from the menu icon: nothing without one.
-    if (!m_MenuContext.m_pMenuIcon) return;
+    if (!seed) return;
     tz2::ColorRGBAUChar chosen;
-    if (!runColorDialog(m_MenuContext.m_pMenuIcon->getColor(slot), chosen)) return;
+    if (!runColorDialog(seed->getColor(slot), chosen)) return;
     for (Icon* icon : m_Items.m_MarkedIcons)
         if (icon) icon->setColor(slot, chosen);
+}
+
+// Only the picture's three colours go back; the label's and the
+// highlight's stay as they are.
+void Tarvek::resetMarkedColors()
+{
+    for (Icon* icon : m_Items.m_MarkedIcons) {
+        if (!icon) continue;
+        icon->setColor(IconColorSlot::Icon, m_Colors.m_ColorIcon);
+        icon->setColor(IconColorSlot::IconOver, m_Colors.m_ColorIconOver);
+        icon->setColor(IconColorSlot::IconMarked, m_Colors.m_ColorIconMarked);
+    }
 }
 
 // The colours question's yes: in general mode the built-in scheme
@@ -129,15 +142,12 @@ void Tarvek::applyDefaultColorScheme()
     recolorOverlays();
 }
 
-// General mode: the installed colour settings, saved; icon mode: the
-// marked icons take the default colours.
+// General mode: the installed colour settings, saved; icon mode: every
+// icon, marked or not, takes the default colours (the settings stay).
 void Tarvek::resetColors()
 {
     if (m_MenuContext.m_bColorMenuIconMode) {
-        // Only the marked icons go back to the defaults; the others keep
-        // their own colours.
-        for (Icon* icon : m_Items.m_MarkedIcons)
-            if (icon) icon->useDefaultColors();
+        for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->useDefaultColors();
         return;
     }
     loadColors(true);

@@ -232,6 +232,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Hover.m_pHoveredHandleIcons[3],
                                &m_Views.m_pZoomTarget,
                                &m_MenuContext.m_pMenuIcon,
+                               &m_MenuContext.m_pSeedIcon,
                                &m_Dialogs.m_pRenameIcon,
                                &m_Items.m_pOriginIcon,
                                &m_Items.m_pTrashIcon,

@@ -80,7 +80,11 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     t.cell(IconRowOpenWith, L"with").when(holds(IconMenuWith)).width(W::Rest).partner(IconRowOpen).runs([this] {
         showOpenWithMenu();
     });
-    t.row(IconRowRename, L"rename").when(normal).runs([this] { openRenameDialog(); }).closes(closes).handlesClick();
+    t.row(IconRowRename, L"rename")
+        .when(normal)
+        .runs([this] { renameFromIconPropsMenu(); })
+        .closes(closes)
+        .handlesClick();
     t.row(IconRowCut, L"cut").when(normal).width(W::Own).runs([this] { cutIcons(); }).closes(closes).handlesClick();
     t.cell(IconRowCopy, L"copy").when(normal).width(W::Own).runs([this] { copyIcons(); }).closes(closes).handlesClick();
     t.cell(IconRowDelete, L"delete")

@@ -117,6 +117,18 @@ void Tarvek::forgetMenuIcon()
     closeIconPropsMenu();
 }
 
+void Tarvek::renameFromIconPropsMenu() { openRenameDialog(); }
+
+// The open dialog for a picture; once one is chosen the menu icon loads
+// its own picture at full size.
+void Tarvek::choosePicture()
+{
+    setSystemCursorVisible(true);
+    std::wstring chosen;
+    if (!m_Seams.m_ChoosePicture || !m_Seams.m_ChoosePicture(chosen)) return;
+    if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->loadFullPicture();
+}
+
 // The delete question for the marked icons' files (nothing when none
 // may be deleted).
 void Tarvek::askDeleteFiles()

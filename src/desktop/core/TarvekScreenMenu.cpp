@@ -1,4 +1,4 @@
-// Tarvek's screen menu of the empty desktop: opening it, and whether its paste row shows.
+// Tarvek's screen menu of the empty desktop: opening it, whether its paste row shows, and the rename it forwards.
 //
 // Its rows (TarvekMenuRows.cpp): new and options open their sub-menus and
 // keep it open; paste, the selection tool, search, select all and select
@@ -14,5 +14,9 @@ void Tarvek::showScreenPropsMenu()
     // Not while it opens or is open, nor on the release of the press that
     // closed it; a closing fade turns back (the frame).
     if (menu.isOpen() || m_Input.m_bScreenPropsJustClosed) return;
+    menu.setOnClose([this] { m_MenuContext.m_pSeedIcon = nullptr; });
     menu.show();
 }
+
+// The rename dialog for the first marked icon.
+void Tarvek::renameFromScreenMenu() { openRenameDialog(); }

@@ -12,6 +12,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -123,7 +124,7 @@ TEST_F(ColorCommandsTest, TheDialogRecordAndEachVariantAcrossModes)
     }
 }
 
-TEST_F(ColorCommandsTest, MarkedPickersNeedAMenuIconAndResetInIconModeKeepsTheUnmarked)
+TEST_F(ColorCommandsTest, MarkedPickersNeedAMenuIconAndResetInIconModeResetsEveryIcon)
 {
     Icon* marked = t.icon(L"m.txt");
     Icon* other = t.icon(L"o.txt");
@@ -134,11 +135,86 @@ TEST_F(ColorCommandsTest, MarkedPickersNeedAMenuIconAndResetInIconModeKeepsTheUn
     t.chooseColor(ColorSlot::IconText);
     EXPECT_EQ(calls, 0) << "no menu icon: no dialog, nothing changed";
 
-    marked->setColor(IconColorSlot::Icon, kCustom);
-    other->setColor(IconColorSlot::Icon, kCustom);
+    const ColorScheme before = t.colors();
+    for (Icon* each : {marked, other}) {
+        each->setColor(IconColorSlot::Icon, kCustom);
+        each->setColor(IconColorSlot::HIconText, kCustom);
+    }
     t.resetColors();
-    EXPECT_EQ(marked->getColor(IconColorSlot::Icon), t.colors().m_ColorIcon) << "the marked take the defaults";
-    EXPECT_EQ(other->getColor(IconColorSlot::Icon), kCustom) << "the unmarked keep their own";
+    for (Icon* each : {marked, other}) {
+        SCOPED_TRACE(each == marked ? "marked" : "not marked");
+        EXPECT_EQ(each->getColor(IconColorSlot::Icon), t.colors().m_ColorIcon);
+        EXPECT_EQ(each->getColor(IconColorSlot::HIconText), t.colors().m_ColorHIconText);
+    }
+    for (const ColorSlotRow& row : colorSlotRows())
+        EXPECT_EQ(t.colors().get(row.slot), before.get(row.slot)) << "no setting moves";
+}
+
+// The screen menu's pickers start from its seed icon, not the menu icon,
+// and give the marked icons the colour in their own slot; the reset of the
+// marked colours takes the three picture colours back to the defaults.
+TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
+{
+    Icon* marked = t.icon(L"m.txt");
+    Icon* other = t.icon(L"o.txt");
+    Icon* seed = t.icon(L"s.txt");
+    const C seedColor(40, 50, 60, 255);
+    t.mark(marked);
+    t.setMenuIcon(other);
+    struct Case {
+        const char* name;
+        void (ColorTarvek::*pick)();
+        IconColorSlot slot;
+    } cases[] = {
+        {"icon colour", &ColorTarvek::pickMarkedIconsColor, IconColorSlot::Icon},
+        {"over colour", &ColorTarvek::pickMarkedIconsOverColor, IconColorSlot::IconOver},
+        {"marked colour", &ColorTarvek::pickMarkedIconsMarkedColor, IconColorSlot::IconMarked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Icon* each : {marked, other, seed}) each->useDefaultColors();
+        seed->setColor(c.slot, seedColor);
+        const C unchanged = marked->getColor(c.slot);
+
+        t.seedIcon() = nullptr;
+        calls = 0;
+        (t.*c.pick)();
+        EXPECT_EQ(calls, 0) << "nothing without a seed icon";
+
+        t.seedIcon() = seed;
+        answer = false;
+        t.setSystemCursorVisible(false);
+        (t.*c.pick)();
+        ASSERT_EQ(calls, 1);
+        EXPECT_EQ(record.rgbResult, RGB(seedColor.r, seedColor.g, seedColor.b)) << "seeded from the seed icon";
+        EXPECT_EQ(record.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN));
+        EXPECT_EQ(record.hwndOwner, t.getHwnd());
+        EXPECT_TRUE(cursorShownAtCall);
+        EXPECT_EQ(marked->getColor(c.slot), unchanged) << "Cancel changes nothing";
+
+        answer = true;
+        (t.*c.pick)();
+        EXPECT_EQ(marked->getColor(c.slot), kChosen);
+        EXPECT_EQ(other->getColor(c.slot), unchanged) << "only the marked icons";
+        EXPECT_EQ(seed->getColor(c.slot), seedColor);
+        for (int slot = 0; slot < kIconColorCount; ++slot)
+            if (IconColorSlot(slot) != c.slot)
+                EXPECT_EQ(marked->getColor(IconColorSlot(slot)), other->getColor(IconColorSlot(slot))) << slot;
+    }
+
+    const IconColorSlot picture[] = {IconColorSlot::Icon, IconColorSlot::IconOver, IconColorSlot::IconMarked};
+    for (Icon* each : {marked, other})
+        for (int slot = 0; slot < kIconColorCount; ++slot) each->setColor(IconColorSlot(slot), kCustom);
+    t.resetMarkedColors();
+    EXPECT_EQ(marked->getColor(IconColorSlot::Icon), t.colors().m_ColorIcon);
+    EXPECT_EQ(marked->getColor(IconColorSlot::IconOver), t.colors().m_ColorIconOver);
+    EXPECT_EQ(marked->getColor(IconColorSlot::IconMarked), t.colors().m_ColorIconMarked);
+    for (int slot = 0; slot < kIconColorCount; ++slot) {
+        const IconColorSlot each = IconColorSlot(slot);
+        if (std::find(std::begin(picture), std::end(picture), each) == std::end(picture))
+            EXPECT_EQ(marked->getColor(each), kCustom) << "the other colours stay: " << slot;
+        EXPECT_EQ(other->getColor(each), kCustom) << "not marked: " << slot;
+    }
 }
 
 // The ids without a cell of their own run their commands too: the second

@@ -1,7 +1,7 @@
 // What the application offers on its icon and group lists: placing new
 // icons around the origin without overlap (ring after ring) and at a drop
 // point, leaving and ungrouping groups, the full-size pictures kept while
-// shown, device loss and reset of the pictures, the cursor switch and the
+// shown, device loss and reset of the pictures, a chosen picture, the cursor switch and the
 // pick rules of the top bar and the screen space.
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
@@ -261,6 +261,66 @@ TEST_F(IconServicesTest, PicturesAfterDeviceLossAndResetAndFullSizeKeptWhileShow
     m_Tarvek.releaseFullSizePicture(second, false);
     EXPECT_EQ(cache.find(file, true), nullptr);
     EXPECT_NE(cache.find(file, false), nullptr) << "the preview stays";
+    EXPECT_TRUE(m_Tarvek.workers().stopAll());
+}
+
+// A picture chosen in the open dialog makes the menu icon load its full
+// picture; a cancelled dialog or no menu icon asks for nothing.
+TEST_F(IconServicesTest, ChoosingAPictureLoadsTheMenuIconsFullPicture)
+{
+    ComScope com;
+    m_Tarvek.settings().m_bShowPicPreview = true;
+    ThreadLoadData& loader = *m_Tarvek.workers().m_ThreadLoadData;
+    auto maker = std::make_unique<FileTextureMaker>();
+    FileTextureMaker& made = *maker;
+    loader.setTextureMaker(std::move(maker));
+    ASSERT_TRUE(loader.start());
+    const std::wstring photo = makeTempFolder(L"choosepicture") + L"/photo.jpg";
+    ASSERT_TRUE(tz2::writeFile(photo, "jpg", 3));
+    const auto settle = [&] {
+        return eventually([&] {
+            m_Tarvek.workers().deliverLoadedPictures(m_Tarvek.items());
+            return !loader.isBusy();
+        });
+    };
+    Icon* picture = m_Tarvek.makeIcon(photo, IconKind::File);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(picture->isPreviewShown());
+    picture->setBackSpaceFlag(true);
+    const int before = made.made;
+
+    int asked = 0;
+    bool choose = false;
+    m_Tarvek.pictureChooser() = [&](std::wstring& path) {
+        ++asked;
+        if (choose) path = photo;
+        return choose;
+    };
+    struct Case {
+        const char* name;
+        bool chosen;
+        Icon* menuIcon;
+        bool loads;
+    } cases[] = {
+        {"cancelled", false, picture, false},
+        {"chosen without a menu icon", true, nullptr, false},
+        {"chosen", true, picture, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose = c.chosen;
+        m_Tarvek.menuIcon() = c.menuIcon;
+        m_Tarvek.setSystemCursorVisible(false);
+        asked = 0;
+        m_Tarvek.choosePicture();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(m_Tarvek.systemCursorVisible()) << "the system cursor for the dialog";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(picture->isFullPictureShown(), c.loads);
+        EXPECT_EQ(picture->isPreviewShown(), !c.loads);
+        EXPECT_EQ(made.made, before + (c.loads ? 1 : 0));
+    }
+    m_Tarvek.menuIcon() = nullptr;
     EXPECT_TRUE(m_Tarvek.workers().stopAll());
 }
 

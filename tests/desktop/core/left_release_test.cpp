@@ -234,31 +234,37 @@ TEST(LeftRelease, FixtureMenuRowsRunTheirCommands)
     }
 }
 
-TEST(LeftRelease, EmptyingTheBinAsksFirstAndTheReleaseDoesNotAnswer)
+// Emptying the bin loses its files for good: the row asks first, and only
+// a yes empties it.
+TEST(LeftRelease, EmptyingTheBinAsksFirstAndOnlyAYesEmptiesIt)
 {
-    Desk desk;
-    ASSERT_TRUE(desk.setUp());
-    ReleaseTarvek& t = desk.tarvek;
-    // The icon menu's own row alone, shown whatever is marked.
-    const PopupMenuRow* emptyBin = t.menus()[PopupMenuId::IconProps].getDescription().findRow(IconRowEmptyTrash);
-    ASSERT_NE(emptyBin, nullptr);
-    PopupMenuDescription iconMenu;
-    iconMenu.languageGroup = L"iconprops";
-    iconMenu.rows = {*emptyBin};
-    iconMenu.rows.front().condition = PopupMenuRow::Always;
-    t.menus().replace(PopupMenuId::IconProps, iconMenu);
-    t.moveTo(100, 50);
-    t.openMenu(PopupMenuId::IconProps);
-    int x = 0, y = 0;
-    ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].isOpen());
-    ASSERT_TRUE(t.rowPixel(PopupMenuId::IconProps, IconRowEmptyTrash, x, y));
-    t.press(x, y);
-    t.release(x, y);
-    EXPECT_TRUE(t.commands.empty()) << "nothing emptied on the click";
-    ASSERT_TRUE(t.question().isShown()) << "the question is asked";
-    EXPECT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bClosing);
-    t.question().answer(true);
-    EXPECT_EQ(names(t.commands), names({C::EmptyRecycleBin}));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ReleaseTarvek& t = desk.tarvek;
+        // The icon menu's own row alone, shown whatever is marked.
+        const PopupMenuRow* emptyBin = t.menus()[PopupMenuId::IconProps].getDescription().findRow(IconRowEmptyTrash);
+        ASSERT_NE(emptyBin, nullptr);
+        PopupMenuDescription iconMenu;
+        iconMenu.languageGroup = L"iconprops";
+        iconMenu.rows = {*emptyBin};
+        iconMenu.rows.front().condition = PopupMenuRow::Always;
+        t.menus().replace(PopupMenuId::IconProps, iconMenu);
+        t.moveTo(100, 50);
+        t.openMenu(PopupMenuId::IconProps);
+        int x = 0, y = 0;
+        ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].isOpen());
+        ASSERT_TRUE(t.rowPixel(PopupMenuId::IconProps, IconRowEmptyTrash, x, y));
+        t.press(x, y);
+        t.release(x, y);
+        EXPECT_TRUE(t.commands.empty()) << "nothing emptied on the click";
+        ASSERT_TRUE(t.question().isShown()) << "the question is asked";
+        EXPECT_EQ(t.question().getText(), L"Empty the bin?");
+        EXPECT_TRUE(t.menus()[PopupMenuId::IconProps].getState().m_bClosing);
+        t.question().answer(yes);
+        EXPECT_EQ(names(t.commands), yes ? names({C::EmptyRecycleBin}) : names(Commands{}));
+    }
 }
 
 TEST(LeftRelease, ARightButtonDropsMenuRowRunsOnThePressAndReleaseOfItsRow)

@@ -112,6 +112,7 @@ public:
                 &hover().m_pHoveredHandleIcons[3],
                 &views().m_pZoomTarget,
                 &menuIcon(),
+                &seedIcon(),
                 &items().m_pOriginIcon,
                 &items().m_pTrashIcon,
                 &items().m_pComputerIcon,

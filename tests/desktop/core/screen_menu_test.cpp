@@ -371,6 +371,33 @@ TEST(ScreenMenu, AClickRunsItsRowAndLeavesOpenOnlyBeneathASubMenu)
     }
 }
 
+// The seed icon of the marked icons' colour choice is forgotten as soon as
+// the menu starts closing, however it closes.
+TEST(ScreenMenu, TheSeedIconIsForgottenWhenTheMenuStartsClosing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScreenMenuTarvek&)> close;
+    } cases[] = {
+        {"the pointer leaves it", [](ScreenMenuTarvek& t) { t.moveTo(900, 450); }},
+        {"a press elsewhere", [](ScreenMenuTarvek& t) { t.rightClick(320, 210); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk desk;
+        ASSERT_TRUE(desk.setUp());
+        ScreenMenuTarvek& t = desk.tarvek;
+        ASSERT_TRUE(t.openAt(300, 200));
+        Icon* seed = t.makeIcon(L"C:/desktop/seed.txt", IconKind::File);
+        t.seedIcon() = seed;
+        t.moveTo(310, 205);
+        ASSERT_EQ(t.seedIcon(), seed) << "kept while the menu is open";
+        c.close(t);
+        EXPECT_TRUE(t.menu().getState().m_bClosing || t.menu().getState().m_bClosed);
+        EXPECT_EQ(t.seedIcon(), nullptr);
+    }
+}
+
 TEST(ScreenMenu, NotShownAgainWhileOpenNorByThePressThatClosesIt)
 {
     Desk desk;

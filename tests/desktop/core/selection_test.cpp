@@ -5,6 +5,7 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -572,6 +574,31 @@ TEST_F(RenameTest, ANameNoFileMayHaveChangesNothing)
     EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen) << "open for another name";
     EXPECT_TRUE(tz2::fileExists(m_Folder + L"/first.txt"));
     EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged);
+}
+
+// The icon menu's rename row and the two menus' forwarders each open the
+// dialog for the first marked icon.
+TEST_F(RenameTest, TheMenusOpenTheDialogForTheFirstMarkedIcon)
+{
+    const PopupMenuClick row = m_Tarvek.menus()[PopupMenuId::IconProps].findCommand(IconRowRename);
+    ASSERT_NE(row.command, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"the icon menu's rename row", [&row] { row.command->run(row.argument); }},
+        {"the icon menu's forwarder", [this] { m_Tarvek.renameFromIconPropsMenu(); }},
+        {"the screen menu's forwarder", [this] { m_Tarvek.renameFromScreenMenu(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mark({m_Icons[1], m_Icons[0]});
+        c.open();
+        EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+        EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, m_Icons[1]);
+        m_Tarvek.closeRenameDialog(true);
+        ASSERT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+    }
 }
 
 TEST_F(RenameTest, TheSceneIconsKeepTheirNames)
