@@ -31,10 +31,9 @@ const int kWidthPaddingPx = 16;
 const float kMarginPx = kWidthPaddingPx / 2.0f;
 const int kHeightPaddingPx = 8;
 const int kFirstRowOffsetPx = 4;
-// The gap between two texts of a line, and a check marker's side, as parts
-// of the row font's text height.
+// The gap between two texts of a line, as a part of the row font's text
+// height.
 const float kGapOfTextHeight = 0.75f;
-const float kMarkerOfTextHeight = 0.5f;
 const unsigned char kBackgroundAlpha = 230;
 const unsigned char kHighlightAlpha = 200;
 const unsigned char kTextAlpha = 255;
@@ -119,7 +118,8 @@ void PopupMenuFrame::build()
     // A menu without fixed rows looks nothing up (and needs no group).
     if (m_Description.languageGroup && !m_Description.rows.empty()) lang.selectGroup(m_Description.languageGroup);
 
-    // The link order is the drawing order: panel, shadow, bar, then the rows.
+    // The link order is the drawing order: panel, shadow, bars, the check
+    // markers, then the rows.
     m_State.m_pBackground = makeSprite(*bar, BackgroundTexture, tz2::ColorRGBAUChar(255, 255, 255, 255));
     const auto shadowAlpha = static_cast<unsigned char>(std::clamp(m_Description.shadowAlpha, 0, 255));
     m_State.m_pShadow = makeSprite(*bar, ShadowTexture, tz2::ColorRGBAUChar(255, 255, 255, shadowAlpha));
@@ -133,9 +133,7 @@ void PopupMenuFrame::build()
         m_State.m_FurtherHighlights.push_back(makeSprite(*bar, HighlightTexture, kBuiltHighlight));
         m_State.m_FurtherHighlights.back()->setVisible(false);
     }
-    for (const PopupMenuRow& row : m_Description.rows)
-        m_State.m_RowTexts.emplace_back(makeRowText(lang.getText(row.key)));
-    m_State.m_RowCells.resize(m_State.m_RowTexts.size());
+    // The check markers lie under the texts they light.
     for (const PopupMenuRow& row : m_Description.rows) {
         tz2::PtrOf<tz2::Sprite> marker;
         if (row.markerCondition != PopupMenuRow::None) {
@@ -144,6 +142,9 @@ void PopupMenuFrame::build()
         }
         m_State.m_RowMarkers.push_back(marker);
     }
+    for (const PopupMenuRow& row : m_Description.rows)
+        m_State.m_RowTexts.emplace_back(makeRowText(lang.getText(row.key)));
+    m_State.m_RowCells.resize(m_State.m_RowTexts.size());
 
     // Nothing of a closed menu is drawn; the update shows the panel once the
     // menu opens.
@@ -355,8 +356,7 @@ void PopupMenuFrame::measure()
     ownWidths(m_State.m_ListTexts, m_State.m_ListOwnWidths);
     ownWidths(m_State.m_RemoveTexts, m_State.m_RemoveOwnWidths);
     // The reference text's height (without a reference row, the first row
-    // shown) gives the row height, the gap between two texts and a check
-    // marker's side.
+    // shown) gives the row height and the gap between two texts.
     tz2::Text* reference = findRowText(m_Description.referenceRowId);
     for (const RowRef& row : rows) {
         if (reference) break;
@@ -364,11 +364,9 @@ void PopupMenuFrame::measure()
     }
     const float textHeightPx = reference ? height(reference->getUVPosSize()) * rendererHeight() : 0.0f;
     m_State.m_fGapPx = kGapOfTextHeight * textHeightPx;
-    m_State.m_fMarkerPx = kMarkerOfTextHeight * textHeightPx;
     const float gap = m_State.m_fGapPx / rendererWidth();
     // Each line as wide as its shown texts laid out at full size with the
-    // gaps between them (and a check marker's room); as many lines as take
-    // their place.
+    // gaps between them; as many lines as take their place.
     float widest = 0.0f;
     int shown = 0;
     // The right edges of the texts measured so far (from the texts' left
@@ -393,20 +391,12 @@ void PopupMenuFrame::measure()
             lineWidth += cells == 1 ? line.ownWidth(i) : cellWidth(cell, line.ownWidth(i));
             rightEdges.emplace_back(cell.id, lineWidth);
         }
-        if (hasMarker(line)) lineWidth += gap + m_State.m_fMarkerPx / rendererWidth();
         widest = std::max(widest, lineWidth);
         ++shown;
     }
     m_State.m_fRowHeight = reference ? kRowHeightFactor * height(reference->getUVPosSize()) : 0.0f;
     m_State.m_fMenuWidth = 2.0f * kMarginPx / rendererWidth() + widest;
     m_State.m_fMenuHeight = kHeightPaddingPx / rendererHeight() + shown * m_State.m_fRowHeight;
-}
-
-bool PopupMenuFrame::hasMarker(const Line& line) const
-{
-    for (const RowRef& cell : line.cells)
-        if (cell.row && cell.row->markerCondition != PopupMenuRow::None) return true;
-    return false;
 }
 
 void PopupMenuFrame::reverseAnimation()
@@ -506,7 +496,6 @@ void PopupMenuFrame::placeRows(const tz2::RectFloat& panel)
 {
     const float progress = m_State.m_fProgress;
     const float margin = kMarginPx / rendererWidth() * progress;
-    const float marker = (m_State.m_fGapPx + m_State.m_fMarkerPx) / rendererWidth() * progress;
     float top = panel.top + kFirstRowOffsetPx / rendererHeight() * progress;
     for (const Line& line : linesTopDown()) {
         if (!takesPlace(line)) continue;
@@ -515,7 +504,7 @@ void PopupMenuFrame::placeRows(const tz2::RectFloat& panel)
         span.cellLeft = panel.left;
         span.textLeft = panel.left + margin;
         lineStart(line, span);
-        span.textRight = panel.right - margin - (hasMarker(line) ? marker : 0.0f);
+        span.textRight = panel.right - margin;
         span.cellRight = panel.right;
         placeLine(line, span, top, bottom);
         top = bottom;
@@ -765,11 +754,7 @@ void PopupMenuFrame::placeMarkers()
 {
     const tz2::ColorRGBAUChar color = withAlpha(m_Host.getColors().m_ColorMenuMarked, kHighlightAlpha);
     const bool visible = m_State.m_fProgress > 0.0f && m_State.m_pBackground->isVisible();
-    // A small square at the right end of its row, inside the margin, apart
-    // from the text and from the highlight bar's look.
-    const float progress = m_State.m_fProgress;
-    const float side = m_State.m_fMarkerPx * progress;
-    const float margin = kMarginPx * progress;
+    // Over its row's text rectangle, in the pressed bar's colour.
     for (size_t i = 0; i < m_Description.rows.size() && i < m_State.m_RowMarkers.size(); ++i) {
         tz2::Sprite* marker = m_State.m_RowMarkers[i].get();
         if (!marker) continue;
@@ -779,11 +764,7 @@ void PopupMenuFrame::placeMarkers()
         const bool shown = visible && text->isVisible() && holds(row.markerCondition) && !hovered;
         marker->setVisible(shown);
         if (!shown) continue;
-        const tz2::RectFloat& cell = m_State.m_RowCells[i];
-        const float right = cell.right - margin / rendererWidth();
-        const float middle = (cell.top + cell.bottom) / 2.0f;
-        marker->setUVPosSize(tz2::RectFloat(right - side / rendererWidth(), middle - side / 2.0f / rendererHeight(),
-                                            right, middle + side / 2.0f / rendererHeight()));
+        marker->setUVPosSize(text->getUVPosSize());
         marker->setColor(color);
     }
 }

@@ -37,7 +37,7 @@
 // measured at the cells' laid-out widths), a partner cell a hit lights with a
 // second bar, a lock while a named sub-menu is open (a row kept lit in the
 // pressed colours, or the hit test frozen) and check markers: a row's
-// condition that shows a marker, a small square at the right end of the row,
+// condition that shows a marker over the row's text (under the text itself),
 // placed by every hit test (optionally hidden while its row is hovered).
 // Menus with other sprites of their own place them after the frame's update,
 // from the row rectangles.
@@ -358,8 +358,6 @@ private:
     float cellWidth(const RowRef& cell, float own) const;
     float measuredOwnWidth(const RowRef& cell) const;
     void placeLine(const Line& line, const LineSpan& span, float top, float bottom);
-    // A line with a row that carries a check marker keeps room for it.
-    bool hasMarker(const Line& line) const;
     // The cell of a row as last laid out.
     tz2::RectFloat& cellOf(const RowRef& row);
     const tz2::RectFloat& cellOf(const RowRef& row) const;

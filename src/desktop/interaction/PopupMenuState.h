@@ -99,9 +99,8 @@ struct PopupMenuState {
     std::vector<tz2::RectFloat> m_ListCells;
     std::vector<tz2::RectFloat> m_RemoveCells;
     // Measured from the row font at the last show, in pixels at full size:
-    // the gap between two texts of a line and a check marker's side.
+    // the gap between two texts of a line.
     float m_fGapPx = 0.0f;
-    float m_fMarkerPx = 0.0f;
 
     int m_iHoveredId = -1; // the row under the pointer at the last hit test
 };

@@ -206,15 +206,15 @@ TEST_F(OptionsMenuTest, EachSwitchToggledTwiceGivesBackTheSavedFileAndItsMarkerF
         EXPECT_FALSE(t.markerShown(c.row)) << "hidden while its row is hovered";
         t.pointAway();
         for (int row : switches) EXPECT_EQ(t.markerShown(row), row == c.row) << row;
-        // The marker: a square at its row's right end, apart from the text.
-        tz2::RectFloat rowRect, textRect;
-        ASSERT_TRUE(t.menu(PopupMenuId::Options).getRowRect(c.row, rowRect));
+        // The marker lies over its row's text, in the pressed bar's colour.
+        tz2::RectFloat textRect;
         ASSERT_TRUE(t.menu(PopupMenuId::Options).getRowTextRect(c.row, textRect));
-        const tz2::RectFloat marker = t.menu(PopupMenuId::Options).findRowMarker(c.row)->getUVPosSize();
-        EXPECT_GT(marker.left, textRect.right);
-        EXPECT_LT(marker.right, rowRect.right);
-        EXPECT_GT(marker.top, rowRect.top);
-        EXPECT_LT(marker.bottom, rowRect.bottom);
+        const tz2::Sprite* marker = t.menu(PopupMenuId::Options).findRowMarker(c.row);
+        EXPECT_EQ(marker->getUVPosSize(), textRect);
+        EXPECT_GT(textRect.right - textRect.left, 0.0f);
+        EXPECT_EQ(marker->getColor(),
+                  tz2::ColorRGBAUChar(t.colors().m_ColorMenuMarked.r, t.colors().m_ColorMenuMarked.g,
+                                      t.colors().m_ColorMenuMarked.b, 200));
 
         t.click(PopupMenuId::Options, c.row);
         EXPECT_FALSE(t.settings().*c.member);

@@ -266,13 +266,10 @@ TEST_F(SortMenusTest, CheckMarkersFollowTheKeys)
             const tz2::Sprite* marker = menu.findRowMarker(row);
             if (!marker || !marker->isVisible()) continue;
             shown.insert(row);
-            // A square at its row's right end, beside the row's text.
-            tz2::RectFloat cell, text;
-            EXPECT_TRUE(menu.getRowRect(row, cell));
+            // Over its row's text.
+            tz2::RectFloat text;
             EXPECT_TRUE(menu.getRowTextRect(row, text));
-            const tz2::RectFloat at = marker->getUVPosSize();
-            EXPECT_TRUE(at.left > text.right && at.right < cell.right && at.top > cell.top && at.bottom < cell.bottom)
-                << "at its row's end, row " << row;
+            EXPECT_EQ(marker->getUVPosSize(), text) << "over its row's text, row " << row;
         }
         return shown;
     };
@@ -349,9 +346,9 @@ TEST_F(SortMenusTest, SortingWithoutAMarkedGroupChangesOnlyTheKeys)
     }
 }
 
-// Each menu as wide as its widest text and 16 px (the sorting menu's rows
-// with the room of their check markers: a gap and the marker); a show while
-// open is refused, and one while closing grows it again in place.
+// Each menu as wide as its widest text and 16 px (the check markers lie
+// over the texts and take no room); a show while open is refused, and one
+// while closing grows it again in place.
 TEST_F(SortMenusTest, MenusAreAsWideAsTheirWidestTextAndRefuseASecondShow)
 {
     t.showSortingGroupMenu();
@@ -363,9 +360,7 @@ TEST_F(SortMenusTest, MenusAreAsWideAsTheirWidestTextAndRefuseASecondShow)
     const std::vector<float>& own = sorting.getState().m_RowOwnWidths;
     ASSERT_EQ(own.size(), 7u);
     for (size_t i = 0; i < 6; ++i) EXPECT_LT(own[i], own[6]);
-    const PopupMenuState& state = sorting.getState();
-    EXPECT_NEAR(width(panel), (16.0f + state.m_fGapPx + state.m_fMarkerPx) / 1000.0f + own[6], 1e-5f)
-        << "\"descended\" widens it";
+    EXPECT_NEAR(width(panel), 16.0f / 1000.0f + own[6], 1e-5f) << "\"descended\" widens it";
     EXPECT_NEAR(height(panel), 8.0f / 500.0f + 7 * sorting.getState().m_fRowHeight, 1e-5f);
     EXPECT_NEAR(panel.left, 0.0f - 27.0f / 1000.0f, 1e-5f) << "27 px off the pointer";
 

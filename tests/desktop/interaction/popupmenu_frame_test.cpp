@@ -756,11 +756,11 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
         frame.build();
         links.clear();
         m_Host.bar->getLinks(tz2::tags::PropRenderingOperationDraw(), links);
-        ASSERT_EQ(links.size(), linksBefore + 9) << "panel, shadow, bar, three rows, three markers";
+        ASSERT_EQ(links.size(), linksBefore + 9) << "panel, shadow, bar, three markers, three rows";
         for (int id : {1, 2, 3}) {
             tz2::Sprite* marker = frame.findRowMarker(id);
             ASSERT_NE(marker, nullptr);
-            EXPECT_EQ(links[linksBefore + 5 + size_t(id)], marker) << "over the rows";
+            EXPECT_EQ(links[linksBefore + 2 + size_t(id)], marker) << "drawn under the rows' texts";
             EXPECT_EQ(marker->getColor(), rgb(130, 130, 130, 180));
             EXPECT_FALSE(marker->isVisible());
             EXPECT_NE(tz2test::RecordingRenderer::label(marker->getTexture()).find("data/textures/colors/white.dds"),
@@ -779,35 +779,30 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
             const tz2::RectFloat r = rectOf(id);
             return tz2::Vector2Float((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         };
-        // A marker is a square of 8 px (half the text height) at its row's
-        // right end, the margin inside the panel, clear of the row's text:
-        // nothing like the bar that lights a whole cell.
-        auto expectMarkerAtRowEnd = [&](int id, float progress) {
-            const tz2::RectFloat marker = frame.findRowMarker(id)->getUVPosSize(), cell = rectOf(id);
+        // A marker lies over its row's text rectangle, as that is laid out
+        // at the progress.
+        auto expectMarkerOverText = [&](int id) {
             tz2::RectFloat text;
             ASSERT_TRUE(frame.getRowTextRect(id, text));
-            EXPECT_NEAR(marker.right, cell.right - 8 * progress / kWidth, kEps) << id;
-            EXPECT_NEAR(marker.right - marker.left, 8 * progress / kWidth, kEps) << id;
-            EXPECT_NEAR(marker.bottom - marker.top, 8 * progress / kHeight, kEps) << id;
-            EXPECT_NEAR(marker.top + marker.bottom, cell.top + cell.bottom, kEps) << "centred in its row";
-            EXPECT_LE(text.right, marker.left - 12 * progress / kWidth + kEps) << "a gap from the text";
+            EXPECT_GT(text.right - text.left, 0.0f) << id;
+            EXPECT_EQ(frame.findRowMarker(id)->getUVPosSize(), text) << id;
         };
         m_Host.pointer = {0.2f, 0.2f};
         m_Host.time = 0.0;
         frame.show();
         frameAt(0.1);
         EXPECT_TRUE(frame.findRowMarker(1)->isVisible()) << "with the rows while opening";
-        expectMarkerAtRowEnd(1, 0.4f);
+        expectMarkerOverText(1);
         frameAt(0.3);
         ASSERT_TRUE(frame.getState().m_bOpen);
-        EXPECT_NEAR(frame.getRect().right - frame.getRect().left, (16 + 80 + 12 + 8) / kWidth, kEps)
-            << "room for the markers beside the widest row";
+        EXPECT_NEAR(frame.getRect().right - frame.getRect().left, (16 + 80) / kWidth, kEps)
+            << "the markers take no room beside the widest row";
         m_Host.pointer = {0.9f, 0.9f};
         frame.hover();
         tz2::Sprite& one = *frame.findRowMarker(1);
         tz2::Sprite& two = *frame.findRowMarker(2);
         EXPECT_TRUE(one.isVisible());
-        expectMarkerAtRowEnd(1, 1.0f);
+        expectMarkerOverText(1);
         EXPECT_EQ(one.getColor(), rgb(30, 31, 32, 200)) << "the marked colour";
         EXPECT_FALSE(two.isVisible());
         EXPECT_FALSE(frame.findRowMarker(3)->isVisible()) << "its row is not shown";
@@ -818,7 +813,7 @@ TEST_F(PopupMenuFrameTest, CheckMarkersFollowTheirConditionsAndHideWhileTheirRow
         frame.hover();
         EXPECT_FALSE(one.isVisible());
         EXPECT_TRUE(two.isVisible());
-        expectMarkerAtRowEnd(2, 1.0f);
+        expectMarkerOverText(2);
 
         m_Host.pointer = centre(2);
         frame.hover();
