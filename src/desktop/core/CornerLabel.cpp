@@ -45,14 +45,22 @@ void CornerLabel::place(const std::wstring& text, float opacity)
     label->setText(text);
     const CornerLabelScreen screen = m_Screen ? m_Screen() : CornerLabelScreen{};
     if (screen.width > 0 && screen.height > 0) {
-        // Centred on its back, which is 14 pixels wider and 11 taller than
-        // the text (lengths as the screen edge's label has them).
-        label->setAlignment(tz2::Text::CenterHorizontally | tz2::Text::CenterVertically | tz2::Text::SingleLine);
+        // At the top left of its back, which is 14 pixels wider and 11
+        // taller than the text (lengths as the screen edge's label has
+        // them).
+        label->setAlignment(tz2::Text::SingleLine);
         const tz2::Vector2Float fitted = fitOverlayText(label);
         const float w = float(screen.width), h = float(screen.height);
-        const float right = screen.hasMonitor ? float(screen.monitorRight) / w : 1.0f;
-        const tz2::RectFloat place(right - (fitted.x + 2.0f * 7.0f / h), 0.0f, right,
-                                   fitted.y + 2.0f * 8.0f / w - 5.0f / h);
+        float right = screen.hasMonitor ? float(screen.monitorRight) / w : 1.0f;
+        const float width = fitted.x + 2.0f * 7.0f / h;
+        const float bottom = fitted.y + 2.0f * 8.0f / w - 5.0f / h;
+        // The quit button stays visible and clickable: the label ends at its
+        // left edge when it would lie over it.
+        const tz2::RectFloat& clear = screen.keepClear;
+        if (clear.right > clear.left && clear.left < right && clear.right > right - width && clear.top < bottom &&
+            clear.bottom > 0.0f)
+            right = clear.left;
+        const tz2::RectFloat place(right - width, 0.0f, right, bottom);
         label->setUVPosSize(place);
         if (back) back->setUVPosSize(place);
         if (shadow)

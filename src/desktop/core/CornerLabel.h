@@ -3,6 +3,8 @@
 // "Back Space") and the edges' fading hints. Main thread only.
 #pragma once
 
+#include "fund/math/Rect.h"
+
 #include <functional>
 #include <string>
 
@@ -22,6 +24,9 @@ struct CornerLabelScreen {
     // the renderer's right edge.
     bool hasMonitor = false;
     int monitorRight = 0;
+    // What the label must leave uncovered (the quit button), normalized;
+    // empty for nothing.
+    tz2::RectFloat keepClear;
 };
 
 class CornerLabel {
@@ -32,9 +37,10 @@ public:
     // The label with the text at full opacity, in the label font at 22;
     // null: empty and invisible.
     void show(const wchar_t* text);
-    // The text at the top right of the monitor under the pointer, its back
-    // sized to the text around it and the shadow along its lower edge, all
-    // three at the opacity (0 to 1). Placed only with a renderer.
+    // The text at the top left of its back, the back at the top right of
+    // the monitor under the pointer (left of the quit button where it would
+    // cover it), sized to the text, and the shadow along its lower edge,
+    // all three at the opacity (0 to 1). Placed only with a renderer.
     void place(const std::wstring& text, float opacity);
     // The three at opacity 0; the text stays.
     void hide();

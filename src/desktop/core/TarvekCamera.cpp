@@ -9,6 +9,7 @@
 #include "fund/io/file/logger/Logger.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/Renderer.h"
+#include "scene/graphic/Sprite.h"
 
 #include <algorithm>
 
@@ -59,7 +60,8 @@ ScreenToRenderer Tarvek::screenToRenderer() const
     return mapping;
 }
 
-// The renderer's size and the monitor under the pointer, for the corner label.
+// The renderer's size, the monitor under the pointer and the quit button, for
+// the corner label.
 CornerLabelScreen Tarvek::cornerLabelScreen() const
 {
     CornerLabelScreen screen;
@@ -68,6 +70,8 @@ CornerLabelScreen Tarvek::cornerLabelScreen() const
         screen.hasMonitor = true;
         screen.monitorRight = toRendererPixels(m_Monitors[size_t(monitorAtPointer())], screenToRenderer()).right;
     }
+    const tz2::Sprite* quit = m_TopBar.m_pBarCloseSprite.get();
+    if (quit && quit->isVisible()) screen.keepClear = quit->getUVPosSize();
     return screen;
 }
 

@@ -186,29 +186,41 @@ TEST_F(ScreenSpaceTest, SwitchingWithoutADragUnmarksTheScreenSpaceAndShowsTheLab
 }
 
 // The corner label of either mode stands at the top right of the monitor
-// under the pointer, its back sized to the text around it and its shadow
-// along the back's lower edge, all three visible while the mode lasts. The
-// recording renderer measures 8 pixels per character and 16 per line.
-TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsText)
+// under the pointer, its text at the top left of a back sized to the text
+// around it and its shadow along the back's lower edge, all three visible
+// while the mode lasts; with the quit button in that corner the label ends
+// at the button's left edge. The recording renderer measures 8 pixels per
+// character and 16 per line.
+TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsTextAndLeaveTheQuitButtonFree)
 {
     m_Tarvek.setPosition(500, 250);
     SceneElements& scene = m_Tarvek.scene();
+    const tz2::RectFloat quitPlace(1.0f - 16.0f / 1000.0f, 0.0f, 1.0f, 16.0f / 500.0f);
+    const tz2::PtrOf<tz2::Sprite> quit = tz2::makePtr<tz2::Sprite>();
+    quit->setUVPosSize(quitPlace);
     const struct {
         const char* name;
         std::function<void(bool)> mode;
         const wchar_t* text;
+        bool withQuit;
+        float right;
     } rows[] = {
-        {"screen space", [&](bool on) { m_Tarvek.setScreenSpaceMode(on); }, L"Top Space"},
-        {"back space", [&](bool on) { m_Tarvek.setBackSpaceMode(on); }, L"Back Space"},
+        {"screen space", [&](bool on) { m_Tarvek.setScreenSpaceMode(on); }, L"Top Space", false, 1.0f},
+        {"back space", [&](bool on) { m_Tarvek.setBackSpaceMode(on); }, L"Back Space", false, 1.0f},
+        {"screen space beside the quit button", [&](bool on) { m_Tarvek.setScreenSpaceMode(on); }, L"Top Space", true,
+         quitPlace.left},
+        {"back space beside the quit button", [&](bool on) { m_Tarvek.setBackSpaceMode(on); }, L"Back Space", true,
+         quitPlace.left},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        m_Tarvek.topBar().m_pBarCloseSprite = row.withQuit ? quit : tz2::PtrOf<tz2::Sprite>();
         row.mode(true);
         EXPECT_EQ(label().getText(), row.text);
         const float textWidth = 8.0f * float(std::wstring(row.text).size()) / 1000.0f;
         // 14 pixels of the height wider, and as tall as the text with 16
         // pixels of the width less 5 of the height.
-        const tz2::RectFloat expected(1.0f - (textWidth + 14.0f / 500.0f), 0.0f, 1.0f,
+        const tz2::RectFloat expected(row.right - (textWidth + 14.0f / 500.0f), 0.0f, row.right,
                                       16.0f / 500.0f + 16.0f / 1000.0f - 5.0f / 500.0f);
         for (const tz2::RectFloat& place : {label().getUVPosSize(), scene.m_pInfoTrBack->getUVPosSize()}) {
             EXPECT_NEAR(place.left, expected.left, 1e-5f);
@@ -219,11 +231,10 @@ TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsText)
         const tz2::RectFloat& shadow = scene.m_pInfoTrBackShadow->getUVPosSize();
         EXPECT_NEAR(shadow.left, expected.left + 6.0f / 500.0f, 1e-5f);
         EXPECT_NEAR(shadow.top, expected.bottom - 1.0f / 500.0f, 1e-5f);
-        EXPECT_NEAR(shadow.right, 1.0f, 1e-5f);
+        EXPECT_NEAR(shadow.right, row.right, 1e-5f);
         EXPECT_NEAR(shadow.bottom, expected.bottom + 11.0f / 500.0f, 1e-5f);
-        EXPECT_EQ(label().getAlignment() & (tz2::Text::CenterHorizontally | tz2::Text::CenterVertically),
-                  tz2::Text::CenterHorizontally | tz2::Text::CenterVertically)
-            << "the text stands in the middle of its back";
+        EXPECT_EQ(label().getAlignment() & (tz2::Text::CenterHorizontally | tz2::Text::CenterVertically), 0)
+            << "the text stands at the top left of its back";
         EXPECT_EQ(label().getColor().a, 255);
         EXPECT_EQ(scene.m_pInfoTrBack->getColor().a, 239);
         EXPECT_EQ(scene.m_pInfoTrBackShadow->getColor().a, 255);
@@ -231,6 +242,7 @@ TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsText)
         EXPECT_EQ(scene.m_pInfoTrBack->getColor().a, 0);
         EXPECT_EQ(scene.m_pInfoTrBackShadow->getColor().a, 0);
     }
+    m_Tarvek.topBar().m_pBarCloseSprite = nullptr;
 }
 
 // Into the screen space a note or picture leaves the back space first; an

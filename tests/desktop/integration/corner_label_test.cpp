@@ -1,8 +1,9 @@
 // The real program under Wine, beside the shell stand-in, on a copy of the
 // fixture desktop: a click at the left edge of the screen switches to the
 // screen space, one at the right edge to the back space, and each mode's
-// label stands readable in the top right corner of the screen: its text on
-// a back of its own, sized to the text, over the desktop's white.
+// label stands readable in the top right corner of the screen beside the
+// quit button: its text on a back of its own, sized to the text, over the
+// desktop's white.
 #include "desktop/integration/RunningDesktop.h"
 
 #include "fund/io/file/File.h"
@@ -142,9 +143,15 @@ TEST(CornerLabel, EachSpacesLabelShowsItsTextOnABackSizedToItInTheTopRightCorner
             EXPECT_LE(seen.box.right, seen.box.left) << "nothing in the corner: " << describe(seen);
             continue;
         }
-        // At the monitor's right edge and the top, as wide as its text and a
-        // margin, not a strip of the screen.
-        EXPECT_GE(seen.box.right, shot.width - 2) << describe(seen);
+        // At the top right, ending where the quit button (16 pixels in the
+        // corner) begins, as wide as its text and a margin, not a strip of
+        // the screen; the button itself looks as it did.
+        EXPECT_GE(seen.box.right, shot.width - 18) << describe(seen);
+        EXPECT_LE(seen.box.right, shot.width - 16) << describe(seen);
+        int quitChanged = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = shot.width - 16; x < shot.width; ++x) quitChanged += shot.at(x, y) != desktop.at(x, y);
+        EXPECT_EQ(quitChanged, 0) << "the label covers the quit button";
         EXPECT_LE(seen.box.top, 2) << describe(seen);
         EXPECT_GT(seen.box.right - seen.box.left, 40) << describe(seen);
         EXPECT_LT(seen.box.right - seen.box.left, 300) << describe(seen);
