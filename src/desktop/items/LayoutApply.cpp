@@ -57,17 +57,6 @@ bool isDesktopEntry(const std::wstring& path, const std::wstring& root)
     return !root.empty() && isSamePath(parentPart(path), root);
 }
 
-// Whether the item of a file or folder icon (or record) exists: an entry of
-// the desktop folder by its exact name, as the listing spells it ("a." is
-// not "a"), anything else as the platform reads its path.
-bool itemExists(const std::wstring& path, const std::wstring& root)
-{
-    if (!isDesktopEntry(path, root)) return tz2::pathExists(path);
-    std::wstring spelled;
-    bool isFolder = false;
-    return findEntryExactly(path, spelled, isFolder);
-}
-
 bool isFolderOnDisk(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -339,6 +328,42 @@ private:
         return record.kind == int(IconKind::File) || record.kind == int(IconKind::Folder);
     }
 
+    // The entry of the desktop folder at exactly `path` (its last part as
+    // written, as the listing spells it: "a." is not "a"), from one listing
+    // of the folder per load; looked for on its own where the listing has
+    // none (a folder whose name begins with "." is never listed, a folder
+    // that cannot be listed lists nothing).
+    bool findDesktopEntry(const std::wstring& path, DesktopEntry& entry)
+    {
+        if (!m_bListed) {
+            m_bListed = true;
+            std::vector<DesktopEntry> entries;
+            if (listDesktopFolder(m_Host.root, entries)) {
+                m_Entries.reserve(entries.size());
+                for (DesktopEntry& listed : entries) m_Entries.emplace(pathKey(listed.path), std::move(listed));
+            }
+        }
+        if (const auto found = m_Entries.find(pathKey(path)); found != m_Entries.end()) {
+            entry = found->second;
+            return true;
+        }
+        std::wstring spelled;
+        bool isFolder = false;
+        if (!findEntryExactly(path, spelled, isFolder)) return false;
+        entry = DesktopEntry{parentPart(path) + L"/" + spelled, isFolder ? IconKind::Folder : IconKind::File};
+        return true;
+    }
+
+    // Whether the item of a file or folder icon exists: an entry of the
+    // desktop folder by its exact name, anything else as the platform reads
+    // its path.
+    bool itemExists(const std::wstring& path)
+    {
+        if (!isDesktopEntry(path, m_Host.root)) return tz2::pathExists(path);
+        DesktopEntry entry;
+        return findDesktopEntry(path, entry);
+    }
+
     // The path of the item a file or folder record names: an entry of the
     // desktop folder by its exact name (the listing's spelling: "a " and
     // "a." are neither "a" nor each other, "COM1.log" is a file), anything
@@ -352,10 +377,11 @@ private:
     }
 
     // The icon the record names: a file or folder record its item by path
-    // (`filePath`, resolveFileRecord's answer), whatever id it carries, so that one item never gets a second icon; any other record
-    // its icon by id, or by path without one. False when the record names an
-    // icon that cannot be its own (an id of an icon of another kind): the
-    // record is skipped.
+    // (`filePath`, resolveFileRecord's answer), whatever id it carries, so
+    // that one item never gets a second icon; any other record its icon by
+    // id, or by path without one. False when the record names an icon that
+    // cannot be its own (an id of an icon of another kind): the record is
+    // skipped.
     bool findIcon(const IconRecord& record, const std::wstring& filePath, Icon*& icon) const
     {
         icon = nullptr;
@@ -402,16 +428,13 @@ private:
         }
         case IconKind::File:
         case IconKind::Folder: {
-            std::wstring spelled;
-            bool isFolder = false;
-            if (!isDesktopEntry(filePath, m_Host.root) || !findEntryExactly(filePath, spelled, isFolder))
-                return nullptr;
             // Spelled as the folder lists it, of the kind it gives; a file's
             // icon needs no id. What the listing skips gets no icon here
             // either.
-            const DesktopEntry entry{parentPart(filePath) + L"/" + spelled,
-                                     isFolder ? IconKind::Folder : IconKind::File};
-            if (isSkippedEntry(entry, m_Options.listing)) return nullptr;
+            DesktopEntry entry;
+            if (!isDesktopEntry(filePath, m_Host.root) || !findDesktopEntry(filePath, entry) ||
+                isSkippedEntry(entry, m_Options.listing))
+                return nullptr;
             icon = tz2::makePtr<Icon>(host, entry.path, entry.kind);
             break;
         }
@@ -434,8 +457,7 @@ private:
         if (isFileRecord(record) && !resolveFileRecord(record.path, filePath)) return;
         Icon* icon = nullptr;
         if (!findIcon(record, filePath, icon)) return;
-        if (icon &&
-            (icon->isSeen() || (icon->isFileSystemItem() && !itemExists(icon->getFile().getFullPath(), m_Host.root))))
+        if (icon && (icon->isSeen() || (icon->isFileSystemItem() && !itemExists(icon->getFile().getFullPath()))))
             return;
         const bool made = !icon;
         if (made && !(icon = makeIcon(record, filePath, group))) return;
@@ -537,7 +559,7 @@ private:
             const bool strayMarker = icon->getKind() == IconKind::GroupMarker && !icon->getGroup();
             bool goes = strayMarker;
             if (!goes && !icon->isSeen() && !m_Options.keepUnlisted)
-                goes = !icon->isFileSystemItem() || !itemExists(icon->getFile().getFullPath(), m_Host.root);
+                goes = !icon->isFileSystemItem() || !itemExists(icon->getFile().getFullPath());
             if (goes)
                 retireIcon(icon.get(), m_Host);
             else if (!icon->isSeen() && m_Options.unlistedKept)
@@ -576,6 +598,9 @@ private:
     std::unordered_map<Group*, std::vector<Icon*>> m_Grouped;
     std::vector<tz2::PtrOf<Group>> m_Dropped;
     bool m_bKeysChanged = false;
+    // The desktop folder's entries by path key, listed once asked for.
+    std::unordered_map<std::wstring, DesktopEntry> m_Entries;
+    bool m_bListed = false;
 };
 
 } // namespace
