@@ -428,9 +428,9 @@ std::optional<double> Tarvek::FramePhases::millisecondsToNextDeadline() const
         milliseconds = std::max(0.0, milliseconds);
         if (!next || milliseconds < *next) next = milliseconds;
     };
-    // The save: the release of a held button is a message of its own.
-    const InteractionState& input = m_Input;
-    const bool buttonsUp = !input.m_bLeftDown && !input.m_bMiddleMode && !input.m_bRightDown;
+    // The save: the end of a gesture (a button's release) is a message of
+    // its own.
+    const bool buttonsUp = !m_Mouse.isGestureRunning();
     if (m_Layout.m_bLayoutChanged && buttonsUp)
         consider(kSaveDelayMilliseconds - m_Layout.m_LayoutChangeTimer.elapsedMilliseconds());
     // Saves that failed and wait for their next try.

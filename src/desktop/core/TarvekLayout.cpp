@@ -203,12 +203,10 @@ void Tarvek::markLayoutChanged()
 }
 
 // The per-frame update's part: the save once the flag has been set for
-// 600 ms and no mouse button is held.
+// 600 ms and no gesture of the mouse runs.
 void Tarvek::saveLayoutWhenDue()
 {
-    // Never during a drag: the left button, a middle drag of the view or a
-    // right press hold it back.
-    if (m_Input.m_bLeftDown || m_Input.m_bMiddleMode || m_Input.m_bRightDown) return;
+    if (m_Mouse.isGestureRunning()) return;
     // A save that failed is tried again once its pause is over.
     const bool changeDue =
         m_Layout.m_bLayoutChanged && m_Layout.m_LayoutChangeTimer.elapsedMilliseconds() > kLayoutSaveDelayMilliseconds;

@@ -140,7 +140,7 @@ TEST(Frame, PicturesLeftByTheThrottledPollWakeTheLoopWhenThePollIsDue)
     EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
 }
 
-TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithTheButtonsUp)
+TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithNoGestureRunning)
 {
     tz2test::programFolders();
     FrameDesktop desktop;
@@ -175,6 +175,12 @@ TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithTheButtonsU
         EXPECT_TRUE(desktop.layoutChanged());
         *held = false;
     }
+    // So does a gesture that has not ended, whatever the buttons say.
+    desktop.mouse().gestures().start(std::make_unique<BrushSelectGesture>(desktop.mouse().gestureContext()));
+    desktop.framePhases().updateLayoutSaveDelay();
+    EXPECT_TRUE(desktop.layoutChanged());
+    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
+    desktop.mouse().gestures().cancel();
     // The first frame with the buttons up saves.
     desktop.framePhases().updateLayoutSaveDelay();
     EXPECT_FALSE(desktop.layoutChanged());

@@ -15,6 +15,12 @@ PointerSample MouseRouter::pointerNow() const
     return PointerSample{m_Desk.pointerPixel(), m_Desk.pointer(), m_Desk.pointerInScene()};
 }
 
+bool MouseRouter::isGestureRunning() const
+{
+    const InteractionState& in = m_Input;
+    return in.m_bLeftDown || in.m_bMiddleMode || in.m_bRightDown || m_Gestures.get() || m_Gestures.pan();
+}
+
 InputView MouseRouter::view() const
 {
     InputView view;

@@ -55,6 +55,9 @@ public:
     // The key handler's Escape cancels the running gesture through it.
     RunningGestures& gestures() { return m_Gestures; }
     InputView view() const;
+    // A gesture runs: a button is held (the middle one for a drag of the
+    // view) or a gesture has not ended yet. The layout's save waits for it.
+    bool isGestureRunning() const;
     // Once per frame: the running gesture takes the frame's pointer.
     void frame() { m_Gestures.frame(pointerNow()); }
     // An icon or group goes: the running gestures let go of it.
