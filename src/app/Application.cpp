@@ -1,3 +1,4 @@
+// The application base: its start-up (named folders, config.ini with the per-user copy, logger, language) and life cycle.
 #include "app/Application.h"
 
 #include "app/DirectoryManager.h"
@@ -6,6 +7,9 @@
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 #include "fund/object/ObjectManager.h"
+
+#include <cstdint>
+#include <string>
 
 namespace tz2 {
 namespace {
@@ -21,6 +25,11 @@ bool fail(const wchar_t* text)
 }
 
 Filename configFile(const std::wstring& folder) { return Filename(folder, L"config", L"ini"); }
+
+// The largest per-user config.ini read: the installed one holds a few
+// kilobytes, so anything near this size is no settings file, and reading
+// it would hold up every start.
+constexpr uint64_t kMaxConfigBytes = 1024 * 1024;
 
 } // namespace
 
@@ -57,6 +66,7 @@ bool Application::init()
     if (!initLogger()) return fail(L"Could not initialize logger!");
 
     Logger& log = getLogger();
+    if (!m_ConfigNotice.empty()) log.write(m_ConfigNotice).endLine();
     log.write("Init application.").endLine();
     log.indent();
     log.write("Init language module.").endLine();
@@ -112,7 +122,10 @@ bool Application::readConfig()
         return m_Config.load(configFile(folder));
     }
     if (!dirs.getPath(folder, "configappdata", false)) return false;
-    if (m_Config.load(configFile(folder))) return true;
+    std::string damage;
+    if (loadUserConfig(configFile(folder), damage)) return true;
+    if (!damage.empty()) setUserConfigAside(configFile(folder), damage);
+    m_Config.clear();
 
     std::wstring installed;
     if (!dirs.getPath(installed, "configdata", false)) return false;
@@ -122,6 +135,41 @@ bool Application::readConfig()
     // start reads the installed file again.
     m_Config.save(configFile(folder));
     return true;
+}
+
+bool Application::loadUserConfig(const Filename& file, std::string& damage)
+{
+    FileInformation information;
+    if (getFileInformation(file.getFullPath(), information) && information.size > kMaxConfigBytes) {
+        damage = "is " + std::to_string(information.size) + " bytes long, more than a settings file holds";
+        return false;
+    }
+    if (!m_Config.load(file)) return false;
+    if (holdsStartSettings(m_Config)) return true;
+    damage = "lacks settings the start needs";
+    return false;
+}
+
+void Application::setUserConfigAside(const Filename& file, const std::string& damage)
+{
+    const std::wstring aside = file.getFullPath() + L".damaged";
+    deleteFile(aside);
+    const bool moved = moveFile(file.getFullPath(), aside);
+    m_bUserConfigSetAside = true;
+    m_ConfigNotice = "The user's config.ini " + damage + "; " +
+                     (moved ? "it is set aside as config.ini.damaged" : "setting it aside failed, so it is replaced") +
+                     ", and the installed config.ini takes its place.";
+}
+
+bool Application::holdsStartSettings(const Ini& config) const
+{
+    const IniGroup* graphics = config.findGroup(L"graphics");
+    const IniEntry* language = graphics ? graphics->findEntry(L"language") : nullptr;
+    if (!language) return false;
+    // Without a "lang" folder no copy would do; the language step says so.
+    std::wstring folder;
+    if (!getDirectoryManager().getPath(folder, "lang", false)) return true;
+    return fileExists(Filename(folder, language->getValue(), L"txt").getFullPath());
 }
 
 bool Application::initLogger()

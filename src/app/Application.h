@@ -7,6 +7,11 @@
 // file named by [graphics] language. Each failing step shows its own error
 // box through `tz2::messageBoxFunction` and ends init with false.
 //
+// A per-user config.ini that would fail the start (it lacks what the start
+// reads, or is too large to be one) is damaged: it is set aside as
+// config.ini.damaged, and the installed file takes its place, so that one
+// damaged file never locks the user out of every later start.
+//
 // The program entry owns the one application object and drives it through
 // init, run, exit and the deleting destructor. The constructor stores `this`
 // as the base application (`getBaseApplication`). Main thread only.
@@ -54,6 +59,9 @@ public:
     bool isInitialized() const { return m_bInitialized; }
     bool isRunning() const { return m_bRunning; }
     bool isRestartRequested() const { return m_bRestartRequested; }
+    // Whether this start set a damaged per-user config.ini aside (the
+    // installed one is in use), for the program to tell the user.
+    bool isUserConfigSetAside() const { return m_bUserConfigSetAside; }
     // The per-user folder ("appdata") in place of the user's application
     // data, before init (a test's own, `--user-folder`).
     void setUserFolder(const std::wstring& folder) { m_UserFolder = folder; }
@@ -64,9 +72,15 @@ protected:
     // true at once when the manager is initialized already.
     bool initDirectories();
     // config.ini: the user's copy in "configappdata"; when that is missing
-    // or holds no text, the installed one in "configdata", which is then
-    // saved as the user's copy. Without the per-user flag only "configdata".
+    // or holds no text, or is damaged (then set aside), the installed one
+    // in "configdata", which is then saved as the user's copy. Without the
+    // per-user flag only "configdata".
     bool readConfig();
+    // Whether a loaded config.ini holds what the start reads of it before
+    // a user's copy can be brought up to date: here [graphics] "language",
+    // naming a language file that exists. Each layer that reads settings at
+    // its start adds its own and asks its base.
+    virtual bool holdsStartSettings(const Ini& config) const;
     // logger.log in "logger" (true at once while the logger is disabled).
     bool initLogger();
     // The table file lang/<[graphics] language>.txt.
@@ -83,6 +97,18 @@ protected:
     bool m_bRunning = false;
     bool m_bRestartRequested = false;
     std::wstring m_UserFolder;
+
+private:
+    // The per-user config.ini loaded when it holds what the start reads;
+    // false otherwise, with `damage` saying why when the file is damaged
+    // (empty for a file that is missing, unreadable or holds no text).
+    bool loadUserConfig(const Filename& file, std::string& damage);
+    // Moves the damaged file aside and remembers what to log.
+    void setUserConfigAside(const Filename& file, const std::string& damage);
+
+    bool m_bUserConfigSetAside = false;
+    // The line the log gets once it is open (readConfig runs before it).
+    std::string m_ConfigNotice;
 };
 
 // The application object constructed last, or null.

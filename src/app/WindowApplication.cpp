@@ -54,30 +54,37 @@ WindowApplication::~WindowApplication()
 
 void WindowApplication::installSceneHost() { setSceneHost(&m_SceneHost); }
 
+const WindowApplication::ConfigSwitch WindowApplication::kConfigSwitches[6] = {
+    {L"showwincursor", &WindowApplication::m_bShowWindowsCursor},
+    {L"showmenu", &WindowApplication::m_bShowMenu},
+    {L"showwindows", &WindowApplication::m_bShowWindows},
+    {L"showcursor", &WindowApplication::m_bShowCursor},
+    {L"showloadingsprite", &WindowApplication::m_bShowLoadingSprite},
+    {L"painted", &WindowApplication::m_bPainted},
+};
+
 bool WindowApplication::readWindowConfig()
 {
-    struct Switch {
-        const wchar_t* key;
-        bool* flag;
-    } switches[] = {
-        {L"showwincursor", &m_bShowWindowsCursor},
-        {L"showmenu", &m_bShowMenu},
-        {L"showwindows", &m_bShowWindows},
-        {L"showcursor", &m_bShowCursor},
-        {L"showloadingsprite", &m_bShowLoadingSprite},
-        {L"painted", &m_bPainted},
-    };
     m_Config.selectGroup(L"graphics");
-    for (const Switch& s : switches) {
+    for (const ConfigSwitch& s : kConfigSwitches) {
         std::wstring value;
         if (!m_Config.getString(value, s.key)) return false;
-        *s.flag = value == L"true";
+        this->*s.flag = value == L"true";
     }
     m_Config.selectGroup(L"sound");
     if (!m_Config.getValue(m_fBackgroundSoundVolume, L"soundbackgroundvolume")) return false;
     m_Config.selectGroup(L"renderer");
     if (!m_Config.getValue(m_iPaintingLayerUpdate, L"paintinglayerupdate")) return false;
     return true;
+}
+
+bool WindowApplication::holdsStartSettings(const Ini& config) const
+{
+    if (!Application::holdsStartSettings(config)) return false;
+    const IniGroup* graphics = config.findGroup(L"graphics");
+    for (const ConfigSwitch& s : kConfigSwitches)
+        if (!graphics || !graphics->findEntry(s.key)) return false;
+    return config.findGroup(L"sound") && config.findGroup(L"renderer");
 }
 
 bool WindowApplication::failAfterAttach()

@@ -99,6 +99,8 @@ protected:
     // Reads the [graphics] switches, [sound] and [renderer]; false when a
     // [graphics] switch or the [sound] or [renderer] group is missing.
     bool readWindowConfig();
+    // The base's settings and what `readWindowConfig` needs.
+    bool holdsStartSettings(const Ini& config) const override;
     // The start-up failure after the attach: the icon list is shown again.
     bool failAfterAttach();
     // One pass of the message pump (polling or blocking), then the held keys
@@ -129,6 +131,14 @@ protected:
     std::wstring m_ScreenshotOnRequestFile;
     int m_iScreenshotFrame = 0;
     int m_iFramesRendered = 0;
+
+private:
+    // The [graphics] switches: "true" sets the flag, any other text clears it.
+    struct ConfigSwitch {
+        const wchar_t* key;
+        bool WindowApplication::*flag;
+    };
+    static const ConfigSwitch kConfigSwitches[6];
 };
 
 // The one window application, or null.

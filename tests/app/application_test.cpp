@@ -1,5 +1,6 @@
-// Start-up of the application base: config.ini with its per-user copy,
-// logger and language, each failure with its own box.
+// Start-up of the application base: config.ini with its per-user copy (a
+// damaged copy set aside), logger and language, each failure with its own
+// box.
 //
 // The directory manager is global and keeps its first registrations, so this
 // executable registers the named folders once, inside a temporary folder of
@@ -8,6 +9,7 @@
 #include "app/DirectoryManager.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
+#include "fund/io/file/ini/Ini.h"
 #include "fund/io/file/logger/Logger.h"
 #include "support/TestSupport.h"
 
@@ -132,6 +134,54 @@ TEST_F(ApplicationTest, EmptyUserCopyFallsBackToInstalledFileAndIsReplaced)
     std::wstring volume;
     EXPECT_TRUE(copy.getString(volume, L"soundbackgroundvolume"));
     EXPECT_EQ(volume, L"0.5");
+}
+
+TEST_F(ApplicationTest, DamagedUserCopyIsSetAsideAndTheInstalledFileTakesItsPlace)
+{
+    const Folders& f = folders();
+    const std::wstring user = f.userConfig + L"/config.ini", aside = user + L".damaged";
+    const std::string huge =
+        "[graphics]\r\nlanguage=testlang\r\nshowwincursor=false\r\n" + std::string(1024 * 1024, ' ');
+    struct Case {
+        const char* name;
+        std::string text;
+        bool damaged;
+        std::string logged;
+    } cases[] = {
+        {"whole: kept", "[graphics]\r\nlanguage=testlang\r\nshowwincursor=false\r\n", false, ""},
+        {"no language key", "[graphics]\r\nshowwincursor=false\r\n", true, "lacks settings the start needs"},
+        {"cut inside the language", "[graphics]\r\nlanguage=testl", true, "lacks settings the start needs"},
+        {"random bytes", std::string("\x8f\x01=\xfe[\xff\x00\x13]\r\nlanguage", 18), true,
+         "lacks settings the start needs"},
+        {"larger than a settings file", huge, true, "is " + std::to_string(huge.size()) + " bytes long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tz2::deleteFile(aside);
+        writeText(user, c.text);
+        {
+            TestApplication app;
+            ASSERT_TRUE(app.init());
+            EXPECT_EQ(app.isUserConfigSetAside(), c.damaged);
+            EXPECT_EQ(app.graphicsValue(L"showwincursor"), c.damaged ? L"true" : L"false");
+        }
+        tz2::Ini copy;
+        ASSERT_TRUE(copy.load(tz2::Filename(user.c_str())));
+        copy.selectGroup(L"graphics");
+        std::wstring cursor;
+        EXPECT_TRUE(copy.getString(cursor, L"showwincursor"));
+        EXPECT_EQ(cursor, c.damaged ? L"true" : L"false") << "the installed settings saved in its place";
+        const std::string log = tz2test::readFileBytes(f.logger + L"/logger.log");
+        if (c.damaged) {
+            EXPECT_EQ(tz2test::readFileBytes(aside), c.text) << "kept as it was";
+            EXPECT_NE(log.find("The user's config.ini " + c.logged), std::string::npos) << log;
+            EXPECT_NE(log.find("set aside as config.ini.damaged"), std::string::npos) << log;
+        } else {
+            EXPECT_FALSE(tz2::fileExists(aside));
+            EXPECT_EQ(log.find("config.ini.damaged"), std::string::npos) << log;
+        }
+    }
+    tz2::deleteFile(aside);
 }
 
 TEST_F(ApplicationTest, StartUpFailuresShowTheirBoxAndStop)

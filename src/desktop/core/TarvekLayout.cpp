@@ -20,6 +20,8 @@ namespace {
 // The per-frame save waits this long after the last change.
 constexpr double kLayoutSaveDelayMilliseconds = 600.0;
 constexpr float kLayoutMessageMilliseconds = 2000.0f;
+// Long enough to read the two lines of a failed save.
+constexpr float kSaveFailureMessageMilliseconds = 6000.0f;
 
 void logLine(const std::string& text) { tz2::getLogger().writeLine(text); }
 
@@ -144,6 +146,7 @@ bool commitLayoutSave(LayoutState& layout, const IconLists& items, int maxHistor
     }
     layout.m_CurrentSnapshotName = plan.newName;
     layout.m_Ops.clear();
+    layout.m_bSaveFailureTold = false;
     if (layout.m_SaveRetry.isPending())
         logLine("The layout is saved after " + std::to_string(layout.m_SaveRetry.failures()) + " failed tries.");
     layout.m_SaveRetry.succeeded();
@@ -215,8 +218,16 @@ void Tarvek::saveLayoutWhenDue()
 
 // The files go through LayoutStore (items/LayoutStore.h): the plan of
 // the save, then its commit, the history last; the records stay when it
-// fails. A damaged history is set aside and counts as missing.
-void Tarvek::saveSnapshot() { commitLayoutSave(m_Layout, m_Items, m_Settings.m_iMaxHistoryEntry, m_IconIds); }
+// fails. A damaged history is set aside and counts as missing. The user
+// hears of a failed save once per run of failures: at its first failure,
+// or, while another message holds the screen, at a later try of the run.
+void Tarvek::saveSnapshot()
+{
+    if (commitLayoutSave(m_Layout, m_Items, m_Settings.m_iMaxHistoryEntry, m_IconIds)) return;
+    if (m_Layout.m_bSaveFailureTold || m_Overlays.m_CentredMessage.isShown()) return;
+    showCentredMessage(L"info", L"layoutnotsaved", kSaveFailureMessageMilliseconds);
+    m_Layout.m_bSaveFailureTold = true;
+}
 
 // Saves when the flag is set or records wait; undo, redo and quit call
 // it first. False when that save failed.

@@ -32,6 +32,10 @@ namespace {
 
 Tarvek* g_pInstance = nullptr;
 
+// How long the start's notice of a set-aside config.ini holds: long
+// enough to read two lines.
+constexpr float kNoticeMilliseconds = 8000.0f;
+
 tz2::Product orvideProduct()
 {
     return tz2::Product(ORVIDE_COMPANY_NAME, ORVIDE_PRODUCT_NAME, ORVIDE_VERSION_MAJOR, ORVIDE_VERSION_MINOR);
@@ -221,6 +225,10 @@ bool Tarvek::initDesktop()
     if (!createScene()) return false;
     m_Overlays.attach(m_Scene);
     m_Gestures.attach(m_Scene);
+    // Once, at the start that set the user's damaged config.ini aside;
+    // before the first layout save, whose failure the user hears of at a
+    // later try then.
+    if (isUserConfigSetAside()) showCentredMessage(L"info", L"configsetaside", kNoticeMilliseconds);
 
     log.writeLine("Add icon to desktop");
     // Watched before it is listed: a file made after the listing, before

@@ -19,6 +19,9 @@ struct LayoutState {
     // It is tried again after a pause, with the next change's save, or at
     // the flush at quit.
     SaveRetry m_SaveRetry;
+    // The user was told of the failures `m_SaveRetry` counts; cleared by a
+    // save that goes through, so that a new failure is told again.
+    bool m_bSaveFailureTold = false;
     // "notset" (kNoSnapshotName) until the first save or the start-up's
     // restore.
     std::wstring m_CurrentSnapshotName = L"notset";

@@ -3,13 +3,15 @@
 // replacement fails) wait and are tried again: after a pause that grows
 // from 250 ms to 4 s, at the next change, and once more at quit; the
 // sleeping loop's deadline wakes for the try. The pauses run on the test's
-// own ticks.
+// own ticks. The user hears of a layout save that fails once per run of
+// failures.
 #include "desktop/base/SaveRetry.h"
 #include "desktop/items/LayoutCodec.h"
 #include "desktop/items/LayoutStore.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/ini/Ini.h"
+#include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,9 @@ protected:
         m_User = tz2test::programFolders().user;
         for (const wchar_t* name : {L"config.ini", kLayoutHistoryFileName}) tz2::deleteFile(m_User + name);
         ASSERT_TRUE(m_Desk.setUp());
+        // The messages a layout save and an undo show.
+        ASSERT_TRUE(m_Desk.loadTexts(std::string(HeadlessTarvek::kIconTexts) +
+                                     "info\tlayoutnotsaved\tThe layout is not saved\ninfo\tundo\tUndone\n"));
         m_Desk.configSave() = testRetry();
         m_Desk.layout().m_SaveRetry = testRetry();
         const std::wstring installed = tz2test::makeTempFolder(L"retry") + L"/config.ini";
@@ -194,6 +199,55 @@ TEST_F(SaveRetryDesk, ALayoutSaveThatFailedIsTriedAgainAfterItsPause)
     m_Desk.framePhases().updateLayoutSaveDelay();
     EXPECT_FALSE(m_Desk.layout().m_SaveRetry.isPending());
     EXPECT_EQ(currentSnapshot(), L"icons1.orv");
+}
+
+TEST_F(SaveRetryDesk, AFailedLayoutSaveIsToldOncePerRunOfFailures)
+{
+    tz2::Text text;
+    CentredMessage& message = m_Desk.overlays().m_CentredMessage;
+    message.attach(&text, nullptr, nullptr);
+    message.setTickSource(&ticks, 1000.0);
+    const auto shown = [&] { return message.isShown() ? text.getText() : std::wstring(); };
+    const auto dismiss = [&] {
+        message.hide();
+        waitMilliseconds(CentredMessage::FadeMilliseconds);
+        message.update();
+    };
+    // A try of the waiting save once its pause is over.
+    const auto retry = [&] {
+        waitMilliseconds(SaveRetry::kLongestPauseMilliseconds);
+        m_Desk.framePhases().updateLayoutSaveDelay();
+    };
+    const std::wstring history = m_User + kLayoutHistoryFileName;
+
+    m_Desk.saveSnapshot();
+    EXPECT_EQ(shown(), L"") << "a save that goes through says nothing";
+    {
+        HeldFile reader(history);
+        ASSERT_TRUE(reader.isHeld());
+        m_Desk.markLayoutChanged();
+        m_Desk.saveSnapshot();
+        EXPECT_EQ(shown(), L"The layout is not saved");
+        dismiss();
+        retry();
+        EXPECT_EQ(m_Desk.layout().m_SaveRetry.failures(), 2);
+        EXPECT_EQ(shown(), L"") << "told once while the saves go on failing";
+    }
+    retry();
+    EXPECT_FALSE(m_Desk.layout().m_SaveRetry.isPending());
+    EXPECT_EQ(shown(), L"");
+
+    // A new failure after a save that went through is told again; while
+    // another message holds the screen, at the next try.
+    HeldFile reader(history);
+    m_Desk.showCentredMessage(L"info", L"undo", 1000.0f);
+    m_Desk.markLayoutChanged();
+    m_Desk.saveSnapshot();
+    EXPECT_EQ(shown(), L"Undone");
+    dismiss();
+    retry();
+    EXPECT_EQ(shown(), L"The layout is not saved");
+    message.attach(nullptr, nullptr, nullptr);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tz2test {
 
@@ -67,17 +68,33 @@ struct DesktopFolders {
     }
 
     // The current layout snapshot and its name; false while there is none
-    // that reads whole.
+    // that reads whole. Read straight from the per-user folder, every
+    // sharing mode granted (see configCopy): the history, the snapshot it
+    // names, then the history again. A save writes its snapshot first and
+    // the history last, so an unchanged history says the snapshot read is
+    // the one it names; a save that landed in between starts the read over.
     bool currentSnapshot(LayoutSnapshot& out, std::wstring* name = nullptr) const
     {
-        const LayoutStore store(configCopy());
-        LayoutHistory history;
-        LayoutParseError error;
-        if (store.readHistory(history, error) != LayoutFileRead::Read ||
-            store.readSnapshot(history.current, out, error) != LayoutFileRead::Read)
-            return false;
-        if (name) *name = history.current;
-        return true;
+        const std::wstring folder = user + L"/config/";
+        for (int read = 0; read < 5; ++read) {
+            const std::string historyBytes = readSharedFile(folder + kLayoutHistoryFileName);
+            std::wstring text;
+            LayoutHistory history;
+            LayoutParseError error;
+            if (!decodeLayoutBytes(historyBytes.data(), historyBytes.size(), text) ||
+                !parseHistory(text, history, error))
+                continue;
+            const std::string snapshotBytes = readSharedFile(folder + history.current);
+            LayoutSnapshot snapshot;
+            const bool whole = decodeLayoutBytes(snapshotBytes.data(), snapshotBytes.size(), text) &&
+                               parseSnapshot(text, snapshot, error);
+            if (readSharedFile(folder + kLayoutHistoryFileName) != historyBytes) continue;
+            if (!whole) return false;
+            out = std::move(snapshot);
+            if (name) *name = history.current;
+            return true;
+        }
+        return false;
     }
 };
 

@@ -37,12 +37,10 @@ using tz2test::orvideExe;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
 
-// The first file icon of the current snapshot (a desktop-space icon of the
-// fixture's files), false when there is none yet.
-bool currentFileIcon(const tz2test::DesktopFolders& folders, const std::wstring& path, IconRecord& out)
+// The first file icon of the snapshot (a desktop-space icon of the
+// fixture's files), false when there is none.
+bool fileIconOf(const LayoutSnapshot& snapshot, const std::wstring& path, IconRecord& out)
 {
-    LayoutSnapshot snapshot;
-    if (!folders.currentSnapshot(snapshot)) return false;
     for (const IconRecord& icon : snapshot.icons)
         if (path.empty() ? icon.path.find(L".txt") != std::wstring::npos : icon.path == path) {
             out = icon;
@@ -51,14 +49,12 @@ bool currentFileIcon(const tz2test::DesktopFolders& folders, const std::wstring&
     return false;
 }
 
-// Whether the normalized point lies off every icon of the current snapshot
-// but the one at `path`, with a margin for the label: a release over another
-// icon is a drop on it, and a drop on a note or the origin puts the carried
-// icons back.
-bool clearOfOtherIcons(const tz2test::DesktopFolders& folders, const std::wstring& path, float x, float y, float aspect)
+// Whether the normalized point lies off every icon of the snapshot but the
+// one at `path`, with a margin for the label: a release over another icon is
+// a drop on it, and a drop on a note or the origin puts the carried icons
+// back.
+bool clearOfOtherIcons(const LayoutSnapshot& snapshot, const std::wstring& path, float x, float y, float aspect)
 {
-    LayoutSnapshot snapshot;
-    if (!folders.currentSnapshot(snapshot)) return false;
     const float margin = 0.02f;
     for (const IconRecord& icon : snapshot.icons) {
         if (icon.path == path || icon.inScreenSpace || icon.inBackSpace) continue;
@@ -90,10 +86,14 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     ChildProcess orvide(orvideExe(), folders.arguments(), folders.work);
     ASSERT_TRUE(orvide.started());
     const auto log = [&] { return folders.log(); };
+    // The places the release point keeps off are this snapshot's, the one
+    // the pressed icon's place comes from.
+    LayoutSnapshot start;
     IconRecord before;
     ASSERT_TRUE(waitUntil(
         deadline, "the start-up snapshot with a file icon",
-        [&] { return helperWindowOf(orvide) && currentFileIcon(folders, L"", before); }, log));
+        [&] { return helperWindowOf(orvide) && folders.currentSnapshot(start) && fileIconOf(start, L"", before); },
+        log));
     HWND helper = helperWindowOf(orvide);
     RECT client = {};
     GetClientRect(helper, &client);
@@ -112,7 +112,7 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     for (const auto& move : moves) {
         bool clear = true;
         for (int step = 1; step <= 4 && clear; ++step)
-            clear = clearOfOtherIcons(folders, before.path, float(x0 + move.first * step / 4) / float(w),
+            clear = clearOfOtherIcons(start, before.path, float(x0 + move.first * step / 4) / float(w),
                                       float(y0 + move.second * step / 4) / float(h), aspect);
         if (clear) {
             dx = move.first;
@@ -160,7 +160,8 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
         deadline, "the snapshot with the carried icon's new place",
         [&] {
             // Some release points lie straight above or below the start.
-            return currentFileIcon(folders, before.path, after) &&
+            LayoutSnapshot current;
+            return folders.currentSnapshot(current) && fileIconOf(current, before.path, after) &&
                    (std::abs(after.position.x - before.position.x) > 1e-4f ||
                     std::abs(after.position.y - before.position.y) > 1e-4f);
         },

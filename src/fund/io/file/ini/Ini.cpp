@@ -38,6 +38,15 @@ bool Ini::save(const Filename& file) const
     return replaceFile(file.getFullPath(), bytes.data(), bytes.size());
 }
 
+void Ini::clear()
+{
+    m_pCurrentGroup = nullptr;
+    m_Order.clear();
+    m_Groups.clear();
+    m_Text.clear();
+    m_Position = 0;
+}
+
 IniGroup* Ini::selectGroup(const std::wstring& name)
 {
     m_pCurrentGroup = findGroup(name);

@@ -42,6 +42,8 @@ public:
     // whole write succeeded; on any failure the target is left as it was and
     // the temporary file removed. Answers whether the file was replaced.
     bool save(const Filename& file) const;
+    // Drops every group and the text read; no group is current then.
+    void clear();
 
     // Makes the named group current (null when it does not exist); returns it.
     IniGroup* selectGroup(const std::wstring& name);
