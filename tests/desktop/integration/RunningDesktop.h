@@ -131,6 +131,19 @@ inline long bmpPixel(const std::string& file, int x, int y)
     return long(uint8_t(file[at + 2])) << 16 | long(uint8_t(file[at + 1])) << 8 | long(uint8_t(file[at]));
 }
 
+// Whether the frame shows a centred message of a line or two: its band runs
+// unbroken through the screen's middle row for 400 pixels, which no icon of
+// the fixture desktop on the installed white background does.
+inline bool showsCentredMessage(const std::string& frame)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    for (int x = w / 2 - 200; x < w / 2 + 200; ++x) {
+        const long pixel = bmpPixel(frame, x, h / 2);
+        if (pixel == -1 || pixel == 0xFFFFFF) return false;
+    }
+    return true;
+}
+
 // Orvide running on the case's folders.
 class RunningDesktop {
 public:

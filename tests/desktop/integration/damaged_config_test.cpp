@@ -23,14 +23,13 @@
 
 namespace {
 
-using tz2test::bmpPixel;
 using tz2test::Deadline;
 using tz2test::DesktopFolders;
 using tz2test::RunningDesktop;
 using tz2test::ShellStandIn;
+using tz2test::showsCentredMessage;
 using tz2test::waitUntil;
 
-constexpr long kBackground = 0xFFFFFF; // the installed clear colour
 constexpr uint64_t kHugeBytes = 200ull * 1024 * 1024;
 
 std::wstring installedConfig() { return tz2test::windowsPathOf("ORVIDE_BIN_DIR") + L"/data/config/config.ini"; }
@@ -74,19 +73,6 @@ uint64_t sizeOf(const std::wstring& path)
 {
     tz2::FileInformation information;
     return tz2::getFileInformation(path, information) ? information.size : 0;
-}
-
-// Whether the frame shows the centred notice: its band runs unbroken
-// through the screen's middle row for 400 pixels, which no icon of the
-// fixture desktop on the background does.
-bool showsNotice(const std::string& frame)
-{
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    for (int x = w / 2 - 200; x < w / 2 + 200; ++x) {
-        const long pixel = bmpPixel(frame, x, h / 2);
-        if (pixel == -1 || pixel == kBackground) return false;
-    }
-    return true;
 }
 
 TEST(DamagedConfig, EachDamagedCopyIsSetAsideAndTheStartGoesOnWithTheInstalledOne)
@@ -142,9 +128,8 @@ TEST(DamagedConfig, EachDamagedCopyIsSetAsideAndTheStartGoesOnWithTheInstalledOn
         {
             RunningDesktop orvide(folders, deadline);
             ASSERT_TRUE(orvide.waitUntilStarted());
-            std::string frame;
             EXPECT_TRUE(waitUntil(
-                deadline, "the notice on the screen", [&] { return showsNotice(frame = orvide.screenshot()); },
+                deadline, "the notice on the screen", [&] { return showsCentredMessage(orvide.screenshot()); },
                 [&] { return orvide.seen(); }));
             const std::string log = folders.log();
             EXPECT_NE(log.find("The user's config.ini " + std::string(c.logged)), std::string::npos) << log;
@@ -164,7 +149,7 @@ TEST(DamagedConfig, EachDamagedCopyIsSetAsideAndTheStartGoesOnWithTheInstalledOn
             RunningDesktop orvide(folders, deadline);
             ASSERT_TRUE(orvide.waitUntilStarted());
             ASSERT_TRUE(orvide.waitUntilStill());
-            EXPECT_FALSE(showsNotice(orvide.screenshot()));
+            EXPECT_FALSE(showsCentredMessage(orvide.screenshot()));
             const std::string log = folders.log();
             EXPECT_EQ(log.find("config.ini.damaged"), std::string::npos) << log;
             EXPECT_EQ(log.find("The user's config.ini"), std::string::npos) << log;
