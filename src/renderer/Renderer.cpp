@@ -263,30 +263,33 @@ void Renderer::drawRenderBlockObject(const RenderBlock& block)
 void Renderer::beginSpriteRun()
 {
     m_bSpriteRun = true;
-    m_bSpriteRunOpen = false;
+    m_SpriteRun.begin(m_iWidth, m_iHeight);
 }
 
 void Renderer::endSpriteRun()
 {
-    if (m_bSpriteRunOpen) endSprites();
     m_bSpriteRun = false;
-    m_bSpriteRunOpen = false;
+    if (m_SpriteRun.isEmpty()) return;
+    beginSprites(kInOrderSpriteFlags);
+    for (const uint32_t index : m_SpriteRun.drawOrder()) {
+        const SpriteRun::Sprite& sprite = m_SpriteRun.at(index);
+        drawSpriteTinted(sprite.texture, sprite.source, sprite.color, sprite.tint,
+                         sprite.hasMatrix ? &sprite.matrix : nullptr);
+    }
+    endSprites();
+    m_SpriteRun.begin(m_iWidth, m_iHeight);
 }
 
 void Renderer::drawSpriteOfRun(Texture* texture, const RectInt& source, const ColorRGBAUChar& color,
                                const ColorRGBAUChar& tint, const Matrix4* matrix)
 {
-    if (!m_bSpriteRun) {
-        beginSprites();
-        drawSpriteTinted(texture, source, color, tint, matrix);
-        endSprites();
+    if (m_bSpriteRun) {
+        m_SpriteRun.add(texture, source, color, tint, matrix);
         return;
     }
-    if (!m_bSpriteRunOpen) {
-        beginSprites(kInOrderSpriteFlags);
-        m_bSpriteRunOpen = true;
-    }
+    beginSprites();
     drawSpriteTinted(texture, source, color, tint, matrix);
+    endSprites();
 }
 
 void Renderer::drawTextObject(const Text& text)

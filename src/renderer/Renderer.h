@@ -34,6 +34,7 @@
 #include "scene/Material.h"
 #include "scene/SceneHost.h"
 #include "renderer/FrameTargets.h"
+#include "renderer/SpriteRun.h"
 #include "scene/texture/TextureDevice.h"
 
 #include <memory>
@@ -299,12 +300,14 @@ public:
     // list order, without position or texture test.
     void drawSpriteBlockObject(const SpriteBlock& block);
     // When enabled: every present element's render, in list order.
-    // Renderables draw sprites only (`drawSpriteObject`), so a block's
-    // sprites, like a sprite block's, share one sprite batch that keeps
-    // their order (`kInOrderSpriteFlags`) instead of a batch each.
+    // Renderables draw sprites only (`drawSpriteObject`): a block's
+    // sprites, like a sprite block's, are held back until the block ends
+    // and then drawn in one sprite batch (`kInOrderSpriteFlags`), each
+    // texture's sprites together wherever that changes no pixel
+    // (`SpriteRun`).
     void drawRenderBlockObject(const RenderBlock& block);
     // Alpha blending, no sorting, no references: the sprites of a block in
-    // the order they are drawn.
+    // the order they are handed to the batch.
     static constexpr int kInOrderSpriteFlags = 16 | 256;
     // Skipped when the text colour's alpha is 0: its font, then its text.
     void drawTextObject(const Text& text);
@@ -335,7 +338,8 @@ private:
     static void removeEqual(std::vector<PtrOf<DeviceCallback>>& list, DeviceCallback* callback);
     static void notifyAll(const std::vector<PtrOf<DeviceCallback>>& list);
     void drawRenderToBack(int index);
-    // The sprites drawn between the two share one batch, opened by the first.
+    // The sprites drawn between the two are held back and drawn together
+    // at the end, in one batch.
     void beginSpriteRun();
     void endSpriteRun();
     void drawSpriteOfRun(Texture* texture, const RectInt& source, const ColorRGBAUChar& color,
@@ -355,8 +359,8 @@ private:
     int m_iOperationCount = 0;
     FrameTargets m_FrameTargets;
     int m_iLeftOutPasses = 0;
-    bool m_bSpriteRun = false;     // a block's sprites are being drawn
-    bool m_bSpriteRunOpen = false; // and their batch is open
+    bool m_bSpriteRun = false; // a block's sprites are being drawn
+    SpriteRun m_SpriteRun;     // and held back here
     int m_iTextureSwitchCount = 0;
     std::vector<PostProcess*> m_PostProcesses;
     bool m_bPostProcessRan = false;

@@ -2,16 +2,22 @@
 
 #include "fund/image/Image.h"
 #include "fund/io/file/File.h"
+#include "renderer/SpriteRun.h"
 #include "renderer/StateRecords.h"
 #include "renderer/rendererdx9/StateMapping.h"
 #include "renderer/rendererdx9/TextureDx9.h"
+#include "scene/graphic/Sprite.h"
+#include "scene/graphic/SpriteBlock.h"
 #include "scene/renderop/Clear.h"
 #include "scene/renderstate/Blend.h"
 #include "scene/renderstate/MinMagMip.h"
 #include "scene/renderstate/TextureStageState.h"
 #include "scene/renderstate/Viewport.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -221,6 +227,90 @@ TEST_F(RendererDx9Test, SpritesOfOneBatchKeepTheirOwnTints)
         EXPECT_TRUE(isCloseTo(pixels.rgbAt(sprite.x + 16, 76), sprite.r, sprite.g, sprite.b, 3))
             << sprite.x << ": " << std::hex << pixels.rgbAt(sprite.x + 16, 76);
     m_Renderer->getDevice()->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+}
+
+TEST_F(RendererDx9Test, ABlocksSpritesLookExactlyAsDrawnInTheirOwnOrder)
+{
+    // A busy block: 400 sprites of three half-transparent textures, two
+    // tints, scaled, turned and piled up in places, some off the target.
+    // The block hands them to the device grouped by texture; every pixel
+    // must be what the same sprites give in their own order.
+    std::vector<tz2::PtrOf<tz2::Texture>> textures;
+    for (int t = 0; t < 3; ++t) {
+        auto image = std::make_unique<tz2::Image>(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                image->getPixels()[y * 16 + x] = ColorRGBAUChar(uint8_t(60 * t + 12 * x), uint8_t(200 - 10 * y),
+                                                                uint8_t(40 + 70 * t), uint8_t(40 + 13 * (x ^ y)));
+        textures.emplace_back(m_Renderer->createTexture(std::move(image)));
+    }
+    uint32_t seed = 12345;
+    const auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    std::vector<tz2::PtrOf<tz2::Sprite>> sprites;
+    tz2::PtrOf<tz2::SpriteBlock> block(new tz2::SpriteBlock);
+    for (int i = 0; i < 400; ++i) {
+        tz2::PtrOf<tz2::Sprite> sprite(new tz2::Sprite);
+        sprite->setTexture(textures[size_t(i % 3 == 2 ? next(3) : i % 2)].get(), false);
+        sprite->setSourceRect(tz2::RectInt(0, 0, 8 + next(9), 8 + next(9)));
+        sprite->setColor(ColorRGBAUChar(255, uint8_t(128 + next(128)), 255, uint8_t(96 + next(160))));
+        sprite->setHighlightColor(next(4) == 0 ? ColorRGBAUChar(40, 0, 20, 0) : ColorRGBAUChar(0, 0, 0, 0));
+        const float scale = 0.5f + 0.25f * float(next(8)), angle = next(3) == 0 ? 0.1f * float(next(63)) : 0.0f;
+        tz2::Matrix4 matrix;
+        matrix(0, 0) = scale * std::cos(angle);
+        matrix(0, 1) = scale * std::sin(angle);
+        matrix(1, 0) = -scale * std::sin(angle);
+        matrix(1, 1) = scale * std::cos(angle);
+        // A quarter of them piled in one corner, the rest over the target
+        // and a little beyond it.
+        const bool piled = next(4) == 0;
+        matrix(3, 0) = piled ? float(20 + next(30)) : float(next(300) - 30);
+        matrix(3, 1) = piled ? float(20 + next(30)) : float(next(300) - 30);
+        sprite->setMatrix(matrix);
+        block->addSprite(sprite.get());
+        sprites.push_back(sprite);
+    }
+
+    // The grouping changes the order here (else the compare would show
+    // nothing).
+    tz2::SpriteRun run;
+    run.begin(dx9test::kWindowSize, dx9test::kWindowSize);
+    for (const tz2::PtrOf<tz2::Sprite>& sprite : sprites)
+        run.add(sprite->getTexture(), sprite->getSourceRect(), sprite->getColor(), sprite->getHighlightColor(),
+                &sprite->getMatrix());
+    const std::vector<uint32_t>& order = run.drawOrder();
+    size_t moved = 0;
+    for (uint32_t i = 0; i < order.size(); ++i) moved += order[i] != i ? 1 : 0;
+    EXPECT_GT(moved, sprites.size() / 2);
+
+    const auto draw = [&](bool asBlock) {
+        clearBlack();
+        m_Renderer->beginScene();
+        if (asBlock) {
+            m_Renderer->drawSpriteBlockObject(*block);
+        } else {
+            m_Renderer->beginSprites(tz2::Renderer::kInOrderSpriteFlags);
+            for (const tz2::PtrOf<tz2::Sprite>& sprite : sprites)
+                m_Renderer->drawSpriteTinted(sprite->getTexture(), sprite->getSourceRect(), sprite->getColor(),
+                                             sprite->getHighlightColor(), &sprite->getMatrix());
+            m_Renderer->endSprites();
+        }
+        m_Renderer->endScene();
+        m_Renderer->getDevice()->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        return frame();
+    };
+    const Pixels inOrder = draw(false), grouped = draw(true);
+    ASSERT_EQ(grouped.argb.size(), inOrder.argb.size());
+    ASSERT_FALSE(inOrder.argb.empty());
+    size_t lit = 0, differing = 0;
+    for (size_t i = 0; i < inOrder.argb.size(); ++i) {
+        lit += (inOrder.argb[i] & 0x00FFFFFFu) != 0 ? 1 : 0;
+        differing += ((inOrder.argb[i] ^ grouped.argb[i]) & 0x00FFFFFFu) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, inOrder.argb.size() / 2) << "a busy picture";
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(RendererDx9Test, SpriteGuardsDrawNothing)
