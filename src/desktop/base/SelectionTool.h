@@ -3,7 +3,7 @@
 // The values are the indices of the first three items of the selection
 // gesture menu. Plane selection (only icons at the depth of the icon where
 // the selection starts) is no tool of its own but a flag beside it
-// (`InteractionState::m_bSelectAllDepths` false).
+// (`SelectionTools::takesAllDepths` false).
 #pragma once
 
 enum SelectionTool : int {

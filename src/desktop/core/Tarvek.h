@@ -688,8 +688,8 @@ protected:
     std::unique_ptr<InputDesk> makeInputDesk();
     std::unique_ptr<InputDesk> m_pInputDesk = makeInputDesk();
     MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
-    KeyHandler m_Keys{
-        {m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk, m_Mouse.gestures()}};
+    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk,
+                       m_Mouse.gestures(), m_Mouse.selectionTools()}};
     TrayIcon m_TrayIcon;
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it

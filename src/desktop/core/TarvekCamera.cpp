@@ -91,8 +91,8 @@ void Tarvek::fitViewToMonitor()
 
 float Tarvek::depthRangeFactor() const
 {
-    return ::depthRangeFactor(m_Views, m_Input.areMarkedDragged(), m_Mouse.view().selecting, m_Input.m_bSelectAllDepths,
-                              areMarkedInDesktopSpace());
+    return ::depthRangeFactor(m_Views, m_Input.areMarkedDragged(), m_Mouse.view().selecting,
+                              m_Mouse.selectionTools().takesAllDepths(), areMarkedInDesktopSpace());
 }
 
 float Tarvek::depthRange() const { return ::depthRange(m_Views, depthRangeFactor()); }

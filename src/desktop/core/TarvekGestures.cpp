@@ -27,6 +27,7 @@ public:
     float getMaxRadius() const override { return m_Tarvek.m_Settings.m_fMaxRadius; }
     const ColorScheme& getColors() const override { return m_Tarvek.m_Colors; }
     InteractionState& getInput() override { return m_Tarvek.m_Input; }
+    SelectionTools& getSelectionTools() override { return m_Tarvek.m_Mouse.selectionTools(); }
     bool hasMarkedIcons() const override { return !m_Tarvek.m_Items.m_MarkedIcons.empty(); }
     bool isSortAscending() const override { return m_Tarvek.m_SortOptions.ascending; }
 

@@ -122,13 +122,13 @@ void Tarvek::prepareIconFrame()
     frame.depthRange = ::depthRange(m_Views, frame.depthRangeFactor);
     frame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
     frame.pointer = getNormalizedPosition();
-    frame.tool = in.m_SelectionTool;
+    frame.tool = m_Mouse.selectionTools().tool();
     frame.rectSelecting = view.isSelecting(SelectionToolRect);
     frame.brushSelecting = view.isSelecting(SelectionToolBrush);
     frame.strokeSelecting = view.isSelecting(SelectionToolFreeLine);
     frame.selectionRect = view.selectionRect;
     frame.brushCentre = in.m_SelectionStart;
-    frame.brushRadius = in.m_fBrushRadius;
+    frame.brushRadius = m_Mouse.selectionTools().brushRadius();
     frame.leftDown = in.m_bLeftDown;
     frame.middleDown = in.m_bMiddleDown;
     frame.shiftHeld = in.m_bShiftHeld;

@@ -139,7 +139,8 @@ void Tarvek::FramePhases::updateBrushAndStroke()
 {
     const ViewToPixels mapping = viewToPixels(m_Views, m_Spaces, m_SceneHost);
     const tz2::Vector2Float pointer(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
-    const bool brushTool = m_Input.m_SelectionTool == SelectionToolBrush;
+    const SelectionTools& tools = m_Mouse.selectionTools();
+    const bool brushTool = tools.tool() == SelectionToolBrush;
     if (brushTool) m_Input.m_SelectionStart = mapping.pointerToScene(pointer);
 
     BrushRingsInput brush;
@@ -148,7 +149,7 @@ void Tarvek::FramePhases::updateBrushAndStroke()
     brush.brushSelecting = view.isSelecting(SelectionToolBrush);
     brush.gestureMenuShown = m_Gestures.m_SelectionGestureMenu.isOpen();
     brush.iconHovered = m_Hover.m_pHoveredIcon != nullptr;
-    brush.radius = m_Input.m_fBrushRadius;
+    brush.radius = tools.brushRadius();
     brush.pointerPixel = tz2::Vector2Float(float(m_Tarvek.getRendererX()), float(m_Tarvek.getRendererY()));
     const BrushRings rings = brushRings(brush);
     placeRing(m_Scene.m_pCircle1.get(), rings.outer);

@@ -11,6 +11,7 @@
 
 struct ColorScheme;
 struct InteractionState;
+class SelectionTools;
 
 class GestureHost {
 public:
@@ -28,9 +29,12 @@ public:
     virtual float getMaxRadius() const = 0;
     virtual const ColorScheme& getColors() const = 0;
     // The input handlers' state: the left button and its press pixel, the
-    // pending selection, the arrangements a group shape arms, the selection
-    // tool, the flag that a press closed a gesture.
+    // pending selection, the arrangements a group shape arms, the flag that
+    // a press closed a gesture.
     virtual InteractionState& getInput() = 0;
+    // The selection tools' choice, which the selection menu shows and
+    // changes.
+    virtual SelectionTools& getSelectionTools() = 0;
     // At least one icon is marked.
     virtual bool hasMarkedIcons() const = 0;
     // The current sort options say ascending.

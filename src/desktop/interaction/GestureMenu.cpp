@@ -4,6 +4,7 @@
 #include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/SelectionTools.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Sprite.h"
 
@@ -208,8 +209,8 @@ void GestureMenu::markSelectionTool(float fraction)
     static const GestureCommand kTools[] = {GestureCommand::ToolRect, GestureCommand::ToolBrush,
                                             GestureCommand::ToolFreeLine};
     const ColorScheme& colors = m_Host.getColors();
-    const InteractionState& input = m_Host.getInput();
-    const int tool = int(input.m_SelectionTool);
+    const SelectionTools& tools = m_Host.getSelectionTools();
+    const int tool = int(tools.tool());
     const size_t chosen = tool >= 0 && tool < 3 ? itemIndexOf(kTools[tool]) : itemCount();
     if (chosen < itemCount()) {
         symbol(chosen).setColor(opaque(colors.m_ColorMenuTextMarked));
@@ -218,7 +219,7 @@ void GestureMenu::markSelectionTool(float fraction)
     }
     const size_t plane = itemIndexOf(GestureCommand::TogglePlane);
     if (plane >= itemCount()) return;
-    if (!input.m_bSelectAllDepths) {
+    if (!tools.takesAllDepths()) {
         highlight(plane).setColor(opaque(colors.m_ColorMenuMarked));
         highlight(plane).setVisible(true);
         if (int(plane) != m_iHovered)
@@ -288,16 +289,16 @@ void GestureMenu::run(GestureCommand command)
         armShape(command);
         break;
     case GestureCommand::ToolRect:
-        input.m_SelectionTool = SelectionToolRect;
+        m_Host.getSelectionTools().choose(SelectionToolRect);
         break;
     case GestureCommand::ToolBrush:
-        input.m_SelectionTool = SelectionToolBrush;
+        m_Host.getSelectionTools().choose(SelectionToolBrush);
         break;
     case GestureCommand::ToolFreeLine:
-        input.m_SelectionTool = SelectionToolFreeLine;
+        m_Host.getSelectionTools().choose(SelectionToolFreeLine);
         break;
     case GestureCommand::TogglePlane:
-        input.m_bSelectAllDepths = !input.m_bSelectAllDepths;
+        m_Host.getSelectionTools().toggleAllDepths();
         break;
     }
 }

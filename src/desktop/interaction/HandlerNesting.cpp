@@ -2,6 +2,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/SelectionTools.h"
 
 #include <windows.h>
 
@@ -60,7 +61,7 @@ int keyLatchOf(int key, bool ctrl)
     }
 }
 
-void releaseHeldKey(InteractionState& in, int key)
+void releaseHeldKey(InteractionState& in, SelectionTools& tools, int key)
 {
     // C's press took one of its two latches, by Ctrl at that time.
     for (bool ctrl : {false, true}) {
@@ -80,7 +81,7 @@ void releaseHeldKey(InteractionState& in, int key)
         in.m_bShiftHeld = false;
         break;
     case 'S':
-        in.m_bBrushSizing = false;
+        tools.stopBrushSizing();
         break;
     default:
         break;

@@ -13,7 +13,7 @@
 //
 // Usage at the top of every entry point:
 //     const HandlerNesting::Entry entry(m_Nesting);
-//     if (entry.isNested()) { releaseHeldKey(m_Input, key); return; }
+//     if (entry.isNested()) { releaseHeldKey(m_Input, m_Tools, key); return; }
 // Main thread only.
 #pragma once
 
@@ -47,6 +47,8 @@ private:
     int m_iDepth = 0;
 };
 
+class SelectionTools;
+
 enum class MouseButton { Left, Middle, Right };
 
 // A released button lets go of its held flag. The release handlers run it
@@ -55,9 +57,9 @@ void releaseHeldButton(InteractionState& in, MouseButton button);
 
 // A released key (Windows virtual-key code) lets go of its latches, Ctrl of
 // `ctrlHeld` and of an armed assignment, Shift of `shiftHeld`, S of the
-// brush sizing, the held shortcut key of its hold. The key-up handler runs
-// it first; a nested key-up runs only it.
-void releaseHeldKey(InteractionState& in, int key);
+// brush sizing (`tools`), the held shortcut key of its hold. The key-up
+// handler runs it first; a nested key-up runs only it.
+void releaseHeldKey(InteractionState& in, SelectionTools& tools, int key);
 
 // The latch of a key press, or -1 for a key without one; C has two (with
 // and without Ctrl), chosen by `ctrl`.

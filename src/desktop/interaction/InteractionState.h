@@ -1,6 +1,6 @@
 // The state the desktop's input handlers share: buttons, drags, carries,
-// arrangements, selections, middle and right modes, key shortcuts and the
-// key latches. One instance, `Tarvek::m_Input`; main thread only.
+// arrangements, the selection press, middle and right modes, key shortcuts
+// and the key latches. One instance, `Tarvek::m_Input`; main thread only.
 //
 // Coordinates: renderer pixels (ints), normalized pointer positions (0 to 1
 // across the client area) and scene units of the active space (offset +
@@ -23,7 +23,6 @@ struct InteractionState : CarryGesture,
                           GridArrange,
                           StrokeArrange,
                           SelectionPress,
-                          BrushSelection,
                           MiddleZoom,
                           KeyLatches {
     // Buttons and modifiers.

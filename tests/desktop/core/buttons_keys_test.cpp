@@ -318,9 +318,9 @@ TEST(Keys, ModifiersAndBrushSizingFollowReleasesInAnOpenMenu)
     EXPECT_FALSE(t.input().m_bCtrlHeld);
     EXPECT_FALSE(t.input().m_bShortcutAssignArmed) << "no assignment after Ctrl went up";
     t.keyDown('S');
-    EXPECT_TRUE(t.input().m_bBrushSizing);
+    EXPECT_TRUE(t.mouse().selectionTools().isBrushSizing());
     t.keyUp('S');
-    EXPECT_FALSE(t.input().m_bBrushSizing);
+    EXPECT_FALSE(t.mouse().selectionTools().isBrushSizing());
     EXPECT_TRUE(t.commands.empty()) << "S's release in a menu saves nothing";
 
     // Back on the desktop the wheel zooms again.

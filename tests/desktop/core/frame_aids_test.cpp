@@ -41,7 +41,7 @@ int64_t nowTicks() { return g_iNow; }
 class AidsTarvek : public HeadlessTarvek {
 public:
     HoverState& hoverState() { return hover(); }
-    void setBrushTool() { input().m_SelectionTool = SelectionToolBrush; }
+    void setBrushTool() { mouse().selectionTools().choose(SelectionToolBrush); }
 };
 
 void expectParam(const Vector4Float& actual, const Vector4Float& expected, const std::string& what)
@@ -299,7 +299,7 @@ TEST_F(FrameAidsTest, TheStrokeReusesItsLinesAndTheBrushFollowsThePointer)
 
     // The brush: its start point and rings follow the pointer.
     m_Tarvek.setBrushTool();
-    input().m_fBrushRadius = 40.0f;
+    m_Tarvek.mouse().selectionTools().scaleBrush(0.4f); // from 100 pixels to 40
     m_Tarvek.setPosition(300, 200);
     m_Tarvek.framePhases().updateBrushAndStroke();
     expectNear(input().m_SelectionStart, Vector2Float(0.3f, 0.4f), "brush start");

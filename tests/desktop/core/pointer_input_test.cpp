@@ -504,7 +504,7 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
         SCOPED_TRACE(int(tool));
         Desk desk;
         ASSERT_TRUE(desk.setUp());
-        desk.input().m_SelectionTool = tool;
+        desk.tarvek.mouse().selectionTools().choose(tool);
         desk.hover(nullptr);
         desk.press(400, 200);
         EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
@@ -537,7 +537,7 @@ TEST(PointerInput, TheSelectionsPickFocusesOnTheNearestIcon)
         Icon* nearest = desk.icon(L"a.txt", 300, 150, 0.02f);
         desk.icon(L"b.txt", 900, 450, 0.4f);
         Icon* under = desk.icon(L"c.txt", 600, 20, 0.1f);
-        desk.input().m_bSelectAllDepths = false;
+        desk.tarvek.mouse().selectionTools().toggleAllDepths(); // plane selection
         desk.tarvek.views().m_fFocalDepth = 1.0f;
         desk.hover(nullptr);
         const int x = overAnIcon ? 620 : 400;
@@ -568,7 +568,7 @@ TEST(PointerInput, TheFreeHandOutlineGoesWithTheRelease)
             visible += static_cast<tz2::Line*>(line.get())->isVisible() ? 1 : 0;
         return visible;
     };
-    desk.input().m_SelectionTool = SelectionToolFreeLine;
+    desk.tarvek.mouse().selectionTools().choose(SelectionToolFreeLine);
     desk.hover(nullptr);
     auto stroke = [&](int dx) {
         desk.press(400 + dx, 200);
@@ -1002,7 +1002,7 @@ TEST(PointerInput, AFreeHandOutlineMarksTheIconsItEncloses)
     ASSERT_TRUE(desk.setUp());
     Icon* inside = desk.icon(L"in.txt", 280, 220);
     Icon* outside = desk.icon(L"out.txt", 700, 420);
-    desk.input().m_SelectionTool = SelectionToolFreeLine;
+    desk.tarvek.mouse().selectionTools().choose(SelectionToolFreeLine);
     desk.hover(nullptr);
     desk.press(100, 100);
     for (const tz2::Vector2Int point :
@@ -1027,7 +1027,7 @@ TEST(PointerInput, EscapeEndsASelectionThatThenMarksNothing)
         scene.m_pRect1 = tz2::makePtr<tz2::Rect>();
         scene.m_pRect2 = tz2::makePtr<tz2::Rect>();
         Icon* a = desk.icon(L"a.txt", 200, 200);
-        desk.input().m_SelectionTool = tool;
+        desk.tarvek.mouse().selectionTools().choose(tool);
         desk.hover(nullptr);
         desk.press(150, 150);
         for (const tz2::Vector2Int point :

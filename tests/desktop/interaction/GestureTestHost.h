@@ -9,6 +9,7 @@
 #include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/SelectionTools.h"
 #include "fund/object/Ptr.h"
 #include "scene/graphic/GraphicTestSupport.h"
 #include "scene/graphic/Sprite.h"
@@ -80,6 +81,7 @@ public:
     float getMaxRadius() const override { return maxRadius; }
     const ColorScheme& getColors() const override { return colors; }
     InteractionState& getInput() override { return input; }
+    SelectionTools& getSelectionTools() override { return tools; }
     bool hasMarkedIcons() const override { return marked; }
     bool isSortAscending() const override { return ascending; }
 
@@ -100,6 +102,7 @@ public:
     TestMouse mouse;
     ColorScheme colors;
     InteractionState input;
+    SelectionTools tools;
     float minRadius = 10.0f;
     float maxRadius = 50.0f;
     bool marked = true;

@@ -247,7 +247,8 @@ TEST_F(CameraViewsTest, DepthToleranceNarrowsWhileDraggingOrSelectingAPlane)
                 std::make_unique<RectSelectGesture>(mouse.gestureContext(), V(0.0f, 0.0f), PointerSample{}));
         else
             mouse.gestures().cancel();
-        m_Tarvek.input().m_bSelectAllDepths = c.selectAllDepths;
+        SelectionTools& tools = m_Tarvek.mouse().selectionTools();
+        if (tools.takesAllDepths() != c.selectAllDepths) tools.toggleAllDepths();
         icon->setScreenSpaceFlag(c.markedInScreenSpace);
         EXPECT_FLOAT_EQ(m_Tarvek.depthRangeFactor(), c.factor);
         EXPECT_FLOAT_EQ(m_Tarvek.depthRange(), 1.8f * c.factor);

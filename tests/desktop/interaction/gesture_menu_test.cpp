@@ -188,15 +188,15 @@ TEST_F(GestureMenuTest, PlaneSelectionTogglesOncePerFiringAlsoWhenThePointerRest
         GestureMenu& selection = opened(selectionGestureMenu());
         m_Host.moveBy(0, 60);
         selection.update();
-        EXPECT_EQ(m_Host.input.m_bSelectAllDepths, expectedAllDepths);
+        EXPECT_EQ(m_Host.tools.takesAllDepths(), expectedAllDepths);
         advance(129);
         selection.update();
         EXPECT_TRUE(selection.isOpen()) << "the closing runs its 130 ms";
-        EXPECT_EQ(m_Host.input.m_bSelectAllDepths, expectedAllDepths);
+        EXPECT_EQ(m_Host.tools.takesAllDepths(), expectedAllDepths);
         advance(1);
         selection.update();
         EXPECT_FALSE(selection.isOpen());
-        EXPECT_EQ(m_Host.input.m_SelectionTool, SelectionToolRect);
+        EXPECT_EQ(m_Host.tools.tool(), SelectionToolRect);
     }
 }
 
@@ -221,8 +221,8 @@ TEST_F(GestureMenuTest, SelectionItemsChooseTheToolOrTogglePlaneByStrokeOrByClic
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        m_Host.input.m_SelectionTool = SelectionToolBrush;
-        m_Host.input.m_bSelectAllDepths = true;
+        m_Host.tools.choose(SelectionToolBrush);
+        if (!m_Host.tools.takesAllDepths()) m_Host.tools.toggleAllDepths();
         GestureMenu& selection = opened(selectionGestureMenu());
         if (row.click) {
             // Pressed away from the centre: the click is measured from there.
@@ -233,8 +233,8 @@ TEST_F(GestureMenuTest, SelectionItemsChooseTheToolOrTogglePlaneByStrokeOrByClic
             m_Host.moveBy(row.dx, row.dy);
             selection.update();
         }
-        EXPECT_EQ(m_Host.input.m_SelectionTool, row.tool);
-        EXPECT_EQ(m_Host.input.m_bSelectAllDepths, row.allDepths);
+        EXPECT_EQ(m_Host.tools.tool(), row.tool);
+        EXPECT_EQ(m_Host.tools.takesAllDepths(), row.allDepths);
         EXPECT_EQ(selection.isOpen() && !selection.isClosing(), row.staysOpen);
     }
 }
@@ -382,8 +382,8 @@ TEST_F(GestureMenuTest, HoverColoursBlendWithTheDistanceAndTheChosenToolAndPlane
     EXPECT_EQ(m_Sprites[L"navigationto"].getColor(), colors.m_ColorMenuTextMarked);
     m_Host.input.m_bLeftDown = false;
 
-    m_Host.input.m_SelectionTool = SelectionToolRect;
-    m_Host.input.m_bSelectAllDepths = false;
+    m_Host.tools.choose(SelectionToolRect);
+    if (m_Host.tools.takesAllDepths()) m_Host.tools.toggleAllDepths();
     GestureMenu& selection = opened(selectionGestureMenu());
     EXPECT_EQ(m_Sprites[L"sel"].getColor(), ColorRGBAUChar(10, 20, 30, 239));
     EXPECT_FALSE(m_Sprites[L"sellines"].isVisible());
@@ -397,7 +397,7 @@ TEST_F(GestureMenuTest, HoverColoursBlendWithTheDistanceAndTheChosenToolAndPlane
     selection.update();
     EXPECT_EQ(m_Sprites[L"selplane"].getColor(), ColorRGBAUChar(105, 60, 15, 255)) << "from pressed towards menu";
 
-    m_Host.input.m_bSelectAllDepths = true;
+    if (!m_Host.tools.takesAllDepths()) m_Host.tools.toggleAllDepths();
     selection.update();
     EXPECT_TRUE(m_Sprites[L"selplaneback"].isVisible()) << "hovered";
     selection.close();
@@ -505,7 +505,7 @@ TEST_F(GestureMenuTest, TheApplicationsMenusReadItsPointerRadiiAndInputState)
     tarvek.setPosition(500, 350);
     tarvek.input().m_LeftPressPixel = tz2::Vector2Int(500, 330);
     tarvek.pickSelectionGestureMenu();
-    EXPECT_FALSE(tarvek.input().m_bSelectAllDepths) << "a click from the press down: plane";
+    EXPECT_FALSE(tarvek.mouse().selectionTools().takesAllDepths()) << "a click from the press down: plane";
 }
 
 // The handlers ask the desktop about a press's gesture by its name: each

@@ -1,6 +1,7 @@
 // The entry count of the desktop's handlers and what a released button or
 // key lets go of (all a nested entry does).
 #include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/InteractionState.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +48,12 @@ TEST(HandlerNesting, ReleasedKeysLetGoOfTheirLatchesAndHeldFlags)
         SCOPED_TRACE(row.name);
         InteractionState in;
         for (bool& latch : in.m_KeyLatches) latch = true;
-        in.m_bCtrlHeld = in.m_bShortcutAssignArmed = in.m_bShiftHeld = in.m_bBrushSizing = true;
+        in.m_bCtrlHeld = in.m_bShortcutAssignArmed = in.m_bShiftHeld = true;
+        SelectionTools tools;
+        tools.startBrushSizing(0.5f);
         in.m_bShortcutKeyHeld = true;
         in.m_iShortcutHeldKey = 'K';
-        releaseHeldKey(in, row.key);
+        releaseHeldKey(in, tools, row.key);
         for (int latch = 0; latch < InteractionState::KeyLatchCount; ++latch) {
             const bool cleared = latch == row.latch || (row.key == 'C' && latch == InteractionState::LatchC);
             EXPECT_EQ(in.m_KeyLatches[latch], !cleared) << "latch " << latch;
@@ -58,7 +61,7 @@ TEST(HandlerNesting, ReleasedKeysLetGoOfTheirLatchesAndHeldFlags)
         EXPECT_EQ(in.m_bCtrlHeld, row.ctrlHeld);
         EXPECT_EQ(in.m_bShortcutAssignArmed, row.armed);
         EXPECT_EQ(in.m_bShiftHeld, row.shiftHeld);
-        EXPECT_EQ(in.m_bBrushSizing, row.brushSizing);
+        EXPECT_EQ(tools.isBrushSizing(), row.brushSizing);
         EXPECT_EQ(in.m_bShortcutKeyHeld, row.shortcutHeld);
     }
 }

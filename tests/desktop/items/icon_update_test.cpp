@@ -179,8 +179,9 @@ TEST_F(IconUpdateTest, TheBrushLightsIconsUnderItAndMarksOrWithShiftUnmarksThem)
     Icon* under = icon(L"under.txt", 0.05f, {0.4f, 0.4f});
     Icon* away = icon(L"away.txt", 0.05f, {0.8f, 0.1f});
     InteractionState& input = m_Tarvek.input();
-    input.m_SelectionTool = SelectionToolBrush;
-    input.m_fBrushRadius = 100.0f;
+    SelectionTools& tools = m_Tarvek.mouse().selectionTools();
+    tools.choose(SelectionToolBrush);
+    ASSERT_EQ(tools.brushRadius(), 100.0f);
     input.m_SelectionStart = under->getCentre();
     for (Icon* each : {under, away}) update(each);
     EXPECT_TRUE(under->isHovered()) << "lit before any drag";
@@ -196,7 +197,7 @@ TEST_F(IconUpdateTest, TheBrushLightsIconsUnderItAndMarksOrWithShiftUnmarksThem)
     update(under);
     EXPECT_FALSE(under->isMarked()) << "Shift unmarks";
 
-    input.m_fBrushRadius = 10.0f;
+    tools.scaleBrush(0.1f); // to 10 pixels
     input.m_bShiftHeld = false;
     update(under);
     EXPECT_FALSE(under->isMarked()) << "a corner outside the brush";

@@ -7,8 +7,6 @@
 // whoever removes an icon or group clears it here first. Main thread only.
 #pragma once
 
-#include "desktop/base/SelectionTool.h"
-#include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 
 #include <vector>
@@ -82,23 +80,12 @@ struct StrokeArrange {
     void cancelStrokeArrange() { m_bStrokeArrange = m_bStrokeAnchorSet = false; }
 };
 
-// The selection tool a left drag on empty space starts, and where it starts:
-// whether it takes icons at every depth (false: plane selection, only icons
-// at the depth of the icon where the selection starts); the selection
-// gesture menu chooses both.
+// A left press on empty space: the first move starts the chosen tool's
+// selection (SelectionTools.h) from the press point, which is also the
+// brush's centre while the brush is chosen.
 struct SelectionPress {
-    SelectionTool m_SelectionTool = SelectionToolRect;
-    bool m_bSelectAllDepths = true;
     bool m_bSelectionPending = false;
     tz2::Vector2Float m_SelectionStart{0.0f, 0.0f};
-};
-
-// The brush's size in pixels and its sizing by key S (the running brush
-// selection is a gesture of its own, gestures/BrushSelectGesture.h).
-struct BrushSelection {
-    float m_fBrushRadius = 100.0f;
-    bool m_bBrushSizing = false;
-    float m_fBrushSizingLastY = 0.0f;
 };
 
 // The middle drags of the view: zoom into or out of a rectangle, zoom by a

@@ -7,6 +7,7 @@
 #include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/input/gestures/RunningGestures.h"
 
@@ -27,7 +28,8 @@ bool isShiftKey(int key) { return key == VK_SHIFT || key == VK_LSHIFT || key == 
 
 KeyHandler::KeyHandler(const Parts& parts)
     : m_In(parts.input), m_Nesting(parts.nesting), m_Marked(parts.marked), m_Spaces(parts.spaces),
-      m_WindowsKey(parts.windowsKey), m_Desk(parts.desk), m_Gestures(parts.gestures)
+      m_WindowsKey(parts.windowsKey), m_Desk(parts.desk), m_Gestures(parts.gestures),
+      m_SelectionTools(parts.selectionTools)
 {}
 
 // ---- Escape and Enter ------------------------------------------------------
@@ -154,8 +156,7 @@ void KeyHandler::pressKey(int key)
     } else if (isShiftKey(key)) {
         in.m_bShiftHeld = true;
     } else if (key == 'S') {
-        in.m_bBrushSizing = true;
-        in.m_fBrushSizingLastY = m_Desk.pointer().y;
+        m_SelectionTools.startBrushSizing(m_Desk.pointer().y);
     }
 
     // The chains run whatever is open.
@@ -315,7 +316,7 @@ void KeyHandler::onKeyUp(int key)
     if (key < 0) return;
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) {
-        releaseHeldKey(m_In, key);
+        releaseHeldKey(m_In, m_SelectionTools, key);
         return;
     }
     releaseKey(key);
@@ -326,7 +327,7 @@ void KeyHandler::releaseKey(int key)
     InteractionState& in = m_In;
     // Latches and held flags follow the key first: an open menu, a question
     // or an assignment ending below keeps none of them.
-    releaseHeldKey(in, key);
+    releaseHeldKey(in, m_SelectionTools, key);
     if (key == VK_LWIN) m_WindowsKey.relayUp(key);
 
     if (key == 'D' || key == 'F' || key == 'G') m_Desk.commands().run(InputCommand::EndGroupDrawing);

@@ -21,6 +21,7 @@ class Icon;
 class InputDesk;
 struct InteractionState;
 class RunningGestures;
+class SelectionTools;
 struct SpaceState;
 class WindowsKeyRelay;
 
@@ -35,6 +36,8 @@ public:
         InputDesk& desk;
         // The mouse's running gesture, which Escape cancels first.
         RunningGestures& gestures;
+        // Key S sizes the brush while held.
+        SelectionTools& selectionTools;
     };
     explicit KeyHandler(const Parts& parts);
 
@@ -61,4 +64,5 @@ private:
     WindowsKeyRelay& m_WindowsKey;
     InputDesk& m_Desk;
     RunningGestures& m_Gestures;
+    SelectionTools& m_SelectionTools;
 };

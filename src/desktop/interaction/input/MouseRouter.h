@@ -6,6 +6,7 @@
 // here. Main thread only.
 #pragma once
 
+#include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/gestures/RunningGestures.h"
 #include "desktop/items/Selection.h"
 #include "fund/math/Vector2.h"
@@ -55,6 +56,10 @@ public:
     // The key handler's Escape cancels the running gesture through it.
     RunningGestures& gestures() { return m_Gestures; }
     InputView view() const;
+    // The selection tools' choice (the key handler and the gesture menus
+    // change it through this).
+    SelectionTools& selectionTools() { return m_SelectionTools; }
+    const SelectionTools& selectionTools() const { return m_SelectionTools; }
     // A gesture runs: a button is held (the middle one for a drag of the
     // view) or a gesture has not ended yet. The layout's save waits for it.
     bool isGestureRunning() const;
@@ -78,6 +83,7 @@ private:
     HandlerNesting& m_Nesting;
     InputDesk& m_Desk;
     Selection m_Selection;
+    SelectionTools m_SelectionTools;
     RunningGestures m_Gestures;
 
     // Pointer move

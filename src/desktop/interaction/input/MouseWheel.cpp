@@ -65,8 +65,8 @@ void MouseRouter::turnWheel(int step)
         m_Desk.markLayoutChanged();
         return;
     }
-    if (in.m_bBrushSizing) {
-        in.m_fBrushRadius *= forward ? 1.2f : 0.8f;
+    if (m_SelectionTools.isBrushSizing()) {
+        m_SelectionTools.scaleBrush(forward ? 1.2f : 0.8f);
         return;
     }
 

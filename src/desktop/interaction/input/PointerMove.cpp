@@ -116,11 +116,11 @@ void MouseRouter::onMove()
     // The selection tool starts with the first move after a press on
     // empty space.
     if (in.m_bSelectionPending && !m_Gestures.get() && !in.m_bMiddleDown && !in.m_bRightDown) {
-        if (!in.m_bSelectAllDepths) {
+        if (!m_SelectionTools.takesAllDepths()) {
             m_Desk.pickIcon(m_Desk.pointer(), false, true, true);
             if (m_Hover.m_pNearestIcon) m_Views.m_fFocalDepth = m_Hover.m_pNearestIcon->getSize();
         }
-        switch (in.m_SelectionTool) {
+        switch (m_SelectionTools.tool()) {
         case SelectionToolRect:
             m_Gestures.start(std::make_unique<RectSelectGesture>(gestureContext(), in.m_SelectionStart, pointer));
             break;
@@ -134,11 +134,7 @@ void MouseRouter::onMove()
         in.m_bSelectionPending = false;
     }
 
-    if (in.m_bBrushSizing) {
-        const float y = m_Desk.pointer().y;
-        in.m_fBrushRadius *= 1.0f + (y - in.m_fBrushSizingLastY) * 1.4f;
-        in.m_fBrushSizingLastY = y;
-    }
+    m_SelectionTools.sizeBrushTo(m_Desk.pointer().y);
 }
 
 void MouseRouter::closeMenusWhileDragging()

@@ -10,6 +10,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/KeyHandler.h"
+#include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/input/gestures/RunningGestures.h"
 #include "support/RecordingInputCommands.h"
@@ -82,7 +83,8 @@ protected:
     RecordingInputDesk desk;
     WindowsKeyRelay windowsKey;
     RunningGestures gestures;
-    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, desk, gestures}};
+    SelectionTools tools;
+    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, desk, gestures, tools}};
     long long iconStandIns[8] = {};
 };
 
@@ -487,15 +489,17 @@ TEST_F(KeyHandlerTest, TheHeldFlagsFollowEveryKeyFirst)
     desk.openMenus = {Id::Options};
     desk.pixel.y = RecordingInputDesk::kHeight / 4; // the pointer's normalized y: 0.25
     press('S');
-    EXPECT_TRUE(in.m_bBrushSizing);
-    EXPECT_EQ(in.m_fBrushSizingLastY, 0.25f);
+    EXPECT_TRUE(tools.isBrushSizing());
+    // Sized from the pointer's height at the press.
+    tools.sizeBrushTo(0.35f);
+    EXPECT_FLOAT_EQ(tools.brushRadius(), 100.0f * (1.0f + 0.1f * 1.4f));
     press(VK_SHIFT);
     EXPECT_TRUE(in.m_bShiftHeld);
     press(VK_LWIN);
     EXPECT_EQ(desk.takeCalls(), "send up, send down") << "sent on as a release and a press";
     release(VK_SHIFT);
     release('S');
-    EXPECT_FALSE(in.m_bShiftHeld || in.m_bBrushSizing);
+    EXPECT_FALSE(in.m_bShiftHeld || tools.isBrushSizing());
     EXPECT_EQ(commands(), "") << "S's release under a menu saves nothing";
 }
 

@@ -191,9 +191,9 @@ TEST(MouseWheel, SizesTheBrushWhileKeySIsHeld)
 {
     for (const int step : {1, -1}) {
         Router r;
-        r.input.m_bBrushSizing = true;
+        r.mouse.selectionTools().startBrushSizing(0.5f);
         r.mouse.turnWheel(step);
-        EXPECT_FLOAT_EQ(r.input.m_fBrushRadius, step > 0 ? 120.0f : 80.0f);
+        EXPECT_FLOAT_EQ(r.mouse.selectionTools().brushRadius(), step > 0 ? 120.0f : 80.0f);
         EXPECT_EQ(r.desk.calls, list({"restartCameraPathStillTimer"}));
         EXPECT_FLOAT_EQ(r.views.m_DesktopView.zoomX, 1.0f);
     }

@@ -456,7 +456,7 @@ TEST(PointerMove, TheSelectionsNearestIconSetsTheDepthAndSpeedsUpItsMiddleZoom)
         Icon* big = r.icon(V(0.4f, 0.4f), 0.3f, false);
         r.desk.pickUnder = c.under ? big : nullptr;
         r.desk.pickNearest = c.nearest ? small : nullptr;
-        r.input.m_bSelectAllDepths = c.allDepths;
+        if (!c.allDepths) r.mouse.selectionTools().toggleAllDepths();
         r.views.m_fFocalDepth = 0.5f;
         r.views.m_DesktopView.zoomX = 2.0f;
         const bool picks = !c.allDepths;
