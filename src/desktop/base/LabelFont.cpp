@@ -20,6 +20,23 @@ bool LabelFont::create(const std::wstring& face, int height)
     return true;
 }
 
+namespace {
+
+// The face the font mapper gave `font`; `requested` when it cannot be read.
+std::wstring faceOf(HFONT font, const wchar_t* requested)
+{
+    std::wstring face = requested;
+    const tz2::UniqueHandle<tz2::OwnDcTraits<HDC>> dc{CreateCompatibleDC(nullptr)};
+    if (!dc) return face;
+    HGDIOBJ old = SelectObject(dc.get(), font);
+    wchar_t name[LF_FACESIZE] = {};
+    if (GetTextFaceW(dc.get(), LF_FACESIZE, name) > 0) face = name;
+    SelectObject(dc.get(), old);
+    return face;
+}
+
+} // namespace
+
 bool LabelFont::createFrom(const LOGFONTW& description)
 {
     HFONT font = CreateFontIndirectW(&description);
@@ -27,5 +44,6 @@ bool LabelFont::createFrom(const LOGFONTW& description)
     m_hLabelFont.reset(font);
     m_FontName = description.lfFaceName;
     m_iFontHeight = description.lfHeight;
+    m_FaceInUse = faceOf(font, description.lfFaceName);
     return true;
 }

@@ -24,8 +24,13 @@ struct LabelFont {
     HFONT get() const { return m_hLabelFont.get(); }
 
     tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> m_hLabelFont;
-    std::wstring m_FontName;
+    std::wstring m_FontName; // as configured or chosen; may be empty
     int m_iFontHeight = 0;
+    // The face GDI made the font in: `m_FontName`, or for an empty or
+    // unknown one the platform's fallback. The scene's texts (menus,
+    // overlays) are drawn in it, so that they look like the labels whatever
+    // another font mapper would make of an empty face.
+    std::wstring m_FaceInUse;
 
     // What the font dialog showed last (empty before the first one).
     LOGFONTW m_DialogFont = {};

@@ -49,7 +49,7 @@ bool CentredMessage::show(const std::wstring& text, float milliseconds, const Ov
     if (m_pText) {
         m_pText->setText(tz2::withLineBreaks(text));
         m_pText->setAlignment(tz2::Text::CenterHorizontally | tz2::Text::CenterVertically);
-        m_pText->setFont(tz2::Font(m_Look.font.m_FontName, kTextSize, false));
+        m_pText->setFont(tz2::Font(m_Look.font.m_FaceInUse, kTextSize, false));
         fitted = fitOverlayText(m_pText);
     }
     const float halfWidth = (2.0f * kMarginPixels / size.width + fitted.x) * 1.1f * 0.5f;

@@ -32,7 +32,7 @@ void CornerLabel::show(const wchar_t* text)
         hide();
         return;
     }
-    label->setFont(tz2::Font(m_Font.m_FontName, kLabelTextSize, false));
+    label->setFont(tz2::Font(m_Font.m_FaceInUse, kLabelTextSize, false));
     place(text, 1.0f);
 }
 

@@ -38,7 +38,7 @@ void HoverHelp::set(const std::wstring& text, const OverlayScreen& screen)
         if (m_pText) m_pText->setColor(tz2::ColorRGBAUChar(0, 0, 0, 0));
         return;
     }
-    const tz2::Font font(m_Look.font.m_FontName, kTextSize, false);
+    const tz2::Font font(m_Look.font.m_FaceInUse, kTextSize, false);
     for (tz2::Text* each : {m_pText, m_pText2}) {
         if (!each) continue;
         each->setAlignment(tz2::Text::CenterHorizontally | tz2::Text::CenterVertically);

@@ -30,7 +30,7 @@ bool InfoPanel::show(const std::wstring& text, const OverlayScreen& screen)
     tz2::Vector2Float fitted(0.0f, 0.0f);
     if (m_pText) {
         m_pText->setAlignment(kPlainAlignment);
-        m_pText->setFont(tz2::Font(m_Look.font.m_FontName, kTextSize, false));
+        m_pText->setFont(tz2::Font(m_Look.font.m_FaceInUse, kTextSize, false));
         m_pText->setText(text);
         fitted = fitOverlayText(m_pText);
     }

@@ -42,7 +42,7 @@ protected:
     {
         SceneRendererTest::SetUp();
         g_Now = 1000;
-        m_Font.m_FontName = L"Tahoma";
+        m_Font.m_FaceInUse = L"Tahoma";
     }
 
     OverlayLook look() { return OverlayLook{host(), m_Colors, m_Font}; }

@@ -29,8 +29,8 @@ TEST(PopupMenus, FramesReadTheApplicationsClockButtonColoursAndBar)
     EXPECT_TRUE(host.isLeftDown());
     tarvek.colors().m_ColorMenuOver = tz2::ColorRGBAUChar(1, 2, 3, 255);
     EXPECT_EQ(host.getColors().m_ColorMenuOver, tz2::ColorRGBAUChar(1, 2, 3, 255));
-    tarvek.labelFont().m_FontName = L"Verdana";
-    EXPECT_EQ(host.getFontFace(), L"Verdana");
+    tarvek.labelFont().m_FaceInUse = L"Verdana";
+    EXPECT_EQ(host.getFontFace(), L"Verdana") << "the face the label font was made in";
     EXPECT_EQ(host.getBar(), nullptr);
     tarvek.scene().m_pBar = tz2::makePtr<tz2::Node>();
     EXPECT_EQ(host.getBar(), tarvek.scene().m_pBar.get());
