@@ -9,7 +9,7 @@ BUILD_DIR="${1:-$(cd "$(dirname "$0")/.." && pwd)/build}"
 PACKAGES=(
   make cmake dpkg-dev
   g++-mingw-w64-x86-64 mingw-w64 libz-mingw-w64-dev
-  wine wine64 xvfb xauth fonts-wine fonts-liberation
+  wine wine64 xvfb xauth fonts-wine fonts-liberation fonts-wqy-microhei
   googletest clang-format
 )
 

@@ -55,7 +55,26 @@ make_prefix() {
   user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
   rm -rf "$user_dir/Desktop"
   ln -s "$ENV_DIR/desktop" "$user_dir/Desktop"
+  link_fonts
   touch "$WINEPREFIX/.orvide-ready"
+}
+
+# Names in every script: the prefix's faces take the glyphs they lack
+# (Japanese, Chinese, Korean) from Debian's WenQuanYi Micro Hei, linked to
+# them as Windows links its interface faces to its CJK fonts. A prefix made
+# before the link was set up gets it on its next use.
+CJK_FONT=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+link_fonts() {
+  local face
+  [ -f "$CJK_FONT" ] || { echo "wine-run: $CJK_FONT is missing (scripts/setup.sh installs it)" >&2; return 0; }
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -n "$CJK_FONT" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  for face in 'Liberation Sans' 'Liberation Serif' 'Liberation Mono' Arial 'Times New Roman' 'Courier New' \
+      Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
+    "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+      /t REG_MULTI_SZ /d "$(basename "$CJK_FONT"),WenQuanYi Micro Hei" /f >/dev/null 2>&1
+  done
+  touch "$WINEPREFIX/.orvide-fonts-linked"
 }
 
 # Tests share the display that wine-env.sh keeps for the build; any other
@@ -66,11 +85,15 @@ if [ -z "${DISPLAY:-}" ] && [ -f "$ENV_DIR/shared-display" ]; then
 fi
 if [ -z "${DISPLAY:-}" ]; then start_xvfb || exit 1; fi
 
-if [ ! -e "$WINEPREFIX/.orvide-ready" ]; then
+if [ ! -e "$WINEPREFIX/.orvide-ready" ] || [ ! -e "$WINEPREFIX/.orvide-fonts-linked" ]; then
   mkdir -p "$ENV_DIR"
   exec 9>"$ENV_DIR/.prefix-lock"
   flock 9
-  [ -e "$WINEPREFIX/.orvide-ready" ] || make_prefix
+  if [ ! -e "$WINEPREFIX/.orvide-ready" ]; then
+    make_prefix
+  elif [ ! -e "$WINEPREFIX/.orvide-fonts-linked" ] && [ -f "$CJK_FONT" ]; then
+    link_fonts
+  fi
   flock -u 9
   exec 9>&-
 fi

@@ -22,7 +22,7 @@ bool RendererDx9::selectFont(int font)
 
 int RendererDx9::drawTextPacked(const wchar_t* text, int length, const RectInt& rect, int format, std::uint32_t argb)
 {
-    ID3DXFont* font = m_Fonts.getD3DXFont(m_Font);
+    ID3DXFont* font = m_Fonts.getD3DXFontFor(m_Font, text, length);
     if (!font || !text) return 0;
     RECT area = {rect.left, rect.top, rect.right, rect.bottom};
     const DWORD d3dFormat = dx9map::mapTextFormat(format);
@@ -67,7 +67,7 @@ int RendererDx9::drawText(const wchar_t* text, int length, const RectInt& rect, 
 
 int RendererDx9::measureText(const wchar_t* text, int length, RectInt& rect, int format)
 {
-    ID3DXFont* font = m_Fonts.getD3DXFont(m_Font);
+    ID3DXFont* font = m_Fonts.getD3DXFontFor(m_Font, text, length);
     if (!font || !text) return 0;
     RECT area = {rect.left, rect.top, rect.right, rect.bottom};
     const int height = font->DrawTextW(nullptr, text, length, &area, dx9map::mapTextFormat(format) | DT_CALCRECT, 0);
