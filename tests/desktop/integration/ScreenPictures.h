@@ -112,11 +112,14 @@ struct TextLine {
 
 // The lines of white text in the panel, top to bottom. Rows with white
 // pixels a few rows apart belong to one line; a run lower than a letter or
-// narrower than one (the panel's rounded edge) is none.
-inline std::vector<TextLine> textLines(const Picture& picture, RECT panel)
+// narrower than one (the panel's rounded edge) is none. What stands in
+// `hidden` (the pointer, whose white arrow would join two lines) is not
+// looked at.
+inline std::vector<TextLine> textLines(const Picture& picture, RECT panel, const RECT& hidden = RECT{})
 {
     InflateRect(&panel, -4, -4);
     auto white = [&](int x, int y) {
+        if (x >= hidden.left && x < hidden.right && y >= hidden.top && y < hidden.bottom) return false;
         const uint32_t pixel = picture.at(x, y);
         return std::min({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) >= 240;
     };
@@ -151,7 +154,8 @@ inline std::vector<TextLine> textLines(const Picture& picture, RECT panel)
 }
 
 // A menu that opens at the pointer (x, y) has its top-left corner up and left
-// of it; what stands further up or left (a parent menu) is not looked at.
+// of it; what stands further up or left (a parent menu) is not looked at,
+// nor the pointer.
 // Its lines of text from the frames before and after it opened.
 inline std::vector<TextLine> menuLinesAt(const Picture& before, const Picture& open, int x, int y)
 {
@@ -159,7 +163,8 @@ inline std::vector<TextLine> menuLinesAt(const Picture& before, const Picture& o
     if (box.right <= box.left) return {};
     box.left = std::max<LONG>(box.left, x - 20);
     box.top = std::max<LONG>(box.top, y - 12);
-    return textLines(open, panelWithin(open, box));
+    // The pointer's arrow: its tip at (x, y).
+    return textLines(open, panelWithin(open, box), RECT{x - 1, y - 1, x + 16, y + 24});
 }
 
 // The screen's pixel as the display shows it (whatever window is in front),
