@@ -18,10 +18,10 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -102,24 +102,29 @@ TEST(DesktopDrag, CarriedIconStandsWhereReleasedOnTheScreenAndInTheSnapshot)
     const int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
     const int x0 = pixelX(before.position.x + 0.3f * before.size);
     const int y0 = pixelY(before.position.y + 0.3f * before.size);
-    // The carry: the first of these moves whose steps all stay off the other
-    // icons. The hover a release drops on is the last frame's, which may have
-    // been drawn at any step.
+    // The carry: the first move, nearest ones first, in 16 directions, whose
+    // steps all stay off the other icons and whose end stays on the screen
+    // (the start may place icons all around the pressed one). The hover a
+    // release drops on is the last frame's, which may have been drawn at
+    // any step.
     const float aspect = float(w) / float(h);
-    const std::pair<int, int> moves[] = {{120, 80}, {-120, 80}, {120, -80}, {-120, -80},
-                                         {200, 0},  {-200, 0},  {0, 160},   {0, -160}};
     int dx = 0, dy = 0;
-    for (const auto& move : moves) {
-        bool clear = true;
-        for (int step = 1; step <= 4 && clear; ++step)
-            clear = clearOfOtherIcons(start, before.path, float(x0 + move.first * step / 4) / float(w),
-                                      float(y0 + move.second * step / 4) / float(h), aspect);
-        if (clear) {
-            dx = move.first;
-            dy = move.second;
-            break;
+    for (int reach = 120; reach <= 360 && dx == 0 && dy == 0; reach += 80)
+        for (int direction = 0; direction < 16; ++direction) {
+            const double angle = direction * 3.14159265358979 / 8.0;
+            const int mx = int(std::lround(reach * std::cos(angle))), my = int(std::lround(reach * std::sin(angle)));
+            if (x0 + mx <= 0 || y0 + my <= 0 || x0 + mx >= int(client.right) - 1 || y0 + my >= int(client.bottom) - 1)
+                continue;
+            bool clear = true;
+            for (int step = 1; step <= 4 && clear; ++step)
+                clear = clearOfOtherIcons(start, before.path, float(x0 + mx * step / 4) / float(w),
+                                          float(y0 + my * step / 4) / float(h), aspect);
+            if (clear) {
+                dx = mx;
+                dy = my;
+                break;
+            }
         }
-    }
     ASSERT_TRUE(dx != 0 || dy != 0) << "no release point off the other icons";
     ASSERT_GT(x0 + dx, 0);
     ASSERT_GT(y0 + dy, 0);
