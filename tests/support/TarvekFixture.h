@@ -176,7 +176,7 @@ public:
     std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_Seams.m_ColorDialog; }
     std::function<bool(std::wstring&)>& pictureChooser() { return m_Seams.m_ChoosePicture; }
     // What opens a target in the shell, and what reopens the add menu.
-    std::function<void(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }
+    std::function<bool(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }
     std::function<void()>& reopenAddMenu() { return m_Seams.m_ReopenAddMenu; }
     // What lists the desktop folder for the start-up and the resyncs.
     std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)>& listDesktopFolder()

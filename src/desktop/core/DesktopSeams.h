@@ -42,8 +42,9 @@ struct DesktopSeams {
     FileOperations* m_pFileOperations = nullptr;
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
-    // Opens a path or shell name in place of the shell's default verb.
-    std::function<void(const std::wstring&)> m_ShellOpen;
+    // Opens a path or shell name in place of the shell's default verb;
+    // answers whether it opened.
+    std::function<bool(const std::wstring&)> m_ShellOpen;
     // Lists the desktop folder for the start-up listing and the
     // resynchronisation (`listDesktopFolder`'s contract).
     std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)> m_ListDesktopFolder = &listDesktopFolder;

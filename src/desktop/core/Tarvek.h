@@ -202,7 +202,8 @@ public:
     bool filterHookKeyDown(int key) override;
     bool filterHookKeyUp(int key) override;
     // Opens a path or shell name with the default verb; through the seam's
-    // `m_ShellOpen` when a test set one (TarvekBindings.cpp).
+    // `m_ShellOpen` when a test set one (TarvekBindings.cpp). A refusal
+    // shows "openfailed".
     void shellOpen(const std::wstring& target);
 
     // ---- Scene build, special icons and the top bar (TarvekScene.cpp) ----

@@ -55,10 +55,9 @@ void Tarvek::shellOpen(const std::wstring& target)
     // The shell wants the platform's separators.
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
-    if (m_Seams.m_ShellOpen)
-        m_Seams.m_ShellOpen(path);
-    else
-        openWithShell(path);
+    const bool opened = m_Seams.m_ShellOpen ? m_Seams.m_ShellOpen(path) : openWithShell(path);
+    // As the other ways of opening: a refusal is told, never swallowed.
+    if (!opened) showCentredMessage(L"info", L"openfailed", 2000.0f);
 }
 
 // ---- Handlers that do nothing --------------------------------------------------------------

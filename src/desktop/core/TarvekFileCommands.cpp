@@ -430,7 +430,7 @@ void Tarvek::showFileProperties()
     const std::vector<Icon*> icons = m_Selection.fileSystemItems();
     if (icons.empty()) return;
     const FileOutcome outcome = fileOperations().showProperties(icons.front()->getFile().getFullPath());
-    showCentredMessage(L"info", messageKeyFor(FileCommand::Open, outcome), kFileMessageMilliseconds);
+    showCentredMessage(L"info", messageKeyFor(FileCommand::Properties, outcome), kFileMessageMilliseconds);
 }
 
 // ---- Moving into folders ---------------------------------------------------------------------

@@ -209,6 +209,8 @@ const wchar_t* messageKeyFor(FileCommand command, FileOutcome outcome)
         return outcome == FileOutcome::NotAFolder ? L"notafolder" : L"movefailed";
     case FileCommand::Open:
         return L"openfailed";
+    case FileCommand::Properties:
+        return L"propertiesfailed";
     case FileCommand::Replay:
         return L"undofailed";
     }

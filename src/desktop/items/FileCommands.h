@@ -123,13 +123,13 @@ std::vector<FileOutcome> openItemsWith(FileOperations& operations, const std::ws
 
 // ---- Messages --------------------------------------------------------------
 
-enum class FileCommand { Create, Delete, Move, Open, Replay };
+enum class FileCommand { Create, Delete, Move, Open, Properties, Replay };
 
 // The "info" text that tells of a failed outcome of the command, null for
 // an outcome that needs no word (Done; Kept of a move). PathTooLong is
 // "pathtoolong" everywhere; otherwise "createfailed", "deletefailed" (or
-// "deletedforgood"), "movefailed" (or "notafolder"), "openfailed" and
-// "undofailed".
+// "deletedforgood"), "movefailed" (or "notafolder"), "openfailed",
+// "propertiesfailed" and "undofailed".
 const wchar_t* messageKeyFor(FileCommand command, FileOutcome outcome);
 
 // The first message the answers call for (a command shows one), or null.

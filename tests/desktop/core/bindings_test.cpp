@@ -5,6 +5,7 @@
 #include "app/events/EventId.h"
 #include "app/events/Manager.h"
 #include "desktop/items/Icon.h"
+#include "scene/graphic/Text.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,19 @@ namespace {
 class BindingDesktop : public tz2test::HeadlessTarvek {
 public:
     std::vector<std::wstring> opened;
+    // The shell refuses every open.
+    bool refuses = false;
+    tz2::Text message;
 
     bool setUpBindings()
     {
         if (!setUp()) return false;
-        shellOpen() = [this](const std::wstring& target) { opened.push_back(target); };
-        return true;
+        shellOpen() = [this](const std::wstring& target) {
+            opened.push_back(target);
+            return !refuses;
+        };
+        overlays().m_CentredMessage.attach(&message, nullptr, nullptr);
+        return loadTexts(std::string(kIconTexts) + "info\topenfailed\tnot opened\n");
     }
     void doubleClick() { onLeftButtonDoubleClick(tz2::EventId::MouseLeftDoubleClick, nullptr); }
     Icon* scenePicture(IconKind kind) { return makeIcon(L"data/textures/colors/white.dds", kind); }
@@ -130,6 +138,30 @@ TEST(Bindings, LeftDoubleClickDispatch)
         EXPECT_FALSE(desktop.spaces().m_bBackSpaceMode);
         EXPECT_EQ(desktop.spaces().m_bScreenSpaceMode, c.screenSpaceAfter);
         EXPECT_FALSE(desktop.input().m_bOpeningByDoubleClick);
+        EXPECT_FALSE(desktop.overlays().m_CentredMessage.isShown()) << "opened: nothing to tell";
+    }
+}
+
+// A double click whose open the shell refuses says so, as Enter and the
+// menu's Open do; one for each of the three kinds the shell opens.
+TEST(Bindings, ARefusedDoubleClickOpenSaysTheFileCouldNotBeOpened)
+{
+    using Arrange = Icon* (*)(BindingDesktop&);
+    const Arrange arrangements[] = {
+        [](BindingDesktop& d) { return d.makeIcon(L"C:/nowhere/letter.txt", IconKind::File); },
+        [](BindingDesktop& d) { return d.makeIcon(L"C:/nowhere/Letters", IconKind::Folder); },
+        [](BindingDesktop& d) { return d.items().m_pComputerIcon = d.scenePicture(IconKind::Computer); },
+    };
+    for (Arrange arrange : arrangements) {
+        BindingDesktop desktop;
+        ASSERT_TRUE(desktop.setUpBindings());
+        desktop.refuses = true;
+        desktop.hover().m_pHoveredIcon = arrange(desktop);
+        desktop.doubleClick();
+        ASSERT_EQ(desktop.opened.size(), 1u);
+        EXPECT_TRUE(desktop.overlays().m_CentredMessage.isShown())
+            << std::string(desktop.opened[0].begin(), desktop.opened[0].end());
+        EXPECT_EQ(desktop.message.getText(), L"not opened");
     }
 }
 

@@ -599,7 +599,7 @@ TEST_F(FileCommandsTest, OpeningStartsEachItemOnceAndAFailureSaysSoOnce)
     EXPECT_EQ(recording.calls(), (std::vector<std::wstring>{L"properties " + desk(L"b.txt")}));
     recording.failCall(1);
     m_Tarvek->showFileProperties();
-    EXPECT_EQ(takeMessage(), L"openfailed");
+    EXPECT_EQ(takeMessage(), L"propertiesfailed") << "the properties, not the file";
     mark({note});
     m_Tarvek->showFileProperties();
     EXPECT_EQ(recording.calls().size(), 2u);

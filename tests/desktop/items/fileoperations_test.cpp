@@ -631,8 +631,8 @@ TEST(FileMessages, EveryMessageIsAnInstalledText)
     const FileOutcome failures[] = {FileOutcome::PathTooLong, FileOutcome::BadPath, FileOutcome::Taken,
                                     FileOutcome::Missing,     FileOutcome::Kept,    FileOutcome::DeletedForGood,
                                     FileOutcome::NotAFolder,  FileOutcome::Failed};
-    for (FileCommand command :
-         {FileCommand::Create, FileCommand::Delete, FileCommand::Move, FileCommand::Open, FileCommand::Replay})
+    for (FileCommand command : {FileCommand::Create, FileCommand::Delete, FileCommand::Move, FileCommand::Open,
+                                FileCommand::Properties, FileCommand::Replay})
         for (FileOutcome outcome : failures) {
             const wchar_t* key = messageKeyFor(command, outcome);
             if (!key) continue;
