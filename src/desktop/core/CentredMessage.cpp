@@ -1,6 +1,7 @@
 // The centred message: showing, fading, holding until its deadline, hiding.
 #include "desktop/core/CentredMessage.h"
 
+#include "app/window/DialogPlacement.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/LabelFont.h"
 #include "fund/io/file/lang/Lang.h"
@@ -9,6 +10,7 @@
 #include "scene/graphic/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,8 +56,17 @@ bool CentredMessage::show(const std::wstring& text, float milliseconds, const Ov
     }
     const float halfWidth = (2.0f * kMarginPixels / size.width + fitted.x) * 1.1f * 0.5f;
     const float halfHeight = (2.0f * kMarginPixels / size.height + fitted.y) * 0.5f;
-    const float centreX = (screen.monitor.left + screen.monitor.right) * 0.5f / size.width;
-    const float centreY = (screen.monitor.top + screen.monitor.bottom) * 0.5f / size.height;
+    float centreX = (screen.monitor.left + screen.monitor.right) * 0.5f / size.width;
+    float centreY = (screen.monitor.top + screen.monitor.bottom) * 0.5f / size.height;
+    if (!screen.dialogs.empty()) {
+        // A dialog in front of the scene would hide the message: beside it
+        // instead, on the same monitor.
+        const int width = int(std::ceil(2.0f * halfWidth * size.width));
+        const int height = int(std::ceil(2.0f * halfHeight * size.height));
+        const tz2::RectInt apart = tz2::placeApart(screen.monitor, width, height, screen.dialogs);
+        centreX = (apart.left + apart.right) * 0.5f / size.width;
+        centreY = (apart.top + apart.bottom) * 0.5f / size.height;
+    }
     const tz2::RectFloat place(centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight);
     if (m_pText) m_pText->setUVPosSize(place);
     if (m_pBack) m_pBack->setUVPosSize(place);

@@ -1,5 +1,6 @@
 // The program's message box in the scene: a text of size 22 with a
-// background and its shadow, centred on the monitor under the pointer,
+// background and its shadow, centred on the monitor under the pointer
+// (beside the program's dialogs on screen, which would cover it there),
 // faded in for 100 ms, held for a given time and faded out for 100 ms.
 //
 // Only the fades take frames: while the message holds, the run loop may

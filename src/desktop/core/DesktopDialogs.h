@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <vector>
 
 class Icon;
 
@@ -18,6 +19,17 @@ struct DesktopDialogs {
         for (HWND dialog : {m_hRenameDialog, m_hSetTextDialog, m_hSearchDialog, m_hAddFileTypeDialog, m_hFontListDialog,
                             m_hAboutDialog})
             if (dialog) DestroyWindow(dialog);
+    }
+
+    // Every dialog window of the desktop and of the scene editor that is
+    // open, shown or not.
+    std::vector<HWND> openWindows() const
+    {
+        std::vector<HWND> open;
+        for (HWND dialog : {m_hRenameDialog, m_hSetTextDialog, m_hSearchDialog, m_hAddFileTypeDialog, m_hFontListDialog,
+                            m_hAboutDialog, m_hObjectTreeDialog, m_hAddObjectDialog, m_hEditObjectDialog})
+            if (dialog && IsWindow(dialog)) open.push_back(dialog);
+        return open;
     }
 
     // The scene editor's dialogs.

@@ -11,6 +11,7 @@
 #include "fund/math/Vector2.h"
 
 #include <string>
+#include <vector>
 
 namespace tz2 {
 class SceneHost;
@@ -46,6 +47,9 @@ struct OverlayScreen {
     int taskbarEdge = 0;
     int taskbarWidth = 0;
     int taskbarHeight = 0;
+    // The program's dialogs on screen, in renderer pixels: they lie in
+    // front of the scene, so the centred message keeps out of them.
+    std::vector<tz2::RectInt> dialogs;
 };
 
 // The renderer's size in pixels from the host, at least 1 on each axis so

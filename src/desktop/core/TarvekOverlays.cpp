@@ -31,16 +31,31 @@ OverlayScreen overlayScreen(const Tarvek& app, const std::vector<tz2::RectInt>& 
     return screen;
 }
 
+// The program's dialogs on screen, in renderer pixels.
+std::vector<tz2::RectInt> dialogsOnScreen(const DesktopDialogs& dialogs, const ScreenToRenderer& mapping)
+{
+    std::vector<tz2::RectInt> shown;
+    for (HWND dialog : dialogs.openWindows()) {
+        if (!IsWindowVisible(dialog) || IsIconic(dialog)) continue;
+        RECT r = {};
+        GetWindowRect(dialog, &r);
+        shown.push_back(toRendererPixels(tz2::RectInt(r.left, r.top, r.right, r.bottom), mapping));
+    }
+    return shown;
+}
+
 } // namespace
 
-// The message box of the scene, centred on the monitor under the pointer;
-// dropped while another is shown. Its fades keep frames coming, its hold
-// does not: the deadline timer wakes the loop for the fade out
+// The message box of the scene, centred on the monitor under the pointer
+// or beside the program's dialogs that would cover it there; dropped while
+// another is shown. Its fades keep frames coming, its hold does not: the
+// deadline timer wakes the loop for the fade out
 // (`CentredMessage::millisecondsToDeadline`).
 void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
 {
-    if (!m_Overlays.m_CentredMessage.show(text, milliseconds, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input)))
-        return;
+    OverlayScreen screen = overlayScreen(*this, m_Monitors, m_SceneHost, m_Input);
+    screen.dialogs = dialogsOnScreen(m_Dialogs, screenToRenderer());
+    if (!m_Overlays.m_CentredMessage.show(text, milliseconds, screen)) return;
     // Shown from an input handler or from a late phase of the update: the
     // fade in needs the frames that follow.
     m_FrameFlags.m_bAnimating = true;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -362,6 +363,47 @@ TEST_F(OverlaysTest, InfoPanelHidesAChangedTextForOneFrameAndNeverReshowsAnUncha
     EXPECT_FALSE(panel.isShown());
     EXPECT_EQ(m_Text.getText(), L"");
     EXPECT_FALSE(frame(L"")) << "an empty text on a hidden panel asks for nothing";
+}
+
+// A dialog of the program lies in front of the scene: a message that would
+// be under it goes beside it on the same monitor (renderer 1000 x 700).
+TEST_F(CentredMessageTest, AMessageKeepsOutOfTheDialogsOnScreen)
+{
+    using tz2::RectInt;
+    struct Case {
+        const char* name;
+        RectInt monitor;
+        std::vector<RectInt> dialogs;
+    };
+    const Case cases[] = {
+        {"a dialog at the centre", RectInt(0, 0, 1000, 700), {RectInt(350, 275, 650, 425)}},
+        {"a dialog as wide as the monitor", RectInt(0, 0, 1000, 700), {RectInt(0, 250, 1000, 450)}},
+        {"two dialogs side by side", RectInt(0, 0, 1000, 700), {RectInt(200, 250, 500, 450), RectInt(500, 250, 800, 450)}},
+        {"a dialog on the second monitor", RectInt(500, 0, 1000, 700), {RectInt(600, 300, 900, 400)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CentredMessage shown(look(), &fakeTicks, 1000.0);
+        shown.attach(&m_Text, &m_Back, &m_Shadow);
+        OverlayScreen at = screen();
+        at.monitor = c.monitor;
+        at.dialogs = c.dialogs;
+        ASSERT_TRUE(shown.show(L"Another icon has this name already.", 1000.0f, at));
+        const RectFloat& place = m_Text.getUVPosSize();
+        const float left = place.left * 1000.0f, right = place.right * 1000.0f;
+        const float top = place.top * 700.0f, bottom = place.bottom * 700.0f;
+        EXPECT_GE(left, c.monitor.left - 0.5f);
+        EXPECT_LE(right, c.monitor.right + 0.5f);
+        EXPECT_GE(top, c.monitor.top - 0.5f);
+        EXPECT_LE(bottom, c.monitor.bottom + 0.5f);
+        for (const RectInt& dialog : c.dialogs) {
+            const bool apart = right <= dialog.left + 0.5f || left >= dialog.right - 0.5f ||
+                               bottom <= dialog.top + 0.5f || top >= dialog.bottom - 0.5f;
+            EXPECT_TRUE(apart) << "message " << left << ", " << top << " - " << right << ", " << bottom;
+        }
+        expectNear(m_Back.getUVPosSize(), place, "the background with the text");
+        expectNear(m_Shadow.getUVPosSize(), place, "the shadow with the text");
+    }
 }
 
 // ---- Through the application ---------------------------------------------------------

@@ -601,6 +601,61 @@ TEST_F(RenameTest, TheMenusOpenTheDialogForTheFirstMarkedIcon)
     }
 }
 
+// A refusal is told while the Rename dialog stays open at the centre of the
+// work area: the message goes where the dialog does not cover it. The
+// client area is the screen, so the message's place maps onto it directly.
+TEST_F(RenameTest, ARefusalIsToldWhereTheDialogDoesNotCoverIt)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    m_Tarvek.setClientArea(0, 0, width, height);
+    m_Tarvek.monitors() = {tz2::RectInt(0, 0, width, height)};
+    std::wstring taken;
+    m_Icons[0]->getDisplayName(taken);
+    struct Case {
+        const char* name;
+        std::wstring typed;
+        const wchar_t* told;
+    } cases[] = {
+        {"a name another icon has", taken, L"That name is taken"},
+        {"a name no file may have", L"a<b", L"This icon keeps its name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mark({m_Icons[1]});
+        m_Tarvek.openRenameDialog();
+        HWND dialog = m_Tarvek.dialogs().m_hRenameDialog;
+        ASSERT_TRUE(dialog && IsWindowVisible(dialog));
+        RECT covered = {};
+        GetWindowRect(dialog, &covered);
+        ASSERT_TRUE(covered.left < width / 2 && width / 2 < covered.right && covered.top < height / 2 &&
+                    height / 2 < covered.bottom)
+            << "the dialog covers the centre, where the message would be";
+
+        m_Tarvek.renameTargetIcon(c.typed);
+        EXPECT_EQ(message(), c.told);
+        EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+        const tz2::RectFloat& place = m_Message->getUVPosSize();
+        const float left = place.left * width, right = place.right * width;
+        const float top = place.top * height, bottom = place.bottom * height;
+        EXPECT_TRUE(right <= covered.left + 1 || left >= covered.right - 1 || bottom <= covered.top + 1 ||
+                    top >= covered.bottom - 1)
+            << "message " << left << ", " << top << " - " << right << ", " << bottom;
+        EXPECT_GE(left, -1.0f);
+        EXPECT_LE(right, width + 1.0f);
+        EXPECT_GE(top, -1.0f);
+        EXPECT_LE(bottom, height + 1.0f);
+
+        // The next case's message shows afresh.
+        CentredMessage& shown = m_Tarvek.overlays().m_CentredMessage;
+        shown.hide();
+        for (int i = 0; i < 100 && shown.isShown(); ++i) {
+            Sleep(5);
+            shown.update();
+        }
+        m_Tarvek.closeRenameDialog(true);
+    }
+}
+
 TEST_F(RenameTest, TheSceneIconsKeepTheirNames)
 {
     m_Tarvek.items().m_pTrashIcon = m_Icons[0];
