@@ -1,5 +1,6 @@
 #include "app/FileDialog.h"
 
+#include "app/DialogCentring.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/SpecialFolder.h"
 #include "fund/io/file/TextDecoding.h"
@@ -28,7 +29,9 @@ bool showFileDialog(Filename& out, const wchar_t* title, DWORD extraFlags, bool 
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
     ofn.lpstrInitialDir = nullptr;
     ofn.lpstrTitle = title;
-    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_PATHMUSTEXIST | extraFlags;
+    // Centred on the work area, as the program's own dialogs are.
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK | OFN_PATHMUSTEXIST | extraFlags;
+    ofn.lpfnHook = &centringFileDialogHook;
     if (!GetOpenFileNameW(&ofn)) return false;
     std::wstring chosen(buffer.c_str());
     toForwardSlashes(chosen);

@@ -42,14 +42,6 @@ void moveTo(HWND window, const RectInt& r)
 
 } // namespace
 
-RectInt centredIn(const RectInt& area, int width, int height)
-{
-    const int left = area.left + (area.right - area.left - width) / 2;
-    const int top = area.top + (area.bottom - area.top - height) / 2;
-    return RectInt(std::max(area.left, left), std::max(area.top, top), std::max(area.left, left) + width,
-                   std::max(area.top, top) + height);
-}
-
 RectInt placeApart(const RectInt& area, int w, int h, const std::vector<RectInt>& others)
 {
     std::vector<RectInt> candidates{centredIn(area, w, h)};
@@ -77,28 +69,6 @@ RectInt placeApart(const RectInt& area, int w, int h, const std::vector<RectInt>
         }
     }
     return best;
-}
-
-RectInt pointerWorkArea()
-{
-    POINT pointer = {};
-    HMONITOR monitor = GetCursorPos(&pointer) ? MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST)
-                                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO info = {};
-    info.cbSize = sizeof(info);
-    if (!monitor || !GetMonitorInfoW(monitor, &info)) {
-        RECT work = {};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        return RectInt(work.left, work.top, work.right, work.bottom);
-    }
-    return RectInt(info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom);
-}
-
-void centreOnPointerMonitor(HWND window)
-{
-    if (!window) return;
-    const RectInt now = windowRect(window);
-    moveTo(window, centredIn(pointerWorkArea(), width(now), height(now)));
 }
 
 void placeApartOnPointerMonitor(HWND window, const std::vector<HWND>& others)

@@ -1,6 +1,7 @@
 // Tarvek's colour commands: the colour dialog for one colour slot, stored in the setting, carried over to the icons that show the old one, or given to the marked icons; the resets and the built-in scheme.
 #include "desktop/core/Tarvek.h"
 
+#include "app/DialogCentring.h"
 #include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/logger/Logger.h"
@@ -34,7 +35,9 @@ bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar
     choice.hwndOwner = dialogOwner();
     choice.rgbResult = colorRef(seed);
     choice.lpCustColors = custom;
-    choice.Flags = CC_RGBINIT | CC_FULLOPEN;
+    // Centred on the work area, as the program's own dialogs are.
+    choice.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
+    choice.lpfnHook = &tz2::centringDialogHook;
     if (!m_Seams.m_ColorDialog(&choice)) {
         // Cancel is no error; a refused dialog is.
         if (const DWORD error = CommDlgExtendedError())

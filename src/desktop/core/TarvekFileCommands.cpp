@@ -8,6 +8,7 @@
 // "notafolder", "openfailed", "pathtoolong").
 #include "desktop/core/Tarvek.h"
 
+#include "app/DialogCentring.h"
 #include "app/DirectoryManager.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/core/SceneParts.h"
@@ -92,7 +93,11 @@ bool showShortcutTargetDialog(HWND owner, std::wstring& target)
     dialog.lpstrFilter = L"Exe\0*.exe\0*.*\0*.*\0";
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = DWORD(buffer.size());
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    // Explorer-style and centred on the work area, as the program's own
+    // dialogs are.
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER |
+                   OFN_ENABLEHOOK | OFN_ENABLESIZING;
+    dialog.lpfnHook = &tz2::centringFileDialogHook;
     if (!GetOpenFileNameW(&dialog)) return false;
     target = buffer.data();
     return !target.empty();

@@ -1,6 +1,7 @@
 // Tarvek's open-with menu: the programs stored per extension as its rows, opening the marked file with one, choosing another, removing one.
 #include "desktop/core/Tarvek.h"
 
+#include "app/DialogCentring.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/PathRules.h"
 #include "desktop/items/ShellShortcut.h"
@@ -95,8 +96,11 @@ bool Tarvek::chooseOtherProgram()
     dialog.nMaxFile = kChosenPathLength;
     dialog.lpstrTitle = title.c_str();
     // The dialog leaves the process's current folder alone: the program's
-    // own files are found from it.
-    dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR;
+    // own files are found from it. Centred on the work area, as the
+    // program's own dialogs are.
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR |
+                   OFN_ENABLEHOOK | OFN_ENABLESIZING;
+    dialog.lpfnHook = &tz2::centringFileDialogHook;
     if (!m_OpenWith.m_ChooseProgram || !m_OpenWith.m_ChooseProgram(&dialog)) return false;
     buffer.back() = L'\0';
     std::wstring program = buffer.data();

@@ -2,6 +2,7 @@
 // desktop: what the dialog is given, which setting and icons a chosen
 // colour, a Cancel or a reset changes in each mode, the command ids, the
 // built-in scheme, and the overlays shown meanwhile taking the new colours.
+#include "app/DialogCentring.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "scene/graphic/Sprite.h"
@@ -108,7 +109,8 @@ TEST_F(ColorCommandsTest, TheDialogRecordAndEachVariantAcrossModes)
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(record.lStructSize, sizeof(CHOOSECOLORW)) << "the size of this build's record";
         EXPECT_EQ(record.hwndOwner, t.getHwnd());
-        EXPECT_EQ(record.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN));
+        EXPECT_EQ(record.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK));
+        EXPECT_EQ(record.lpfnHook, &tz2::centringDialogHook) << "centred on the work area";
         EXPECT_NE(record.lpCustColors, nullptr);
         // In icon mode an icon slot is seeded from the menu icon.
         const C seed = c.iconMode && c.slot != ColorSlot::Menu ? kCustom : setting;

@@ -4,6 +4,7 @@
 // marked file's extension; a click opens the file with one (recorded, not
 // started), chooses and stores another, or removes one, and the file is
 // written whole or not at all.
+#include "app/DialogCentring.h"
 #include "desktop/base/ShellLink.h"
 #include "desktop/core/FileDesk.h"
 #include "desktop/core/ProgramStore.h"
@@ -45,6 +46,7 @@ struct ChooserRecord {
     bool bufferEmpty = false;
     const wchar_t* initialFolder = L"unset";
     DWORD flags = 0;
+    LPOFNHOOKPROC hook = nullptr;
     std::wstring title;
 };
 ChooserRecord g_Chooser;
@@ -62,6 +64,7 @@ BOOL WINAPI chooseProgramStandIn(LPOPENFILENAMEW dialog)
     r.bufferEmpty = dialog->lpstrFile && dialog->lpstrFile[0] == L'\0';
     r.initialFolder = dialog->lpstrInitialDir;
     r.flags = dialog->Flags;
+    r.hook = dialog->lpfnHook;
     r.title = dialog->lpstrTitle ? dialog->lpstrTitle : L"";
     if (g_ChooserAnswer.empty() || g_ChooserAnswer.size() >= dialog->nMaxFile) return FALSE;
     wcscpy(dialog->lpstrFile, g_ChooserAnswer.c_str());
@@ -499,7 +502,9 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
     EXPECT_TRUE(g_Chooser.bufferEmpty);
     EXPECT_EQ(g_Chooser.initialFolder, nullptr);
     EXPECT_EQ(g_Chooser.flags,
-              DWORD(OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR));
+              DWORD(OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR |
+                    OFN_ENABLEHOOK | OFN_ENABLESIZING));
+    EXPECT_EQ(g_Chooser.hook, &tz2::centringFileDialogHook) << "centred on the work area";
     EXPECT_EQ(g_Chooser.title, L"Choose a program");
     EXPECT_TRUE(t.isOpenWithMenuOpen()) << "cancelled";
 
