@@ -102,7 +102,7 @@ TEST(Menus, RightClickOnAFixtureIconOpensItsMenuAtThePointerAndAPressClosesIt)
 // last: open / with, rename, cut / copy / delete, key shortcut, colours,
 // mark same size / in view, depth, properties. A click on it asks the shell
 // for the file's properties, which Wine's shell refuses (README: the
-// properties command says "openfailed"): the centred message comes and goes.
+// properties command says "propertiesfailed"): the centred message comes and goes.
 class IconMenu : public tz2test::DesktopCase {
 protected:
     IconMenu() : DesktopCase(L"properties") {}
