@@ -23,6 +23,13 @@ private:
     std::function<void(tz2::Object*)> m_Call;
 };
 
+// An open dialog to the front of the program's windows, shown, without
+// taking the activation.
+void raise(HWND dialog)
+{
+    if (dialog) SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 } // namespace
 
 SceneEditor::SceneEditor(SceneEditorHost& host, DialogSlot objectTree, DialogSlot addObject, DialogSlot editObject)
@@ -66,7 +73,10 @@ void SceneEditor::onObjectTreeClosed()
 
 void SceneEditor::openAddObjectDialog()
 {
-    if (m_AddObject.isOpen()) return;
+    if (m_AddObject.isOpen()) {
+        raise(m_AddObject.getWindow());
+        return;
+    }
     m_Host.onAddObjectDialogOpened();
     if (!m_AddObject.open(m_Host.getSceneWindow(), m_Host.getDialogInstance(), openDialogs())) return;
     m_AddObjectSlot.handle = m_AddObject.getWindow();
@@ -75,6 +85,10 @@ void SceneEditor::openAddObjectDialog()
 
 void SceneEditor::openEditObjectDialog()
 {
+    if (m_EditObject.getWindow()) {
+        raise(m_EditObject.getWindow());
+        return;
+    }
     if (!m_EditObject.open(m_Host.getSceneWindow(), m_Host.getDialogInstance(), openDialogs())) return;
     m_EditObjectSlot.handle = m_EditObject.getWindow();
     m_EditObjectSlot.open = true;

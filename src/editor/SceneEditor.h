@@ -56,9 +56,9 @@ public:
     SceneEditorHost& getHost() { return m_Host; }
 
     // ---- Dialogs ----------------------------------------------------------
-    // Opens the tree, or brings the open one to the front.
+    // Each opens its dialog, or brings the open one to the front (the tree
+    // takes the activation too).
     void openObjectTreeDialog();
-    // Nothing while the dialog is open.
     void openAddObjectDialog();
     void openEditObjectDialog();
     void closeAll();

@@ -94,6 +94,42 @@ TEST_F(ObjectTreeDialogTest, TheEditorsDialogsOpenOnThePointersWorkAreaApart)
     EXPECT_EQ(m_Host->closedDialogs, closed + 3) << "each end hands the activation back";
 }
 
+// The W key opens the three dialogs in turn; those already open come back
+// to the front of a window that had buried them, and none opens twice.
+TEST_F(ObjectTreeDialogTest, OpeningAnOpenDialogAgainBringsItToTheFront)
+{
+    m_Editor->openAddObjectDialog();
+    m_Editor->openEditObjectDialog();
+    const HWND dialogs[] = {m_Slots.addHandle, m_Slots.editHandle, dialog()};
+    for (HWND open : dialogs) ASSERT_TRUE(open && IsWindowVisible(open));
+    // Whether `upper` stands above `lower` among the top-level windows.
+    const auto above = [](HWND upper, HWND lower) {
+        for (HWND window = GetWindow(upper, GW_HWNDNEXT); window; window = GetWindow(window, GW_HWNDNEXT))
+            if (window == lower) return true;
+        return false;
+    };
+    HWND cover = CreateWindowExW(WS_EX_NOACTIVATE, L"STATIC", L"cover", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    for (HWND open : dialogs) ASSERT_TRUE(above(cover, open)) << "buried";
+
+    const int addOpenings = m_Host->addOpenings;
+    m_Editor->openAddObjectDialog();
+    m_Editor->openEditObjectDialog();
+    m_Editor->openObjectTreeDialog();
+    EXPECT_EQ(m_Slots.addHandle, dialogs[0]);
+    EXPECT_EQ(m_Slots.editHandle, dialogs[1]);
+    EXPECT_EQ(dialog(), dialogs[2]);
+    EXPECT_EQ(m_Host->addOpenings, addOpenings) << "nothing opened anew";
+    for (HWND open : dialogs) {
+        EXPECT_TRUE(IsWindowVisible(open));
+        EXPECT_TRUE(above(open, cover)) << "in front again";
+    }
+    EXPECT_TRUE(above(dialogs[2], dialogs[1]) && above(dialogs[1], dialogs[0])) << "in the order of the key";
+    DestroyWindow(cover);
+}
+
 TEST_F(ObjectTreeDialogTest, RandomButtonsAddsAndMovesKeepTheTreeEqualToAFreshBuildAndMarkTheLists)
 {
     const int kSteps = 120;

@@ -1,8 +1,8 @@
 // Tarvek's scene-editor operations: the editor's dialogs, the commands of the keys W, S and L, and its listeners.
 //
 // The editor's dialogs over the running scene (`m_SceneEditor.m_Editor`): one Object
-// Tree (a second opening brings it to the front), Add Object and Edit
-// Object, each at most once; their handles and flags are `m_Dialogs`'.
+// Tree, Add Object and Edit Object, each at most once (a second opening
+// brings it to the front); their handles and flags are `m_Dialogs`'.
 #include "desktop/core/Tarvek.h"
 
 #include "fund/object/Callback.h"
@@ -24,7 +24,8 @@ void Tarvek::openEditObjectDialog() { m_SceneEditor.m_Editor.openEditObjectDialo
 
 void Tarvek::onEditObjectDialogClosed() { m_SceneEditor.m_Editor.editObject().close(); }
 
-// Key W: the Add Object, Edit Object and Object Tree dialogs, in that order.
+// Key W: the Add Object, Edit Object and Object Tree dialogs, in that order;
+// the open ones come to the front, the tree active.
 void Tarvek::openSceneEditor()
 {
     openAddObjectDialog();
