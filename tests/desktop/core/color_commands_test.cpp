@@ -189,7 +189,8 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
         (t.*c.pick)();
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(record.rgbResult, RGB(seedColor.r, seedColor.g, seedColor.b)) << "seeded from the seed icon";
-        EXPECT_EQ(record.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN));
+        EXPECT_EQ(record.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK));
+        EXPECT_EQ(record.lpfnHook, &tz2::centringDialogHook) << "centred on the work area";
         EXPECT_EQ(record.hwndOwner, t.getHwnd());
         EXPECT_TRUE(cursorShownAtCall);
         EXPECT_EQ(marked->getColor(c.slot), unchanged) << "Cancel changes nothing";

@@ -501,9 +501,8 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
     EXPECT_EQ(g_Chooser.bufferLength, 520u);
     EXPECT_TRUE(g_Chooser.bufferEmpty);
     EXPECT_EQ(g_Chooser.initialFolder, nullptr);
-    EXPECT_EQ(g_Chooser.flags,
-              DWORD(OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR |
-                    OFN_ENABLEHOOK | OFN_ENABLESIZING));
+    EXPECT_EQ(g_Chooser.flags, DWORD(OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_DONTADDTORECENT |
+                                     OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_ENABLESIZING));
     EXPECT_EQ(g_Chooser.hook, &tz2::centringFileDialogHook) << "centred on the work area";
     EXPECT_EQ(g_Chooser.title, L"Choose a program");
     EXPECT_TRUE(t.isOpenWithMenuOpen()) << "cancelled";

@@ -378,7 +378,9 @@ TEST_F(CentredMessageTest, AMessageKeepsOutOfTheDialogsOnScreen)
     const Case cases[] = {
         {"a dialog at the centre", RectInt(0, 0, 1000, 700), {RectInt(350, 275, 650, 425)}},
         {"a dialog as wide as the monitor", RectInt(0, 0, 1000, 700), {RectInt(0, 250, 1000, 450)}},
-        {"two dialogs side by side", RectInt(0, 0, 1000, 700), {RectInt(200, 250, 500, 450), RectInt(500, 250, 800, 450)}},
+        {"two dialogs side by side",
+         RectInt(0, 0, 1000, 700),
+         {RectInt(200, 250, 500, 450), RectInt(500, 250, 800, 450)}},
         {"a dialog on the second monitor", RectInt(500, 0, 1000, 700), {RectInt(600, 300, 900, 400)}},
     };
     for (const Case& c : cases) {
