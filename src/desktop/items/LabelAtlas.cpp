@@ -109,6 +109,7 @@ LabelAtlas::Batch::~Batch()
 
 void LabelAtlas::writePending()
 {
+    m_iPendingPixels = 0;
     std::vector<PendingWrite> pending;
     pending.swap(m_Pending);
     std::vector<tz2::PlacedPicture> placed;
@@ -179,15 +180,20 @@ LabelCell LabelAtlas::store(const tz2::Image& picture)
     const int x = slot * cellPitch(height), left = padded ? x + height / 2 : x;
     std::unique_ptr<tz2::Image> written =
         padded ? withGap(picture, cellPitch(height)) : std::make_unique<tz2::Image>(picture);
-    if (m_iBatchDepth > 0)
+    if (m_iBatchDepth > 0) {
+        m_iPendingPixels += static_cast<size_t>(written->getWidth()) * static_cast<size_t>(written->getHeight());
         m_Pending.push_back(PendingWrite{page, std::move(written), x});
-    else if (!page->texture->writeLevels(*written, x, 0))
+    } else if (!page->texture->writeLevels(*written, x, 0)) {
         return cell;
+    }
     *free = true;
     --page->freeCells;
     cell.m_pPage = page;
     cell.m_iSlot = slot;
     cell.m_Rect = tz2::RectInt(left, 0, left + kLabelWidth, height);
+    // A batch over every label (a font change, a device reset) writes what
+    // waits each time it reaches the bound instead of holding all of it.
+    if (m_iPendingPixels >= kMaxWaitingPixels) writePending();
     return cell;
 }
 

@@ -17,7 +17,12 @@
 // Writing a page makes the device's thread catch up with the frames it
 // still draws, so pictures stored while a batch is open (`Batch`) take their
 // cells at once and reach their pages together when the batch ends: one
-// write per page and batch.
+// write per page and batch. The pictures waiting are bounded: once they
+// hold `kMaxWaitingPixels`, all are written then and let go (one write per
+// page more), so a batch over every label of a large desktop does not hold
+// a copy of each until its end. The bound is far above what a frame's slice
+// of labels stores, whose writes stay at the end, after the frames the
+// device still drew.
 //
 // A `LabelCell` keeps its place taken while it lives and gives it back when
 // it goes (it holds its page, so the atlas may go first). Device loss: the
@@ -68,6 +73,8 @@ class LabelAtlas {
 public:
     static constexpr int kLabelWidth = 256;
     static constexpr int kMaxLabelHeight = 256;
+    // The pixels a batch keeps waiting at most (32 MB).
+    static constexpr size_t kMaxWaitingPixels = size_t(8) << 20;
 
     explicit LabelAtlas(tz2::SceneHost& host);
     ~LabelAtlas();
@@ -113,4 +120,5 @@ private:
     std::vector<std::shared_ptr<LabelPage>> m_Pages;
     int m_iBatchDepth = 0;
     std::vector<PendingWrite> m_Pending;
+    size_t m_iPendingPixels = 0;
 };

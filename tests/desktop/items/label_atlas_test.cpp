@@ -172,6 +172,28 @@ TEST_F(LabelAtlasTest, ABatchWritesEachPageOnceAtItsEnd)
     EXPECT_EQ(atlas.getPageCount(), 3u);
 }
 
+TEST_F(LabelAtlasTest, ABatchWritesWhatWaitsOnceItReachesTheBound)
+{
+    // Pictures 256 tall: a page each, no bands, 65,536 pixels waiting each.
+    const size_t atBound = LabelAtlas::kMaxWaitingPixels / (256 * 256);
+    std::vector<LabelCell> cells;
+    renderer.takeLog();
+    {
+        const LabelAtlas::Batch batch(atlas);
+        for (size_t i = 0; i + 1 < atBound; ++i) cells.push_back(atlas.store(labelPicture(256, uint8_t(i))));
+        EXPECT_EQ(count(renderer.takeLog(), "texture.writeLevels"), 0u) << "below the bound all wait";
+        cells.push_back(atlas.store(labelPicture(256, uint8_t(atBound - 1))));
+        EXPECT_EQ(count(renderer.takeLog(), "texture.writeLevels"), atBound) << "at the bound, every page at once";
+        for (size_t i = 0; i < atBound; ++i) EXPECT_TRUE(holds(cells[i], labelPicture(256, uint8_t(i)))) << i;
+        cells.push_back(atlas.store(labelPicture(256, 200)));
+        cells.push_back(atlas.store(labelPicture(16, 201)));
+        EXPECT_EQ(count(renderer.takeLog(), "texture.writeLevels"), 0u) << "waiting again";
+    }
+    EXPECT_EQ(count(renderer.takeLog(), "texture.writeLevels"), 2u) << "the rest at the end";
+    EXPECT_TRUE(holds(cells[atBound], labelPicture(256, 200)));
+    EXPECT_TRUE(holds(cells[atBound + 1], labelPicture(16, 201)));
+}
+
 TEST_F(LabelAtlasTest, PagesLostWithTheDeviceAreMadeAgainBlankByTheNextPicture)
 {
     LabelCell a = atlas.store(labelPicture(16, 1));
