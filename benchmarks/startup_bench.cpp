@@ -30,7 +30,8 @@
 // them, with the program's log, in the temporary folder). At the end of a
 // case, every desktop against the case's first one (its first frame, the
 // time its whole desktop was drawn and the time it settled as multiples of
-// the first one's first frame, its resident growth per file once settled),
+// the first one's first frame, its resident growth per file once settled
+// and at the first frame, before the labels left for later are drawn),
 // and each one's first frame against the one before it, all measured in
 // the same run.
 //
@@ -413,14 +414,17 @@ void compareRounds(DesktopKind kind, const std::vector<Round>& rounds)
         const Round& round = rounds[i];
         const Round& previous = rounds[i - 1];
         const double baseFrame = base.firstFrame.seconds;
+        const auto growthPerFile = [&](const Moment& moment, const Moment& baseMoment) {
+            return round.files > base.files
+                       ? double(moment.residentKb - baseMoment.residentKb) / double(round.files - base.files)
+                       : 0.0;
+        };
         std::printf("%s, %d files against %d: first frame %.2f times, whole desktop drawn %.2f times and settled "
-                    "%.2f times the first frame of %d files; resident growth %.1f KB per file once settled; first "
-                    "frame %.2f times that of %d files\n",
+                    "%.2f times the first frame of %d files; resident growth %.1f KB per file once settled (%.1f KB "
+                    "at the first frame); first frame %.2f times that of %d files\n",
                     kindName(kind), round.files, base.files, round.firstFrame.seconds / baseFrame,
                     round.drawn.seconds / baseFrame, round.settled.seconds / baseFrame, base.files,
-                    round.files > base.files
-                        ? double(round.settled.residentKb - base.settled.residentKb) / double(round.files - base.files)
-                        : 0.0,
+                    growthPerFile(round.settled, base.settled), growthPerFile(round.firstFrame, base.firstFrame),
                     round.firstFrame.seconds / previous.firstFrame.seconds, previous.files);
     }
     std::fflush(stdout);
