@@ -67,7 +67,7 @@ void makeIcons(int count, bool themePictures)
     HeadlessTarvek tarvek(HeadlessTarvek::RendererKind::Device, 1024, 768);
     ASSERT_TRUE(tarvek.setUp());
     tz2test::takeAssertions(); // the program folder of the tests holds no screen effect
-    tarvek.createLabelFont(L"Arial", 14);
+    tarvek.shell().createLabelFont(L"Arial", 14);
     auto* renderer = dynamic_cast<tz2::RendererDx9*>(tarvek.getRenderer());
     ASSERT_NE(renderer, nullptr);
 

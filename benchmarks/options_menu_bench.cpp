@@ -67,7 +67,7 @@ TEST(OptionsMenuBench, OpenMenuAtRest)
     }
     for (int i = 0; i < frames; ++i) {
         const double start = nowMicroseconds();
-        const bool exists = tarvek.hasStartupShortcut();
+        const bool exists = tarvek.shell().hasStartupShortcut();
         check.push_back(nowMicroseconds() - start);
         (void)exists;
     }

@@ -6,7 +6,7 @@
 // runs under the display's focus lock.
 #include "app/DialogCentring.h"
 #include "app/FileDialog.h"
-#include "desktop/core/DesktopSeams.h"
+#include "desktop/core/shell/DesktopShell.h"
 #include "fund/io/file/Filename.h"
 
 #include <gtest/gtest.h>

@@ -161,7 +161,7 @@ public:
     // "data/textures/themes/<theme>/<name>", as icons name their pictures.
     std::wstring themePath(const std::wstring& name) const
     {
-        return L"data/textures/themes/" + m_Settings.m_ThemeDirectory + L"/" + name;
+        return L"data/textures/themes/" + m_Shell.settings().m_ThemeDirectory + L"/" + name;
     }
 
     // A new icon, owned by the icon list.
@@ -216,11 +216,11 @@ private:
     bool makeThemeFolder()
     {
         static int serial = 0;
-        m_Settings.m_ThemeDirectory =
+        m_Shell.settings().m_ThemeDirectory =
             L"test" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++serial);
         const std::wstring themes = tz2::getProgramFolder() + L"/data/textures/themes";
         tz2::createDirectory(themes, true);
-        m_ThemeFolder = themes + L"/" + m_Settings.m_ThemeDirectory;
+        m_ThemeFolder = themes + L"/" + m_Shell.settings().m_ThemeDirectory;
         return tz2::createDirectory(m_ThemeFolder, false);
     }
 

@@ -72,9 +72,11 @@ public:
     tz2::Lang& lang() { return m_Lang; }
     // The language init would have loaded.
     void setLanguageInUse(const std::wstring& name) { m_LanguageName = name; }
-    DesktopSettings& settings() { return m_Settings; }
+    // The shell side: settings, tray, start-up shortcut, update check.
+    DesktopShell& shell() { return m_Shell; }
+    DesktopSettings& settings() { return m_Shell.settings(); }
     ColorScheme& colors() { return m_Colors; }
-    LabelFont& labelFont() { return m_LabelFont; }
+    LabelFont& labelFont() { return m_Shell.labelFont(); }
     LabelPainter& labelPainter() { return m_IconDrawing.m_LabelPainter; }
     LabelAtlas& labelAtlas() { return m_IconDrawing.m_LabelAtlas; }
     LabelQueue& pendingLabels() { return m_IconDrawing.m_PendingLabels; }
@@ -93,7 +95,7 @@ public:
         if (!pixels || cell.right > pixels->getWidth() || cell.bottom > pixels->getHeight()) return false;
         const int rows = cell.bottom - cell.top;
         const std::unique_ptr<tz2::Image> expected = m_IconDrawing.m_LabelPainter.paint(
-            text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, RGB(255, 255, 255), m_LabelFont.get(), 256, rows);
+            text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, RGB(255, 255, 255), m_Shell.labelFont().get(), 256, rows);
         if (!expected || cell.right - cell.left != 256) return false;
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < 256; ++x) {
@@ -108,7 +110,7 @@ public:
     WorkerThreads& workers() { return m_Workers; }
     IconLists& items() { return m_Items; }
     IconPlacement& placement() { return m_Placement; }
-    TrayIcon& trayIcon() { return m_TrayIcon; }
+    const TrayIcon& trayIcon() const { return m_Shell.trayIcon(); }
     DesktopDialogs& dialogs() { return m_Dialogs; }
     // The calls into other concerns; a test puts recording ones in.
     DesktopCalls& calls() { return m_Calls; }
@@ -155,7 +157,7 @@ public:
     // The add menu's file types as last shown, row for row.
     const std::vector<FileType>& addMenuFileTypes() const { return m_MenuContext.m_AddMenuFileTypes; }
     FileCommandState& fileCommands() { return m_FileCommands; }
-    SaveRetry& configSave() { return m_ConfigSave; }
+    SaveRetry& configSave() { return m_Shell.configSave(); }
     IconFrameState& iconFrame() { return m_IconFrame; }
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
     MouseRouter& mouse() { return m_Mouse; }
@@ -185,8 +187,13 @@ public:
     }
     // The other seams: a test's dialogs, choosers and shell in place of the
     // system's.
-    void setFontChooser(FontChooser chooser) { m_Seams.m_FontChooser = chooser; }
-    void setShellLinkFactory(ShellLinkFactory factory) { m_Seams.m_ShellLinkFactory = factory; }
+    void setFontChooser(FontChooser chooser) { m_Shell.setFontChooser(chooser); }
+    // The file commands' and the start-up shortcut's link maker.
+    void setShellLinkFactory(ShellLinkFactory factory)
+    {
+        m_Seams.m_ShellLinkFactory = factory;
+        m_Shell.setShellLinkFactory(factory);
+    }
     // The file operations of the desktop (file commands, replays and
     // renames); null: the shell's (made on first use, owned by the drawing
     // window, on the recycle bin the start-up bound or else one it binds).

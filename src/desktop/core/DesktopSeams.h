@@ -1,6 +1,6 @@
 // The places where the desktop reaches the system's dialogs and the shell,
-// each holding the standard one until a test puts its own in: the font,
-// colour and picture dialogs, the shell-link maker, the file operations, what runs
+// each holding the standard one until a test puts its own in: the colour
+// and picture dialogs, the shell-link maker, the file operations, what runs
 // after a file type was added, and the listing of the desktop folder. One instance, `Tarvek::m_Seams`; main thread
 // only.
 #pragma once
@@ -22,15 +22,7 @@ class FileOperations;
 // path.
 bool showPictureDialog(std::wstring& path);
 
-// Chooses a font as ChooseFontW does: true on OK with the chosen
-// description in `font` (which holds the last one on entry) and `color`.
-using FontChooser = bool (*)(HWND owner, LOGFONTW& font, COLORREF& color);
-
-// The standard font dialog.
-bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
-
 struct DesktopSeams {
-    FontChooser m_FontChooser = &showFontDialog;
     // The colour dialog, ChooseColorW unless a test puts another.
     std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
     // The file-open dialog for a picture, as the editor's file choosers:

@@ -76,7 +76,7 @@ private:
     DesktopSettings& m_Settings;
     tz2::Lang& m_Lang;
     LayoutState& m_Layout;
-    SaveRetry& m_ConfigSave;
+    DesktopShell& m_Shell;
     WorkerThreads& m_Workers;
     FrameFlags& m_FrameFlags;
     DeadlineTimer& m_DeadlineTimer;

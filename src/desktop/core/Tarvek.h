@@ -54,8 +54,8 @@
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
-#include "desktop/core/TrayIcon.h"
 #include "desktop/core/WorkerThreads.h"
+#include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
@@ -149,29 +149,16 @@ public:
     void onClipboardUpdate() override;
     bool isInIconClipboard(const Icon* icon) const;
 
-    // ---- The update check (TarvekShell.cpp) -----------------------------
-    void startUpdateCheck();
-
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
     // Its phases, in their order, are `FramePhases`' (core/FramePhases.h).
     void updateFrame() override;
     class FramePhases;
 
-    // ---- Settings and the user's files (TarvekSettings.cpp) -------------
-    static bool userFile(const char* folder, const wchar_t* file, bool create, std::wstring& path);
-    void upgradeUserConfig();
-    bool saveConfig();
-    void loadColors(bool fromDefaults);
-    void saveColors();
-    void chooseFont();
-    void createLabelFont(const std::wstring& face, int height);
+    // ---- The icon and group ids (TarvekIconIds.cpp) --------------------
     int allocateIconId();
     void loadNextIconId();
-    bool setStartupShortcut(bool create);
-    bool hasStartupShortcut() const;
 
-    // ---- Shell: tray icon and menu (TarvekShell.cpp) --------------------
-    void installTrayIcon();
+    // ---- The tray's events, bound to the shell part (TarvekShell.cpp) ----
     void showTrayMenu(HWND window) override;
     void onTrayShow() override;
     void onTrayToggleStartup() override;
@@ -352,8 +339,6 @@ public:
     void closePopupMenus();
 
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
-    void toggleGraphicsSwitch(bool DesktopSettings::*member);
-    void checkForUpdatesFromMenu();
     void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key,
                                const std::wstring& inUse);
 
@@ -618,10 +603,11 @@ protected:
     DesktopDialogs m_Dialogs;
     DesktopCalls m_Calls;
     std::vector<tz2::RectInt> m_Monitors; // virtual-screen pixels, in enumeration order
-    LabelFont m_LabelFont;
-    DesktopSettings m_Settings;
-    // A config.ini save that failed and waits for its next try.
-    SaveRetry m_ConfigSave;
+    // The shell side: config.ini and the options it drives, the tray, the
+    // start-up shortcut, the update check; before the parts that borrow its
+    // settings and label font.
+    ShellCalls makeShellCalls();
+    DesktopShell m_Shell{m_Config, m_Lang, isPerUser(), m_Colors, m_Items, m_IconDrawing, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     DragDropState m_DragDrop;
     SceneElements m_Scene;
@@ -634,8 +620,8 @@ protected:
     std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
     PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
     ColorScheme m_Colors;
-    OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_LabelFont}};
-    CornerLabel m_CornerLabel{m_Scene, m_LabelFont, m_Colors, m_Lang, [this] { return cornerLabelScreen(); }};
+    OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_Shell.labelFont()}};
+    CornerLabel m_CornerLabel{m_Scene, m_Shell.labelFont(), m_Colors, m_Lang, [this] { return cornerLabelScreen(); }};
     SpaceState m_Spaces;
     InteractionState m_Input;
     // The input handlers and the frame update that are running; one reached
@@ -660,8 +646,8 @@ protected:
     std::unique_ptr<ItemServices> makeItemServices();
     std::unique_ptr<ItemServices> m_pItemServices = makeItemServices();
     // Handed to every icon: the member groups above and the services.
-    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Settings, m_Colors, m_LabelFont, m_IconDrawing,
-                        m_Lang,           m_Views,     m_Spaces,   m_Scene,  m_IconFrame};
+    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Shell.settings(), m_Colors, m_Shell.labelFont(), m_IconDrawing,
+                        m_Lang,           m_Views,     m_Spaces,           m_Scene,  m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *m_pItemServices};
     HoverState m_Hover;
@@ -691,7 +677,6 @@ protected:
     MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
     KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk,
                        m_Mouse.gestures(), m_Mouse.selectionTools()}};
-    TrayIcon m_TrayIcon;
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it
     // borrows.

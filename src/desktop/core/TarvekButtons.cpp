@@ -276,7 +276,7 @@ public:
     }
     void quit() override { m_Tarvek.quit(); }
     bool isRunning() const override { return m_Tarvek.isRunning(); }
-    bool mouseOpensSelection() const override { return m_Tarvek.m_Settings.m_bMouseOpensSelection; }
+    bool mouseOpensSelection() const override { return m_Tarvek.m_Shell.settings().m_bMouseOpensSelection; }
     void setBackSpaceMode(bool on) override { m_Tarvek.setBackSpaceMode(on); }
     void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) override
     {
@@ -402,9 +402,9 @@ void Tarvek::AppInputDesk::toggleTopBarPin()
     Tarvek& t = m_Tarvek;
     const bool pinned = !t.m_TopBar.m_bBarPinned;
     t.m_TopBar.m_bBarPinned = pinned;
-    t.m_Settings.m_bBarOpenedAtStartup = pinned;
-    storeDesktopSetting(t.m_Config, t.m_Settings, &DesktopSettings::m_bBarOpenedAtStartup);
-    t.saveConfig();
+    t.m_Shell.settings().m_bBarOpenedAtStartup = pinned;
+    storeDesktopSetting(t.m_Config, t.m_Shell.settings(), &DesktopSettings::m_bBarOpenedAtStartup);
+    t.m_Shell.saveConfig();
     Icon* pin = t.m_TopBar.m_pHideButton;
     if (tz2::TextureManager* textures = t.getTextureManager())
         pin->setPicture(textures->getTexture(

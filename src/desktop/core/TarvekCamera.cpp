@@ -1,6 +1,7 @@
 // Tarvek's camera: the active view, zoom, scene bounds, monitors, depth tolerance, moves, jumps and the path.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/core/shell/UserFiles.h"
 #include "desktop/interaction/CameraMoves.h"
 #include "desktop/interaction/SpaceMoves.h"
 #include "desktop/items/Group.h"

@@ -12,7 +12,7 @@ void Tarvek::showChangeColorMenu(bool iconMode)
     m_MenuContext.m_bColorMenuIconMode = iconMode;
     // After a chosen colour the menu waits for a click outside.
     menu.setTrackHold([this] { return m_MenuContext.m_bColorChosen; });
-    menu.setOnClose([this] { saveColors(); });
+    menu.setOnClose([this] { m_Shell.saveColors(); });
     menu.show();
 }
 
@@ -37,6 +37,6 @@ void Tarvek::afterChangeColorRelease(int row)
     m_MenuContext.m_bColorChosen = true;
     updateScreenPropsMenu();
     hoverScreenPropsMenu();
-    saveColors();
+    m_Shell.saveColors();
     markLayoutChanged();
 }

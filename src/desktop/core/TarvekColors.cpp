@@ -153,6 +153,6 @@ void Tarvek::resetColors()
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->useDefaultColors();
         return;
     }
-    loadColors(true);
-    saveColors();
+    m_Shell.loadColors(true);
+    m_Shell.saveColors();
 }

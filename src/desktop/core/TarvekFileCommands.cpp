@@ -12,6 +12,7 @@
 #include "app/DirectoryManager.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/core/SceneParts.h"
+#include "desktop/core/shell/UserFiles.h"
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/items/CopyName.h"
 #include "desktop/items/FileCommands.h"

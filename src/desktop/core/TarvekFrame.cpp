@@ -85,8 +85,8 @@ Tarvek::FramePhases::FramePhases(Tarvek& tarvek)
       m_Items(tarvek.m_Items), m_Spaces(tarvek.m_Spaces), m_Views(tarvek.m_Views), m_Gestures(tarvek.m_Gestures),
       m_Menus(tarvek.m_Menus), m_TopBar(tarvek.m_TopBar), m_DragDrop(tarvek.m_DragDrop), m_Scene(tarvek.m_Scene),
       m_SceneHost(tarvek.m_SceneHost), m_SelectionPlates(tarvek.m_SelectionPlates), m_Colors(tarvek.m_Colors),
-      m_Overlays(tarvek.m_Overlays), m_IconDrawing(tarvek.m_IconDrawing), m_Settings(tarvek.m_Settings),
-      m_Lang(tarvek.m_Lang), m_Layout(tarvek.m_Layout), m_ConfigSave(tarvek.m_ConfigSave), m_Workers(tarvek.m_Workers),
+      m_Overlays(tarvek.m_Overlays), m_IconDrawing(tarvek.m_IconDrawing), m_Settings(tarvek.m_Shell.settings()),
+      m_Lang(tarvek.m_Lang), m_Layout(tarvek.m_Layout), m_Shell(tarvek.m_Shell), m_Workers(tarvek.m_Workers),
       m_FrameFlags(tarvek.m_FrameFlags), m_DeadlineTimer(tarvek.m_DeadlineTimer),
       m_bFirstFramePresented(tarvek.m_bFirstFramePresented)
 {}
@@ -398,7 +398,7 @@ void Tarvek::FramePhases::updateLayoutSaveDelay()
 {
     m_Tarvek.saveLayoutWhenDue();
     // A config.ini save that waits.
-    if (m_ConfigSave.isDue()) m_Tarvek.saveConfig();
+    m_Shell.saveConfigWhenDue();
 }
 
 void Tarvek::FramePhases::decideKeepRunning()
@@ -436,7 +436,7 @@ std::optional<double> Tarvek::FramePhases::millisecondsToNextDeadline() const
     // Saves that failed and wait for their next try.
     if (const std::optional<double> retry = m_Layout.m_SaveRetry.millisecondsToDue(); retry && buttonsUp)
         consider(*retry);
-    if (const std::optional<double> retry = m_ConfigSave.millisecondsToDue()) consider(*retry);
+    if (const std::optional<double> retry = m_Shell.configSave().millisecondsToDue()) consider(*retry);
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_RemovedIcons)
         consider(double(kRemovalMilliseconds) - double(icon->getRemovalTime()));
     // A change the watcher reported while the poll was throttled.

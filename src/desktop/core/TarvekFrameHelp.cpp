@@ -9,7 +9,7 @@
 HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
 {
     HelpFrame frame(m_Lang);
-    frame.showHelp = m_Settings.m_bShowHelp;
+    frame.showHelp = m_Shell.settings().m_bShowHelp;
 
     frame.leftDown = m_Input.m_bLeftDown;
     frame.dragMoved = m_Input.m_bLeftDragged;

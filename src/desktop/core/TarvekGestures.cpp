@@ -23,8 +23,8 @@ public:
         if (!m_Tarvek.getRendererSize(width, height)) return tz2::Vector2Int(0, 0);
         return tz2::Vector2Int(width, height);
     }
-    float getMinRadius() const override { return m_Tarvek.m_Settings.m_fMinRadius; }
-    float getMaxRadius() const override { return m_Tarvek.m_Settings.m_fMaxRadius; }
+    float getMinRadius() const override { return m_Tarvek.m_Shell.settings().m_fMinRadius; }
+    float getMaxRadius() const override { return m_Tarvek.m_Shell.settings().m_fMaxRadius; }
     const ColorScheme& getColors() const override { return m_Tarvek.m_Colors; }
     InteractionState& getInput() override { return m_Tarvek.m_Input; }
     SelectionTools& getSelectionTools() override { return m_Tarvek.m_Mouse.selectionTools(); }
@@ -107,7 +107,7 @@ void Tarvek::bindYesNoActions()
         YesNoDefaultColors,
         [this] {
             applyDefaultColorScheme();
-            saveColors();
+            m_Shell.saveColors();
             markLayoutChanged();
         },
         nullptr);

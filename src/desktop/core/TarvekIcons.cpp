@@ -284,7 +284,7 @@ bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
 {
     if (!icon) return false;
     const tz2::Filename& file = fromTarget ? icon->getLinkTarget() : icon->getFile();
-    tz2::Texture* cached = m_Workers.findOrRequestPicture(file, fullSize, m_Settings.m_bShowPicPreview);
+    tz2::Texture* cached = m_Workers.findOrRequestPicture(file, fullSize, m_Shell.settings().m_bShowPicPreview);
     if (!cached) return false;
     icon->applyLoadedPicture(file, cached, fullSize);
     return true;
@@ -333,7 +333,7 @@ void Tarvek::onDeviceReset()
         forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
     }
     if (tz2::TextureManager* textures = m_SceneHost.getTextureManager()) {
-        const std::wstring placeholder = L"data/textures/themes/" + m_Settings.m_ThemeDirectory + L"/pic.jpg";
+        const std::wstring placeholder = L"data/textures/themes/" + m_Shell.settings().m_ThemeDirectory + L"/pic.jpg";
         textures->getTexture(tz2::Filename(placeholder.c_str()), false);
     }
     // Every picture went with the device: each icon asks again for what it

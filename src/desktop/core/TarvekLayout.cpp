@@ -223,7 +223,7 @@ void Tarvek::saveLayoutWhenDue()
 // or, while another message holds the screen, at a later try of the run.
 void Tarvek::saveSnapshot()
 {
-    if (commitLayoutSave(m_Layout, m_Items, m_Settings.m_iMaxHistoryEntry, m_IconIds)) return;
+    if (commitLayoutSave(m_Layout, m_Items, m_Shell.settings().m_iMaxHistoryEntry, m_IconIds)) return;
     if (m_Layout.m_bSaveFailureTold || m_Overlays.m_CentredMessage.isShown()) return;
     showCentredMessage(L"info", L"layoutnotsaved", kSaveFailureMessageMilliseconds);
     m_Layout.m_bSaveFailureTold = true;
@@ -234,7 +234,7 @@ void Tarvek::saveSnapshot()
 bool Tarvek::flushLayout()
 {
     if (!m_Layout.m_bLayoutChanged && !m_Layout.m_SaveRetry.isPending() && m_Layout.m_Ops.isEmpty()) return true;
-    return commitLayoutSave(m_Layout, m_Items, m_Settings.m_iMaxHistoryEntry, m_IconIds);
+    return commitLayoutSave(m_Layout, m_Items, m_Shell.settings().m_iMaxHistoryEntry, m_IconIds);
 }
 
 // Quit's flush: a config.ini save that waits tried once more, the
@@ -244,7 +244,7 @@ bool Tarvek::flushLayout()
 // when a layout write failed.
 bool Tarvek::flushAtQuit()
 {
-    if (m_ConfigSave.isPending()) saveConfig();
+    if (m_Shell.configSave().isPending()) m_Shell.saveConfig();
     // Which items of the bin the history's deletes made, for its undo in
     // the next run.
     const bool binKept = !m_Seams.m_pFileOperations && !m_FileCommands.m_pShellOperations

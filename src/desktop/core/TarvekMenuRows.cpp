@@ -468,30 +468,30 @@ PopupMenuDescription Tarvek::tableOfOptionsMenu()
     // its key and saves config.ini, then runs `after`.
     auto graphicsSwitch = [this, &t](int id, const wchar_t* text, bool DesktopSettings::*member,
                                      std::function<void()> after) {
-        t.row(id, text).marker([this, member] { return m_Settings.*member; }).runs([this, member, after] {
-            toggleGraphicsSwitch(member);
+        t.row(id, text).marker([this, member] { return m_Shell.settings().*member; }).runs([this, member, after] {
+            m_Shell.toggleGraphicsSwitch(member);
             if (after) after();
         });
     };
     t.row(OptionsRowColor, L"color").runs([this] { showChangeColorMenu(false); });
-    t.row(OptionsRowFont, L"font").runs([this] { chooseFont(); }).closes(closing);
+    t.row(OptionsRowFont, L"font").runs([this] { m_Shell.chooseFont(); }).closes(closing);
     t.row(OptionsRowLanguage, L"language").runs([this] { showLanguageMenu(); });
     t.row(OptionsRowTheme, L"theme").runs([this] { showThemeMenu(); });
     // Asked of the file system at every hit test: a shortcut deleted outside
     // loses its marker while the menu is open.
-    t.row(OptionsRowStartup, L"startatstartup").marker([this] { return hasStartupShortcut(); }).runs([this] {
-        setStartupShortcut(!hasStartupShortcut());
+    t.row(OptionsRowStartup, L"startatstartup").marker([this] { return m_Shell.hasStartupShortcut(); }).runs([this] {
+        m_Shell.setStartupShortcut(!m_Shell.hasStartupShortcut());
     });
     graphicsSwitch(OptionsRowFileExt, L"showfileext", &DesktopSettings::m_bShowExt, [this] { refreshAllLabels(); });
     graphicsSwitch(OptionsRowPicPreview, L"showpicprev", &DesktopSettings::m_bShowPicPreview, [this] {
-        if (m_Settings.m_bShowPicPreview)
+        if (m_Shell.settings().m_bShowPicPreview)
             loadAllPreviews();
         else
             unloadAllPreviews();
     });
     graphicsSwitch(OptionsRowSelRect, L"showselrect", &DesktopSettings::m_bShowSelRect, nullptr);
     graphicsSwitch(OptionsRowHelp, L"showhelp", &DesktopSettings::m_bShowHelp, nullptr);
-    t.row(OptionsRowCheckUpdates, L"checkupdates").runs([this] { checkForUpdatesFromMenu(); }).closes(closing);
+    t.row(OptionsRowCheckUpdates, L"checkupdates").runs([this] { m_Shell.checkForUpdatesFromMenu(); }).closes(closing);
     PopupMenuDescription& d = t.description();
     d.referenceRowId = OptionsRowColor;
     d.anchorOffset = 27;
@@ -512,7 +512,7 @@ PopupMenuDescription Tarvek::tableOfThemeMenu()
 {
     return settingsListTable([this](int row) {
         chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_ThemeNames, row, L"themedirectory",
-                              m_Settings.m_ThemeDirectory);
+                              m_Shell.settings().m_ThemeDirectory);
     });
 }
 

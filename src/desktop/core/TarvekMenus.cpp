@@ -24,7 +24,7 @@ public:
     bool isLeftDown() const override { return m_Tarvek.m_Input.m_bLeftDown; }
     const ColorScheme& getColors() const override { return m_Tarvek.m_Colors; }
     tz2::Lang& getLang() override { return m_Tarvek.getLang(); }
-    std::wstring getFontFace() const override { return m_Tarvek.m_LabelFont.m_FaceInUse; }
+    std::wstring getFontFace() const override { return m_Tarvek.m_Shell.labelFont().m_FaceInUse; }
     tz2::Node* getBar() const override { return m_Tarvek.m_Scene.m_pBar.get(); }
     int getTaskbarEdge() const override { return m_Tarvek.getTaskbarEdge(); }
     int getTaskbarWidth() const override { return m_Tarvek.getTaskbarWidth(); }

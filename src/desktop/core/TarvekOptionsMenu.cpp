@@ -1,22 +1,15 @@
-// Tarvek's options, language and theme menus: their showing, the switches the options rows invert, and the restart question after a language or theme was chosen.
+// Tarvek's options, language and theme menus: their showing, and the restart question after a language or theme was chosen.
 //
 // The options menu's rows run the switches; the language and theme menus'
 // rows are read from the program folder at every showing.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/core/UpdateCheck.h"
 #include "fund/io/file/SpecialFolder.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 #include "fund/scalartypes/string/StringConversion.h"
 
 #include <windows.h>
-
-namespace {
-
-const float kNoUpdateCheckMs = 2000.0f;
-
-} // namespace
 
 // ---- Showing ----------------------------------------------------------------
 
@@ -38,35 +31,6 @@ void Tarvek::showThemeMenu()
     menu.show();
 }
 
-// ---- The options rows -------------------------------------------------------
-
-// A switch of [graphics] inverted, written into its key (an existing one
-// only) and config.ini saved whole.
-void Tarvek::toggleGraphicsSwitch(bool DesktopSettings::*member)
-{
-    m_Settings.*member = !(m_Settings.*member);
-    // A key the file lacks is not added: the switch holds for this run only.
-    if (!storeDesktopSetting(m_Config, m_Settings, member)) {
-        const wchar_t* key = desktopSettingKey(member);
-        tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key ? key : L"") +
-                                   "; the switch holds for this run.");
-    }
-    saveConfig();
-}
-
-// The update check, or the centred message that none is configured.
-void Tarvek::checkForUpdatesFromMenu()
-{
-    // Without a server (the installed default) or a usable [update] group
-    // the check would do nothing at all: the user is told so.
-    UpdateSettings settings;
-    if (!settings.read(m_Config) || settings.m_Server.empty()) {
-        showCentredMessage(L"info", L"noupdatecheck", kNoUpdateCheckMs);
-        return;
-    }
-    startUpdateCheck();
-}
-
 // ---- The language and theme rows --------------------------------------------
 
 // A language or theme row: its name stored in [graphics] (`key`) and
@@ -86,7 +50,7 @@ void Tarvek::chooseSettingsListRow(const std::vector<std::wstring>& names, int r
     if (!m_Config.getString(stored, key) || stored != name) {
         if (!m_Config.setString(key, name))
             tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the choice is not kept.");
-        saveConfig();
+        m_Shell.saveConfig();
     }
     if (CompareStringOrdinal(name.c_str(), int(name.size()), inUse.c_str(), int(inUse.size()), TRUE) == CSTR_EQUAL)
         return;

@@ -339,7 +339,8 @@ void Tarvek::createSceneGui(const std::wstring&)
     createOriginIcon();
     createTrashIcon();
     createComputerIcon();
-    if (createTopBar(m_TopBar, m_IconHost, m_Items, getRenderer(), m_Monitors, m_Settings.m_bBarOpenedAtStartup))
+    if (createTopBar(m_TopBar, m_IconHost, m_Items, getRenderer(), m_Monitors,
+                     m_Shell.settings().m_bBarOpenedAtStartup))
         updateTopBar();
     buildIconPropsMenu();
     buildScreenPropsMenu();

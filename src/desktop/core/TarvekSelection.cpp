@@ -183,7 +183,7 @@ Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool 
 void Tarvek::buildSelectionRects()
 {
     SelectionPlates& plates = m_SelectionPlates;
-    if (!m_Settings.m_bShowSelRect) {
+    if (!m_Shell.settings().m_bShowSelRect) {
         plates.m_SelectionRects.clear();
         plates.forgetGathered();
         plates.hideAll();
@@ -196,7 +196,7 @@ void Tarvek::buildSelectionRects()
     rules.arrangementArmed = in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange;
     rules.leftHeldOrDragged = in.m_bLeftDown || in.m_bLeftDragged;
     rules.view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
-    rules.fadingOut = m_Settings.m_fSelectionRectFadingOut;
+    rules.fadingOut = m_Shell.settings().m_fSelectionRectFadingOut;
     plates.gather(m_Items.m_MarkedIcons, rules);
 
     if (tz2::Node* lines = m_Scene.m_pLines.get()) {

@@ -2,7 +2,6 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/ProgramEntry.h"
-#include "desktop/core/UpdateCheck.h"
 #include "desktop/items/RecycleBinFolder.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
@@ -63,6 +62,7 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
     m_Workers.m_ListenToDir = m_Workers.m_Set.add(std::make_unique<ListenToDir>());
     m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
     m_Workers.m_ThreadCheckDepth = m_Workers.m_Set.add(std::make_unique<ThreadCheckDepth>());
+    m_Shell.setUpdateCheck(m_Workers.m_ThreadCheckVersion, getProduct().getMajor());
     bindYesNoActions();
     bindDesktopCalls();
     g_pInstance = this;
@@ -79,7 +79,7 @@ Tarvek::~Tarvek()
     m_Dialogs.destroyWindows();
     m_Hover = HoverState();
     m_Items.removeAll();
-    m_TrayIcon.remove();
+    m_Shell.removeTrayIcon();
     // The shell's objects go while COM is still there for them.
     m_FileCommands.m_pShellOperations.reset();
     m_Places.m_pRecycleBinFolder.reset();
@@ -157,7 +157,7 @@ bool Tarvek::init()
     if (!initDesktop()) {
         revokeDropTarget();
         removeEditorListeners();
-        m_TrayIcon.remove();
+        m_Shell.removeTrayIcon();
         return failAfterAttach();
     }
     return true;
@@ -180,29 +180,10 @@ bool Tarvek::initDesktop()
 
     // Before any setting is read: a user copy from an earlier build gains
     // the keys it lacks.
-    upgradeUserConfig();
-    log.writeLine("Read Orvide configurations.");
-    log.indent();
-    // The desktop's settings of config.ini in the start-up order.
-    if (!readDesktopSettings(m_Config, m_Settings, &log)) {
-        log.unindent();
-        log.writeLine("The settings lack the group [options] or [graphics], or \"themedirectory\".");
-        return false;
-    }
-    log.writeLine("graphics");
-    m_Config.selectGroup(L"graphics");
-    log.writeLine("font");
-    std::wstring face = m_LabelFont.m_FontName;
-    m_Config.getString(face, L"font");
-    log.writeLine("fontheight");
-    int height = m_LabelFont.m_iFontHeight;
-    m_Config.getValue(height, L"fontheight");
-    log.writeLine("selectFont");
-    createLabelFont(face, height);
-    log.writeLine("font selected");
-    log.unindent();
+    m_Shell.upgradeUserConfig();
+    if (!m_Shell.readSettings(log)) return false;
     m_Lang.selectGroup(L"info");
-    loadColors(false);
+    m_Shell.loadColors(false);
     loadNextIconId();
 
     log.writeLine("Read recycle bin directory.");
@@ -242,12 +223,12 @@ bool Tarvek::initDesktop()
     saveSnapshot();
 
     log.writeLine("Check for update");
-    installTrayIcon();
+    m_Shell.installTrayIcon(static_cast<HINSTANCE>(m_pInstance));
     m_Workers.startPictureLoader(getRenderer(), wake);
     if (watched) m_Workers.startFolderWatcher(wake);
     m_Lang.selectGroup(L"info");
     // Skipped with "--no-update-check" or [update] checkatstartup=0.
-    if (wantsUpdateCheckAtStartup(getCommandLine().getArguments(), m_Config)) startUpdateCheck();
+    if (wantsUpdateCheckAtStartup(getCommandLine().getArguments(), m_Config)) m_Shell.startUpdateCheck();
 
     log.writeLine("Warm up");
     onMove(200, 200);
@@ -275,7 +256,7 @@ void Tarvek::quit()
     // still waiting to be recorded: the next start shows what the user left.
     flushAtQuit();
     recordCameraPathAtQuit();
-    m_TrayIcon.remove();
+    m_Shell.removeTrayIcon();
     restoreFolderView();
     if (m_bOleInitialized) {
         OleUninitialize();

@@ -104,7 +104,7 @@ protected:
         const std::wstring source = tz2test::makeTempFolder(L"colormenu") + L"/config.ini";
         ASSERT_TRUE(tz2::writeFile(source, config.data(), config.size()));
         ASSERT_TRUE(t.config().load(tz2::Filename(source.c_str())));
-        t.loadColors(false);
+        t.shell().loadColors(false);
         t.colors().m_ColorMenuText = C(1, 1, 1, 255);
         t.colors().m_ColorMenuTextOver = C(2, 2, 2, 255);
         t.colorDialog() = [this](CHOOSECOLORW* choice) {

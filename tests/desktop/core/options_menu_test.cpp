@@ -193,7 +193,7 @@ TEST_F(OptionsMenuTest, EachSwitchToggledTwiceGivesBackTheSavedFileAndItsMarkerF
         {"help", OptionsRowHelp, L"showhelp", &DesktopSettings::m_bShowHelp},
     };
     const int switches[] = {OptionsRowFileExt, OptionsRowPicPreview, OptionsRowSelRect, OptionsRowHelp};
-    ASSERT_TRUE(t.saveConfig());
+    ASSERT_TRUE(t.shell().saveConfig());
     const std::string saved = userConfigBytes();
     ASSERT_FALSE(saved.empty());
     t.openOptions();
@@ -285,7 +285,7 @@ TEST_F(OptionsMenuTest, TheStartupMarkerFollowsTheShortcutFileEvenDeletedOutside
     if (!tz2::isRunningOnWine()) GTEST_SKIP() << "changes the user's Startup folder: only in the test prefix";
     std::wstring link, target;
     ASSERT_TRUE(StartupShortcut::locate(link, target));
-    ASSERT_TRUE(t.setStartupShortcut(false));
+    ASSERT_TRUE(t.shell().setStartupShortcut(false));
     t.openOptions();
     t.pointAway();
     EXPECT_FALSE(t.markerShown(OptionsRowStartup));

@@ -133,12 +133,12 @@ TEST_F(SaveRetryDesk, AConfigSaveThatFailedIsTriedAgainUntilItGoesThrough)
 {
     const std::wstring file = m_User + L"config.ini";
     setKey(true);
-    ASSERT_TRUE(m_Desk.saveConfig());
+    ASSERT_TRUE(m_Desk.shell().saveConfig());
     HeldFile reader(file);
     ASSERT_TRUE(reader.isHeld());
 
     setKey(false);
-    EXPECT_FALSE(m_Desk.saveConfig());
+    EXPECT_FALSE(m_Desk.shell().saveConfig());
     EXPECT_TRUE(m_Desk.configSave().isPending());
     // The sleeping loop wakes for the try.
     ASSERT_TRUE(m_Desk.framePhases().millisecondsToNextDeadline().has_value());
@@ -165,11 +165,11 @@ TEST_F(SaveRetryDesk, AConfigSaveThatWaitsIsTriedAtQuit)
 {
     const std::wstring file = m_User + L"config.ini";
     setKey(true);
-    ASSERT_TRUE(m_Desk.saveConfig());
+    ASSERT_TRUE(m_Desk.shell().saveConfig());
     {
         HeldFile reader(file);
         setKey(false);
-        EXPECT_FALSE(m_Desk.saveConfig());
+        EXPECT_FALSE(m_Desk.shell().saveConfig());
     }
     // Quit comes before the pause is over.
     m_Desk.flushAtQuit();

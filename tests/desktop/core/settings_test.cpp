@@ -6,6 +6,7 @@
 #include "desktop/base/IconIdCounter.h"
 #include "desktop/core/ConfigUpgrade.h"
 #include "desktop/core/FileTemplates.h"
+#include "desktop/core/ShellDesk.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/ini/Ini.h"
 #include "support/TarvekFixture.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using tz2test::ShellDesk;
 using tz2test::TestTarvek;
 
 void writeText(const std::wstring& path, const std::string& text)
@@ -82,13 +84,13 @@ TEST_F(SettingsFiles, UserCopyGainsTheInstalledKeysItLacksAndKeepsItsValues)
     EXPECT_EQ(user->getGroups()[1]->getName(), L"update");
     EXPECT_EQ(addMissingKeys(*user, *installed), 0) << "a second pass adds nothing";
 
-    // Through the application: the upgraded copy is saved as the user's file
+    // Through the shell part: the upgraded copy is saved as the user's file
     // and reads back with every key.
     writeText(m_Installed + L"config.ini", kInstalledConfig);
     writeText(m_User + L"config.ini", "[graphics]\r\nlanguage=deutsch\r\n");
-    TestTarvek tarvek;
-    ASSERT_TRUE(tarvek.config().load(tz2::Filename((m_User + L"config.ini").c_str())));
-    tarvek.upgradeUserConfig();
+    ShellDesk desk;
+    ASSERT_TRUE(desk.config.load(tz2::Filename((m_User + L"config.ini").c_str())));
+    desk.shell.upgradeUserConfig();
     tz2::Ini saved;
     ASSERT_TRUE(saved.load(tz2::Filename((m_User + L"config.ini").c_str())));
     EXPECT_EQ(value(saved, L"graphics", L"language"), L"deutsch");
@@ -175,21 +177,21 @@ TEST_F(SettingsFiles, SavedColourSurvivesARestart)
     writeText(m_User + L"config.ini", config);
     writeText(m_Installed + L"config.ini", "[graphics]\r\ncolorgroupr=11\r\ncolorgroupg=12\r\ncolorgroupb=13\r\n");
     {
-        TestTarvek first;
-        ASSERT_TRUE(first.config().load(tz2::Filename((m_User + L"config.ini").c_str())));
-        first.loadColors(false);
-        EXPECT_EQ(first.colors().m_ColorHIconText, tz2::ColorRGBAUChar(9, 9, 9, 255));
-        first.colors().m_ColorIconOver = tz2::ColorRGBAUChar(1, 2, 3, 99);
-        first.saveColors();
+        ShellDesk first;
+        ASSERT_TRUE(first.config.load(tz2::Filename((m_User + L"config.ini").c_str())));
+        first.shell.loadColors(false);
+        EXPECT_EQ(first.colors.m_ColorHIconText, tz2::ColorRGBAUChar(9, 9, 9, 255));
+        first.colors.m_ColorIconOver = tz2::ColorRGBAUChar(1, 2, 3, 99);
+        first.shell.saveColors();
     }
-    TestTarvek second;
-    ASSERT_TRUE(second.config().load(tz2::Filename((m_User + L"config.ini").c_str())));
-    second.loadColors(false);
-    EXPECT_EQ(second.colors().m_ColorIconOver, tz2::ColorRGBAUChar(1, 2, 3, 255)) << "alpha is not stored";
-    EXPECT_EQ(second.colors().m_ColorMenu, tz2::ColorRGBAUChar(9, 9, 9, 255));
-    second.loadColors(true);
-    EXPECT_EQ(second.colors().m_ColorGroup, tz2::ColorRGBAUChar(11, 12, 13, 255));
-    EXPECT_EQ(second.colors().m_ColorMenu, tz2::ColorRGBAUChar(9, 9, 9, 255)) << "keys the defaults lack stay";
+    ShellDesk second;
+    ASSERT_TRUE(second.config.load(tz2::Filename((m_User + L"config.ini").c_str())));
+    second.shell.loadColors(false);
+    EXPECT_EQ(second.colors.m_ColorIconOver, tz2::ColorRGBAUChar(1, 2, 3, 255)) << "alpha is not stored";
+    EXPECT_EQ(second.colors.m_ColorMenu, tz2::ColorRGBAUChar(9, 9, 9, 255));
+    second.shell.loadColors(true);
+    EXPECT_EQ(second.colors.m_ColorGroup, tz2::ColorRGBAUChar(11, 12, 13, 255));
+    EXPECT_EQ(second.colors.m_ColorMenu, tz2::ColorRGBAUChar(9, 9, 9, 255)) << "keys the defaults lack stay";
 }
 
 TEST_F(SettingsFiles, IconIdsCountOnFromTheFileAndTheHighestIdSeen)
@@ -380,34 +382,34 @@ bool cancelFontDialog(HWND, LOGFONTW&, COLORREF&) { return false; }
 TEST_F(SettingsFiles, ChosenFontReplacesTheOldOneAndIsSaved)
 {
     writeText(m_User + L"config.ini", "[graphics]\r\nfont=Arial\r\nfontheight=10\r\n");
-    TestTarvek tarvek;
-    ASSERT_TRUE(tarvek.config().load(tz2::Filename((m_User + L"config.ini").c_str())));
-    tarvek.createLabelFont(L"Arial", 10);
-    HFONT first = tarvek.labelFont().get();
+    ShellDesk desk;
+    ASSERT_TRUE(desk.config.load(tz2::Filename((m_User + L"config.ini").c_str())));
+    desk.shell.createLabelFont(L"Arial", 10);
+    HFONT first = desk.shell.labelFont().get();
     ASSERT_NE(first, nullptr);
 
-    tarvek.setFontChooser(&cancelFontDialog);
-    tarvek.chooseFont();
-    EXPECT_EQ(tarvek.labelFont().get(), first) << "cancel changes nothing";
+    desk.shell.setFontChooser(&cancelFontDialog);
+    desk.shell.chooseFont();
+    EXPECT_EQ(desk.shell.labelFont().get(), first) << "cancel changes nothing";
 
-    tarvek.setFontChooser(&chooseTestFont);
-    tarvek.chooseFont();
-    HFONT second = tarvek.labelFont().get();
+    desk.shell.setFontChooser(&chooseTestFont);
+    desk.shell.chooseFont();
+    HFONT second = desk.shell.labelFont().get();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(GetObjectType(first), 0u) << "the replaced font is deleted";
-    EXPECT_EQ(tarvek.labelFont().m_FontName, L"Courier New");
-    EXPECT_EQ(tarvek.labelFont().m_iFontHeight, -13);
+    EXPECT_EQ(desk.shell.labelFont().m_FontName, L"Courier New");
+    EXPECT_EQ(desk.shell.labelFont().m_iFontHeight, -13);
     tz2::Ini saved;
     ASSERT_TRUE(saved.load(tz2::Filename((m_User + L"config.ini").c_str())));
     EXPECT_EQ(value(saved, L"graphics", L"font"), L"Courier New");
     EXPECT_EQ(value(saved, L"graphics", L"fontheight"), L"-13");
 
     // A face longer than the description holds is cut to fit.
-    tarvek.createLabelFont(std::wstring(40, L'x'), 12);
+    desk.shell.createLabelFont(std::wstring(40, L'x'), 12);
     EXPECT_EQ(GetObjectType(second), 0u);
     LOGFONTW made = {};
-    ASSERT_NE(GetObjectW(tarvek.labelFont().get(), sizeof(made), &made), 0);
+    ASSERT_NE(GetObjectW(desk.shell.labelFont().get(), sizeof(made), &made), 0);
     EXPECT_EQ(std::wstring(made.lfFaceName), std::wstring(31, L'x'));
 }
 

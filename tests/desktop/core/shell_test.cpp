@@ -4,6 +4,7 @@
 #include "app/window/Window.h"
 #include "app/window/WindowProc.h"
 #include "desktop/base/ShellLink.h"
+#include "desktop/core/ShellDesk.h"
 #include "desktop/core/StartupShortcut.h"
 #include "desktop/core/TrayIcon.h"
 #include "fund/io/file/File.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using tz2test::ShellDesk;
 using tz2test::TestTarvek;
 
 std::wstring backslashed(std::wstring path)
@@ -195,8 +197,8 @@ TEST_F(ShellTest, StartupShortcutComesAndGoes)
     EXPECT_FALSE(shortcut.exists());
 }
 
-// The application's own start-up shortcut, in the prefix's Startup folder,
-// and the tray menu's item that follows it.
+// The program's own start-up shortcut, in the prefix's Startup folder, and
+// the tray menu's item that follows it, through the shell part.
 TEST_F(ShellTest, ApplicationStartupShortcutAndTheTrayMenu)
 {
     if (!tz2::isRunningOnWine()) GTEST_SKIP() << "changes the user's Startup folder: only in the test prefix";
@@ -211,10 +213,10 @@ TEST_F(ShellTest, ApplicationStartupShortcutAndTheTrayMenu)
     const std::string texts = "tray\tshow\tShow\r\ntray\tstartupon\tStart Orvide on startup\r\n"
                               "tray\tstartupoff\tDon't start Orvide on startup\r\ntray\texit\tExit\r\n";
     ASSERT_TRUE(tz2::writeFile(langFile, texts.data(), texts.size()));
-    TestTarvek tarvek;
-    ASSERT_TRUE(tarvek.lang().Load(tz2::Filename(langFile.c_str())));
+    ShellDesk desk;
+    ASSERT_TRUE(desk.lang.Load(tz2::Filename(langFile.c_str())));
     auto startupItem = [&] {
-        HMENU menu = buildTrayMenu(TrayMenuTexts::fromLang(tarvek.lang()), tarvek.hasStartupShortcut());
+        HMENU menu = buildTrayMenu(TrayMenuTexts::fromLang(desk.lang), desk.shell.hasStartupShortcut());
         wchar_t text[64] = {};
         EXPECT_EQ(GetMenuItemCount(menu), 3);
         EXPECT_EQ(GetMenuItemID(menu, 0), tz2::kTrayCommandShow);
@@ -225,21 +227,21 @@ TEST_F(ShellTest, ApplicationStartupShortcutAndTheTrayMenu)
         return std::wstring(text);
     };
 
-    ASSERT_TRUE(tarvek.setStartupShortcut(false));
-    EXPECT_FALSE(tarvek.hasStartupShortcut());
+    ASSERT_TRUE(desk.shell.setStartupShortcut(false));
+    EXPECT_FALSE(desk.shell.hasStartupShortcut());
     EXPECT_EQ(startupItem(), L"Start Orvide on startup");
-    tarvek.onTrayToggleStartup();
-    EXPECT_TRUE(tarvek.hasStartupShortcut());
+    desk.shell.onTrayToggleStartup();
+    EXPECT_TRUE(desk.shell.hasStartupShortcut());
     const LinkContents contents = readLink(link);
     EXPECT_TRUE(sameFile(contents.target, self));
     EXPECT_EQ(startupItem(), L"Don't start Orvide on startup");
-    tarvek.onTrayToggleStartup();
-    EXPECT_FALSE(tarvek.hasStartupShortcut());
+    desk.shell.onTrayToggleStartup();
+    EXPECT_FALSE(desk.shell.hasStartupShortcut());
     EXPECT_FALSE(tz2::fileExists(link));
     EXPECT_EQ(startupItem(), L"Start Orvide on startup");
 
-    tarvek.setShellLinkFactory(&makeFailingLink<true, false>);
-    EXPECT_FALSE(tarvek.setStartupShortcut(true));
+    desk.shell.setShellLinkFactory(&makeFailingLink<true, false>);
+    EXPECT_FALSE(desk.shell.setStartupShortcut(true));
     EXPECT_FALSE(tz2::fileExists(link));
 }
 
@@ -300,11 +302,11 @@ TEST_F(ShellTest, ApplicationTrayIconOnTheHelperWindow)
 {
     TestTarvek tarvek;
     ASSERT_TRUE(tarvek.createHelperWindow());
-    tarvek.installTrayIcon();
+    tarvek.shell().installTrayIcon(static_cast<HINSTANCE>(tarvek.getInstanceHandle()));
     EXPECT_TRUE(tarvek.trayIcon().isWanted());
     EXPECT_EQ(tarvek.trayIcon().getData().hWnd, tarvek.getHelperHwnd());
     EXPECT_NE(tarvek.trayIcon().getData().hIcon, nullptr);
-    tarvek.trayIcon().remove();
+    tarvek.shell().removeTrayIcon();
     EXPECT_FALSE(tarvek.trayIcon().isWanted());
     tarvek.destroyHelperWindow();
 }

@@ -45,7 +45,7 @@ protected:
         if (!m_pRenderer->hasScreenEffect()) {
             EXPECT_TRUE(tz2test::tookAssertionContaining("Could not create screen effect!"));
         }
-        m_Tarvek.createLabelFont(L"", 0);
+        m_Tarvek.shell().createLabelFont(L"", 0);
     }
 
     // The letter as a label draws it: white on black, the label font.

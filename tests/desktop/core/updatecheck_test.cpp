@@ -224,7 +224,7 @@ TEST_F(UpdateCheckTest, StartUpCheckRunsOnlyWhenWanted)
         ThreadCheckVersion* check = tarvek.workers().m_ThreadCheckVersion;
         check->setTimeout(300);
         if (wantsUpdateCheckAtStartup(tarvek.getCommandLine().getArguments(), tarvek.config()))
-            tarvek.startUpdateCheck();
+            tarvek.shell().startUpdateCheck();
         EXPECT_EQ(LoopbackServer::readable(server.listener(), 300), c.runs);
         if (c.runs) {
             SOCKET accepted = accept(server.listener(), nullptr, nullptr);
@@ -294,7 +294,7 @@ TEST_F(UpdateCheckTest, DeletingTheApplicationStopsARunningCheck)
     auto tarvek = std::make_unique<TestTarvek>();
     ASSERT_TRUE(tarvek->config().load(tz2::Filename(file.c_str())));
     tarvek->workers().m_ThreadCheckVersion->setTimeout(8000);
-    tarvek->startUpdateCheck();
+    tarvek->shell().startUpdateCheck();
     Sleep(300);
     ASSERT_TRUE(tarvek->workers().m_ThreadCheckVersion->isRunning());
     const auto start = Clock::now();

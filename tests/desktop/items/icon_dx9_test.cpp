@@ -55,7 +55,7 @@ protected:
         m_pRenderer = dynamic_cast<tz2::RendererDx9*>(m_Tarvek.getRenderer());
         ASSERT_NE(m_pRenderer, nullptr);
         expectScreenEffectReport();
-        m_Tarvek.createLabelFont(L"Arial", 48);
+        m_Tarvek.shell().createLabelFont(L"Arial", 48);
         m_Folder = tz2test::makeTempFolder(L"desktop");
     }
 

@@ -471,7 +471,7 @@ TEST_F(IconTest, NewLabelFontRedrawsEveryLabelAndGivesTheOldPlacesBack)
     icon->updateKeyShortcutBadge();
     const size_t taken = m_Tarvek.labelAtlas().getCellsTaken();
     m_Tarvek.recording()->takeLog();
-    m_Tarvek.createLabelFont(L"Arial", 20);
+    m_Tarvek.shell().createLabelFont(L"Arial", 20);
     EXPECT_TRUE(m_Tarvek.labelShows(*icon, L"a")) << "in the new font";
     EXPECT_EQ(icon->getLabelRect().bottom - icon->getLabelRect().top, 32) << "the taller font's rows";
     EXPECT_EQ(m_Tarvek.labelAtlas().getCellsTaken(), taken) << "the old place was given back";
