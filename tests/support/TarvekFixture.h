@@ -111,8 +111,9 @@ public:
     IconLists& items() { return m_Items; }
     IconPlacement& placement() { return m_Placement; }
     const TrayIcon& trayIcon() const { return m_Shell.trayIcon(); }
-    DesktopDialogs& dialogs() { return m_Dialogs; }
-    // The calls into other concerns; a test puts recording ones in.
+    DesktopDialogs& dialogs() { return m_Shell.dialogs(); }
+    // The hotkey groups' calls into other concerns; a test puts recording
+    // ones in.
     DesktopCalls& calls() { return m_Calls; }
     ViewState& views() { return m_Views; }
     LayoutState& layout() { return m_Layout; }

@@ -1,7 +1,7 @@
 // The native dialogs of the desktop and the scene editor: one window handle
-// and one open flag per dialog. One instance, `Tarvek::m_Dialogs`; main
-// thread only. The about box has a handle of its own, so opening it never
-// orphans an open Rename dialog.
+// and one open flag per dialog. One instance, the shell part's
+// (core/shell/DesktopShell.h); main thread only. The about box has a handle
+// of its own, so opening it never orphans an open Rename dialog.
 #pragma once
 
 #include <windows.h>

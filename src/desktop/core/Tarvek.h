@@ -490,23 +490,6 @@ public:
     void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
     bool hasKeyShortcutGroup(int key) const;
 
-    // ---- Dialogs (TarvekDialogs.cpp) -------------------------------------
-    // The native dialogs; closing with `end` destroys the window.
-    bool openRenameDialogFor(Icon* target);
-    void openRenameDialog();
-    void renameTargetIcon(const std::wstring& text);
-    void closeRenameDialog(bool end);
-    void closeSetTextDialog(bool end);
-    void forgetRenameTarget(Icon* icon);
-    void openSearchDialog();
-    void closeSearchDialog(bool end);
-    void openAddFileTypeDialog();
-    void closeAddFileTypeDialog(bool end);
-    void openAboutDialog();
-    void openFontListDialog();
-    void closeFontListDialog(bool end);
-    void closeDialogsOnScenePress();
-
     // ---- Scene editor (TarvekEditor.cpp) ---------------------------------
     // The editor's dialogs over the running scene (`m_SceneEditor`), the keys W,
     // S and L, and its object-manager listeners.
@@ -593,21 +576,18 @@ protected:
     LayoutApplyHost layoutApplyHost();
     void stepLayout(bool back);
 
-    // ---- Dialogs, inside (TarvekDialogs.cpp) ----------------------------
+    // ---- The hotkey groups' calls, inside (TarvekKeyShortcuts.cpp) ------
     void bindDesktopCalls();
-    HWND dialogOwner() const;
-    DialogPlace dialogPlace() const;
 
     // ---- Members ---------------------------------------------------------
     DesktopPlaces m_Places;
-    DesktopDialogs m_Dialogs;
     DesktopCalls m_Calls;
     std::vector<tz2::RectInt> m_Monitors; // virtual-screen pixels, in enumeration order
     // The shell side: config.ini and the options it drives, the tray, the
-    // start-up shortcut, the update check; before the parts that borrow its
-    // settings and label font.
+    // start-up shortcut, the update check, the native dialogs; before the
+    // parts that borrow its settings, label font and dialog slots.
     ShellCalls makeShellCalls();
-    DesktopShell m_Shell{m_Config, m_Lang, isPerUser(), m_Colors, m_Items, m_IconDrawing, makeShellCalls()};
+    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors, m_Items, m_IconDrawing, m_TopBar}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     DragDropState m_DragDrop;
     SceneElements m_Scene;
@@ -680,7 +660,7 @@ protected:
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it
     // borrows.
-    DesktopEditor m_SceneEditor{*this, m_SceneHost, m_FrameFlags.m_bAnimating, m_Dialogs};
+    DesktopEditor m_SceneEditor{*this, m_SceneHost, m_FrameFlags.m_bAnimating, m_Shell.dialogs()};
     // Last: destroyed first, after the destructor has stopped every worker.
     WorkerThreads m_Workers;
 };

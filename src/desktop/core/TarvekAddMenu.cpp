@@ -32,12 +32,12 @@ void Tarvek::showAddMenu()
     // The Add Filetype dialog holds the menu: no move reaches it while the
     // dialog is open, and after it opened or closed the menu stays until
     // the pointer has entered it once.
-    menu.setTrackSuspended([this] { return m_Dialogs.m_bAddFileTypeDialogOpen; });
-    menu.setTrackHold([this] { return m_Dialogs.m_bAddMenuHold; });
-    menu.setOnPointerEntered([this] { m_Dialogs.m_bAddMenuHold = false; });
+    menu.setTrackSuspended([this] { return m_Shell.dialogs().m_bAddFileTypeDialogOpen; });
+    menu.setTrackHold([this] { return m_Shell.dialogs().m_bAddMenuHold; });
+    menu.setOnPointerEntered([this] { m_Shell.dialogs().m_bAddMenuHold = false; });
     menu.setOnClick([this] {
         m_FileCommands.m_NewItemPoint = getPointerPosition();
-        m_Dialogs.m_bAddMenuHold = false;
+        m_Shell.dialogs().m_bAddMenuHold = false;
     });
     menu.show();
 }

@@ -122,7 +122,7 @@ public:
     bool isSortingCircleShown() const override { return m_Tarvek.m_Gestures.m_bSortingCircleShown; }
     bool isTextDialogOpen() const override
     {
-        const DesktopDialogs& dialogs = m_Tarvek.m_Dialogs;
+        const DesktopDialogs& dialogs = m_Tarvek.m_Shell.dialogs();
         return dialogs.m_bRenameDialogOpen || dialogs.m_bSetTextDialogOpen || dialogs.m_bSearchDialogOpen;
     }
     bool isZoomButtonOn() const override { return m_Tarvek.isZoomButtonOn(); }
@@ -132,7 +132,7 @@ public:
 
     void hideCentredMessage() override { m_Tarvek.hideCentredMessage(); }
     void closePopupMenus() override { m_Tarvek.closePopupMenus(); }
-    void closeDialogsOnScenePress() override { m_Tarvek.closeDialogsOnScenePress(); }
+    void closeDialogsOnScenePress() override { m_Tarvek.m_Shell.closeDialogsOnScenePress(); }
     bool closeGesture(PressGesture gesture) override
     {
         GestureState& g = m_Tarvek.m_Gestures;
@@ -224,7 +224,7 @@ public:
     }
     bool isBarCloseHovered() const override { return m_Tarvek.m_TopBar.m_bBarCloseHovered; }
     void toggleTopBarPin() override;
-    void openAboutDialog() override { m_Tarvek.openAboutDialog(); }
+    void openAboutDialog() override { m_Tarvek.m_Shell.openAboutDialog(); }
     void undoLayout() override { m_Tarvek.undoLayout(); }
     void redoLayout() override { m_Tarvek.redoLayout(); }
     bool isGestureOpen(PressGesture gesture) const override

@@ -32,7 +32,7 @@ bool Tarvek::runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar
     for (COLORREF& each : custom) each = RGB(255, 255, 255);
     CHOOSECOLORW choice = {};
     choice.lStructSize = sizeof(choice);
-    choice.hwndOwner = dialogOwner();
+    choice.hwndOwner = m_Shell.dialogOwner();
     choice.rgbResult = colorRef(seed);
     choice.lpCustColors = custom;
     // Centred on the work area, as the program's own dialogs are.

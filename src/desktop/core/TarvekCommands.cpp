@@ -17,8 +17,8 @@ public:
     void zoomToOriginIcon() override { m_App.zoomToOriginIcon(); }
     void zoomToTrashIcon() override { m_App.zoomToTrashIcon(); }
     void flyToComputerIcon() override { m_App.flyToComputerIcon(); }
-    void openRenameDialog() override { m_App.openRenameDialog(); }
-    void openSearchDialog() override { m_App.openSearchDialog(); }
+    void openRenameDialog() override { m_App.m_Shell.openRenameDialog(); }
+    void openSearchDialog() override { m_App.m_Shell.openSearchDialog(); }
     void leaveScreenSpace() override { m_App.setScreenSpaceMode(false); }
     void leaveBackSpace() override { m_App.setBackSpaceMode(false); }
     void enterBackSpace() override { m_App.setBackSpaceMode(true); }

@@ -2,7 +2,8 @@
 //
 // The editor's dialogs over the running scene (`m_SceneEditor.m_Editor`): one Object
 // Tree, Add Object and Edit Object, each at most once (a second opening
-// brings it to the front); their handles and flags are `m_Dialogs`'.
+// brings it to the front); their handles and flags are in the shell part's
+// dialog slots (`m_Shell.dialogs()`).
 #include "desktop/core/Tarvek.h"
 
 #include "fund/object/Callback.h"
@@ -12,9 +13,9 @@ void Tarvek::openObjectTreeDialog() { m_SceneEditor.m_Editor.openObjectTreeDialo
 
 void Tarvek::onObjectTreeDialogClosed() { m_SceneEditor.m_Editor.objectTree().close(); }
 
-bool Tarvek::isObjectTreeDialogOpen() const { return m_Dialogs.m_bObjectTreeDialogOpen; }
+bool Tarvek::isObjectTreeDialogOpen() const { return m_Shell.dialogs().m_bObjectTreeDialogOpen; }
 
-HWND Tarvek::getObjectTreeDialog() const { return m_Dialogs.m_hObjectTreeDialog; }
+HWND Tarvek::getObjectTreeDialog() const { return m_Shell.dialogs().m_hObjectTreeDialog; }
 
 void Tarvek::openAddObjectDialog() { m_SceneEditor.m_Editor.openAddObjectDialog(); }
 

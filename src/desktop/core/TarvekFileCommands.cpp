@@ -141,9 +141,9 @@ std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
 {
     std::unique_ptr<ShellFileOperations> operations =
         m_Places.m_pRecycleBinFolder.get()
-            ? std::make_unique<ShellFileOperations>(dialogOwner(), m_Places.m_pRecycleBinFolder.get(),
+            ? std::make_unique<ShellFileOperations>(m_Shell.dialogOwner(), m_Places.m_pRecycleBinFolder.get(),
                                                     m_Seams.m_ShellLinkFactory)
-            : std::make_unique<ShellFileOperations>(dialogOwner(), m_Seams.m_ShellLinkFactory);
+            : std::make_unique<ShellFileOperations>(m_Shell.dialogOwner(), m_Seams.m_ShellLinkFactory);
     tz2::Logger& log = tz2::getLogger();
     if (!operations->hasRecycleBin()) {
         log.writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");
@@ -227,7 +227,7 @@ void Tarvek::newLink()
         m_FileCommands.m_ChooseShortcutTarget ? m_FileCommands.m_ChooseShortcutTarget : &showShortcutTargetDialog;
     std::wstring target;
     setSystemCursorVisible(true);
-    if (!choose(dialogOwner(), target)) return;
+    if (!choose(m_Shell.dialogOwner(), target)) return;
     FileOperations& operations = fileOperations();
     FileCommandSteps(*this).addNewItem(
         L"newlink", L"lnk", [&](const std::wstring& path) { return operations.createShortcut(path, target); },

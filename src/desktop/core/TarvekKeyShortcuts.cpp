@@ -3,6 +3,14 @@
 
 #include "desktop/items/Icon.h"
 
+// `m_Calls`' slots whose operations exist.
+void Tarvek::bindDesktopCalls()
+{
+    m_Calls.unmarkAll = [this] { unmarkAll(); };
+    m_Calls.isSingleMarkedGroupMarker = [this] { return isSingleMarkedGroupMarker(); };
+    m_Calls.zoomToTargetIcons = [this] { zoomToTargetIcons(); };
+}
+
 // The keys bound to icons (`m_Items.m_KeyShortcuts`,
 // items/KeyShortcutTable.h). Binding shows "keyres" for a reserved key
 // and "noiconsmarked" without marked icons (1000 ms) and answers false;

@@ -209,7 +209,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     if (!icon) return;
     markLayoutChanged();
     // The rename dialog ends while it still knows its target.
-    forgetRenameTarget(icon);
+    m_Shell.forgetRenameTarget(icon);
     if (icon == m_MenuContext.m_pMenuIcon) forgetMenuIcon();
 
     // Every single pointer of the application that may borrow an icon; a
@@ -233,7 +233,6 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Views.m_pZoomTarget,
                                &m_MenuContext.m_pMenuIcon,
                                &m_MenuContext.m_pSeedIcon,
-                               &m_Dialogs.m_pRenameIcon,
                                &m_Items.m_pOriginIcon,
                                &m_Items.m_pTrashIcon,
                                &m_Items.m_pComputerIcon,

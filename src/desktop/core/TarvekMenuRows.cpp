@@ -349,7 +349,7 @@ PopupMenuDescription Tarvek::tableOfScreenPropsMenu()
         .closes(closes);
     t.row(ScreenRowOptions, L"options").runs([this] { showOptionsMenu(); });
     t.row(ScreenRowSelectionTool, L"selectionmode").runs([this] { showSelectionGestureMenu(); }).closes(closes);
-    t.row(ScreenRowSearch, L"search").runs([this] { openSearchDialog(); }).closes(closes);
+    t.row(ScreenRowSearch, L"search").runs([this] { m_Shell.openSearchDialog(); }).closes(closes);
     t.row(ScreenRowSelectAll, L"selectall").width(W::Own).runs([this] { selectAll(); }).closes(closes);
     t.cell(ScreenRowSelectAllInView, L"inscreen")
         .width(W::Rest)
@@ -531,7 +531,7 @@ PopupMenuDescription Tarvek::tableOfAddMenu()
     t.row(AddRowLink, L"link").runs([this] { newLink(); }).closes(closes).changesLayout();
     t.row(AddRowJumper, L"jumper").runs([this] { createJumpIcon(); }).closes(closes).changesLayout();
     t.row(AddRowNote, L"note").runs([this] { createTextIcon(); }).closes(closes).changesLayout();
-    t.row(AddRowOther, L"other").runs([this] { openAddFileTypeDialog(); });
+    t.row(AddRowOther, L"other").runs([this] { m_Shell.openAddFileTypeDialog(); });
     // A row past the list (the file changed under the menu) makes nothing
     // but closes the menu like the others.
     t.list(AddRowFileTypes, AddRowLastFileType)

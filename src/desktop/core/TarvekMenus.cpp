@@ -93,7 +93,7 @@ void Tarvek::showIconPropsMenu()
     PopupMenuFrame& menu = m_Menus[PopupMenuId::IconProps];
     if (menu.isOpen() || m_Input.m_bIconPropsJustClosed) return;
     // Pointer moves reach it not while the Add Filetype dialog is in front.
-    menu.setTrackSuspended([this] { return m_Dialogs.m_bAddFileTypeDialogOpen; });
+    menu.setTrackSuspended([this] { return m_Shell.dialogs().m_bAddFileTypeDialogOpen; });
     menu.setOnClose([this] {
         // A group marker marked alone only for its menu is let go with it.
         if (isSingleMarkedGroupMarker() && !m_Input.m_bShortcutAssignArmed) unmarkAll();
@@ -117,7 +117,7 @@ void Tarvek::forgetMenuIcon()
     closeIconPropsMenu();
 }
 
-void Tarvek::renameFromIconPropsMenu() { openRenameDialog(); }
+void Tarvek::renameFromIconPropsMenu() { m_Shell.openRenameDialog(); }
 
 // The open dialog for a picture; once one is chosen the menu icon loads
 // its own picture at full size.

@@ -89,7 +89,7 @@ bool Tarvek::chooseOtherProgram()
     const std::wstring title = m_Lang.getText(L"chooseprogram");
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = dialogOwner();
+    dialog.hwndOwner = m_Shell.dialogOwner();
     dialog.lpstrFilter = L"Program\0*.exe\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer.data();

@@ -54,7 +54,7 @@ std::vector<tz2::RectInt> dialogsOnScreen(const DesktopDialogs& dialogs, const S
 void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
 {
     OverlayScreen screen = overlayScreen(*this, m_Monitors, m_SceneHost, m_Input);
-    screen.dialogs = dialogsOnScreen(m_Dialogs, screenToRenderer());
+    screen.dialogs = dialogsOnScreen(m_Shell.dialogs(), screenToRenderer());
     if (!m_Overlays.m_CentredMessage.show(text, milliseconds, screen)) return;
     // Shown from an input handler or from a late phase of the update: the
     // fade in needs the frames that follow.

@@ -19,4 +19,4 @@ void Tarvek::showScreenPropsMenu()
 }
 
 // The rename dialog for the first marked icon.
-void Tarvek::renameFromScreenMenu() { openRenameDialog(); }
+void Tarvek::renameFromScreenMenu() { m_Shell.openRenameDialog(); }

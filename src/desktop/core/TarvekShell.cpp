@@ -1,13 +1,23 @@
 // Tarvek's side of the shell part: what the part may ask of the desktop, and the window's tray events bound to it.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/items/Icon.h"
+
 ShellCalls Tarvek::makeShellCalls()
 {
     ShellCalls calls;
-    calls.dialogOwner = [this] { return dialogOwner(); };
+    calls.instance = [this] { return static_cast<HINSTANCE>(getInstanceHandle()); };
     calls.helperWindow = [this] { return getHelperHwnd(); };
+    calls.sceneWindow = [this] { return getHwnd(); };
     calls.showCentredMessage = [this](const std::wstring& text, float milliseconds) {
         showCentredMessage(text, milliseconds);
+    };
+    calls.renameIcon = [](Icon& icon, const std::wstring& text) { return icon.rename(text); };
+    calls.markLayoutChanged = [this] { markLayoutChanged(); };
+    calls.selectByName = [this](const std::wstring& text) { selectByName(text); };
+    calls.showFoundCount = [this] { showFoundCount(); };
+    calls.addNewFileTemplate = [this](const std::wstring& name, const std::wstring& extension) {
+        return addNewFileTemplate(name, extension);
     };
     return calls;
 }

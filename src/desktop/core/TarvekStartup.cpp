@@ -76,7 +76,7 @@ Tarvek::~Tarvek()
     // uses.
     m_Workers.stopAll();
     removeEditorListeners();
-    m_Dialogs.destroyWindows();
+    m_Shell.dialogs().destroyWindows();
     m_Hover = HoverState();
     m_Items.removeAll();
     m_Shell.removeTrayIcon();

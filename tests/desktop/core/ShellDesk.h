@@ -1,10 +1,12 @@
 // The shell part alone, for its tests: a `DesktopShell` on a settings file,
-// a language table and colours of its own, an empty icon list, the helper
-// window the test names, and the centred messages it asks for recorded.
+// a language table and colours of its own, an empty icon list and top bar,
+// the helper window the test names, and the centred messages it asks for
+// recorded.
 #pragma once
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/core/shell/DesktopShell.h"
+#include "desktop/interaction/TopBarState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconDrawing.h"
@@ -21,12 +23,11 @@
 namespace tz2test {
 
 struct ShellDesk {
-    explicit ShellDesk(bool perUser = true) : shell(config, lang, perUser, colors, items, drawing, calls()) {}
+    explicit ShellDesk(bool perUser = true) : shell({config, lang, perUser, colors, items, drawing, topBar}, calls()) {}
 
     ShellCalls calls()
     {
         ShellCalls made;
-        made.dialogOwner = [this] { return helper; };
         made.helperWindow = [this] { return helper; };
         made.showCentredMessage = [this](const std::wstring& text, float) { messages.push_back(text); };
         return made;
@@ -38,6 +39,7 @@ struct ShellDesk {
     IconLists items;
     RecordingSceneHost sceneHost;
     IconDrawing drawing{sceneHost};
+    TopBarState topBar;
     HWND helper = nullptr;
     // The texts of the centred messages asked for, in order.
     std::vector<std::wstring> messages;

@@ -118,7 +118,7 @@ protected:
     }
     void TearDown() override
     {
-        if (t.dialogs().m_hAddFileTypeDialog) t.closeAddFileTypeDialog(true);
+        if (t.dialogs().m_hAddFileTypeDialog) t.shell().closeAddFileTypeDialog(true);
         DeleteFileW(m_User.c_str());
         DeleteFileW(m_Installed.c_str());
     }
@@ -381,7 +381,7 @@ TEST_F(AddMenuTest, ClicksRunTheirRowAndLeaveTheirMenusOpen)
         if (c.id == AddRowOther) {
             EXPECT_TRUE(IsWindow(t.dialogs().m_hAddFileTypeDialog));
             EXPECT_TRUE(t.dialogs().m_bAddMenuHold) << "the dialog holds the menu open";
-            t.closeAddFileTypeDialog(true);
+            t.shell().closeAddFileTypeDialog(true);
         }
         if (c.id == AddRowRemoveFileType + 1)
             EXPECT_EQ(userText().find("file1="), std::string::npos) << "the zip type removed";

@@ -54,7 +54,7 @@ class ScreenMenuTarvek : public HeadlessTarvek {
 public:
     ~ScreenMenuTarvek() override
     {
-        if (dialogs().m_hSearchDialog) closeSearchDialog(true);
+        if (dialogs().m_hSearchDialog) shell().closeSearchDialog(true);
         running() = false;
         destroyHelperWindow();
     }

@@ -289,11 +289,11 @@ TEST_F(SelectionTest, SearchMarksByTheNamesBeginningAndShowsTheCount)
     for (const wchar_t* name :
          {L"Report1.txt", L"Report2.doc", L"report3.txt", L"Rep.txt", L"Other.txt", L"Repx.txt", L"Rep0.txt"})
         iconAt(V(0.5f, 0.5f), 0.05f, false, std::wstring(L"C:/desk/") + name);
-    m_Tarvek.calls().selectByName(L"Rep");
+    m_Tarvek.shell().calls().selectByName(L"Rep");
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons.size(), 5u);
-    m_Tarvek.calls().showFoundCount();
+    m_Tarvek.shell().calls().showFoundCount();
     EXPECT_EQ(message(), L"5 icons found");
-    m_Tarvek.calls().selectByName(L"");
+    m_Tarvek.shell().calls().selectByName(L"");
     EXPECT_TRUE(m_Tarvek.items().m_MarkedIcons.empty()) << "the empty text marks nothing";
 }
 
@@ -522,8 +522,8 @@ protected:
     }
     void TearDown() override
     {
-        m_Tarvek.closeRenameDialog(true);
-        m_Tarvek.closeSetTextDialog(true);
+        m_Tarvek.shell().closeRenameDialog(true);
+        m_Tarvek.shell().closeSetTextDialog(true);
     }
 
     std::wstring m_Folder;
@@ -533,12 +533,12 @@ protected:
 TEST_F(RenameTest, ATakenNameIsRefusedAndTheDialogStays)
 {
     mark({m_Icons[1]});
-    m_Tarvek.openRenameDialog();
+    m_Tarvek.shell().openRenameDialog();
     ASSERT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     ASSERT_EQ(m_Tarvek.dialogs().m_pRenameIcon, m_Icons[1]);
     std::wstring taken;
     m_Icons[0]->getDisplayName(taken);
-    m_Tarvek.calls().renameTargetIcon(taken);
+    m_Tarvek.shell().renameTargetIcon(taken);
     EXPECT_EQ(message(), L"That name is taken");
     EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     EXPECT_TRUE(tz2::fileExists(m_Folder + L"/second.txt"));
@@ -547,7 +547,7 @@ TEST_F(RenameTest, ATakenNameIsRefusedAndTheDialogStays)
     // Its own name is no other icon's: taken as given (nothing moves).
     std::wstring own;
     m_Icons[1]->getDisplayName(own);
-    m_Tarvek.renameTargetIcon(own);
+    m_Tarvek.shell().renameTargetIcon(own);
     EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
 }
@@ -555,9 +555,9 @@ TEST_F(RenameTest, ATakenNameIsRefusedAndTheDialogStays)
 TEST_F(RenameTest, ANewNameRenamesTheFileAndClosesTheDialog)
 {
     mark({m_Icons[0], m_Icons[1]});
-    m_Tarvek.openRenameDialog();
+    m_Tarvek.shell().openRenameDialog();
     ASSERT_EQ(m_Tarvek.dialogs().m_pRenameIcon, m_Icons[0]) << "the first marked icon";
-    m_Tarvek.renameTargetIcon(L"third");
+    m_Tarvek.shell().renameTargetIcon(L"third");
     EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
     EXPECT_TRUE(tz2::fileExists(m_Folder + L"/third.txt"));
@@ -568,8 +568,8 @@ TEST_F(RenameTest, ANewNameRenamesTheFileAndClosesTheDialog)
 TEST_F(RenameTest, ANameNoFileMayHaveChangesNothing)
 {
     mark({m_Icons[0]});
-    m_Tarvek.openRenameDialog();
-    m_Tarvek.renameTargetIcon(L"a<b");
+    m_Tarvek.shell().openRenameDialog();
+    m_Tarvek.shell().renameTargetIcon(L"a<b");
     EXPECT_EQ(message(), L"This icon keeps its name");
     EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen) << "open for another name";
     EXPECT_TRUE(tz2::fileExists(m_Folder + L"/first.txt"));
@@ -596,7 +596,7 @@ TEST_F(RenameTest, TheMenusOpenTheDialogForTheFirstMarkedIcon)
         c.open();
         EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
         EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, m_Icons[1]);
-        m_Tarvek.closeRenameDialog(true);
+        m_Tarvek.shell().closeRenameDialog(true);
         ASSERT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     }
 }
@@ -622,7 +622,7 @@ TEST_F(RenameTest, ARefusalIsToldWhereTheDialogDoesNotCoverIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mark({m_Icons[1]});
-        m_Tarvek.openRenameDialog();
+        m_Tarvek.shell().openRenameDialog();
         HWND dialog = m_Tarvek.dialogs().m_hRenameDialog;
         ASSERT_TRUE(dialog && IsWindowVisible(dialog));
         RECT covered = {};
@@ -631,7 +631,7 @@ TEST_F(RenameTest, ARefusalIsToldWhereTheDialogDoesNotCoverIt)
                     height / 2 < covered.bottom)
             << "the dialog covers the centre, where the message would be";
 
-        m_Tarvek.renameTargetIcon(c.typed);
+        m_Tarvek.shell().renameTargetIcon(c.typed);
         EXPECT_EQ(message(), c.told);
         EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
         const tz2::RectFloat& place = m_Message->getUVPosSize();
@@ -652,7 +652,7 @@ TEST_F(RenameTest, ARefusalIsToldWhereTheDialogDoesNotCoverIt)
             Sleep(5);
             shown.update();
         }
-        m_Tarvek.closeRenameDialog(true);
+        m_Tarvek.shell().closeRenameDialog(true);
     }
 }
 
@@ -660,7 +660,7 @@ TEST_F(RenameTest, TheSceneIconsKeepTheirNames)
 {
     m_Tarvek.items().m_pTrashIcon = m_Icons[0];
     mark({m_Icons[0]});
-    m_Tarvek.openRenameDialog();
+    m_Tarvek.shell().openRenameDialog();
     EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
     EXPECT_EQ(message(), L"This icon keeps its name");

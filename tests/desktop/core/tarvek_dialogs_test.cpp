@@ -1,8 +1,9 @@
-// Tarvek's native dialogs on the program's templates, driven as a user
-// would: texts set with WM_SETTEXT, buttons with BM_CLICK, keys posted to
-// the edits and pumped by the program's message pump (TranslateMessage
-// makes their characters), Shift and Ctrl held through the thread's
-// keyboard state. The calls into other concerns are recording ones.
+// The shell part's native dialogs on the program's templates, on a desktop,
+// driven as a user would: texts set with WM_SETTEXT, buttons with BM_CLICK,
+// keys posted to the edits and pumped by the program's message pump
+// (TranslateMessage makes their characters), Shift and Ctrl held through
+// the thread's keyboard state. The shell's calls into other concerns (the
+// icon's rename, the Search's marking and count) are recording ones.
 #include "app/window/DialogPlacement.h"
 #include "desktop/core/FileTemplates.h"
 #include "desktop/items/Icon.h"
@@ -86,13 +87,11 @@ protected:
         ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + kDialogTexts));
         m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
         m_Tarvek.overlays().m_CentredMessage.attach(&m_Message, &m_Back, &m_Shadow);
-        DesktopCalls& calls = m_Tarvek.calls();
-        // As the application's rename: a refused name leaves the dialogs open.
-        calls.renameTargetIcon = [this](const std::wstring& text) {
+        ShellCalls& calls = m_Tarvek.shell().calls();
+        // The icon's rename: a refused name leaves the dialogs open.
+        calls.renameIcon = [this](Icon&, const std::wstring& text) {
             m_Renames.push_back(text);
-            if (m_bRefuse) return;
-            m_Tarvek.closeRenameDialog(true);
-            m_Tarvek.closeSetTextDialog(true);
+            return !m_bRefuse;
         };
         calls.selectByName = [this](const std::wstring& text) { m_Marks.push_back(text); };
         calls.showFoundCount = [this] { ++m_iCounts; };
@@ -155,7 +154,7 @@ protected:
 TEST_F(DialogTest, RenameActsOnceOnEnterAndClosesWhenRenamed)
 {
     Icon* icon = fileIcon();
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(icon));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(icon));
     const DesktopDialogs& d = m_Tarvek.dialogs();
     HWND dialog = d.m_hRenameDialog;
     ASSERT_TRUE(IsWindow(dialog));
@@ -179,7 +178,7 @@ TEST_F(DialogTest, RenameActsOnceOnEnterAndClosesWhenRenamed)
 TEST_F(DialogTest, RefusedNamesKeepTheDialogAndTheText)
 {
     m_bRefuse = true;
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(fileIcon()));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(fileIcon()));
     HWND dialog = m_Tarvek.dialogs().m_hRenameDialog;
     const wchar_t* refused[] = {L"taken.txt", L"a\\b", L"..", L"x:y", L"dot."};
     for (const wchar_t* text : refused) {
@@ -194,13 +193,13 @@ TEST_F(DialogTest, RefusedNamesKeepTheDialogAndTheText)
     m_Renames.clear();
     click(dialog, IDC_RENAMEBUTTON);
     EXPECT_EQ(m_Renames, std::vector<std::wstring>{L"dot."}) << "the button asks too";
-    EXPECT_FALSE(m_Tarvek.openRenameDialogFor(fileIcon())) << "one at a time";
+    EXPECT_FALSE(m_Tarvek.shell().openRenameDialogFor(fileIcon())) << "one at a time";
     EXPECT_EQ(m_Tarvek.dialogs().m_hRenameDialog, dialog);
 }
 
 TEST_F(DialogTest, EscapeRenamesNothing)
 {
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(fileIcon()));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(fileIcon()));
     HWND dialog = m_Tarvek.dialogs().m_hRenameDialog;
     setText(edit(dialog), L"b.txt");
     press(edit(dialog), VK_ESCAPE);
@@ -213,7 +212,7 @@ TEST_F(DialogTest, EscapeRenamesNothing)
 TEST_F(DialogTest, SetTextBreaksLinesWithShiftOrCtrlAndSetsOnEnter)
 {
     Icon* note = textIcon();
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(note));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(note));
     const DesktopDialogs& d = m_Tarvek.dialogs();
     HWND dialog = d.m_hSetTextDialog;
     ASSERT_TRUE(IsWindow(dialog));
@@ -245,7 +244,7 @@ TEST_F(DialogTest, SetTextBreaksLinesWithShiftOrCtrlAndSetsOnEnter)
 
 TEST_F(DialogTest, ShiftReleasedOutsideTheEditLeavesEnterWorking)
 {
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(textIcon()));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(textIcon()));
     HWND dialog = m_Tarvek.dialogs().m_hSetTextDialog;
     setText(edit(dialog), L"note");
     setHeldKeys(true, false);
@@ -264,7 +263,7 @@ TEST_F(DialogTest, LongNotesAreReadWhole)
     m_bRefuse = true;
     std::wstring note;
     while (note.size() < 3000) note += L"a|b\\c\r\n";
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(textIcon()));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(textIcon()));
     HWND dialog = m_Tarvek.dialogs().m_hSetTextDialog;
     setText(edit(dialog), note);
     press(edit(dialog), VK_RETURN);
@@ -275,11 +274,11 @@ TEST_F(DialogTest, LongNotesAreReadWhole)
 TEST_F(DialogTest, AForgottenTargetClosesItsDialog)
 {
     Icon* icon = fileIcon();
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(icon));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(icon));
     HWND dialog = m_Tarvek.dialogs().m_hRenameDialog;
-    m_Tarvek.forgetRenameTarget(fileIcon());
+    m_Tarvek.shell().forgetRenameTarget(fileIcon());
     EXPECT_TRUE(IsWindow(dialog)) << "another icon";
-    m_Tarvek.forgetRenameTarget(icon);
+    m_Tarvek.shell().forgetRenameTarget(icon);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
 }
@@ -288,7 +287,7 @@ TEST_F(DialogTest, AForgottenTargetClosesItsDialog)
 
 TEST_F(DialogTest, SearchMarksAfterEachChangeAndEnterCountsAndCloses)
 {
-    m_Tarvek.openSearchDialog();
+    m_Tarvek.shell().openSearchDialog();
     const DesktopDialogs& d = m_Tarvek.dialogs();
     HWND dialog = d.m_hSearchDialog;
     ASSERT_TRUE(IsWindow(dialog));
@@ -346,7 +345,7 @@ TEST_F(DialogTest, SearchMarksAPaste)
 {
     const ClipboardTurn turn;
     ASSERT_TRUE(turn.taken());
-    m_Tarvek.openSearchDialog();
+    m_Tarvek.shell().openSearchDialog();
     HWND dialog = m_Tarvek.dialogs().m_hSearchDialog;
     bool opened = false;
     for (int attempt = 0; attempt < 20 && !(opened = OpenClipboard(dialog)); ++attempt) Sleep(50);
@@ -365,10 +364,10 @@ TEST_F(DialogTest, SearchMarksAPaste)
 
 TEST_F(DialogTest, EscapeClosesSearchAndKeepsTheMarks)
 {
-    m_Tarvek.openSearchDialog();
+    m_Tarvek.shell().openSearchDialog();
     HWND dialog = m_Tarvek.dialogs().m_hSearchDialog;
     type(edit(dialog), "r");
-    m_Tarvek.openSearchDialog();
+    m_Tarvek.shell().openSearchDialog();
     EXPECT_EQ(tz2test::countThreadWindowsTitled(L"Search-caption"), 1) << "opened twice: one";
     press(edit(dialog), VK_ESCAPE);
     EXPECT_EQ(m_Marks, std::vector<std::wstring>{L"r"}) << "nothing marked again, nothing unmarked";
@@ -412,13 +411,13 @@ TEST_F(AddFileTypeTest, AddWritesTheUsersFileAndStaysOpen)
 {
     int reopened = 0;
     m_Tarvek.reopenAddMenu() = [&] { ++reopened; };
-    m_Tarvek.openAddFileTypeDialog();
+    m_Tarvek.shell().openAddFileTypeDialog();
     const DesktopDialogs& d = m_Tarvek.dialogs();
     HWND dialog = d.m_hAddFileTypeDialog;
     ASSERT_TRUE(IsWindow(dialog));
     EXPECT_TRUE(d.m_bAddFileTypeDialogOpen);
     EXPECT_TRUE(d.m_bAddMenuHold);
-    m_Tarvek.openAddFileTypeDialog();
+    m_Tarvek.shell().openAddFileTypeDialog();
     EXPECT_EQ(d.m_hAddFileTypeDialog, dialog);
     EXPECT_EQ(tz2test::countThreadWindowsTitled(L"Add Filetype"), 1) << "opened twice: one";
 
@@ -473,7 +472,7 @@ TEST_F(AddFileTypeTest, UnsafePairsAreRefusedNamingTheField)
         {"a drive", L"Drive", L"x:y", L"bad extension"},
         {"a wildcard", L"Star", L"*", L"bad extension"},
     };
-    m_Tarvek.openAddFileTypeDialog();
+    m_Tarvek.shell().openAddFileTypeDialog();
     HWND dialog = m_Tarvek.dialogs().m_hAddFileTypeDialog;
     setText(edit(dialog), L"First");
     setText(edit(dialog, IDC_EXTENSIONEDIT), L"one");
@@ -496,19 +495,19 @@ TEST_F(AddFileTypeTest, UnsafePairsAreRefusedNamingTheField)
 
 TEST_F(DialogTest, AboutOverRenameAndAScenePress)
 {
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(fileIcon()));
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(fileIcon()));
     HWND rename = m_Tarvek.dialogs().m_hRenameDialog;
-    m_Tarvek.openAboutDialog();
+    m_Tarvek.shell().openAboutDialog();
     HWND about = m_Tarvek.dialogs().m_hAboutDialog;
     ASSERT_TRUE(IsWindow(about));
     EXPECT_EQ(m_Tarvek.dialogs().m_hRenameDialog, rename) << "the about box has its own handle";
-    m_Tarvek.openAboutDialog();
+    m_Tarvek.shell().openAboutDialog();
     EXPECT_EQ(m_Tarvek.dialogs().m_hAboutDialog, about) << "reopening brings it to the front";
     EXPECT_EQ(tz2test::countThreadWindowsTitled(L"Orvide"), 1);
-    m_Tarvek.openAddFileTypeDialog();
+    m_Tarvek.shell().openAddFileTypeDialog();
     HWND addFileType = m_Tarvek.dialogs().m_hAddFileTypeDialog;
 
-    m_Tarvek.closeDialogsOnScenePress();
+    m_Tarvek.shell().closeDialogsOnScenePress();
     EXPECT_FALSE(IsWindow(rename));
     EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     EXPECT_TRUE(IsWindow(about)) << "a press leaves the about box";
@@ -523,11 +522,11 @@ TEST_F(DialogTest, AboutOverRenameAndAScenePress)
 // about box at the screen's corner).
 TEST_F(DialogTest, EachDialogOpensCentredOnThePointersWorkArea)
 {
-    ASSERT_TRUE(m_Tarvek.openRenameDialogFor(fileIcon()));
-    m_Tarvek.openAboutDialog();
-    m_Tarvek.openSearchDialog();
-    m_Tarvek.openAddFileTypeDialog();
-    m_Tarvek.openFontListDialog();
+    ASSERT_TRUE(m_Tarvek.shell().openRenameDialogFor(fileIcon()));
+    m_Tarvek.shell().openAboutDialog();
+    m_Tarvek.shell().openSearchDialog();
+    m_Tarvek.shell().openAddFileTypeDialog();
+    m_Tarvek.shell().openFontListDialog();
     const DesktopDialogs& d = m_Tarvek.dialogs();
     const tz2::RectInt area = tz2::pointerWorkArea();
     for (HWND dialog :
@@ -544,7 +543,7 @@ TEST_F(DialogTest, EachDialogOpensCentredOnThePointersWorkArea)
 
 TEST_F(DialogTest, FontListEndsOnlyWithAChoice)
 {
-    m_Tarvek.openFontListDialog();
+    m_Tarvek.shell().openFontListDialog();
     HWND dialog = m_Tarvek.dialogs().m_hFontListDialog;
     ASSERT_TRUE(IsWindow(dialog));
     EXPECT_TRUE(m_Tarvek.dialogs().m_bFontListDialogOpen);
@@ -563,18 +562,18 @@ TEST_F(DialogTest, FontListEndsOnlyWithAChoice)
 TEST_F(DialogTest, EveryEndingClearsTheMembers)
 {
     DesktopDialogs& d = m_Tarvek.dialogs();
-    auto rename = [&] { m_Tarvek.openRenameDialogFor(fileIcon()); };
-    auto setText = [&] { m_Tarvek.openRenameDialogFor(textIcon()); };
-    auto search = [&] { m_Tarvek.openSearchDialog(); };
-    auto addFileType = [&] { m_Tarvek.openAddFileTypeDialog(); };
-    auto fontList = [&] { m_Tarvek.openFontListDialog(); };
-    auto about = [&] { m_Tarvek.openAboutDialog(); };
+    auto rename = [&] { m_Tarvek.shell().openRenameDialogFor(fileIcon()); };
+    auto setText = [&] { m_Tarvek.shell().openRenameDialogFor(textIcon()); };
+    auto search = [&] { m_Tarvek.shell().openSearchDialog(); };
+    auto addFileType = [&] { m_Tarvek.shell().openAddFileTypeDialog(); };
+    auto fontList = [&] { m_Tarvek.shell().openFontListDialog(); };
+    auto about = [&] { m_Tarvek.shell().openAboutDialog(); };
     auto closeCommand = [&](HWND dialog) {
         PostMessageW(dialog, WM_CLOSE, 0, 0);
         m_Tarvek.pump();
     };
     auto escape = [&](HWND dialog) { press(edit(dialog), VK_ESCAPE); };
-    auto scenePress = [&](HWND) { m_Tarvek.closeDialogsOnScenePress(); };
+    auto scenePress = [&](HWND) { m_Tarvek.shell().closeDialogsOnScenePress(); };
     struct Ending {
         const char* name;
         std::function<void()> open;
@@ -586,7 +585,11 @@ TEST_F(DialogTest, EveryEndingClearsTheMembers)
         {"Rename, Escape", rename, &d.m_hRenameDialog, &d.m_bRenameDialogOpen, escape},
         {"Rename, scene press", rename, &d.m_hRenameDialog, &d.m_bRenameDialogOpen, scenePress},
         {"Rename, renamed", rename, &d.m_hRenameDialog, &d.m_bRenameDialogOpen,
-         [&](HWND dialog) { click(dialog, IDC_RENAMEBUTTON); }},
+         [&](HWND dialog) {
+             // A name no other icon shows: the rename goes through.
+             DialogTest::setText(edit(dialog), L"renamed.txt");
+             click(dialog, IDC_RENAMEBUTTON);
+         }},
         {"Set text, close command", setText, &d.m_hSetTextDialog, &d.m_bSetTextDialogOpen, closeCommand},
         {"Set text, Escape", setText, &d.m_hSetTextDialog, &d.m_bSetTextDialogOpen, escape},
         {"Set text, scene press", setText, &d.m_hSetTextDialog, &d.m_bSetTextDialogOpen, scenePress},
@@ -599,7 +602,7 @@ TEST_F(DialogTest, EveryEndingClearsTheMembers)
         {"Add Filetype, close command", addFileType, &d.m_hAddFileTypeDialog, &d.m_bAddFileTypeDialogOpen,
          closeCommand},
         {"Add Filetype, from outside", addFileType, &d.m_hAddFileTypeDialog, &d.m_bAddFileTypeDialogOpen,
-         [&](HWND) { m_Tarvek.closeAddFileTypeDialog(true); }},
+         [&](HWND) { m_Tarvek.shell().closeAddFileTypeDialog(true); }},
         {"font list, close command", fontList, &d.m_hFontListDialog, &d.m_bFontListDialogOpen, closeCommand},
         {"font list, scene press", fontList, &d.m_hFontListDialog, &d.m_bFontListDialogOpen, scenePress},
         {"about, close command", about, &d.m_hAboutDialog, nullptr, closeCommand},
@@ -628,7 +631,7 @@ TEST_F(DialogTest, EveryEndingClearsTheMembers)
 // again. A blinking caret that woke the loop would give frames in every rest.
 TEST_F(DialogTest, AnOpenDialogWithABlinkingCaretRendersNoFrameAtRest)
 {
-    m_Tarvek.openSearchDialog();
+    m_Tarvek.shell().openSearchDialog();
     HWND dialog = m_Tarvek.dialogs().m_hSearchDialog;
     ASSERT_TRUE(IsWindow(dialog));
     bool rested = false;

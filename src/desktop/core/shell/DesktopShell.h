@@ -1,20 +1,23 @@
 // The shell side of the desktop: config.ini and the options it drives (the
 // desktop settings, the colours' load and save, the label font), the tray
-// icon and its menu, the start-up shortcut and the update check.
+// icon and its menu, the start-up shortcut, the update check and the
+// program's native dialogs (Rename, Set text, Search, Add Filetype, the
+// about box and the font list; the scene editor's borrow their slots).
 //
 // The part owns that state and its operations. It gets at construction the
-// few things it works on (the settings file, the language texts, the
-// colours, the icons whose labels a new font redraws) and `ShellCalls`, the
-// handful of calls it makes into the rest of the desktop; it never sees the
-// application. Files by concern: ShellSettings.cpp, ShellTray.cpp. Main
-// thread only.
+// few things it works on (`ShellParts`: the settings file, the language
+// texts, the colours, the icons) and `ShellCalls`, the calls it makes into
+// the rest of the desktop; it never sees the application. Files by concern:
+// ShellSettings.cpp, ShellTray.cpp, ShellDialogs.cpp. Main thread only.
 #pragma once
 
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SaveRetry.h"
 #include "desktop/base/ShellLink.h"
+#include "desktop/core/DesktopDialogs.h"
 #include "desktop/core/TrayIcon.h"
+#include "desktop/interaction/DialogWindow.h"
 
 #include <windows.h>
 
@@ -22,9 +25,11 @@
 #include <string>
 
 struct ColorScheme;
+class Icon;
 class ThreadCheckVersion;
 struct IconDrawing;
 struct IconLists;
+struct TopBarState;
 
 namespace tz2 {
 class Ini;
@@ -39,25 +44,47 @@ using FontChooser = bool (*)(HWND owner, LOGFONTW& font, COLORREF& color);
 // The standard font dialog, centred on the work area.
 bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color);
 
+// What the shell side works on, borrowed from the desktop.
+struct ShellParts {
+    tz2::Ini& config;
+    tz2::Lang& lang;
+    // The settings are the user's copy of config.ini, brought up to the
+    // installed one at the start.
+    bool perUser;
+    ColorScheme& colors;
+    // The icons: a new label font redraws their labels; the dialogs rename
+    // the marked one and look for names taken.
+    IconLists& items;
+    IconDrawing& drawing;
+    // Its move and zoom buttons keep their names.
+    const TopBarState& topBar;
+};
+
 // What the shell side asks of the rest of the desktop, one slot each,
 // filled by the application's constructor; an empty slot does nothing (a
-// window answers null). A test puts recording ones in.
+// window answers null, a question false). A test puts recording ones in.
 struct ShellCalls {
-    // The window the program's dialogs hang on (the helper window, the
-    // scene's window before it exists) and the helper window itself.
-    std::function<HWND()> dialogOwner;
+    // The program's module and its two windows: the dialogs hang on the
+    // helper window, on the scene's window before the helper exists.
+    std::function<HINSTANCE()> instance;
     std::function<HWND()> helperWindow;
+    std::function<HWND()> sceneWindow;
     // A centred message over the scene for that long.
     std::function<void(const std::wstring& text, float milliseconds)> showCentredMessage;
+    // The Rename and Set text dialogs: the icon takes the text as its name
+    // (a note's text); false when it refused. Then the layout changed.
+    std::function<bool(Icon& icon, const std::wstring& text)> renameIcon;
+    std::function<void()> markLayoutChanged;
+    // The Search dialog: marking by the name's beginning, the count shown.
+    std::function<void(const std::wstring& text)> selectByName;
+    std::function<void()> showFoundCount;
+    // The Add Filetype dialog: the pair added to configaddfiles.ini.
+    std::function<bool(const std::wstring& name, const std::wstring& extension)> addNewFileTemplate;
 };
 
 class DesktopShell {
 public:
-    // `perUser`: the settings are the user's copy of config.ini, brought up
-    // to the installed one at the start. `items` and `drawing` are the icons
-    // whose labels a new label font redraws.
-    DesktopShell(tz2::Ini& config, tz2::Lang& lang, bool perUser, ColorScheme& colors, IconLists& items,
-                 IconDrawing& drawing, ShellCalls calls);
+    DesktopShell(const ShellParts& parts, ShellCalls calls);
     DesktopShell(const DesktopShell&) = delete;
     DesktopShell& operator=(const DesktopShell&) = delete;
 
@@ -128,9 +155,54 @@ public:
     // is configured.
     void checkForUpdatesFromMenu();
 
+    // ---- The native dialogs (ShellDialogs.cpp) --------------------------
+    // Closing with `end` destroys the window; without, only the members are
+    // cleared. Each opener brings an open one of its kind to the front.
+    // Rename (163), or Set text (166) for a text icon, on `target`; false
+    // while either is open or when `target` is null.
+    bool openRenameDialogFor(Icon* target);
+    // The same on the first marked icon; the scene's fixed icons and icons
+    // without a label keep their names ("cantrenameicon").
+    void openRenameDialog();
+    // The two dialogs' text: a name another icon shows ("namegiven") or one
+    // the icon refuses ("cantrenameicon") leaves the dialog open; else both
+    // close and the layout changed.
+    void renameTargetIcon(const std::wstring& text);
+    void closeRenameDialog(bool end);
+    void closeSetTextDialog(bool end);
+    // An icon is forgotten: the Rename or Set text dialog on it ends.
+    void forgetRenameTarget(Icon* icon);
+    // Search (168): marks as the text changes, Enter shows the count.
+    void openSearchDialog();
+    void closeSearchDialog(bool end);
+    // Add Filetype (167): a refused pair shows why (the name, the
+    // extension, or neither: not added). Opening and closing set the add
+    // menu's hold flag.
+    void openAddFileTypeDialog();
+    void closeAddFileTypeDialog(bool end);
+    // The about box (105), with a handle of its own: scene presses leave it.
+    void openAboutDialog();
+    // The font list (165); its choice is not used.
+    void openFontListDialog();
+    void closeFontListDialog(bool end);
+    // A button press in the scene ends Rename, Set text, Search and the font
+    // list, whichever is open.
+    void closeDialogsOnScenePress();
+    // The owner of the program's dialogs and common dialogs: the helper
+    // window (the scene's window before it exists); with the helper window
+    // taking the activation back when a dialog ends.
+    HWND dialogOwner() const;
+    DialogPlace dialogPlace() const;
+    // The handles and open flags, the scene editor's among them.
+    DesktopDialogs& dialogs() { return m_Dialogs; }
+    const DesktopDialogs& dialogs() const { return m_Dialogs; }
+    // What the part asks of the desktop; a test puts recording calls in.
+    ShellCalls& calls() { return m_Calls; }
+
 private:
-    HWND dialogOwner() const { return m_Calls.dialogOwner ? m_Calls.dialogOwner() : nullptr; }
     void redrawIconLabels();
+    // The text of `key` in the language group `group` as a centred message.
+    void showMessage(const wchar_t* group, const wchar_t* key, float milliseconds);
 
     tz2::Ini& m_Config;
     tz2::Lang& m_Lang;
@@ -138,6 +210,7 @@ private:
     ColorScheme& m_Colors;
     IconLists& m_Items;
     IconDrawing& m_Drawing;
+    const TopBarState& m_TopBar;
     ShellCalls m_Calls;
 
     DesktopSettings m_Settings;
@@ -150,4 +223,6 @@ private:
 
     ThreadCheckVersion* m_pUpdateCheck = nullptr;
     int m_iOurMajor = 1;
+
+    DesktopDialogs m_Dialogs;
 };

@@ -30,10 +30,9 @@ bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
     return true;
 }
 
-DesktopShell::DesktopShell(tz2::Ini& config, tz2::Lang& lang, bool perUser, ColorScheme& colors, IconLists& items,
-                           IconDrawing& drawing, ShellCalls calls)
-    : m_Config(config), m_Lang(lang), m_bPerUser(perUser), m_Colors(colors), m_Items(items), m_Drawing(drawing),
-      m_Calls(std::move(calls))
+DesktopShell::DesktopShell(const ShellParts& parts, ShellCalls calls)
+    : m_Config(parts.config), m_Lang(parts.lang), m_bPerUser(parts.perUser), m_Colors(parts.colors),
+      m_Items(parts.items), m_Drawing(parts.drawing), m_TopBar(parts.topBar), m_Calls(std::move(calls))
 {}
 
 bool DesktopShell::saveConfig()

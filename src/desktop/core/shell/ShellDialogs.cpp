@@ -1,14 +1,17 @@
-// Tarvek's native dialogs: opening and closing each, their members, and the calls into other concerns they make.
+// The shell part's native dialogs: opening and closing each, and the calls into other concerns they make.
 //
 // The native dialogs (interaction/DesktopDialogWindows.h); handles and
 // open flags are `m_Dialogs`', cleared as each window is destroyed.
 // Closing with `end` destroys the window; without, only the members are
 // cleared. Each opener brings an open one of its kind to the front.
-#include "desktop/core/Tarvek.h"
+#include "desktop/core/shell/DesktopShell.h"
 
 #include "desktop/core/FileTemplates.h"
 #include "desktop/interaction/DesktopDialogWindows.h"
+#include "desktop/interaction/TopBarState.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+#include "fund/io/file/lang/Lang.h"
 
 namespace {
 
@@ -20,27 +23,26 @@ void endDialog(bool end, HWND dialog)
 
 } // namespace
 
-// `m_Calls`' slots whose operations exist.
-void Tarvek::bindDesktopCalls()
+HWND DesktopShell::dialogOwner() const
 {
-    m_Calls.renameTargetIcon = [this](const std::wstring& text) { renameTargetIcon(text); };
-    m_Calls.selectByName = [this](const std::wstring& text) { selectByName(text); };
-    m_Calls.showFoundCount = [this] { showFoundCount(); };
-    m_Calls.unmarkAll = [this] { unmarkAll(); };
-    m_Calls.isSingleMarkedGroupMarker = [this] { return isSingleMarkedGroupMarker(); };
-    m_Calls.zoomToTargetIcons = [this] { zoomToTargetIcons(); };
+    const HWND helper = m_Calls.helperWindow ? m_Calls.helperWindow() : nullptr;
+    if (helper) return helper;
+    return m_Calls.sceneWindow ? m_Calls.sceneWindow() : nullptr;
 }
 
-// The owner of the program's dialogs and common dialogs: the helper
-// window (the scene's window before it exists), with the helper window
-// taking the activation back when a dialog ends.
-HWND Tarvek::dialogOwner() const { return getHelperHwnd() ? getHelperHwnd() : getHwnd(); }
-
-DialogPlace Tarvek::dialogPlace() const
+DialogPlace DesktopShell::dialogPlace() const
 {
     // Owned by the helper window, a dialog stays in front of it through
     // every click on the scene, and hands the activation back to it.
-    return DialogPlace{static_cast<HINSTANCE>(getInstanceHandle()), dialogOwner(), getHelperHwnd()};
+    return DialogPlace{m_Calls.instance ? m_Calls.instance() : nullptr, dialogOwner(),
+                       m_Calls.helperWindow ? m_Calls.helperWindow() : nullptr};
+}
+
+void DesktopShell::showMessage(const wchar_t* group, const wchar_t* key, float milliseconds)
+{
+    if (!m_Calls.showCentredMessage) return;
+    m_Lang.selectGroup(group);
+    m_Calls.showCentredMessage(m_Lang.getText(key), milliseconds);
 }
 
 // ---- Rename and Set text ---------------------------------------------------
@@ -49,7 +51,7 @@ DialogPlace Tarvek::dialogPlace() const
 // the drawing window; false while either is open or when `target` is
 // null. `openRenameDialog` chooses the target and checks it may be
 // renamed.
-bool Tarvek::openRenameDialogFor(Icon* target)
+bool DesktopShell::openRenameDialogFor(Icon* target)
 {
     DesktopDialogs& d = m_Dialogs;
     if (d.m_bRenameDialogOpen || d.m_bSetTextDialogOpen) {
@@ -64,9 +66,7 @@ bool Tarvek::openRenameDialogFor(Icon* target)
     m_Lang.selectGroup(L"info");
     const DialogTexts texts{m_Lang.getText(text ? L"settextbutton" : L"renamebutton"),
                             m_Lang.getText(text ? L"settextitle" : L"renametitle")};
-    const DialogTextAction rename = [this](const std::wstring& typed) {
-        if (m_Calls.renameTargetIcon) m_Calls.renameTargetIcon(typed);
-    };
+    const DialogTextAction rename = [this](const std::wstring& typed) { renameTargetIcon(typed); };
     HWND& handle = text ? d.m_hSetTextDialog : d.m_hRenameDialog;
     bool& open = text ? d.m_bSetTextDialogOpen : d.m_bRenameDialogOpen;
     const DialogWindow::DestroyedAction destroyed = [this, &handle, &open](HWND dialog) {
@@ -84,7 +84,7 @@ bool Tarvek::openRenameDialogFor(Icon* target)
     return open;
 }
 
-void Tarvek::openRenameDialog()
+void DesktopShell::openRenameDialog()
 {
     // Set text shares the target: while it is open, nothing new opens either.
     if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Items.m_MarkedIcons.empty()) return;
@@ -98,10 +98,10 @@ void Tarvek::openRenameDialog()
         return;
     }
     m_Dialogs.m_pRenameIcon = nullptr;
-    showCentredMessage(L"info", L"cantrenameicon", 2000.0f);
+    showMessage(L"info", L"cantrenameicon", 2000.0f);
 }
 
-void Tarvek::renameTargetIcon(const std::wstring& text)
+void DesktopShell::renameTargetIcon(const std::wstring& text)
 {
     Icon* target = m_Dialogs.m_pRenameIcon;
     if (m_Dialogs.m_bRenameDialogOpen) {
@@ -111,21 +111,21 @@ void Tarvek::renameTargetIcon(const std::wstring& text)
             icon->getDisplayName(name);
             if (name != text) continue;
             // The dialog stays open for another name.
-            showCentredMessage(L"textcenter", L"namegiven", 1500.0f);
+            showMessage(L"textcenter", L"namegiven", 1500.0f);
             return;
         }
     }
-    if (target && !target->rename(text)) {
+    if (target && !(m_Calls.renameIcon && m_Calls.renameIcon(*target, text))) {
         // Nothing changed; the dialog stays open for another name.
-        showCentredMessage(L"info", L"cantrenameicon", 2000.0f);
+        showMessage(L"info", L"cantrenameicon", 2000.0f);
         return;
     }
     if (m_Dialogs.m_bRenameDialogOpen) closeRenameDialog(true);
     if (m_Dialogs.m_bSetTextDialogOpen) closeSetTextDialog(true);
-    markLayoutChanged();
+    if (m_Calls.markLayoutChanged) m_Calls.markLayoutChanged();
 }
 
-void Tarvek::closeRenameDialog(bool end)
+void DesktopShell::closeRenameDialog(bool end)
 {
     endDialog(end, m_Dialogs.m_hRenameDialog);
     m_Dialogs.m_pRenameIcon = nullptr;
@@ -133,7 +133,7 @@ void Tarvek::closeRenameDialog(bool end)
     m_Dialogs.m_bRenameDialogOpen = false;
 }
 
-void Tarvek::closeSetTextDialog(bool end)
+void DesktopShell::closeSetTextDialog(bool end)
 {
     endDialog(end, m_Dialogs.m_hSetTextDialog);
     m_Dialogs.m_pRenameIcon = nullptr;
@@ -142,7 +142,7 @@ void Tarvek::closeSetTextDialog(bool end)
 }
 
 // An icon is forgotten: the Rename or Set text dialog on it ends.
-void Tarvek::forgetRenameTarget(Icon* icon)
+void DesktopShell::forgetRenameTarget(Icon* icon)
 {
     if (!icon || m_Dialogs.m_pRenameIcon != icon) return;
     closeRenameDialog(true);
@@ -152,7 +152,7 @@ void Tarvek::forgetRenameTarget(Icon* icon)
 // ---- Search ------------------------------------------------------------------
 
 // Search (168), owned by the helper window; marks as the text changes.
-void Tarvek::openSearchDialog()
+void DesktopShell::openSearchDialog()
 {
     if (m_Dialogs.m_hSearchDialog) {
         DialogWindow::bringToFront(m_Dialogs.m_hSearchDialog);
@@ -173,7 +173,7 @@ void Tarvek::openSearchDialog()
     m_Dialogs.m_bSearchDialogOpen = m_Dialogs.m_hSearchDialog != nullptr;
 }
 
-void Tarvek::closeSearchDialog(bool end)
+void DesktopShell::closeSearchDialog(bool end)
 {
     endDialog(end, m_Dialogs.m_hSearchDialog);
     m_Dialogs.m_hSearchDialog = nullptr;
@@ -185,7 +185,7 @@ void Tarvek::closeSearchDialog(bool end)
 // Add Filetype (167): each add through `addNewFileTemplate`; a refused
 // pair shows why (the name, the extension, or neither: not added).
 // Opening and closing set the add menu's hold flag.
-void Tarvek::openAddFileTypeDialog()
+void DesktopShell::openAddFileTypeDialog()
 {
     m_Dialogs.m_bAddMenuHold = true;
     if (m_Dialogs.m_hAddFileTypeDialog) {
@@ -193,12 +193,11 @@ void Tarvek::openAddFileTypeDialog()
         return;
     }
     const AddFileTypeAction add = [this](const std::wstring& name, const std::wstring& extension) {
-        if (addNewFileTemplate(name, extension)) return;
+        if (m_Calls.addNewFileTemplate && m_Calls.addNewFileTemplate(name, extension)) return;
         const wchar_t* why = !isAcceptableFileTemplateName(name)             ? L"filetypebadname"
                              : !isAcceptableFileTemplateExtension(extension) ? L"filetypebadext"
                                                                              : L"filetypenotadded";
-        m_Lang.selectGroup(L"info");
-        showCentredMessage(m_Lang.getText(why), 2000.0f);
+        showMessage(L"info", why, 2000.0f);
     };
     m_Dialogs.m_hAddFileTypeDialog = openAddFileTypeWindow(dialogPlace(), add, [this](HWND dialog) {
         if (m_Dialogs.m_hAddFileTypeDialog == dialog) closeAddFileTypeDialog(false);
@@ -206,7 +205,7 @@ void Tarvek::openAddFileTypeDialog()
     m_Dialogs.m_bAddFileTypeDialogOpen = m_Dialogs.m_hAddFileTypeDialog != nullptr;
 }
 
-void Tarvek::closeAddFileTypeDialog(bool end)
+void DesktopShell::closeAddFileTypeDialog(bool end)
 {
     endDialog(end, m_Dialogs.m_hAddFileTypeDialog);
     m_Dialogs.m_hAddFileTypeDialog = nullptr;
@@ -217,7 +216,7 @@ void Tarvek::closeAddFileTypeDialog(bool end)
 // ---- About box and font list -----------------------------------------------------
 
 // The about box (105), with a handle of its own: scene presses leave it.
-void Tarvek::openAboutDialog()
+void DesktopShell::openAboutDialog()
 {
     if (m_Dialogs.m_hAboutDialog) {
         DialogWindow::bringToFront(m_Dialogs.m_hAboutDialog);
@@ -229,7 +228,7 @@ void Tarvek::openAboutDialog()
 }
 
 // The font list (165); its choice is not used.
-void Tarvek::openFontListDialog()
+void DesktopShell::openFontListDialog()
 {
     if (m_Dialogs.m_hFontListDialog) {
         DialogWindow::bringToFront(m_Dialogs.m_hFontListDialog);
@@ -241,7 +240,7 @@ void Tarvek::openFontListDialog()
     m_Dialogs.m_bFontListDialogOpen = m_Dialogs.m_hFontListDialog != nullptr;
 }
 
-void Tarvek::closeFontListDialog(bool end)
+void DesktopShell::closeFontListDialog(bool end)
 {
     endDialog(end, m_Dialogs.m_hFontListDialog);
     m_Dialogs.m_hFontListDialog = nullptr;
@@ -250,7 +249,7 @@ void Tarvek::closeFontListDialog(bool end)
 
 // A button press in the scene ends Rename, Set text, Search and the font
 // list, whichever is open.
-void Tarvek::closeDialogsOnScenePress()
+void DesktopShell::closeDialogsOnScenePress()
 {
     if (m_Dialogs.m_bRenameDialogOpen) closeRenameDialog(true);
     if (m_Dialogs.m_bSetTextDialogOpen) closeSetTextDialog(true);
