@@ -20,7 +20,7 @@
 // /proc/self/stat). Needs a display (the box, the device); run it through
 // scripts/wine-run.sh, with the parts wanted as arguments (all without).
 #include "desktop/core/ThreadLoadData.h"
-#include "desktop/core/UpdateCheck.h"
+#include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/image/Image.h"
 #include "fund/image/PixelFormat.h"

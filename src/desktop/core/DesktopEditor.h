@@ -6,7 +6,7 @@
 // them; main thread only.
 #pragma once
 
-#include "desktop/core/DesktopDialogs.h"
+#include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/EditorHost.h"
 #include "editor/SceneEditor.h"
 #include "fund/object/ObjectManager.h"

@@ -46,7 +46,7 @@
 #include "desktop/core/CornerLabel.h"
 #include "desktop/core/DeadlineTimer.h"
 #include "desktop/core/DesktopCalls.h"
-#include "desktop/core/DesktopDialogs.h"
+#include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/DesktopEditor.h"
 #include "desktop/core/InputBindings.h"

@@ -6,8 +6,8 @@
 // program entry's starter.
 #include "app/ProgramEntry.h"
 #include "app/window/Window.h"
-#include "desktop/core/StartupShortcut.h"
-#include "desktop/core/UpdateCheck.h"
+#include "desktop/core/shell/StartupShortcut.h"
+#include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadLoadData.h"
 #include "desktop/core/WorkerThreads.h"

@@ -4,7 +4,7 @@
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/IconIdCounter.h"
-#include "desktop/core/ConfigUpgrade.h"
+#include "desktop/core/shell/ConfigUpgrade.h"
 #include "desktop/core/FileTemplates.h"
 #include "desktop/core/ShellDesk.h"
 #include "fund/io/file/File.h"

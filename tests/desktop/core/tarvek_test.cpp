@@ -5,7 +5,7 @@
 #include "desktop/core/TextureCache.h"
 #include "desktop/core/ThreadCheckDepth.h"
 #include "desktop/core/ThreadLoadData.h"
-#include "desktop/core/UpdateCheck.h"
+#include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/object/Node.h"
 

@@ -1,8 +1,8 @@
 // The update check: the request and the reading of replies, the whole check
 // against a local server of the test's own, when it does not run, and
 // stopping it wherever it waits.
-#include "desktop/core/UpdateCheck.h"
-#include "desktop/core/UpdateReply.h"
+#include "desktop/core/shell/UpdateCheck.h"
+#include "desktop/core/shell/UpdateReply.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 #include "support/LoopbackServer.h"

@@ -16,7 +16,7 @@
 #include "fund/version/CommandLine.h"
 #include "desktop/core/ThreadCheckDepth.h"
 #include "desktop/core/ThreadLoadData.h"
-#include "desktop/core/UpdateCheck.h"
+#include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/ListenToDir.h"
 #include "support/LoopbackServer.h"

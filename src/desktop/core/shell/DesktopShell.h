@@ -15,8 +15,8 @@
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SaveRetry.h"
 #include "desktop/base/ShellLink.h"
-#include "desktop/core/DesktopDialogs.h"
-#include "desktop/core/TrayIcon.h"
+#include "desktop/core/shell/DesktopDialogs.h"
+#include "desktop/core/shell/TrayIcon.h"
 #include "desktop/interaction/DialogWindow.h"
 
 #include <windows.h>

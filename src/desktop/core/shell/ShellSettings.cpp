@@ -3,7 +3,7 @@
 
 #include "app/DialogCentring.h"
 #include "desktop/base/ColorScheme.h"
-#include "desktop/core/ConfigUpgrade.h"
+#include "desktop/core/shell/ConfigUpgrade.h"
 #include "desktop/core/shell/UserFiles.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconLists.h"

@@ -1,8 +1,8 @@
 // The shell part's ties to the shell outside the scene: the tray icon and menu, the start-up shortcut, starting the update check.
 #include "desktop/core/shell/DesktopShell.h"
 
-#include "desktop/core/StartupShortcut.h"
-#include "desktop/core/UpdateCheck.h"
+#include "desktop/core/shell/StartupShortcut.h"
+#include "desktop/core/shell/UpdateCheck.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/io/file/logger/Logger.h"
 

@@ -1,5 +1,5 @@
 // Locating, creating, finding and deleting the start-up shortcut.
-#include "desktop/core/StartupShortcut.h"
+#include "desktop/core/shell/StartupShortcut.h"
 
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"

@@ -1,5 +1,5 @@
 // The notification-area icon (add, add again, remove) and the tray menu's items and tracking.
-#include "desktop/core/TrayIcon.h"
+#include "desktop/core/shell/TrayIcon.h"
 
 #include "app/window/WindowProc.h"
 #include "fund/io/file/lang/Lang.h"

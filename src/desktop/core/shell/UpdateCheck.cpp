@@ -1,7 +1,7 @@
 // The update check's settings and its worker thread: request, reply, question, page, and stopping it.
-#include "desktop/core/UpdateCheck.h"
+#include "desktop/core/shell/UpdateCheck.h"
 
-#include "desktop/core/UpdateReply.h"
+#include "desktop/core/shell/UpdateReply.h"
 #include "fund/io/file/ini/Ini.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"

@@ -1,5 +1,5 @@
 // The update request's bytes, the reading of the server's reply and the checks on the page it names.
-#include "desktop/core/UpdateReply.h"
+#include "desktop/core/shell/UpdateReply.h"
 
 #include <cwctype>
 #include <vector>

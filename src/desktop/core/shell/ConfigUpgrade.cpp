@@ -1,5 +1,5 @@
 // Adding the installed ini file's missing groups and keys to a user's copy.
-#include "desktop/core/ConfigUpgrade.h"
+#include "desktop/core/shell/ConfigUpgrade.h"
 
 #include "fund/io/file/ini/Ini.h"
 
