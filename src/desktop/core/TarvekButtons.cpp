@@ -402,9 +402,7 @@ void Tarvek::AppInputDesk::toggleTopBarPin()
     Tarvek& t = m_Tarvek;
     const bool pinned = !t.m_TopBar.m_bBarPinned;
     t.m_TopBar.m_bBarPinned = pinned;
-    t.m_Shell.settings().m_bBarOpenedAtStartup = pinned;
-    storeDesktopSetting(t.m_Config, t.m_Shell.settings(), &DesktopSettings::m_bBarOpenedAtStartup);
-    t.m_Shell.saveConfig();
+    t.m_Shell.setGraphicsSwitch(&DesktopSettings::m_bBarOpenedAtStartup, pinned);
     Icon* pin = t.m_TopBar.m_pHideButton;
     if (tz2::TextureManager* textures = t.getTextureManager())
         pin->setPicture(textures->getTexture(

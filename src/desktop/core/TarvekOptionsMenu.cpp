@@ -5,9 +5,7 @@
 #include "desktop/core/Tarvek.h"
 
 #include "fund/io/file/SpecialFolder.h"
-#include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
-#include "fund/scalartypes/string/StringConversion.h"
 
 #include <windows.h>
 
@@ -45,13 +43,7 @@ void Tarvek::chooseSettingsListRow(const std::vector<std::wstring>& names, int r
     const std::wstring name = names[size_t(row)];
     // The choice takes effect at the next start; this run keeps its texts
     // and pictures.
-    m_Config.selectGroup(L"graphics");
-    std::wstring stored;
-    if (!m_Config.getString(stored, key) || stored != name) {
-        if (!m_Config.setString(key, name))
-            tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the choice is not kept.");
-        m_Shell.saveConfig();
-    }
+    m_Shell.storeGraphicsChoice(key, name);
     if (CompareStringOrdinal(name.c_str(), int(name.size()), inUse.c_str(), int(inUse.size()), TRUE) == CSTR_EQUAL)
         return;
     m_Lang.selectGroup(L"info");

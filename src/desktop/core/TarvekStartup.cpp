@@ -228,7 +228,7 @@ bool Tarvek::initDesktop()
     if (watched) m_Workers.startFolderWatcher(wake);
     m_Lang.selectGroup(L"info");
     // Skipped with "--no-update-check" or [update] checkatstartup=0.
-    if (wantsUpdateCheckAtStartup(getCommandLine().getArguments(), m_Config)) m_Shell.startUpdateCheck();
+    m_Shell.startUpdateCheckAtStartup(getCommandLine().getArguments());
 
     log.writeLine("Warm up");
     onMove(200, 200);

@@ -1,7 +1,7 @@
 // The shell part alone, for its tests: a `DesktopShell` on a settings file,
 // a language table and colours of its own, an empty icon list and top bar,
-// the helper window the test names, and the centred messages it asks for
-// recorded.
+// and none of the calls into the desktop (no windows: its dialogs have no
+// owner).
 #pragma once
 
 #include "desktop/base/ColorScheme.h"
@@ -15,23 +15,10 @@
 #include "fund/io/file/lang/Lang.h"
 #include "support/RecordingSceneHost.h"
 
-#include <windows.h>
-
-#include <string>
-#include <vector>
-
 namespace tz2test {
 
 struct ShellDesk {
-    explicit ShellDesk(bool perUser = true) : shell({config, lang, perUser, colors, items, drawing, topBar}, calls()) {}
-
-    ShellCalls calls()
-    {
-        ShellCalls made;
-        made.helperWindow = [this] { return helper; };
-        made.showCentredMessage = [this](const std::wstring& text, float) { messages.push_back(text); };
-        return made;
-    }
+    explicit ShellDesk(bool perUser = true) : shell({config, lang, perUser, colors, items, drawing, topBar}, {}) {}
 
     tz2::Ini config;
     tz2::Lang lang;
@@ -40,9 +27,6 @@ struct ShellDesk {
     RecordingSceneHost sceneHost;
     IconDrawing drawing{sceneHost};
     TopBarState topBar;
-    HWND helper = nullptr;
-    // The texts of the centred messages asked for, in order.
-    std::vector<std::wstring> messages;
     DesktopShell shell;
 };
 

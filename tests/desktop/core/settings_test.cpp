@@ -96,6 +96,14 @@ TEST_F(SettingsFiles, UserCopyGainsTheInstalledKeysItLacksAndKeepsItsValues)
     EXPECT_EQ(value(saved, L"graphics", L"language"), L"deutsch");
     EXPECT_EQ(value(saved, L"update", L"downloadbase"), L"");
     EXPECT_EQ(value(saved, L"graphics", L"colormenur"), L"178");
+
+    // A program-wide copy is the installed one's to keep: nothing is added.
+    writeText(m_User + L"config.ini", "[graphics]\r\nlanguage=deutsch\r\n");
+    ShellDesk programWide(false);
+    ASSERT_TRUE(programWide.config.load(tz2::Filename((m_User + L"config.ini").c_str())));
+    programWide.shell.upgradeUserConfig();
+    EXPECT_EQ(tz2test::readFileBytes(m_User + L"config.ini"), "[graphics]\r\nlanguage=deutsch\r\n");
+    EXPECT_EQ(value(programWide.config, L"update", L"port"), L"<no group>");
 }
 
 TEST_F(SettingsFiles, SettingRowsReadAsTheStartUpNeedsThem)

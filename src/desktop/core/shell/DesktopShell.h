@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ColorScheme;
 class Icon;
@@ -102,9 +103,15 @@ public:
     bool saveConfig();
     // A failed save whose next try is due is tried now (the frame's poll).
     void saveConfigWhenDue();
-    // A switch of [graphics] inverted, written into its key (an existing
-    // one only) and config.ini saved whole.
+    // A switch of [graphics] set, written into its key (an existing one
+    // only: else it holds for this run) and config.ini saved whole.
+    void setGraphicsSwitch(bool DesktopSettings::*member, bool on);
+    // The same with the switch inverted (the options rows).
     void toggleGraphicsSwitch(bool DesktopSettings::*member);
+    // A name chosen for [graphics] `key` (the language, the theme), taking
+    // effect at the next start: stored and config.ini saved when the key
+    // held another (a key the file lacks is not added: not kept).
+    void storeGraphicsChoice(const wchar_t* key, const std::wstring& name);
     // The 25 colour settings from the user's config.ini, or with true from
     // the installed one; nothing is saved.
     void loadColors(bool fromDefaults);
@@ -151,6 +158,9 @@ public:
     // One update check with the [update] settings; nothing without a
     // server or while a check runs.
     void startUpdateCheck();
+    // The start-up's check: not with "--no-update-check" among the command
+    // line's `arguments`, nor with [update] checkatstartup=0.
+    void startUpdateCheckAtStartup(const std::vector<std::wstring>& arguments);
     // The options menu's row: the check, or the centred message that none
     // is configured.
     void checkForUpdatesFromMenu();

@@ -105,13 +105,28 @@ bool DesktopShell::readSettings(tz2::Logger& log)
 
 void DesktopShell::toggleGraphicsSwitch(bool DesktopSettings::*member)
 {
-    m_Settings.*member = !(m_Settings.*member);
+    setGraphicsSwitch(member, !(m_Settings.*member));
+}
+
+void DesktopShell::setGraphicsSwitch(bool DesktopSettings::*member, bool on)
+{
+    m_Settings.*member = on;
     // A key the file lacks is not added: the switch holds for this run only.
     if (!storeDesktopSetting(m_Config, m_Settings, member)) {
         const wchar_t* key = desktopSettingKey(member);
         tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key ? key : L"") +
                                    "; the switch holds for this run.");
     }
+    saveConfig();
+}
+
+void DesktopShell::storeGraphicsChoice(const wchar_t* key, const std::wstring& name)
+{
+    m_Config.selectGroup(L"graphics");
+    std::wstring stored;
+    if (m_Config.getString(stored, key) && stored == name) return;
+    if (!m_Config.setString(key, name))
+        tz2::getLogger().writeLine("config.ini has no key " + tz2::toNarrow(key) + "; the choice is not kept.");
     saveConfig();
 }
 

@@ -79,6 +79,11 @@ void DesktopShell::startUpdateCheck()
     m_pUpdateCheck->startCheck(settings, question, m_iOurMajor);
 }
 
+void DesktopShell::startUpdateCheckAtStartup(const std::vector<std::wstring>& arguments)
+{
+    if (wantsUpdateCheckAtStartup(arguments, m_Config)) startUpdateCheck();
+}
+
 void DesktopShell::checkForUpdatesFromMenu()
 {
     // Without a server (the installed default) or a usable [update] group
