@@ -7,6 +7,7 @@
 //   scripts/wine-run.sh --build build build/tests-bin/carry_bench.exe
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "support/CarryStart.h"
 #include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
@@ -61,10 +62,8 @@ void carry(int count, int groups)
     InteractionState& input = tarvek.input();
     input.m_bLeftDown = true;
     input.m_bLeftDragged = true;
-    input.m_bDraggingMarked = true;
-    input.m_pAnchorIcon = icons.front();
     tarvek.setPosition(500, 250);
-    input.m_PressPoint = tz2::Vector2Float(tarvek.getNormalizedX(), tarvek.getNormalizedY());
+    tz2test::startCarry(tarvek.mouse(), *icons.front());
 
     std::vector<double> moves, frames;
     for (int i = 1; i <= 200; ++i) {

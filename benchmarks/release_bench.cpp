@@ -5,8 +5,11 @@
 // Built on the tests' support (a `Tarvek` without the desktop, recording
 // renderer), so it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/release_bench.exe
+#include "desktop/base/CameraView.h"
+#include "desktop/base/ViewState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "support/CarryStart.h"
 #include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 
@@ -55,7 +58,7 @@ void lineGroup(int count)
     tarvek.markAll(tarvek.makeIcons(count, L"file"));
     InteractionState& input = tarvek.input();
     input.m_bLineArrange = input.m_bLineGroupPending = input.m_bLineAnchorSet = true;
-    input.m_bLeftDragged = input.m_bDraggingMarked = true;
+    input.m_bLeftDown = input.m_bLeftDragged = true;
     input.m_pAnchorIcon = tarvek.items().m_MarkedIcons.back();
     const double start = nowMilliseconds();
     tarvek.release();
@@ -76,9 +79,16 @@ void dropIntoGroup(int count)
     group->create(members, GroupShape::Rectangle, true);
     tarvek.markAll(tarvek.makeIcons(count, L"file"));
     InteractionState& input = tarvek.input();
-    input.m_bLeftDragged = input.m_bDraggingMarked = true;
-    input.m_pAnchorIcon = tarvek.items().m_MarkedIcons.front();
-    input.m_pDropGroup = group;
+    input.m_bLeftDown = input.m_bLeftDragged = true;
+    tz2test::startCarry(tarvek.mouse(), *tarvek.items().m_MarkedIcons.front());
+    // A move over the group's middle offers it (not measured).
+    const tz2::RectFloat& rect = group->getRect();
+    const CameraView& view = tarvek.views().m_DesktopView;
+    const tz2::Vector2Float middle(((rect.left + rect.right) * 0.5f - view.offsetX) * view.zoomX,
+                                   ((rect.top + rect.bottom) * 0.5f - view.offsetY) * view.zoomY);
+    tarvek.setPosition(int(middle.x * 999.0f + 0.5f), int(middle.y * 499.0f + 0.5f));
+    tarvek.onMouseMove(0, nullptr);
+    ASSERT_EQ(tarvek.mouse().view().dropGroup, group);
     const double start = nowMilliseconds();
     tarvek.release();
     const double took = nowMilliseconds() - start;

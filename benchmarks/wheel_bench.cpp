@@ -7,6 +7,7 @@
 //   scripts/wine-run.sh --build build build/tests-bin/wheel_bench.exe
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "support/CarryStart.h"
 #include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 
@@ -52,9 +53,8 @@ void wheel(int count, int groups)
     tarvek.collectMarkedIcons();
     InteractionState& input = tarvek.input();
     input.m_bLeftDown = true;
-    input.m_bDraggingMarked = true;
-    input.m_pAnchorIcon = icons.front();
     tarvek.setPosition(500, 250);
+    tz2test::startCarry(tarvek.mouse(), *icons.front());
 
     std::vector<double> notches;
     for (int i = 0; i < 200; ++i) {

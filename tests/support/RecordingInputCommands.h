@@ -17,8 +17,22 @@ public:
     void operation() override { record(InputCommand::name); }
     ORVIDE_INPUT_COMMANDS(ORVIDE_RECORDED_COMMAND)
 #undef ORVIDE_RECORDED_COMMAND
+#define ORVIDE_RECORDED_TARGET_COMMAND(name, operation) \
+    void operation(Icon* target, bool copy) override    \
+    {                                                   \
+        targets.push_back(Target{target, copy});        \
+        record(InputCommand::name);                     \
+    }
+    ORVIDE_INPUT_TARGET_COMMANDS(ORVIDE_RECORDED_TARGET_COMMAND)
+#undef ORVIDE_RECORDED_TARGET_COMMAND
 
+    // The arguments of the commands that carry a target, in order.
+    struct Target {
+        Icon* icon;
+        bool copy;
+    };
     std::vector<InputCommand> commands;
+    std::vector<Target> targets;
     std::function<void(InputCommand)> onCommand;
 
 private:

@@ -162,6 +162,7 @@ public:
     IconFrameState& iconFrame() { return m_IconFrame; }
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
     MouseRouter& mouse() { return m_Mouse; }
+    const MouseRouter& mouse() const { return m_Mouse; }
     // The per-frame update's phases, one at a time.
     FramePhases framePhases() { return FramePhases(*this); }
     // The loop's flags.

@@ -382,6 +382,7 @@ public:
     void bindYesNoActions();
     // The question at the pointer; `action` is a `YesNoAction`.
     void showYesNoQuestion(const std::wstring& text, int action);
+    void askOpenMarkedWith(Icon* target, bool copy);
     void answerYesNoQuestion(bool yes);
     void closeYesNoQuestion();
     void hideYesNoQuestion();
@@ -538,8 +539,8 @@ public:
     void openMarkedFiles(bool ask);
     void openMarkedWith(const std::wstring& program, bool reload);
     void showFileProperties();
-    void moveMarkedIntoFolder(const std::wstring& folder);
-    void dropMarkedOnIcon(Icon* icon);
+    void moveMarkedIntoFolder(const std::wstring& folder, bool copy);
+    void dropMarkedOnIcon(Icon* icon, bool copy);
 
     // ---- Seams (TarvekFileCommands.cpp, TarvekCommands.cpp) -------------
     // The system's dialogs and the shell are reached through `m_Seams` and

@@ -146,7 +146,7 @@ void Tarvek::resizeMarkedLike(Icon* reference)
         const Icon* largest = largestMarkedBackSpaceIcon();
         if (!largest || !(largest->getSize() > 0.0f)) return;
         factor = size / largest->getSize();
-    } else if (const Icon* anchor = m_Input.m_pAnchorIcon) {
+    } else if (const Icon* anchor = m_Mouse.view().heldAnchor) {
         if (anchor->getSize() > 0.0f) factor = size / anchor->getSize();
     }
     for (Icon* icon : marked) {
@@ -161,7 +161,7 @@ void Tarvek::resizeMarkedLike(Icon* reference)
 
 void Tarvek::resizeMarkedLikeNearest()
 {
-    const Icon* anchor = m_Input.m_pAnchorIcon;
+    Icon* const anchor = m_Mouse.view().heldAnchor;
     const bool backSpaceMode = m_Spaces.m_bBackSpaceMode;
     const bool screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
     const auto candidate = [anchor, backSpaceMode, screenSpaceMode](const Icon& icon) {
@@ -172,7 +172,7 @@ void Tarvek::resizeMarkedLikeNearest()
     // view of its own space.
     const IconPick pick = pickIconAt(m_Items.m_Icons, m_Views, getNormalizedPosition(), candidate, true);
     if (pick.under) m_Hover.m_pPickedIcon = pick.under;
-    Icon* reference = pick.under ? pick.under : pick.nearest ? pick.nearest : m_Input.m_pAnchorIcon;
+    Icon* reference = pick.under ? pick.under : pick.nearest ? pick.nearest : anchor;
     if (reference) resizeMarkedLike(reference);
     markLayoutChanged();
 }

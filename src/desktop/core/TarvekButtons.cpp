@@ -253,6 +253,7 @@ public:
         m_Tarvek.m_Lang.selectGroup(L"info");
         m_Tarvek.showYesNoQuestion(m_Tarvek.m_Lang.getText(key), action);
     }
+    void askOpenMarkedWith(Icon* target, bool copy) override { m_Tarvek.askOpenMarkedWith(target, copy); }
     void showInfoMessage(const wchar_t* key, float milliseconds) override
     {
         m_Tarvek.showCentredMessage(L"info", key, milliseconds);

@@ -92,7 +92,7 @@ void Tarvek::fitViewToMonitor()
 
 float Tarvek::depthRangeFactor() const
 {
-    return ::depthRangeFactor(m_Views, m_Input.areMarkedDragged(), m_Mouse.view().selecting,
+    return ::depthRangeFactor(m_Views, m_Mouse.areMarkedDragged(), m_Mouse.view().selecting,
                               m_Mouse.selectionTools().takesAllDepths(), areMarkedInDesktopSpace());
 }
 
@@ -111,7 +111,7 @@ void Tarvek::animateCameraMove()
     const InteractionState& in = m_Input;
     const bool arranging = in.m_bLineArrange || in.m_bLineAnchorSet || in.m_bGridArrange || in.m_bGridAnchorSet ||
                            in.m_bStrokeArrange || in.m_bStrokeAnchorSet;
-    if (move.moving && !m_Views.m_bCarrying && in.m_bDraggingMarked && in.m_bLeftDown && !arranging &&
+    if (move.moving && !m_Views.m_bCarrying && m_Mouse.view().markedHeld && in.m_bLeftDown && !arranging &&
         !in.m_bMiddleDown && !m_Views.m_bKeepCarriedInTarget && !m_Items.m_MarkedIcons.empty())
         beginCarryingMarkedIcons();
     if (!move.moving) return;
@@ -259,7 +259,7 @@ bool Tarvek::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bo
 void Tarvek::flyToNextMarked()
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (m_Views.m_CameraMove.moving || marked.empty() || (m_Input.m_bDraggingMarked && m_Input.m_bLeftDown)) return;
+    if (m_Views.m_CameraMove.moving || marked.empty() || (m_Mouse.view().markedHeld && m_Input.m_bLeftDown)) return;
     auto next = std::find(marked.begin(), marked.end(), m_Views.m_pZoomTarget);
     if (next != marked.end()) ++next;
     if (next == marked.end()) next = marked.begin();

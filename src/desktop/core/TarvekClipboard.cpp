@@ -133,7 +133,7 @@ void Tarvek::pasteIcons(bool force)
         clipboard.end());
     if (clipboard.empty()) return;
     const InteractionState& input = m_Input;
-    const bool busy = input.m_bLeftDown || input.m_bMiddleDown || input.m_bRightDown || input.m_bDraggingMarked ||
+    const bool busy = input.m_bLeftDown || input.m_bMiddleDown || input.m_bRightDown || m_Mouse.view().markedHeld ||
                       input.m_bLineArrange || input.m_bLineAnchorSet || input.m_bGridArrange ||
                       input.m_bGridAnchorSet || input.m_bStrokeArrange || input.m_bStrokeAnchorSet;
     if (busy && !force) return;

@@ -42,14 +42,13 @@ public:
     void deleteMarkedIcons() override { m_App.deleteMarkedIcons(); }
     // The icon the carried ones were released over: a shortcut takes them
     // as a drop on it, a folder into it.
-    void moveMarkedIntoTarget() override
+    void moveMarkedInto(Icon* target, bool copy) override
     {
-        Icon* target = m_App.m_Input.m_pQuestionTarget;
         if (!target) return;
         if (target->isLink())
-            m_App.dropMarkedOnIcon(target);
+            m_App.dropMarkedOnIcon(target, copy);
         else
-            m_App.moveMarkedIntoFolder(target->getFile().getFullPath());
+            m_App.moveMarkedIntoFolder(target->getFile().getFullPath(), copy);
     }
     void reloadCurrentSnapshot() override { m_App.reloadCurrentSnapshot(); }
     void emptyRecycleBin() override { m_App.emptyRecycleBin(); }

@@ -328,7 +328,7 @@ void Tarvek::dragMarkedOut()
             POINT cursor = {};
             if (GetCursorPos(&cursor) && WindowFromPoint(cursor) != getHelperHwnd()) reloadCurrentSnapshot();
         }
-        m_Input.cancelCarry();
+        m_Mouse.letGoOfMarked();
     }
     m_Input.m_bLeftDown = false;
     m_Input.m_bMiddleDown = false;

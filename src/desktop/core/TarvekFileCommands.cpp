@@ -442,16 +442,15 @@ void Tarvek::showFileProperties()
 // ---- Moving into folders ---------------------------------------------------------------------
 
 // The marked items into an existing folder that is none of them nor
-// inside one, each under its own name or the next free copy name; Ctrl
-// copies. Each moved item's icon flies to the pointer and goes, with
+// inside one, each under its own name or the next free copy name; with
+// `copy` (Ctrl at the drop) copied. Each moved item's icon flies to the pointer and goes, with
 // its records; copies keep their icons and push none.
-void Tarvek::moveMarkedIntoFolder(const std::wstring& folder)
+void Tarvek::moveMarkedIntoFolder(const std::wstring& folder, bool copy)
 {
     const std::vector<Icon*> icons = m_Selection.fileSystemItems();
     if (icons.empty()) return;
     std::vector<std::wstring> sources;
     for (Icon* icon : icons) sources.push_back(icon->getFile().getFullPath());
-    const bool copy = m_Input.m_bCtrlHeld;
     const FolderMove move = moveItemsIntoFolder(fileOperations(), sources, folder, copy, copyWordOf(m_Lang));
     if (move.folder != FileOutcome::Done) {
         showCentredMessage(L"info", messageKeyFor(FileCommand::Move, move.folder), kFileMessageMilliseconds);
@@ -476,7 +475,7 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder)
 
 // Marked icons released over a shortcut: into the folder it leads to,
 // or opened with the program; then the current snapshot again.
-void Tarvek::dropMarkedOnIcon(Icon* icon)
+void Tarvek::dropMarkedOnIcon(Icon* icon, bool copy)
 {
     if (!icon || !icon->isFileSystemItem()) return;
     const std::wstring link = icon->getFile().getFullPath();
@@ -488,6 +487,6 @@ void Tarvek::dropMarkedOnIcon(Icon* icon)
     else if (!isFolderOnDisk(target) && hasExtension(target, L"exe"))
         openMarkedWith(link, false);
     else
-        moveMarkedIntoFolder(target);
+        moveMarkedIntoFolder(target, copy);
     reloadCurrentSnapshot();
 }

@@ -54,15 +54,15 @@ void updateRemovedIcons(std::vector<tz2::PtrOf<Icon>>& removed, const std::funct
 // selection gesture menu is open, a right drag or a middle press that has
 // not moved, a selection runs, or marked icons without a file or folder
 // among them are dragged (only those can be dropped onto an icon).
-bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, const InteractionState& input,
-                   const std::vector<Icon*>& marked)
+bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, bool markedHeld,
+                   const InteractionState& input, const std::vector<Icon*>& marked)
 {
     if (menuOpen) return true;
     if (input.m_bRightDown && input.m_bRightDragged) return true;
     if (input.m_bMiddleMode && !input.m_bMiddleDragged) return true;
     if (selecting || selectionMenuOpen) return true;
-    if (input.m_bLeftDown && input.m_bDraggingMarked && input.m_bLeftDragged && !input.isGroupDrawing() &&
-        !input.m_bRightDown && !input.m_bMiddleMode) {
+    if (input.m_bLeftDown && markedHeld && input.m_bLeftDragged && !input.isGroupDrawing() && !input.m_bRightDown &&
+        !input.m_bMiddleMode) {
         const bool anyFile =
             std::any_of(marked.begin(), marked.end(), [](const Icon* icon) { return icon->isFileSystemItem(); });
         if (!anyFile) return true;
@@ -141,7 +141,7 @@ void Tarvek::FramePhases::sampleBackSpace()
 {
     const InteractionState& input = m_Input;
     SpaceState& spaces = m_Spaces;
-    if (!input.areMarkedDragged() || input.isGroupDrawing()) return;
+    if (!m_Mouse.areMarkedDragged() || input.isGroupDrawing()) return;
     if (spaces.m_bBackSpaceSampleTaken) return;
     spaces.m_bBackSpaceSampleTaken = true;
     spaces.m_bBackSpaceMarked = !m_Tarvek.noMarkedInBackSpace();
@@ -158,8 +158,9 @@ void Tarvek::FramePhases::checkPointerLeftWindow()
     }
     if (!dragDrop.m_bPointerInWindow) return;
     // Once per exit: the flag goes with it.
-    if (input.m_bDraggingMarked && !input.isGroupDrawing() && !input.m_bMiddleMode && !dragDrop.m_bDraggingOut &&
-        input.m_pAnchorIcon)
+    const InputView held = m_Mouse.view();
+    if (held.markedHeld && !input.isGroupDrawing() && !input.m_bMiddleMode && !dragDrop.m_bDraggingOut &&
+        held.heldAnchor)
         m_Tarvek.dragMarkedOut();
     m_Tarvek.setSystemCursorVisible(true);
     dragDrop.m_bPointerInWindow = false;
@@ -272,7 +273,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
     m_Tarvek.prepareIconFrame();
     updateRemovedIcons(m_Items.m_RemovedIcons, [this](Icon& icon) { m_Tarvek.updateIcon(icon); });
 
-    if (!input.m_bDraggingMarked && !input.isGroupDrawing() && !input.m_pAnchorIcon) {
+    if (const InputView held = m_Mouse.view(); !held.markedHeld && !input.isGroupDrawing() && !held.heldAnchor) {
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_GuiIcons) {
             m_Tarvek.updateIcon(*icon);
             if (!candidate && icon->containsPoint(pointer)) candidate = icon.get();
@@ -284,7 +285,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
         hover.m_bOverResizeHandle = false;
     }
 
-    const bool dragging = input.areMarkedDragged();
+    const bool dragging = m_Mouse.areMarkedDragged();
     const bool markedInBackSpace = dragging && !m_Tarvek.noMarkedInBackSpace();
     if (!m_Spaces.m_bBackSpaceMode) {
         for (const tz2::PtrOf<Icon>& held : m_Items.m_Icons) {
@@ -300,7 +301,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
             }
             if (dragging) {
                 // A drop target: the front-most eligible icon.
-                const Icon* pressed = input.m_pAnchorIcon;
+                const Icon* pressed = m_Mouse.view().heldAnchor;
                 if (icon == pressed || found || icon->isGroupMarker() || icon->isMarked() ||
                     !icon->containsPoint(pointer))
                     continue;
@@ -340,8 +341,8 @@ void Tarvek::FramePhases::updateIconsAndHover()
     }
 
     const bool menuOpen = m_Tarvek.isAnyPopupMenuOpen() || m_Tarvek.isMoveCopyPasteMenuOpen();
-    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), m_Mouse.view().selecting, input,
-                      m_Items.m_MarkedIcons))
+    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), view.selecting, m_Mouse.view().markedHeld,
+                      input, m_Items.m_MarkedIcons))
         candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;
@@ -353,7 +354,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
 void Tarvek::carryMarkedToJumper()
 {
     Icon* jumper = m_Hover.m_pHoveredIcon;
-    if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Input.m_bDraggingMarked ||
+    if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Mouse.view().markedHeld ||
         m_Input.isGroupDrawing() || m_Input.m_bMiddleMode)
         return;
     if (!jumper->flyToStoredView()) return;
@@ -382,7 +383,7 @@ void Tarvek::FramePhases::updateCarryAndGroups()
     for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->update();
     HoverState& hover = m_Hover;
     hover.m_pHighlightedGroup = hover.m_pHoveredGroup;
-    if (Group* drop = m_Input.m_pDropGroup) hover.m_pHighlightedGroup = hover.m_pHoveredGroup = drop;
+    if (Group* drop = m_Mouse.view().dropGroup) hover.m_pHighlightedGroup = hover.m_pHoveredGroup = drop;
 }
 
 // ---- Phases 25 to 27 --------------------------------------------------------------------------
@@ -405,7 +406,7 @@ void Tarvek::FramePhases::decideKeepRunning()
 {
     const InteractionState& input = m_Input;
     bool keep = m_FrameFlags.m_bAnimating;
-    keep = keep || (input.m_bLeftDown && input.m_bDraggingMarked);
+    keep = keep || (input.m_bLeftDown && m_Mouse.view().markedHeld);
     // Labels wait, or the one report of the start's labels does.
     keep = keep || !m_IconDrawing.m_PendingLabels.isEmpty() ||
            (m_bFirstFramePresented && !m_IconDrawing.m_bPendingLabelsReported);

@@ -13,8 +13,9 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
 
     frame.leftDown = m_Input.m_bLeftDown;
     frame.dragMoved = m_Input.m_bLeftDragged;
-    frame.iconDrag = m_Input.m_bDraggingMarked;
-    frame.pressedIcon = m_Input.m_pAnchorIcon != nullptr;
+    const InputView held = m_Mouse.view();
+    frame.iconDrag = held.markedHeld;
+    frame.pressedIcon = held.heldAnchor != nullptr;
     frame.middleDrag = m_Input.m_bMiddleMode;
     frame.rightDown = m_Input.m_bRightDown;
     frame.ctrlHeld = m_Input.m_bCtrlHeld;
@@ -47,7 +48,7 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
     }
     frame.handleHovered = m_Hover.m_bOverResizeHandle;
     frame.pointerOnCloseButton = m_TopBar.m_bBarCloseHovered;
-    frame.groupUnderDrag = m_Input.m_pDropGroup != nullptr;
+    frame.groupUnderDrag = held.dropGroup != nullptr;
 
     const CursorModeInput cursor = cursorModeInput();
     frame.moveButtonActs = moveButtonActs(cursor);

@@ -72,6 +72,16 @@ void Tarvek::trackSelectGroupGestureMenu() {}
 // a `YesNoAction`, not asked while another question is shown or when
 // its action is not bound. One answer per question.
 void Tarvek::showYesNoQuestion(const std::wstring& text, int action) { m_Gestures.m_YesNoQuestion.show(text, action); }
+
+// Files dropped on a program: the question keeps the program and the copy
+// choice for its answer.
+void Tarvek::askOpenMarkedWith(Icon* target, bool copy)
+{
+    m_Gestures.m_pOpenWithTarget = target;
+    m_Gestures.m_bOpenWithCopies = copy;
+    m_Lang.selectGroup(L"info");
+    showYesNoQuestion(m_Lang.getText(L"openprogramwithfiles"), YesNoOpenWithTarget);
+}
 void Tarvek::answerYesNoQuestion(bool yes) { m_Gestures.m_YesNoQuestion.answer(yes); }
 void Tarvek::closeYesNoQuestion() { m_Gestures.m_YesNoQuestion.close(); }
 void Tarvek::hideYesNoQuestion() { m_Gestures.m_YesNoQuestion.hide(); }
@@ -93,11 +103,11 @@ void Tarvek::bindYesNoActions()
     question.bind(
         YesNoOpenWithTarget,
         [this] {
-            Icon* target = m_Input.m_pQuestionTarget;
+            Icon* target = m_Gestures.m_pOpenWithTarget;
             if (!target) return;
             const std::wstring& extension = target->getExtension();
             if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"lnk", -1, TRUE) == CSTR_EQUAL)
-                dropMarkedOnIcon(target);
+                dropMarkedOnIcon(target, m_Gestures.m_bOpenWithCopies);
             else if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"exe", -1, TRUE) == CSTR_EQUAL)
                 openMarkedWith(target->getFile().getFullPath(), true);
         },

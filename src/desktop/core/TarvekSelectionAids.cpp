@@ -172,7 +172,7 @@ void Tarvek::FramePhases::updateCursorSprite()
     input.hoveredIsBarButton = m_TopBar.isButton(m_Hover.m_pHoveredIcon);
     input.rightConsumed = m_Input.m_bRightDragged;
     input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
-    input.iconDrag = m_Input.m_bDraggingMarked;
+    input.iconDrag = m_Tarvek.m_Mouse.view().markedHeld;
     input.rightDown = m_Input.m_bRightDown;
     input.pointer = m_Tarvek.getNormalizedPosition();
     input.pointerHeld = m_Input.m_bPointerWarped;

@@ -35,11 +35,12 @@ void Tarvek::setScreenSpaceMode(bool on)
     const bool wasOn = m_Spaces.m_bScreenSpaceMode;
     m_Spaces.m_bScreenSpaceMode = on;
     const InteractionState& in = m_Input;
-    if (wasOn && !on && !in.m_bDraggingMarked && !in.m_bLeftDown) {
+    const bool held = m_Mouse.view().markedHeld;
+    if (wasOn && !on && !held && !in.m_bLeftDown) {
         m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInScreenSpace(); });
     }
     m_CornerLabel.show(on ? L"Top Space" : nullptr);
-    if (in.m_bDraggingMarked && in.m_bLeftDown && !groupDrawingArmed(in) && !in.m_bRightDown && !in.m_bMiddleDown) {
+    if (held && in.m_bLeftDown && !groupDrawingArmed(in) && !in.m_bRightDown && !in.m_bMiddleDown) {
         // The held icons come along into the new space.
         setMarkedInScreenSpace(on);
     } else if (wasOn != on) {
@@ -87,7 +88,7 @@ void Tarvek::updateScreenEdges()
     frame.band = 10.0f / float(width);
     frame.margin = 2.0f / float(width);
     frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
-    frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(in) &&
+    frame.iconsDragged = m_Mouse.view().markedHeld && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(in) &&
                          !m_Mouse.view().selecting && !m_Views.m_CameraMove.moving;
     const ScreenEdgeStep step = stepScreenEdge(m_Spaces, frame);
     if (step.toggle) setScreenSpaceMode(!m_Spaces.m_bScreenSpaceMode);

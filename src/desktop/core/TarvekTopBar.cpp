@@ -220,13 +220,14 @@ void Tarvek::setBackSpaceMode(bool on)
     if (m_Views.m_CameraMove.moving || isAnyPopupMenuOpen()) return;
     m_Spaces.m_bBackHintShown = false;
     const InteractionState& in = m_Input;
-    if (!on && !in.m_bDraggingMarked && !in.m_bLeftDown) {
+    const bool held = m_Mouse.view().markedHeld;
+    if (!on && !held && !in.m_bLeftDown) {
         m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInBackSpace(); });
     }
     m_Spaces.m_bBackSpaceMode = on;
     if (!on) m_Spaces.m_bBackSpaceDrag = false;
     m_CornerLabel.show(on ? L"Back Space" : nullptr);
-    if (in.m_bDraggingMarked && in.m_bLeftDown && !in.isGroupDrawing() && !in.m_bMiddleDown && !in.m_bRightDown)
+    if (held && in.m_bLeftDown && !in.isGroupDrawing() && !in.m_bMiddleDown && !in.m_bRightDown)
         setMarkedInBackSpace(on);
 }
 
@@ -264,9 +265,10 @@ void Tarvek::updateBackSpaceEdge()
     frame.band = kEdgeBandPixels / float(width);
     frame.margin = kEdgeMarginPixels / float(width);
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    frame.iconsDragged = in.m_bDraggingMarked && !in.m_bMiddleDown && !in.m_bRightDown && !in.isGroupDrawing() &&
+    const bool held = m_Mouse.view().markedHeld;
+    frame.iconsDragged = held && !in.m_bMiddleDown && !in.m_bRightDown && !in.isGroupDrawing() &&
                          !m_Mouse.view().selecting && !m_Views.m_CameraMove.moving;
-    frame.carriesOthers = in.m_bDraggingMarked && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
+    frame.carriesOthers = held && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
     const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Spaces, frame);
     if (step.refused) {
         showCentredMessage(L"textcenter", L"onlybmps", kRefusalMilliseconds);

@@ -11,6 +11,7 @@
 #include "desktop/interaction/YesNoQuestion.h"
 
 class Group;
+class Icon;
 struct SceneElements;
 
 // The three gesture menus as X(Name): `Tarvek`'s show##Name##GestureMenu,
@@ -57,4 +58,11 @@ struct GestureState {
     bool m_SortingLit[SortingOptionCount] = {};
 
     bool m_bDeleteGestureActive = false;
+
+    // The program icon the marked files were dropped on, while the question
+    // asks whether they open with it (borrowed, forgotten with the icon),
+    // and whether Ctrl copied at the drop (a shortcut's folder takes
+    // copies then).
+    Icon* m_pOpenWithTarget = nullptr;
+    bool m_bOpenWithCopies = false;
 };

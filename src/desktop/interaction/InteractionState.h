@@ -1,4 +1,4 @@
-// The state the desktop's input handlers share: buttons, drags, carries,
+// The state the desktop's input handlers share: buttons, drags,
 // arrangements, the selection press, middle and right modes, key shortcuts
 // and the key latches. One instance, `Tarvek::m_Input`; main thread only.
 //
@@ -18,7 +18,7 @@ class Icon;
 // The gestures' records (`GestureRecords.h`) under one roof, with the
 // buttons' facts of the current press; the members keep their names, so a
 // handler reads `in.m_bLineArrange` whichever record holds it.
-struct InteractionState : CarryGesture,
+struct InteractionState : ArrangementAnchor,
                           LineArrange,
                           GridArrange,
                           StrokeArrange,
@@ -35,7 +35,6 @@ struct InteractionState : CarryGesture,
     bool m_bCtrlHeld = false;
     bool m_bShiftHeld = false;
     tz2::Vector2Int m_LeftPressPixel{0, 0};
-    tz2::Vector2Float m_PressPoint{0.0f, 0.0f}; // normalized; follows the pointer while carrying
     // A left double click is opening an icon (read by the button handlers).
     bool m_bOpeningByDoubleClick = false;
     bool m_bSwallowRelease = false; // the press was consumed: the release does no click action
@@ -77,6 +76,4 @@ struct InteractionState : CarryGesture,
     {
         return isArranging() || m_bLineGroupPending || m_bGridGroupPending || m_bStrokeGroupPending;
     }
-    // Marked icons follow the left button and have moved.
-    bool areMarkedDragged() const { return m_bDraggingMarked && m_bLeftDown && m_bLeftDragged; }
 };

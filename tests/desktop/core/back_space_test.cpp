@@ -8,6 +8,7 @@
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
+#include "support/CarryStart.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,18 @@ protected:
         for (Icon* icon : icons) icon->setMarked(true);
         m_Tarvek.items().m_MarkedIcons = icons;
     }
-    void drag(bool on) { input().m_bDraggingMarked = input().m_bLeftDown = on; }
+    // The marked icons carried by the left button, from the first of them
+    // (from an icon that is none of them when none is marked), or let go.
+    void drag(bool on)
+    {
+        input().m_bLeftDown = on;
+        if (!on) {
+            m_Tarvek.mouse().letGoOfMarked();
+            return;
+        }
+        const std::vector<Icon*>& marked = m_Tarvek.items().m_MarkedIcons;
+        tz2test::startCarry(m_Tarvek.mouse(), marked.empty() ? *iconAt(L"C:/desktop/held.png") : *marked.front());
+    }
     // One frame of the edge with the pointer at that client pixel column
     // (1000 pixels wide: the margin is 2, the band 10).
     void frameAt(int x)

@@ -642,7 +642,7 @@ TEST(Buttons, AfterARightClickInAPlateTheWheelZooms)
     t.rightClick(200, 120);
     EXPECT_EQ(names(t.commands), names({C::ShowIconPropsMenu}));
     EXPECT_EQ(t.menuIcon(), a);
-    EXPECT_FALSE(t.input().m_bDraggingMarked) << "no button holds the marked icons";
+    EXPECT_FALSE(t.mouse().view().markedHeld) << "no button holds the marked icons";
     const float size = a->getSize();
     const float zoom = t.views().m_DesktopView.zoomX;
     t.wheel(1);
@@ -808,7 +808,7 @@ TEST(Wheel, CarriedIconsScaleAboutThePointer)
     t.mark({a, b});
     t.hover().m_pHoveredIcon = a;
     t.press(WM_LBUTTONDOWN, 120, 110);
-    ASSERT_TRUE(t.input().m_bDraggingMarked);
+    ASSERT_TRUE(t.mouse().view().carrying);
     // The point of a under the pointer, as a fraction of its size.
     const V pointer(120.0f / 999.0f, 110.0f / 499.0f);
     const V inA = (pointer - a->getPosition()) * (1.0f / a->getSize());

@@ -575,9 +575,7 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                 }
                 ASSERT_NE(iconOf(desk(name)), nullptr);
                 mark({iconOf(desk(name))});
-                m_Tarvek->input().m_bCtrlHeld = copy;
-                m_Tarvek->moveMarkedIntoFolder(desk(folder));
-                m_Tarvek->input().m_bCtrlHeld = false;
+                m_Tarvek->moveMarkedIntoFolder(desk(folder), copy);
                 what = std::string(copy ? "copy" : "move") + (tooLong ? " too deep" : fail ? " failing" : "");
             } else if (action <= 7) { // delete; now and then failing, or a file held open
                 if (items.empty()) continue;

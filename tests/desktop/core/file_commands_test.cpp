@@ -378,13 +378,12 @@ TEST_F(FileCommandsTest, MovesGoOnlyIntoAFolderAndTakeAwayOnlyWhatMoved)
         std::vector<Icon*> marked;
         for (const std::wstring& name : row.marked) marked.push_back(iconOf(desk(name)));
         mark(marked);
-        m_Tarvek->input().m_bCtrlHeld = row.ctrl;
         if (row.failing >= 0) m_Recording.failCall(size_t(row.failing));
 
         if (row.folder[0] == L'@')
-            m_Tarvek->dropMarkedOnIcon(iconOf(desk(row.folder.substr(1))));
+            m_Tarvek->dropMarkedOnIcon(iconOf(desk(row.folder.substr(1))), row.ctrl);
         else
-            m_Tarvek->moveMarkedIntoFolder(desk(row.folder));
+            m_Tarvek->moveMarkedIntoFolder(desk(row.folder), row.ctrl);
 
         for (const auto& file : row.files) {
             SCOPED_TRACE(tz2::toNarrow(file.first));
@@ -405,7 +404,6 @@ TEST_F(FileCommandsTest, MovesGoOnlyIntoAFolderAndTakeAwayOnlyWhatMoved)
         for (const auto& move : row.moves) expected.push_back(L"1|" + desk(move.second) + L"|" + desk(move.first));
         EXPECT_EQ(records(), expected);
         EXPECT_EQ(takeMessage(), row.message);
-        m_Tarvek->input().m_bCtrlHeld = false;
     }
 }
 
@@ -637,8 +635,8 @@ TEST_F(FileCommandsTest, TheQuestionsOfOpeningAndDeletingRunTheirCommands)
 
     // Files dropped on a program: the yes opens them with it.
     recording.clearCalls();
-    m_Tarvek->input().m_pQuestionTarget = viewer;
-    m_Tarvek->showYesNoQuestion(L"?", YesNoOpenWithTarget);
+    m_Tarvek->askOpenMarkedWith(viewer, false);
+    EXPECT_EQ(question.getAction(), YesNoOpenWithTarget);
     m_Tarvek->answerYesNoQuestion(true);
     EXPECT_EQ(recording.calls(),
               std::vector<std::wstring>{L"open " + desk(L"viewer.exe") + L" with " + desk(L"a.txt")});

@@ -18,6 +18,7 @@
 #include "scene/graphic/postprocess/PostProcess.h"
 #include "scene/renderop/Clear.h"
 #include "scene/texture/Texture.h"
+#include "support/CarryStart.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -356,7 +357,7 @@ TEST_F(FrameAidsTest, TheFocalDepthHintTurnsTheCursorToZoomAndKeepsItsIcon)
     m_Tarvek.framePhases().updateCursorMode();
     m_Tarvek.framePhases().updateCursorSprite();
     EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pLoopCursorTexture.get());
-    input().m_bDraggingMarked = true;
+    tz2test::startCarry(m_Tarvek.mouse(), *iconAt(Vector2Float(0.5f, 0.5f), 0.05f));
     m_Tarvek.framePhases().updateCursorSprite();
     EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pScaleCursorTexture.get());
 }
@@ -505,8 +506,8 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
 
     dragged->setMarked(true);
     m_Tarvek.items().m_MarkedIcons = {dragged};
-    input().m_bLeftDown = input().m_bDraggingMarked = true;
-    input().m_pAnchorIcon = dragged;
+    input().m_bLeftDown = true;
+    tz2test::startCarry(m_Tarvek.mouse(), *dragged);
     struct Step {
         Icon* hovered;
         const wchar_t* help;

@@ -6,6 +6,7 @@
 #include "desktop/core/Tarvek.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/ListenToDir.h"
+#include "support/CarryStart.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST(Frame, KeepRunningDecision)
         ASSERT_EQ(desktop.mouse().view().resizing, c.resizing);
         desktop.animating() = c.animating;
         desktop.input().m_bLeftDown = c.leftDown;
-        desktop.input().m_bDraggingMarked = c.draggingMarked;
+        if (c.draggingMarked) tz2test::startCarry(desktop.mouse(), *desktop.iconAt(0.5f, 0.5f, 0.1f));
         desktop.picturesWaiting() = c.picturesWaiting;
         desktop.views().m_CameraMove.moving = c.cameraMoving;
         desktop.hover().m_bOverResizeHandle = c.overHandle;
@@ -253,31 +254,31 @@ TEST(Frame, HoverPickVetoesAndDropTargets)
         {"dragging the marked first icon: never its own target",
          [](FrameDesktop& d, Icon* first, Icon*, Icon*) {
              d.mark(first);
-             d.input().m_pAnchorIcon = first;
-             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+             tz2test::startCarry(d.mouse(), *first);
+             d.input().m_bLeftDown = d.input().m_bLeftDragged = true;
          },
          2},
         {"dragging onto a marked icon",
          [](FrameDesktop& d, Icon* first, Icon* second, Icon*) {
              d.mark(first);
              d.mark(second);
-             d.input().m_pAnchorIcon = first;
-             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+             tz2test::startCarry(d.mouse(), *first);
+             d.input().m_bLeftDown = d.input().m_bLeftDragged = true;
          },
          0},
         {"dragging only special icons",
          [](FrameDesktop& d, Icon*, Icon*, Icon* special) {
              d.mark(special);
-             d.input().m_pAnchorIcon = special;
-             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+             tz2test::startCarry(d.mouse(), *special);
+             d.input().m_bLeftDown = d.input().m_bLeftDragged = true;
          },
          0},
         {"pressed icon in the screen space, targets on the desktop",
          [](FrameDesktop& d, Icon*, Icon* second, Icon* special) {
              d.mark(second);
              special->setScreenSpace(true);
-             d.input().m_pAnchorIcon = special;
-             d.input().m_bLeftDown = d.input().m_bDraggingMarked = d.input().m_bLeftDragged = true;
+             tz2test::startCarry(d.mouse(), *special);
+             d.input().m_bLeftDown = d.input().m_bLeftDragged = true;
          },
          0},
     };
@@ -302,7 +303,7 @@ TEST(Frame, BarIconsComeFirstUnlessIconsAreHeld)
     Icon* button = desktop.barIconAt(0.15f, 0.15f, 0.1f);
     EXPECT_EQ(desktop.pickAt(0.2f, 0.2f), button);
     desktop.mark(icon);
-    desktop.input().m_bDraggingMarked = true;
+    tz2test::startCarry(desktop.mouse(), *icon);
     EXPECT_NE(desktop.pickAt(0.2f, 0.2f), button);
 }
 

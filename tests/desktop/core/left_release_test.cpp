@@ -332,11 +332,19 @@ TEST(LeftRelease, DropsOntoIconsByWhatTheTargetIs)
         IconKind kind;
         Commands expected;
         bool asks;
+        bool ctrl = false;
     };
     const Row rows[] = {
         {"trash: deleted, nothing asked", L"C:/desktop/trash", IconKind::Trash, {C::DeleteMarkedIcons}, false},
-        {"folder: moved in", folder + L"/a.b", IconKind::Folder, {C::MoveMarkedIntoTarget}, false},
-        {"shortcut to a folder with a dot", folder + L"/folder.lnk", IconKind::File, {C::MoveMarkedIntoTarget}, false},
+        {"folder: moved in", folder + L"/a.b", IconKind::Folder, {C::MoveMarkedInto}, false},
+        {"folder with Ctrl: copied in", folder + L"/a.b", IconKind::Folder, {C::MoveMarkedInto}, false, true},
+        {"program with Ctrl: asked, copies",
+         folder + L"/tool.lnk",
+         IconKind::File,
+         {C::ReloadCurrentSnapshot},
+         true,
+         true},
+        {"shortcut to a folder with a dot", folder + L"/folder.lnk", IconKind::File, {C::MoveMarkedInto}, false},
         {"shortcut to README: no folder", folder + L"/readme.lnk", IconKind::File, {C::ReloadCurrentSnapshot}, false},
         {"program: back, then asked", folder + L"/tool.exe", IconKind::File, {C::ReloadCurrentSnapshot}, true},
         {"shortcut to a program", folder + L"/tool.lnk", IconKind::File, {C::ReloadCurrentSnapshot}, true},
@@ -353,7 +361,8 @@ TEST(LeftRelease, DropsOntoIconsByWhatTheTargetIs)
             Icon* target = t.icon(row.path, row.kind, 600, 300);
             t.hover().m_pHoveredIcon = carried;
             t.press(110, 110);
-            ASSERT_TRUE(t.input().m_bDraggingMarked);
+            ASSERT_TRUE(t.mouse().view().carrying);
+            t.input().m_bCtrlHeld = row.ctrl;
             // Without a move the target comes under the still pointer (a
             // flight, a glide): a click, no drop.
             t.hover().m_pHoveredIcon = target;
@@ -364,8 +373,18 @@ TEST(LeftRelease, DropsOntoIconsByWhatTheTargetIs)
             EXPECT_EQ(names(t.commands), names(moved ? row.expected : Commands{}));
             EXPECT_EQ(t.question().isShown(), moved && row.asks);
             EXPECT_TRUE(t.answers.empty()) << "the release does not answer its own question";
-            EXPECT_EQ(t.input().m_pQuestionTarget, moved ? target : nullptr);
-            EXPECT_FALSE(t.input().m_bDraggingMarked);
+            // The drop's target goes with its command, or with the question.
+            const bool movesInto = !row.expected.empty() && row.expected[0] == C::MoveMarkedInto;
+            ASSERT_EQ(t.m_Recorded.targets.size(), moved && movesInto ? 1u : 0u);
+            if (moved && movesInto) {
+                EXPECT_EQ(t.m_Recorded.targets[0].icon, target);
+                EXPECT_EQ(t.m_Recorded.targets[0].copy, row.ctrl) << "Ctrl at the drop";
+            }
+            EXPECT_EQ(t.gestures().m_pOpenWithTarget, moved && row.asks ? target : nullptr);
+            if (moved && row.asks) {
+                EXPECT_EQ(t.gestures().m_bOpenWithCopies, row.ctrl);
+            }
+            EXPECT_FALSE(t.mouse().view().markedHeld);
         }
     }
 }
@@ -380,7 +399,8 @@ TEST(LeftRelease, DropOntoTheCarriedIconItselfDoesNothing)
     t.press(110, 110);
     t.release(400, 300);
     EXPECT_TRUE(t.commands.empty());
-    EXPECT_EQ(t.input().m_pQuestionTarget, nullptr);
+    EXPECT_EQ(t.gestures().m_pOpenWithTarget, nullptr);
+    EXPECT_FALSE(t.question().isShown());
 }
 
 TEST(LeftRelease, CarriedIconsJoinTheGroupUnderThemNotTheIconThere)
@@ -398,15 +418,19 @@ TEST(LeftRelease, CarriedIconsJoinTheGroupUnderThemNotTheIconThere)
     t.mark({a, b});
     t.hover().m_pHoveredIcon = a;
     t.press(110, 110);
-    // The move found the group under the carried icons; the folder lies
-    // under the pointer as well.
+    t.hover().m_pHoveredIcon = nullptr;
+    t.pointer = V(610.0f / 999.0f, 310.0f / 499.0f); // what the groups read
+    t.moveTo(610, 310);
+    ASSERT_EQ(t.mouse().view().dropGroup, group) << "the move finds the group under the carried icons";
+    // The folder comes under the pointer as well.
     t.hover().m_pHoveredIcon = y;
-    t.release(610, 310, [&t, group] { t.input().m_pDropGroup = group; });
+    t.post(WM_LBUTTONUP, 0, MAKELPARAM(610, 310));
     EXPECT_TRUE(t.commands.empty()) << "no drop onto the folder";
     EXPECT_EQ(a->getGroup(), group);
     EXPECT_EQ(b->getGroup(), group);
     EXPECT_EQ(group->getMemberCount(), 4);
-    EXPECT_EQ(t.input().m_pDropGroup, nullptr);
+    EXPECT_EQ(t.mouse().view().dropGroup, nullptr);
+    EXPECT_FALSE(t.mouse().view().carrying);
 }
 
 // ---- Group drawing -----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Text.h"
 #include "platform/UniqueHandle.h"
+#include "support/CarryStart.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
 #include "support/WakeWindow.h"
@@ -98,7 +99,7 @@ public:
     std::vector<Icon**> iconPointers()
     {
         return {&input().m_pAnchorIcon,
-                &input().m_pQuestionTarget,
+                &gestures().m_pOpenWithTarget,
                 &input().m_LineEndMarkers[0],
                 &input().m_LineEndMarkers[1],
                 &input().m_pJumpIconForView,
@@ -122,8 +123,8 @@ public:
     }
     std::vector<Group**> groupPointers()
     {
-        return {&input().m_pDropGroup,    &input().m_pGridGroup,          &input().m_pStrokeGroup,
-                &hover().m_pHoveredGroup, &hover().m_pHoveredMarkerGroup, &hover().m_pHighlightedGroup};
+        return {&input().m_pGridGroup, &input().m_pStrokeGroup, &hover().m_pHoveredGroup,
+                &hover().m_pHoveredMarkerGroup, &hover().m_pHighlightedGroup};
     }
     // The icon lists that borrow icons.
     std::vector<std::vector<Icon*>*> iconLists()
@@ -536,6 +537,10 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     for (Group** pointer : m_Tarvek->groupPointers()) *pointer = group;
     m_Tarvek->items().m_pOriginIcon = nullptr; // the origin is no file; tested below on its own
     ASSERT_TRUE(m_Tarvek->assignKeyShortcut('K', {one, two}));
+    // A carry anchored to it, the places of both kept for its cancel.
+    const tz2::Vector2Float twoAt = two->getPosition();
+    tz2test::startCarry(m_Tarvek->mouse(), *one);
+    ASSERT_EQ(m_Tarvek->mouse().view().heldAnchor, one);
 
     ASSERT_TRUE(DeleteFileW(desk(L"one.txt").c_str()));
     EXPECT_EQ(resync(), L"1 gone");
@@ -545,6 +550,12 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
         EXPECT_EQ(tz2::ObjectManager::instance().findObject(id), nullptr) << "its markers are deleted";
     EXPECT_FALSE(m_Tarvek->holdsPointer(one)) << "a member of the application still points to the icon";
     EXPECT_FALSE(m_Tarvek->holdsPointer(group)) << "a member of the application still points to the group";
+    EXPECT_TRUE(m_Tarvek->mouse().view().carrying) << "the carry goes on with the other icon";
+    EXPECT_EQ(m_Tarvek->mouse().view().heldAnchor, nullptr) << "the carry let go of the icon";
+    // Its cancel puts back what is left and touches nothing that went.
+    two->jumpToPosition(twoAt + tz2::Vector2Float(0.5f, 0.5f));
+    EXPECT_TRUE(m_Tarvek->mouse().gestures().cancel());
+    EXPECT_EQ(two->getPosition(), twoAt);
     for (std::vector<Icon*>* list : m_Tarvek->iconLists()) EXPECT_EQ(*list, std::vector<Icon*>{two});
     const KeyShortcutGroup* keyed = m_Tarvek->items().m_KeyShortcuts.findGroup('K');
     ASSERT_NE(keyed, nullptr);

@@ -319,10 +319,10 @@ TEST(PointerInput, PressMarksCarriesOrPreparesASelection)
             if (each->isMarked() && each->getKind() != IconKind::MoveButton && each->getKind() != IconKind::ZoomButton)
                 ++flagged;
         EXPECT_EQ(flagged, int(desk.marked().size())) << "the flags mirror the list";
-        EXPECT_EQ(desk.input().m_bDraggingMarked, row.expected.carrying);
+        EXPECT_EQ(desk.tarvek.mouse().view().markedHeld, row.expected.carrying);
         EXPECT_EQ(desk.input().m_bSelectionPending, row.expected.selectionPending);
         EXPECT_EQ(desk.input().m_bSwallowRelease, row.swallowed);
-        if (row.expected.carrying) EXPECT_TRUE(desk.input().m_pAnchorIcon);
+        if (row.expected.carrying) EXPECT_TRUE(desk.tarvek.mouse().view().heldAnchor);
         if (row.expected.selectionPending) {
             EXPECT_FLOAT_EQ(desk.input().m_SelectionStart.x, Desk::scene(at.x, at.y).x);
             EXPECT_FLOAT_EQ(desk.input().m_SelectionStart.y, Desk::scene(at.x, at.y).y);
@@ -369,7 +369,7 @@ TEST(PointerInput, PinTwiceRestoresPictureCursorTextAndKey)
     EXPECT_NE(unpinned->getFilename().getFullPath().find(L"down.dds"), std::wstring::npos);
     EXPECT_EQ(pin->getCursorText(), L"Show the bar");
     EXPECT_EQ(savedKey(saved), L"0");
-    EXPECT_FALSE(desk.input().m_bDraggingMarked) << "the press is the pin's";
+    EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld) << "the press is the pin's";
 
     desk.hover(pin);
     desk.press(600, 10);
@@ -454,7 +454,8 @@ TEST(PointerInput, CarryMovesAFullyMarkedGroupOncePerMove)
     EXPECT_TRUE(desk.tarvek.layout().m_bLayoutChanged);
 
     desk.tarvek.release(310, 160);
-    EXPECT_FALSE(desk.input().m_bDraggingMarked);
+    EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
+    EXPECT_FALSE(desk.tarvek.mouse().view().heldAnchor);
     EXPECT_FALSE(desk.input().m_pAnchorIcon);
 }
 
@@ -685,10 +686,59 @@ TEST(PointerInput, ResizeHandlePastTheOppositeCornerStopsAtATenth)
         } else {
             EXPECT_FLOAT_EQ(picture->getPosition().x, topLeft.x);
         }
-        EXPECT_FALSE(desk.input().m_bDraggingMarked) << "a resize carries nothing";
+        EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld) << "a resize carries nothing";
         desk.tarvek.release(row.to.x, row.to.y);
         EXPECT_FALSE(desk.tarvek.mouse().view().resizing);
     }
+}
+
+// Escape during a carry puts every carried icon back where the press found
+// it, the one the first move took out of its group back into it, and none
+// stays on top of the icon it was carried over; the marks stay, the moves
+// until the release carry nothing and the release drops nothing.
+TEST(PointerInput, EscapeDuringACarryPutsTheIconsBack)
+{
+    Desk desk;
+    ASSERT_TRUE(desk.setUp());
+    Icon* a = desk.icon(L"a.txt", 100, 100);
+    Icon* b = desk.icon(L"b.txt", 200, 100);
+    Icon* c = desk.icon(L"c.txt", 300, 100);
+    Group* line = desk.group({b, c}, GroupShape::Line);
+    Icon* other = desk.icon(L"other.txt", 600, 300);
+    desk.mark({a, b});
+    const std::vector<Icon*> icons = {a, b, c, other};
+    std::vector<V> before;
+    for (Icon* icon : icons) before.push_back(icon->getPosition());
+    const std::vector<Icon*> members = line->getMembers();
+
+    desk.hover(a);
+    desk.press(110, 110);
+    desk.tarvek.moveTo(400, 250);
+    desk.tarvek.moveTo(610, 310);
+    ASSERT_TRUE(desk.tarvek.mouse().view().carrying);
+    ASSERT_EQ(b->getGroup(), nullptr) << "the first move took it out of its group";
+    ASSERT_TRUE(a->containsPoint(other->getCentre())) << "carried onto the other icon";
+
+    desk.tarvek.tap(VK_ESCAPE);
+    EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_NEAR(icons[i]->getPosition().x, before[i].x, 1e-5f) << i;
+        EXPECT_NEAR(icons[i]->getPosition().y, before[i].y, 1e-5f) << i;
+    }
+    EXPECT_EQ(b->getGroup(), line);
+    EXPECT_EQ(line->getMembers(), members);
+    for (Icon* carried : {a, b}) {
+        EXPECT_FALSE(carried->containsPoint(other->getCentre()));
+        EXPECT_FALSE(other->containsPoint(carried->getCentre()));
+    }
+    EXPECT_EQ(desk.marked(), (std::vector<Icon*>{a, b})) << "the cancel is all that Escape does";
+
+    desk.hover(other);
+    desk.tarvek.moveTo(650, 330);
+    desk.tarvek.release(650, 330);
+    for (size_t i = 0; i < icons.size(); ++i)
+        EXPECT_NEAR(icons[i]->getPosition().x, before[i].x, 1e-5f) << i << ": nothing follows the pointer";
+    EXPECT_EQ(desk.marked(), (std::vector<Icon*>{a, b})) << "no click on the release either";
 }
 
 // Escape while a handle is dragged puts the picture back as the press found
@@ -780,16 +830,16 @@ TEST(PointerInput, CarrySurvivesForgottenIcons)
     desk.press(110, 110);
     desk.tarvek.moveTo(120, 110);
     desk.tarvek.forgetIcon(a.get(), true);
-    ASSERT_FALSE(desk.input().m_pAnchorIcon);
+    ASSERT_FALSE(desk.tarvek.mouse().view().heldAnchor);
     const V before = b->getPosition();
     desk.tarvek.moveTo(140, 110);
-    EXPECT_EQ(desk.input().m_pAnchorIcon, b.get());
-    EXPECT_TRUE(desk.input().m_bDraggingMarked);
+    EXPECT_EQ(desk.tarvek.mouse().view().heldAnchor, b.get());
+    EXPECT_TRUE(desk.tarvek.mouse().view().carrying);
     EXPECT_NEAR(b->getPosition().x, before.x + Desk::scene(20, 0).x, 1e-5f);
 
     desk.tarvek.forgetIcon(b.get(), true);
     desk.tarvek.moveTo(160, 110);
-    EXPECT_FALSE(desk.input().m_bDraggingMarked);
+    EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
     desk.tarvek.release(160, 110);
 }
 
@@ -824,7 +874,7 @@ TEST(PointerInput, CornerDragRearrangesTheGridUntilItsGroupGoes)
     desk.tarvek.moveTo(440, 330);
     EXPECT_FALSE(in.m_bGridArrange);
     EXPECT_FALSE(in.m_bGridAnchorSet);
-    EXPECT_TRUE(in.m_bDraggingMarked) << "the members are still carried";
+    EXPECT_TRUE(desk.tarvek.mouse().view().carrying) << "the members are still carried";
     desk.tarvek.release(440, 330);
     EXPECT_EQ(desk.tarvek.items().m_Groups.size(), 1u);
 }
@@ -855,7 +905,8 @@ TEST(PointerInput, ArmedArrangementMakesItsGroupOnlyAfterADrag)
         in.m_bStrokeArrange = in.m_bStrokeGroupPending = row.shape == GroupShape::FreePath;
         desk.hover(nullptr);
         desk.press(400, 300);
-        EXPECT_TRUE(in.m_bDraggingMarked);
+        EXPECT_TRUE(desk.tarvek.mouse().view().markedHeld);
+        EXPECT_FALSE(desk.tarvek.mouse().view().carrying) << "the arrangement holds them";
         EXPECT_EQ(in.m_pAnchorIcon, b) << "the last marked icon";
         EXPECT_TRUE(in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet);
         if (row.drag) {
@@ -872,7 +923,7 @@ TEST(PointerInput, ArmedArrangementMakesItsGroupOnlyAfterADrag)
         }
         EXPECT_FALSE(in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange);
         EXPECT_FALSE(in.m_bLineGroupPending || in.m_bGridGroupPending || in.m_bStrokeGroupPending);
-        EXPECT_FALSE(in.m_bDraggingMarked);
+        EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
     }
 }
 
@@ -927,7 +978,7 @@ TEST(PointerInput, CarriedIconIsSavedWhereReleased)
     const V released = a->getPosition();
     EXPECT_NEAR(released.x, Desk::scene(300, 200).x, 1e-5f);
     EXPECT_NEAR(released.y, Desk::scene(300, 200).y, 1e-5f);
-    EXPECT_FALSE(desk.input().m_bDraggingMarked);
+    EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
 
     g_iLayoutTicks += 599;
     desk.tarvek.frame();
@@ -967,7 +1018,7 @@ TEST(PointerInput, NestedInputOnlyLetsGoOfTheButton)
         EXPECT_FALSE(b->isMarked());
         desk.tarvek.release(310, 110);
         EXPECT_FALSE(desk.input().m_bLeftDown);
-        EXPECT_TRUE(desk.input().m_bDraggingMarked) << "the press's end waits for the loop";
+        EXPECT_TRUE(desk.tarvek.mouse().view().carrying) << "the press's end waits for the loop";
     }
     EXPECT_EQ(desk.marked(), std::vector<Icon*>{a});
 }
@@ -1081,10 +1132,12 @@ TEST(PointerInput, CarryOverAGroupMakesItTheDropGroup)
         desk.hover(row.otherIconHovered ? d : nullptr);
         desk.tarvek.pointer = Desk::scene(650, 320); // what the groups read
         desk.tarvek.moveTo(650, 320);
-        ASSERT_TRUE(desk.input().m_bDraggingMarked);
-        EXPECT_EQ(desk.input().m_pDropGroup, row.dropGroup ? group : nullptr);
+        ASSERT_TRUE(desk.tarvek.mouse().view().carrying);
+        EXPECT_EQ(desk.tarvek.mouse().view().dropGroup, row.dropGroup ? group : nullptr);
         desk.tarvek.release(650, 320);
-        EXPECT_FALSE(desk.input().m_pDropGroup);
+        EXPECT_FALSE(desk.tarvek.mouse().view().dropGroup);
+        EXPECT_EQ(c->getGroup() == group && d->getGroup() == group && a->getGroup() == group, row.dropGroup)
+            << "dropped into the group it offered";
     }
 }
 

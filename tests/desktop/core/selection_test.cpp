@@ -14,6 +14,7 @@
 #include "scene/graphic/Rect.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
+#include "support/CarryStart.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -343,7 +344,7 @@ TEST_F(SelectionTest, ResizeMarkedLikeNearestTakesTheIconUnderThePointer)
     Icon* model = iconAt(V(0.6f, 0.5f), 0.12f);
     Icon* other = iconAt(V(0.9f, 0.1f), 0.02f);
     mark({marked});
-    input().m_pAnchorIcon = marked;
+    tz2test::startCarry(m_Tarvek.mouse(), *marked);
     m_Tarvek.setPosition(600, 250); // over the model
     m_Tarvek.resizeMarkedLikeNearest();
     EXPECT_FLOAT_EQ(marked->getSize(), 0.12f);
@@ -368,7 +369,7 @@ TEST_F(SelectionTest, ResizeMarkedLikeScalesAboutThePointerWithTheGroups)
     rectangle->setRect(tz2::RectFloat(0.2f, 0.2f, 0.5f, 0.4f));
     m_Tarvek.collectMarkedIcons();
     Icon* model = iconAt(V(0.8f, 0.8f), 0.1f, true); // screen-space icon of twice the size
-    input().m_pAnchorIcon = members[0];
+    tz2test::startCarry(m_Tarvek.mouse(), *members[0]);
     m_Tarvek.setPosition(500, 250);
     const V pointer(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY()); // the screen-space view is 1:1
     std::vector<V> before;

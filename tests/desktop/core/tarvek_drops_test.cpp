@@ -15,6 +15,7 @@
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "platform/ComPtr.h"
+#include "support/CarryStart.h"
 #include "support/DragLoopGuard.h"
 #include "support/HeadlessTarvek.h"
 #include "support/RecordingFileOperations.h"
@@ -920,7 +921,7 @@ TEST_F(TarvekDropTest, DraggingMarkedOutLetsMovedIconsGoAndKeepsCopiedOnesMarked
             m_Tarvek->items().m_MarkedIcons.push_back(icon);
         }
         m_Tarvek->input().m_bLeftDown = true;
-        m_Tarvek->input().m_bDraggingMarked = true;
+        tz2test::startCarry(m_Tarvek->mouse(), *first);
         {
             tz2test::DragLoopGuard guard;
             m_Tarvek->dragMarkedOut();
@@ -931,7 +932,8 @@ TEST_F(TarvekDropTest, DraggingMarkedOutLetsMovedIconsGoAndKeepsCopiedOnesMarked
         // Only the files go: the origin is no file.
         EXPECT_EQ(target.dropped, (std::vector<std::wstring>{backslashed(desk(a)), backslashed(desk(b))}));
         EXPECT_FALSE(m_Tarvek->input().m_bLeftDown);
-        EXPECT_FALSE(m_Tarvek->input().m_bDraggingMarked);
+        EXPECT_FALSE(m_Tarvek->mouse().view().markedHeld);
+        EXPECT_FALSE(m_Tarvek->mouse().isGestureRunning()) << "the carry ended with the drag";
         EXPECT_FALSE(m_Tarvek->dragDrop().m_bDraggingOut);
         if (move) {
             EXPECT_EQ(iconOf(desk(a)), nullptr);

@@ -497,10 +497,8 @@ private:
             std::vector<Icon*> icons;
             for (const std::wstring& item : moving) icons.push_back(iconOf(item));
             m_Desk.mark(icons);
-            desk().input().m_bCtrlHeld = copy;
             desk().setPosition(x, y);
-            desk().moveMarkedIntoFolder(m_Desk.at(folder));
-            desk().input().m_bCtrlHeld = false;
+            desk().moveMarkedIntoFolder(m_Desk.at(folder), copy);
             std::vector<Op> ops;
             for (const std::wstring& item : moving) {
                 const std::wstring name = m_Model.has(folder + L"/" + item) ? m_Model.copyName(folder, item) : item;

@@ -6,6 +6,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Text.h"
+#include "support/CarryStart.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,8 @@ TEST_F(CameraMovesTest, DraggedIconsReturnWhenTheMoveEndsAfterTheRelease)
     aimCameraMove(move(), V(-2.0f, -2.0f), 0.25f, 0.25f);
     startCameraMove(move(), desktop());
     InteractionState& input = m_Tarvek.input();
-    input.m_bDraggingMarked = input.m_bLeftDown = true;
+    input.m_bLeftDown = true;
+    tz2test::startCarry(m_Tarvek.mouse(), *dragged);
     frameAfter(100.0);
     ViewState& views = m_Tarvek.views();
     ASSERT_TRUE(views.m_bCarrying);
@@ -214,8 +216,9 @@ TEST_F(CameraMovesTest, DraggedIconsReturnWhenTheMoveEndsAfterTheRelease)
     EXPECT_NEAR(onScreen(*dragged).x, before.x, 1e-5f) << "lifted where it was on the screen";
     EXPECT_NEAR(onScreen(*dragged).y, before.y, 1e-5f);
 
-    input.m_bDraggingMarked = input.m_bLeftDown = false; // released
-    views.m_CarriedIcons[1] = nullptr;                   // forgotten: its icon went
+    input.m_bLeftDown = false; // released
+    m_Tarvek.mouse().letGoOfMarked();
+    views.m_CarriedIcons[1] = nullptr; // forgotten: its icon went
     frameAfter(100.0);
     EXPECT_TRUE(dragged->isInScreenSpace()) << "still riding";
     frameAfter(300.0);
@@ -280,7 +283,8 @@ TEST_F(CameraMovesTest, IconsDraggedOntoAJumpLocationEndInTheSpaceOfItsView)
         jumper->setStoredView(c.storedViewScreenSpace, V(2.0f, 1.0f), 0.5f, 0.5f);
         m_Tarvek.hover().m_pHoveredIcon = jumper;
         InteractionState& input = m_Tarvek.input();
-        input.m_bDraggingMarked = input.m_bLeftDown = true;
+        input.m_bLeftDown = true;
+        tz2test::startCarry(m_Tarvek.mouse(), *dragged);
 
         m_Tarvek.carryMarkedToJumper();
         ASSERT_TRUE(move().moving);
@@ -296,7 +300,8 @@ TEST_F(CameraMovesTest, IconsDraggedOntoAJumpLocationEndInTheSpaceOfItsView)
         EXPECT_EQ(group->isInScreenSpace(), c.storedViewScreenSpace);
         EXPECT_FALSE(m_Tarvek.views().m_bKeepCarriedInTarget);
         EXPECT_FALSE(m_Tarvek.views().m_bCarrying);
-        input.m_bDraggingMarked = input.m_bLeftDown = false;
+        input.m_bLeftDown = false;
+        m_Tarvek.mouse().letGoOfMarked();
         m_Tarvek.hover().m_pHoveredIcon = nullptr;
         dragged->setGroup(nullptr);
         m_Tarvek.unmarkAll();
@@ -369,7 +374,8 @@ TEST_F(CameraMovesTest, FlyToNextMarkedVisitsTheMarkedIconsInTurn)
         frameAfter(600.0);
     }
     EXPECT_EQ(visited, (std::vector<Icon*>{a, b, c, a}));
-    m_Tarvek.input().m_bDraggingMarked = m_Tarvek.input().m_bLeftDown = true;
+    m_Tarvek.input().m_bLeftDown = true;
+    tz2test::startCarry(m_Tarvek.mouse(), *a);
     m_Tarvek.flyToNextMarked();
     EXPECT_FALSE(move().moving) << "not while the marked icons are dragged";
 }

@@ -10,6 +10,7 @@
 #include "fund/image/Image.h"
 #include "renderer/Renderer.h"
 #include "scene/texture/Texture.h"
+#include "support/CarryStart.h"
 #include "support/HeadlessTarvek.h"
 
 #include <gtest/gtest.h>
@@ -238,11 +239,12 @@ TEST_F(CameraViewsTest, DepthToleranceNarrowsWhileDraggingOrSelectingAPlane)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        input.m_bDraggingMarked = c.dragging;
         input.m_bLeftDown = c.leftDown;
         input.m_bLeftDragged = c.leftDragged;
         MouseRouter& mouse = m_Tarvek.mouse();
-        if (c.rectSelecting)
+        if (c.dragging)
+            tz2test::startCarry(mouse, *icon);
+        else if (c.rectSelecting)
             mouse.gestures().start(
                 std::make_unique<RectSelectGesture>(mouse.gestureContext(), V(0.0f, 0.0f), PointerSample{}));
         else

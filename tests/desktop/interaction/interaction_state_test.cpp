@@ -1,11 +1,22 @@
 // The interaction state's queries: a group drawing (an arrangement armed,
-// or its group waiting for the release) and a drag of marked icons, each
-// from the flags that make it and no other.
+// or its group waiting for the release) and, the mouse router's, a drag of
+// marked icons, each from the facts that make it and no other.
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/RecordingInputDesk.h"
+#include "support/CarryStart.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+Icon* markedIcon(inputtest::RouterRig& r)
+{
+    r.items.m_Icons.push_back(tz2::makePtr<Icon>());
+    Icon* made = r.items.m_Icons.back().get();
+    made->setMarked(true);
+    r.items.m_MarkedIcons.push_back(made);
+    return made;
+}
 
 TEST(InteractionState, EachQueryHoldsForItsOwnFlagsOnly)
 {
@@ -21,42 +32,53 @@ TEST(InteractionState, EachQueryHoldsForItsOwnFlagsOnly)
         {"grid group waits", &InteractionState::m_bGridGroupPending, true},
         {"stroke group waits", &InteractionState::m_bStrokeGroupPending, true},
         {"left button", &InteractionState::m_bLeftDown, false},
-        {"marked icons held", &InteractionState::m_bDraggingMarked, false},
         {"left drag moved", &InteractionState::m_bLeftDragged, false},
     };
     const InteractionState idle;
     EXPECT_FALSE(idle.isGroupDrawing());
-    EXPECT_FALSE(idle.areMarkedDragged());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        InteractionState in;
-        in.*row.flag = true;
-        EXPECT_EQ(in.isGroupDrawing(), row.groupDrawing);
+        inputtest::RouterRig r;
+        r.input.*row.flag = true;
+        EXPECT_EQ(r.input.isGroupDrawing(), row.groupDrawing);
         // One of the drag's three facts alone is no drag.
-        EXPECT_FALSE(in.areMarkedDragged());
+        EXPECT_FALSE(r.mouse.areMarkedDragged());
     }
+    inputtest::RouterRig held;
+    tz2test::startCarry(held.mouse, *markedIcon(held));
+    EXPECT_FALSE(held.mouse.areMarkedDragged()) << "held alone";
 }
 
+// Held: carried, or laid out by an arrangement that took its fixed point.
 TEST(InteractionState, MarkedIconsAreDraggedWhenHeldByTheLeftButtonAndMoved)
 {
+    enum Held { None, Carried, Arranged };
     struct Row {
         const char* name;
-        bool leftDown, draggingMarked, leftDragged;
+        bool leftDown;
+        Held held;
+        bool leftDragged;
         bool dragged;
     } rows[] = {
-        {"held and moved", true, true, true, true},
-        {"not moved yet", true, true, false, false},
-        {"button let go", false, true, true, false},
-        {"no marked icons held", true, false, true, false},
+        {"carried and moved", true, Carried, true, true},  {"arranged and moved", true, Arranged, true, true},
+        {"not moved yet", true, Carried, false, false},    {"button let go", false, Carried, true, false},
+        {"no marked icons held", true, None, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        InteractionState in;
-        in.m_bLeftDown = row.leftDown;
-        in.m_bDraggingMarked = row.draggingMarked;
-        in.m_bLeftDragged = row.leftDragged;
-        EXPECT_EQ(in.areMarkedDragged(), row.dragged);
-        EXPECT_FALSE(in.isGroupDrawing());
+        inputtest::RouterRig r;
+        Icon* anchor = markedIcon(r);
+        if (row.held == Carried) tz2test::startCarry(r.mouse, *anchor);
+        if (row.held == Arranged) {
+            r.input.m_bGridArrange = r.input.m_bGridAnchorSet = true;
+            r.input.m_pAnchorIcon = anchor;
+        }
+        r.input.m_bLeftDown = row.leftDown;
+        r.input.m_bLeftDragged = row.leftDragged;
+        EXPECT_EQ(r.mouse.areMarkedDragged(), row.dragged);
+        EXPECT_EQ(r.mouse.view().markedHeld, row.held != None);
+        EXPECT_EQ(r.mouse.view().carrying, row.held == Carried);
+        EXPECT_EQ(r.mouse.view().heldAnchor, row.held == None ? nullptr : anchor);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 
@@ -54,8 +55,9 @@ void MouseRouter::onMiddleDoubleClick()
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
     const InteractionState& in = m_Input;
-    const bool carriedByLeft = in.m_bLeftDown && !in.m_bMiddleMode && in.m_bDraggingMarked;
-    if (carriedByLeft && (in.m_pAnchorIcon || m_Hover.m_pHoveredGroup))
+    const InputView held = view();
+    const bool carriedByLeft = in.m_bLeftDown && !in.m_bMiddleMode && held.markedHeld;
+    if (carriedByLeft && (held.heldAnchor || m_Hover.m_pHoveredGroup))
         m_Desk.commands().run(InputCommand::ResizeMarkedLikeNearest);
     else
         m_Desk.zoomToIconAt(m_Desk.pointer(), true, true, false);

@@ -14,26 +14,15 @@
 class Group;
 class Icon;
 
-// The left press on icons and the carry of the marked icons with the pointer.
-struct CarryGesture {
-    bool m_bIconMarkedByPress = false;
-    bool m_bPressOnMarked = false;
-    bool m_bPressOnWholeGroupMarker = false;
-    bool m_bPressOnSelectionFrame = false;
-    bool m_bDraggingMarked = false;
+// What the line, grid and stroke arrangements share: the icon they are
+// anchored to, whether their first move (which takes the marked icons out
+// of their groups) is still to come, set by each left press, and that
+// ungrouping's argument (true for an arrangement started by key or gesture
+// menu). The carry of the marked icons keeps its own (CarryGesture).
+struct ArrangementAnchor {
     Icon* m_pAnchorIcon = nullptr;
     bool m_bFirstDragMove = false;
     bool m_bUngroupWholeGroups = false;
-    Group* m_pDropGroup = nullptr;
-    Icon* m_pQuestionTarget = nullptr;
-    bool m_bTempScreenSpace = false;
-
-    // The marked icons stop following the pointer.
-    void cancelCarry()
-    {
-        m_bDraggingMarked = false;
-        m_pAnchorIcon = nullptr;
-    }
 };
 
 // The marked icons on a line from a fixed point to the pointer.

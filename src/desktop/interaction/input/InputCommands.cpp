@@ -7,7 +7,7 @@ namespace {
 
 const char* const kNames[] = {
 #define ORVIDE_INPUT_COMMAND_NAME(name, operation) #name,
-    ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_NAME)
+    ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_NAME) ORVIDE_INPUT_TARGET_COMMANDS(ORVIDE_INPUT_COMMAND_NAME)
 #undef ORVIDE_INPUT_COMMAND_NAME
 };
 static_assert(std::size(kNames) == kInputCommandCount, "one name per command");
@@ -29,6 +29,9 @@ void InputCommands::run(InputCommand command)
         break;
         ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_CASE)
 #undef ORVIDE_INPUT_COMMAND_CASE
+#define ORVIDE_INPUT_TARGET_CASE(name, operation) case InputCommand::name:
+        ORVIDE_INPUT_TARGET_COMMANDS(ORVIDE_INPUT_TARGET_CASE)
+#undef ORVIDE_INPUT_TARGET_CASE
     case InputCommand::Count:
         break;
     }

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+class Icon;
+
 // One row per command: its name and the operation of `InputCommands` it
 // runs. The first rows are the key shortcuts' (`KeyTable.cpp`); the rest come
 // from the handlers' own steps.
@@ -47,24 +49,33 @@
     /* `cancelGroupDrawing` with the unmarking, and without it. */                                       \
     X(CancelGroupDrawing, cancelGroupDrawing)                                                            \
     X(EndGroupDrawing, endGroupDrawing)                                                                  \
-    /* The left release's: the drop onto the trash, a folder or a shortcut (the question target), the */ \
-    /* current snapshot again, emptying the bin (the yes of its question), the end of the delete */      \
-    /* gesture and of the sorting circle. */                                                             \
+    /* The left release's: the drop onto the trash, the current snapshot again, emptying the bin (the */ \
+    /* yes of its question), the end of the delete gesture and of the sorting circle. */                 \
     X(DeleteMarkedIcons, deleteMarkedIcons)                                                              \
-    X(MoveMarkedIntoTarget, moveMarkedIntoTarget)                                                        \
     X(ReloadCurrentSnapshot, reloadCurrentSnapshot)                                                      \
     X(EmptyRecycleBin, emptyRecycleBin)                                                                  \
     X(FinishDeleteGesture, finishDeleteGesture)                                                          \
     X(PickSortingCircleMenu, pickSortingCircleMenu)
 
+// The commands that carry their target icon and the copy choice (Ctrl at
+// the drop): each is called with its arguments, never run by name.
+// `moveMarkedInto`: the marked items into the folder `target` is, or the
+// one the shortcut `target` leads to; `copy` copies them instead.
+#define ORVIDE_INPUT_TARGET_COMMANDS(X) X(MoveMarkedInto, moveMarkedInto)
+
 enum class InputCommand {
 #define ORVIDE_INPUT_COMMAND_ENUM(name, operation) name,
-    ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_ENUM)
+    ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_ENUM) ORVIDE_INPUT_TARGET_COMMANDS(ORVIDE_INPUT_COMMAND_ENUM)
 #undef ORVIDE_INPUT_COMMAND_ENUM
         Count
 };
 
 constexpr std::size_t kInputCommandCount = static_cast<std::size_t>(InputCommand::Count);
+// The commands run by name come first, those with a target after them.
+#define ORVIDE_INPUT_COMMAND_ONE(name, operation) +1
+constexpr std::size_t kInputTargetCommandCount = 0 ORVIDE_INPUT_TARGET_COMMANDS(ORVIDE_INPUT_COMMAND_ONE);
+#undef ORVIDE_INPUT_COMMAND_ONE
+constexpr std::size_t kInputNamedCommandCount = kInputCommandCount - kInputTargetCommandCount;
 
 // Its name, for logs and test failures ("?" for none of the list).
 const char* inputCommandName(InputCommand command);
@@ -76,8 +87,12 @@ public:
 #define ORVIDE_INPUT_COMMAND_OPERATION(name, operation) virtual void operation() = 0;
     ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_OPERATION)
 #undef ORVIDE_INPUT_COMMAND_OPERATION
+#define ORVIDE_INPUT_TARGET_OPERATION(name, operation) virtual void operation(Icon* target, bool copy) = 0;
+    ORVIDE_INPUT_TARGET_COMMANDS(ORVIDE_INPUT_TARGET_OPERATION)
+#undef ORVIDE_INPUT_TARGET_OPERATION
 
-    // The operation of `command` (nothing for none of the list).
+    // The operation of `command` (nothing for none of the list, nor for a
+    // command that needs its target).
     void run(InputCommand command);
 };
 
@@ -95,6 +110,10 @@ public:
     void operation() override { target().operation(); }
     ORVIDE_INPUT_COMMANDS(ORVIDE_INPUT_COMMAND_ROUTE)
 #undef ORVIDE_INPUT_COMMAND_ROUTE
+#define ORVIDE_INPUT_TARGET_ROUTE(name, operation) \
+    void operation(Icon* icon, bool copy) override { target().operation(icon, copy); }
+    ORVIDE_INPUT_TARGET_COMMANDS(ORVIDE_INPUT_TARGET_ROUTE)
+#undef ORVIDE_INPUT_TARGET_ROUTE
 
 private:
     InputCommands& m_Own;

@@ -167,6 +167,11 @@ public:
     // The yes/no question with the text of `key` in the language group
     // "info" and its action (`YesNoAction`); the centred message likewise.
     virtual void showYesNoQuestion(const wchar_t* key, int action) = 0;
+    // The question whether the marked files open with the program `target`
+    // they were dropped on ("openprogramwithfiles"); its answer gets the
+    // target and `copy` (Ctrl at the drop: a shortcut's folder takes
+    // copies).
+    virtual void askOpenMarkedWith(Icon* target, bool copy) = 0;
     virtual void showInfoMessage(const wchar_t* key, float milliseconds) = 0;
     // The first open popup menu of the press's order follows the pointer
     // (false when none is open); the release's click on the first open one

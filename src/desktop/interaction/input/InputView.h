@@ -10,7 +10,21 @@
 
 #include <vector>
 
+class Group;
+class Icon;
+
 struct InputView {
+    // The marked icons follow a button: they are carried, or an arrangement
+    // has taken its fixed point and lays them out from it.
+    bool markedHeld = false;
+    // They are carried (not arranged): the carry runs.
+    bool carrying = false;
+    // The icon they are anchored to (the one the press took, or the
+    // arrangement's); borrowed for the turn.
+    Icon* heldAnchor = nullptr;
+    // The group under the carried icons that takes them on release.
+    Group* dropGroup = nullptr;
+
     // A back-space picture is resized by one of its corner handles.
     bool resizing = false;
 

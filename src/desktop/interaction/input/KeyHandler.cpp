@@ -7,6 +7,7 @@
 #include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/input/gestures/RunningGestures.h"
@@ -258,8 +259,14 @@ void KeyHandler::startArrangementByKey(int key)
 {
     InteractionState& in = m_In;
     if (m_Marked.empty()) return;
-    const bool carried = in.m_bDraggingMarked;
-    const auto anchorAt = [this, &in](bool& anchorSet, tz2::Vector2Float& anchor) {
+    // Carried icons, or held by an arrangement that took its fixed point:
+    // the arrangement takes them over from the carry.
+    InputView held;
+    m_Gestures.describe(held);
+    const bool carried = held.markedHeld || in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
+    const auto anchorAt = [this, &in, &held](bool& anchorSet, tz2::Vector2Float& anchor) {
+        if (held.carrying) m_Gestures.letGo();
+        held.carrying = false;
         if (!anchorSet) in.m_bFirstDragMove = true;
         anchorSet = true;
         anchor = m_Desk.pointerInScene();

@@ -7,6 +7,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/gestures/CarryGesture.h"
 #include "desktop/interaction/input/gestures/PictureResizeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -14,18 +15,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-// Appends the icons of `more` that `list` does not hold yet, in order: an
-// icon twice in the marked list would be carried twice as far.
-void appendMissing(std::vector<Icon*>& list, const std::vector<Icon*>& more)
-{
-    for (Icon* icon : more)
-        if (std::find(list.begin(), list.end(), icon) == list.end()) list.push_back(icon);
-}
-
-} // namespace
 
 void MouseRouter::beginGestureOnFirstButton()
 {
@@ -45,8 +34,8 @@ void MouseRouter::onLeftDown()
         return;
     }
     in.m_bShortcutAssignArmed = false;
-    in.m_bDraggingMarked = false;
-    in.m_bPressOnSelectionFrame = false;
+    // A carry the middle button holds ends with it.
+    m_Gestures.press(MouseButton::Left, pointerNow());
     m_Desk.setWindowActive();
     if (!m_Desk.isMoveButtonOn()) in.m_bLeftDown = true;
 
@@ -95,8 +84,6 @@ void MouseRouter::onLeftDown()
 
     if (in.m_bMiddleMode && in.m_iMiddleModeKind == 0) in.m_bMiddleMode = false;
     in.m_bFirstDragMove = true;
-    in.m_bPressOnMarked = false;
-    in.m_bPressOnWholeGroupMarker = false;
     if (m_Desk.isGestureOverlayUp() || m_Desk.isGestureOpen(PressGesture::Question)) return;
     in.m_LeftPressPixel = m_Desk.pointerPixel();
     in.m_bLeftDragged = false;
@@ -114,8 +101,7 @@ void MouseRouter::onLeftDown()
     anchorArrangementOnPress();
     const bool onMoveOrZoom = hovered && (hovered == moveButton || hovered == zoomButton);
     if (!m_Hover.m_bOverResizeHandle) {
-        if (!in.m_bDraggingMarked && !onMoveOrZoom && !in.isArranging())
-            pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld);
+        if (!onMoveOrZoom && !in.isArranging()) pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld);
         return;
     }
     if (!onMoveOrZoom) pressOnResizeHandle();
@@ -132,7 +118,6 @@ void MouseRouter::anchorArrangementOnPress()
     in.m_pAnchorIcon = marked.back();
     if (!m_Spaces.m_bScreenSpaceMode && in.m_pAnchorIcon->isInScreenSpace()) m_Desk.setScreenSpaceMode(true);
     const tz2::Vector2Float anchor = pointerInScene();
-    in.m_bDraggingMarked = true;
     if (in.m_bLineArrange && !in.m_bLineAnchorSet) {
         in.m_bLineAnchorSet = true;
         in.m_LineAnchor = anchor;
@@ -153,7 +138,7 @@ void MouseRouter::pressOnResizeHandle()
 {
     // A corner handle of a back-space picture.
     InteractionState& in = m_Input;
-    if (!m_Spaces.m_bBackSpaceMode || in.m_bDraggingMarked || in.isArranging()) return;
+    if (!m_Spaces.m_bBackSpaceMode || in.isArranging()) return;
     if (!m_Hover.m_pHandlePicture) return;
     int corner = 0;
     while (corner < 4 && !m_Hover.m_pHoveredHandleIcons[corner]) ++corner;
@@ -169,47 +154,7 @@ void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
     Icon* hovered = m_Hover.m_pHoveredIcon;
     const bool hoveredInActiveSpace = hovered && (!m_Spaces.m_bScreenSpaceMode || hovered->isInScreenSpace());
     if (hoveredInActiveSpace) {
-        in.m_PressPoint = m_Desk.pointer();
-        Group* group = hovered->getGroup();
-        in.m_bDraggingMarked = true;
-        in.m_pAnchorIcon = hovered;
-        if (!hovered->isMarked()) {
-            // The group is completed when the press takes a marker or the
-            // last unmarked member (judged before other marks are dropped).
-            hovered->setMarked(true);
-            const bool wholeGroup = group && (hovered->isGroupMarker() || !group->anyMemberUnmarked());
-            if (!ctrlOrShift) {
-                m_Selection.unmarkAll();
-                hovered->setMarked(true);
-            }
-            appendMissing(marked, {hovered});
-            if (wholeGroup) {
-                hovered->setGroupMarked(true);
-                if (!ctrlOrShift) marked.clear();
-                std::vector<Icon*> members;
-                group->collectIcons(members);
-                appendMissing(marked, members);
-                m_Selection.restoreFlags();
-            }
-            in.m_bIconMarkedByPress = true;
-        } else {
-            if (hovered->isGroupMarker()) {
-                if (group && group->isFullyMarked()) {
-                    in.m_bPressOnMarked = true;
-                    in.m_bPressOnWholeGroupMarker = true;
-                }
-            } else {
-                in.m_bPressOnMarked = true;
-            }
-            if (hovered->isGroupMarker() && group) {
-                group->excludeOwnIcons(marked);
-                hovered->setGroupMarked(true);
-                std::vector<Icon*> members;
-                group->collectIcons(members);
-                appendMissing(marked, members);
-            }
-            in.m_bIconMarkedByPress = false;
-        }
+        m_Gestures.start(CarryGesture::pressOnIcon(gestureContext(), *hovered, ctrlOrShift, pointerNow()));
         return;
     }
 
@@ -220,13 +165,7 @@ void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
     if (!marked.empty() && !in.m_bJumpIconAwaitingView && !m_Desk.isTextDialogOpen() && !isAtLeftEdge(x, band) &&
         !isAtRightEdge(x, band) && !in.isArranging()) {
         if (Icon* first = m_Desk.selectionPlateUnderPointer()) {
-            in.m_bDraggingMarked = true;
-            in.m_pAnchorIcon = first;
-            m_Hover.m_pHoveredIcon = first;
-            in.m_bIconMarkedByPress = false;
-            in.m_bPressOnSelectionFrame = true;
-            in.m_bPressOnMarked = true;
-            in.m_PressPoint = m_Desk.pointer();
+            m_Gestures.start(CarryGesture::pressOnPlate(gestureContext(), *first, MouseButton::Left, pointerNow()));
             return;
         }
     }

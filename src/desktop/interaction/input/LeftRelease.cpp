@@ -27,9 +27,10 @@ void MouseRouter::onLeftUp()
     InteractionState& in = m_Input;
     in.m_bLeftDown = false;
     m_Spaces.m_bDragCarriesBackSpace = false;
-    // The gesture the left button held ends with it (a selection marks).
-    const bool selected = view().selecting;
-    m_Gestures.release(MouseButton::Left, pointerNow());
+    // What the left button held: a selection (the click stage asks), the
+    // marked icons (carried, or by an arrangement).
+    const InputView held = view();
+    const bool selected = held.selecting;
     if (in.m_bLineArrange && !in.m_bLineGroupPending) in.cancelLineArrange();
     if (in.m_bGridArrange && !in.m_bGridGroupPending) in.cancelGridArrange();
     // A question this release asks is not answered by it.
@@ -37,8 +38,6 @@ void MouseRouter::onLeftUp()
     bool clickHandled = false;
 
     if (!in.m_bLeftDragged && !in.isArranging()) releaseOnScreenEdges();
-    if (in.m_bTempScreenSpace && m_Spaces.m_bScreenSpaceMode) m_Desk.setScreenSpaceMode(false);
-    in.m_bTempScreenSpace = false;
 
     // A row may quit (the restart of the language and theme rows).
     if (m_Desk.releaseOnPopupMenu(clickHandled) && !m_Desk.isRunning()) return;
@@ -65,13 +64,18 @@ void MouseRouter::onLeftUp()
     in.m_bFirstDragMove = false;
     m_Spaces.m_bLeftReleased = true;
 
-    if (in.m_bDraggingMarked && dropCarriedOnRelease()) clickHandled = true;
+    // The gesture the left button held ends with it: a selection marks,
+    // carried icons are dropped.
+    if (m_Gestures.release(MouseButton::Left, pointerNow()).droppedOnIcon) clickHandled = true;
     endArrangementsOnRelease();
 
     if (!questionBefore && m_Desk.isGestureOpen(PressGesture::Question)) clickHandled = true;
     bool toEnd = false;
-    if (releaseOnGestures(clickHandled, toEnd)) return;
-    if (!toEnd && !in.m_bLeftDragged) clickOnRelease(selected);
+    if (releaseOnGestures(clickHandled, toEnd)) {
+        endCarryWithPress();
+        return;
+    }
+    if (!toEnd && !in.m_bLeftDragged) clickOnRelease(selected, held.markedHeld);
     endPressOnRelease();
 }
 
@@ -132,66 +136,9 @@ bool MouseRouter::askQuitOnRelease()
     return true;
 }
 
-bool MouseRouter::dropCarriedOnRelease()
-{
-    InteractionState& in = m_Input;
-    if (in.m_pDropGroup) {
-        dropIntoGroup(in.m_pDropGroup);
-        return false;
-    }
-    // A drop needs a drag: a click while another icon glides or flies under
-    // the still pointer drops nothing.
-    Icon* hovered = m_Hover.m_pHoveredIcon;
-    Icon* anchor = in.m_pAnchorIcon;
-    const bool anyAnchor = in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
-    if (!in.m_bLeftDragged || m_Items.m_MarkedIcons.empty() || !anchor || !hovered || hovered == anchor ||
-        in.isArranging() || anyAnchor || in.m_bRightDown || in.m_bMiddleDown)
-        return false;
-    in.m_pQuestionTarget = hovered;
-    dropOnIcon(hovered);
-    return true;
-}
-
-void MouseRouter::dropIntoGroup(Group* group)
-{
-    // Held: the ungrouping may dissolve groups, never this one (none of its
-    // members is marked).
-    const tz2::PtrOf<Group> held(group);
-    m_Desk.ungroupMarked(true);
-    Icon* before = group->hasSortKey() ? nullptr : group->findInsertPosition();
-    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    // Membership by the icon's own group: no search of the members.
-    for (auto it = marked.rbegin(); it != marked.rend(); ++it) {
-        Icon* icon = *it;
-        if (icon->getGroup() == group) continue;
-        group->insertMember(icon, before);
-        icon->setGroup(group);
-    }
-    group->arrange();
-    m_Desk.markLayoutChanged();
-}
-
-void MouseRouter::dropOnIcon(Icon* target)
-{
-    InputCommands& commands = m_Desk.commands();
-    // The trash asks nothing: undo brings the files back.
-    if (target->getKind() == IconKind::Trash) {
-        commands.deleteMarkedIcons();
-    } else if (target->isFolder()) {
-        commands.moveMarkedIntoTarget();
-    } else if (target->isProgram()) {
-        commands.reloadCurrentSnapshot();
-        m_Desk.showYesNoQuestion(L"openprogramwithfiles", YesNoOpenWithTarget);
-    } else {
-        // Anything else takes no files: they go back to their places.
-        commands.reloadCurrentSnapshot();
-    }
-}
-
 void MouseRouter::endArrangementsOnRelease()
 {
     InteractionState& in = m_Input;
-    in.m_pDropGroup = nullptr;
     const std::vector<tz2::Vector2Float> noPath;
     if (in.m_bLineArrange && in.m_bLineGroupPending && in.m_bLeftDragged)
         m_Desk.makeGroupOfMarked(GroupShape::Line, noPath);
@@ -201,7 +148,6 @@ void MouseRouter::endArrangementsOnRelease()
     in.m_bLineAnchorSet = false;
     in.m_LineEndMarkers[0] = nullptr;
     in.m_LineEndMarkers[1] = nullptr;
-    in.m_PressPoint = m_Desk.pointer();
 
     if (in.m_bGridArrange && in.m_bGridGroupPending && in.m_bLeftDragged)
         m_Desk.makeGroupOfMarked(GroupShape::Rectangle, noPath);
@@ -209,7 +155,6 @@ void MouseRouter::endArrangementsOnRelease()
     in.m_bGridArrange = false;
     in.m_bGridAnchorSet = false;
     in.m_pGridGroup = nullptr;
-    in.m_PressPoint = m_Desk.pointer();
 
     if (in.m_bStrokeArrange) {
         if (in.m_bStrokeGroupPending && in.m_bLeftDragged && in.m_Stroke.size() > 1) {
@@ -223,7 +168,6 @@ void MouseRouter::endArrangementsOnRelease()
     in.m_bStrokeGroupPending = false;
     in.m_bStrokeAnchorSet = false;
     in.m_pStrokeGroup = nullptr;
-    in.m_PressPoint = m_Desk.pointer();
 }
 
 bool MouseRouter::releaseOnGestures(bool clickHandled, bool& toEnd)
@@ -257,7 +201,7 @@ bool MouseRouter::releaseOnGestures(bool clickHandled, bool& toEnd)
     return false;
 }
 
-void MouseRouter::clickOnRelease(bool selecting)
+void MouseRouter::clickOnRelease(bool selecting, bool markedHeld)
 {
     InteractionState& in = m_Input;
     const float x = m_Desk.pointer().x;
@@ -267,7 +211,7 @@ void MouseRouter::clickOnRelease(bool selecting)
     Icon* hovered = m_Hover.m_pHoveredIcon;
     if (atEdge || buttonHeld) return;
 
-    if (!in.m_bDraggingMarked) {
+    if (!markedHeld) {
         if (in.m_bSwallowRelease || hovered) return;
         if (!m_Hover.m_bFocalDepthHint && !m_Hover.m_pNearestIcon) {
             if (m_Desk.mouseOpensSelection()) m_Desk.showSelectionGestureMenu();
@@ -277,24 +221,8 @@ void MouseRouter::clickOnRelease(bool selecting)
         return;
     }
 
-    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (selecting || marked.empty() || !in.m_bPressOnMarked) return;
-    if (!(hovered && hovered->isMarked()) && !in.m_bPressOnSelectionFrame) return;
-    if (in.m_bCtrlHeld && !in.m_bPressOnSelectionFrame) {
-        // A Ctrl-click on a marked icon unmarks it.
-        hovered->setMarked(in.m_bIconMarkedByPress);
-        if (!in.m_bIconMarkedByPress)
-            m_Selection.remove(hovered);
-        else if (std::find(marked.begin(), marked.end(), hovered) == marked.end())
-            marked.push_back(hovered);
-    } else if (m_Selection.noneInBackSpace()) {
-        if (!in.m_bPressOnWholeGroupMarker && !m_Selection.isOneWholeGroup())
-            m_Desk.showSelectGroupGestureMenu();
-        else
-            m_Desk.showYesNoQuestion(L"ungroupquestion", YesNoUngroupMarked);
-    } else {
-        m_Desk.showInfoMessage(L"dontgroupbackicons", 2000.0f);
-    }
+    // The click on carried icons is the carry's.
+    if (!selecting) m_Gestures.click(pointerNow());
 }
 
 void MouseRouter::endPressOnRelease()
@@ -303,7 +231,20 @@ void MouseRouter::endPressOnRelease()
     in.m_bSwallowRelease = false;
     in.m_bLeftDown = false;
     in.m_bSelectionPending = false;
-    // A middle drag may still carry them.
-    if (!in.m_bMiddleDown) in.cancelCarry();
+    endCarryWithPress();
     m_Desk.buildSelectionRects();
+}
+
+void MouseRouter::endCarryWithPress()
+{
+    // A middle drag may still carry them.
+    if (m_Input.m_bMiddleDown) return;
+    if (view().carrying) m_Gestures.letGo();
+    m_Input.m_pAnchorIcon = nullptr;
+}
+
+void MouseRouter::letGoOfMarked()
+{
+    if (view().carrying) m_Gestures.letGo();
+    m_Input.m_pAnchorIcon = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/gestures/CarryGesture.h"
 #include "desktop/items/Icon.h"
 
 void MouseRouter::onMiddleDown()
@@ -65,25 +66,28 @@ void MouseRouter::pressMiddle()
         }
     }
 
-    Icon* hovered = m_Hover.m_pHoveredIcon;
-    if (hovered) {
-        in.m_PressPoint = pointer;
-        if (hovered->isMarked()) {
-            in.m_bDraggingMarked = true;
-            m_Desk.collectMarkedIcons();
-            m_Desk.sortMarkedIcons();
-            in.m_pAnchorIcon = hovered;
+    // A running carry takes the press (the middle button joins it); else a
+    // marked icon or a shown selection plate starts one.
+    const PointerSample sample = pointerNow();
+    if (m_Gestures.press(MouseButton::Middle, sample) || m_Gestures.get()) return;
+    const bool arrangementHolds = in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
+    if (Icon* hovered = m_Hover.m_pHoveredIcon) {
+        if (!hovered->isMarked()) return;
+        if (!arrangementHolds) {
+            m_Gestures.start(CarryGesture::pressMiddleOnMarked(gestureContext(), *hovered, sample));
+            return;
         }
+        // The arrangement that holds them is anchored to it from now on.
+        m_Desk.collectMarkedIcons();
+        m_Desk.sortMarkedIcons();
+        in.m_pAnchorIcon = hovered;
         return;
     }
+    if (arrangementHolds) return;
     const float band = m_Spaces.m_fEdgeBand;
     if (isAtLeftEdge(pointer.x, band) || isAtRightEdge(pointer.x, band)) return;
-    if (Icon* first = m_Desk.selectionPlateUnderPointer()) {
-        in.m_bDraggingMarked = true;
-        in.m_pAnchorIcon = first;
-        m_Hover.m_pHoveredIcon = first;
-        in.m_PressPoint = pointer;
-    }
+    if (Icon* first = m_Desk.selectionPlateUnderPointer())
+        m_Gestures.start(CarryGesture::pressOnPlate(gestureContext(), *first, MouseButton::Middle, sample));
 }
 
 void MouseRouter::releaseMiddle()
@@ -98,7 +102,7 @@ void MouseRouter::releaseMiddle()
     if (m_Desk.isDeleteGestureActive()) return;
 
     in.m_bPointerWarped = false;
-    const bool putPointerBack = in.m_bMiddleMode || in.m_bDraggingMarked;
+    const bool putPointerBack = in.m_bMiddleMode || view().markedHeld;
     in.m_bMiddleZoomActive = false;
     in.m_bResumeMiddleScale = false;
 
@@ -127,8 +131,10 @@ void MouseRouter::releaseMiddle()
         }
     }
 
+    // A carry ends with it unless the left button holds it.
+    m_Gestures.release(MouseButton::Middle, pointerNow());
     if (!in.m_bLeftDown) {
-        in.cancelCarry();
+        in.m_pAnchorIcon = nullptr;
         in.m_bSwallowRelease = false;
     }
     if (putPointerBack) {

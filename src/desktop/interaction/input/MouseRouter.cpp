@@ -25,5 +25,16 @@ InputView MouseRouter::view() const
 {
     InputView view;
     m_Gestures.describe(view);
+    // An arrangement that took its fixed point holds the marked icons.
+    const InteractionState& in = m_Input;
+    if (!view.markedHeld && (in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet)) {
+        view.markedHeld = true;
+        view.heldAnchor = in.m_pAnchorIcon;
+    }
     return view;
+}
+
+bool MouseRouter::areMarkedDragged() const
+{
+    return m_Input.m_bLeftDown && m_Input.m_bLeftDragged && view().markedHeld;
 }

@@ -70,6 +70,12 @@ public:
     void forgetGroup(const Group* group) { m_Gestures.forgetGroup(group); }
     // What the gestures borrow (tests start one with it).
     GestureContext gestureContext() const;
+    // The marked icons follow the left button and have moved.
+    bool areMarkedDragged() const;
+    // The marked icons are let go where they are: the carry ends without
+    // its drop, an arrangement forgets its anchor icon (a drag out of the
+    // window ended).
+    void letGoOfMarked();
 
 private:
     // The pointer now, asked of the desk once per event.
@@ -99,20 +105,17 @@ public:
 private:
     // The move's steps in their order: menus close while the right or
     // middle button is held; the first open menu follows the pointer (true:
-    // the move ends there); the carry's anchor kept valid (a
-    // vanished anchor gives way to the first marked icon; false, the carry
-    // ended, when none is marked); re-arrangements whose group is gone end;
-    // a drag of a group's marker starts its re-arrangement; the carry; the depth scaling of carried icons by
+    // the move ends there); re-arrangements whose group is gone end; a
+    // carry of a group's marker hands the carried icons over to its
+    // re-arrangement; the running gesture's move; the depth scaling of carried icons by
     // the middle button (sizes only while an arrangement is carried, else
     // sizes and places about the middle press) and the pointer's warp back
     // to the middle press beyond `limitPixels`; the arrangements follow; the
     // middle drag of the view.
     void closeMenusWhileDragging();
     bool trackOpenMenu();
-    bool keepCarryAnchor();
     void endLostRearrangements();
     void startGroupRearrangement();
-    void carryMarked();
     void scaleMarkedInDepth(bool sizesOnly);
     void warpPointerBack(int limitPixels);
     void stepArrangements(bool middleScaling);
@@ -159,19 +162,17 @@ private:
     void pressOnResizeHandle();
     // The release's stages after the popup menus, in their order: the top
     // bar's about, undo and redo buttons; the quit question (true:
-    // quitting); the drop of carried icons (into the drop group, or onto an
-    // icon after a drag: true when it was dropped on one); the gesture menus
-    // and the question (true: the release ends there, `toEnd`: go on with
-    // the end of the press); the clicks (`selecting`: a selection ran until
-    // this release); the end of the press.
+    // quitting); the gesture menus and the question (true: the release ends
+    // there, `toEnd`: go on with the end of the press); the clicks
+    // (`selecting`: a selection ran until this release, `markedHeld`: the
+    // press held the marked icons, whose click is the carry's); the end of
+    // the press, and in it the carry's unless the middle button holds it.
     void releaseOnTopBarButtons();
     bool askQuitOnRelease();
-    bool dropCarriedOnRelease();
-    void dropIntoGroup(Group* group);
-    void dropOnIcon(Icon* target);
     bool releaseOnGestures(bool clickHandled, bool& toEnd);
-    void clickOnRelease(bool selecting);
+    void clickOnRelease(bool selecting, bool markedHeld);
     void endPressOnRelease();
+    void endCarryWithPress();
 
     // Double clicks and the X buttons
 public:

@@ -9,6 +9,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 
@@ -26,14 +27,15 @@ void MouseRouter::turnWheel(int step)
     const bool forward = step > 0;
     const float shrink = forward ? 0.8f : 1.2f;
     std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    Icon* anchor = in.m_pAnchorIcon;
+    const InputView held = view();
+    Icon* anchor = held.heldAnchor;
     const bool screenSpace = m_Spaces.m_bScreenSpaceMode;
     const auto focusOnAnchor = [this, anchor, screenSpace](bool desktopIconOnly) {
         if (!anchor) return;
         if (desktopIconOnly ? (!screenSpace && anchor->getSpace() == IconSpace::Desktop) : !screenSpace)
             m_Views.m_fFocalDepth = anchor->getSize();
     };
-    const bool carried = in.m_bDraggingMarked && !in.m_bRightDown;
+    const bool carried = held.markedHeld && !in.m_bRightDown;
     if (carried && in.m_bLineArrange && in.m_bLineAnchorSet) {
         for (Icon* icon : marked) {
             icon->setSize(icon->getSize() * shrink);

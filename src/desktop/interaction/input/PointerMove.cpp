@@ -12,7 +12,9 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/BrushSelectGesture.h"
+#include "desktop/interaction/input/gestures/CarryGesture.h"
 #include "desktop/interaction/input/gestures/RectSelectGesture.h"
 #include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
 #include "desktop/items/Group.h"
@@ -84,32 +86,19 @@ void MouseRouter::onMove()
     const PointerSample pointer = pointerNow();
     if (PanGesture* pan = m_Gestures.pan(); pan && !in.m_bMiddleDown) pan->move(pointer);
 
-    // Icons whose files vanished are forgotten mid-drag (the resync):
-    // the carry and the re-arrangements go on with what is left.
-    if (in.m_bDraggingMarked) keepCarryAnchor();
+    // Icons whose files vanished are forgotten mid-drag (the resync): the
+    // carry (its move) and the re-arrangements go on with what is left.
     endLostRearrangements();
 
     startGroupRearrangement();
-    if (m_Gestures.get())
-        m_Gestures.move(pointer);
-    else if (in.m_bDraggingMarked && !anyArrangement(in) && !anyAnchor(in) && !in.m_bMiddleDown && in.m_bLeftDown)
-        carryMarked();
+    m_Gestures.move(pointer);
 
-    const bool middleScaling = in.m_bDraggingMarked && in.m_bMiddleDown && !in.m_bMiddleMode;
+    const bool middleScaling = view().markedHeld && in.m_bMiddleDown && !in.m_bMiddleMode;
     if (middleScaling && !anyAnchor(in) && !in.m_bRightDown) {
         scaleMarkedInDepth(false);
         warpPointerBack(50);
     }
     stepArrangements(middleScaling);
-
-    // The first move of a carry takes the carried icons out of their
-    // groups; wholly marked groups stay whole.
-    if (in.m_bFirstDragMove && !anyArrangement(in) && !anyAnchor(in) && in.m_bDraggingMarked &&
-        pixel != in.m_LeftPressPixel && in.m_pAnchorIcon && !m_Items.m_MarkedIcons.empty()) {
-        in.m_bFirstDragMove = false;
-        m_Desk.markLayoutChanged();
-        m_Desk.ungroupMarked(false);
-    }
 
     stepMiddleDrag();
 
@@ -159,37 +148,37 @@ bool MouseRouter::trackOpenMenu()
     return true;
 }
 
-bool MouseRouter::keepCarryAnchor()
-{
-    InteractionState& in = m_Input;
-    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (marked.empty()) {
-        in.cancelCarry();
-        return false;
-    }
-    if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
-    return true;
-}
-
 void MouseRouter::endLostRearrangements()
 {
     // A re-arrangement of an existing group (no new group pending) whose
     // group was removed ends; an arrangement of loose icons has none.
+    // The carry of the left button goes on with the icons it held.
     InteractionState& in = m_Input;
-    if (in.m_bGridArrange && in.m_bGridAnchorSet && !in.m_bGridGroupPending && !in.m_pGridGroup) in.cancelGridArrange();
+    bool ended = false;
+    if (in.m_bGridArrange && in.m_bGridAnchorSet && !in.m_bGridGroupPending && !in.m_pGridGroup) {
+        in.cancelGridArrange();
+        ended = true;
+    }
     if (in.m_bStrokeArrange && in.m_bStrokeAnchorSet && !in.m_bStrokeGroupPending && !in.m_pStrokeGroup) {
         in.cancelStrokeArrange();
         in.m_Stroke.clear();
+        ended = true;
     }
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (!ended || !in.m_bLeftDown || marked.empty() || m_Gestures.get()) return;
+    Icon* anchor = in.m_pAnchorIcon ? in.m_pAnchorIcon : marked.front();
+    m_Gestures.start(CarryGesture::takeOver(gestureContext(), *anchor, pointerNow()));
 }
 
 void MouseRouter::startGroupRearrangement()
 {
+    // The carry of a group's marker: the re-arrangement takes the carried
+    // icons over from it.
     InteractionState& in = m_Input;
-    Icon* anchor = in.m_pAnchorIcon;
+    const InputView carry = view();
+    Icon* anchor = carry.heldAnchor;
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (!in.m_bDraggingMarked || !anchor || marked.empty() || !in.m_bLeftDown || anyArrangement(in) || anyAnchor(in))
-        return;
+    if (!carry.carrying || !anchor || marked.empty() || !in.m_bLeftDown || anyArrangement(in) || anyAnchor(in)) return;
     if (anchor->isInScreenSpace() != m_Spaces.m_bScreenSpaceMode) return;
     Group* group = anchor->getGroup();
     if (!group) return;
@@ -206,13 +195,14 @@ void MouseRouter::startGroupRearrangement()
         in.m_bLineAnchorSet = true;
         in.m_bLineGroupPending = false;
         in.m_LineAnchor = other->getCentre();
-        in.m_PressPoint = pointer;
+        in.m_pAnchorIcon = anchor;
         in.m_bLineReverse = anchor == start;
         in.m_bUngroupWholeGroups = false;
         m_Desk.storeMarkedSizes();
         in.m_iArrangeSortMode = 1;
         in.m_LineEndMarkers[0] = anchor;
         in.m_LineEndMarkers[1] = other;
+        m_Gestures.letGo();
         m_Desk.sortMarkedIcons();
     } else if (group->getShape() == GroupShape::FreePath) {
         Icon* start = group->getLineStart();
@@ -221,12 +211,13 @@ void MouseRouter::startGroupRearrangement()
         in.m_bStrokeArrange = true;
         in.m_bStrokeAnchorSet = true;
         in.m_bStrokeGroupPending = false;
-        in.m_PressPoint = pointer;
+        in.m_pAnchorIcon = anchor;
         in.m_bUngroupWholeGroups = false;
         in.m_Stroke.assign(group->pathBegin(), group->pathEnd());
         in.m_pStrokeGroup = group;
         in.m_bStrokeAtFront = anchor == start;
         in.m_iArrangeSortMode = 2;
+        m_Gestures.letGo();
         m_Desk.markLayoutChanged();
     } else if (group->getShape() == GroupShape::Rectangle) {
         const tz2::RectFloat& r = group->getRect();
@@ -254,60 +245,11 @@ void MouseRouter::startGroupRearrangement()
         in.m_pAnchorIcon = marked.back();
         m_Desk.averageMarkedSize();
         in.m_bGridGroupPending = false;
-        in.m_PressPoint = pointer;
         in.m_bUngroupWholeGroups = false;
         in.m_iArrangeSortMode = 0;
         in.m_pGridGroup = group;
+        m_Gestures.letGo();
     }
-}
-
-void MouseRouter::carryMarked()
-{
-    InteractionState& in = m_Input;
-    Icon* anchor = in.m_pAnchorIcon;
-    if (!anchor) return;
-    m_Desk.markLayoutChanged();
-    if (anchor->isInScreenSpace() && !m_Spaces.m_bScreenSpaceMode) {
-        in.m_bTempScreenSpace = true;
-        m_Desk.setScreenSpaceMode(true);
-    }
-    const tz2::Vector2Float pointer = m_Desk.pointer();
-    const tz2::Vector2Float d = pointer - in.m_PressPoint;
-    const CameraView& active = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
-    const CameraView& screen = m_Views.m_ScreenSpaceView;
-    const tz2::Vector2Float desktopDelta(d.x / active.zoomX, d.y / active.zoomY);
-    const tz2::Vector2Float screenDelta(d.x / screen.zoomX, d.y / screen.zoomY);
-    for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setMovedThisFrame(false);
-    for (Icon* icon : m_Items.m_MarkedIcons) {
-        // The right button pans the view: only screen-space icons keep
-        // their place on the screen, and only while that space is not the
-        // one panned.
-        if (in.m_bRightDown && (!icon->isInScreenSpace() || m_Spaces.m_bScreenSpaceMode)) continue;
-        const tz2::Vector2Float& delta = icon->isInScreenSpace() ? screenDelta : desktopDelta;
-        icon->jumpToPosition(icon->getPosition() + delta);
-        // Each group is judged once per move (the guard), not once per
-        // member: a big group would make the move quadratic.
-        Group* group = icon->getGroup();
-        if (group && !group->wasMovedThisFrame()) {
-            if (group->isFullyMarked())
-                group->moveBy(delta);
-            else
-                group->setMovedThisFrame(true);
-        }
-    }
-    in.m_PressPoint = pointer;
-    if (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)
-        m_Views.m_fFocalDepth = anchor->getSize();
-
-    // The group under the carried icons that takes them on release.
-    in.m_pDropGroup = nullptr;
-    Icon* hovered = m_Hover.m_pHoveredIcon;
-    if (hovered && hovered != anchor) return;
-    Group* target = m_Desk.findHoveredGroup(anchor->getGroup());
-    if (!target || !m_Selection.noneInBackSpace() || target->anyMemberMarked()) return;
-    Icon* firstMarker = target->getFirstMarker();
-    if (anchor->getSpace() == IconSpace::Desktop || (firstMarker && firstMarker->isInScreenSpace()))
-        in.m_pDropGroup = target;
 }
 
 void MouseRouter::scaleMarkedInDepth(bool sizesOnly)
@@ -325,7 +267,7 @@ void MouseRouter::scaleMarkedInDepth(bool sizesOnly)
     }
     // A carried arrangement focuses on its anchor whatever its space; the
     // carry only on a desktop anchor seen from the desktop.
-    Icon* anchor = in.m_pAnchorIcon;
+    Icon* anchor = view().heldAnchor;
     if (anchor && (sizesOnly || (!m_Spaces.m_bScreenSpaceMode && anchor->getSpace() == IconSpace::Desktop)))
         m_Views.m_fFocalDepth = anchor->getSize();
 }
@@ -411,7 +353,7 @@ void MouseRouter::stepMiddleDrag()
 {
     InteractionState& in = m_Input;
     const tz2::Vector2Float pointer = m_Desk.pointer();
-    if (in.m_bMiddleDown && !in.m_bMiddleMode && (!in.m_bDraggingMarked || in.m_bRightDown)) {
+    if (in.m_bMiddleDown && !in.m_bMiddleMode && (!view().markedHeld || in.m_bRightDown)) {
         const tz2::Vector2Int pixel = m_Desk.pointerPixel();
         const int kind = middleModeKindToStart(
             tz2::Vector2Int(pixel.x - in.m_MiddlePressPixel.x, pixel.y - in.m_MiddlePressPixel.y), in.m_bRightDown);

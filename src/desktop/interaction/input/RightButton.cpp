@@ -7,6 +7,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 
@@ -74,7 +75,7 @@ void MouseRouter::pressRight()
         in.m_bMiddleZoomActive = true;
         suspendMiddle();
     }
-    if (in.m_bDraggingMarked && in.m_bMiddleDown && !in.m_bMiddleMode) {
+    if (view().markedHeld && in.m_bMiddleDown && !in.m_bMiddleMode) {
         in.m_bResumeMiddleScale = true;
         suspendMiddle();
     }
@@ -146,7 +147,8 @@ void MouseRouter::releaseRight()
             m_Desk.commands().showScreenPropsMenu();
         }
     }
-    in.m_PressPoint = pointer;
+    // A carry goes on from the pointer the pan left it at.
+    m_Gestures.release(MouseButton::Right, pointerNow());
     in.m_bRightDragged = false;
     in.m_bGestureClosedByPress = false;
     if (!in.m_bLeftDown) in.m_bSwallowRelease = false;

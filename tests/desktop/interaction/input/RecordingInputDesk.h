@@ -136,6 +136,8 @@ public:
     bool ascending = true;
     std::vector<std::string> calls;
     tz2test::RecordingInputCommands recorded;
+    // The target of the last `askOpenMarkedWith`.
+    Icon* openWithTarget = nullptr;
     // The rectangle the last rectangle selection applied.
     tz2::RectFloat appliedRect;
 
@@ -255,6 +257,11 @@ public:
     void pickGesture(PressGesture gesture) override { calls.push_back("pick " + gestureName(gesture)); }
     void showSelectionGestureMenu() override { calls.push_back("showSelectionGestureMenu"); }
     void showSelectGroupGestureMenu() override { calls.push_back("showSelectGroupGestureMenu"); }
+    void askOpenMarkedWith(Icon* target, bool copy) override
+    {
+        openWithTarget = target;
+        calls.push_back(std::string("askOpenMarkedWith") + (copy ? " copy" : ""));
+    }
     void showYesNoQuestion(const wchar_t* key, int action) override
     {
         calls.push_back("showYesNoQuestion " + narrow(key) + " " + std::to_string(action));

@@ -9,6 +9,7 @@
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "support/CarryStart.h"
 #include "support/RecordingInputCommands.h"
 #include "RecordingInputDesk.h"
 
@@ -137,8 +138,14 @@ TEST(DoubleClicks, MiddleDoubleClickSizesTheCarriedLikeTheNearestOrFliesAndClose
         Group group;
         r.input.m_bLeftDown = c.leftDown;
         r.input.m_bMiddleMode = c.middleMode;
-        r.input.m_bDraggingMarked = c.dragging;
-        if (c.anchor) r.input.m_pAnchorIcon = r.icon(true);
+        Icon* anchor = r.icon(true);
+        if (c.dragging) {
+            tz2test::startCarry(r.mouse, *anchor);
+            // Without an anchor: its icon went.
+            if (!c.anchor) r.mouse.forgetIcon(anchor);
+        } else if (c.anchor) {
+            r.input.m_pAnchorIcon = anchor; // an arrangement's, not held
+        }
         if (c.group) r.hover.m_pHoveredGroup = &group;
         r.desk.openGestures = {PressGesture::NavigationMenu};
         r.desk.pixel = tz2::Vector2Int(300, 100);

@@ -12,6 +12,7 @@
 #include "desktop/interaction/input/KeyHandler.h"
 #include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/RunningGestures.h"
 #include "support/RecordingInputCommands.h"
 #include "RecordingInputDesk.h"
@@ -38,6 +39,12 @@ public:
 
 private:
     int& m_Cancels;
+};
+
+// A gesture that says it carries the marked icons, as the carry does.
+class CarryStandIn final : public Gesture {
+public:
+    void describe(InputView& view) const override { view.markedHeld = view.carrying = true; }
 };
 
 using tz2test::commandNames;
@@ -412,10 +419,12 @@ TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleas
     EXPECT_FALSE(in.m_bGridArrange || in.m_bStrokeArrange);
     desk.takeCalls();
 
-    // Carried: the anchor at the pointer, the last marked icon its icon.
+    // Carried: the anchor at the pointer, the last marked icon its icon;
+    // the arrangement takes the icons over from the carry.
     in = InteractionState();
-    in.m_bDraggingMarked = true;
+    gestures.start(std::make_unique<CarryStandIn>());
     press('D');
+    EXPECT_EQ(gestures.get(), nullptr) << "the carry was let go";
     EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, averageMarkedSize, markLayoutChanged");
     EXPECT_TRUE(in.m_bGridArrange && in.m_bGridAnchorSet && in.m_bFirstDragMove);
     EXPECT_EQ(in.m_GridAnchor.x, 3.0f);
@@ -431,7 +440,7 @@ TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleas
     EXPECT_EQ(in.m_GridAnchor.x, 5.0f);
 
     in = InteractionState();
-    in.m_bDraggingMarked = true;
+    gestures.start(std::make_unique<CarryStandIn>());
     desk.ascending = false;
     press('F');
     EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, markLayoutChanged");
@@ -440,10 +449,11 @@ TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleas
     EXPECT_EQ(in.m_Stroke[0].x, 5.0f);
 
     in = InteractionState();
-    in.m_bDraggingMarked = true;
+    gestures.start(std::make_unique<CarryStandIn>());
     press('G');
     EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, storeMarkedSizes, markLayoutChanged");
     EXPECT_TRUE(in.m_bLineAnchorSet);
+    EXPECT_EQ(gestures.get(), nullptr);
 }
 
 // The release's steps in their order: the arrangement's end, the

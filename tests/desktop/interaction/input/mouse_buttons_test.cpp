@@ -11,6 +11,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -184,12 +185,13 @@ TEST(MouseButtons, MiddlePressOnAMarkedIconCarriesTheMarked)
     Icon* marked = r.icon(0.1f, true);
     r.hover.m_pHoveredIcon = marked;
     r.mouse.onMiddleDown();
-    EXPECT_TRUE(r.input.m_bDraggingMarked);
-    EXPECT_EQ(r.input.m_pAnchorIcon, marked);
+    EXPECT_TRUE(r.mouse.view().carrying);
+    EXPECT_EQ(r.mouse.view().heldAnchor, marked);
     EXPECT_EQ(r.desk.calls, (std::vector<std::string>{"collectMarkedIcons", "sortMarkedIcons"}));
     r.mouse.onMiddleUp();
-    EXPECT_FALSE(r.input.m_bDraggingMarked) << "the left button does not hold them";
-    EXPECT_EQ(r.input.m_pAnchorIcon, nullptr);
+    EXPECT_FALSE(r.mouse.view().markedHeld) << "the left button does not hold them";
+    EXPECT_EQ(r.mouse.view().heldAnchor, nullptr);
+    EXPECT_FALSE(r.mouse.isGestureRunning());
 }
 
 TEST(MouseButtons, RightClickOpensTheMenuOfWhatIsUnderThePointer)
@@ -230,7 +232,7 @@ TEST(MouseButtons, RightClickOpensTheMenuOfWhatIsUnderThePointer)
         EXPECT_EQ(r.items.m_MarkedIcons, marked) << c.name;
         EXPECT_EQ(other->isMarked(), marked.front() == other) << c.name;
         EXPECT_FALSE(r.input.m_bRightDown || r.mouse.gestures().pan() || r.input.m_bRightDragged) << c.name;
-        EXPECT_FALSE(r.input.m_bDraggingMarked) << c.name << ": no button holds the marked icons";
+        EXPECT_FALSE(r.mouse.view().markedHeld) << c.name << ": no button holds the marked icons";
     }
 }
 

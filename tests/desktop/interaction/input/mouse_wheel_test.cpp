@@ -15,6 +15,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
+#include "support/CarryStart.h"
 #include "RecordingInputDesk.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,7 @@ struct Router : inputtest::RouterRig {
     void carry(Icon* anchor)
     {
         input.m_bLeftDown = true;
-        input.m_bDraggingMarked = true;
-        input.m_pAnchorIcon = anchor;
+        tz2test::startCarry(mouse, *anchor);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
+#include "support/CarryStart.h"
 #include "RecordingInputDesk.h"
 
 #include <gtest/gtest.h>
@@ -70,14 +71,26 @@ struct Move : inputtest::RouterRig {
         group->setMarker(slot, marker);
         marker->setGroup(group);
     }
-    // The marked icons carried by the left button pressed at (500, 250).
-    void carry(Icon* anchor)
+    // The marked icons carried by the left button pressed at (500, 250);
+    // with `firstMove` the press's first move, which ungroups them, is
+    // still to come.
+    void carry(Icon* anchor, bool firstMove = false)
     {
         input.m_bLeftDown = true;
-        input.m_bDraggingMarked = true;
+        input.m_LeftPressPixel = Px(500, 250);
+        input.m_bFirstDragMove = firstMove;
+        const Px at = desk.pixel;
+        desk.pixel = Px(500, 250);
+        tz2test::startCarry(mouse, *anchor);
+        desk.pixel = at;
+    }
+    // The marked icons held by an arrangement anchored to `anchor` (no
+    // carry runs), the left button pressed at (500, 250).
+    void hold(Icon* anchor)
+    {
+        input.m_bLeftDown = true;
         input.m_pAnchorIcon = anchor;
         input.m_LeftPressPixel = Px(500, 250);
-        input.m_PressPoint = normalized(500, 250);
     }
     // The middle button pressed at (500, 250).
     void holdMiddle()
@@ -254,9 +267,14 @@ TEST(PointerMove, TheCarryMovesEachIconByItsSpacesStepButNotThePannedSpacesWithT
         const std::string name = std::string(c.right ? "right held" : "no right") + (c.screenMode ? ", screen" : "");
         EXPECT_TRUE(near(desktop->getPosition(), V(0.2f, 0.2f) + (c.desktopMoves ? desktopStep : V(0, 0)))) << name;
         EXPECT_TRUE(near(screen->getPosition(), V(0.6f, 0.2f) + (c.screenMoves ? screenStep : V(0, 0)))) << name;
-        EXPECT_TRUE(near(r.input.m_PressPoint, normalized(600, 300))) << name;
         // The focal depth follows a desktop anchor seen from the desktop.
         EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, c.screenMode ? 0.5f : 0.1f) << name;
+        // The next move carries them on from this one's pointer.
+        const V at = desktop->getPosition();
+        r.moveTo(610, 300);
+        const V next(normalized(610, 300).x - normalized(600, 300).x, 0.0f);
+        EXPECT_TRUE(near(desktop->getPosition(), at + (c.desktopMoves ? V(next.x / active.zoomX, 0.0f) : V(0, 0))))
+            << name;
     }
 }
 
@@ -267,23 +285,23 @@ TEST(PointerMove, AFirstMoveOffThePressPixelUngroupsTheCarriedOnce)
 {
     Move r;
     Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
-    r.carry(nullptr); // an anchor forgotten by the resync: the first marked icon takes its place
-    r.input.m_bFirstDragMove = true;
+    r.carry(a, true);
+    r.mouse.forgetIcon(a); // an anchor forgotten by the resync: the first marked icon takes its place
+    EXPECT_EQ(r.mouse.view().heldAnchor, nullptr);
     r.moveTo(500, 250);
-    EXPECT_EQ(r.input.m_pAnchorIcon, a);
-    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged");
-    EXPECT_TRUE(r.input.m_bFirstDragMove);
+    EXPECT_EQ(r.mouse.view().heldAnchor, a);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged") << "not off the press pixel yet";
     r.moveTo(520, 250);
     EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged, markLayoutChanged, ungroup");
-    EXPECT_FALSE(r.input.m_bFirstDragMove);
     r.moveTo(540, 250);
-    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged");
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, markLayoutChanged") << "once";
 
     // Every carried icon forgotten: the carry ends.
     r.items.m_MarkedIcons.clear();
     r.moveTo(560, 250);
-    EXPECT_FALSE(r.input.m_bDraggingMarked);
-    EXPECT_EQ(r.input.m_pAnchorIcon, nullptr);
+    EXPECT_FALSE(r.mouse.view().markedHeld);
+    EXPECT_EQ(r.mouse.gestures().get(), nullptr);
+    EXPECT_EQ(r.mouse.view().heldAnchor, nullptr);
     EXPECT_TRUE(near(a->getPosition(), V(0.2f, 0.2f) + normalized(540, 250) - normalized(500, 250)));
 }
 
@@ -322,7 +340,7 @@ TEST(PointerMove, AnAnchoredArrangementFollowsAfterItsSizesScaleAndItsUngrouping
             const std::string name = std::string(kind.name) + (middle ? ", middle held" : "");
             Move r;
             Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
-            r.carry(a);
+            r.hold(a);
             kind.arm(r.input);
             r.input.m_bLeftDragged = true; // a later move: no re-sort for the pending group
             r.input.m_bFirstDragMove = true;
@@ -366,7 +384,7 @@ TEST(PointerMove, TheStrokeArrangementGrowsAtItsDraggedEnd)
     };
     for (const auto& c : cases) {
         Move r;
-        r.carry(r.icon(V(0.2f, 0.2f), 0.1f, true));
+        r.hold(r.icon(V(0.2f, 0.2f), 0.1f, true));
         r.input.m_bStrokeArrange = r.input.m_bStrokeAnchorSet = r.input.m_bStrokeGroupPending = true;
         r.input.m_bStrokeAtFront = c.atFront;
         r.input.m_Stroke = {first};
@@ -402,8 +420,7 @@ TEST(PointerMove, MiddleDragsPutThePointerBackBeyondTheirLimits)
         if (c.pickedSize > 0.0f) r.hover.m_pNearestIcon = picked;
         r.holdMiddle();
         if (c.carried) {
-            r.input.m_bDraggingMarked = true;
-            r.input.m_pAnchorIcon = a;
+            tz2test::startCarry(r.mouse, *a, MouseButton::Middle);
         } else {
             // The vertical drag's zoom runs already.
             r.input.m_bMiddleMode = true;
@@ -533,10 +550,21 @@ TEST(PointerMove, ACarryOffersItsIconsToTheGroupUnderThem)
         r.hover.m_pHoveredIcon = c.hovered == Anchor ? a : c.hovered == Other ? member : nullptr;
         r.desk.hoveredGroup = target;
         r.carry(a);
-        r.input.m_pDropGroup = target; // the last move's
         r.moveTo(600, 300);
-        EXPECT_EQ(r.input.m_pDropGroup, c.offered ? target : nullptr) << c.name;
+        EXPECT_EQ(r.mouse.view().dropGroup, c.offered ? target : nullptr) << c.name;
     }
+    // Offered by one move, taken back by the next.
+    Move r;
+    Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
+    Icon* member = r.icon(V(0.6f, 0.6f), 0.1f, false);
+    Group* target = r.group(GroupShape::Rectangle, {member});
+    r.desk.hoveredGroup = target;
+    r.carry(a);
+    r.moveTo(600, 300);
+    ASSERT_EQ(r.mouse.view().dropGroup, target);
+    r.hover.m_pHoveredIcon = member;
+    r.moveTo(610, 300);
+    EXPECT_EQ(r.mouse.view().dropGroup, nullptr);
 }
 
 // Beside PointerInput.LineMarkerDragRearrangesWithoutANewGroup and
@@ -595,8 +623,7 @@ TEST(PointerMove, DraggingAGroupsMarkerStartsItsRearrangement)
             r.mark(group, start ? GroupMarker::LineEnd : GroupMarker::LineStart, other);
         }
         marker->setScreenSpaceFlag(c.screenMarker);
-        r.carry(c.dragged == LineMember ? member : marker);
-        r.input.m_bFirstDragMove = true;
+        r.carry(c.dragged == LineMember ? member : marker, true);
         r.moveTo(600, 300);
         EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, " + c.calls) << c.name;
 
@@ -629,6 +656,8 @@ TEST(PointerMove, DraggingAGroupsMarkerStartsItsRearrangement)
         }
         const bool carriedOn = c.dragged == LineMember || c.screenMarker;
         EXPECT_EQ(near(member->getPosition(), V(0.4f, 0.4f)), !carriedOn) << c.name;
+        // A re-arrangement takes the carried icons over: the carry ends.
+        EXPECT_EQ(r.mouse.view().carrying, carriedOn) << c.name;
     }
 }
 

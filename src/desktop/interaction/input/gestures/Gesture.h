@@ -77,6 +77,9 @@ public:
     virtual bool press(MouseButton, const PointerSample&) { return false; }
     virtual void move(const PointerSample&) {}
     virtual ReleaseOutcome release(MouseButton, const PointerSample&) { return {}; }
+    // A left release that did not drag, once the menus and the gesture
+    // menus took theirs: the click on what the press took.
+    virtual void click(const PointerSample&) {}
     // A turn of the wheel by `step` notches; true when the gesture took it.
     virtual bool turnWheel(int, const PointerSample&) { return false; }
     // Once per frame, before the frame draws what the gesture shows.

@@ -8,7 +8,16 @@ void RunningGestures::start(std::unique_ptr<Gesture> gesture) { m_pGesture = std
 void RunningGestures::settle()
 {
     if (m_iDispatching > 0) return;
+    m_pLetGo.reset();
     while (m_pGesture && m_pGesture->isOver()) m_pGesture = m_pGesture->takeSuccessor();
+}
+
+void RunningGestures::letGo()
+{
+    if (m_iDispatching > 0)
+        m_pLetGo = std::move(m_pGesture);
+    else
+        m_pGesture.reset();
 }
 
 bool RunningGestures::press(MouseButton button, const PointerSample& pointer)
@@ -39,6 +48,14 @@ ReleaseOutcome RunningGestures::release(MouseButton button, const PointerSample&
     if (!gesture) return {};
     const Dispatch dispatch(*this);
     return gesture->release(button, pointer);
+}
+
+void RunningGestures::click(const PointerSample& pointer)
+{
+    Gesture* gesture = get();
+    if (!gesture) return;
+    const Dispatch dispatch(*this);
+    gesture->click(pointer);
 }
 
 bool RunningGestures::turnWheel(int step, const PointerSample& pointer)

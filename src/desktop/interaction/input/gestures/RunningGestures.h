@@ -23,11 +23,17 @@ public:
     // that move on (`move`). Nothing while an event is being handed out
     // (the gesture may be in one of its calls): its end settles it.
     void settle();
+    // The pointer's gesture is let go as it stands, without its cancel:
+    // another took over what it held (an arrangement the carried icons) or
+    // it ended outside it (a drag out of the window). Also while it is in
+    // one of its calls: it goes once the event is over.
+    void letGo();
 
     // The events, to the pointer's gesture (nothing without one).
     bool press(MouseButton button, const PointerSample& pointer);
     void move(const PointerSample& pointer);
     ReleaseOutcome release(MouseButton button, const PointerSample& pointer);
+    void click(const PointerSample& pointer);
     bool turnWheel(int step, const PointerSample& pointer);
     void frame(const PointerSample& pointer);
     // Escape: the pointer's gesture undoes what it did and ends; false when
@@ -65,6 +71,8 @@ private:
     };
 
     std::unique_ptr<Gesture> m_pGesture;
+    // One let go while an event was being handed out to it.
+    std::unique_ptr<Gesture> m_pLetGo;
     int m_iDispatching = 0;
     std::unique_ptr<PanGesture> m_pPan;
 };
