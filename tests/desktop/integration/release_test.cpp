@@ -6,11 +6,13 @@
 // changes nothing, its Yes ends the program with 0; a file dropped on the
 // fixture's folder moves into it and the undo button brings it back; a
 // click, Delete and Enter put a file into the recycle bin (the build's own
-// trash).
+// trash); a file carried over another's label and let go by Escape is back
+// where it stood (screenshots of both moments stay in the case's folder).
 #include "desktop/integration/RunningDesktop.h"
 
 #include "app/integration/RealInput.h"
 #include "desktop/base/IconKind.h"
+#include "fund/scalartypes/string/StringConversion.h"
 #include "support/PrivateTrash.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +294,64 @@ TEST(Release, ADropOnTheFolderMovesTheFileUndoBringsItBackAndClickDeleteEnterBin
         },
         [&] { return orvide.seen(); }));
 
+    EXPECT_TRUE(orvide.close());
+    EXPECT_TRUE(shell.stop(deadline));
+}
+
+TEST(Release, EscapePutsACarriedIconBackOffTheOneItWasCarriedOver)
+{
+    const Deadline deadline;
+    const DesktopFolders folders(L"carryescape");
+    ASSERT_TRUE(folders.fillDesktop());
+    ShellStandIn shell(folders.work, L"bottom");
+    ASSERT_TRUE(shell.waitUntilReady(deadline));
+    RunningDesktop orvide(folders, deadline);
+    ASSERT_TRUE(orvide.waitUntilStarted());
+    ASSERT_TRUE(orvide.waitUntilStill());
+    ASSERT_TRUE(focusHelper(orvide.helper(), deadline));
+    LayoutSnapshot start;
+    std::wstring startName;
+    ASSERT_TRUE(folders.currentSnapshot(start, &startName));
+    const IconRecord* carried = iconNamed(start, L"readme.txt");
+    const IconRecord* under = iconNamed(start, L"notes.txt");
+    ASSERT_TRUE(carried && under) << "the fixture's two text files";
+    const IconRecord carriedAt = *carried, underAt = *under;
+
+    // Carried by its middle onto the middle of the other one's label, just
+    // under its picture.
+    RealInput input = orvide.input();
+    const POINT from = centreOf(carriedAt);
+    const POINT label = {pixelX(underAt.position.x + underAt.size / 2.0f),
+                         pixelY(underAt.position.y + underAt.size * 1.1f)};
+    ASSERT_TRUE(input.moveTo(from.x, from.y)
+                    .leftDown()
+                    .moveTo((from.x + label.x) / 2, (from.y + label.y) / 2)
+                    .moveTo(label.x, label.y)
+                    .send());
+    const std::string over = orvide.screenshot();
+    ASSERT_FALSE(over.empty());
+    EXPECT_TRUE(tz2::writeFile(folders.work + L"/carried.bmp", over.data(), over.size()));
+
+    ASSERT_TRUE(input.tap(VK_ESCAPE).send());
+    ASSERT_TRUE(orvide.waitUntilStill());
+    const std::string back = orvide.screenshot();
+    EXPECT_TRUE(tz2::writeFile(folders.work + L"/escaped.bmp", back.data(), back.size()));
+    ASSERT_TRUE(input.moveTo(label.x + 30, label.y).leftUp().send());
+
+    // The layout saved after it has both where they stood.
+    LayoutSnapshot after;
+    std::wstring afterName;
+    ASSERT_TRUE(waitUntil(
+        deadline, "a layout saved after the carry",
+        [&] { return folders.currentSnapshot(after, &afterName) && afterName != startName; },
+        [&] { return orvide.seen(); }));
+    for (const IconRecord* was : {&carriedAt, &underAt}) {
+        const IconRecord* now = iconNamed(after, nameOf(was->path));
+        ASSERT_NE(now, nullptr);
+        EXPECT_NEAR(now->position.x, was->position.x, 1e-4f) << tz2::toNarrow(was->path);
+        EXPECT_NEAR(now->position.y, was->position.y, 1e-4f) << tz2::toNarrow(was->path);
+        EXPECT_EQ(now->groupId, was->groupId);
+    }
     EXPECT_TRUE(orvide.close());
     EXPECT_TRUE(shell.stop(deadline));
 }
