@@ -41,11 +41,23 @@ std::unique_ptr<tz2::Image> withGap(const tz2::Image& picture, int pitch)
     return padded;
 }
 
+// Whether every pixel has red, green and blue alike (GDI's text without
+// colour fringes).
+bool isGrey(const tz2::Image& picture)
+{
+    const tz2::ColorRGBAUChar* pixels = picture.getPixels();
+    const size_t count = static_cast<size_t>(picture.getWidth()) * static_cast<size_t>(picture.getHeight());
+    for (size_t i = 0; i < count; ++i)
+        if (pixels[i].r != pixels[i].g || pixels[i].g != pixels[i].b) return false;
+    return true;
+}
+
 } // namespace
 
 struct LabelPage {
     tz2::PtrOf<tz2::Texture> texture;
     int height = 0;
+    bool grey = false; // holds grey pictures only (the device may keep them in half the memory)
     std::vector<bool> taken;
     int freeCells = 0;
     bool onDevice = false; // the device texture exists and holds the cells written since it was made
@@ -150,9 +162,10 @@ LabelCell LabelAtlas::store(const tz2::Image& picture)
     const int height = picture.getHeight();
     if (picture.getWidth() != kLabelWidth || !isPowerOfTwo(height) || height > kMaxLabelHeight) return cell;
 
+    const bool grey = isGrey(picture);
     std::shared_ptr<LabelPage> page;
     for (const std::shared_ptr<LabelPage>& candidate : m_Pages)
-        if (candidate->height == height && candidate->freeCells > 0) {
+        if (candidate->height == height && candidate->grey == grey && candidate->freeCells > 0) {
             page = candidate;
             break;
         }
@@ -162,9 +175,11 @@ LabelCell LabelAtlas::store(const tz2::Image& picture)
         texture->setSize(pageWidth(height), height);
         texture->setAutoMipMaps(false);
         texture->setWrittenLevels(levelsOfHeight(height));
+        texture->setGreyWithAlpha(grey);
         page = std::make_shared<LabelPage>();
         page->texture = texture;
         page->height = height;
+        page->grey = grey;
         page->taken.assign(static_cast<size_t>(cellsPerPage(height)), false);
         page->freeCells = cellsPerPage(height);
         m_Pages.push_back(page);

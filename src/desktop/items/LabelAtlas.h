@@ -9,7 +9,10 @@
 // two labels (only at the last level, where a label is one pixel tall, do
 // its edge texels take half a band); the page has the levels down to that
 // one, each written from the picture by `tz2::halveImage`: the chain a
-// separate texture of the label would have. A page of one cell (the tall
+// separate texture of the label would have. Grey pictures (text drawn in
+// white without colour fringes, as GDI draws it here) go to pages of their
+// own, which the device may keep as luminance and alpha, half the memory of
+// a coloured page, sampled as the same colours. A page of one cell (the tall
 // labels) has no bands. Pages are empty textures of the renderer's kind with
 // written levels, made through the scene host when a cell is first needed;
 // a cell never written is never drawn, so pages are not cleared.
@@ -94,7 +97,8 @@ public:
     };
 
     // The picture (256 wide, a power-of-two height up to 256) in a free cell
-    // of a page of its height, with its mip levels; an empty cell when the
+    // of a page of its height, grey or not as the picture, with its mip
+    // levels; an empty cell when the
     // picture has another size, no page can be made or (outside a batch)
     // its levels cannot be written.
     LabelCell store(const tz2::Image& picture);

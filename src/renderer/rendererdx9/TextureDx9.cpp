@@ -229,8 +229,16 @@ bool TextureDx9::createEmpty()
                                        D3DUSAGE_DYNAMIC, D3DFMT_DXT1, D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
     } else if (getWrittenLevels() > 0) {
         // No usage flags: the device keeps the levels in one copy of its own.
-        res = m_pDevice->CreateTexture(width, height, static_cast<UINT>(getWrittenLevels()), 0, D3DFMT_A8R8G8B8,
-                                       D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
+        // Grey pictures in two bytes a pixel where the device can (the
+        // luminance is sampled into red, green and blue alike).
+        const UINT levels = static_cast<UINT>(getWrittenLevels());
+        res = E_FAIL;
+        if (isGreyWithAlpha())
+            res = m_pDevice->CreateTexture(width, height, levels, 0, D3DFMT_A8L8, D3DPOOL_DEFAULT,
+                                           m_pTexture.outParam(), nullptr);
+        if (FAILED(res))
+            res = m_pDevice->CreateTexture(width, height, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                           m_pTexture.outParam(), nullptr);
     } else {
         const DWORD usage = D3DUSAGE_DYNAMIC | (isAutoMipMaps() ? D3DUSAGE_AUTOGENMIPMAP : 0);
         res = m_pDevice->CreateTexture(width, height, 0, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, m_pTexture.outParam(),

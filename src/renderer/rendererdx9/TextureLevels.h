@@ -5,7 +5,9 @@
 // TextureDx9 for its textures with written levels.
 //
 // Pictures are red, green, blue, alpha (tz2::Image); the textures are
-// A8R8G8B8. Each operation answers false (or null) when a device call fails.
+// A8R8G8B8, or A8L8 for grey pictures (their red written as the luminance,
+// read back as a grey). Each operation answers false (or null) when a
+// device call fails.
 #pragma once
 
 #include "fund/image/Image.h"

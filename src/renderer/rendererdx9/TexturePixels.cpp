@@ -74,6 +74,31 @@ void writeRows(const Image& picture, void* bits, int pitch, int left, int width,
     }
 }
 
+std::unique_ptr<Image> pictureOfGreyRows(const void* bits, int pitch, int width, int height)
+{
+    auto image = std::make_unique<Image>(width, height);
+    ColorRGBAUChar* out = image->getPixels();
+    for (int y = 0; y < image->getHeight(); ++y) {
+        const std::uint8_t* p = static_cast<const std::uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < image->getWidth(); ++x, p += 2)
+            out[x + y * image->getWidth()] = ColorRGBAUChar(p[0], p[0], p[0], p[1]);
+    }
+    return image;
+}
+
+void writeGreyRows(const Image& picture, void* bits, int pitch, int left, int width, int height)
+{
+    const ColorRGBAUChar* in = picture.getPixels();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = static_cast<std::uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch + 2 * left;
+        for (int x = 0; x < width; ++x, p += 2) {
+            const ColorRGBAUChar& c = in[x + y * picture.getWidth()];
+            p[0] = c.r;
+            p[1] = c.a;
+        }
+    }
+}
+
 std::unique_ptr<Image> readLevel0(IDirect3DTexture9* texture)
 {
     TextureLevelLock lock(texture, 0, D3DLOCK_READONLY);

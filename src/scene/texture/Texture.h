@@ -160,6 +160,12 @@ public:
     // texture.
     void setWrittenLevels(int levels) { m_iWrittenLevels = levels < 0 ? 0 : levels; }
     int getWrittenLevels() const { return m_iWrittenLevels; }
+    // Before loading such a texture: every picture written is grey (red,
+    // green and blue alike in each pixel), so the device may keep only one
+    // of the three beside alpha, in half the memory, where it has a format
+    // for that (it samples as the same colour); else the usual format.
+    void setGreyWithAlpha(bool grey) { m_bGreyWithAlpha = grey; }
+    bool isGreyWithAlpha() const { return m_bGreyWithAlpha; }
     bool isLoaded() const { return m_bLoaded; }
     int getMipLevelCount() const { return m_iMipLevelCount; }
     // For a shell icon: the box of the drawn pixels, horizontal values
@@ -207,6 +213,7 @@ private:
     bool m_bCompressed = false;
     int m_iMipLevelCount = 1;
     int m_iWrittenLevels = 0;
+    bool m_bGreyWithAlpha = false;
     RectInt m_VisibleBounds;
 };
 

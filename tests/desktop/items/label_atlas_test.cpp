@@ -111,6 +111,45 @@ TEST_F(LabelAtlasTest, CellsOfOneHeightStandSideBySideWithTheirBands)
     EXPECT_EQ(atlas.getPageCount(), 3u);
 }
 
+// GDI's text drawn in white: opaque white where drawn (a few grey edge
+// pixels), transparent black elsewhere.
+tz2::Image greyLabelPicture(int height, int seed)
+{
+    tz2::Image picture(256, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int ink = (x * 7 + y * 3 + seed) % 11;
+            const uint8_t level = ink < 3 ? 255 : ink == 3 ? static_cast<uint8_t>(90 + seed) : 0;
+            picture.setPixel(x, y, tz2::ColorRGBAUChar(level, level, level, level ? 255 : 0));
+        }
+    return picture;
+}
+
+TEST_F(LabelAtlasTest, GreyPicturesShareGreyPagesAndColouredOnesPagesOfTheirOwn)
+{
+    const LabelCell grey1 = atlas.store(greyLabelPicture(16, 1));
+    const LabelCell coloured = atlas.store(labelPicture(16, 2));
+    const LabelCell grey2 = atlas.store(greyLabelPicture(16, 3));
+    tz2::Image nearlyGrey = greyLabelPicture(16, 4);
+    nearlyGrey.setPixel(100, 7, tz2::ColorRGBAUChar(255, 255, 254, 255)); // one fringe is colour
+    const LabelCell fringed = atlas.store(nearlyGrey);
+    const LabelCell tallGrey = atlas.store(greyLabelPicture(32, 5));
+
+    ASSERT_NE(grey1.getTexture(), nullptr);
+    EXPECT_EQ(grey2.getTexture(), grey1.getTexture()) << "one page for the grey ones of a height";
+    EXPECT_TRUE(grey1.getTexture()->isGreyWithAlpha());
+    EXPECT_NE(coloured.getTexture(), grey1.getTexture());
+    EXPECT_FALSE(coloured.getTexture()->isGreyWithAlpha());
+    EXPECT_EQ(fringed.getTexture(), coloured.getTexture()) << "a single coloured pixel keeps the colours";
+    EXPECT_NE(tallGrey.getTexture(), grey1.getTexture());
+    EXPECT_TRUE(tallGrey.getTexture()->isGreyWithAlpha());
+    EXPECT_EQ(atlas.getPageCount(), 3u);
+    EXPECT_TRUE(holds(grey1, greyLabelPicture(16, 1)));
+    EXPECT_TRUE(holds(grey2, greyLabelPicture(16, 3)));
+    EXPECT_TRUE(holds(fringed, nearlyGrey));
+    EXPECT_TRUE(holds(tallGrey, greyLabelPicture(32, 5)));
+}
+
 TEST_F(LabelAtlasTest, PicturesOfOtherSizesAreRefused)
 {
     const tz2::Image refused[] = {tz2::Image(255, 16), tz2::Image(256, 24), tz2::Image(256, 512), tz2::Image(256, 0)};

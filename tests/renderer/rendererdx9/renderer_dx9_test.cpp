@@ -313,6 +313,73 @@ TEST_F(RendererDx9Test, ABlocksSpritesLookExactlyAsDrawnInTheirOwnOrder)
     EXPECT_EQ(differing, 0u);
 }
 
+TEST_F(RendererDx9Test, GreyPicturesKeptAsLuminanceDrawAsTheirColouredCopies)
+{
+    // A label as GDI draws it in white (opaque strokes, a few grey edges,
+    // transparent black around), with its mip levels, once in a texture the
+    // device keeps as luminance and alpha and once in a coloured one: drawn
+    // in several colours and tints, at its size, enlarged and made smaller
+    // down to where the last levels are sampled, the pixels are the same.
+    tz2::Image picture(256, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const bool stroke = (x / 3 + y / 4) % 3 == 0 && x > 20 && x < 230 && y > 2 && y < 13;
+            const uint8_t level = stroke ? ((x + y) % 5 == 0 ? 140 : 255) : 0;
+            picture.setPixel(x, y, ColorRGBAUChar(level, level, level, level ? 255 : 0));
+        }
+    std::vector<tz2::PtrOf<tz2::Texture>> pages;
+    for (const bool grey : {true, false}) {
+        tz2::PtrOf<tz2::Texture> page(m_Renderer->createTexture());
+        page->setSize(256, 16);
+        page->setAutoMipMaps(false);
+        page->setWrittenLevels(5);
+        page->setGreyWithAlpha(grey);
+        ASSERT_TRUE(page->load());
+        ASSERT_TRUE(page->writeLevels(picture, 0, 0));
+        pages.push_back(page);
+    }
+    D3DSURFACE_DESC desc;
+    ASSERT_TRUE(SUCCEEDED(static_cast<tz2::TextureDx9*>(pages[0].get())->getD3DTexture()->GetLevelDesc(0, &desc)));
+    ASSERT_EQ(desc.Format, D3DFMT_A8L8);
+
+    const auto draw = [&](tz2::Texture* page) {
+        m_Renderer->setClearColor(ColorRGBAUChar(70, 120, 180, 255));
+        m_Renderer->clear();
+        m_Renderer->beginScene();
+        m_Renderer->beginSprites(tz2::Renderer::kInOrderSpriteFlags);
+        const float scales[] = {1.0f, 1.37f, 0.71f, 0.5f, 0.33f, 0.17f, 0.09f};
+        const ColorRGBAUChar colours[] = {ColorRGBAUChar(255, 255, 255, 255), ColorRGBAUChar(0, 0, 0, 255),
+                                          ColorRGBAUChar(250, 200, 20, 160)};
+        const ColorRGBAUChar tints[] = {ColorRGBAUChar(0, 0, 0, 0), ColorRGBAUChar(40, 10, 60, 0)};
+        int row = 0;
+        for (const float scale : scales)
+            for (size_t c = 0; c < 3; ++c) {
+                tz2::Matrix4 matrix;
+                matrix(0, 0) = scale;
+                matrix(1, 1) = scale;
+                matrix(3, 0) = 3.0f + 0.25f * static_cast<float>(row % 4);
+                matrix(3, 1) = static_cast<float>(row * 11 % 250);
+                m_Renderer->drawSpriteTinted(page, tz2::RectInt(0, 0, 256, 16), colours[c], tints[row % 2], &matrix);
+                ++row;
+            }
+        m_Renderer->endSprites();
+        m_Renderer->endScene();
+        m_Renderer->getDevice()->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        return frame();
+    };
+    const Pixels fromGrey = draw(pages[0].get()), fromColoured = draw(pages[1].get());
+    ASSERT_FALSE(fromColoured.argb.empty());
+    ASSERT_EQ(fromGrey.argb.size(), fromColoured.argb.size());
+    const std::uint32_t ground = (70u << 16) | (120u << 8) | 180u;
+    size_t drawn = 0, differing = 0;
+    for (size_t i = 0; i < fromColoured.argb.size(); ++i) {
+        drawn += (fromColoured.argb[i] & 0x00FFFFFFu) != ground ? 1 : 0;
+        differing += ((fromGrey.argb[i] ^ fromColoured.argb[i]) & 0x00FFFFFFu) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 2000u) << "the labels cover a good part of the target";
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(RendererDx9Test, SpriteGuardsDrawNothing)
 {
     tz2::PtrOf<tz2::Texture> texture = solidTexture(8, ColorRGBAUChar(255, 255, 255, 255));

@@ -246,6 +246,46 @@ TEST_F(TextureDx9Test, WrittenLevelsHoldEachPicturesOwnChain)
     EXPECT_FALSE(texture->writeLevels(left, 0, 0)) << "no device texture";
 }
 
+TEST_F(TextureDx9Test, GreyWrittenLevelsTakeTwoBytesAPixelAndReadBackAsWritten)
+{
+    tz2::Image grey(64, 16), coloured(64, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t level = static_cast<uint8_t>((x * 37 + y * 11) % 256);
+            grey.setPixel(x, y, ColorRGBAUChar(level, level, level, (x + y) % 3 ? 255 : 0));
+            coloured.setPixel(x, y, ColorRGBAUChar(level, 9, 200, 255));
+        }
+    const struct Case {
+        bool askedGrey;
+        const tz2::Image* picture;
+        D3DFORMAT format;
+    } cases[] = {{true, &grey, D3DFMT_A8L8}, {false, &grey, D3DFMT_A8R8G8B8}, {false, &coloured, D3DFMT_A8R8G8B8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        tz2::PtrOf<TextureDx9> texture(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+        texture->setSize(64, 16);
+        texture->setAutoMipMaps(false);
+        texture->setWrittenLevels(5);
+        texture->setGreyWithAlpha(c.askedGrey);
+        ASSERT_TRUE(texture->load());
+        D3DSURFACE_DESC desc;
+        ASSERT_TRUE(SUCCEEDED(texture->getD3DTexture()->GetLevelDesc(0, &desc)));
+        EXPECT_EQ(desc.Format, c.format);
+        ASSERT_TRUE(texture->writeLevels(*c.picture, 0, 0));
+        std::unique_ptr<tz2::Image> expected = std::make_unique<tz2::Image>(*c.picture);
+        for (int level = 0; level < 5; ++level) {
+            SCOPED_TRACE(level);
+            if (level > 0) expected = tz2::halveImage(*expected);
+            const std::unique_ptr<tz2::Image> read = texture->getLevelImage(level);
+            ASSERT_TRUE(read);
+            EXPECT_TRUE(sameImages(*read, 0, 0, *expected));
+        }
+        const std::unique_ptr<tz2::Image> whole = texture->getImage();
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(sameImages(*whole, 0, 0, *c.picture));
+    }
+}
+
 TEST_F(TextureDx9Test, ShellIconHasTheWholeChainOfItsPicture)
 {
     tz2::PtrOf<TextureDx9> icon(
