@@ -238,9 +238,7 @@ void MouseRouter::endPressOnRelease()
 void MouseRouter::endCarryWithPress()
 {
     // A middle drag may still carry them.
-    if (m_Input.m_bMiddleDown) return;
-    if (view().carrying) m_Gestures.letGo();
-    m_Input.m_pAnchorIcon = nullptr;
+    if (!m_Input.m_bMiddleDown) letGoOfMarked();
 }
 
 void MouseRouter::letGoOfMarked()
