@@ -11,6 +11,7 @@
 
 AddObjectDialog::~AddObjectDialog()
 {
+    onClosing = nullptr;
     onClosed = nullptr;
     close();
 }
@@ -28,7 +29,9 @@ bool AddObjectDialog::open(HWND owner, HINSTANCE instance, const std::vector<HWN
 
 void AddObjectDialog::close()
 {
-    if (m_hDialog) DestroyWindow(m_hDialog);
+    if (!m_hDialog) return;
+    if (onClosing) onClosing();
+    DestroyWindow(m_hDialog);
 }
 
 INT_PTR CALLBACK AddObjectDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -34,6 +34,9 @@ public:
     void close();
     bool isOpen() const { return m_hDialog != nullptr; }
     HWND getWindow() const { return m_hDialog; }
+    // Runs before the dialog goes by `close` (the close commands too), while
+    // it still stands.
+    std::function<void()> onClosing;
     std::function<void()> onClosed;
 
     // What a click on the button of that control id does.

@@ -12,6 +12,7 @@
 EditObjectDialog::~EditObjectDialog()
 {
     // The window must not outlive the object its procedure calls.
+    onClosing = nullptr;
     onClosed = nullptr;
     close();
 }
@@ -30,7 +31,9 @@ bool EditObjectDialog::open(HWND owner, HINSTANCE instance, const std::vector<HW
 
 void EditObjectDialog::close()
 {
-    if (m_hDialog) DestroyWindow(m_hDialog);
+    if (!m_hDialog) return;
+    if (onClosing) onClosing();
+    DestroyWindow(m_hDialog);
 }
 
 INT_PTR CALLBACK EditObjectDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -40,6 +40,9 @@ public:
     bool isOpen() const { return m_hDialog != nullptr; }
     HWND getWindow() const { return m_hDialog; }
     // Runs after the dialog went (the close command, `close`, destruction).
+    // Runs before the dialog goes by `close` (the close commands too), while
+    // it still stands.
+    std::function<void()> onClosing;
     std::function<void()> onClosed;
 
     // The object manager's listener: the object becomes the shown one.

@@ -40,6 +40,7 @@ ObjectTreeDialog::ObjectTreeDialog(SceneEditor& editor) : m_Editor(editor) {}
 
 ObjectTreeDialog::~ObjectTreeDialog()
 {
+    onClosing = nullptr;
     onClosed = nullptr;
     close();
 }
@@ -62,7 +63,9 @@ bool ObjectTreeDialog::open(HWND owner, HINSTANCE instance, const std::vector<HW
 
 void ObjectTreeDialog::close()
 {
-    if (m_hDialog) DestroyWindow(m_hDialog);
+    if (!m_hDialog) return;
+    if (onClosing) onClosing();
+    DestroyWindow(m_hDialog);
 }
 
 INT_PTR CALLBACK ObjectTreeDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

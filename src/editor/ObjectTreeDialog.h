@@ -46,6 +46,9 @@ public:
     HWND getWindow() const { return m_hDialog; }
     HWND getTree() const { return m_Model.getControl(); }
     const ObjectTreeModel& model() const { return m_Model; }
+    // Runs before the dialog goes by `close` (the close commands too), while
+    // it still stands.
+    std::function<void()> onClosing;
     std::function<void()> onClosed;
 
     // The selected entry (the control's), or null.

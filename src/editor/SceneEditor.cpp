@@ -36,6 +36,9 @@ SceneEditor::SceneEditor(SceneEditorHost& host, DialogSlot objectTree, DialogSlo
     : m_Host(host), m_ObjectTreeSlot(objectTree), m_AddObjectSlot(addObject), m_EditObjectSlot(editObject),
       m_ObjectTree(*this), m_AddObject(*this)
 {
+    m_ObjectTree.onClosing = [this] { handOffActivation(m_ObjectTree.getWindow()); };
+    m_AddObject.onClosing = [this] { handOffActivation(m_AddObject.getWindow()); };
+    m_EditObject.onClosing = [this] { handOffActivation(m_EditObject.getWindow()); };
     m_ObjectTree.onClosed = [this] {
         onObjectTreeClosed();
         m_Host.onDialogClosed();
@@ -100,6 +103,19 @@ std::vector<HWND> SceneEditor::openDialogs() const
     for (HWND dialog : {m_ObjectTree.getWindow(), m_AddObject.getWindow(), m_EditObject.getWindow()})
         if (dialog) open.push_back(dialog);
     return open;
+}
+
+void SceneEditor::handOffActivation(HWND closing)
+{
+    if (!closing || GetActiveWindow() != closing) return;
+    // The highest of the others in the z-order.
+    const std::vector<HWND> open = openDialogs();
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (window == closing || !IsWindowVisible(window)) continue;
+        if (std::find(open.begin(), open.end(), window) == open.end()) continue;
+        SetActiveWindow(window);
+        return;
+    }
 }
 
 void SceneEditor::closeAll()

@@ -98,6 +98,10 @@ public:
 
 private:
     void onObjectTreeClosed();
+    // Before the dialog `closing` goes while it is the active window: the
+    // highest other open editor dialog takes the activation, so that it
+    // does not fall to the dialogs' owner, the scene's window.
+    void handOffActivation(HWND closing);
     // The windows of the editor's dialogs that are open.
     std::vector<HWND> openDialogs() const;
     void onCurrentObjectForTree(tz2::Object* object);

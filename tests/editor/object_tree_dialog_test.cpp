@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <random>
 
@@ -128,6 +129,57 @@ TEST_F(ObjectTreeDialogTest, OpeningAnOpenDialogAgainBringsItToTheFront)
     }
     EXPECT_TRUE(above(dialogs[2], dialogs[1]) && above(dialogs[1], dialogs[0])) << "in the order of the key";
     DestroyWindow(cover);
+}
+
+// The end of the active editor dialog hands the activation to the highest
+// of the other open ones, so that it does not fall to their owner, the
+// scene's window (under Wine the owner that takes it is then put above its
+// own dialogs); the end of one that is not active leaves the activation
+// where it is.
+TEST_F(ObjectTreeDialogTest, TheActiveDialogsEndHandsTheActivationToTheHighestOtherOne)
+{
+    const auto highest = [](std::initializer_list<HWND> among) {
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+            for (HWND one : among)
+                if (window == one) return one;
+        return HWND(nullptr);
+    };
+    struct Case {
+        const char* name;
+        bool reopenTree;
+        bool addActive; // else the tree closes
+    } cases[] = {
+        {"the tree ends with its Close button", false, false},
+        {"Add Object ends", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reopenTree) m_Editor->openObjectTreeDialog();
+        m_Editor->openAddObjectDialog();
+        m_Editor->openEditObjectDialog();
+        const HWND tree = dialog(), add = m_Slots.addHandle, edit = m_Slots.editHandle;
+        ASSERT_TRUE(tree && add && edit);
+        HWND closing = c.addActive ? add : tree;
+        SetForegroundWindow(closing);
+        ASSERT_EQ(GetActiveWindow(), closing);
+        const HWND expected = c.addActive ? highest({tree, edit}) : highest({add, edit});
+        if (c.addActive)
+            SendMessageW(add, WM_CLOSE, 0, 0);
+        else
+            press(IDOK);
+        ASSERT_FALSE(IsWindow(closing));
+        EXPECT_EQ(GetActiveWindow(), expected);
+        EXPECT_NE(GetActiveWindow(), m_Host->getSceneWindow());
+    }
+    // Edit Object active: Add Object's end (from the W key again, it
+    // reopens) leaves it so.
+    m_Editor->openAddObjectDialog();
+    const HWND edit = m_Slots.editHandle;
+    SetForegroundWindow(edit);
+    ASSERT_EQ(GetActiveWindow(), edit);
+    SendMessageW(m_Slots.addHandle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(m_Slots.addOpen);
+    EXPECT_EQ(GetActiveWindow(), edit);
 }
 
 TEST_F(ObjectTreeDialogTest, RandomButtonsAddsAndMovesKeepTheTreeEqualToAFreshBuildAndMarkTheLists)

@@ -179,4 +179,45 @@ inline long screenPixel(int x, int y)
     return long(GetRValue(colour)) << 16 | long(GetGValue(colour)) << 8 | long(GetBValue(colour));
 }
 
+// The screen as the display shows it, written as a 24-bit BMP file (a
+// picture of what a case saw, beside its frames); false when it could not
+// be read or written.
+inline bool saveScreen(const std::wstring& path)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    if (!screen) return false;
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h; // bottom-up, as the file stores it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = memory ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    bool copied = false;
+    if (bitmap) {
+        HGDIOBJ before = SelectObject(memory, bitmap);
+        copied = BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY) != FALSE;
+        GdiFlush();
+        SelectObject(memory, before);
+    }
+    std::string file;
+    if (copied) {
+        const uint32_t stride = (uint32_t(w) * 3 + 3) & ~3u, size = stride * uint32_t(h);
+        BITMAPFILEHEADER head = {};
+        head.bfType = 0x4D42;
+        head.bfOffBits = sizeof(head) + sizeof(info.bmiHeader);
+        head.bfSize = head.bfOffBits + size;
+        file.append(reinterpret_cast<const char*>(&head), sizeof(head));
+        file.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+        file.append(static_cast<const char*>(bits), size);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return copied && tz2::writeFile(path, file.data(), file.size());
+}
+
 } // namespace tz2test

@@ -8,9 +8,13 @@
 // file back as the bar's child; the program then ends cleanly with every
 // file it opened closed.
 //
+// Closing the tree with the real mouse while Add Object and Edit Object stay
+// open buries neither under the scene's window, also seconds later, when
+// the program has taken in the window system's events of the close.
+//
 // The tree's item texts live in the program's memory: they are read through
 // a buffer made there (the control's messages carry plain pointers).
-#include "desktop/integration/RunningDesktop.h"
+#include "desktop/integration/ScreenPictures.h"
 
 #include "app/window/WindowProc.h"
 #include "res/ResourceIds.h"
@@ -37,6 +41,7 @@ using tz2test::isWholeBmp;
 using tz2test::ChildProcess;
 using tz2test::Deadline;
 using tz2test::orvideExe;
+using tz2test::RealInput;
 using tz2test::ShellStandIn;
 using tz2test::waitUntil;
 using tz2test::windowOf;
@@ -266,6 +271,82 @@ TEST(SceneEditor, WOpensTheDialogsRemovingTheBarsDrawnListTakesItOffAndSThenLLin
     const std::string created = report.substr(std::string("Files allocated: ").size(), split - 17);
     EXPECT_EQ(report, "Files allocated: " + created + "\r\nFiles deleted: " + created + "\r\n");
     EXPECT_TRUE(shell.stop(deadline));
+}
+
+// Whether `upper` stands above `lower` among the top-level windows.
+bool standsAbove(HWND upper, HWND lower)
+{
+    for (HWND window = GetWindow(upper, GW_HWNDNEXT); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (window == lower) return true;
+    return false;
+}
+
+std::string windowName(HWND window)
+{
+    wchar_t text[64] = {};
+    GetWindowTextW(window, text, 64);
+    return window ? narrow(text) : "none";
+}
+
+class EditorDialogs : public tz2test::DesktopCase {
+protected:
+    EditorDialogs() : DesktopCase(L"editordialogs") {}
+};
+
+TEST_F(EditorDialogs, ClosingTheTreeLeavesAddAndEditObjectInFrontOfTheScene)
+{
+    HWND helper = orvide().helper();
+    const DWORD pid = orvide().process().processId();
+    ASSERT_TRUE(PostMessageW(helper, WM_KEYDOWN, 'W', 1));
+    ASSERT_TRUE(PostMessageW(helper, WM_KEYUP, 'W', LPARAM(0xC0000001u)));
+    HWND tree = nullptr, add = nullptr, edit = nullptr;
+    ASSERT_TRUE(waitUntil(
+        m_Deadline, "the three dialogs",
+        [&] {
+            tree = windowOf(pid, WC_DIALOG, L"Object Tree");
+            add = windowOf(pid, WC_DIALOG, L"Add Object");
+            edit = windowOf(pid, WC_DIALOG, L"Edit Object");
+            return tree && add && edit && IsWindowVisible(tree) && IsWindowVisible(add) && IsWindowVisible(edit);
+        },
+        [&] { return m_Folders.log(); }));
+
+    // The tree's Close button, clicked.
+    RECT button = {};
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(tree, IDOK), &button));
+    POINT at = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ScreenToClient(helper, &at);
+    RealInput input(helper);
+    ASSERT_TRUE(input.moveTo(at.x, at.y).leftClick().send(false));
+    ASSERT_TRUE(waitUntil(
+        m_Deadline, "the tree to close", [&] { return !IsWindow(tree); }, [&] { return m_Folders.log(); }));
+
+    // The window system's events of the close reach the program's thread
+    // once it has none of its own waiting: with the dialogs' controls to
+    // paint, seconds later. Where the owner took the activation, the scene's
+    // window stood above both dialogs after 1 to 5 seconds; they are watched
+    // for twice that.
+    const tz2test::Deadline watch(10000);
+    std::string buried, activeElsewhere;
+    while (watch.remaining() > 0 && (buried.empty() || activeElsewhere.empty())) {
+        for (HWND dialog : {add, edit})
+            if (buried.empty() && !standsAbove(dialog, helper))
+                buried = windowName(dialog) + " below the scene's window";
+        const HWND active = GetForegroundWindow();
+        if (activeElsewhere.empty() && active != add && active != edit)
+            activeElsewhere = "the active window is " + windowName(active);
+        Sleep(20);
+    }
+    EXPECT_EQ(buried, "");
+    EXPECT_EQ(activeElsewhere, "");
+    EXPECT_TRUE(tz2test::saveScreen(m_Folders.work + L"/editor-dialogs.bmp"));
+    // In front where they stand on the screen: a click there reaches them.
+    for (HWND dialog : {add, edit}) {
+        RECT placed = {};
+        ASSERT_TRUE(GetWindowRect(dialog, &placed));
+        const POINT middle = {(placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2};
+        EXPECT_EQ(GetAncestor(WindowFromPoint(middle), GA_ROOT), dialog) << windowName(dialog);
+    }
+    ASSERT_TRUE(orvide().process().isRunning());
 }
 
 } // namespace
