@@ -446,7 +446,7 @@ public:
     void setViewZoomX(float zoom);
     void setViewZoomY(float zoom);
     float minimumViewZoom() const;
-    void zoomViewAtPointer(float step);
+    void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor);
     void computeSceneBounds();
     void extendSceneBounds(const tz2::Vector2Float& point, float margin);
     ScreenToRenderer screenToRenderer() const;

@@ -67,10 +67,10 @@ namespace {
 
 // The pointer, normalized; while the pointer is held in place the held
 // pixel position stands for it.
-tz2::Vector2Float arrangementPointer(const InteractionState& in, float x, float y, int width, int height)
+tz2::Vector2Float arrangementPointer(const InputView& input, float x, float y, int width, int height)
 {
-    if (in.m_bPointerWarped && width > 0 && height > 0)
-        return tz2::Vector2Float(float(in.m_WarpPoint.x) / float(width), float(in.m_WarpPoint.y) / float(height));
+    if (input.pointerHeld && width > 0 && height > 0)
+        return tz2::Vector2Float(float(input.heldPointer.x) / float(width), float(input.heldPointer.y) / float(height));
     return tz2::Vector2Float(x, y);
 }
 
@@ -86,7 +86,8 @@ int Tarvek::arrangeMarkedOnLine()
     if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
     int width = 0, height = 0;
     getRendererSize(width, height);
-    const tz2::Vector2Float pointer = arrangementPointer(in, getNormalizedX(), getNormalizedY(), width, height);
+    const tz2::Vector2Float pointer =
+        arrangementPointer(m_Mouse.view(), getNormalizedX(), getNormalizedY(), width, height);
 
     LinePlacement line;
     line.start = in.m_LineAnchor;
@@ -112,7 +113,8 @@ void Tarvek::arrangeAlongStroke()
     if (marked.empty() || in.m_Stroke.size() < 2) return;
     int width = 0, height = 0;
     getRendererSize(width, height);
-    const tz2::Vector2Float pointer = arrangementPointer(in, getNormalizedX(), getNormalizedY(), width, height);
+    const tz2::Vector2Float pointer =
+        arrangementPointer(m_Mouse.view(), getNormalizedX(), getNormalizedY(), width, height);
     std::vector<Icon*> order = marked;
     if (in.m_bStrokeReverse) std::reverse(order.begin(), order.end());
     placeAlongStroke(in.m_Stroke, order, in.m_pStrokeGroup,

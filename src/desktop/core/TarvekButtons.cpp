@@ -155,7 +155,7 @@ public:
     void unmarkAll() override { m_Tarvek.unmarkAll(); }
     void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
     void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
-    void zoomIntoRectangle(bool into) override;
+    void zoomIntoRectangle(const tz2::RectFloat& rect, bool into) override;
     void setMenuIcon(Icon* icon) override { m_Tarvek.m_MenuContext.m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Tarvek.m_InputCommands; }
 
@@ -200,7 +200,10 @@ public:
     {
         m_Tarvek.pickIcon(point, includeMarked, sameSpaceOnly, includeText);
     }
-    void zoomViewAtPointer(float step) override { m_Tarvek.zoomViewAtPointer(step); }
+    void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor) override
+    {
+        m_Tarvek.zoomViewAtPointer(step, anchor);
+    }
 
     // Left press and release
     Icon* barButton(BarButton button) const override
@@ -376,16 +379,15 @@ Icon* Tarvek::AppInputDesk::selectionPlateUnderPointer() const
 
 // The middle release's camera move into (out of) the zoom rectangle; none
 // while a move runs or for a rectangle under 25 pixels wide.
-void Tarvek::AppInputDesk::zoomIntoRectangle(bool into)
+void Tarvek::AppInputDesk::zoomIntoRectangle(const tz2::RectFloat& rect, bool into)
 {
     Tarvek& t = m_Tarvek;
-    const InteractionState& in = t.m_Input;
     if (t.m_Views.m_CameraMove.moving) return;
-    const float w = in.m_ZoomRect[2] - in.m_ZoomRect[0];
+    const float w = rect.right - rect.left;
     int width = 0, height = 0;
     if (!t.getRendererSize(width, height) || w * float(width) < float(kMinimumZoomRectPixels)) return;
     const CameraView& view = activeView(t.m_Views, t.m_Spaces.m_bScreenSpaceMode);
-    const tz2::Vector2Float corner(in.m_ZoomRect[0] / view.zoomX, in.m_ZoomRect[1] / view.zoomY);
+    const tz2::Vector2Float corner(rect.left / view.zoomX, rect.top / view.zoomY);
     const tz2::Vector2Float offset(view.offsetX, view.offsetY);
     CameraMove& move = t.m_Views.m_CameraMove;
     if (into)

@@ -34,10 +34,11 @@ void Tarvek::setViewZoomY(float zoom) { ::setViewZoomY(m_Views, m_Spaces.m_bScre
 
 float Tarvek::minimumViewZoom() const { return ::minimumViewZoom(m_Views, m_Spaces.m_bScreenSpaceMode); }
 
-// Multiplies the active zoom by 1 + step about the zoom drag's anchor.
-void Tarvek::zoomViewAtPointer(float step)
+// Multiplies the active zoom by 1 + step about `anchor`, where the zoom
+// drag began.
+void Tarvek::zoomViewAtPointer(float step, const tz2::Vector2Float& anchor)
 {
-    zoomViewAbout(m_Views, m_Spaces.m_bScreenSpaceMode, step, m_Input.m_ZoomAnchor);
+    zoomViewAbout(m_Views, m_Spaces.m_bScreenSpaceMode, step, anchor);
 }
 
 void Tarvek::computeSceneBounds() { ::computeSceneBounds(m_Views, m_Items.m_Icons); }

@@ -54,15 +54,15 @@ void updateRemovedIcons(std::vector<tz2::PtrOf<Icon>>& removed, const std::funct
 // selection gesture menu is open, a right drag or a middle press that has
 // not moved, a selection runs, or marked icons without a file or folder
 // among them are dragged (only those can be dropped onto an icon).
-bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, bool markedHeld,
+bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, bool markedHeld, bool middleDrag,
                    const InteractionState& input, const std::vector<Icon*>& marked)
 {
     if (menuOpen) return true;
     if (input.m_bRightDown && input.m_bRightDragged) return true;
-    if (input.m_bMiddleMode && !input.m_bMiddleDragged) return true;
+    if (middleDrag && !input.m_bMiddleDragged) return true;
     if (selecting || selectionMenuOpen) return true;
     if (input.m_bLeftDown && markedHeld && input.m_bLeftDragged && !input.isGroupDrawing() && !input.m_bRightDown &&
-        !input.m_bMiddleMode) {
+        !middleDrag) {
         const bool anyFile =
             std::any_of(marked.begin(), marked.end(), [](const Icon* icon) { return icon->isFileSystemItem(); });
         if (!anyFile) return true;
@@ -159,8 +159,7 @@ void Tarvek::FramePhases::checkPointerLeftWindow()
     if (!dragDrop.m_bPointerInWindow) return;
     // Once per exit: the flag goes with it.
     const InputView held = m_Mouse.view();
-    if (held.markedHeld && !input.isGroupDrawing() && !input.m_bMiddleMode && !dragDrop.m_bDraggingOut &&
-        held.heldAnchor)
+    if (held.markedHeld && !input.isGroupDrawing() && !held.middleDrag && !dragDrop.m_bDraggingOut && held.heldAnchor)
         m_Tarvek.dragMarkedOut();
     m_Tarvek.setSystemCursorVisible(true);
     dragDrop.m_bPointerInWindow = false;
@@ -342,7 +341,7 @@ void Tarvek::FramePhases::updateIconsAndHover()
 
     const bool menuOpen = m_Tarvek.isAnyPopupMenuOpen() || m_Tarvek.isMoveCopyPasteMenuOpen();
     if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), view.selecting, m_Mouse.view().markedHeld,
-                      input, m_Items.m_MarkedIcons))
+                      view.middleDrag, input, m_Items.m_MarkedIcons))
         candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;
@@ -355,7 +354,7 @@ void Tarvek::carryMarkedToJumper()
 {
     Icon* jumper = m_Hover.m_pHoveredIcon;
     if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Mouse.view().markedHeld ||
-        m_Input.isGroupDrawing() || m_Input.m_bMiddleMode)
+        m_Input.isGroupDrawing() || m_Mouse.view().middleDrag)
         return;
     if (!jumper->flyToStoredView()) return;
     const bool toScreenSpace = !jumper->isStoredViewScreenSpace();

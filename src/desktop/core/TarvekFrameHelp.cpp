@@ -16,7 +16,7 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
     const InputView held = m_Mouse.view();
     frame.iconDrag = held.markedHeld;
     frame.pressedIcon = held.heldAnchor != nullptr;
-    frame.middleDrag = m_Input.m_bMiddleMode;
+    frame.middleDrag = held.middleDrag;
     frame.rightDown = m_Input.m_bRightDown;
     frame.ctrlHeld = m_Input.m_bCtrlHeld;
     frame.shiftHeld = m_Input.m_bShiftHeld;
@@ -54,8 +54,8 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
     frame.moveButtonActs = moveButtonActs(cursor);
     frame.moveButtonOn = cursor.moveButtonOn;
     frame.zoomButtonOn = cursor.zoomButtonOn;
-    frame.zoomRect = m_Input.isZoomRectActive();
-    frame.zoomDirection = m_Input.m_iMiddleModeKind;
+    frame.zoomRect = held.zoomRect;
+    frame.zoomDirection = held.zoomDirection;
     frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
     frame.pointerX = m_Tarvek.getNormalizedX();

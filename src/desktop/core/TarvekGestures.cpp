@@ -34,6 +34,7 @@ public:
     void markAnimating() override { m_Tarvek.m_FrameFlags.m_bAnimating = true; }
     void keepRunning() override { m_Tarvek.setKeepRunning(true); }
     void log(const std::string& line) override { tz2::getLogger().write(line).endLine(); }
+    void dropPendingSelection() override { m_Tarvek.m_Mouse.dropPendingSelection(); }
 
     void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
     {

@@ -127,7 +127,7 @@ void Tarvek::prepareIconFrame()
     frame.brushSelecting = view.isSelecting(SelectionToolBrush);
     frame.strokeSelecting = view.isSelecting(SelectionToolFreeLine);
     frame.selectionRect = view.selectionRect;
-    frame.brushCentre = in.m_SelectionStart;
+    frame.brushCentre = m_Mouse.selectionTools().brushCentre();
     frame.brushRadius = m_Mouse.selectionTools().brushRadius();
     frame.leftDown = in.m_bLeftDown;
     frame.middleDown = in.m_bMiddleDown;

@@ -11,7 +11,7 @@ namespace {
 // virtual-screen pixels; the renderer's area of `host` without them), the
 // pointer and the taskbar, for the overlays to place themselves.
 OverlayScreen overlayScreen(const Tarvek& app, const std::vector<tz2::RectInt>& monitors, const tz2::SceneHost& host,
-                            const InteractionState& input)
+                            const InputView& input)
 {
     OverlayScreen screen;
     // The monitor the camera fits its jumps into: the monitors' rectangles
@@ -23,8 +23,8 @@ OverlayScreen overlayScreen(const Tarvek& app, const std::vector<tz2::RectInt>& 
         screen.monitor = tz2::RectInt(0, 0, host.getRendererWidth(), host.getRendererHeight());
     screen.firstMonitor = index == 0;
     screen.pointer = tz2::Vector2Float(app.getNormalizedX(), app.getNormalizedY());
-    screen.pointerHeld = input.m_bPointerWarped;
-    screen.heldPointer = input.m_WarpPoint;
+    screen.pointerHeld = input.pointerHeld;
+    screen.heldPointer = input.heldPointer;
     screen.taskbarEdge = app.getTaskbarEdge();
     screen.taskbarWidth = app.getTaskbarWidth();
     screen.taskbarHeight = app.getTaskbarHeight();
@@ -53,7 +53,7 @@ std::vector<tz2::RectInt> dialogsOnScreen(const DesktopDialogs& dialogs, const S
 // (`CentredMessage::millisecondsToDeadline`).
 void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
 {
-    OverlayScreen screen = overlayScreen(*this, m_Monitors, m_SceneHost, m_Input);
+    OverlayScreen screen = overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view());
     screen.dialogs = dialogsOnScreen(m_Shell.dialogs(), screenToRenderer());
     if (!m_Overlays.m_CentredMessage.show(text, milliseconds, screen)) return;
     // Shown from an input handler or from a late phase of the update: the
@@ -86,7 +86,7 @@ void Tarvek::updateCentredMessage()
 
 void Tarvek::showFileInfoPanel(const std::wstring& text)
 {
-    if (m_Overlays.m_InfoPanel.show(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input)))
+    if (m_Overlays.m_InfoPanel.show(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view())))
         m_FrameFlags.m_bAnimating = true;
 }
 
@@ -101,12 +101,12 @@ void Tarvek::updateFileInfoPanel() { m_Overlays.m_InfoPanel.update(); }
 // for one frame, an unchanged one leaves it alone.
 void Tarvek::showInfoPanelText(const std::wstring& text)
 {
-    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input)))
+    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view())))
         m_FrameFlags.m_bAnimating = true;
 }
 
 // The hover help next to the pointer; the empty text hides it.
 void Tarvek::setHelpText(const std::wstring& text)
 {
-    m_Overlays.m_HoverHelp.set(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Input));
+    m_Overlays.m_HoverHelp.set(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view()));
 }

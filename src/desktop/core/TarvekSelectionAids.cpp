@@ -63,8 +63,9 @@ CursorModeInput Tarvek::FramePhases::cursorModeInput() const
         hovered && (hovered == m_TopBar.m_pMoveButton || hovered == m_TopBar.m_pZoomButton);
     input.rightDown = m_Input.m_bRightDown;
     input.rightConsumed = m_Input.m_bRightDragged;
-    input.zoomRect = m_Input.isZoomRectActive();
-    input.middleDrag = m_Input.m_bMiddleMode;
+    const InputView view = m_Mouse.view();
+    input.zoomRect = view.zoomRect;
+    input.middleDrag = view.middleDrag;
     return input;
 }
 
@@ -95,8 +96,10 @@ void Tarvek::FramePhases::updateCursorMode() { m_Scene.m_iCursorMode = chooseCur
 // show it again), then the zoom-out rectangle's parameters.
 void Tarvek::FramePhases::updateEdgesAndZoomEffect()
 {
-    const ZoomRectParams zoom =
-        zoomRectParams(m_Input.isZoomRectActive(), m_Input.m_iMiddleModeKind, m_Input.m_ZoomRect);
+    const InputView view = m_Mouse.view();
+    const tz2::RectFloat& r = view.zoomRectangle;
+    const float rect[4] = {r.left, r.top, r.right, r.bottom};
+    const ZoomRectParams zoom = zoomRectParams(view.zoomRect, view.zoomDirection, rect);
     tz2::PostProcess* world = m_Scene.m_pPpWorld.get();
     if (m_Scene.m_pPpRect) m_Scene.m_pPpRect->setParam0(zoom.zoomIn);
     if (world) {
@@ -139,9 +142,9 @@ void Tarvek::FramePhases::updateBrushAndStroke()
 {
     const ViewToPixels mapping = viewToPixels(m_Views, m_Spaces, m_SceneHost);
     const tz2::Vector2Float pointer(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
-    const SelectionTools& tools = m_Mouse.selectionTools();
+    SelectionTools& tools = m_Mouse.selectionTools();
     const bool brushTool = tools.tool() == SelectionToolBrush;
-    if (brushTool) m_Input.m_SelectionStart = mapping.pointerToScene(pointer);
+    if (brushTool) tools.placeBrush(mapping.pointerToScene(pointer));
 
     BrushRingsInput brush;
     brush.brushTool = brushTool;
@@ -175,8 +178,9 @@ void Tarvek::FramePhases::updateCursorSprite()
     input.iconDrag = m_Tarvek.m_Mouse.view().markedHeld;
     input.rightDown = m_Input.m_bRightDown;
     input.pointer = m_Tarvek.getNormalizedPosition();
-    input.pointerHeld = m_Input.m_bPointerWarped;
-    input.heldPointer = m_Input.m_WarpPoint;
+    const InputView view = m_Mouse.view();
+    input.pointerHeld = view.pointerHeld;
+    input.heldPointer = view.heldPointer;
     input.rendererWidth = m_SceneHost.getRendererWidth();
     input.rendererHeight = m_SceneHost.getRendererHeight();
     const CursorSprite placed = placeCursorSprite(input);

@@ -127,8 +127,10 @@ void Tarvek::arrangeMarkedInRect()
     Group* group = in.m_pGridGroup;
     tz2::Vector2Float pointer = getNormalizedPosition();
     int width = 0, height = 0;
-    if (in.m_bPointerWarped && getRendererSize(width, height) && width > 0 && height > 0)
-        pointer = tz2::Vector2Float(float(in.m_WarpPoint.x) / float(width), float(in.m_WarpPoint.y) / float(height));
+    const InputView input = m_Mouse.view();
+    if (input.pointerHeld && getRendererSize(width, height) && width > 0 && height > 0)
+        pointer =
+            tz2::Vector2Float(float(input.heldPointer.x) / float(width), float(input.heldPointer.y) / float(height));
     if (group) pointer += in.m_GridCornerOffset;
     const CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
     const tz2::Vector2Float corner(view.offsetX + pointer.x / view.zoomX, view.offsetY + pointer.y / view.zoomY);

@@ -29,8 +29,8 @@ public:
     virtual float getMaxRadius() const = 0;
     virtual const ColorScheme& getColors() const = 0;
     // The input handlers' state: the left button and its press pixel, the
-    // pending selection, the arrangements a group shape arms, the flag that
-    // a press closed a gesture.
+    // arrangements a group shape arms, the flag that a press closed a
+    // gesture.
     virtual InteractionState& getInput() = 0;
     // The selection tools' choice, which the selection menu shows and
     // changes.
@@ -48,6 +48,9 @@ public:
     virtual void keepRunning() = 0;
     // One line into the program's log.
     virtual void log(const std::string& line) = 0;
+    // The left press that closed the gesture starts no selection with its
+    // first move.
+    virtual void dropPendingSelection() = 0;
 
     // ---- What the navigation menu fires -----------------------------------
     virtual void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly,

@@ -131,9 +131,8 @@ void GestureMenu::close()
     m_Host.markAnimating();
     m_Animation.beginClosing();
     if (m_Description.closeMarksPress) {
-        InteractionState& input = m_Host.getInput();
-        input.m_bGestureClosedByPress = true;
-        input.m_bSelectionPending = false;
+        m_Host.getInput().m_bGestureClosedByPress = true;
+        m_Host.dropPendingSelection();
     }
 }
 
@@ -149,7 +148,7 @@ void GestureMenu::update()
         m_Animation.end();
         m_iHovered = -1;
         m_Host.markAnimating();
-        input.m_bSelectionPending = false;
+        m_Host.dropPendingSelection();
         if (m_Description.endReleasesLeft) input.m_bLeftDown = false;
         return;
     }

@@ -1,6 +1,6 @@
 // The state the desktop's input handlers share: buttons, drags,
-// arrangements, the selection press, middle and right modes, key shortcuts
-// and the key latches. One instance, `Tarvek::m_Input`; main thread only.
+// arrangements, key shortcuts and the key latches. One instance,
+// `Tarvek::m_Input`; main thread only.
 //
 // Coordinates: renderer pixels (ints), normalized pointer positions (0 to 1
 // across the client area) and scene units of the active space (offset +
@@ -18,13 +18,7 @@ class Icon;
 // The gestures' records (`GestureRecords.h`) under one roof, with the
 // buttons' facts of the current press; the members keep their names, so a
 // handler reads `in.m_bLineArrange` whichever record holds it.
-struct InteractionState : ArrangementAnchor,
-                          LineArrange,
-                          GridArrange,
-                          StrokeArrange,
-                          SelectionPress,
-                          MiddleZoom,
-                          KeyLatches {
+struct InteractionState : ArrangementAnchor, LineArrange, GridArrange, StrokeArrange, KeyLatches {
     // Buttons and modifiers.
     bool m_bLeftDown = false;
     bool m_bMiddleDown = false;
@@ -50,12 +44,6 @@ struct InteractionState : ArrangementAnchor,
 
     // The sort mode of the running arrangement: 0 grid, 1 line, 2 stroke.
     int m_iArrangeSortMode = 0;
-
-    // The top bar's move and zoom buttons at the left press.
-    bool m_bMoveButtonAtPress = false;
-    bool m_bZoomButtonAtPress = false;
-    bool m_bMoveButtonWasMarked = false;
-    bool m_bZoomButtonWasMarked = false;
 
     // Key shortcuts, jump locations and the pending unzip.
     bool m_bShortcutAssignArmed = false;

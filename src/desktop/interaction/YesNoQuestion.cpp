@@ -114,9 +114,8 @@ void YesNoQuestion::close()
     m_Host.keepRunning();
     m_Host.markAnimating();
     m_Animation.beginClosing();
-    InteractionState& input = m_Host.getInput();
-    input.m_bGestureClosedByPress = true;
-    input.m_bSelectionPending = false;
+    m_Host.getInput().m_bGestureClosedByPress = true;
+    m_Host.dropPendingSelection();
 }
 
 void YesNoQuestion::hide()
@@ -143,7 +142,7 @@ void YesNoQuestion::update()
     if (size <= 1.0f) m_Host.markAnimating();
     if (isClosing() && size <= 0.0f) {
         hide();
-        m_Host.getInput().m_bSelectionPending = false;
+        m_Host.dropPendingSelection();
         return;
     }
     size = std::min(size, 1.0f);

@@ -689,38 +689,40 @@ TEST(Buttons, MiddleClickOnEmptySpaceOpensTheNavigationMenuNearAnIconFocuses)
 
 TEST(Buttons, MiddleReleaseZoomsIntoARectangleOfAtLeast25Pixels)
 {
+    // The rectangle spans the press and the pointer, a quarter of the
+    // height; the first move beyond 25 pixels sideways starts it (rightwards
+    // zooms in, leftwards out), the last one gives its width.
     struct Row {
         const char* name;
-        int kind;
-        float left, right;
+        int from, away, to; // pixels across
         bool moves;
         float zoom; // the move's target zoom
     } rows[] = {
-        {"into a quarter of the width", 0, 0.25f, 0.5f, true, 4.0f},
-        {"out of a quarter", 2, 0.25f, 0.5f, true, 0.25f},
-        {"20 pixels wide: no move", 0, 0.5f, 0.52f, false, 0.0f},
-        {"no width: no move", 2, 0.5f, 0.5f, false, 0.0f},
+        {"into a quarter of the width", 250, 400, 500, true, 4.0f},
+        {"out of a quarter", 500, 300, 250, true, 0.25f},
+        {"20 pixels wide: no move", 500, 600, 520, false, 0.0f},
+        {"no width: no move", 500, 300, 500, false, 0.0f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Desk desk;
         ASSERT_TRUE(desk.setUp());
         InputTarvek& t = desk.tarvek;
-        t.press(WM_MBUTTONDOWN, 500, 250);
-        InteractionState& in = t.input();
-        in.m_bMiddleMode = true;
-        in.m_bMiddleDragged = true;
-        in.m_iMiddleModeKind = row.kind;
-        in.m_ZoomRect[0] = row.left;
-        in.m_ZoomRect[1] = 0.25f;
-        in.m_ZoomRect[2] = row.right;
-        in.m_ZoomRect[3] = 0.5f;
-        t.post(WM_MBUTTONUP, 0, MAKELPARAM(500, 250));
+        t.press(WM_MBUTTONDOWN, row.from, 125);
+        t.moveTo(row.away, 125);
+        t.moveTo(row.to, 250);
+        const InputView view = t.mouse().view();
+        ASSERT_TRUE(view.zoomRect);
+        EXPECT_EQ(view.zoomDirection, row.away > row.from ? 0 : 2);
+        EXPECT_NEAR(view.zoomRectangle.top, 0.25f, 0.01f);
+        EXPECT_NEAR(view.zoomRectangle.bottom, 0.5f, 0.01f);
+        t.post(WM_MBUTTONUP, 0, MAKELPARAM(row.to, 250));
         const CameraMove& move = t.views().m_CameraMove;
         EXPECT_EQ(move.moving, row.moves);
-        if (row.moves) EXPECT_NEAR(move.moveZoomXTo, row.zoom, 1e-4f);
-        EXPECT_FALSE(in.m_bMiddleMode);
-        EXPECT_FALSE(in.m_bMiddleDown);
+        if (row.moves) EXPECT_NEAR(move.moveZoomXTo, row.zoom, 0.01f);
+        EXPECT_FALSE(t.mouse().view().middleDrag);
+        EXPECT_EQ(t.mouse().gestures().middle(), nullptr);
+        EXPECT_FALSE(t.input().m_bMiddleDown);
         EXPECT_TRUE(t.commands.empty()) << "a middle drag is no click";
     }
 }

@@ -1,9 +1,11 @@
 // The frame's phases of the selection aids, cursor, screen effects and help
 // texts run on a headless desktop (renderer 1000 x 500): what they give the
 // scene elements, the cursor mode, the hover help and the info panel. The
-// input state the handlers will keep is set directly.
+// input state the handlers will keep is set directly, the gestures are
+// started and driven through their own interface.
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/BrushSelectGesture.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/interaction/input/gestures/RectSelectGesture.h"
 #include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
 #include "desktop/items/Icon.h"
@@ -160,6 +162,25 @@ protected:
             std::make_unique<StrokeSelectGesture>(mouse.gestureContext(), point(0), inScene(point(1))));
         for (int i = 2; i < count; ++i) mouse.gestures().move(inScene(point(i)));
     }
+    // A middle drag of the view as the middle press and its moves start it:
+    // pressed at renderer pixel `from`, then at `to` (normalized: pixel /
+    // 1000 x 500). `follow`: the zoom follows `to` (a rectangle spans it).
+    static PointerSample atPixel(const tz2::Vector2Int& pixel)
+    {
+        PointerSample pointer;
+        pointer.pixel = pixel;
+        pointer.normalized = Vector2Float(float(pixel.x) / 1000.0f, float(pixel.y) / 500.0f);
+        return pointer;
+    }
+    MiddleDragGesture& dragMiddle(const tz2::Vector2Int& from, const tz2::Vector2Int& to, bool follow)
+    {
+        MouseRouter& mouse = m_Tarvek.mouse();
+        MiddleDragGesture& drag = mouse.gestures().startMiddle(mouse.gestureContext(), false);
+        drag.pressAt(atPixel(from), true, false);
+        drag.startZoomIfFar(atPixel(to), false);
+        if (follow) drag.move(atPixel(to));
+        return drag;
+    }
     size_t drawnLines()
     {
         return m_Tarvek.scene().m_pLines->getLinkList(tz2::tags::PropRenderingOperationDraw()).size();
@@ -175,7 +196,8 @@ TEST_F(FrameAidsTest, EveryPhaseSkipsTheElementsTheSceneLacks)
     // rectangle: nothing to draw, nothing broken; the selection's rectangle
     // is still kept for the release.
     runPhases();
-    input().m_bMiddleMode = true;
+    ASSERT_TRUE(dragMiddle(tz2::Vector2Int(100, 100), tz2::Vector2Int(300, 200), true).isZooming());
+    ASSERT_TRUE(m_Tarvek.mouse().view().zoomRect);
     m_Tarvek.setBrushTool();
     m_Tarvek.setPosition(500, 250);
     for (const SelectionTool tool : {SelectionToolRect, SelectionToolBrush, SelectionToolFreeLine}) {
@@ -247,10 +269,8 @@ TEST_F(FrameAidsTest, TheZoomRectangleAndTheTintReachThePasses)
     expectParam(scene().m_pPpWorld->getParam3(), Vector4Float(0.2f, 0.4f, 0.8f, 1.0f), "ppworld 3");
     EXPECT_EQ(scene().m_pInfoTr->getColor().a, 0);
 
-    const float rect[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-    std::copy(rect, rect + 4, input().m_ZoomRect);
-    input().m_bMiddleMode = true;
-    input().m_iMiddleModeKind = 2;
+    // Drawn leftwards: a rectangle to zoom out of.
+    dragMiddle(tz2::Vector2Int(300, 200), tz2::Vector2Int(100, 100), true);
     m_Tarvek.framePhases().updateEdgesAndZoomEffect();
     expectParam(scene().m_pPpRect->getParam0(), whole, "zoom out: pprect 0");
     expectParam(scene().m_pPpScreenRect->getParam0(), Vector4Float(0.1f, 0.2f, 0.3f, 0.4f), "zoom out: ppscreenrect 0");
@@ -303,7 +323,7 @@ TEST_F(FrameAidsTest, TheStrokeReusesItsLinesAndTheBrushFollowsThePointer)
     m_Tarvek.mouse().selectionTools().scaleBrush(0.4f); // from 100 pixels to 40
     m_Tarvek.setPosition(300, 200);
     m_Tarvek.framePhases().updateBrushAndStroke();
-    expectNear(input().m_SelectionStart, Vector2Float(0.3f, 0.4f), "brush start");
+    expectNear(m_Tarvek.mouse().selectionTools().brushCentre(), Vector2Float(0.3f, 0.4f), "brush centre");
     EXPECT_EQ(scene().m_pCircle1->getRadius(), 40.0f);
     EXPECT_EQ(scene().m_pCircle1->getCenter(), Vector2Float(300.0f, 200.0f));
     EXPECT_EQ(scene().m_pCircle1->getColor(), tz2::ColorRGBAUChar(130, 130, 130, 255));
@@ -352,8 +372,9 @@ TEST_F(FrameAidsTest, TheFocalDepthHintTurnsTheCursorToZoomAndKeepsItsIcon)
     // A middle press that has not moved: the loop, or the scale while icons
     // are held.
     input().m_bRightDown = input().m_bRightDragged = false;
-    input().m_bMiddleDown = input().m_bMiddleMode = true;
-    input().m_iMiddleModeKind = 1;
+    input().m_bMiddleDown = true;
+    // A vertical zoom has begun (not yet stepped).
+    ASSERT_TRUE(dragMiddle(tz2::Vector2Int(500, 250), tz2::Vector2Int(500, 260), false).isZooming());
     m_Tarvek.framePhases().updateCursorMode();
     m_Tarvek.framePhases().updateCursorSprite();
     EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pLoopCursorTexture.get());

@@ -3,6 +3,7 @@
 // wakes a sleeping loop (a save, a folder change held back by the poll's
 // throttle), the hover pick and its vetoes.
 #include "desktop/interaction/input/gestures/BrushSelectGesture.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/core/Tarvek.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/ListenToDir.h"
@@ -85,6 +86,21 @@ public:
         return hover().m_pHoveredIcon;
     }
 };
+
+// A middle drag of the view that zooms, as its press and a move 30 pixels
+// sideways start it (a rectangle to zoom into, the pointer not yet moved on).
+void startMiddleZoom(FrameDesktop& desktop)
+{
+    MouseRouter& mouse = desktop.mouse();
+    MiddleDragGesture& drag = mouse.gestures().startMiddle(mouse.gestureContext(), false);
+    PointerSample press;
+    press.pixel = tz2::Vector2Int(500, 250);
+    drag.pressAt(press, true, false);
+    PointerSample aside = press;
+    aside.pixel.x += 30;
+    drag.startZoomIfFar(aside, false);
+    ASSERT_TRUE(drag.isZooming());
+}
 
 TEST(Frame, KeepRunningDecision)
 {
@@ -169,13 +185,15 @@ TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithNoGestureRu
     desktop.framePhases().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
-    for (bool* held : {&desktop.input().m_bMiddleMode, &desktop.input().m_bRightDown}) {
-        desktop.input().m_bLeftDown = false;
-        *held = true;
-        desktop.framePhases().updateLayoutSaveDelay();
-        EXPECT_TRUE(desktop.layoutChanged());
-        *held = false;
-    }
+    desktop.input().m_bLeftDown = false;
+    startMiddleZoom(desktop);
+    desktop.framePhases().updateLayoutSaveDelay();
+    EXPECT_TRUE(desktop.layoutChanged());
+    desktop.mouse().gestures().endMiddle();
+    desktop.input().m_bRightDown = true;
+    desktop.framePhases().updateLayoutSaveDelay();
+    EXPECT_TRUE(desktop.layoutChanged());
+    desktop.input().m_bRightDown = false;
     // So does a gesture that has not ended, whatever the buttons say.
     desktop.mouse().gestures().start(std::make_unique<BrushSelectGesture>(desktop.mouse().gestureContext()));
     desktop.framePhases().updateLayoutSaveDelay();
@@ -249,8 +267,7 @@ TEST(Frame, HoverPickVetoesAndDropTargets)
          [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRightDown = d.input().m_bRightDragged = true; }, 0},
         {"right press that did not move", [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bRightDown = true; },
          1},
-        {"middle press that has not moved",
-         [](FrameDesktop& d, Icon*, Icon*, Icon*) { d.input().m_bMiddleMode = true; }, 0},
+        {"middle press that has not moved", [](FrameDesktop& d, Icon*, Icon*, Icon*) { startMiddleZoom(d); }, 0},
         {"dragging the marked first icon: never its own target",
          [](FrameDesktop& d, Icon* first, Icon*, Icon*) {
              d.mark(first);

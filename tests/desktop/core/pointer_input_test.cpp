@@ -51,6 +51,8 @@ public:
         if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
                                {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
                                {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
+                               {tz2::EventId::MouseMiddleDown, &Tarvek::onMiddleButtonDown},
+                               {tz2::EventId::MouseMiddleUp, &Tarvek::onMiddleButtonUp},
                                {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
                                {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp},
                                {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
@@ -137,6 +139,15 @@ struct Desk {
         tarvek.moveTo(x, y);
         tarvek.hover() = hovered;
         tarvek.post(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    }
+    // The middle button's press at the pixel, the same way (the left button
+    // stays as it is).
+    void pressMiddle(int x, int y)
+    {
+        const HoverState hovered = tarvek.hover();
+        tarvek.moveTo(x, y);
+        tarvek.hover() = hovered;
+        tarvek.post(WM_MBUTTONDOWN, x, y, MK_MBUTTON | (input().m_bLeftDown ? MK_LBUTTON : 0));
     }
 
     // A made group of the icons, unmarked, owned by the group list.
@@ -320,12 +331,17 @@ TEST(PointerInput, PressMarksCarriesOrPreparesASelection)
                 ++flagged;
         EXPECT_EQ(flagged, int(desk.marked().size())) << "the flags mirror the list";
         EXPECT_EQ(desk.tarvek.mouse().view().markedHeld, row.expected.carrying);
-        EXPECT_EQ(desk.input().m_bSelectionPending, row.expected.selectionPending);
         EXPECT_EQ(desk.input().m_bSwallowRelease, row.swallowed);
         if (row.expected.carrying) EXPECT_TRUE(desk.tarvek.mouse().view().heldAnchor);
+        // A pending selection: the first move starts the rectangle from the
+        // press point.
+        desk.tarvek.mouse().selectionTools().choose(SelectionToolRect);
+        desk.tarvek.moveTo(at.x + 20, at.y + 20);
+        const InputView view = desk.tarvek.mouse().view();
+        EXPECT_EQ(view.isSelecting(SelectionToolRect), row.expected.selectionPending);
         if (row.expected.selectionPending) {
-            EXPECT_FLOAT_EQ(desk.input().m_SelectionStart.x, Desk::scene(at.x, at.y).x);
-            EXPECT_FLOAT_EQ(desk.input().m_SelectionStart.y, Desk::scene(at.x, at.y).y);
+            EXPECT_FLOAT_EQ(view.selectionStart.x, Desk::scene(at.x, at.y).x);
+            EXPECT_FLOAT_EQ(view.selectionStart.y, Desk::scene(at.x, at.y).y);
         }
     }
 }
@@ -459,10 +475,9 @@ TEST(PointerInput, CarryMovesAFullyMarkedGroupOncePerMove)
     EXPECT_FALSE(desk.input().m_pAnchorIcon);
 }
 
-// The middle press (its handler sets the press pixel): nearer than 3 pixels
-// it stays a click; a drag of the view starts mostly vertically beyond 3
-// pixels (zoom by drag), else beyond 25 pixels (a zoom rectangle: in to the
-// right, out to the left).
+// The middle press: nearer than 3 pixels it stays a click; a drag of the
+// view starts mostly vertically beyond 3 pixels (zoom by drag), else beyond
+// 25 pixels (a zoom rectangle: in to the right, out to the left).
 TEST(PointerInput, MiddleDragStartsItsModeByDirectionAndLength)
 {
     const struct {
@@ -476,24 +491,24 @@ TEST(PointerInput, MiddleDragStartsItsModeByDirectionAndLength)
         SCOPED_TRACE(testing::Message() << row.to.x << ", " << row.to.y);
         Desk desk;
         ASSERT_TRUE(desk.setUp());
-        desk.tarvek.moveTo(500, 250);
-        InteractionState& in = desk.input();
-        in.m_bMiddleDown = true;
-        in.m_MiddlePressPixel = tz2::Vector2Int(500, 250);
-        in.m_ZoomAnchor = Desk::scene(500, 250);
+        desk.pressMiddle(500, 250);
+        const InteractionState& in = desk.input();
+        ASSERT_TRUE(in.m_bMiddleDown);
         const float zoom = desk.tarvek.views().m_DesktopView.zoomX;
         desk.tarvek.moveTo(row.to.x, row.to.y);
         EXPECT_EQ(in.m_bMiddleDragged, row.dragged);
-        EXPECT_EQ(in.m_bMiddleMode, row.kind >= 0);
+        const InputView view = desk.tarvek.mouse().view();
+        EXPECT_EQ(view.middleDrag, row.kind >= 0);
         if (row.kind < 0) continue;
-        EXPECT_EQ(in.m_iMiddleModeKind, row.kind);
+        EXPECT_EQ(view.zoomRect, row.kind != 1);
         if (row.kind == 1) {
             // The next step up zooms in (too short for the warp).
             desk.tarvek.moveTo(row.to.x, row.to.y - 1);
             EXPECT_GT(desk.tarvek.views().m_DesktopView.zoomX, zoom);
         } else {
-            EXPECT_FLOAT_EQ(in.m_ZoomRect[0], std::min(Desk::scene(500, 250).x, Desk::scene(row.to.x, 0).x));
-            EXPECT_FLOAT_EQ(in.m_ZoomRect[2], std::max(Desk::scene(500, 250).x, Desk::scene(row.to.x, 0).x));
+            EXPECT_EQ(view.zoomDirection, row.kind);
+            EXPECT_FLOAT_EQ(view.zoomRectangle.left, std::min(Desk::scene(500, 250).x, Desk::scene(row.to.x, 0).x));
+            EXPECT_FLOAT_EQ(view.zoomRectangle.right, std::max(Desk::scene(500, 250).x, Desk::scene(row.to.x, 0).x));
         }
     }
 }
@@ -510,8 +525,6 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
         desk.press(400, 200);
         EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
         desk.tarvek.moveTo(420, 220);
-        const InteractionState& in = desk.input();
-        EXPECT_FALSE(in.m_bSelectionPending);
         const InputView view = desk.tarvek.mouse().view();
         EXPECT_TRUE(view.isSelecting(tool));
         if (tool == SelectionToolFreeLine) {
@@ -522,6 +535,17 @@ TEST(PointerInput, FirstMoveFromEmptySpaceStartsTheSelectionTool)
         desk.tarvek.release(420, 220);
         EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
         EXPECT_EQ(desk.tarvek.mouse().view().selectionStroke, nullptr);
+
+        // The press starts its selection once: cancelled by Escape, the
+        // next move with the button still held starts none.
+        desk.press(400, 200);
+        desk.tarvek.moveTo(420, 220);
+        ASSERT_TRUE(desk.tarvek.mouse().view().isSelecting(tool));
+        desk.tarvek.tap(VK_ESCAPE);
+        EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
+        desk.tarvek.moveTo(440, 240);
+        EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
+        desk.tarvek.release(440, 240);
     }
 }
 
@@ -797,12 +821,9 @@ TEST(PointerInput, DepthScalingKeepsSizesPositive)
         desk.mark({a});
         desk.hover(a);
         desk.press(410, 210);
-        // The middle press while carrying, as its handler leaves it.
-        desk.tarvek.moveTo(500, 250);
-        InteractionState& in = desk.input();
-        in.m_bMiddleDown = true;
-        in.m_MiddlePressPixel = tz2::Vector2Int(500, 250);
-        in.m_fLastMiddleY = Desk::scene(500, 250).y;
+        // The middle press while carrying.
+        desk.pressMiddle(500, 250);
+        ASSERT_TRUE(desk.input().m_bMiddleDown);
         const V position = a->getPosition();
         desk.tarvek.moveTo(500, row.toY);
         EXPECT_GT(a->getSize(), 0.0f);
@@ -813,7 +834,7 @@ TEST(PointerInput, DepthScalingKeepsSizesPositive)
             EXPECT_NEAR(a->getSize(), 0.1f * f, 1e-5f);
             EXPECT_NEAR(a->getPosition().x, centre.x + (position.x - centre.x) * f, 1e-5f);
         }
-        EXPECT_TRUE(in.m_bPointerWarped);
+        EXPECT_TRUE(desk.tarvek.mouse().view().pointerHeld);
     }
 }
 

@@ -334,8 +334,13 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     mark(icons);
     InteractionState& in = input();
     in.m_GridAnchor = V(0.0f, 0.0f);
-    in.m_bPointerWarped = true;
-    in.m_WarpPoint = tz2::Vector2Int(500, 100); // the corner at (5, 2)
+    // The pointer held at a middle press at (500, 100): the corner at (5, 2).
+    MouseRouter& mouse = m_Tarvek.mouse();
+    MiddleDragGesture& middle = mouse.gestures().startMiddle(mouse.gestureContext(), false);
+    PointerSample press;
+    press.pixel = tz2::Vector2Int(500, 100);
+    middle.pressAt(press, true, false);
+    middle.holdPointer(50, press);
     m_Tarvek.arrangeMarkedInRect();
     EXPECT_EQ(in.m_pAnchorIcon, icons[0]);
     EXPECT_FLOAT_EQ(in.m_fArrangeCellSize, 1.1f);

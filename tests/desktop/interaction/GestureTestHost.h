@@ -88,6 +88,7 @@ public:
     void markAnimating() override { ++animatingCalls; }
     void keepRunning() override { ++keepRunningCalls; }
     void log(const std::string& line) override { logLines.push_back(line); }
+    void dropPendingSelection() override { ++pendingSelectionsDropped; }
 
     void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
     {
@@ -112,6 +113,8 @@ public:
     std::vector<std::string> calls;
     tz2::Vector2Float zoomPoint{-1.0f, -1.0f};
     std::vector<std::string> logLines;
+    // How often a pending selection of the left press was dropped.
+    int pendingSelectionsDropped = 0;
 };
 
 // The scene's sprites as a test makes them: each name asked for gets one,

@@ -323,10 +323,10 @@ TEST_F(GestureMenuTest, ClosingFiftyMillisecondsAfterOpeningShrinksFromThereAndH
     const tz2::Sprite& disc = m_Sprites[L"navigation"];
     EXPECT_NEAR(halfWidthOf(disc), 60.0f * 50.0f / 130.0f, 1e-3f);
 
-    m_Host.input.m_bSelectionPending = true;
+    const int dropped = m_Host.pendingSelectionsDropped;
     navigation.close();
     EXPECT_TRUE(m_Host.input.m_bGestureClosedByPress);
-    EXPECT_FALSE(m_Host.input.m_bSelectionPending);
+    EXPECT_EQ(m_Host.pendingSelectionsDropped, dropped + 1) << "the press that closed it starts no selection";
     navigation.update();
     EXPECT_NEAR(halfWidthOf(disc), 60.0f * 50.0f / 130.0f, 1e-3f) << "from the size reached";
     advance(25);

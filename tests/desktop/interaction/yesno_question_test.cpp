@@ -212,9 +212,9 @@ TEST_F(YesNoQuestionTest, ItOpensAndClosesInItsTimeAndAsksForFramesOnlyWhileItDo
     EXPECT_EQ(m_Host.animatingCalls, before) << "at rest";
     EXPECT_NEAR(halfWidthOf(m_Sprites[L"yesnoshadow"]), 60.0f, 1e-3f);
 
-    m_Host.input.m_bSelectionPending = true;
+    int dropped = m_Host.pendingSelectionsDropped;
     m_Question->close();
-    EXPECT_FALSE(m_Host.input.m_bSelectionPending);
+    EXPECT_EQ(m_Host.pendingSelectionsDropped, dropped + 1) << "the press that closed it starts no selection";
     advance(60);
     before = m_Host.animatingCalls;
     m_Question->update();
@@ -222,12 +222,12 @@ TEST_F(YesNoQuestionTest, ItOpensAndClosesInItsTimeAndAsksForFramesOnlyWhileItDo
     advance(69);
     m_Question->update();
     EXPECT_TRUE(m_Question->isShown());
-    m_Host.input.m_bSelectionPending = true;
+    dropped = m_Host.pendingSelectionsDropped;
     advance(1);
     m_Question->update();
     EXPECT_FALSE(m_Question->isShown());
     EXPECT_FALSE(m_Sprites[L"yesno"].isVisible());
-    EXPECT_FALSE(m_Host.input.m_bSelectionPending);
+    EXPECT_EQ(m_Host.pendingSelectionsDropped, dropped + 1);
 }
 
 // Towards the check mark, half-way between the radii (f = 0.5).

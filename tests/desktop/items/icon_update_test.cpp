@@ -182,7 +182,7 @@ TEST_F(IconUpdateTest, TheBrushLightsIconsUnderItAndMarksOrWithShiftUnmarksThem)
     SelectionTools& tools = m_Tarvek.mouse().selectionTools();
     tools.choose(SelectionToolBrush);
     ASSERT_EQ(tools.brushRadius(), 100.0f);
-    input.m_SelectionStart = under->getCentre();
+    tools.placeBrush(under->getCentre());
     for (Icon* each : {under, away}) update(each);
     EXPECT_TRUE(under->isHovered()) << "lit before any drag";
     EXPECT_FALSE(away->isHovered());

@@ -56,7 +56,7 @@ void MouseRouter::onMiddleDoubleClick()
     if (entry.isNested()) return;
     const InteractionState& in = m_Input;
     const InputView held = view();
-    const bool carriedByLeft = in.m_bLeftDown && !in.m_bMiddleMode && held.markedHeld;
+    const bool carriedByLeft = in.m_bLeftDown && !held.middleDrag && held.markedHeld;
     if (carriedByLeft && (held.heldAnchor || m_Hover.m_pHoveredGroup))
         m_Desk.commands().run(InputCommand::ResizeMarkedLikeNearest);
     else

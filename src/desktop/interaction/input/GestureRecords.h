@@ -69,32 +69,6 @@ struct StrokeArrange {
     void cancelStrokeArrange() { m_bStrokeArrange = m_bStrokeAnchorSet = false; }
 };
 
-// A left press on empty space: the first move starts the chosen tool's
-// selection (SelectionTools.h) from the press point, which is also the
-// brush's centre while the brush is chosen.
-struct SelectionPress {
-    bool m_bSelectionPending = false;
-    tz2::Vector2Float m_SelectionStart{0.0f, 0.0f};
-};
-
-// The middle drags of the view: zoom into or out of a rectangle, zoom by a
-// vertical drag; the pointer is held at the middle press point meanwhile.
-struct MiddleZoom {
-    tz2::Vector2Int m_MiddlePressPixel{0, 0};
-    float m_fLastMiddleY = 0.0f;
-    bool m_bMiddleMode = false;
-    int m_iMiddleModeKind = 0; // 0 zoom into a rectangle, 1 zoom by vertical drag, 2 zoom out of a rectangle
-    float m_ZoomRect[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // normalized left, top, right, bottom
-    tz2::Vector2Float m_ZoomAnchor{0.0f, 0.0f};
-    bool m_bMiddleZoomActive = false;
-    bool m_bResumeMiddleScale = false;
-    bool m_bPointerWarped = false;
-    tz2::Vector2Int m_WarpPoint{0, 0};
-
-    // A zoom rectangle is drawn (middle modes 0 and 2).
-    bool isZoomRectActive() const { return m_bMiddleMode && (m_iMiddleModeKind == 0 || m_iMiddleModeKind == 2); }
-};
-
 // One latch per key, set on the first handling of a press, cleared on its
 // release.
 struct KeyLatches {

@@ -102,8 +102,9 @@ public:
     // becomes twice their average size.
     virtual void storeMarkedSizes() = 0;
     virtual void averageMarkedSize() = 0;
-    // The camera move into (`into`) or out of the middle drag's rectangle.
-    virtual void zoomIntoRectangle(bool into) = 0;
+    // The camera move into (`into`) or out of `rect`, the middle drag's
+    // rectangle (normalized left, top, right, bottom).
+    virtual void zoomIntoRectangle(const tz2::RectFloat& rect, bool into) = 0;
     // The icon the icon properties menu opens for.
     virtual void setMenuIcon(Icon* icon) = 0;
     // The desktop's input commands (the ones of its list the handlers' steps
@@ -141,8 +142,9 @@ public:
     // The pick at a normalized point; its nearest icon is the hover state's
     // picked icon.
     virtual void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) = 0;
-    // The active view zooms by `step` about the middle drag's zoom anchor.
-    virtual void zoomViewAtPointer(float step) = 0;
+    // The active view zooms by `step` about `anchor` (normalized), the
+    // point where the middle drag's vertical zoom began.
+    virtual void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor) = 0;
 
     // Left press and release
     // The top bar's button (null while the bar has none); the pointer lies

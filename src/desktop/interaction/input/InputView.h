@@ -39,5 +39,17 @@ struct InputView {
     // the gesture for the turn (null while none runs).
     const std::vector<tz2::Vector2Float>* selectionStroke = nullptr;
 
+    // The middle button zooms the view, by a vertical drag or a rectangle.
+    bool middleDrag = false;
+    // A rectangle to zoom into (`zoomDirection` 0) or out of (2) is drawn:
+    // normalized left, top, right, bottom.
+    bool zoomRect = false;
+    int zoomDirection = 0;
+    tz2::RectFloat zoomRectangle;
+    // The pointer is held at the middle press point, renderer pixels: the
+    // frame draws it there.
+    bool pointerHeld = false;
+    tz2::Vector2Int heldPointer{0, 0};
+
     bool isSelecting(SelectionTool tool) const { return selecting && selectionTool == tool; }
 };

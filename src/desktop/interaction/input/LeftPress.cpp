@@ -8,6 +8,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/gestures/CarryGesture.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/interaction/input/gestures/PictureResizeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -48,17 +49,12 @@ void MouseRouter::onLeftDown()
     // The top bar.
     Icon* moveButton = m_Desk.barButton(BarButton::Move);
     Icon* zoomButton = m_Desk.barButton(BarButton::Zoom);
-    in.m_bMoveButtonWasMarked = moveButton && moveButton->isMarked();
-    in.m_bZoomButtonWasMarked = zoomButton && zoomButton->isMarked();
-    in.m_bMoveButtonAtPress = m_Desk.isMoveButtonOn();
-    in.m_bZoomButtonAtPress = m_Desk.isZoomButtonOn();
     Icon* hovered = m_Hover.m_pHoveredIcon;
     if (hovered && (hovered == moveButton || hovered == zoomButton)) {
+        const bool wasMarked = hovered->isMarked();
         m_Desk.releaseBarButtons();
-        in.m_bMoveButtonAtPress = false;
-        in.m_bZoomButtonAtPress = false;
         in.m_bSwallowRelease = true;
-        hovered->setMarked(!(hovered == moveButton ? in.m_bMoveButtonWasMarked : in.m_bZoomButtonWasMarked));
+        hovered->setMarked(!wasMarked);
         return;
     }
     if (hovered && hovered == m_Desk.barButton(BarButton::Pin)) {
@@ -72,17 +68,17 @@ void MouseRouter::onLeftDown()
         return;
     }
     // The move button turns the left button into the right one, the zoom
-    // button into the middle one.
-    if (in.m_bMoveButtonAtPress) {
-        pressRight();
+    // button into the middle one, until the left release.
+    if (m_Desk.isMoveButtonOn()) {
+        pressRight(true);
         return;
     }
-    if (in.m_bZoomButtonAtPress) {
-        pressMiddle();
+    if (m_Desk.isZoomButtonOn()) {
+        pressMiddle(true);
         return;
     }
 
-    if (in.m_bMiddleMode && in.m_iMiddleModeKind == 0) in.m_bMiddleMode = false;
+    if (MiddleDragGesture* middle = m_Gestures.middle()) middle->press(MouseButton::Left, pointerNow());
     in.m_bFirstDragMove = true;
     if (m_Desk.isGestureOverlayUp() || m_Desk.isGestureOpen(PressGesture::Question)) return;
     in.m_LeftPressPixel = m_Desk.pointerPixel();
@@ -173,8 +169,9 @@ void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
         if (m_Selection.unmarkAll()) in.m_bSwallowRelease = true;
         m_Desk.buildSelectionRects();
     }
-    if (!in.m_bSelectionPending) {
-        in.m_SelectionStart = pointerInScene();
-        in.m_bSelectionPending = true;
+    if (!m_PendingSelection) {
+        const tz2::Vector2Float start = pointerInScene();
+        m_PendingSelection.emplace(start);
+        m_SelectionTools.placeBrush(start);
     }
 }

@@ -10,6 +10,7 @@
 #include "desktop/interaction/YesNoQuestion.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -45,14 +46,12 @@ void MouseRouter::onLeftUp()
     if (askQuitOnRelease()) return;
 
     // The move and zoom buttons made this a right or middle release.
-    if (in.m_bMoveButtonAtPress) {
+    if (const PanGesture* pan = m_Gestures.pan(); pan && pan->isByLeftButton()) {
         releaseRight();
-        in.m_bMoveButtonAtPress = false;
         return;
     }
-    if (in.m_bZoomButtonAtPress) {
+    if (const MiddleDragGesture* middle = m_Gestures.middle(); middle && middle->isByLeftButton()) {
         releaseMiddle();
-        in.m_bZoomButtonAtPress = false;
         return;
     }
 
@@ -230,7 +229,7 @@ void MouseRouter::endPressOnRelease()
     InteractionState& in = m_Input;
     in.m_bSwallowRelease = false;
     in.m_bLeftDown = false;
-    in.m_bSelectionPending = false;
+    m_PendingSelection.reset();
     endCarryWithPress();
     m_Desk.buildSelectionRects();
 }

@@ -10,6 +10,7 @@
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/CarryGesture.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/items/Icon.h"
 
 void MouseRouter::onMiddleDown()
@@ -29,7 +30,7 @@ void MouseRouter::onMiddleUp()
     releaseMiddle();
 }
 
-void MouseRouter::pressMiddle()
+void MouseRouter::pressMiddle(bool byLeftButton)
 {
     beginGestureOnFirstButton();
     InteractionState& in = m_Input;
@@ -38,12 +39,15 @@ void MouseRouter::pressMiddle()
     in.m_bShortcutAssignArmed = false;
     in.m_bGestureClosedByPress = false;
     if (m_Desk.isDeleteGestureActive()) return;
-    if (!in.m_bZoomButtonAtPress && m_Desk.isZoomButtonOn()) m_Desk.releaseZoomButton();
+    MiddleDragGesture* middle = m_Gestures.middle();
+    // The zoom button's own press keeps it.
+    const bool zoomButtonPress = byLeftButton || (middle && middle->isByLeftButton());
+    if (!zoomButtonPress && m_Desk.isZoomButtonOn()) m_Desk.releaseZoomButton();
     if (m_Desk.isTextDialogOpen()) in.m_bSwallowRelease = true;
     m_Desk.closeDialogsOnScenePress();
-    if (!in.m_bMiddleDown) {
-        in.m_MiddlePressPixel = m_Desk.pointerPixel();
-        in.m_fLastMiddleY = m_Desk.pointer().y;
+    const bool fresh = !in.m_bMiddleDown;
+    if (fresh) {
+        if (!middle) middle = &m_Gestures.startMiddle(gestureContext(), byLeftButton);
         in.m_bMiddleDown = true;
         in.m_bMiddleDragged = false;
     }
@@ -56,19 +60,12 @@ void MouseRouter::pressMiddle()
     if (m_Desk.closeGesture(PressGesture::SelectGroupMenu)) in.m_bMiddleDragged = true;
     if (m_Desk.closeGesture(PressGesture::Question)) in.m_bMiddleDragged = true;
 
-    const tz2::Vector2Float pointer = m_Desk.pointer();
-    if (!in.m_bMiddleMode) {
-        in.m_fLastMiddleY = pointer.y;
-        in.m_ZoomAnchor = pointer;
-        if (in.m_iMiddleModeKind != 1) {
-            in.m_ZoomRect[0] = in.m_ZoomRect[2] = pointer.x;
-            in.m_ZoomRect[1] = in.m_ZoomRect[3] = pointer.y;
-        }
-    }
+    const PointerSample sample = pointerNow();
+    if (middle) middle->pressAt(sample, fresh, byLeftButton);
+    const tz2::Vector2Float pointer = sample.normalized;
 
     // A running carry takes the press (the middle button joins it); else a
     // marked icon or a shown selection plate starts one.
-    const PointerSample sample = pointerNow();
     if (m_Gestures.press(MouseButton::Middle, sample) || m_Gestures.get()) return;
     const bool arrangementHolds = in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
     if (Icon* hovered = m_Hover.m_pHoveredIcon) {
@@ -101,16 +98,11 @@ void MouseRouter::releaseMiddle()
     }
     if (m_Desk.isDeleteGestureActive()) return;
 
-    in.m_bPointerWarped = false;
-    const bool putPointerBack = in.m_bMiddleMode || view().markedHeld;
-    in.m_bMiddleZoomActive = false;
-    in.m_bResumeMiddleScale = false;
-
-    if (in.m_bMiddleMode) {
-        const int kind = in.m_iMiddleModeKind;
-        in.m_bMiddleMode = false;
-        if (kind == 0 || kind == 2) m_Desk.zoomIntoRectangle(kind == 0);
-    }
+    // The pointer goes back to the press point after a zoom or a depth
+    // scaling of carried icons.
+    MiddleDragGesture* middle = m_Gestures.middle();
+    const bool putPointerBack = middle && (middle->isZooming() || view().markedHeld);
+    if (middle) middle->release(MouseButton::Middle, pointerNow());
 
     if (!in.m_bMiddleDragged && m_Desk.isZoomButtonOn()) {
         m_Desk.releaseZoomButton();
@@ -138,13 +130,10 @@ void MouseRouter::releaseMiddle()
         in.m_bSwallowRelease = false;
     }
     if (putPointerBack) {
-        const tz2::Vector2Int size = m_Desk.rendererSize();
-        if (size.x > 0 && size.y > 0) {
-            const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, size.x, size.y);
-            in.m_fLastMiddleY = press.y;
+        tz2::Vector2Float press;
+        if (middle->putPointerBack(press))
             if (PanGesture* pan = m_Gestures.pan()) pan->moveFrom(press);
-        }
-        m_Desk.movePointerTo(in.m_MiddlePressPixel);
     }
     in.m_bMiddleDragged = false;
+    m_Gestures.endMiddle();
 }

@@ -18,8 +18,11 @@ PointerSample MouseRouter::pointerNow() const
 bool MouseRouter::isGestureRunning() const
 {
     const InteractionState& in = m_Input;
-    return in.m_bLeftDown || in.m_bMiddleMode || in.m_bRightDown || m_Gestures.get() || m_Gestures.pan();
+    const MiddleDragGesture* middle = m_Gestures.middle();
+    return in.m_bLeftDown || (middle && middle->isZooming()) || in.m_bRightDown || m_Gestures.get() || m_Gestures.pan();
 }
+
+void MouseRouter::dropPendingSelection() { m_PendingSelection.reset(); }
 
 InputView MouseRouter::view() const
 {

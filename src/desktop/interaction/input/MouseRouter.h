@@ -8,8 +8,11 @@
 
 #include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/gestures/RunningGestures.h"
+#include "desktop/interaction/input/gestures/SelectionPress.h"
 #include "desktop/items/Selection.h"
 #include "fund/math/Vector2.h"
+
+#include <optional>
 
 struct HoverState;
 struct IconLists;
@@ -40,10 +43,12 @@ public:
     void onRightUp();
     // Their steps without the nesting count, for the keys and the top bar's
     // buttons that act as the middle and right buttons (MiddleButton.cpp,
-    // RightButton.cpp).
-    void pressMiddle();
+    // RightButton.cpp). `byLeftButton`: the left press stands in for the
+    // button (the top bar's zoom or move button is on); the left release
+    // then releases it.
+    void pressMiddle(bool byLeftButton = false);
     void releaseMiddle();
-    void pressRight();
+    void pressRight(bool byLeftButton = false);
     void releaseRight();
 
     // A turn of the wheel by `step` notches (+1 away from the user, -1
@@ -76,6 +81,10 @@ public:
     // its drop, an arrangement forgets its anchor icon (a drag out of the
     // window ended).
     void letGoOfMarked();
+    // A left press on empty space waits for its first move no more: that
+    // move starts no selection (a gesture menu or the question closed by
+    // the press).
+    void dropPendingSelection();
 
 private:
     // The pointer now, asked of the desk once per event.
@@ -91,6 +100,8 @@ private:
     Selection m_Selection;
     SelectionTools m_SelectionTools;
     RunningGestures m_Gestures;
+    // The left press on empty space whose first move starts a selection.
+    std::optional<SelectionPress> m_PendingSelection;
 
     // Pointer move
 public:
@@ -111,7 +122,7 @@ private:
     // the middle button (sizes only while an arrangement is carried, else
     // sizes and places about the middle press) and the pointer's warp back
     // to the middle press beyond `limitPixels`; the arrangements follow; the
-    // middle drag of the view.
+    // middle drag of the view starts or follows.
     void closeMenusWhileDragging();
     bool trackOpenMenu();
     void endLostRearrangements();

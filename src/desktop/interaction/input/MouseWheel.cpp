@@ -10,6 +10,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 
@@ -20,7 +21,8 @@ void MouseRouter::turnWheel(int step)
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested() || step == 0) return;
     InteractionState& in = m_Input;
-    if (m_Desk.isPopupMenuOpen() || in.m_bMiddleMode || m_Desk.isGestureOverlayUp()) return;
+    const MiddleDragGesture* middle = m_Gestures.middle();
+    if (m_Desk.isPopupMenuOpen() || (middle && middle->isZooming()) || m_Desk.isGestureOverlayUp()) return;
     m_Desk.restartCameraPathStillTimer();
     in.m_bRightDragged = true;
 

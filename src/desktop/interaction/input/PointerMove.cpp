@@ -13,17 +13,13 @@
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
-#include "desktop/interaction/input/gestures/BrushSelectGesture.h"
 #include "desktop/interaction/input/gestures/CarryGesture.h"
-#include "desktop/interaction/input/gestures/RectSelectGesture.h"
-#include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 
 namespace {
 
@@ -69,7 +65,8 @@ void MouseRouter::onMove()
     }
 
     // Drag flags.
-    if (in.m_bMiddleDown && isMiddleDrag(in.m_MiddlePressPixel, pixel)) in.m_bMiddleDragged = true;
+    MiddleDragGesture* middle = m_Gestures.middle();
+    if (in.m_bMiddleDown && middle && middle->isAwayFromPress(pixel)) in.m_bMiddleDragged = true;
     if (in.m_bLeftDown) {
         if (!in.m_bLeftDragged) m_Spaces.m_bDragCarriesBackSpaceEvaluated = false;
         in.m_bLeftDragged = true;
@@ -93,7 +90,7 @@ void MouseRouter::onMove()
     startGroupRearrangement();
     m_Gestures.move(pointer);
 
-    const bool middleScaling = view().markedHeld && in.m_bMiddleDown && !in.m_bMiddleMode;
+    const bool middleScaling = view().markedHeld && in.m_bMiddleDown && middle && !middle->isZooming();
     if (middleScaling && !anyAnchor(in) && !in.m_bRightDown) {
         scaleMarkedInDepth(false);
         warpPointerBack(50);
@@ -104,23 +101,13 @@ void MouseRouter::onMove()
 
     // The selection tool starts with the first move after a press on
     // empty space.
-    if (in.m_bSelectionPending && !m_Gestures.get() && !in.m_bMiddleDown && !in.m_bRightDown) {
+    if (m_PendingSelection && !m_Gestures.get() && !in.m_bMiddleDown && !in.m_bRightDown) {
         if (!m_SelectionTools.takesAllDepths()) {
             m_Desk.pickIcon(m_Desk.pointer(), false, true, true);
             if (m_Hover.m_pNearestIcon) m_Views.m_fFocalDepth = m_Hover.m_pNearestIcon->getSize();
         }
-        switch (m_SelectionTools.tool()) {
-        case SelectionToolRect:
-            m_Gestures.start(std::make_unique<RectSelectGesture>(gestureContext(), in.m_SelectionStart, pointer));
-            break;
-        case SelectionToolBrush:
-            m_Gestures.start(std::make_unique<BrushSelectGesture>(gestureContext()));
-            break;
-        case SelectionToolFreeLine:
-            m_Gestures.start(std::make_unique<StrokeSelectGesture>(gestureContext(), in.m_SelectionStart, pointer));
-            break;
-        }
-        in.m_bSelectionPending = false;
+        m_Gestures.start(m_PendingSelection->startTool(gestureContext(), m_SelectionTools.tool(), pointer));
+        m_PendingSelection.reset();
     }
 
     m_SelectionTools.sizeBrushTo(m_Desk.pointer().y);
@@ -255,15 +242,15 @@ void MouseRouter::startGroupRearrangement()
 void MouseRouter::scaleMarkedInDepth(bool sizesOnly)
 {
     InteractionState& in = m_Input;
-    const float y = m_Desk.pointer().y;
-    const float f = depthScaleFactor(y - in.m_fLastMiddleY);
-    in.m_fLastMiddleY = y;
+    MiddleDragGesture* middle = m_Gestures.middle();
+    if (!middle) return;
+    const MiddleDragGesture::DepthStep step = middle->stepDepth(pointerNow());
+    const float f = step.factor;
     m_Desk.markLayoutChanged();
     if (sizesOnly) {
         for (Icon* icon : m_Items.m_MarkedIcons) icon->setSize(icon->getSize() * f);
     } else {
-        const tz2::Vector2Int renderer = m_Desk.rendererSize();
-        scaleMarkedAbout(pixelToNormalized(in.m_MiddlePressPixel, renderer.x, renderer.y), f);
+        scaleMarkedAbout(step.centre, f);
     }
     // A carried arrangement focuses on its anchor whatever its space; the
     // carry only on a desktop anchor seen from the desktop.
@@ -296,14 +283,7 @@ void MouseRouter::scaleMarkedAbout(const tz2::Vector2Float& about, float factor)
 
 void MouseRouter::warpPointerBack(int limitPixels)
 {
-    InteractionState& in = m_Input;
-    if (std::abs(m_Desk.pointerPixel().y - in.m_MiddlePressPixel.y) > limitPixels) {
-        const tz2::Vector2Int size = m_Desk.rendererSize();
-        if (size.x > 0 && size.y > 0) in.m_fLastMiddleY = pixelToNormalized(in.m_MiddlePressPixel, size.x, size.y).y;
-        m_Desk.movePointerTo(in.m_MiddlePressPixel);
-    }
-    in.m_WarpPoint = in.m_MiddlePressPixel;
-    in.m_bPointerWarped = true;
+    if (MiddleDragGesture* middle = m_Gestures.middle()) middle->holdPointer(limitPixels, pointerNow());
 }
 
 void MouseRouter::stepArrangements(bool middleScaling)
@@ -351,38 +331,12 @@ void MouseRouter::stepArrangements(bool middleScaling)
 
 void MouseRouter::stepMiddleDrag()
 {
-    InteractionState& in = m_Input;
-    const tz2::Vector2Float pointer = m_Desk.pointer();
-    if (in.m_bMiddleDown && !in.m_bMiddleMode && (!view().markedHeld || in.m_bRightDown)) {
-        const tz2::Vector2Int pixel = m_Desk.pointerPixel();
-        const int kind = middleModeKindToStart(
-            tz2::Vector2Int(pixel.x - in.m_MiddlePressPixel.x, pixel.y - in.m_MiddlePressPixel.y), in.m_bRightDown);
-        if (kind == 1) {
-            in.m_iMiddleModeKind = 1;
-            in.m_ZoomAnchor = pointer;
-            in.m_fLastMiddleY = pointer.y;
-            in.m_bMiddleZoomActive = true;
-            in.m_bMiddleMode = true;
-        } else if (kind >= 0) {
-            in.m_iMiddleModeKind = kind;
-            in.m_bMiddleMode = true;
-        }
-    }
-    if (!in.m_bMiddleMode) return;
-    if (in.m_iMiddleModeKind != 1) {
-        in.m_ZoomRect[0] = std::min(in.m_ZoomAnchor.x, pointer.x);
-        in.m_ZoomRect[1] = std::min(in.m_ZoomAnchor.y, pointer.y);
-        in.m_ZoomRect[2] = std::max(in.m_ZoomAnchor.x, pointer.x);
-        in.m_ZoomRect[3] = std::max(in.m_ZoomAnchor.y, pointer.y);
-        return;
-    }
-    float step = (in.m_fLastMiddleY - pointer.y) * 2.4f;
-    // Small icons on the screen near the gesture's pick zoom faster.
-    if (Icon* nearest = m_Hover.m_pNearestIcon)
-        step = zoomStepOverIcon(step, nearest->getSize() * activeView(m_Views, m_Spaces.m_bScreenSpaceMode).zoomX);
-    m_Desk.zoomViewAtPointer(step);
-    in.m_fLastMiddleY = pointer.y;
-    warpPointerBack(5);
+    const InteractionState& in = m_Input;
+    MiddleDragGesture* middle = m_Gestures.middle();
+    if (!middle) return;
+    const PointerSample pointer = pointerNow();
+    if (in.m_bMiddleDown && (!view().markedHeld || in.m_bRightDown)) middle->startZoomIfFar(pointer, in.m_bRightDown);
+    middle->move(pointer);
 }
 
 tz2::Vector2Float MouseRouter::pointerInScene() const

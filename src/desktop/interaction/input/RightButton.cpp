@@ -8,6 +8,7 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 
@@ -29,7 +30,7 @@ void MouseRouter::onRightUp()
     releaseRight();
 }
 
-void MouseRouter::pressRight()
+void MouseRouter::pressRight(bool byLeftButton)
 {
     beginGestureOnFirstButton();
     InteractionState& in = m_Input;
@@ -44,51 +45,39 @@ void MouseRouter::pressRight()
     for (PressGesture gesture : {PressGesture::SelectionMenu, PressGesture::NavigationMenu,
                                  PressGesture::SelectGroupMenu, PressGesture::Question})
         if (m_Desk.closeGesture(gesture)) in.m_bGestureClosedByPress = true;
-    if (in.m_bMiddleMode) in.m_bRightDragged = true;
-    if (!in.m_bMoveButtonAtPress && m_Desk.isMoveButtonOn()) {
+    MiddleDragGesture* middle = m_Gestures.middle();
+    if (middle && middle->isZooming()) in.m_bRightDragged = true;
+    // The move (zoom) button's own press as the right (middle) button keeps
+    // it; a press of the real button releases it.
+    const PanGesture* pan = m_Gestures.pan();
+    const bool moveButtonPress = byLeftButton || (pan && pan->isByLeftButton());
+    const bool zoomButtonPress = middle && middle->isByLeftButton();
+    if (!moveButtonPress && m_Desk.isMoveButtonOn()) {
         in.m_bRightDragged = true;
         m_Desk.releaseMoveButton();
     }
-    if (!in.m_bZoomButtonAtPress && m_Desk.isZoomButtonOn()) {
+    if (!zoomButtonPress && m_Desk.isZoomButtonOn()) {
         in.m_bRightDragged = true;
         m_Desk.releaseZoomButton();
     }
     if (m_Desk.isTextDialogOpen()) in.m_bSwallowRelease = true;
     m_Desk.closeDialogsOnScenePress();
 
-    // The middle drag waits, the pointer back at its press point, until the
-    // right release resumes it; the pan starts there.
+    // A vertical zoom or a depth scaling waits, the pointer back at its press
+    // point, until the right release resumes it; the pan starts there.
     tz2::Vector2Float panFrom = m_Desk.pointer();
-    const auto suspendMiddle = [this, &in, &panFrom] {
-        in.m_bPointerWarped = false;
-        in.m_bMiddleDown = false;
-        in.m_bMiddleMode = false;
-        m_Desk.movePointerTo(in.m_MiddlePressPixel);
-        const tz2::Vector2Int size = m_Desk.rendererSize();
-        if (size.x > 0 && size.y > 0) {
-            const tz2::Vector2Float press = pixelToNormalized(in.m_MiddlePressPixel, size.x, size.y);
-            in.m_fLastMiddleY = press.y;
-            panFrom = press;
-        }
-    };
-    if (in.m_iMiddleModeKind == 1 && in.m_bMiddleDown && in.m_bMiddleMode) {
-        in.m_bMiddleZoomActive = true;
-        suspendMiddle();
-    }
-    if (view().markedHeld && in.m_bMiddleDown && !in.m_bMiddleMode) {
-        in.m_bResumeMiddleScale = true;
-        suspendMiddle();
-    }
+    if (middle) middle->suspend(in.m_bMiddleDown, view().markedHeld, panFrom);
     in.m_bRightDown = true;
-    m_Gestures.startPan(gestureContext(), panFrom);
+    m_Gestures.startPan(gestureContext(), panFrom, moveButtonPress);
     in.m_bMiddleDown = false;
-    in.m_bMiddleMode = false;
 }
 
 void MouseRouter::releaseRight()
 {
     InteractionState& in = m_Input;
     releaseHeldButton(in, MouseButton::Right);
+    // The move button's own click opens no menu.
+    const bool moveButtonClick = m_Gestures.pan() && m_Gestures.pan()->isByLeftButton();
     m_Gestures.endPan();
     if (m_Desk.isSortingCircleShown()) {
         m_Desk.hideSortingCircleMenu();
@@ -100,20 +89,8 @@ void MouseRouter::releaseRight()
         in.m_bSwallowRelease = true;
     }
     const tz2::Vector2Float pointer = m_Desk.pointer();
-    if (in.m_bMiddleZoomActive) {
+    if (MiddleDragGesture* middle = m_Gestures.middle(); middle && middle->resume(pointerNow()))
         in.m_bMiddleDown = true;
-        in.m_iMiddleModeKind = 1;
-        in.m_ZoomAnchor = pointer;
-        in.m_fLastMiddleY = pointer.y;
-        in.m_bMiddleMode = true;
-        in.m_bPointerWarped = true;
-    }
-    if (in.m_bResumeMiddleScale) {
-        in.m_bMiddleDown = true;
-        in.m_bPointerWarped = true;
-        in.m_MiddlePressPixel = m_Desk.pointerPixel();
-        in.m_fLastMiddleY = pointer.y;
-    }
 
     // A click opens a context menu; a pan, a wheel step, a press that
     // closed a menu, gesture or dialog, or a consumed press opens none.
@@ -132,7 +109,7 @@ void MouseRouter::releaseRight()
             plateMenu = true;
         }
     }
-    if (!plateMenu && click && !in.m_bMoveButtonAtPress && !in.m_bIconPropsJustClosed && !in.m_bLeftDown) {
+    if (!plateMenu && click && !moveButtonClick && !in.m_bIconPropsJustClosed && !in.m_bLeftDown) {
         if (hovered && !atEdge && !m_Desk.isTopBarElement(hovered)) {
             if (!hovered->isMarked()) {
                 m_Selection.unmarkAll();

@@ -2,11 +2,12 @@
 // empty space selects with and whether it takes icons at every depth (both
 // chosen on the selection gesture menu), and the brush's size in renderer
 // pixels, which key S held sizes with vertical moves and the wheel in
-// steps. The mouse router owns it; the key handler and the gesture menus
+// steps, and its centre. The mouse router owns it; the key handler and the gesture menus
 // borrow it. Main thread only.
 #pragma once
 
 #include "desktop/base/SelectionTool.h"
+#include "fund/math/Vector2.h"
 
 class SelectionTools {
 public:
@@ -16,6 +17,12 @@ public:
     // the selection starts.
     bool takesAllDepths() const { return m_bAllDepths; }
     void toggleAllDepths() { m_bAllDepths = !m_bAllDepths; }
+
+    // The brush's centre, scene units of the active space: the pointer's
+    // place each frame while the brush is chosen, and a left press's on
+    // empty space.
+    const tz2::Vector2Float& brushCentre() const { return m_BrushCentre; }
+    void placeBrush(const tz2::Vector2Float& centre) { m_BrushCentre = centre; }
 
     float brushRadius() const { return m_fBrushRadius; }
     // The wheel while key S is held: one step bigger or smaller.
@@ -40,6 +47,7 @@ private:
     SelectionTool m_Tool = SelectionToolRect;
     bool m_bAllDepths = true;
     float m_fBrushRadius = 100.0f;
+    tz2::Vector2Float m_BrushCentre{0.0f, 0.0f};
     bool m_bBrushSizing = false;
     float m_fBrushSizingLastY = 0.0f;
 };

@@ -105,7 +105,7 @@ public:
     // the pointer, what a pick finds (the icon under its point, else the
     // nearest one: stored in the hover state as the desktop's pick stores
     // them, also by the flight to the icon at a point) and the last zoom
-    // step.
+    // step with its anchor.
     std::set<PopupMenuId> openMenus;
     std::set<MoveOverlay> overlaysUp;
     Group* hoveredGroup = nullptr;
@@ -113,6 +113,7 @@ public:
     Icon* pickNearest = nullptr;
     HoverState* hover = nullptr;
     float zoomStep = 0.0f;
+    tz2::Vector2Float zoomAnchor{0.0f, 0.0f};
     // The left press and release's: the top bar's buttons, the pointer on
     // its close sprite, the quit question's answer, the run, the option
     // "mouseopensselection"; the open popup menu's row (`menuOpen`) sets the
@@ -138,8 +139,10 @@ public:
     tz2test::RecordingInputCommands recorded;
     // The target of the last `askOpenMarkedWith`.
     Icon* openWithTarget = nullptr;
-    // The rectangle the last rectangle selection applied.
+    // The rectangle the last rectangle selection applied, and the one the
+    // last middle drag zoomed into or out of.
     tz2::RectFloat appliedRect;
+    tz2::RectFloat zoomedRect;
 
     tz2::Vector2Float pointer() const override
     {
@@ -197,7 +200,11 @@ public:
     void unmarkAll() override { calls.push_back("unmarkAll"); }
     void storeMarkedSizes() override { calls.push_back("storeMarkedSizes"); }
     void averageMarkedSize() override { calls.push_back("averageMarkedSize"); }
-    void zoomIntoRectangle(bool into) override { calls.push_back(into ? "zoomInto" : "zoomOutOf"); }
+    void zoomIntoRectangle(const tz2::RectFloat& rect, bool into) override
+    {
+        zoomedRect = rect;
+        calls.push_back(into ? "zoomInto" : "zoomOutOf");
+    }
     void setMenuIcon(Icon* icon) override { menuIcon = icon; }
     InputCommands& commands() override { return recorded; }
 
@@ -235,10 +242,11 @@ public:
         hover->m_pPickedIcon = pickUnder ? pickUnder : pickNearest;
         hover->m_pNearestIcon = pickUnder ? nullptr : pickNearest;
     }
-    void zoomViewAtPointer(float step) override
+    void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor) override
     {
         calls.push_back("zoomViewAtPointer");
         zoomStep = step;
+        zoomAnchor = anchor;
     }
 
     // Left press and release
@@ -401,6 +409,19 @@ struct GestureRig {
 struct RouterRig : GestureRig {
     HandlerNesting nesting;
     MouseRouter mouse{input, items, hover, views, spaces, nesting, desk};
+
+    // A middle drag of the view that zooms, started through its own
+    // interface: pressed at the pointer, then 30 pixels to the right (a
+    // rectangle to zoom into); the pointer stays where it is.
+    MiddleDragGesture& startMiddleZoom()
+    {
+        MiddleDragGesture& middle = mouse.gestures().startMiddle(mouse.gestureContext(), false);
+        PointerSample at = pointer();
+        middle.pressAt(at, true, false);
+        at.pixel.x += 30;
+        middle.startZoomIfFar(at, false);
+        return middle;
+    }
 };
 
 } // namespace inputtest

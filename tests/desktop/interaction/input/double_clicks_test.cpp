@@ -137,7 +137,7 @@ TEST(DoubleClicks, MiddleDoubleClickSizesTheCarriedLikeTheNearestOrFliesAndClose
         Router r;
         Group group;
         r.input.m_bLeftDown = c.leftDown;
-        r.input.m_bMiddleMode = c.middleMode;
+        if (c.middleMode) ASSERT_TRUE(r.startMiddleZoom().isZooming());
         Icon* anchor = r.icon(true);
         if (c.dragging) {
             tz2test::startCarry(r.mouse, *anchor);

@@ -10,6 +10,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/DragGeometry.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,25 +158,42 @@ TEST(MouseButtons, APressThatClosedAGestureOverlayIsNoClick)
 
 TEST(MouseButtons, MiddleDragOfAZoomRectangleMovesTheCameraAndPutsThePointerBack)
 {
-    for (const int kind : {0, 1, 2}) {
+    // The moves start the drag of the view by their direction: rightwards a
+    // rectangle to zoom into, leftwards one to zoom out of, downwards the
+    // vertical zoom, which has no rectangle.
+    const struct {
+        const char* name;
+        tz2::Vector2Int to;
+        const char* zoom; // the release's camera move, "" for none
+    } cases[] = {{"into", {600, 130}, "zoomInto"}, {"vertical", {210, 300}, ""}, {"out of", {100, 80}, "zoomOutOf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Router r;
-        r.input.m_iMiddleModeKind = kind;
         r.desk.pixel = tz2::Vector2Int(200, 100);
         r.mouse.onMiddleDown();
         EXPECT_TRUE(r.input.m_bMiddleDown);
-        EXPECT_EQ(r.input.m_MiddlePressPixel.x, 200);
-        // The move handler starts the mode and drags the pointer away.
-        r.input.m_bMiddleMode = true;
-        r.input.m_bMiddleDragged = true;
-        r.desk.pixel = tz2::Vector2Int(600, 300);
+        ASSERT_NE(r.mouse.gestures().middle(), nullptr);
+        r.desk.pixel = c.to;
+        r.mouse.onMove();
+        EXPECT_TRUE(r.input.m_bMiddleDragged);
+        ASSERT_TRUE(r.mouse.view().middleDrag);
+        r.desk.pixel = c.to;
+        r.desk.calls.clear();
         r.mouse.onMiddleUp();
         std::vector<std::string> expected;
-        if (kind == 0) expected.push_back("zoomInto");
-        if (kind == 2) expected.push_back("zoomOutOf");
+        if (*c.zoom) expected.push_back(c.zoom);
         expected.push_back("movePointerTo 200,100");
-        EXPECT_EQ(r.desk.calls, expected) << "kind " << kind;
-        EXPECT_FALSE(r.input.m_bMiddleMode) << "kind " << kind;
-        EXPECT_FLOAT_EQ(r.input.m_fLastMiddleY, 100.0f / float(kHeight - 1)) << "kind " << kind;
+        EXPECT_EQ(r.desk.calls, expected);
+        if (*c.zoom) {
+            const V from(200.0f / kWidth, 100.0f / kHeight);
+            const V to(float(c.to.x) / kWidth, float(c.to.y) / kHeight);
+            EXPECT_EQ(r.desk.zoomedRect, tz2::RectFloat(std::min(from.x, to.x), std::min(from.y, to.y),
+                                                        std::max(from.x, to.x), std::max(from.y, to.y)))
+                << "the rectangle between the press and the release";
+        }
+        EXPECT_FALSE(r.mouse.view().middleDrag);
+        EXPECT_FALSE(r.mouse.view().pointerHeld);
+        EXPECT_EQ(r.mouse.gestures().middle(), nullptr) << "the drag ends with the release";
         EXPECT_EQ(r.commands(), "") << "a drag is no click";
     }
 }
@@ -240,8 +259,7 @@ TEST(MouseButtons, TheMoveButtonMakesARightClickItsRelease)
 {
     Router r;
     r.desk.moveButtonOn = true;
-    r.input.m_bMoveButtonAtPress = true; // the top bar's button pressed as the right button
-    r.mouse.pressRight();
+    r.mouse.pressRight(true); // the top bar's button pressed as the right button
     EXPECT_TRUE(r.desk.calls.empty()) << "its own press keeps it";
     r.mouse.releaseRight();
     EXPECT_EQ(r.desk.calls, std::vector<std::string>{"releaseMoveButton"});
@@ -255,32 +273,49 @@ TEST(MouseButtons, ARightPressSuspendsTheMiddleDragAndItsReleaseResumesIt)
         bool zoom; // a vertical-drag zoom; else a depth scaling of carried icons
     } cases[] = {{"vertical zoom", true}, {"depth scaling", false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Router r;
         r.desk.pixel = tz2::Vector2Int(300, 200);
         Icon* marked = r.icon(0.1f, true);
         if (!c.zoom) r.hover.m_pHoveredIcon = marked;
-        r.input.m_iMiddleModeKind = 1;
         r.mouse.onMiddleDown();
-        r.input.m_bMiddleMode = c.zoom;
-        r.input.m_bPointerWarped = true;
+        // Downwards: the zoom starts, or the carried icons scale; the
+        // pointer is held at the press point.
+        r.desk.pixel = tz2::Vector2Int(300, 230);
+        r.mouse.onMove();
+        EXPECT_EQ(r.mouse.view().middleDrag, c.zoom);
+        ASSERT_TRUE(r.mouse.view().pointerHeld);
         r.desk.pixel = tz2::Vector2Int(300, 400);
         r.desk.calls.clear();
 
         r.mouse.onRightDown();
-        EXPECT_EQ(r.desk.calls, std::vector<std::string>{"movePointerTo 300,200"}) << c.name;
-        EXPECT_FALSE(r.input.m_bMiddleDown || r.input.m_bMiddleMode || r.input.m_bPointerWarped) << c.name;
-        EXPECT_EQ(r.input.m_bMiddleZoomActive, c.zoom) << c.name;
-        EXPECT_EQ(r.input.m_bResumeMiddleScale, !c.zoom) << c.name;
-        EXPECT_NE(r.mouse.gestures().pan(), nullptr) << c.name;
+        EXPECT_EQ(r.desk.calls, std::vector<std::string>{"movePointerTo 300,200"});
+        EXPECT_FALSE(r.input.m_bMiddleDown);
+        EXPECT_FALSE(r.mouse.view().middleDrag || r.mouse.view().pointerHeld);
+        ASSERT_NE(r.mouse.gestures().pan(), nullptr);
+        EXPECT_EQ(r.mouse.gestures().pan()->lastPoint(), V(300.0f / (kWidth - 1), 200.0f / (kHeight - 1)))
+            << "the pan starts at the press point";
 
         r.desk.pixel = tz2::Vector2Int(350, 250);
         r.mouse.onRightUp();
-        EXPECT_TRUE(r.input.m_bMiddleDown) << c.name;
-        EXPECT_TRUE(r.input.m_bPointerWarped) << c.name;
-        EXPECT_EQ(r.input.m_bMiddleMode, c.zoom) << c.name;
-        if (!c.zoom) EXPECT_EQ(r.input.m_MiddlePressPixel.x, 350) << c.name;
-        EXPECT_FLOAT_EQ(r.input.m_fLastMiddleY, 250.0f / float(kHeight)) << c.name;
-        if (c.zoom) EXPECT_EQ(r.commands(), "") << c.name << ": the suspended zoom made the press no click";
+        EXPECT_TRUE(r.input.m_bMiddleDown);
+        EXPECT_TRUE(r.mouse.view().pointerHeld);
+        EXPECT_EQ(r.mouse.view().middleDrag, c.zoom);
+        if (!c.zoom) EXPECT_EQ(r.mouse.view().heldPointer, tz2::Vector2Int(350, 250)) << "the new press point";
+        if (c.zoom) EXPECT_EQ(r.commands(), "") << "the suspended zoom made the press no click";
+
+        // It goes on from the pointer: the zoom about it, the scaling about
+        // it as its new press point.
+        r.desk.calls.clear();
+        const float size = marked->getSize();
+        r.desk.pixel = tz2::Vector2Int(350, 252);
+        r.mouse.onMove();
+        if (c.zoom) {
+            EXPECT_FLOAT_EQ(r.desk.zoomStep, (250.0f / kHeight - 252.0f / kHeight) * 2.4f);
+            EXPECT_EQ(r.desk.zoomAnchor, V(350.0f / kWidth, 250.0f / kHeight));
+        } else {
+            EXPECT_FLOAT_EQ(marked->getSize(), size * depthScaleFactor(252.0f / kHeight - 250.0f / kHeight));
+        }
     }
 }
 
@@ -290,8 +325,11 @@ TEST(MouseButtons, AReleaseInsideAnotherHandlersModalLoopOnlyLetsGoOfItsButton)
     r.mouse.onRightDown();
     r.mouse.onMiddleDown();
     ASSERT_TRUE(r.input.m_bMiddleDown);
-    r.input.m_bMiddleMode = true;
-    r.input.m_iMiddleModeKind = 0;
+    // With the right button held the first move starts the vertical zoom.
+    r.desk.pixel = tz2::Vector2Int(500, 252);
+    r.mouse.onMove();
+    ASSERT_TRUE(r.mouse.view().middleDrag);
+    r.desk.calls.clear();
     {
         const HandlerNesting::Entry waiting(r.nesting);
         r.mouse.onRightUp();
@@ -301,7 +339,7 @@ TEST(MouseButtons, AReleaseInsideAnotherHandlersModalLoopOnlyLetsGoOfItsButton)
     EXPECT_FALSE(r.input.m_bRightDown);
     EXPECT_EQ(r.mouse.gestures().pan(), nullptr) << "the right button's pan ends with it";
     EXPECT_FALSE(r.input.m_bMiddleDown);
-    EXPECT_TRUE(r.input.m_bMiddleMode) << "the zoom rectangle waits for a release of its own";
+    EXPECT_TRUE(r.mouse.view().middleDrag) << "the zoom waits for a release of its own";
     EXPECT_TRUE(r.desk.calls.empty());
     EXPECT_EQ(r.commands(), "");
 }

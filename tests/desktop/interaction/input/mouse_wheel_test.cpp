@@ -67,7 +67,7 @@ TEST(MouseWheel, IsIgnoredWhileAMenuOverlayOrMiddleModeIsUpOrNested)
     } cases[] = {
         {"popup menu open", [](Router& r) { r.desk.menuOpen = true; }, 1},
         {"gesture overlay up", [](Router& r) { r.desk.overlayUp = true; }, -1},
-        {"middle mode", [](Router& r) { r.input.m_bMiddleMode = true; }, 1},
+        {"middle drag of the view", [](Router& r) { r.startMiddleZoom(); }, 1},
         {"no step", [](Router&) {}, 0},
     };
     for (const auto& c : cases) {

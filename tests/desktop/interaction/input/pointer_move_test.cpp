@@ -92,13 +92,15 @@ struct Move : inputtest::RouterRig {
         input.m_pAnchorIcon = anchor;
         input.m_LeftPressPixel = Px(500, 250);
     }
-    // The middle button pressed at (500, 250).
-    void holdMiddle()
+    // The middle button pressed at (500, 250), as its press leaves its drag.
+    MiddleDragGesture& holdMiddle()
     {
         input.m_bMiddleDown = true;
-        input.m_MiddlePressPixel = Px(500, 250);
-        input.m_fLastMiddleY = normalized(500, 250).y;
+        MiddleDragGesture& middle = mouse.gestures().startMiddle(mouse.gestureContext(), false);
+        middle.pressAt(at(500, 250), true, false);
+        return middle;
     }
+    static PointerSample at(int x, int y) { return PointerSample{Px(x, y), normalized(x, y), V()}; }
     void moveTo(int x, int y)
     {
         desk.pixel = Px(x, y);
@@ -360,7 +362,7 @@ TEST(PointerMove, AnAnchoredArrangementFollowsAfterItsSizesScaleAndItsUngrouping
             const float f = depthScaleFactor(normalized(500, 260).y - normalized(500, 250).y);
             EXPECT_FLOAT_EQ(a->getSize(), middle ? 0.1f * f : 0.1f) << name;
             EXPECT_TRUE(near(a->getPosition(), V(0.2f, 0.2f))) << name;
-            EXPECT_EQ(r.input.m_bPointerWarped, middle) << name;
+            EXPECT_EQ(r.mouse.view().pointerHeld, middle) << name;
         }
     }
 }
@@ -418,35 +420,56 @@ TEST(PointerMove, MiddleDragsPutThePointerBackBeyondTheirLimits)
         Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
         Icon* picked = r.icon(V(0.7f, 0.7f), c.pickedSize, false);
         if (c.pickedSize > 0.0f) r.hover.m_pNearestIcon = picked;
-        r.holdMiddle();
+        MiddleDragGesture& middle = r.holdMiddle();
         if (c.carried) {
             tz2test::startCarry(r.mouse, *a, MouseButton::Middle);
         } else {
-            // The vertical drag's zoom runs already.
-            r.input.m_bMiddleMode = true;
-            r.input.m_iMiddleModeKind = 1;
+            // The vertical drag's zoom runs already, from the press point
+            // (as a middle press with the right button held starts it).
+            middle.startZoomIfFar(Move::at(500, 250), true);
+            ASSERT_TRUE(middle.isZooming()) << c.name;
         }
         r.moveTo(500, 250 + c.dy);
         const std::vector<std::string>& calls = r.desk.calls;
         const bool moved = std::find(calls.begin(), calls.end(), "movePointerTo 500,250") != calls.end();
         EXPECT_EQ(moved, c.warped) << c.name;
         EXPECT_EQ(r.desk.pixel, c.warped ? Px(500, 250) : Px(500, 250 + c.dy)) << c.name;
-        EXPECT_TRUE(r.input.m_bPointerWarped) << c.name;
-        EXPECT_EQ(r.input.m_WarpPoint, Px(500, 250)) << c.name;
-        EXPECT_FLOAT_EQ(r.input.m_fLastMiddleY,
-                        c.warped ? pixelToNormalized(Px(500, 250), kWidth, kHeight).y : normalized(500, 250 + c.dy).y)
-            << c.name;
+        EXPECT_TRUE(r.mouse.view().pointerHeld) << c.name;
+        EXPECT_EQ(r.mouse.view().heldPointer, Px(500, 250)) << c.name;
+        float f = 1.0f;
         if (c.carried) {
-            const float f = depthScaleFactor(normalized(500, 250 + c.dy).y - normalized(500, 250).y);
+            f = depthScaleFactor(normalized(500, 250 + c.dy).y - normalized(500, 250).y);
             EXPECT_FLOAT_EQ(a->getSize(), 0.1f * f) << c.name;
             EXPECT_EQ(std::count(calls.begin(), calls.end(), "zoomViewAtPointer"), 0) << c.name;
         } else {
             const float step = (normalized(500, 250).y - normalized(500, 250 + c.dy).y) * 2.4f;
             EXPECT_FLOAT_EQ(r.desk.zoomStep, c.pickedSize > 0.0f ? zoomStepOverIcon(step, c.pickedSize) : step)
                 << c.name;
+            EXPECT_EQ(r.desk.zoomAnchor, normalized(500, 250)) << c.name << ": about the press point";
             EXPECT_FLOAT_EQ(a->getSize(), 0.1f) << c.name;
         }
+        // The next step counts from the press point when the pointer was put
+        // back there, else from where the last one ended.
+        const float last =
+            c.warped ? pixelToNormalized(Px(500, 250), kWidth, kHeight).y : normalized(500, 250 + c.dy).y;
+        const Px from = r.desk.pixel;
+        r.moveTo(from.x, from.y + 1);
+        if (c.carried) {
+            const float next = depthScaleFactor(normalized(from.x, from.y + 1).y - last);
+            EXPECT_FLOAT_EQ(a->getSize(), 0.1f * f * next) << c.name << ": the next step";
+        } else {
+            const float step = (last - normalized(from.x, from.y + 1).y) * 2.4f;
+            EXPECT_FLOAT_EQ(r.desk.zoomStep, c.pickedSize > 0.0f ? zoomStepOverIcon(step, c.pickedSize) : step)
+                << c.name << ": the next step";
+        }
     }
+}
+
+// The height a vertical zoom's next step counts from after the move to
+// `moved`: the middle press point when the pointer was put back there.
+float lastStepY(const Move& r, Px press, Px moved)
+{
+    return r.desk.pixel == press ? pixelToNormalized(press, kWidth, kHeight).y : normalized(moved.x, moved.y).y;
 }
 
 // Beside PointerInput.TheSelectionsPickFocusesOnTheNearestIcon: the pick at
@@ -481,7 +504,7 @@ TEST(PointerMove, TheSelectionsNearestIconSetsTheDepthAndSpeedsUpItsMiddleZoom)
 
         r.desk.pixel = Px(500, 250);
         r.mouse.onLeftDown();
-        ASSERT_TRUE(r.input.m_bSelectionPending) << c.name;
+        ASSERT_FALSE(r.mouse.view().selecting) << c.name << ": the press waits for its first move";
         r.moveTo(510, 255);
         EXPECT_TRUE(r.mouse.view().isSelecting(SelectionToolRect)) << c.name;
         EXPECT_EQ(r.desk.takeCalls().find("pickIcon") != std::string::npos, picks) << c.name;
@@ -492,8 +515,8 @@ TEST(PointerMove, TheSelectionsNearestIconSetsTheDepthAndSpeedsUpItsMiddleZoom)
         // starts the zoom, the next one steps it.
         r.mouse.onMiddleDown();
         r.moveTo(510, 245);
-        ASSERT_TRUE(r.input.m_bMiddleMode) << c.name;
-        float last = r.input.m_fLastMiddleY; // the pointer may have been put back
+        ASSERT_TRUE(r.mouse.view().middleDrag) << c.name;
+        float last = lastStepY(r, Px(510, 255), Px(510, 245));
         r.moveTo(510, 241);
         const float step = (last - normalized(510, 241).y) * 2.4f;
         EXPECT_FLOAT_EQ(r.desk.zoomStep, near ? zoomStepOverIcon(step, 0.02f * 2.0f) : step) << c.name;
@@ -505,8 +528,8 @@ TEST(PointerMove, TheSelectionsNearestIconSetsTheDepthAndSpeedsUpItsMiddleZoom)
         r.mouse.onMiddleDown();
         EXPECT_EQ(r.hover.m_pNearestIcon, nullptr) << c.name;
         r.moveTo(300, 240);
-        ASSERT_TRUE(r.input.m_bMiddleMode) << c.name;
-        last = r.input.m_fLastMiddleY;
+        ASSERT_TRUE(r.mouse.view().middleDrag) << c.name;
+        last = lastStepY(r, Px(300, 250), Px(300, 240));
         r.moveTo(300, 236);
         EXPECT_FLOAT_EQ(r.desk.zoomStep, (last - normalized(300, 236).y) * 2.4f) << c.name;
         r.mouse.onMiddleUp();

@@ -7,8 +7,8 @@
 #include "desktop/base/ViewState.h"
 #include "desktop/interaction/DragGeometry.h"
 
-PanGesture::PanGesture(const GestureContext& context, const tz2::Vector2Float& from)
-    : m_Context(context), m_LastPoint(from)
+PanGesture::PanGesture(const GestureContext& context, const tz2::Vector2Float& from, bool byLeftButton)
+    : m_Context(context), m_LastPoint(from), m_bByLeftButton(byLeftButton)
 {}
 
 void PanGesture::move(const PointerSample& pointer)

@@ -87,9 +87,15 @@ bool RunningGestures::cancel()
     return true;
 }
 
-void RunningGestures::startPan(const GestureContext& context, const tz2::Vector2Float& from)
+void RunningGestures::startPan(const GestureContext& context, const tz2::Vector2Float& from, bool byLeftButton)
 {
-    m_pPan = std::make_unique<PanGesture>(context, from);
+    m_pPan = std::make_unique<PanGesture>(context, from, byLeftButton);
+}
+
+MiddleDragGesture& RunningGestures::startMiddle(const GestureContext& context, bool byLeftButton)
+{
+    m_pMiddle = std::make_unique<MiddleDragGesture>(context, byLeftButton);
+    return *m_pMiddle;
 }
 
 void RunningGestures::forgetIcon(const Icon* icon)
@@ -111,4 +117,5 @@ void RunningGestures::forgetGroup(const Group* group)
 void RunningGestures::describe(InputView& view) const
 {
     if (const Gesture* gesture = get()) gesture->describe(view);
+    if (m_pMiddle) m_pMiddle->describe(view);
 }

@@ -1,11 +1,13 @@
 // The gestures that run: the pointer's one (at most one at a time: a press
 // started it, or a key or a menu row's command armed it for the next press)
-// and the right button's pan, which runs beside it. The mouse router owns
+// and the right button's pan and the middle button's drag, which run beside
+// it. The mouse router owns
 // it and hands it every event; what the rest of the desktop reads of it is
 // one `InputView`. Main thread only.
 #pragma once
 
 #include "desktop/interaction/input/gestures/Gesture.h"
+#include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/interaction/input/gestures/PanGesture.h"
 
 #include <memory>
@@ -40,10 +42,17 @@ public:
     // none ran.
     bool cancel();
 
-    // The right button's pan.
+    // The right button's pan (`byLeftButton`: the left button stands in
+    // for the right one).
     PanGesture* pan() const { return m_pPan.get(); }
-    void startPan(const GestureContext& context, const tz2::Vector2Float& from);
+    void startPan(const GestureContext& context, const tz2::Vector2Float& from, bool byLeftButton);
     void endPan() { m_pPan.reset(); }
+
+    // The middle button's drag (`byLeftButton`: the left button stands in
+    // for the middle one).
+    MiddleDragGesture* middle() const { return m_pMiddle.get(); }
+    MiddleDragGesture& startMiddle(const GestureContext& context, bool byLeftButton);
+    void endMiddle() { m_pMiddle.reset(); }
 
     // An icon or group goes: every running gesture lets go of it. Also
     // while the gesture is in one of its calls (a drop deletes icons).
@@ -75,4 +84,5 @@ private:
     std::unique_ptr<Gesture> m_pLetGo;
     int m_iDispatching = 0;
     std::unique_ptr<PanGesture> m_pPan;
+    std::unique_ptr<MiddleDragGesture> m_pMiddle;
 };

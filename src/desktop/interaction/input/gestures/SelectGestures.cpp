@@ -1,13 +1,30 @@
-// The rectangle, brush and free-hand selections.
+// The rectangle, brush and free-hand selections, and the press that starts them.
 #include "desktop/base/SelectionAids.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/BrushSelectGesture.h"
 #include "desktop/interaction/input/gestures/RectSelectGesture.h"
+#include "desktop/interaction/input/gestures/SelectionPress.h"
 #include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
+
+// ---- The press ---------------------------------------------------------------
+
+std::unique_ptr<Gesture> SelectionPress::startTool(const GestureContext& context, SelectionTool tool,
+                                                   const PointerSample& pointer) const
+{
+    switch (tool) {
+    case SelectionToolRect:
+        return std::make_unique<RectSelectGesture>(context, m_Start, pointer);
+    case SelectionToolBrush:
+        return std::make_unique<BrushSelectGesture>(context);
+    case SelectionToolFreeLine:
+        return std::make_unique<StrokeSelectGesture>(context, m_Start, pointer);
+    }
+    return nullptr;
+}
 
 // ---- Rectangle -----------------------------------------------------------------
 

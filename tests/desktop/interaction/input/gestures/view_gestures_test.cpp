@@ -122,7 +122,7 @@ TEST(Pan, MovesTheActiveViewByThePointersStep)
         const CameraView other = screenSpace ? r.views.m_DesktopView : r.views.m_ScreenSpaceView;
         view.offsetX = view.offsetY = 0.0f;
         view.zoomX = view.zoomY = 2.0f;
-        PanGesture pan(r.context(), V(0.5f, 0.5f));
+        PanGesture pan(r.context(), V(0.5f, 0.5f), false);
         pan.move(at(V(), V(0.3f, 0.6f)));
         EXPECT_FLOAT_EQ(view.offsetX, 0.1f);
         EXPECT_FLOAT_EQ(view.offsetY, -0.05f);
