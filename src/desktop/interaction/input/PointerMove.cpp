@@ -241,7 +241,6 @@ void MouseRouter::startGroupRearrangement()
 
 void MouseRouter::scaleMarkedInDepth(bool sizesOnly)
 {
-    InteractionState& in = m_Input;
     MiddleDragGesture* middle = m_Gestures.middle();
     if (!middle) return;
     const MiddleDragGesture::DepthStep step = middle->stepDepth(pointerNow());

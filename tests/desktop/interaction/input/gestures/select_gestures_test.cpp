@@ -6,6 +6,7 @@
 #include "desktop/interaction/input/RecordingInputDesk.h"
 #include "desktop/interaction/input/gestures/BrushSelectGesture.h"
 #include "desktop/interaction/input/gestures/RectSelectGesture.h"
+#include "desktop/interaction/input/gestures/SelectionPress.h"
 #include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,31 @@ InputView viewOf(const Gesture& gesture)
     InputView view;
     gesture.describe(view);
     return view;
+}
+
+// The press waits for its first move; the gesture it starts is the chosen
+// tool's, from the press point to that move's pointer.
+TEST(SelectionPress, StartsTheChosenToolFromThePressPoint)
+{
+    const V press(0.6f, 0.8f), pointer(0.7f, 0.9f);
+    for (const SelectionTool tool : {SelectionToolRect, SelectionToolBrush, SelectionToolFreeLine}) {
+        SCOPED_TRACE(int(tool));
+        inputtest::GestureRig r;
+        const SelectionPress pending(press);
+        const std::unique_ptr<Gesture> started = pending.startTool(r.context(), tool, at(pointer));
+        ASSERT_NE(started, nullptr);
+        const InputView view = viewOf(*started);
+        EXPECT_TRUE(view.isSelecting(tool));
+        if (tool == SelectionToolRect) {
+            EXPECT_EQ(view.selectionStart, press);
+            EXPECT_EQ(view.selectionRect, tz2::RectFloat(0.6f, 0.8f, 0.7f, 0.9f));
+        }
+        if (tool == SelectionToolFreeLine) {
+            ASSERT_NE(view.selectionStroke, nullptr);
+            EXPECT_EQ(*view.selectionStroke, (std::vector<V>{press, pointer}));
+        }
+        EXPECT_EQ(r.desk.takeCalls(), "") << "starting marks nothing";
+    }
 }
 
 // The rectangle spans the press point and the latest pointer (a move or a
