@@ -41,7 +41,9 @@ public:
     RealInput& leftDown() { return button(MOUSEEVENTF_LEFTDOWN); }
     RealInput& leftUp() { return button(MOUSEEVENTF_LEFTUP); }
     RealInput& leftClick() { return leftDown().leftUp(); }
-    RealInput& middleClick() { return button(MOUSEEVENTF_MIDDLEDOWN).button(MOUSEEVENTF_MIDDLEUP); }
+    RealInput& middleDown() { return button(MOUSEEVENTF_MIDDLEDOWN); }
+    RealInput& middleUp() { return button(MOUSEEVENTF_MIDDLEUP); }
+    RealInput& middleClick() { return middleDown().middleUp(); }
     RealInput& rightClick() { return button(MOUSEEVENTF_RIGHTDOWN).button(MOUSEEVENTF_RIGHTUP); }
     // X button 1 or 2 pressed and let go.
     RealInput& xClick(int which)
