@@ -9,7 +9,7 @@
 //   scripts/wine-run.sh --build build build/tests-bin/frame_aids_bench.exe
 #include "desktop/interaction/input/gestures/RectSelectGesture.h"
 #include "desktop/interaction/input/gestures/StrokeSelectGesture.h"
-#include "desktop/core/FramePhases.h"
+#include "desktop/core/frame/FrameLoop.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "scene/graphic/Circle.h"
@@ -44,22 +44,22 @@ public:
     SelectionPlates& plates() { return selectionPlates(); }
 };
 
-using Phase = void (Tarvek::FramePhases::*)();
+using Phase = void (FrameLoop::*)();
 struct NamedPhase {
     const char* name;
     Phase phase;
 };
 const NamedPhase kPhases[] = {
-    {"2 selection colours", &Tarvek::FramePhases::colourSelectionAids},
-    {"14 cursor mode", &Tarvek::FramePhases::updateCursorMode},
-    {"15 first help texts", &Tarvek::FramePhases::updateFirstHelpTexts},
-    {"16 edges and zoom effect", &Tarvek::FramePhases::updateEdgesAndZoomEffect},
-    {"17 selection rectangle", &Tarvek::FramePhases::updateSelectionRectangle},
-    {"19 info panel text", &Tarvek::FramePhases::updateInfoPanelText},
-    {"21 brush and stroke", &Tarvek::FramePhases::updateBrushAndStroke},
-    {"22 group drawing hints", &Tarvek::FramePhases::updateGroupDrawingHints},
-    {"23 cursor sprite", &Tarvek::FramePhases::updateCursorSprite},
-    {"24 scene effects", &Tarvek::FramePhases::updateSceneEffects},
+    {"2 selection colours", &FrameLoop::colourSelectionAids},
+    {"14 cursor mode", &FrameLoop::updateCursorMode},
+    {"15 first help texts", &FrameLoop::updateFirstHelpTexts},
+    {"16 edges and zoom effect", &FrameLoop::updateEdgesAndZoomEffect},
+    {"17 selection rectangle", &FrameLoop::updateSelectionRectangle},
+    {"19 info panel text", &FrameLoop::updateInfoPanelText},
+    {"21 brush and stroke", &FrameLoop::updateBrushAndStroke},
+    {"22 group drawing hints", &FrameLoop::updateGroupDrawingHints},
+    {"23 cursor sprite", &FrameLoop::updateCursorSprite},
+    {"24 scene effects", &FrameLoop::updateSceneEffects},
 };
 
 void buildScene(SceneElements& scene)
@@ -122,7 +122,7 @@ TEST(FrameAidsBench, PhasesWith2000MarkedIcons)
         std::vector<double> times;
         for (int frame = 0; frame < frames; ++frame) {
             const double start = nowMilliseconds();
-            (tarvek.framePhases().*named.phase)();
+            (tarvek.frameLoop().*named.phase)();
             times.push_back(nowMilliseconds() - start);
         }
         total += median(times);
@@ -150,12 +150,12 @@ TEST(FrameAidsBench, StrokeOf2000Points)
     for (int i = 2; i < 2000; ++i) mouse.gestures().move(point(i));
 
     double start = nowMilliseconds();
-    tarvek.framePhases().updateBrushAndStroke();
+    tarvek.frameLoop().updateBrushAndStroke();
     const double first = nowMilliseconds() - start;
     std::vector<double> times;
     for (int frame = 0; frame < 200; ++frame) {
         start = nowMilliseconds();
-        tarvek.framePhases().updateBrushAndStroke();
+        tarvek.frameLoop().updateBrushAndStroke();
         times.push_back(nowMilliseconds() - start);
     }
     ASSERT_EQ(tarvek.scene().m_StrokeLines.size(), 1999u);

@@ -169,8 +169,8 @@ void measure(int count)
     const auto desktopFrames = [&] {
         for (int frame = 0; frame < kFrames; ++frame) {
             fly(frame);
-            tarvek.framePhases().sortForFrame();
-            tarvek.framePhases().updateIconsAndHover();
+            tarvek.frameLoop().sortForFrame();
+            tarvek.frameLoop().updateIconsAndHover();
             renderer->resetFrameCounters();
             list.fill(camera.get(), root.get());
             renderer->drawBlock(list);

@@ -18,8 +18,8 @@
 // through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/listing_bench.exe [--gtest_filter=ListingBench.Listing]
 #include "app/DirectoryManager.h"
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
@@ -234,9 +234,9 @@ TEST(ListingBench, Update)
         const int frames = 20;
         double begin = nowMs();
         for (int frame = 0; frame < frames; ++frame) {
-            tarvek.prepareIconFrame();
+            tarvek.frameLoop().prepareIconFrame();
             for (Icon* icon : icons) icon->update();
-            tarvek.sortIconsForFrame();
+            tarvek.frameLoop().sortIconsForFrame();
         }
         const double update = (nowMs() - begin) / frames;
         const double fill = renderListFill(count);

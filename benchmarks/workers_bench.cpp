@@ -19,7 +19,7 @@
 // Under Wine the CPU time is the host process's (utime + stime from
 // /proc/self/stat). Needs a display (the box, the device); run it through
 // scripts/wine-run.sh, with the parts wanted as arguments (all without).
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/image/Image.h"

@@ -8,7 +8,6 @@
 #include "app/DirectoryManager.h"
 #include "app/ProgramEntry.h"
 #include "app/input/MouseSystem.h"
-#include "desktop/core/FramePhases.h"
 #include "desktop/core/Tarvek.h"
 #include "desktop/items/Icon.h"
 #include "fund/image/Image.h"
@@ -107,7 +106,7 @@ public:
         return true;
     }
     IconIdCounter& iconIds() { return m_IconIds; }
-    WorkerThreads& workers() { return m_Workers; }
+    WorkerThreads& workers() { return m_Frame.workers(); }
     IconLists& items() { return m_Items; }
     IconPlacement& placement() { return m_Placement; }
     const TrayIcon& trayIcon() const { return m_Shell.trayIcon(); }
@@ -163,15 +162,15 @@ public:
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
     MouseRouter& mouse() { return m_Mouse; }
     const MouseRouter& mouse() const { return m_Mouse; }
-    // The per-frame update's phases, one at a time.
-    FramePhases framePhases() { return FramePhases(*this); }
+    // The per-frame update, and its phases one at a time.
+    FrameLoop& frameLoop() { return m_Frame; }
     // The loop's flags.
     bool& running() { return m_bRunning; }
     bool& initialized() { return m_bInitialized; }
     bool& picturesWaiting() { return m_FrameFlags.m_bPicturesWaiting; }
     bool systemCursorVisible() const { return m_FrameFlags.m_bSystemCursorVisible; }
     // Whether a sleeping loop's deadline timer is set.
-    bool isDeadlineTimerSet() const { return m_DeadlineTimer.isSet(); }
+    bool isDeadlineTimerSet() const { return m_Frame.deadlineTimer().isSet(); }
     // The helper window as the window would have made it.
     void setHelperWindow(HWND window) { m_HelperHwnd = window; }
     // The change-colour menu's state and the colour dialog it runs.

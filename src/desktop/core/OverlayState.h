@@ -10,7 +10,7 @@
 #pragma once
 
 #include "desktop/core/CentredMessage.h"
-#include "desktop/core/HelpRules.h"
+#include "desktop/core/frame/HelpRules.h"
 #include "desktop/core/HoverHelp.h"
 #include "desktop/core/InfoPanel.h"
 

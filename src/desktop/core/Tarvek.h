@@ -25,10 +25,11 @@
 //   its X-macro list.
 //
 // Threads: everything here runs on the main thread. The workers (picture
-// loader, folder watcher, update check) are owned, started and polled by
-// `m_Workers` (core/WorkerThreads.h); they wake the message pump when they
-// have something for it, and `m_Workers.stopAll` stops and joins them, from
-// quit and from the destructor, before what they use is deleted.
+// loader, folder watcher, update check) are owned by the frame's
+// `m_Frame.workers()` (core/frame/WorkerThreads.h), started here and polled
+// by the frame; they wake the message pump when they have something for
+// it, and `stopAll` stops and joins them, from quit and from the
+// destructor, before what they use is deleted.
 #pragma once
 
 #include "app/WindowApplication.h"
@@ -44,7 +45,6 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/core/CornerLabel.h"
-#include "desktop/core/DeadlineTimer.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
@@ -54,7 +54,7 @@
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/OverlayState.h"
-#include "desktop/core/WorkerThreads.h"
+#include "desktop/core/frame/FrameLoop.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
@@ -150,9 +150,9 @@ public:
     bool isInIconClipboard(const Icon* icon) const;
 
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
-    // Its phases, in their order, are `FramePhases`' (core/FramePhases.h).
+    // The frame's (`m_Frame`, core/frame/FrameLoop.h), which runs its phases
+    // in their order.
     void updateFrame() override;
-    class FramePhases;
 
     // ---- The icon and group ids (TarvekIconIds.cpp) --------------------
     int allocateIconId();
@@ -205,10 +205,6 @@ public:
 
     // ---- Icons, groups, their pictures and labels (TarvekIcons.cpp) ------
     void addIcon(const tz2::PtrOf<Icon>& icon);
-    void prepareIconFrame();
-    void noteHoveredHandles();
-    void updateIcon(Icon& icon);
-    void sortIconsForFrame();
     Icon* findIconById(int id) const;
     Group* findGroupById(int id) const;
     Icon* findIconByPath(const std::wstring& path) const;
@@ -218,7 +214,6 @@ public:
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
     bool isTopBarElement(Icon* icon) const;
-    bool isPickableInMode(const Icon* icon) const;
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
     void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
@@ -292,9 +287,6 @@ public:
     void updateFileInfoPanel();
     void showInfoPanelText(const std::wstring& text);
     void setHelpText(const std::wstring& text);
-
-    // ---- The selection rectangles' line pool (TarvekSelectionAids.cpp) ---
-    tz2::Line* takePooledLine();
 
     // ---- Popup menus and the top bar (TarvekMenus.cpp) -------------------
     // Each menu's operations forward to its frame in `m_Menus`
@@ -470,7 +462,6 @@ public:
     bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
     void flyToNextMarked();
     void flyToComputerIcon();
-    void carryMarkedToJumper();
 
     // ---- Camera path (TarvekCamera.cpp) ----------------------------------
     // The views the user rests on (base/CameraPath.h), kept in cam.orv.
@@ -641,7 +632,6 @@ protected:
     FrameFlags m_FrameFlags;
     bool m_bComInitialized = false;
     bool m_bQuitDone = false;
-    DeadlineTimer m_DeadlineTimer{[this] { return getHelperHwnd(); }};
     // What the gesture menus and the question read of the application and
     // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
     class AppGestureHost;
@@ -662,6 +652,35 @@ protected:
     // The scene editor, after the dialog slots and the animation flag it
     // borrows.
     DesktopEditor m_SceneEditor{*this, m_SceneHost, m_FrameFlags.m_bAnimating, m_Shell.dialogs()};
-    // Last: destroyed first, after the destructor has stopped every worker.
-    WorkerThreads m_Workers;
+    // The per-frame update with the workers it polls, on the member groups
+    // above and the calls into the other concerns (TarvekFrame.cpp). Last:
+    // destroyed first, after the destructor has stopped every worker.
+    FrameCalls frameCalls();
+    FrameLoop m_Frame{FrameParts{m_Input,
+                                 m_Nesting,
+                                 m_Mouse,
+                                 m_Hover,
+                                 m_Items,
+                                 m_Selection,
+                                 m_Spaces,
+                                 m_Views,
+                                 m_Gestures,
+                                 m_Menus,
+                                 m_TopBar,
+                                 m_DragDrop,
+                                 m_Scene,
+                                 m_SceneHost,
+                                 m_SelectionPlates,
+                                 m_Colors,
+                                 m_Overlays,
+                                 m_IconDrawing,
+                                 m_IconFrame,
+                                 m_Shell.settings(),
+                                 m_Lang,
+                                 m_Layout,
+                                 m_Shell.configSave(),
+                                 m_FrameFlags,
+                                 *this,
+                                 m_bFirstFramePresented},
+                      frameCalls()};
 };

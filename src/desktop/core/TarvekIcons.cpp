@@ -2,8 +2,8 @@
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/base/CameraViews.h"
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -107,66 +107,6 @@ void Tarvek::addIcon(const tz2::PtrOf<Icon>& icon)
     if (!icon) return;
     m_Items.m_Icons.emplace_back(icon);
     m_IconDrawing.m_PendingLabels.add(icon.get());
-}
-
-// The frame's value the icons' updates read (`m_IconFrame`): the
-// update fills it once before it updates the icons, from the input
-// state, the pick's hover state and the derived values.
-void Tarvek::prepareIconFrame()
-{
-    IconFrameState& frame = m_IconFrame;
-    const InteractionState& in = m_Input;
-    const InputView view = m_Mouse.view();
-    frame.menuOrModeActive = m_FrameFlags.m_bMenuOrModeActive;
-    frame.depthRangeFactor = depthRangeFactor();
-    frame.depthRange = ::depthRange(m_Views, frame.depthRangeFactor);
-    frame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
-    frame.pointer = getNormalizedPosition();
-    frame.tool = m_Mouse.selectionTools().tool();
-    frame.rectSelecting = view.isSelecting(SelectionToolRect);
-    frame.brushSelecting = view.isSelecting(SelectionToolBrush);
-    frame.strokeSelecting = view.isSelecting(SelectionToolFreeLine);
-    frame.selectionRect = view.selectionRect;
-    frame.brushCentre = m_Mouse.selectionTools().brushCentre();
-    frame.brushRadius = m_Mouse.selectionTools().brushRadius();
-    frame.leftDown = in.m_bLeftDown;
-    frame.middleDown = in.m_bMiddleDown;
-    frame.shiftHeld = in.m_bShiftHeld;
-    frame.resizing = view.resizing;
-    frame.hoveredIcon = m_Hover.m_pHoveredIcon;
-    frame.hoveredGroup = m_Hover.m_pHoveredGroup;
-    noteHoveredHandles();
-}
-
-// The resize handles the pick found this frame, for the icons' drawing.
-void Tarvek::noteHoveredHandles()
-{
-    m_IconFrame.handlePicture = m_Hover.m_pHandlePicture;
-    m_IconFrame.overResizeHandle = m_Hover.m_bOverResizeHandle;
-    for (int corner = 0; corner < 4; ++corner)
-        m_IconFrame.hoveredHandleIcons[corner] = m_Hover.m_pHoveredHandleIcons[corner];
-}
-
-// One icon's update, its answer taken into the hover state (the
-// icon-hover byte, the hovered marker's group).
-void Tarvek::updateIcon(Icon& icon)
-{
-    const Icon::Found found = icon.update();
-    if (found.hovered) m_Hover.m_bIconHovered = true;
-    if (found.hoveredMarkerGroup) m_Hover.m_pHoveredMarkerGroup = found.hoveredMarkerGroup;
-}
-
-// The icon list in drawing order (`compareIconsForFrame`; equal keys
-// keep their order), and each icon's place in it for the render blocks'
-// order of equal depths.
-void Tarvek::sortIconsForFrame()
-{
-    std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;
-    std::stable_sort(icons.begin(), icons.end(),
-                     [](const tz2::PtrOf<Icon>& a, const tz2::PtrOf<Icon>& b) { return compareIconsForFrame(*a, *b); });
-    // The render blocks order equal depths by it: the icon the pick takes
-    // first is drawn on top.
-    for (size_t i = 0; i < icons.size(); ++i) icons[i]->setFrameOrder(unsigned(icons.size() - i));
 }
 
 Icon* Tarvek::findIconById(int id) const
@@ -284,7 +224,7 @@ bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
 {
     if (!icon) return false;
     const tz2::Filename& file = fromTarget ? icon->getLinkTarget() : icon->getFile();
-    tz2::Texture* cached = m_Workers.findOrRequestPicture(file, fullSize, m_Shell.settings().m_bShowPicPreview);
+    tz2::Texture* cached = m_Frame.workers().findOrRequestPicture(file, fullSize, m_Shell.settings().m_bShowPicPreview);
     if (!cached) return false;
     icon->applyLoadedPicture(file, cached, fullSize);
     return true;
@@ -292,11 +232,11 @@ bool Tarvek::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize)
 
 void Tarvek::releaseFullSizePicture(Icon* icon, bool fromTarget)
 {
-    if (!icon || !m_Workers.m_TextureCache) return;
+    if (!icon || !m_Frame.workers().m_TextureCache) return;
     const tz2::Filename& file = fromTarget ? icon->getLinkTarget() : icon->getFile();
     for (const tz2::PtrOf<Icon>& other : m_Items.m_Icons)
         if (other->wantsPicture(file, true)) return;
-    m_Workers.m_TextureCache->remove(file, true);
+    m_Frame.workers().m_TextureCache->remove(file, true);
 }
 
 void Tarvek::loadAllPreviews()
@@ -321,9 +261,9 @@ void Tarvek::onDeviceLost()
 {
     forEachIcon(m_Items, [](Icon& icon) { icon.releaseTextures(); });
     m_IconDrawing.m_LabelAtlas.releaseDevice([this](tz2::Texture& page) { releaseTexture(getRenderer(), page); });
-    if (m_Workers.m_TextureCache) m_Workers.m_TextureCache->releaseAll();
+    if (m_Frame.workers().m_TextureCache) m_Frame.workers().m_TextureCache->releaseAll();
     // Waits out a load that runs: nothing made on the lost device arrives.
-    if (m_Workers.m_ThreadLoadData) m_Workers.m_ThreadLoadData->clear();
+    if (m_Frame.workers().m_ThreadLoadData) m_Frame.workers().m_ThreadLoadData->clear();
 }
 
 void Tarvek::onDeviceReset()
@@ -368,15 +308,6 @@ bool Tarvek::isTopBarElement(Icon* icon) const
     if (!icon) return false;
     if (m_TopBar.isButton(icon)) return true;
     return m_TopBar.m_pBarCloseSprite && m_TopBar.m_pBarCloseSprite->getUVPosSize().contains(getNormalizedPosition());
-}
-
-// False only for a group's marker in the screen space while the desktop
-// space is active: the update's pick passes it by.
-bool Tarvek::isPickableInMode(const Icon* icon) const
-{
-    if (!icon || m_Spaces.m_bScreenSpaceMode || !icon->isInScreenSpace()) return true;
-    const Group* group = icon->getGroupConst();
-    return !(group && group->isMarker(icon));
 }
 
 void Tarvek::beginDeleteGesture()

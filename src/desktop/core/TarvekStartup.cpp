@@ -11,9 +11,8 @@
 #include "renderer/Renderer.h"
 #include "scene/renderstate/Renderstate.h"
 #include "desktop/core/ScreenRectIndex.h"
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadCheckDepth.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -57,24 +56,21 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
                tz2::input::MouseSystem& mouseSystem)
     : WindowApplication(commandLine, startup, orvideProduct(), ORVIDE_PRODUCT_NAME, 157, 101, -1, true, mouseSystem)
 {
-    m_Workers.m_TextureCache = makeOwned<TextureCache>();
-    m_Workers.m_ThreadLoadData = m_Workers.m_Set.add(std::make_unique<ThreadLoadData>());
-    m_Workers.m_ListenToDir = m_Workers.m_Set.add(std::make_unique<ListenToDir>());
-    m_Workers.m_ThreadCheckVersion = m_Workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
-    m_Workers.m_ThreadCheckDepth = m_Workers.m_Set.add(std::make_unique<ThreadCheckDepth>());
-    m_Shell.setUpdateCheck(m_Workers.m_ThreadCheckVersion, getProduct().getMajor());
+    // The update check joins the frame's workers, which stop and join it
+    // with theirs.
+    WorkerThreads& workers = m_Frame.workers();
+    workers.m_ThreadCheckVersion = workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
+    m_Shell.setUpdateCheck(workers.m_ThreadCheckVersion, getProduct().getMajor());
     bindYesNoActions();
     bindDesktopCalls();
     g_pInstance = this;
-    m_Workers.m_TexturePollTimer.start();
-    m_Workers.m_FolderPollTimer.start();
 }
 
 Tarvek::~Tarvek()
 {
     // Before any member goes: no worker, and no dialog, may outlive what it
     // uses.
-    m_Workers.stopAll();
+    m_Frame.workers().stopAll();
     removeEditorListeners();
     m_Shell.dialogs().destroyWindows();
     m_Hover = HoverState();
@@ -215,7 +211,7 @@ bool Tarvek::initDesktop()
     // Watched before it is listed: a file made after the listing, before
     // the watcher's thread first runs, still gets its icon.
     const WorkerWake wake(getHelperHwnd());
-    const bool watched = m_Workers.watchFolder(wake);
+    const bool watched = m_Frame.workers().watchFolder(wake);
     collectDesktopIcons();
     // The arrangement of the last run, before the first save of this one.
     restoreLayoutAtStartup();
@@ -224,8 +220,8 @@ bool Tarvek::initDesktop()
 
     log.writeLine("Check for update");
     m_Shell.installTrayIcon(static_cast<HINSTANCE>(m_pInstance));
-    m_Workers.startPictureLoader(getRenderer(), wake);
-    if (watched) m_Workers.startFolderWatcher(wake);
+    m_Frame.workers().startPictureLoader(getRenderer(), wake);
+    if (watched) m_Frame.workers().startFolderWatcher(wake);
     m_Lang.selectGroup(L"info");
     // Skipped with "--no-update-check" or [update] checkatstartup=0.
     m_Shell.startUpdateCheckAtStartup(getCommandLine().getArguments());
@@ -251,7 +247,7 @@ void Tarvek::quit()
     m_bQuitDone = true;
     revokeDropTarget();
     removeEditorListeners();
-    m_Workers.stopAll();
+    m_Frame.workers().stopAll();
     // The changes of the last 600 ms and the records that wait, and a view
     // still waiting to be recorded: the next start shows what the user left.
     flushAtQuit();
@@ -271,7 +267,7 @@ bool Tarvek::exit()
 {
     // The workers have ended (quit); the icons and groups go before the
     // scene they hang in.
-    m_Workers.stopAll();
+    m_Frame.workers().stopAll();
     m_Hover = HoverState();
     m_Items.removeAll();
     m_pLoadedScene = nullptr;

@@ -90,7 +90,7 @@ public:
     {
         setKeepRunning(true);
         pumpMessages();
-        framePhases().updateLayoutSaveDelay();
+        frameLoop().updateLayoutSaveDelay();
         renderFrame();
     }
     void post(UINT message, WPARAM wParam, LPARAM lParam)

@@ -111,16 +111,16 @@ protected:
     // The phases of a frame this file's concern holds, in the frame's order.
     void runPhases()
     {
-        m_Tarvek.framePhases().colourSelectionAids();
-        m_Tarvek.framePhases().updateCursorMode();
-        m_Tarvek.framePhases().updateFirstHelpTexts();
-        m_Tarvek.framePhases().updateEdgesAndZoomEffect();
-        m_Tarvek.framePhases().updateSelectionRectangle();
-        m_Tarvek.framePhases().updateInfoPanelText();
-        m_Tarvek.framePhases().updateBrushAndStroke();
-        m_Tarvek.framePhases().updateGroupDrawingHints();
-        m_Tarvek.framePhases().updateCursorSprite();
-        m_Tarvek.framePhases().updateSceneEffects();
+        m_Tarvek.frameLoop().colourSelectionAids();
+        m_Tarvek.frameLoop().updateCursorMode();
+        m_Tarvek.frameLoop().updateFirstHelpTexts();
+        m_Tarvek.frameLoop().updateEdgesAndZoomEffect();
+        m_Tarvek.frameLoop().updateSelectionRectangle();
+        m_Tarvek.frameLoop().updateInfoPanelText();
+        m_Tarvek.frameLoop().updateBrushAndStroke();
+        m_Tarvek.frameLoop().updateGroupDrawingHints();
+        m_Tarvek.frameLoop().updateCursorSprite();
+        m_Tarvek.frameLoop().updateSceneEffects();
     }
 
     Icon* iconAt(const Vector2Float& centre, float size, const std::wstring& path = L"C:/desktop/a.txt",
@@ -219,7 +219,7 @@ TEST_F(FrameAidsTest, TheRubberBandFollowsThePointerAndGoesWithTheSelection)
     // The default view: scene units are normalized ones.
     startRectangle(Vector2Float(0.6f, 0.8f)); // pixel (600, 400)
     m_Tarvek.setPosition(200, 100);
-    m_Tarvek.framePhases().updateSelectionRectangle();
+    m_Tarvek.frameLoop().updateSelectionRectangle();
     EXPECT_EQ(scene().m_pRect1->getRect(), RectFloat(200.0f, 100.0f, 600.0f, 400.0f));
     EXPECT_EQ(scene().m_pRect2->getRect(), RectFloat(201.0f, 101.0f, 599.0f, 399.0f));
     expectNear(m_Tarvek.mouse().view().selectionRect, RectFloat(0.2f, 0.2f, 0.6f, 0.8f), "selection");
@@ -227,11 +227,11 @@ TEST_F(FrameAidsTest, TheRubberBandFollowsThePointerAndGoesWithTheSelection)
     // A view that moves under the resting pointer moves the rectangle's
     // free corner with it.
     m_Tarvek.views().m_DesktopView.offsetX = 0.1f;
-    m_Tarvek.framePhases().updateSelectionRectangle();
+    m_Tarvek.frameLoop().updateSelectionRectangle();
     expectNear(m_Tarvek.mouse().view().selectionRect, RectFloat(0.3f, 0.2f, 0.6f, 0.8f), "view moved");
 
     m_Tarvek.mouse().gestures().cancel();
-    m_Tarvek.framePhases().updateSelectionRectangle();
+    m_Tarvek.frameLoop().updateSelectionRectangle();
     EXPECT_EQ(scene().m_pRect1->getRect(), RectFloat());
     EXPECT_EQ(scene().m_pRect2->getRect(), RectFloat());
 }
@@ -242,13 +242,13 @@ TEST_F(FrameAidsTest, TheSelectionColourFollowsTheLeftButton)
     m_Tarvek.colors().m_ColorSel = tz2::ColorRGBAUChar(10, 20, 30, 255);
     m_Tarvek.colors().m_ColorSelMarked = tz2::ColorRGBAUChar(40, 50, 60, 255);
     input().m_bLeftDown = true;
-    m_Tarvek.framePhases().colourSelectionAids();
+    m_Tarvek.frameLoop().colourSelectionAids();
     EXPECT_EQ(scene().m_pRect1->getColor(), tz2::ColorRGBAUChar(10, 20, 30, 255));
     EXPECT_EQ(scene().m_pCircle1->getColor(), tz2::ColorRGBAUChar(10, 20, 30, 255));
     EXPECT_EQ(scene().m_pRect2->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255));
     EXPECT_EQ(scene().m_pCircle2->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255));
     input().m_bLeftDown = false;
-    m_Tarvek.framePhases().colourSelectionAids();
+    m_Tarvek.frameLoop().colourSelectionAids();
     EXPECT_EQ(scene().m_pRect1->getColor(), tz2::ColorRGBAUChar(40, 50, 60, 255));
 }
 
@@ -261,7 +261,7 @@ TEST_F(FrameAidsTest, TheZoomRectangleAndTheTintReachThePasses)
     scene().m_pInfoTr->setColor(tz2::ColorRGBAUChar(1, 2, 3, 200));
 
     // Without a zoom rectangle all three passes get the whole screen.
-    m_Tarvek.framePhases().updateEdgesAndZoomEffect();
+    m_Tarvek.frameLoop().updateEdgesAndZoomEffect();
     expectParam(scene().m_pPpRect->getParam0(), whole, "pprect 0");
     expectParam(scene().m_pPpScreenRect->getParam0(), whole, "ppscreenrect 0");
     expectParam(scene().m_pPpWorld->getParam2(), whole, "ppworld 2");
@@ -271,7 +271,7 @@ TEST_F(FrameAidsTest, TheZoomRectangleAndTheTintReachThePasses)
 
     // Drawn leftwards: a rectangle to zoom out of.
     dragMiddle(tz2::Vector2Int(300, 200), tz2::Vector2Int(100, 100), true);
-    m_Tarvek.framePhases().updateEdgesAndZoomEffect();
+    m_Tarvek.frameLoop().updateEdgesAndZoomEffect();
     expectParam(scene().m_pPpRect->getParam0(), whole, "zoom out: pprect 0");
     expectParam(scene().m_pPpScreenRect->getParam0(), Vector4Float(0.1f, 0.2f, 0.3f, 0.4f), "zoom out: ppscreenrect 0");
     expectParam(scene().m_pPpWorld->getParam4(), Vector4Float(0.1f, 0.2f, 0.3f, 0.4f), "zoom out: ppworld 4");
@@ -281,7 +281,7 @@ TEST_F(FrameAidsTest, TheZoomRectangleAndTheTintReachThePasses)
     // scene fills the view and the world stays white.
     iconAt(Vector2Float(0.5f, 0.5f), 0.02f);
     m_Tarvek.views().m_DesktopView = CameraView{-50.0f, -50.0f, 0.01f, 0.01f};
-    m_Tarvek.framePhases().updateSceneEffects();
+    m_Tarvek.frameLoop().updateSceneEffects();
     const tz2::ColorRGBAFloat& clear = scene().m_pClearBack->getColor();
     EXPECT_FLOAT_EQ(clear.r, 1.0f);
     EXPECT_FLOAT_EQ(clear.g, 0.2f);
@@ -289,7 +289,7 @@ TEST_F(FrameAidsTest, TheZoomRectangleAndTheTintReachThePasses)
     EXPECT_LT(scene().m_pPpWorld->getParam0().z - scene().m_pPpWorld->getParam0().x, 0.25f);
     expectParam(scene().m_pPpWorld->getParam1(), Vector4Float(0.2f, 0.4f, 0.8f, 1.0f), "far: tint");
     m_Tarvek.views().m_DesktopView = CameraView{0.45f, 0.45f, 10.0f, 10.0f};
-    m_Tarvek.framePhases().updateSceneEffects();
+    m_Tarvek.frameLoop().updateSceneEffects();
     expectParam(scene().m_pPpWorld->getParam0(), whole, "close: coverage");
     expectParam(scene().m_pPpWorld->getParam1(), Vector4Float(1.0f, 1.0f, 1.0f, 1.0f), "close: tint");
 }
@@ -298,22 +298,22 @@ TEST_F(FrameAidsTest, TheStrokeReusesItsLinesAndTheBrushFollowsThePointer)
 {
     buildScene();
     drawStroke(2000);
-    m_Tarvek.framePhases().updateBrushAndStroke();
+    m_Tarvek.frameLoop().updateBrushAndStroke();
     EXPECT_EQ(drawnLines(), 1999u);
     EXPECT_EQ(scene().m_StrokeLines.size(), 1999u);
     EXPECT_EQ(scene().m_StrokeLines[1]->getStartPoint(), Vector2Float(0.5f, 250.0f));
     // Next frame, a shorter stroke: no new line; the spare ones hidden.
     drawStroke(100);
-    m_Tarvek.framePhases().updateBrushAndStroke();
+    m_Tarvek.frameLoop().updateBrushAndStroke();
     drawStroke(2000);
-    m_Tarvek.framePhases().updateBrushAndStroke();
+    m_Tarvek.frameLoop().updateBrushAndStroke();
     EXPECT_EQ(drawnLines(), 1999u);
     // A short stroke leaves its spare lines in the pool, where the next
     // taker finds them before any new line is made.
     drawStroke(10);
-    m_Tarvek.framePhases().updateBrushAndStroke();
+    m_Tarvek.frameLoop().updateBrushAndStroke();
     EXPECT_EQ(scene().m_LinePool.size(), 1990u);
-    tz2::Line* taken = m_Tarvek.takePooledLine();
+    tz2::Line* taken = m_Tarvek.frameLoop().takePooledLine();
     ASSERT_NE(taken, nullptr);
     EXPECT_FALSE(taken->isVisible());
     EXPECT_EQ(drawnLines(), 1999u);
@@ -322,14 +322,14 @@ TEST_F(FrameAidsTest, TheStrokeReusesItsLinesAndTheBrushFollowsThePointer)
     m_Tarvek.setBrushTool();
     m_Tarvek.mouse().selectionTools().scaleBrush(0.4f); // from 100 pixels to 40
     m_Tarvek.setPosition(300, 200);
-    m_Tarvek.framePhases().updateBrushAndStroke();
+    m_Tarvek.frameLoop().updateBrushAndStroke();
     expectNear(m_Tarvek.mouse().selectionTools().brushCentre(), Vector2Float(0.3f, 0.4f), "brush centre");
     EXPECT_EQ(scene().m_pCircle1->getRadius(), 40.0f);
     EXPECT_EQ(scene().m_pCircle1->getCenter(), Vector2Float(300.0f, 200.0f));
     EXPECT_EQ(scene().m_pCircle1->getColor(), tz2::ColorRGBAUChar(130, 130, 130, 255));
     EXPECT_EQ(scene().m_pCircle2->getCenter(), Vector2Float(301.0f, 201.0f));
     m_Tarvek.hoverState().m_pHoveredIcon = iconAt(Vector2Float(0.3f, 0.4f), 0.05f);
-    m_Tarvek.framePhases().updateBrushAndStroke();
+    m_Tarvek.frameLoop().updateBrushAndStroke();
     EXPECT_EQ(scene().m_pCircle1->getRadius(), 0.0f);
     m_Tarvek.hoverState().m_pHoveredIcon = nullptr;
 }
@@ -340,24 +340,24 @@ TEST_F(FrameAidsTest, TheFocalDepthHintTurnsTheCursorToZoomAndKeepsItsIcon)
     m_Tarvek.setPosition(500, 250);
     Icon* distant = iconAt(Vector2Float(0.5f, 0.5f), 0.05f);
     m_Tarvek.hoverState().m_pHoveredUnselectableIcon = distant;
-    m_Tarvek.framePhases().updateCursorMode();
+    m_Tarvek.frameLoop().updateCursorMode();
     EXPECT_EQ(scene().m_iCursorMode, CursorNormal);
-    m_Tarvek.framePhases().updateFirstHelpTexts();
+    m_Tarvek.frameLoop().updateFirstHelpTexts();
     EXPECT_EQ(scene().m_iCursorMode, CursorZoom);
     EXPECT_TRUE(m_Tarvek.hoverState().m_bFocalDepthHint);
     EXPECT_EQ(m_Tarvek.hoverState().m_pFocalDepthIcon, distant);
     EXPECT_EQ(m_Tarvek.overlays().m_HoverHelp.getText(), L"To the focal depth");
     // Zoom mode without a middle press or the zoom button: the sprite keeps
     // its picture and the system cursor is the one seen.
-    m_Tarvek.framePhases().updateCursorSprite();
+    m_Tarvek.frameLoop().updateCursorSprite();
     EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pCursorTexture.get());
     expectNear(scene().m_pCursorSprite->getUVPosSize(), RectFloat(0.5f, 0.5f, 0.5f + 21 / 1000.0f, 0.5f + 21 / 500.0f),
                "cursor");
 
     // The hint goes in the next frame without its icon; the icon stays.
     m_Tarvek.hoverState().m_pHoveredUnselectableIcon = nullptr;
-    m_Tarvek.framePhases().updateCursorMode();
-    m_Tarvek.framePhases().updateFirstHelpTexts();
+    m_Tarvek.frameLoop().updateCursorMode();
+    m_Tarvek.frameLoop().updateFirstHelpTexts();
     EXPECT_FALSE(m_Tarvek.hoverState().m_bFocalDepthHint);
     EXPECT_EQ(m_Tarvek.hoverState().m_pFocalDepthIcon, distant);
     EXPECT_EQ(scene().m_iCursorMode, CursorNormal);
@@ -365,8 +365,8 @@ TEST_F(FrameAidsTest, TheFocalDepthHintTurnsTheCursorToZoomAndKeepsItsIcon)
     // A right drag that panned: the move cursor, centred on the pointer.
     input().m_bRightDown = true;
     input().m_bRightDragged = true;
-    m_Tarvek.framePhases().updateCursorMode();
-    m_Tarvek.framePhases().updateCursorSprite();
+    m_Tarvek.frameLoop().updateCursorMode();
+    m_Tarvek.frameLoop().updateCursorSprite();
     EXPECT_EQ(scene().m_iCursorMode, CursorMove);
     EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pTransformCursorTexture.get());
     // A middle press that has not moved: the loop, or the scale while icons
@@ -375,11 +375,11 @@ TEST_F(FrameAidsTest, TheFocalDepthHintTurnsTheCursorToZoomAndKeepsItsIcon)
     input().m_bMiddleDown = true;
     // A vertical zoom has begun (not yet stepped).
     ASSERT_TRUE(dragMiddle(tz2::Vector2Int(500, 250), tz2::Vector2Int(500, 260), false).isZooming());
-    m_Tarvek.framePhases().updateCursorMode();
-    m_Tarvek.framePhases().updateCursorSprite();
+    m_Tarvek.frameLoop().updateCursorMode();
+    m_Tarvek.frameLoop().updateCursorSprite();
     EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pLoopCursorTexture.get());
     tz2test::startCarry(m_Tarvek.mouse(), *iconAt(Vector2Float(0.5f, 0.5f), 0.05f));
-    m_Tarvek.framePhases().updateCursorSprite();
+    m_Tarvek.frameLoop().updateCursorSprite();
     EXPECT_EQ(scene().m_pCursorSprite->getTexture(), scene().m_pScaleCursorTexture.get());
 }
 
@@ -396,20 +396,20 @@ TEST_F(FrameAidsTest, WithoutShowhelpThePanelStillShowsTheMarkedFiles)
     m_Tarvek.items().m_MarkedIcons = {icon};
     m_Tarvek.settings().m_bShowHelp = false;
 
-    m_Tarvek.framePhases().updateInfoPanelText();
+    m_Tarvek.frameLoop().updateInfoPanelText();
     const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
     EXPECT_EQ(text.find(L"\n1 files marked. Size: 1 KB. Date: "), 0u) << text;
     const std::wstring date = fileDateText(icon->getDate());
     EXPECT_EQ(text.substr(text.size() - date.size()), date) << text;
     // The same text next frame: the panel stays as it is.
     m_Tarvek.updateFileInfoPanel();
-    m_Tarvek.framePhases().updateInfoPanelText();
+    m_Tarvek.frameLoop().updateInfoPanelText();
     EXPECT_TRUE(m_Tarvek.overlays().m_InfoPanel.isVisible());
     EXPECT_EQ(m_Tarvek.overlays().m_InfoPanel.getText(), text);
 
     m_Tarvek.items().m_MarkedIcons.clear();
     icon->setMarked(false);
-    m_Tarvek.framePhases().updateInfoPanelText();
+    m_Tarvek.frameLoop().updateInfoPanelText();
     EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
     DeleteFileW(file.c_str());
 }
@@ -444,7 +444,7 @@ TEST_F(FrameAidsTest, AMarkedGroupIsCountedByItsMembersNotItsMarkers)
     for (Icon* icon : marked) icon->setMarked(true);
     m_Tarvek.items().m_MarkedIcons = marked;
 
-    m_Tarvek.framePhases().updateInfoPanelText();
+    m_Tarvek.frameLoop().updateInfoPanelText();
     const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
     EXPECT_EQ(text.find(L"\n3 files marked. Size: 2 KB. Date: "), 0u) << tz2::toNarrow(text);
     const std::wstring date = fileDateText(members.front()->getDate());
@@ -498,7 +498,7 @@ TEST_F(FrameAidsTest, TheFirstMarkedItemShowsItsOwnDateAFolderToo)
         Icon* icon = iconAt(Vector2Float(0.5f, 0.5f), 0.05f, c.path, c.kind);
         icon->setMarked(true);
         m_Tarvek.items().m_MarkedIcons = {icon};
-        m_Tarvek.framePhases().updateInfoPanelText();
+        m_Tarvek.frameLoop().updateInfoPanelText();
         const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
         ASSERT_GE(text.size(), wcslen(c.date)) << tz2::toNarrow(text);
         EXPECT_EQ(text.substr(text.size() - wcslen(c.date)), c.date) << tz2::toNarrow(text);
@@ -506,7 +506,7 @@ TEST_F(FrameAidsTest, TheFirstMarkedItemShowsItsOwnDateAFolderToo)
         // next text at once.
         icon->setMarked(false);
         m_Tarvek.items().m_MarkedIcons.clear();
-        m_Tarvek.framePhases().updateInfoPanelText();
+        m_Tarvek.frameLoop().updateInfoPanelText();
         m_Tarvek.updateFileInfoPanel();
         EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
     }
@@ -522,7 +522,7 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
 
     // Hovering without a drag asks nothing.
     m_Tarvek.hoverState().m_pHoveredIcon = folder;
-    m_Tarvek.framePhases().updateFirstHelpTexts();
+    m_Tarvek.frameLoop().updateFirstHelpTexts();
     EXPECT_EQ(kinds.getIcon(), nullptr);
 
     dragged->setMarked(true);
@@ -537,7 +537,7 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
     for (const Step& step : steps) {
         m_Tarvek.hoverState().m_pHoveredIcon = step.hovered;
         m_Tarvek.setHelpText(L"");
-        m_Tarvek.framePhases().updateFirstHelpTexts();
+        m_Tarvek.frameLoop().updateFirstHelpTexts();
         EXPECT_EQ(kinds.getIcon(), step.hovered);
         EXPECT_EQ(m_Tarvek.overlays().m_HoverHelp.getText(), step.help);
     }
@@ -573,8 +573,8 @@ TEST_F(FrameAidsTest, TheMoveButtonShowsItsCursorExceptOverTheBarsButtons)
     };
     for (const Step& step : steps) {
         m_Tarvek.hoverState().m_pHoveredIcon = step.hovered;
-        m_Tarvek.framePhases().updateCursorMode();
-        m_Tarvek.framePhases().updateCursorSprite();
+        m_Tarvek.frameLoop().updateCursorMode();
+        m_Tarvek.frameLoop().updateCursorSprite();
         EXPECT_EQ(scene().m_iCursorMode, step.mode) << step.name;
         EXPECT_EQ(scene().m_pCursorSprite->isVisible(), step.spriteSeen) << step.name;
         EXPECT_EQ(scene().m_pCursorSprite->getTexture(), step.picture) << step.name;
@@ -606,12 +606,12 @@ TEST_F(FrameAidsTest, AHeldMessageTakesFramesOnlyForItsFades)
     EXPECT_LE(fadeIn, 12);
     EXPECT_TRUE(message.isHolding());
     EXPECT_TRUE(m_Tarvek.isDeadlineTimerSet());
-    ASSERT_TRUE(m_Tarvek.framePhases().millisecondsToNextDeadline());
+    ASSERT_TRUE(m_Tarvek.frameLoop().millisecondsToNextDeadline());
     // The 10 s count from the show; the fade in and one frame have passed.
-    EXPECT_NEAR(*m_Tarvek.framePhases().millisecondsToNextDeadline(), 10000.0 - 110.0, 20.0);
+    EXPECT_NEAR(*m_Tarvek.frameLoop().millisecondsToNextDeadline(), 10000.0 - 110.0, 20.0);
 
     // The wake-up at the deadline: the fade out, then nothing.
-    g_iNow += int64_t(*m_Tarvek.framePhases().millisecondsToNextDeadline());
+    g_iNow += int64_t(*m_Tarvek.frameLoop().millisecondsToNextDeadline());
     const int fadeOut = runWhileKeptRunning();
     EXPECT_GE(fadeOut, 10);
     EXPECT_LE(fadeOut, 12);

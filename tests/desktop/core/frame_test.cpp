@@ -82,7 +82,7 @@ public:
     Icon* pickAt(float x, float y)
     {
         hover().m_FramePointer = tz2::Vector2Float(x, y);
-        framePhases().updateIconsAndHover();
+        frameLoop().updateIconsAndHover();
         return hover().m_pHoveredIcon;
     }
 };
@@ -134,7 +134,7 @@ TEST(Frame, KeepRunningDecision)
         desktop.views().m_CameraMove.moving = c.cameraMoving;
         desktop.hover().m_bOverResizeHandle = c.overHandle;
         desktop.setKeepRunning(!c.expected);
-        desktop.framePhases().decideKeepRunning();
+        desktop.frameLoop().decideKeepRunning();
         EXPECT_EQ(desktop.isKeepRunning(), c.expected);
         // Asleep with nothing due: no timer either.
         if (!c.expected && !c.picturesWaiting) EXPECT_FALSE(desktop.isDeadlineTimerSet());
@@ -147,14 +147,14 @@ TEST(Frame, PicturesLeftByTheThrottledPollWakeTheLoopWhenThePollIsDue)
     ASSERT_TRUE(desktop.setUpFrame());
     g_iNow += 200;
     desktop.picturesWaiting() = true;
-    desktop.framePhases().decideKeepRunning();
+    desktop.frameLoop().decideKeepRunning();
     EXPECT_FALSE(desktop.isKeepRunning());
     EXPECT_TRUE(desktop.isDeadlineTimerSet());
-    ASSERT_TRUE(desktop.framePhases().millisecondsToNextDeadline());
-    EXPECT_NEAR(*desktop.framePhases().millisecondsToNextDeadline(), 300.0, 1.0);
+    ASSERT_TRUE(desktop.frameLoop().millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.frameLoop().millisecondsToNextDeadline(), 300.0, 1.0);
     // Taken: nothing is due any more.
     desktop.picturesWaiting() = false;
-    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.frameLoop().millisecondsToNextDeadline());
 }
 
 TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithNoGestureRunning)
@@ -165,46 +165,46 @@ TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithNoGestureRu
     desktop.markLayoutChanged();
     // A pending save keeps no frames coming: the deadline timer wakes the
     // loop for it.
-    desktop.framePhases().decideKeepRunning();
+    desktop.frameLoop().decideKeepRunning();
     EXPECT_FALSE(desktop.isKeepRunning());
     EXPECT_TRUE(desktop.isDeadlineTimerSet());
-    ASSERT_TRUE(desktop.framePhases().millisecondsToNextDeadline());
-    EXPECT_NEAR(*desktop.framePhases().millisecondsToNextDeadline(), 600.0, 1.0);
+    ASSERT_TRUE(desktop.frameLoop().millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.frameLoop().millisecondsToNextDeadline(), 600.0, 1.0);
 
     g_iNow += 400;
-    desktop.framePhases().updateLayoutSaveDelay();
+    desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     // A new change starts the delay again.
     desktop.markLayoutChanged();
     g_iNow += 400;
-    desktop.framePhases().updateLayoutSaveDelay();
+    desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     // Never during a drag, however long.
     desktop.input().m_bLeftDown = true;
     g_iNow += 5000;
-    desktop.framePhases().updateLayoutSaveDelay();
+    desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
-    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.frameLoop().millisecondsToNextDeadline());
     desktop.input().m_bLeftDown = false;
     startMiddleZoom(desktop);
-    desktop.framePhases().updateLayoutSaveDelay();
+    desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     desktop.mouse().gestures().endMiddle();
     desktop.input().m_bRightDown = true;
-    desktop.framePhases().updateLayoutSaveDelay();
+    desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     desktop.input().m_bRightDown = false;
     // So does a gesture that has not ended, whatever the buttons say.
     desktop.mouse().gestures().start(std::make_unique<BrushSelectGesture>(desktop.mouse().gestureContext()));
-    desktop.framePhases().updateLayoutSaveDelay();
+    desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
-    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.frameLoop().millisecondsToNextDeadline());
     desktop.mouse().gestures().cancel();
     // The first frame with the buttons up saves.
-    desktop.framePhases().updateLayoutSaveDelay();
+    desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_FALSE(desktop.layoutChanged());
     EXPECT_NE(desktop.currentSnapshot(), L"notset");
-    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.frameLoop().millisecondsToNextDeadline());
 }
 
 TEST(Frame, FolderChangeHeldBackByThePollWakesTheLoopAtTheThrottlesEnd)
@@ -214,19 +214,19 @@ TEST(Frame, FolderChangeHeldBackByThePollWakesTheLoopAtTheThrottlesEnd)
     ListenToDir* watcher = desktop.workers().m_ListenToDir;
     ASSERT_NE(watcher, nullptr);
     g_iNow += 200;
-    desktop.framePhases().pollFolderWhenDue();
+    desktop.frameLoop().pollFolderWhenDue();
     // The change arrives after the poll; the loop sleeps.
     watcher->setChanged();
-    desktop.framePhases().decideKeepRunning();
+    desktop.frameLoop().decideKeepRunning();
     EXPECT_FALSE(desktop.isKeepRunning());
-    ASSERT_TRUE(desktop.framePhases().millisecondsToNextDeadline());
-    EXPECT_NEAR(*desktop.framePhases().millisecondsToNextDeadline(), 300.0, 1.0);
+    ASSERT_TRUE(desktop.frameLoop().millisecondsToNextDeadline());
+    EXPECT_NEAR(*desktop.frameLoop().millisecondsToNextDeadline(), 300.0, 1.0);
     EXPECT_TRUE(desktop.isDeadlineTimerSet());
     // The timer's turn takes it.
     g_iNow += 301;
-    desktop.framePhases().pollFolderWhenDue();
+    desktop.frameLoop().pollFolderWhenDue();
     EXPECT_FALSE(watcher->hasChanged());
-    EXPECT_FALSE(desktop.framePhases().millisecondsToNextDeadline());
+    EXPECT_FALSE(desktop.frameLoop().millisecondsToNextDeadline());
 }
 
 TEST(Frame, HoverPickTakesTheFrontMostAndTheBackMostInBackSpaceMode)

@@ -5,7 +5,7 @@
 //
 // The rules read a language file of the test's own in which every text is
 // "group/key", so that a wrong group or key shows in the result.
-#include "desktop/core/HelpRules.h"
+#include "desktop/core/frame/HelpRules.h"
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/PopupMenuRows.h"

@@ -3,8 +3,8 @@
 // point, leaving and ungrouping groups, the full-size pictures kept while
 // shown, device loss and reset of the pictures, a chosen picture, the cursor switch and the
 // pick rules of the top bar and the screen space.
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "fund/io/file/File.h"
 #include "scene/graphic/Sprite.h"
 #include "support/HeadlessTarvek.h"
@@ -378,7 +378,7 @@ TEST_F(IconServicesTest, CursorSwitchTopBarElementsAndPickRules)
     for (const Row& row : rows) {
         m_Tarvek.spaces().m_bScreenSpaceMode = row.screenSpaceMode;
         row.icon->setScreenSpaceFlag(row.inScreenSpace);
-        EXPECT_EQ(m_Tarvek.isPickableInMode(row.icon), row.pickable) << row.name;
+        EXPECT_EQ(m_Tarvek.frameLoop().isPickableInMode(row.icon), row.pickable) << row.name;
     }
 }
 

@@ -337,15 +337,15 @@ TEST_F(ListingTest, ListedIconsTakeTheListingsSizesAndDrawTheirLabelsAfterTheFir
     EXPECT_EQ(m_Tarvek->pendingLabels().size(), 3u);
 
     // The run loop keeps turning, but the labels wait for the first frame.
-    m_Tarvek->framePhases().drawPendingLabels();
-    m_Tarvek->framePhases().decideKeepRunning();
+    m_Tarvek->frameLoop().drawPendingLabels();
+    m_Tarvek->frameLoop().decideKeepRunning();
     EXPECT_TRUE(m_Tarvek->isKeepRunning());
     EXPECT_EQ(m_Tarvek->pendingLabels().size(), 3u);
 
     const std::wstring log = initTestLogger();
     m_Tarvek->markFirstFramePresented();
     for (int frame = 0; frame < 10 && !m_Tarvek->pendingLabels().isEmpty(); ++frame)
-        m_Tarvek->framePhases().drawPendingLabels();
+        m_Tarvek->frameLoop().drawPendingLabels();
     EXPECT_TRUE(m_Tarvek->pendingLabels().isEmpty());
     const std::map<std::wstring, std::wstring> labels = {
         {desk(L"big.bin"), L"big"}, {desk(L"five.txt"), L"five"}, {desk(L"sub"), L"sub"}};
@@ -354,7 +354,7 @@ TEST_F(ListingTest, ListedIconsTakeTheListingsSizesAndDrawTheirLabelsAfterTheFir
         EXPECT_FALSE(entry.second->isLabelPending());
         EXPECT_TRUE(m_Tarvek->labelShows(*entry.second, labels.at(entry.first)));
     }
-    m_Tarvek->framePhases().drawPendingLabels();
+    m_Tarvek->frameLoop().drawPendingLabels();
     const std::string written = readFileBytes(log);
     const size_t first = written.find("Icon labels drawn.");
     EXPECT_NE(first, std::string::npos);

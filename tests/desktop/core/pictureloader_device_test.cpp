@@ -3,8 +3,8 @@
 // take, a DDS made whole on the loader's thread, then drawn on the main
 // thread; and a device loss freeing the device textures of the cache and of
 // the results still waiting.
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 
 #include "fund/image/Image.h"
 #include "fund/image/PixelFormat.h"

@@ -3,8 +3,8 @@
 // waits out a load, what ends it, what wakes the helper window; the cache's
 // lookups; and the application's collection of finished pictures and its
 // stop of a loader in the middle of a load.
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 
 #include "fund/io/file/File.h"
 #include "scene/graphic/Sprite.h"

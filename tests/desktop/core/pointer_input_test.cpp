@@ -71,8 +71,8 @@ public:
     {
         setKeepRunning(true);
         pumpMessages();
-        framePhases().updateLayoutSaveDelay();
-        framePhases().updateSelectionRectangle();
+        frameLoop().updateLayoutSaveDelay();
+        frameLoop().updateSelectionRectangle();
         renderFrame();
     }
     void post(UINT message, int x, int y, WPARAM keys = 0)
@@ -599,7 +599,7 @@ TEST(PointerInput, TheFreeHandOutlineGoesWithTheRelease)
         desk.press(400 + dx, 200);
         for (const V point : {V(420, 220), V(460, 210), V(480, 260)}) {
             desk.tarvek.moveTo(int(point.x) + dx, int(point.y));
-            desk.tarvek.framePhases().updateBrushAndStroke();
+            desk.tarvek.frameLoop().updateBrushAndStroke();
         }
     };
     stroke(0);
@@ -609,7 +609,7 @@ TEST(PointerInput, TheFreeHandOutlineGoesWithTheRelease)
     EXPECT_EQ(visibleLines(), outline) << "the outline while the button is held";
 
     desk.tarvek.release(480, 260);
-    desk.tarvek.framePhases().updateBrushAndStroke();
+    desk.tarvek.frameLoop().updateBrushAndStroke();
     EXPECT_FALSE(desk.tarvek.mouse().view().selecting);
     EXPECT_TRUE(scene.m_StrokeLines.empty());
     EXPECT_EQ(visibleLines(), 0u) << "no outline after the release";
@@ -1105,7 +1105,7 @@ TEST(PointerInput, EscapeEndsASelectionThatThenMarksNothing)
         for (const tz2::Vector2Int point :
              {tz2::Vector2Int(400, 150), tz2::Vector2Int(400, 320), tz2::Vector2Int(150, 320)}) {
             desk.tarvek.moveTo(point.x, point.y);
-            desk.tarvek.framePhases().updateBrushAndStroke();
+            desk.tarvek.frameLoop().updateBrushAndStroke();
         }
         ASSERT_TRUE(desk.tarvek.mouse().view().isSelecting(tool));
         if (tool == SelectionToolFreeLine) ASSERT_FALSE(scene.m_StrokeLines.empty());

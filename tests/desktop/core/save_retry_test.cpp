@@ -141,23 +141,23 @@ TEST_F(SaveRetryDesk, AConfigSaveThatFailedIsTriedAgainUntilItGoesThrough)
     EXPECT_FALSE(m_Desk.shell().saveConfig());
     EXPECT_TRUE(m_Desk.configSave().isPending());
     // The sleeping loop wakes for the try.
-    ASSERT_TRUE(m_Desk.framePhases().millisecondsToNextDeadline().has_value());
-    EXPECT_LE(*m_Desk.framePhases().millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
+    ASSERT_TRUE(m_Desk.frameLoop().millisecondsToNextDeadline().has_value());
+    EXPECT_LE(*m_Desk.frameLoop().millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
     // Still held at the first try: it waits on, for longer.
     waitMilliseconds(SaveRetry::kFirstPauseMilliseconds);
-    m_Desk.framePhases().updateLayoutSaveDelay();
+    m_Desk.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(m_Desk.configSave().isPending());
     EXPECT_EQ(m_Desk.configSave().failures(), 2);
     reader.release();
     EXPECT_EQ(savedKey(file), L"1") << "nothing half written meanwhile";
     // Before its pause is over nothing is tried; then the save goes through.
-    m_Desk.framePhases().updateLayoutSaveDelay();
+    m_Desk.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(m_Desk.configSave().isPending());
     waitMilliseconds(2 * SaveRetry::kFirstPauseMilliseconds);
-    m_Desk.framePhases().updateLayoutSaveDelay();
+    m_Desk.frameLoop().updateLayoutSaveDelay();
     EXPECT_FALSE(m_Desk.configSave().isPending());
     EXPECT_EQ(savedKey(file), L"0");
-    EXPECT_FALSE(m_Desk.framePhases().millisecondsToNextDeadline().has_value())
+    EXPECT_FALSE(m_Desk.frameLoop().millisecondsToNextDeadline().has_value())
         << "nothing waits, nothing wakes the loop";
 }
 
@@ -190,13 +190,13 @@ TEST_F(SaveRetryDesk, ALayoutSaveThatFailedIsTriedAgainAfterItsPause)
     EXPECT_TRUE(m_Desk.layout().m_SaveRetry.isPending());
     EXPECT_FALSE(m_Desk.layout().m_bLayoutChanged);
     EXPECT_EQ(currentSnapshot(), first);
-    ASSERT_TRUE(m_Desk.framePhases().millisecondsToNextDeadline().has_value());
-    EXPECT_LE(*m_Desk.framePhases().millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
+    ASSERT_TRUE(m_Desk.frameLoop().millisecondsToNextDeadline().has_value());
+    EXPECT_LE(*m_Desk.frameLoop().millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
     reader.release();
-    m_Desk.framePhases().updateLayoutSaveDelay();
+    m_Desk.frameLoop().updateLayoutSaveDelay();
     EXPECT_EQ(currentSnapshot(), first) << "not before the pause is over";
     waitMilliseconds(SaveRetry::kFirstPauseMilliseconds);
-    m_Desk.framePhases().updateLayoutSaveDelay();
+    m_Desk.frameLoop().updateLayoutSaveDelay();
     EXPECT_FALSE(m_Desk.layout().m_SaveRetry.isPending());
     EXPECT_EQ(currentSnapshot(), L"icons1.orv");
 }
@@ -216,7 +216,7 @@ TEST_F(SaveRetryDesk, AFailedLayoutSaveIsToldOncePerRunOfFailures)
     // A try of the waiting save once its pause is over.
     const auto retry = [&] {
         waitMilliseconds(SaveRetry::kLongestPauseMilliseconds);
-        m_Desk.framePhases().updateLayoutSaveDelay();
+        m_Desk.frameLoop().updateLayoutSaveDelay();
     };
     const std::wstring history = m_User + kLayoutHistoryFileName;
 

@@ -3,8 +3,8 @@
 // lines and their pool, the zoom rectangle's parameters, the scene's
 // coverage of the view and the world's tint.
 #include "desktop/base/SelectionAids.h"
-#include "desktop/core/CursorMode.h"
-#include "desktop/core/ScreenEffects.h"
+#include "desktop/core/frame/CursorMode.h"
+#include "desktop/core/frame/ScreenEffects.h"
 #include "scene/graphic/Line.h"
 
 #include <gtest/gtest.h>

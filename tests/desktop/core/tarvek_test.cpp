@@ -2,9 +2,9 @@
 // instance, the class record, the small helpers of the class.
 #include "support/TarvekFixture.h"
 
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadCheckDepth.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadCheckDepth.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/object/Node.h"

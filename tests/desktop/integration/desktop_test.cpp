@@ -14,8 +14,8 @@
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/version/CommandLine.h"
-#include "desktop/core/ThreadCheckDepth.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/ThreadCheckDepth.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/core/shell/UpdateCheck.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/ListenToDir.h"
@@ -423,7 +423,7 @@ TEST(Desktop, AFileMadeWhileTheStartListsTheFolderGetsItsIcon)
             Deadline(20000), "the icon of the file made while the start listed the folder",
             [&] {
                 desktop.pumpMessages();
-                desktop.framePhases().pollFolderWhenDue();
+                desktop.frameLoop().pollFolderWhenDue();
                 return desktop.findIconByPath(path) != nullptr;
             },
             [&] { return "no icon; the log:\n" + tz2test::readSharedFile(folders.log); }));

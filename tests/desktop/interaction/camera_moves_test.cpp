@@ -286,7 +286,7 @@ TEST_F(CameraMovesTest, IconsDraggedOntoAJumpLocationEndInTheSpaceOfItsView)
         input.m_bLeftDown = true;
         tz2test::startCarry(m_Tarvek.mouse(), *dragged);
 
-        m_Tarvek.carryMarkedToJumper();
+        m_Tarvek.frameLoop().carryMarkedToJumper();
         ASSERT_TRUE(move().moving);
         EXPECT_EQ(move().moveSpaceIsScreen, c.storedViewScreenSpace);
         EXPECT_TRUE(dragged->isCarried());

@@ -51,8 +51,8 @@ protected:
     // input and hover state, the icon's answer taken back into the hover state.
     void update(Icon* of)
     {
-        m_Tarvek.prepareIconFrame();
-        m_Tarvek.updateIcon(*of);
+        m_Tarvek.frameLoop().prepareIconFrame();
+        m_Tarvek.frameLoop().updateIcon(*of);
     }
 
     UpdateTarvek m_Tarvek;
@@ -213,7 +213,7 @@ TEST_F(IconUpdateTest, TheFramesSortPutsTheScreenSpaceFirstThenTheLargerAndKeeps
     front->setScreenSpace(true);
     Icon* broken = icon(L"broken.txt", std::numeric_limits<float>::quiet_NaN());
     for (Icon* each : {small, equalFirst, large, equalSecond, front, broken}) each->updateLayout();
-    m_Tarvek.sortIconsForFrame();
+    m_Tarvek.frameLoop().sortIconsForFrame();
     std::vector<Icon*> order;
     for (const tz2::PtrOf<Icon>& each : m_Tarvek.items().m_Icons) order.push_back(each.get());
     EXPECT_EQ(order, (std::vector<Icon*>{front, large, equalFirst, equalSecond, small, broken}));
@@ -248,8 +248,8 @@ TEST_F(IconUpdateTest, OverlappingIconsOfOneDepthKeepOneDrawingOrderWithThePicke
     std::vector<std::string> firstOrder;
     for (int frame = 0; frame < 30; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        m_Tarvek.framePhases().sortForFrame();
-        m_Tarvek.framePhases().updateIconsAndHover();
+        m_Tarvek.frameLoop().sortForFrame();
+        m_Tarvek.frameLoop().updateIconsAndHover();
         renderer.takeLog();
         for (tz2::Renderable* drawn : block.getRenderables()) drawn->render();
         // The two labels in the order they were drawn.
@@ -312,7 +312,7 @@ TEST_F(IconUpdateTest, SpritesAndHandlesReachTheRendererInTheirOrder)
 
     // The pointer on a handle lights it and the picture.
     m_Tarvek.hover().m_pHoveredHandleIcons[3] = picture;
-    m_Tarvek.noteHoveredHandles();
+    m_Tarvek.frameLoop().noteHoveredHandles();
     m_Tarvek.frame().pointer = tz2::Vector2Float(box.right + r, box.bottom + r * 2.0f);
     picture->render();
     const tz2::ColorRGBAUChar over = m_Tarvek.colors().m_ColorGroupOver;

@@ -1,7 +1,28 @@
-// Tarvek's frame phases that place the selection aids, the cursor and the screen effects, and the line pool.
-#include "desktop/core/FramePhases.h"
+// The frame's phases that place the selection aids, the cursor and the screen effects, and the line pool.
+#include "desktop/core/frame/FrameLoop.h"
 
-#include "desktop/core/ScreenEffects.h"
+#include "app/FrameSceneHost.h"
+#include "app/input/Mouse.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/FrameFlags.h"
+#include "desktop/base/SceneElements.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/core/OverlayState.h"
+#include "desktop/interaction/GestureState.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenus.h"
+#include "desktop/interaction/SelectionPlates.h"
+#include "desktop/interaction/TopBarState.h"
+#include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/items/IconLists.h"
+#include "desktop/items/Selection.h"
+#include "fund/io/file/lang/Lang.h"
+#include "desktop/core/frame/ScreenEffects.h"
 #include "desktop/items/Icon.h"
 #include "fund/object/PropertyTags.h"
 #include "scene/graphic/Circle.h"
@@ -52,12 +73,12 @@ tz2::PtrOf<tz2::Line> makePooledLine(const SceneElements& scene, tz2::SceneHost&
 
 } // namespace
 
-CursorModeInput Tarvek::FramePhases::cursorModeInput() const
+CursorModeInput FrameLoop::cursorModeInput() const
 {
     const Icon* hovered = m_Hover.m_pHoveredIcon;
     CursorModeInput input;
-    input.moveButtonOn = m_Tarvek.isMoveButtonOn();
-    input.zoomButtonOn = m_Tarvek.isZoomButtonOn();
+    input.moveButtonOn = m_Calls.isMoveButtonOn();
+    input.zoomButtonOn = m_Calls.isZoomButtonOn();
     input.iconHovered = hovered != nullptr;
     input.hoveredIsMoveOrZoomButton =
         hovered && (hovered == m_TopBar.m_pMoveButton || hovered == m_TopBar.m_pZoomButton);
@@ -70,11 +91,11 @@ CursorModeInput Tarvek::FramePhases::cursorModeInput() const
 }
 
 // Phases of `updateFrame`, each named by its place in the frame. The
-// logic is base/SelectionAids.h, core/CursorMode.h and
-// core/ScreenEffects.h; a scene element the scene lacks is skipped.
+// logic is base/SelectionAids.h, core/frame/CursorMode.h and
+// core/frame/ScreenEffects.h; a scene element the scene lacks is skipped.
 // Phase 2: the rubber band, the brush's outer ring and the selection
 // plates' frames in the selection colour of the frame (plates at alpha 60).
-void Tarvek::FramePhases::colourSelectionAids()
+void FrameLoop::colourSelectionAids()
 {
     const tz2::ColorRGBAUChar color = m_Input.m_bLeftDown ? m_Colors.m_ColorSel : m_Colors.m_ColorSelMarked;
     if (m_Scene.m_pRect1) m_Scene.m_pRect1->setColor(color);
@@ -89,12 +110,12 @@ void Tarvek::FramePhases::colourSelectionAids()
 
 // Phase 14: `m_Scene.m_iCursorMode` from the buttons, drags and the top
 // bar (still the previous frame's hovered icon).
-void Tarvek::FramePhases::updateCursorMode() { m_Scene.m_iCursorMode = chooseCursorMode(cursorModeInput()); }
+void FrameLoop::updateCursorMode() { m_Scene.m_iCursorMode = chooseCursorMode(cursorModeInput()); }
 
 // Phase 16: the zoom rectangle's parameters, the corner label "infotr"
 // made transparent, the screen edges and the back-space edge (which may
 // show it again), then the zoom-out rectangle's parameters.
-void Tarvek::FramePhases::updateEdgesAndZoomEffect()
+void FrameLoop::updateEdgesAndZoomEffect()
 {
     const InputView view = m_Mouse.view();
     const tz2::RectFloat& r = view.zoomRectangle;
@@ -108,8 +129,8 @@ void Tarvek::FramePhases::updateEdgesAndZoomEffect()
     }
     // Transparent unless the edges below show it again in this frame.
     if (m_Scene.m_pInfoTr) m_Scene.m_pInfoTr->setColor(withAlpha(kOpaqueWhite, 0.0f));
-    m_Tarvek.updateScreenEdges();
-    m_Tarvek.updateBackSpaceEdge();
+    m_Calls.updateScreenEdges();
+    m_Calls.updateBackSpaceEdge();
     if (m_Scene.m_pPpScreenRect) m_Scene.m_pPpScreenRect->setParam0(zoom.zoomOut);
     if (world) world->setParam4(zoom.zoomOut);
 }
@@ -117,7 +138,7 @@ void Tarvek::FramePhases::updateEdgesAndZoomEffect()
 // Phase 17: the running gesture's frame (a rectangle selection spans the
 // pointer in a view that moved), then the rubber band of a running
 // rectangle selection; both frames empty otherwise.
-void Tarvek::FramePhases::updateSelectionRectangle()
+void FrameLoop::updateSelectionRectangle()
 {
     m_Mouse.frame();
     tz2::Rect* outer = m_Scene.m_pRect1.get();
@@ -128,8 +149,8 @@ void Tarvek::FramePhases::updateSelectionRectangle()
         if (inner) inner->setRect(tz2::RectFloat());
         return;
     }
-    const RubberBand band = rubberBand(view.selectionStart, m_Tarvek.getNormalizedPosition(),
-                                       m_Tarvek.getRendererPosition(), viewToPixels(m_Views, m_Spaces, m_SceneHost));
+    const RubberBand band = rubberBand(view.selectionStart, m_Pointer.getNormalizedPosition(),
+                                       m_Pointer.getRendererPosition(), viewToPixels(m_Views, m_Spaces, m_SceneHost));
     if (outer && inner) {
         outer->setRect(band.outer);
         inner->setRect(band.inner);
@@ -138,10 +159,10 @@ void Tarvek::FramePhases::updateSelectionRectangle()
 
 // Phase 21: the brush's start point and rings, the free-line stroke's
 // lines (taken from the line pool).
-void Tarvek::FramePhases::updateBrushAndStroke()
+void FrameLoop::updateBrushAndStroke()
 {
     const ViewToPixels mapping = viewToPixels(m_Views, m_Spaces, m_SceneHost);
-    const tz2::Vector2Float pointer(m_Tarvek.getNormalizedX(), m_Tarvek.getNormalizedY());
+    const tz2::Vector2Float pointer(m_Pointer.getNormalizedX(), m_Pointer.getNormalizedY());
     SelectionTools& tools = m_Mouse.selectionTools();
     const bool brushTool = tools.tool() == SelectionToolBrush;
     if (brushTool) tools.placeBrush(mapping.pointerToScene(pointer));
@@ -153,7 +174,7 @@ void Tarvek::FramePhases::updateBrushAndStroke()
     brush.gestureMenuShown = m_Gestures.m_SelectionGestureMenu.isOpen();
     brush.iconHovered = m_Hover.m_pHoveredIcon != nullptr;
     brush.radius = tools.brushRadius();
-    brush.pointerPixel = tz2::Vector2Float(float(m_Tarvek.getRendererX()), float(m_Tarvek.getRendererY()));
+    brush.pointerPixel = tz2::Vector2Float(float(m_Pointer.getRendererX()), float(m_Pointer.getRendererY()));
     const BrushRings rings = brushRings(brush);
     placeRing(m_Scene.m_pCircle1.get(), rings.outer);
     placeRing(m_Scene.m_pCircle2.get(), rings.inner);
@@ -166,18 +187,18 @@ void Tarvek::FramePhases::updateBrushAndStroke()
 
 // Phase 23: the cursor sprite's picture, size and place, and which of it
 // and the system cursor is seen.
-void Tarvek::FramePhases::updateCursorSprite()
+void FrameLoop::updateCursorSprite()
 {
     CursorSpriteInput input;
     input.mode = m_Scene.m_iCursorMode;
-    input.moveButtonOn = m_Tarvek.isMoveButtonOn();
-    input.zoomButtonOn = m_Tarvek.isZoomButtonOn();
+    input.moveButtonOn = m_Calls.isMoveButtonOn();
+    input.zoomButtonOn = m_Calls.isZoomButtonOn();
     input.hoveredIsBarButton = m_TopBar.isButton(m_Hover.m_pHoveredIcon);
     input.rightConsumed = m_Input.m_bRightDragged;
     input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
-    input.iconDrag = m_Tarvek.m_Mouse.view().markedHeld;
+    input.iconDrag = m_Mouse.view().markedHeld;
     input.rightDown = m_Input.m_bRightDown;
-    input.pointer = m_Tarvek.getNormalizedPosition();
+    input.pointer = m_Pointer.getNormalizedPosition();
     const InputView view = m_Mouse.view();
     input.pointerHeld = view.pointerHeld;
     input.heldPointer = view.heldPointer;
@@ -194,15 +215,15 @@ void Tarvek::FramePhases::updateCursorSprite()
         }
         sprite->setUVPosSize(placed.rect);
     }
-    m_Tarvek.setSystemCursorVisible(placed.systemCursorVisible);
+    m_Calls.setSystemCursorVisible(placed.systemCursorVisible);
 }
 
 // Phase 24: the clear colour, the scene bounds, the part of the view the
 // scene covers and the world's tint.
-void Tarvek::FramePhases::updateSceneEffects()
+void FrameLoop::updateSceneEffects()
 {
     if (m_Scene.m_pClearBack) m_Scene.m_pClearBack->setColor(clearColor(m_Colors.m_ColorBackground));
-    m_Tarvek.computeSceneBounds();
+    m_Calls.computeSceneBounds();
     if (tz2::PostProcess* world = m_Scene.m_pPpWorld.get()) {
         const tz2::Vector4Float coverage = sceneCoverage(m_Views.m_SceneBounds, m_Views.m_DesktopView);
         world->setParam0(coverage);
@@ -210,7 +231,7 @@ void Tarvek::FramePhases::updateSceneEffects()
     }
 }
 
-tz2::Line* Tarvek::takePooledLine()
+tz2::Line* FrameLoop::takePooledLine()
 {
     // The "lines" node keeps the line alive once the pool lets go of it.
     return m_Scene.m_LinePool.take([this] { return makePooledLine(m_Scene, m_SceneHost); }).get();

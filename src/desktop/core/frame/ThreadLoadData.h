@@ -42,7 +42,7 @@
 
 #include "app/thread/Thread.h"
 #include "desktop/base/Worker.h"
-#include "desktop/core/TextureCache.h"
+#include "desktop/core/frame/TextureCache.h"
 #include "fund/image/PictureFile.h"
 #include "fund/object/CriticalSection.h"
 #include "platform/UniqueHandle.h"

@@ -1,15 +1,36 @@
-// Tarvek's frame phases that choose the hover help and the info panel's text, and the frame state the help rules read.
-#include "desktop/core/FramePhases.h"
+// The frame's phases that choose the hover help and the info panel's text, and the frame state the help rules read.
+#include "desktop/core/frame/FrameLoop.h"
 
+#include "app/FrameSceneHost.h"
+#include "app/input/Mouse.h"
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/FrameFlags.h"
+#include "desktop/base/SceneElements.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/core/OverlayState.h"
+#include "desktop/interaction/GestureState.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenus.h"
+#include "desktop/interaction/SelectionPlates.h"
+#include "desktop/interaction/TopBarState.h"
+#include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/items/IconLists.h"
+#include "desktop/items/Selection.h"
+#include "fund/io/file/lang/Lang.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
 // The frame's state as the help rules read it; `withMarkedFiles` adds
 // the marked files' count, size and the first one's date (read again).
-HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
+HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
 {
     HelpFrame frame(m_Lang);
-    frame.showHelp = m_Shell.settings().m_bShowHelp;
+    frame.showHelp = m_Settings.m_bShowHelp;
 
     frame.leftDown = m_Input.m_bLeftDown;
     frame.dragMoved = m_Input.m_bLeftDragged;
@@ -58,7 +79,7 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
     frame.zoomDirection = held.zoomDirection;
     frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    frame.pointerX = m_Tarvek.getNormalizedX();
+    frame.pointerX = m_Pointer.getNormalizedX();
     frame.edgeBand = m_Spaces.m_fEdgeBand;
     frame.jumpPlacementPending = m_Input.m_bJumpIconAwaitingView;
     frame.shortcutKeyAwaited = m_Input.m_bShortcutAssignArmed;
@@ -106,9 +127,9 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
     if (withMarkedFiles && !marked.empty()) {
         if (frame.showHelp) {
             if (marked.size() >= 2)
-                frame.markedOneWholeGroup = m_Tarvek.isMarkedOneWholeGroup();
+                frame.markedOneWholeGroup = m_Selection.isOneWholeGroup();
             else
-                frame.singleMarkedGroupMarker = m_Tarvek.isSingleMarkedGroupMarker();
+                frame.singleMarkedGroupMarker = m_Selection.isSingleGroupMarker();
         }
         // A marked group's markers come with it: the user marked its
         // members.
@@ -128,31 +149,31 @@ HelpFrame Tarvek::FramePhases::helpFrame(bool withMarkedFiles)
     return frame;
 }
 
-// The help rules (core/HelpRules.h) run on `helpFrame`. Phase 15: before
+// The help rules (core/frame/HelpRules.h) run on `helpFrame`. Phase 15: before
 // the hover pick, the focal-depth hint (which may turn the cursor to
 // zoom) and the early hover help; phase 19: the info panel's text and
 // the hover help after the pick; phase 22: the group-drawing hints.
-void Tarvek::FramePhases::updateFirstHelpTexts()
+void FrameLoop::updateFirstHelpTexts()
 {
     const FirstHelp help = firstHelpTexts(helpFrame(false));
     m_Hover.m_bFocalDepthHint = help.focalDepthHint;
     // The icon stays for the left release, which takes it as its nearest.
     if (help.focalDepthHint) m_Hover.m_pFocalDepthIcon = help.focalDepthIcon;
     if (help.zoomCursor) m_Scene.m_iCursorMode = CursorZoom;
-    if (help.hover) m_Tarvek.setHelpText(*help.hover);
+    if (help.hover) m_Calls.setHelpText(*help.hover);
 }
 
-void Tarvek::FramePhases::updateInfoPanelText()
+void FrameLoop::updateInfoPanelText()
 {
     const PanelHelp help = panelHelpTexts(helpFrame(true));
-    if (help.hoverOpenWithMenu) m_Tarvek.hoverOpenWithMenu();
-    m_Tarvek.showInfoPanelText(help.panelText);
-    if (help.hover) m_Tarvek.setHelpText(*help.hover);
+    if (help.hoverOpenWithMenu) m_Menus[PopupMenuId::OpenWith].hover();
+    m_Calls.showInfoPanelText(help.panelText);
+    if (help.hover) m_Calls.setHelpText(*help.hover);
 }
 
-void Tarvek::FramePhases::updateGroupDrawingHints()
+void FrameLoop::updateGroupDrawingHints()
 {
     const GroupDrawingHelp help = groupDrawingHelpTexts(helpFrame(false));
-    if (help.hover) m_Tarvek.setHelpText(*help.hover);
+    if (help.hover) m_Calls.setHelpText(*help.hover);
     if (help.iconHovered) m_Hover.m_bIconHovered = true;
 }

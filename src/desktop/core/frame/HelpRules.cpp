@@ -1,5 +1,5 @@
 // The help rules of a frame, their row tables and the marked files' information.
-#include "desktop/core/HelpRules.h"
+#include "desktop/core/frame/HelpRules.h"
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/PopupMenuRows.h"

@@ -1,5 +1,5 @@
 // The depth check's worker: nothing starts it; stopped and joined with the others.
-#include "desktop/core/ThreadCheckDepth.h"
+#include "desktop/core/frame/ThreadCheckDepth.h"
 
 ThreadCheckDepth::~ThreadCheckDepth()
 {

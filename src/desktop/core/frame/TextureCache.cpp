@@ -1,5 +1,5 @@
 // The picture cache: lookup, adding, removing and freeing its device textures.
-#include "desktop/core/TextureCache.h"
+#include "desktop/core/frame/TextureCache.h"
 
 #include "renderer/rendererdx9/TextureDx9.h"
 

@@ -1,5 +1,5 @@
 // The zoom-rectangle, coverage, tint and clear-colour parameters of the frame's screen effects.
-#include "desktop/core/ScreenEffects.h"
+#include "desktop/core/frame/ScreenEffects.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The picture loader's queues and thread, and the renderer's texture maker.
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 
 #include "fund/io/file/logger/Logger.h"
 #include "renderer/Renderer.h"

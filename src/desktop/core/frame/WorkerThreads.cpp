@@ -1,10 +1,10 @@
 // The main thread's half of the workers: starting the picture loader and the folder watcher, cache lookups,
 // requests, taking finished pictures and folder changes.
-#include "desktop/core/WorkerThreads.h"
+#include "desktop/core/frame/WorkerThreads.h"
 
 #include "app/DirectoryManager.h"
-#include "desktop/core/TextureCache.h"
-#include "desktop/core/ThreadLoadData.h"
+#include "desktop/core/frame/TextureCache.h"
+#include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/ListenToDir.h"

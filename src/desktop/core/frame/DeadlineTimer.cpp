@@ -1,5 +1,5 @@
 // The helper window's one-shot deadline timer.
-#include "desktop/core/DeadlineTimer.h"
+#include "desktop/core/frame/DeadlineTimer.h"
 
 #include <cmath>
 #include <utility>

@@ -1,5 +1,5 @@
 // The cursor mode of a frame and the cursor sprite's picture, size and place.
-#include "desktop/core/CursorMode.h"
+#include "desktop/core/frame/CursorMode.h"
 
 bool moveButtonActs(const CursorModeInput& input) { return input.moveButtonOn && !input.hoveredIsMoveOrZoomButton; }
 
