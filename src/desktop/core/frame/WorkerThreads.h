@@ -1,5 +1,5 @@
 // The desktop's worker threads, the picture cache they fill and the timers
-// the per-frame update polls them with. One instance, `Tarvek::m_Workers`.
+// the per-frame update polls them with. One instance, the frame's (`FrameLoop::workers`).
 //
 // `m_Set` owns every worker; the typed pointers beside it are borrowed
 // views for the code that talks to one of them (null until that worker is
