@@ -162,6 +162,7 @@ public:
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
     MouseRouter& mouse() { return m_Mouse; }
     const MouseRouter& mouse() const { return m_Mouse; }
+    KeyHandler& keys() { return m_Keys; }
     // The per-frame update, and its phases one at a time.
     FrameLoop& frameLoop() { return m_Frame; }
     // The loop's flags.

@@ -133,7 +133,7 @@ void Tarvek::animateCameraMove()
     move.moving = false;
     move.moveOfSpace = false;
     hideCentredMessage();
-    m_Input.m_bShortcutFlightPending = false;
+    m_Keys.endShortcutFlight();
 }
 
 void Tarvek::beginCarryingMarkedIcons() { beginCarrying(m_Views, m_Items.m_MarkedIcons, m_Spaces.m_bScreenSpaceMode); }

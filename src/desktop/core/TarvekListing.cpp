@@ -219,7 +219,6 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Gestures.m_pOpenWithTarget,
                                &m_Input.m_LineEndMarkers[0],
                                &m_Input.m_LineEndMarkers[1],
-                               &m_Input.m_pJumpIconForView,
                                &m_Hover.m_pHoveredIcon,
                                &m_Hover.m_pHoveredUnselectableIcon,
                                &m_Hover.m_pPickedIcon,

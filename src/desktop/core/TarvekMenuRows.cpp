@@ -95,11 +95,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .handlesClick();
     t.row(IconRowKeyShortcut, L"keyshortcut")
         .width(W::Rest)
-        .runs([this] {
-            m_Input.m_iLastAssignedKey = -1;
-            m_Input.m_bShortcutAssignArmed = true;
-            m_Input.m_bShortcutAssignDone = false;
-        })
+        .runs([this] { m_Keys.armShortcutAssignment(); })
         .closes(closes);
     t.cell(IconRowRemoveKeyShortcuts, L"delkeyshortcut")
         .when(holds(IconMenuKeys))
@@ -115,15 +111,13 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     t.row(IconRowUnzip, L"unzip")
         .when(holds(IconMenuZip))
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) m_Input.m_bUnzipPending = true;
+            if (m_MenuContext.m_pMenuIcon) m_Mouse.armUnzip();
         })
         .closes(closes);
     t.row(IconRowJumpLocation, L"setjumploc")
         .when(holds(IconMenuJumper))
         .runs([this] {
-            if (!m_MenuContext.m_pMenuIcon) return;
-            m_Input.m_bJumpIconAwaitingView = true;
-            m_Input.m_pJumpIconForView = m_MenuContext.m_pMenuIcon;
+            if (m_MenuContext.m_pMenuIcon) m_Mouse.armJumpPlacement(*m_MenuContext.m_pMenuIcon);
         })
         .closes(closes);
     t.row(IconRowColor, L"color").when(normal).runs([this] { showChangeColorMenu(true); });

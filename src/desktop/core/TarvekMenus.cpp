@@ -96,7 +96,7 @@ void Tarvek::showIconPropsMenu()
     menu.setTrackSuspended([this] { return m_Shell.dialogs().m_bAddFileTypeDialogOpen; });
     menu.setOnClose([this] {
         // A group marker marked alone only for its menu is let go with it.
-        if (isSingleMarkedGroupMarker() && !m_Input.m_bShortcutAssignArmed) unmarkAll();
+        if (isSingleMarkedGroupMarker() && !m_Mouse.view().shortcutKeyAwaited) unmarkAll();
     });
     if (!menu.getState().m_bClosing) {
         m_MenuContext.evaluateIconMenuConditions(m_Items.m_MarkedIcons, m_Items.m_pTrashIcon,

@@ -73,7 +73,6 @@ void releaseHeldKey(InteractionState& in, SelectionTools& tools, int key)
     case VK_LCONTROL:
     case VK_RCONTROL:
         in.m_bCtrlHeld = false;
-        in.m_bShortcutAssignArmed = false;
         break;
     case VK_SHIFT:
     case VK_LSHIFT:
@@ -86,5 +85,4 @@ void releaseHeldKey(InteractionState& in, SelectionTools& tools, int key)
     default:
         break;
     }
-    if (in.m_bShortcutKeyHeld && key == in.m_iShortcutHeldKey) in.m_bShortcutKeyHeld = false;
 }

@@ -56,9 +56,9 @@ enum class MouseButton { Left, Middle, Right };
 void releaseHeldButton(InteractionState& in, MouseButton button);
 
 // A released key (Windows virtual-key code) lets go of its latches, Ctrl of
-// `ctrlHeld` and of an armed assignment, Shift of `shiftHeld`, S of the
-// brush sizing (`tools`), the held shortcut key of its hold. The key-up
-// handler runs it first; a nested key-up runs only it.
+// `ctrlHeld`, Shift of `shiftHeld`, S of the brush sizing (`tools`). The
+// key-up handler runs it first, with what the keys' gestures let go of; a
+// nested key-up runs only those.
 void releaseHeldKey(InteractionState& in, SelectionTools& tools, int key);
 
 // The latch of a key press, or -1 for a key without one; C has two (with

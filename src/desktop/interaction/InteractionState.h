@@ -1,6 +1,6 @@
 // The state the desktop's input handlers share: buttons, drags,
-// arrangements, key shortcuts and the key latches. One instance,
-// `Tarvek::m_Input`; main thread only.
+// arrangements and the key latches. One instance, `Tarvek::m_Input`; main
+// thread only.
 //
 // Coordinates: renderer pixels (ints), normalized pointer positions (0 to 1
 // across the client area) and scene units of the active space (offset +
@@ -12,8 +12,6 @@
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/interaction/input/GestureRecords.h"
 #include "fund/math/Vector2.h"
-
-class Icon;
 
 // The gestures' records (`GestureRecords.h`) under one roof, with the
 // buttons' facts of the current press; the members keep their names, so a
@@ -44,18 +42,6 @@ struct InteractionState : ArrangementAnchor, LineArrange, GridArrange, StrokeArr
 
     // The sort mode of the running arrangement: 0 grid, 1 line, 2 stroke.
     int m_iArrangeSortMode = 0;
-
-    // Key shortcuts, jump locations and the pending unzip.
-    bool m_bShortcutAssignArmed = false;
-    bool m_bShortcutAssignDone = false;
-    int m_iLastAssignedKey = -1;
-    bool m_bShortcutKeyHeld = false;
-    int m_iShortcutHeldKey = 0;
-    bool m_bShortcutFlightPending = false;
-    int m_iShortcutFlightKey = 0;
-    bool m_bJumpIconAwaitingView = false;
-    Icon* m_pJumpIconForView = nullptr;
-    bool m_bUnzipPending = false;
 
     // A line, grid or stroke arrangement is armed or runs.
     bool isArranging() const { return m_bLineArrange || m_bGridArrange || m_bStrokeArrange; }

@@ -316,7 +316,7 @@ TEST(Keys, ModifiersAndBrushSizingFollowReleasesInAnOpenMenu)
     EXPECT_TRUE(t.input().m_bCtrlHeld);
     t.keyUp(VK_CONTROL);
     EXPECT_FALSE(t.input().m_bCtrlHeld);
-    EXPECT_FALSE(t.input().m_bShortcutAssignArmed) << "no assignment after Ctrl went up";
+    EXPECT_FALSE(t.mouse().view().shortcutKeyAwaited) << "no assignment after Ctrl went up";
     t.keyDown('S');
     EXPECT_TRUE(t.mouse().selectionTools().isBrushSizing());
     t.keyUp('S');
@@ -345,17 +345,16 @@ TEST(Keys, ModifiersAndChordKeysNeverAssign)
     t.mark({a});
     t.keyDown(VK_CONTROL);
     t.keyDown(VK_SHIFT);
-    EXPECT_EQ(t.input().m_iLastAssignedKey, -1) << "Shift is no assignment";
     EXPECT_FALSE(t.items().m_KeyShortcuts.hasGroup(VK_SHIFT));
     t.keyDown('C');
     EXPECT_EQ(names(t.commands), names({C::CopyIcons}));
     t.keyDown('K');
     EXPECT_TRUE(t.items().m_KeyShortcuts.hasGroup('K'));
-    EXPECT_TRUE(t.input().m_bShortcutAssignArmed) << "Ctrl still held: armed for more";
+    EXPECT_TRUE(t.mouse().view().shortcutKeyAwaited) << "Ctrl still held: armed for more";
     t.keyUp('K');
     t.keyUp(VK_SHIFT);
     t.keyUp(VK_CONTROL);
-    EXPECT_FALSE(t.input().m_bShortcutAssignArmed);
+    EXPECT_FALSE(t.mouse().view().shortcutKeyAwaited);
 }
 
 TEST(Keys, ABoundOFliesToItsIconsOnceThenMarksThem)
@@ -370,7 +369,7 @@ TEST(Keys, ABoundOFliesToItsIconsOnceThenMarksThem)
     t.keyDown('O');
     EXPECT_TRUE(t.commands.empty()) << "no flight to the origin besides";
     EXPECT_EQ(t.views().m_ZoomTargets, std::vector<Icon*>{a});
-    EXPECT_TRUE(t.input().m_bShortcutFlightPending);
+    EXPECT_TRUE(t.mouse().gestures().flight().isFlying());
     t.keyUp('O');
     t.keyDown('O');
     EXPECT_TRUE(t.commands.empty());
@@ -447,10 +446,10 @@ TEST(Keys, EscapeRungs)
         {"an open menu closes, one level",
          [](InputTarvek& t) {
              ASSERT_TRUE(t.openMenu(PopupMenuId::ScreenProps));
-             t.input().m_bShortcutAssignArmed = true;
+             t.keys().armShortcutAssignment();
          },
          [](InputTarvek& t) {
-             return t.menus()[PopupMenuId::ScreenProps].getState().m_bClosing && t.input().m_bShortcutAssignArmed;
+             return t.menus()[PopupMenuId::ScreenProps].getState().m_bClosing && t.mouse().view().shortcutKeyAwaited;
          },
          true},
         {"the change-colour menu closes before its parent and forgets the chosen colour",
@@ -464,8 +463,8 @@ TEST(Keys, EscapeRungs)
                     !t.colorChosen();
          },
          true},
-        {"an armed assignment ends", [](InputTarvek& t) { t.input().m_bShortcutAssignArmed = true; },
-         [](InputTarvek& t) { return !t.input().m_bShortcutAssignArmed; }, true},
+        {"an armed assignment ends", [](InputTarvek& t) { t.keys().armShortcutAssignment(); },
+         [](InputTarvek& t) { return !t.mouse().view().shortcutKeyAwaited; }, true},
         {"the question closes unanswered", [](InputTarvek& t) { t.askQuestion(); },
          [](InputTarvek& t) { return t.question().isClosing(); }, true},
         {"else every mark goes", [](InputTarvek&) {}, [](InputTarvek&) { return true; }, false},
@@ -521,7 +520,7 @@ TEST(Keys, EnterRungs)
          {},
          false},
         {"an open menu: nothing", [](InputTarvek& t) { ASSERT_TRUE(t.openMenu(PopupMenuId::ScreenProps)); }, {}, false},
-        {"an armed assignment: nothing", [](InputTarvek& t) { t.input().m_bShortcutAssignArmed = true; }, {}, false},
+        {"an armed assignment: nothing", [](InputTarvek& t) { t.keys().armShortcutAssignment(); }, {}, false},
         {"marked icons open", [](InputTarvek&) {}, {C::OpenMarkedFiles}, false},
     };
     for (const Row& row : rows) {

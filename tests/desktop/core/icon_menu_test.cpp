@@ -251,7 +251,7 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         t.menus()[PopupMenuId::IconProps].close();
         t.frameAt(10.0);
         t.input().m_bIconPropsJustClosed = false;
-        t.input().m_bShortcutAssignArmed = false;
+        t.keys().onKeyUp(VK_CONTROL); // disarms an assignment an earlier case armed
         Icon* file = t.icon(L"a.txt");
         Icon* twin = t.icon(L"b.txt");
         t.mark({file});
@@ -262,10 +262,50 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(files.calls(), c.fileCalls);
         EXPECT_FALSE(t.isIconPropsMenuOpen());
-        if (c.row == IconRowKeyShortcut) EXPECT_TRUE(t.input().m_bShortcutAssignArmed);
+        EXPECT_EQ(t.mouse().view().shortcutKeyAwaited, c.row == IconRowKeyShortcut);
         const bool twinMarked = std::find(t.marked().begin(), t.marked().end(), twin) != t.marked().end();
         EXPECT_EQ(twinMarked, c.row == IconRowSelectSameSize);
     }
+}
+
+// The unzip and jump-location rows arm the next left press: it unpacks the
+// menu icon's archive and does nothing else, or it stores the view shown
+// now in the jump location; a press that is taken so opens nothing on its
+// release.
+TEST_F(IconMenuTest, TheUnzipAndJumpLocationRowsArmTheNextLeftPress)
+{
+    Icon* archive = t.icon(L"a.zip");
+    t.mark({archive});
+    t.openMenu();
+    bool handled = false;
+    ASSERT_TRUE(t.releaseOn(IconRowUnzip, handled));
+    t.frameAt(10.0);
+    EXPECT_TRUE(t.mouse().view().unzipPending);
+    EXPECT_FALSE(t.mouse().view().jumpPlacementPending);
+    t.mouse().onLeftDown();
+    EXPECT_FALSE(t.mouse().view().unzipPending);
+    EXPECT_FALSE(t.input().m_bLeftDown) << "the press did nothing else";
+    t.mouse().onLeftUp();
+
+    t.input().m_bIconPropsJustClosed = false;
+    Icon* jumper = t.icon(L"j", IconKind::Jumper);
+    t.mark({jumper});
+    t.openMenu();
+    ASSERT_TRUE(t.releaseOn(IconRowJumpLocation, handled));
+    t.frameAt(10.0);
+    EXPECT_TRUE(t.mouse().view().jumpPlacementPending);
+    // The click at the pointer's edge switched the spaces: the desktop's again.
+    t.spaces().m_bScreenSpaceMode = false;
+    t.views().m_DesktopView.zoomX = 3.0f;
+    t.views().m_DesktopView.offsetX = 0.25f;
+    t.mouse().onLeftDown();
+    EXPECT_FALSE(t.mouse().view().jumpPlacementPending);
+    EXPECT_FALSE(jumper->isStoredViewScreenSpace());
+    EXPECT_FLOAT_EQ(jumper->getStoredZoomX(), 3.0f);
+    EXPECT_FLOAT_EQ(jumper->getStoredOffset().x, 0.25f);
+    EXPECT_TRUE(t.input().m_bSwallowRelease) << "its release opens nothing";
+    t.mouse().onLeftUp();
+    EXPECT_FALSE(t.isIconPropsMenuOpen());
 }
 
 // The rows are known to the click by id: the row that reads "Cut" cuts

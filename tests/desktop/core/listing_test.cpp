@@ -102,7 +102,6 @@ public:
                 &gestures().m_pOpenWithTarget,
                 &input().m_LineEndMarkers[0],
                 &input().m_LineEndMarkers[1],
-                &input().m_pJumpIconForView,
                 &hover().m_pHoveredIcon,
                 &hover().m_pHoveredUnselectableIcon,
                 &hover().m_pPickedIcon,
@@ -541,6 +540,8 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     const tz2::Vector2Float twoAt = two->getPosition();
     tz2test::startCarry(m_Tarvek->mouse(), *one);
     ASSERT_EQ(m_Tarvek->mouse().view().heldAnchor, one);
+    m_Tarvek->mouse().armJumpPlacement(*one);
+    ASSERT_TRUE(m_Tarvek->mouse().view().jumpPlacementPending);
 
     ASSERT_TRUE(DeleteFileW(desk(L"one.txt").c_str()));
     EXPECT_EQ(resync(), L"1 gone");
@@ -556,6 +557,7 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     two->jumpToPosition(twoAt + tz2::Vector2Float(0.5f, 0.5f));
     EXPECT_TRUE(m_Tarvek->mouse().gestures().cancel());
     EXPECT_EQ(two->getPosition(), twoAt);
+    EXPECT_FALSE(m_Tarvek->mouse().view().jumpPlacementPending) << "the view waits for an icon that went";
     for (std::vector<Icon*>* list : m_Tarvek->iconLists()) EXPECT_EQ(*list, std::vector<Icon*>{two});
     const KeyShortcutGroup* keyed = m_Tarvek->items().m_KeyShortcuts.findGroup('K');
     ASSERT_NE(keyed, nullptr);

@@ -34,35 +34,31 @@ TEST(HandlerNesting, ReleasedKeysLetGoOfTheirLatchesAndHeldFlags)
         const char* name;
         int key;
         int latch; // cleared; -1 none
-        bool ctrlHeld, armed, shiftHeld, brushSizing, shortcutHeld;
+        bool ctrlHeld, shiftHeld, brushSizing;
     } rows[] = {
-        {"Ctrl: held flag and the armed assignment", VK_CONTROL, -1, false, false, true, true, true},
-        {"Shift", VK_SHIFT, -1, true, true, false, true, true},
-        {"S: brush sizing", 'S', -1, true, true, true, false, true},
-        {"Escape's latch", VK_ESCAPE, InteractionState::LatchEscape, true, true, true, true, true},
-        {"C: both latches", 'C', InteractionState::LatchCtrlC, true, true, true, true, true},
-        {"the held shortcut key", 'K', -1, true, true, true, true, false},
-        {"Delete leaves Ctrl", VK_DELETE, InteractionState::LatchDelete, true, true, true, true, true},
+        {"Ctrl: held flag", VK_CONTROL, -1, false, true, true},
+        {"Shift", VK_SHIFT, -1, true, false, true},
+        {"S: brush sizing", 'S', -1, true, true, false},
+        {"Escape's latch", VK_ESCAPE, InteractionState::LatchEscape, true, true, true},
+        {"C: both latches", 'C', InteractionState::LatchCtrlC, true, true, true},
+        {"any other key: nothing", 'K', -1, true, true, true},
+        {"Delete leaves Ctrl", VK_DELETE, InteractionState::LatchDelete, true, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         InteractionState in;
         for (bool& latch : in.m_KeyLatches) latch = true;
-        in.m_bCtrlHeld = in.m_bShortcutAssignArmed = in.m_bShiftHeld = true;
+        in.m_bCtrlHeld = in.m_bShiftHeld = true;
         SelectionTools tools;
         tools.startBrushSizing(0.5f);
-        in.m_bShortcutKeyHeld = true;
-        in.m_iShortcutHeldKey = 'K';
         releaseHeldKey(in, tools, row.key);
         for (int latch = 0; latch < InteractionState::KeyLatchCount; ++latch) {
             const bool cleared = latch == row.latch || (row.key == 'C' && latch == InteractionState::LatchC);
             EXPECT_EQ(in.m_KeyLatches[latch], !cleared) << "latch " << latch;
         }
         EXPECT_EQ(in.m_bCtrlHeld, row.ctrlHeld);
-        EXPECT_EQ(in.m_bShortcutAssignArmed, row.armed);
         EXPECT_EQ(in.m_bShiftHeld, row.shiftHeld);
         EXPECT_EQ(tools.isBrushSizing(), row.brushSizing);
-        EXPECT_EQ(in.m_bShortcutKeyHeld, row.shortcutHeld);
     }
 }
 

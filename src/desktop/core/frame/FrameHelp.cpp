@@ -81,9 +81,9 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
     frame.pointerX = m_Pointer.getNormalizedX();
     frame.edgeBand = m_Spaces.m_fEdgeBand;
-    frame.jumpPlacementPending = m_Input.m_bJumpIconAwaitingView;
-    frame.shortcutKeyAwaited = m_Input.m_bShortcutAssignArmed;
-    frame.unzipPending = m_Input.m_bUnzipPending;
+    frame.jumpPlacementPending = held.jumpPlacementPending;
+    frame.shortcutKeyAwaited = held.shortcutKeyAwaited;
+    frame.unzipPending = held.unzipPending;
 
     // A group drawing is an arrangement of its shape: armed once the shape
     // is chosen, started once its fixed point is set, dragged while the left

@@ -50,6 +50,11 @@ struct InputView {
     // frame draws it there.
     bool pointerHeld = false;
     tz2::Vector2Int heldPointer{0, 0};
+    // The next left press unpacks the menu icon's archive; places a jump
+    // location's view. The next key is assigned to the marked icons.
+    bool unzipPending = false;
+    bool jumpPlacementPending = false;
+    bool shortcutKeyAwaited = false;
 
     bool isSelecting(SelectionTool tool) const { return selecting && selectionTool == tool; }
 };

@@ -77,8 +77,9 @@ void KeyHandler::onEscape()
             return false;
         },
         [](KeyHandler& h) {
-            if (!h.m_In.m_bShortcutAssignArmed) return false;
-            h.m_In.m_bShortcutAssignArmed = false;
+            ShortcutAssignGesture& assignment = h.m_Gestures.assignment();
+            if (!assignment.isArmed()) return false;
+            assignment.disarm();
             return true;
         },
         [](KeyHandler& h) {
@@ -102,7 +103,7 @@ void KeyHandler::onEnter()
     using Rung = bool (*)(KeyHandler&);
     static const Rung rungs[] = {
         // Nothing while a menu is open or an assignment is armed.
-        [](KeyHandler& h) { return h.m_Desk.isPopupMenuOpen() || h.m_In.m_bShortcutAssignArmed; },
+        [](KeyHandler& h) { return h.m_Desk.isPopupMenuOpen() || h.m_Gestures.assignment().isArmed(); },
         // A question: yes, while it is still open to an answer; never files
         // while one is up.
         [](KeyHandler& h) {
@@ -127,6 +128,12 @@ void KeyHandler::onEnter()
         if (rung(*this)) break;
 }
 
+// ---- The keys' gestures' commands -------------------------------------------
+
+void KeyHandler::armShortcutAssignment() { m_Gestures.assignment().arm(); }
+
+void KeyHandler::endShortcutFlight() { m_Gestures.flight().land(); }
+
 // ---- Key down ----------------------------------------------------------------
 
 void KeyHandler::onKeyDown(int key)
@@ -150,10 +157,8 @@ void KeyHandler::pressKey(int key)
 
     // The held flags follow the key first, whatever the steps below do.
     if (isCtrlKey(key)) {
-        in.m_iLastAssignedKey = -1;
         in.m_bCtrlHeld = true;
-        in.m_bShortcutAssignArmed = true;
-        in.m_bShortcutAssignDone = false;
+        m_Gestures.assignment().arm();
     } else if (isShiftKey(key)) {
         in.m_bShiftHeld = true;
     } else if (key == 'S') {
@@ -173,17 +178,7 @@ void KeyHandler::pressKey(int key)
 
     // With the question up only M and Z act (beside Escape and Enter).
     const bool questionUp = m_Desk.isGestureOpen(G::Question);
-    if (!questionUp && in.m_bShortcutAssignArmed && !isUnassignableKey(key)) {
-        if (m_Desk.assignKeyShortcut(key)) {
-            m_Desk.markLayoutChanged();
-            if (!in.m_bCtrlHeld) {
-                in.m_bShortcutAssignArmed = false;
-                in.m_bShortcutAssignDone = true;
-            }
-        }
-        in.m_iLastAssignedKey = key;
-        return;
-    }
+    if (!questionUp && m_Gestures.assignment().press(key, in.m_bCtrlHeld, m_Desk)) return;
     if (key == 'M' && !in.m_bRightDown) {
         if (m_Desk.isMoveButtonOn() || m_Desk.isZoomButtonOn()) m_Desk.releaseBarButtons();
         m_Desk.pressRightButton();
@@ -198,20 +193,7 @@ void KeyHandler::pressKey(int key)
 
     // A key bound to icons: the first press flies to them, a second one
     // during the flight marks them. Such a key does nothing else.
-    if (!in.m_bShortcutKeyHeld && !isArrowKey(key) && !isModifierKey(key)) {
-        if (in.m_bShortcutFlightPending && in.m_iShortcutFlightKey == key) {
-            m_Desk.selectKeyShortcutIcons(key);
-            in.m_bShortcutFlightPending = false;
-            return;
-        }
-        if (m_Desk.zoomToKeyShortcutIcons(key)) {
-            in.m_bShortcutKeyHeld = true;
-            in.m_iShortcutHeldKey = key;
-            in.m_bShortcutFlightPending = true;
-            in.m_iShortcutFlightKey = key;
-            return;
-        }
-    }
+    if (!isArrowKey(key) && !isModifierKey(key) && m_Gestures.flight().press(key, m_Desk)) return;
 
     KeyContext context;
     context.ctrl = in.m_bCtrlHeld;
@@ -323,10 +305,17 @@ void KeyHandler::onKeyUp(int key)
     if (key < 0) return;
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) {
-        releaseHeldKey(m_In, m_SelectionTools, key);
+        letGoOf(key);
         return;
     }
     releaseKey(key);
+}
+
+void KeyHandler::letGoOf(int key)
+{
+    releaseHeldKey(m_In, m_SelectionTools, key);
+    if (isCtrlKey(key)) m_Gestures.assignment().disarm();
+    m_Gestures.flight().release(key);
 }
 
 void KeyHandler::releaseKey(int key)
@@ -334,17 +323,11 @@ void KeyHandler::releaseKey(int key)
     InteractionState& in = m_In;
     // Latches and held flags follow the key first: an open menu, a question
     // or an assignment ending below keeps none of them.
-    releaseHeldKey(in, m_SelectionTools, key);
+    letGoOf(key);
     if (key == VK_LWIN) m_WindowsKey.relayUp(key);
 
     if (key == 'D' || key == 'F' || key == 'G') m_Desk.commands().run(InputCommand::EndGroupDrawing);
-    if (key == in.m_iLastAssignedKey) {
-        if (in.m_bShortcutAssignArmed && !in.m_bShortcutAssignDone) return;
-        if (in.m_bShortcutAssignDone) {
-            if (!in.m_bCtrlHeld) in.m_bShortcutAssignDone = false;
-            return;
-        }
-    }
+    if (m_Gestures.assignment().release(key, in.m_bCtrlHeld)) return;
     if (key == 'Z' && in.m_bMiddleDown) {
         m_Desk.releaseMiddleButton();
         return;
@@ -358,7 +341,7 @@ void KeyHandler::releaseKey(int key)
     if (key == 'Q') m_Desk.renewDeviceObjects();
     if (m_Desk.isGestureOverlayUp() || m_Desk.isPopupMenuOpen()) return;
     if (key == 'J') m_Desk.commands().run(InputCommand::CreateJumpIcon);
-    if (key == VK_DELETE) in.m_bShortcutAssignArmed = false;
+    if (key == VK_DELETE) m_Gestures.assignment().disarm();
     switch (key) {
     case 'W':
         m_Desk.commands().run(InputCommand::OpenSceneEditor);

@@ -1,7 +1,8 @@
 // The desktop's keyboard: key down and up in their order of steps, the
-// Escape and Enter chains, the key shortcuts' table and messages, the hotkey
-// assignment and flights, and the keys that start the line, grid and stroke
-// arrangements.
+// Escape and Enter chains, the key shortcuts' table and messages, the keys
+// handed to the hotkey assignment and flight (gestures of their own that
+// the running gestures keep), and the keys that start the line, grid and
+// stroke arrangements.
 //
 // The handler reads and changes the interaction state and reads the marked
 // icons and the active space; what it needs of the desktop's menus,
@@ -53,7 +54,18 @@ public:
     void onEscape();
     void onEnter();
 
+    // The icon menu's row: the next key is assigned to the marked icons, as
+    // after Ctrl's press.
+    void armShortcutAssignment();
+    // The camera landed: the flight to a key's icons is over, so the key's
+    // next press flies again.
+    void endShortcutFlight();
+
 private:
+    // What a key's release lets go of, also inside another handler's modal
+    // loop: its latches and held flags, Ctrl the armed assignment, the key
+    // that flew to its icons its hold.
+    void letGoOf(int key);
     void showKeyMessage(const KeyRow& row);
     void startArrangementByKey(int key);
 

@@ -29,12 +29,8 @@ void MouseRouter::onLeftDown()
     if (entry.isNested()) return;
     beginGestureOnFirstButton();
     InteractionState& in = m_Input;
-    if (in.m_bUnzipPending) {
-        m_Desk.unzipMenuIcon();
-        in.m_bUnzipPending = false;
-        return;
-    }
-    in.m_bShortcutAssignArmed = false;
+    if (m_Gestures.pressUnzip(pointerNow())) return;
+    m_Gestures.assignment().disarm();
     // A carry the middle button holds ends with it.
     m_Gestures.press(MouseButton::Left, pointerNow());
     m_Desk.setWindowActive();
@@ -84,13 +80,7 @@ void MouseRouter::onLeftDown()
     in.m_LeftPressPixel = m_Desk.pointerPixel();
     in.m_bLeftDragged = false;
 
-    if (in.m_bJumpIconAwaitingView) {
-        if (in.m_pJumpIconForView) in.m_pJumpIconForView->storeCurrentView();
-        in.m_bJumpIconAwaitingView = false;
-        in.m_pJumpIconForView = nullptr;
-        in.m_bSwallowRelease = true;
-        m_Desk.markLayoutChanged();
-    }
+    if (m_Gestures.pressJumpPlacement(pointerNow())) in.m_bSwallowRelease = true;
     if (m_Desk.isTextDialogOpen()) in.m_bSwallowRelease = true;
     m_Desk.closeDialogsOnScenePress();
 
@@ -158,8 +148,8 @@ void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
     // carries the marked icons without changing the marks.
     const float x = m_Desk.pointer().x;
     const float band = m_Spaces.m_fEdgeBand;
-    if (!marked.empty() && !in.m_bJumpIconAwaitingView && !m_Desk.isTextDialogOpen() && !isAtLeftEdge(x, band) &&
-        !isAtRightEdge(x, band) && !in.isArranging()) {
+    if (!marked.empty() && !m_Desk.isTextDialogOpen() && !isAtLeftEdge(x, band) && !isAtRightEdge(x, band) &&
+        !in.isArranging()) {
         if (Icon* first = m_Desk.selectionPlateUnderPointer()) {
             m_Gestures.start(CarryGesture::pressOnPlate(gestureContext(), *first, MouseButton::Left, pointerNow()));
             return;

@@ -36,7 +36,7 @@ void MouseRouter::pressMiddle(bool byLeftButton)
     InteractionState& in = m_Input;
     m_Desk.hideCentredMessage();
     m_Desk.setWindowActive();
-    in.m_bShortcutAssignArmed = false;
+    m_Gestures.assignment().disarm();
     in.m_bGestureClosedByPress = false;
     if (m_Desk.isDeleteGestureActive()) return;
     MiddleDragGesture* middle = m_Gestures.middle();

@@ -85,6 +85,10 @@ public:
     // move starts no selection (a gesture menu or the question closed by
     // the press).
     void dropPendingSelection();
+    // The icon menu's rows: the next left press unpacks the menu icon's
+    // archive, or stores the current view in the jump location `jumper`.
+    void armUnzip() { m_Gestures.armUnzip(m_Desk); }
+    void armJumpPlacement(Icon& jumper) { m_Gestures.armJumpPlacement(m_Desk, jumper); }
 
 private:
     // The pointer now, asked of the desk once per event.

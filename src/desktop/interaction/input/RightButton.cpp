@@ -37,7 +37,7 @@ void MouseRouter::pressRight(bool byLeftButton)
     m_Desk.hideCentredMessage();
     m_Desk.setWindowActive();
     in.m_bGestureClosedByPress = false;
-    in.m_bShortcutAssignArmed = false;
+    m_Gestures.assignment().disarm();
     m_Desk.closePopupMenus();
     if (m_Desk.isDeleteGestureActive()) return;
     in.m_bRightDragged = false;

@@ -200,6 +200,7 @@ TEST_F(KeyHandlerTest, EscapeEndsTheFirstThingThatRuns)
         void (*set)(InteractionState&, RecordingInputDesk&);
         const char* steps;
         bool lineLeft, assignLeft;
+        bool armAssignment = false;
     } rows[] = {
         {"line arrangement before all",
          [](InteractionState& in, RecordingInputDesk& desk) {
@@ -217,11 +218,8 @@ TEST_F(KeyHandlerTest, EscapeEndsTheFirstThingThatRuns)
          [](InteractionState& in, RecordingInputDesk&) { in.m_bStrokeArrange = in.m_bStrokeAnchorSet = true; },
          "unmarkAll, keepRunning", false, false},
         {"an armed assignment before the question",
-         [](InteractionState& in, RecordingInputDesk& desk) {
-             in.m_bShortcutAssignArmed = true;
-             desk.openGestures = {G::Question};
-         },
-         "keepRunning", false, false},
+         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::Question}; }, "keepRunning", false,
+         false, true},
         {"the question before the gesture menus",
          [](InteractionState&, RecordingInputDesk& desk) {
              desk.openGestures = {G::Question, G::SelectionMenu};
@@ -242,12 +240,14 @@ TEST_F(KeyHandlerTest, EscapeEndsTheFirstThingThatRuns)
         SCOPED_TRACE(row.what);
         in = InteractionState();
         desk = RecordingInputDesk();
+        gestures = RunningGestures();
+        if (row.armAssignment) gestures.assignment().arm();
         row.set(in, desk);
         press(VK_ESCAPE);
         release(VK_ESCAPE);
         EXPECT_EQ(desk.takeCalls(), row.steps);
         EXPECT_EQ(in.m_bLineArrange || in.m_bLineAnchorSet, row.lineLeft);
-        EXPECT_EQ(in.m_bShortcutAssignArmed, row.assignLeft);
+        EXPECT_EQ(gestures.assignment().isArmed(), row.assignLeft);
         EXPECT_EQ(commands(), "");
     }
     // A running gesture of the mouse goes before the whole chain: its cancel
@@ -282,35 +282,36 @@ TEST_F(KeyHandlerTest, EnterAnswersTheQuestionElseOpensTheMarkedFiles)
     struct Row {
         const char* what;
         int marked;
-        void (*set)(InteractionState&, RecordingInputDesk&);
+        void (*set)(RunningGestures&, RecordingInputDesk&);
         const char* steps;
         const char* commands;
     } rows[] = {
-        {"marked icons open", 2, [](InteractionState&, RecordingInputDesk&) {}, "", "OpenMarkedFiles"},
-        {"nothing marked", 0, [](InteractionState&, RecordingInputDesk&) {}, "", ""},
-        {"a menu open", 2, [](InteractionState&, RecordingInputDesk& desk) { desk.openMenus = {Id::Size}; }, "", ""},
-        {"an armed assignment", 2, [](InteractionState& in, RecordingInputDesk&) { in.m_bShortcutAssignArmed = true; },
+        {"marked icons open", 2, [](RunningGestures&, RecordingInputDesk&) {}, "", "OpenMarkedFiles"},
+        {"nothing marked", 0, [](RunningGestures&, RecordingInputDesk&) {}, "", ""},
+        {"a menu open", 2, [](RunningGestures&, RecordingInputDesk& desk) { desk.openMenus = {Id::Size}; }, "", ""},
+        {"an armed assignment", 2, [](RunningGestures& gestures, RecordingInputDesk&) { gestures.assignment().arm(); },
          "", ""},
-        {"the question: yes", 2, [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::Question}; },
+        {"the question: yes", 2, [](RunningGestures&, RecordingInputDesk& desk) { desk.openGestures = {G::Question}; },
          "answerYes, closeGesture Question", ""},
         {"a closing question: nothing, no files either", 2,
-         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = desk.closingGestures = {G::Question}; },
+         [](RunningGestures&, RecordingInputDesk& desk) { desk.openGestures = desk.closingGestures = {G::Question}; },
          "", ""},
         {"a question without action", 2,
-         [](InteractionState&, RecordingInputDesk& desk) {
+         [](RunningGestures&, RecordingInputDesk& desk) {
              desk.openGestures = {G::Question};
              desk.questionActionBound = -1;
          },
          "", ""},
         {"a gesture menu open", 2,
-         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::NavigationMenu}; }, "", ""},
+         [](RunningGestures&, RecordingInputDesk& desk) { desk.openGestures = {G::NavigationMenu}; }, "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         in = InteractionState();
         desk = RecordingInputDesk();
         mark(row.marked);
-        row.set(in, desk);
+        gestures = RunningGestures();
+        row.set(gestures, desk);
         tap(VK_RETURN);
         EXPECT_EQ(desk.takeCalls(), row.steps);
         EXPECT_EQ(commands(), row.commands);
@@ -343,27 +344,28 @@ TEST_F(KeyHandlerTest, CtrlArmsTheAssignmentOfTheNextKeyToTheMarkedIcons)
 {
     mark(2);
     press(VK_CONTROL);
-    EXPECT_TRUE(in.m_bShortcutAssignArmed);
+    EXPECT_TRUE(gestures.assignment().isArmed());
     // Keys of the desktop's own chords are never assigned.
     press('V');
     EXPECT_EQ(commands(), "PasteIcons");
     desk.takeCalls();
     press('K');
     EXPECT_EQ(desk.takeCalls(), "assignKeyShortcut K, markLayoutChanged");
-    EXPECT_TRUE(in.m_bShortcutAssignArmed) << "Ctrl still held: more keys may follow";
-    EXPECT_EQ(in.m_iLastAssignedKey, 'K');
+    EXPECT_TRUE(gestures.assignment().isArmed()) << "Ctrl still held: more keys may follow";
     release('K');
     EXPECT_EQ(desk.takeCalls(), "") << "the assigned key's release ends there";
+    press('W');
+    EXPECT_EQ(desk.takeCalls(), "assignKeyShortcut W, markLayoutChanged");
+    release('W');
+    EXPECT_EQ(commands(), "") << "no scene editor for the assigned W";
 
     // Ctrl let go before the key: the assignment ends with it; the key's
     // release is swallowed once.
     in.m_bCtrlHeld = false;
     press('J');
-    EXPECT_FALSE(in.m_bShortcutAssignArmed);
-    EXPECT_TRUE(in.m_bShortcutAssignDone);
+    EXPECT_FALSE(gestures.assignment().isArmed());
     release('J');
     EXPECT_EQ(commands(), "") << "no jump icon for the assigned J";
-    EXPECT_FALSE(in.m_bShortcutAssignDone);
     tap('J');
     EXPECT_EQ(commands(), "CreateJumpIcon");
 
@@ -371,9 +373,10 @@ TEST_F(KeyHandlerTest, CtrlArmsTheAssignmentOfTheNextKeyToTheMarkedIcons)
     desk.takeCalls();
     desk.assigns = false;
     press(VK_CONTROL);
-    press('K');
-    EXPECT_EQ(desk.takeCalls(), "assignKeyShortcut K");
-    EXPECT_EQ(in.m_iLastAssignedKey, 'K');
+    press('J');
+    EXPECT_EQ(desk.takeCalls(), "assignKeyShortcut J");
+    release('J');
+    EXPECT_EQ(commands(), "") << "no jump icon for the refused J either";
 }
 
 TEST_F(KeyHandlerTest, AShortcutKeyFliesToItsIconsAndASecondPressDuringTheFlightMarksThem)
@@ -386,7 +389,15 @@ TEST_F(KeyHandlerTest, AShortcutKeyFliesToItsIconsAndASecondPressDuringTheFlight
     release('K');
     press('K');
     EXPECT_EQ(desk.takeCalls(), "selectKeyShortcutIcons K");
-    EXPECT_FALSE(in.m_bShortcutFlightPending);
+    EXPECT_FALSE(gestures.flight().isFlying());
+    release('K');
+    press('K');
+    EXPECT_EQ(desk.takeCalls(), "zoomToKeyShortcutIcons K") << "marked, the next press flies again";
+    // The camera lands: the flight is over, so the next press flies again.
+    keys.endShortcutFlight();
+    release('K');
+    press('K');
+    EXPECT_EQ(desk.takeCalls(), "zoomToKeyShortcutIcons K");
     release('K');
     // An unbound key goes on to the table: O flies to the origin. Bound, it
     // flies to its icons only.
@@ -529,6 +540,23 @@ TEST_F(KeyHandlerTest, InsideAnotherHandlerKeysOnlyLetGo)
     }
     press(VK_LEFT);
     EXPECT_EQ(commands(), "StepCameraPathBack") << "the nested release cleared the latch";
+
+    // Ctrl's release disarms the assignment, the release of a key that flew
+    // to its icons lets go of its hold.
+    desk.boundKeys = {'K'};
+    press('K');
+    press(VK_CONTROL);
+    ASSERT_TRUE(gestures.assignment().isArmed());
+    desk.takeCalls();
+    {
+        const HandlerNesting::Entry outer(nesting);
+        release(VK_CONTROL);
+        release('K');
+    }
+    EXPECT_FALSE(in.m_bCtrlHeld);
+    EXPECT_FALSE(gestures.assignment().isArmed());
+    press('K');
+    EXPECT_EQ(desk.takeCalls(), "selectKeyShortcutIcons K") << "no longer held, the flight's second press marks";
     keys.onKeyDown(-1);
     keys.onKeyUp(-1);
     EXPECT_EQ(commands(), "");

@@ -344,4 +344,49 @@ TEST(MouseButtons, AReleaseInsideAnotherHandlersModalLoopOnlyLetsGoOfItsButton)
     EXPECT_EQ(r.commands(), "");
 }
 
+// A press of any button ends an armed key assignment. The modes a menu row
+// arms for the next left press wait through the other buttons' clicks; the
+// unpacking takes that press before anything else, the placement of a jump
+// location's view once the press reaches the scene, and its release then
+// opens nothing (a click on empty space would open the selection menu).
+TEST(MouseButtons, APressDisarmsTheKeyAssignmentAndTheArmedModesWaitForTheLeftPress)
+{
+    for (MouseButton button : {MouseButton::Left, MouseButton::Middle, MouseButton::Right}) {
+        Router r;
+        r.mouse.gestures().assignment().arm();
+        if (button == MouseButton::Left) r.mouse.onLeftDown();
+        if (button == MouseButton::Middle) r.mouse.onMiddleDown();
+        if (button == MouseButton::Right) r.mouse.onRightDown();
+        EXPECT_FALSE(r.mouse.view().shortcutKeyAwaited) << int(button);
+    }
+
+    Router r;
+    r.desk.opensSelection = true;
+    r.mouse.armUnzip();
+    r.middleClick();
+    r.rightClick();
+    ASSERT_TRUE(r.mouse.view().unzipPending);
+    r.desk.calls.clear();
+    r.mouse.onLeftDown();
+    EXPECT_EQ(r.desk.takeCalls(), "unzipMenuIcon");
+    EXPECT_FALSE(r.input.m_bLeftDown) << "the press did nothing else";
+    EXPECT_FALSE(r.mouse.view().unzipPending);
+    r.mouse.onLeftUp();
+
+    tz2::PtrOf<Icon> jumper = tz2::makePtr<Icon>();
+    r.mouse.armJumpPlacement(*jumper);
+    r.middleClick();
+    r.rightClick();
+    ASSERT_TRUE(r.mouse.view().jumpPlacementPending);
+    r.desk.calls.clear();
+    r.mouse.onLeftDown();
+    EXPECT_FALSE(r.mouse.view().jumpPlacementPending);
+    EXPECT_NE(r.desk.takeCalls().find("markLayoutChanged"), std::string::npos);
+    r.mouse.onLeftUp();
+    EXPECT_EQ(r.desk.takeCalls().find("showSelectionGestureMenu"), std::string::npos) << "the release opened nothing";
+    r.mouse.onLeftDown();
+    r.mouse.onLeftUp();
+    EXPECT_NE(r.desk.takeCalls().find("showSelectionGestureMenu"), std::string::npos) << "the next click does";
+}
+
 } // namespace

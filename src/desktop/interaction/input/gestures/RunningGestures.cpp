@@ -100,6 +100,10 @@ MiddleDragGesture& RunningGestures::startMiddle(const GestureContext& context, b
 
 void RunningGestures::forgetIcon(const Icon* icon)
 {
+    if (m_pJumpPlacement) {
+        m_pJumpPlacement->forgetIcon(icon);
+        if (m_pJumpPlacement->isOver()) m_pJumpPlacement.reset();
+    }
     Gesture* gesture = get();
     if (!gesture) return;
     const Dispatch dispatch(*this);
@@ -118,4 +122,7 @@ void RunningGestures::describe(InputView& view) const
 {
     if (const Gesture* gesture = get()) gesture->describe(view);
     if (m_pMiddle) m_pMiddle->describe(view);
+    if (m_pUnzip) m_pUnzip->describe(view);
+    if (m_pJumpPlacement) m_pJumpPlacement->describe(view);
+    view.shortcutKeyAwaited = m_Assignment.isArmed();
 }

@@ -1,14 +1,20 @@
 // The gestures that run: the pointer's one (at most one at a time: a press
 // started it, or a key or a menu row's command armed it for the next press)
-// and the right button's pan and the middle button's drag, which run beside
-// it. The mouse router owns
-// it and hands it every event; what the rest of the desktop reads of it is
-// one `InputView`. Main thread only.
+// and, beside it, the right button's pan, the middle button's drag, the
+// modes a menu row arms for the next left press (the unpacking of an
+// archive, the placement of a jump location's view) and the keys' shortcut
+// assignment and flight. The mouse router owns it and hands it every event,
+// the key handler the keys'; what the rest of the desktop reads of it is one
+// `InputView`. Main thread only.
 #pragma once
 
 #include "desktop/interaction/input/gestures/Gesture.h"
+#include "desktop/interaction/input/gestures/JumpPlacementGesture.h"
 #include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/interaction/input/gestures/PanGesture.h"
+#include "desktop/interaction/input/gestures/ShortcutAssignGesture.h"
+#include "desktop/interaction/input/gestures/ShortcutFlightGesture.h"
+#include "desktop/interaction/input/gestures/UnzipGesture.h"
 
 #include <memory>
 
@@ -53,6 +59,21 @@ public:
     MiddleDragGesture* middle() const { return m_pMiddle.get(); }
     MiddleDragGesture& startMiddle(const GestureContext& context, bool byLeftButton);
     void endMiddle() { m_pMiddle.reset(); }
+    // The modes armed for the next left press, each on its own (arming one
+    // again starts it afresh): the unpacking of the menu icon's archive and
+    // the placement of `jumper`'s view. The left press hands itself to
+    // each at its own step; true when the mode took it (and ended).
+    void armUnzip(InputDesk& desk) { m_pUnzip = std::make_unique<UnzipGesture>(desk); }
+    void armJumpPlacement(InputDesk& desk, Icon& jumper)
+    {
+        m_pJumpPlacement = std::make_unique<JumpPlacementGesture>(desk, jumper);
+    }
+    bool pressUnzip(const PointerSample& pointer) { return pressArmed(m_pUnzip, pointer); }
+    bool pressJumpPlacement(const PointerSample& pointer) { return pressArmed(m_pJumpPlacement, pointer); }
+
+    // The keys' gestures.
+    ShortcutAssignGesture& assignment() { return m_Assignment; }
+    ShortcutFlightGesture& flight() { return m_Flight; }
 
     // An icon or group goes: every running gesture lets go of it. Also
     // while the gesture is in one of its calls (a drop deletes icons).
@@ -62,6 +83,15 @@ public:
     void describe(InputView& view) const;
 
 private:
+    template <class Armed>
+    static bool pressArmed(std::unique_ptr<Armed>& armed, const PointerSample& pointer)
+    {
+        if (!armed) return false;
+        const bool took = armed->press(MouseButton::Left, pointer);
+        if (armed->isOver()) armed.reset();
+        return took;
+    }
+
     // One event being handed out to the pointer's gesture, from its start
     // to its end.
     class Dispatch {
@@ -85,4 +115,8 @@ private:
     int m_iDispatching = 0;
     std::unique_ptr<PanGesture> m_pPan;
     std::unique_ptr<MiddleDragGesture> m_pMiddle;
+    std::unique_ptr<UnzipGesture> m_pUnzip;
+    std::unique_ptr<JumpPlacementGesture> m_pJumpPlacement;
+    ShortcutAssignGesture m_Assignment;
+    ShortcutFlightGesture m_Flight;
 };
