@@ -73,6 +73,9 @@ void trackTrayMenu(HWND owner, HMENU menu)
 {
     POINT cursor = {};
     GetCursorPos(&cursor);
+    // What the window system has queued for this thread (the focus the
+    // click took) is taken in before the owner comes to the front.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     SetForegroundWindow(owner);
     TrackPopupMenu(menu, TPM_BOTTOMALIGN, cursor.x, cursor.y, 0, owner, nullptr);
     PostMessageW(owner, WM_NULL, 0, 0);
