@@ -116,8 +116,8 @@ public:
     DesktopCalls& calls() { return m_Calls; }
     ViewState& views() { return m_Views; }
     LayoutState& layout() { return m_Layout; }
-    OverlayState& overlays() { return m_Overlays; }
-    CornerLabel& cornerLabel() { return m_CornerLabel; }
+    DesktopOverlays& overlays() { return m_Frame.overlays(); }
+    CornerLabel& cornerLabel() { return m_Frame.overlays().cornerLabel(); }
     bool pasteFromSystemClipboard() const { return m_DragDrop.m_ClipboardChanges.changedElsewhere(); }
     DragDropState& dragDrop() { return m_DragDrop; }
     float edgeBand() const { return m_Spaces.m_fEdgeBand; }
@@ -145,7 +145,7 @@ public:
     }
     SceneEditor& editor() { return m_SceneEditor.m_Editor; }
     const PopupMenus& menus() const { return m_Menus; }
-    const OverlayState& overlays() const { return m_Overlays; }
+    const DesktopOverlays& overlays() const { return m_Frame.overlays(); }
     const LayoutState& layout() const { return m_Layout; }
     // The icon whose context menu is open.
     Icon*& menuIcon() { return m_MenuContext.m_pMenuIcon; }

@@ -44,7 +44,6 @@
 #include "desktop/base/SceneElements.h"
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
-#include "desktop/core/CornerLabel.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
@@ -53,7 +52,6 @@
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/OpenWithState.h"
-#include "desktop/core/OverlayState.h"
 #include "desktop/core/frame/FrameLoop.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/DialogWindow.h"
@@ -277,17 +275,6 @@ public:
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
-    // ---- Overlays: centred message, info panel, hover help (TarvekOverlays.cpp)
-    void showCentredMessage(const std::wstring& text, float milliseconds);
-    void showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds);
-    void hideCentredMessage();
-    void updateCentredMessage();
-    void showFileInfoPanel(const std::wstring& text);
-    void hideFileInfoPanel();
-    void updateFileInfoPanel();
-    void showInfoPanelText(const std::wstring& text);
-    void setHelpText(const std::wstring& text);
-
     // ---- Popup menus and the top bar (TarvekMenus.cpp) -------------------
     // Each menu's operations forward to its frame in `m_Menus`
     // (interaction/PopupMenuFrame.h).
@@ -410,8 +397,6 @@ public:
     void applyDefaultColorScheme();
     bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
     void runColorCommand(int id);
-    // The overlays shown now take the colour settings at once.
-    void recolorOverlays();
 #define TARVEK_COLOR_COMMAND(Slot, ...) \
     void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
     ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND)
@@ -592,8 +577,6 @@ protected:
     std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
     PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
     ColorScheme m_Colors;
-    OverlayState m_Overlays{OverlayLook{m_SceneHost, m_Colors, m_Shell.labelFont()}};
-    CornerLabel m_CornerLabel{m_Scene, m_Shell.labelFont(), m_Colors, m_Lang, [this] { return cornerLabelScreen(); }};
     SpaceState m_Spaces;
     InteractionState m_Input;
     // The input handlers and the frame update that are running; one reached
@@ -656,6 +639,8 @@ protected:
     // above and the calls into the other concerns (TarvekFrame.cpp). Last:
     // destroyed first, after the destructor has stopped every worker.
     FrameCalls frameCalls();
+    // Where the overlays go (TarvekOverlays.cpp).
+    OverlayCalls overlayCalls();
     FrameLoop m_Frame{FrameParts{m_Input,
                                  m_Nesting,
                                  m_Mouse,
@@ -672,7 +657,7 @@ protected:
                                  m_SceneHost,
                                  m_SelectionPlates,
                                  m_Colors,
-                                 m_Overlays,
+                                 m_Shell.labelFont(),
                                  m_IconDrawing,
                                  m_IconFrame,
                                  m_Shell.settings(),
@@ -682,5 +667,5 @@ protected:
                                  m_FrameFlags,
                                  *this,
                                  m_bFirstFramePresented},
-                      frameCalls()};
+                      frameCalls(), overlayCalls()};
 };

@@ -57,7 +57,7 @@ void Tarvek::shellOpen(const std::wstring& target)
         if (c == L'/') c = L'\\';
     const bool opened = m_Seams.m_ShellOpen ? m_Seams.m_ShellOpen(path) : openWithShell(path);
     // As the other ways of opening: a refusal is told, never swallowed.
-    if (!opened) showCentredMessage(L"info", L"openfailed", 2000.0f);
+    if (!opened) m_Frame.overlays().showCentredMessage(L"info", L"openfailed", 2000.0f);
 }
 
 // ---- Handlers that do nothing --------------------------------------------------------------

@@ -130,7 +130,7 @@ public:
     bool isTopBarElement(Icon* icon) const override { return m_Tarvek.isTopBarElement(icon); }
     Icon* selectionPlateUnderPointer() const override;
 
-    void hideCentredMessage() override { m_Tarvek.hideCentredMessage(); }
+    void hideCentredMessage() override { m_Tarvek.m_Frame.overlays().hideCentredMessage(); }
     void closePopupMenus() override { m_Tarvek.closePopupMenus(); }
     void closeDialogsOnScenePress() override { m_Tarvek.m_Shell.closeDialogsOnScenePress(); }
     bool closeGesture(PressGesture gesture) override
@@ -259,7 +259,7 @@ public:
     void askOpenMarkedWith(Icon* target, bool copy) override { m_Tarvek.askOpenMarkedWith(target, copy); }
     void showInfoMessage(const wchar_t* key, float milliseconds) override
     {
-        m_Tarvek.showCentredMessage(L"info", key, milliseconds);
+        m_Tarvek.m_Frame.overlays().showCentredMessage(L"info", key, milliseconds);
     }
     bool hoverOpenPopupMenu() override
     {
@@ -320,7 +320,10 @@ public:
         m_Tarvek.m_Lang.selectGroup(group);
         return m_Tarvek.m_Lang.getText(key);
     }
-    void showCentredMessage(const std::wstring& text) override { m_Tarvek.showCentredMessage(text, 1500.0f); }
+    void showCentredMessage(const std::wstring& text) override
+    {
+        m_Tarvek.m_Frame.overlays().showCentredMessage(text, 1500.0f);
+    }
     void renewDeviceObjects() override
     {
         // The device lives: only what was made for it is made anew.

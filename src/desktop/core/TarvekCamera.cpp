@@ -132,7 +132,7 @@ void Tarvek::animateCameraMove()
     }
     move.moving = false;
     move.moveOfSpace = false;
-    hideCentredMessage();
+    m_Frame.overlays().hideCentredMessage();
     m_Keys.endShortcutFlight();
 }
 
@@ -159,7 +159,7 @@ void Tarvek::zoomOutToTop()
     move.moveOfSpace = false;
     startCameraMove(move, activeView(m_Views, m_Spaces.m_bScreenSpaceMode));
     setKeepRunning(true);
-    showCentredMessage(L"info", L"totop", 1600.0f);
+    m_Frame.overlays().showCentredMessage(L"info", L"totop", 1600.0f);
 }
 
 namespace {
@@ -168,7 +168,8 @@ namespace {
 // into the monitor under the pointer); "tomarkedicons" with `announce`
 // when the view changes. Answers whether a move started. `views` is the
 // application's.
-bool flyToIcons(Tarvek& app, ViewState& views, const std::vector<Icon*>& icons, bool announce)
+bool flyToIcons(Tarvek& app, ViewState& views, DesktopOverlays& overlays, const std::vector<Icon*>& icons,
+                bool announce)
 {
     if (std::none_of(icons.begin(), icons.end(), [](const Icon* icon) { return icon != nullptr; })) {
         app.zoomOutToTop();
@@ -179,7 +180,7 @@ bool flyToIcons(Tarvek& app, ViewState& views, const std::vector<Icon*>& icons, 
     tz2::RectFloat box;
     bool screenSpace = false;
     const IconFrame frame = frameIcons(icons, box, screenSpace);
-    if (frame == IconFrame::MixedSpaces) app.showCentredMessage(L"info", L"iconsdifspaces", 2000.0f);
+    if (frame == IconFrame::MixedSpaces) overlays.showCentredMessage(L"info", L"iconsdifspaces", 2000.0f);
     if (frame != IconFrame::Framed) return false;
     const float zoom = 1.0f / std::max(box.bottom - box.top, box.right - box.left);
     aimCameraMove(move, tz2::Vector2Float(box.left, box.top), zoom, zoom);
@@ -187,7 +188,7 @@ bool flyToIcons(Tarvek& app, ViewState& views, const std::vector<Icon*>& icons, 
     const CameraView& from = screenSpace ? views.m_ScreenSpaceView : views.m_DesktopView;
     if (announce && (move.moveTargetOffset.x != from.offsetX || move.moveTargetOffset.y != from.offsetY ||
                      move.moveZoomXTo != from.zoomX || move.moveZoomYTo != from.zoomY))
-        app.showCentredMessage(L"info", L"tomarkedicons", 2000.0f);
+        overlays.showCentredMessage(L"info", L"tomarkedicons", 2000.0f);
     startCameraMoveOfSpace(views, screenSpace);
     app.setKeepRunning(true);
     return true;
@@ -199,10 +200,10 @@ bool flyToIcons(Tarvek& app, ViewState& views, const std::vector<Icon*>& icons, 
 // when the view changes); icons in two spaces only show
 // "iconsdifspaces"; nothing while a move runs; without icons the whole
 // scene.
-void Tarvek::zoomToMarkedIcons() { flyToIcons(*this, m_Views, m_Items.m_MarkedIcons, true); }
+void Tarvek::zoomToMarkedIcons() { flyToIcons(*this, m_Views, m_Frame.overlays(), m_Items.m_MarkedIcons, true); }
 
 // The same for `m_Views.m_ZoomTargets`, without a message.
-void Tarvek::zoomToTargetIcons() { flyToIcons(*this, m_Views, m_Views.m_ZoomTargets, false); }
+void Tarvek::zoomToTargetIcons() { flyToIcons(*this, m_Views, m_Frame.overlays(), m_Views.m_ZoomTargets, false); }
 
 namespace {
 
@@ -223,21 +224,21 @@ void Tarvek::zoomToOriginIcon()
 {
     jumpToFixedIcon(
         m_Views, m_Items.m_pOriginIcon, [this] { zoomToTargetIcons(); },
-        [this] { showCentredMessage(L"info", L"toorigin", 1500.0f); });
+        [this] { m_Frame.overlays().showCentredMessage(L"info", L"toorigin", 1500.0f); });
 }
 
 void Tarvek::zoomToTrashIcon()
 {
     jumpToFixedIcon(
         m_Views, m_Items.m_pTrashIcon, [this] { zoomToTargetIcons(); },
-        [this] { showCentredMessage(L"info", L"totrashicon", 1500.0f); });
+        [this] { m_Frame.overlays().showCentredMessage(L"info", L"totrashicon", 1500.0f); });
 }
 
 void Tarvek::flyToComputerIcon()
 {
     jumpToFixedIcon(
         m_Views, m_Items.m_pComputerIcon, [this] { zoomToTargetIcons(); },
-        [this] { showCentredMessage(L"info", L"tocomputericon", 1500.0f); });
+        [this] { m_Frame.overlays().showCentredMessage(L"info", L"tocomputericon", 1500.0f); });
 }
 
 // To the picked icon (with its whole group), or the nearest allowed one
@@ -253,7 +254,7 @@ bool Tarvek::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bo
         group->collectIcons(m_Views.m_ZoomTargets);
     else
         m_Views.m_ZoomTargets.push_back(target);
-    return flyToIcons(*this, m_Views, m_Views.m_ZoomTargets, false);
+    return flyToIcons(*this, m_Views, m_Frame.overlays(), m_Views.m_ZoomTargets, false);
 }
 
 // To the marked icon after the last one flown to, cyclic.
@@ -375,7 +376,7 @@ void Tarvek::stepCameraPathBack()
     if (cameraPathBlocked(m_Views, m_Input)) return;
     const CameraPath::Step step = m_Views.m_CameraPath.stepBack();
     if (step.target) flyToPathEntry(m_Views, *step.target);
-    if (step.message) showCentredMessage(L"textcenter", step.message, 1500.0f);
+    if (step.message) m_Frame.overlays().showCentredMessage(L"textcenter", step.message, 1500.0f);
     setKeepRunning(true);
 }
 
@@ -384,6 +385,6 @@ void Tarvek::stepCameraPathForward()
     if (cameraPathBlocked(m_Views, m_Input)) return;
     const CameraPath::Step step = m_Views.m_CameraPath.stepForward();
     if (step.target) flyToPathEntry(m_Views, *step.target);
-    if (step.message) showCentredMessage(L"textcenter", step.message, 1500.0f);
+    if (step.message) m_Frame.overlays().showCentredMessage(L"textcenter", step.message, 1500.0f);
     setKeepRunning(true);
 }

@@ -94,13 +94,13 @@ void Tarvek::cutIcons()
 void Tarvek::copyToClipboard()
 {
     if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(getHelperHwnd(), m_Selection.copyablePaths(), false))
-        showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
 }
 
 void Tarvek::cutToClipboard()
 {
     if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(getHelperHwnd(), m_Selection.copyablePaths(), true))
-        showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
 }
 
 // The system clipboard changed: the next paste takes it when the window
@@ -262,7 +262,8 @@ void Tarvek::pasteIcons(bool force)
             m_Lang.selectGroup(L"info");
             std::wstring names;
             for (const std::wstring& path : incomplete) names += (names.empty() ? L"" : L", ") + lastComponent(path);
-            showCentredMessage(m_Lang.getText(L"copyincomplete") + names, kClipboardMessageMilliseconds);
+            m_Frame.overlays().showCentredMessage(m_Lang.getText(L"copyincomplete") + names,
+                                                  kClipboardMessageMilliseconds);
         }
     }
     markLayoutChanged();
@@ -308,6 +309,7 @@ void Tarvek::pasteFromClipboard()
     ClipboardFiles files;
     if (!readFilesFromClipboard(getHelperHwnd(), files)) return;
     for (const std::wstring& path : files.files.paths) onDropFile(path);
-    if (!files.files.isComplete()) showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+    if (!files.files.isComplete())
+        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
     processDroppedFiles(!files.move, false);
 }

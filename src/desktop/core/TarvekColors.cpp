@@ -81,7 +81,7 @@ void Tarvek::runColorCommand(int id)
 {
     if (id == ColorRowReset) {
         resetColors();
-        recolorOverlays();
+        m_Frame.overlays().recolorOverlays();
         return;
     }
     if (id == ColorRowSchemeQuestion) {
@@ -90,20 +90,12 @@ void Tarvek::runColorCommand(int id)
         return;
     }
     if (const ColorSlotRow* row = colorSlotRowOfCommandId(id)) chooseColor(row->slot);
-    recolorOverlays();
+    m_Frame.overlays().recolorOverlays();
 }
 
 // The overlays colour themselves when they are shown or fade; one shown
 // steadily (the info panel under the change-colour menu, a held message,
 // the corner label) would keep the old colours until then.
-void Tarvek::recolorOverlays()
-{
-    m_Overlays.m_InfoPanel.recolor();
-    m_Overlays.m_HoverHelp.recolor();
-    m_Overlays.m_CentredMessage.recolor();
-    m_CornerLabel.recolor();
-}
-
 // The colour dialog seeded from the menu icon's slot; OK gives every
 // marked icon the colour there. Nothing without a menu icon.
 void Tarvek::chooseMarkedColor(IconColorSlot slot) { chooseMarkedColorFrom(m_MenuContext.m_pMenuIcon, slot); }
@@ -142,7 +134,7 @@ void Tarvek::applyDefaultColorScheme()
     }
     m_Colors.applyBuiltInScheme();
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons) icon->useDefaultColors();
-    recolorOverlays();
+    m_Frame.overlays().recolorOverlays();
 }
 
 // General mode: the installed colour settings, saved; icon mode: every

@@ -37,7 +37,8 @@ void Tarvek::askDropChoice(const FileDrop& drop)
 {
     onDropBegin(drop.point);
     for (const std::wstring& path : drop.files.paths) onDropFile(path);
-    if (!drop.files.isComplete()) showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
+    if (!drop.files.isComplete())
+        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
     if (refuseWholeDrop() || m_DragDrop.m_DroppedFiles.empty()) {
         // Refused whole, which says so; or only desktop files: they are
         // marked, there is nothing to ask.

@@ -111,7 +111,8 @@ DWORD Tarvek::importDrop(const FileDrop& drop)
 {
     onDropBegin(drop.point);
     for (const std::wstring& path : drop.files.paths) onDropFile(path);
-    if (!drop.files.isComplete()) showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
+    if (!drop.files.isComplete())
+        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
     // A file that lies in the desktop folder already was only marked: the
     // source must not hear of a move.
     const bool allPending = m_DragDrop.m_DroppedFiles.size() == drop.files.paths.size();
@@ -170,7 +171,8 @@ bool Tarvek::refuseWholeDrop()
                                tz2::toNarrow(m_DragDrop.m_RefusedDrops.front()));
     m_DragDrop.m_DroppedFiles.clear();
     m_Lang.selectGroup(L"info");
-    showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(m_DragDrop.m_RefusedDrops), kDropMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(m_DragDrop.m_RefusedDrops),
+                                          kDropMessageMilliseconds);
     return true;
 }
 
@@ -201,14 +203,14 @@ bool Tarvek::importDroppedFiles(bool copy)
     const std::wstring root = desktopFolderPath();
     if (root.empty()) {
         tz2::getLogger().writeLine("Tarvek::importDroppedFiles: no desktop folder; nothing was imported.");
-        showCentredMessage(L"info", L"dropfailed", kDropMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", L"dropfailed", kDropMessageMilliseconds);
         return false;
     }
     const FolderMove moved = moveItemsIntoFolder(fileOperations(), pending, root, copy, copyWordOf(m_Lang));
     if (moved.folder != FileOutcome::Done) {
         tz2::getLogger().writeLine("Tarvek::importDroppedFiles: the desktop folder cannot take the items.");
         const wchar_t* key = moved.folder == FileOutcome::PathTooLong ? L"pathtoolong" : L"dropfailed";
-        showCentredMessage(L"info", key, kDropMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", key, kDropMessageMilliseconds);
         return false;
     }
 
@@ -251,7 +253,8 @@ bool Tarvek::importDroppedFiles(bool copy)
     if (anyArrived) markLayoutChanged();
     if (!failed.empty()) {
         m_Lang.selectGroup(L"info");
-        showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed), kDropMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed),
+                                              kDropMessageMilliseconds);
     }
     return failed.empty();
 }
@@ -300,7 +303,8 @@ void Tarvek::linkDroppedFiles()
     if (anyMade) markLayoutChanged();
     if (!failed.empty()) {
         m_Lang.selectGroup(L"info");
-        showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed), kDropMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed),
+                                              kDropMessageMilliseconds);
     }
 }
 
@@ -316,7 +320,7 @@ void Tarvek::dragMarkedOut()
     const std::vector<Icon*> carried = m_Items.m_MarkedIcons;
     FileDropList written;
     const FileDragResult result = dragFilesOut(m_Selection.copyablePaths(), DROPEFFECT_COPY | DROPEFFECT_MOVE, written);
-    if (!written.isComplete()) showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
+    if (!written.isComplete()) m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
     if (result.dropped()) {
         if (!pruneVanishedIcons(false)) {
             // A copy, or a target that did nothing: the icons stay marked
@@ -357,13 +361,13 @@ void Tarvek::unzipMenuIcon()
     const std::wstring folder = withForwardSlashes(unzipFolderFor(archive, root));
     if (folder.empty()) return;
     if (tz2::pathExists(folder) || tz2::fileExists(folder)) {
-        showCentredMessage(L"info", L"diralreadyexists", kDropMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", L"diralreadyexists", kDropMessageMilliseconds);
         return;
     }
     const UnzipReport report = unzipArchive(archive, folder);
     if (!report.folderCreated()) {
         if (const char* key = report.messageKey())
-            showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
+            m_Frame.overlays().showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
         return;
     }
     m_Layout.m_Ops.pushCreation(folder);
@@ -384,7 +388,7 @@ void Tarvek::unzipMenuIcon()
     icon->setMarked(true);
     m_Items.m_MarkedIcons.push_back(icon);
     if (const char* key = report.messageKey())
-        showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
     markLayoutChanged();
 }
 

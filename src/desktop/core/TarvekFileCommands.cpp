@@ -185,7 +185,7 @@ Icon* Tarvek::FileCommandSteps::addNewItem(const wchar_t* nameKey, const std::ws
     std::wstring root;
     if (!tz2::getDirectoryManager().getPath(root, "root", true)) {
         tz2::getLogger().writeLine("No new item: the desktop folder (\"root\") is not registered.");
-        t.showCentredMessage(L"info", L"createfailed", kFileMessageMilliseconds);
+        t.m_Frame.overlays().showCentredMessage(L"info", L"createfailed", kFileMessageMilliseconds);
         return nullptr;
     }
     while (root.size() > 3 && (root.back() == L'/' || root.back() == L'\\')) root.pop_back();
@@ -193,7 +193,8 @@ Icon* Tarvek::FileCommandSteps::addNewItem(const wchar_t* nameKey, const std::ws
     const std::wstring stem = t.m_Lang.getText(nameKey);
     const NewItem item = createNewItem(tz2::Filename(root, stem, extension), copyWordOf(t.m_Lang), create);
     if (item.outcome != FileOutcome::Done) {
-        t.showCentredMessage(L"info", messageKeyFor(FileCommand::Create, item.outcome), kFileMessageMilliseconds);
+        t.m_Frame.overlays().showCentredMessage(L"info", messageKeyFor(FileCommand::Create, item.outcome),
+                                                kFileMessageMilliseconds);
         return nullptr;
     }
     t.m_Layout.m_Ops.pushCreation(item.path);
@@ -258,12 +259,12 @@ void Tarvek::newFile(int index)
 bool Tarvek::canDeleteMarked()
 {
     if (m_Items.m_MarkedIcons.empty()) {
-        showCentredMessage(L"info", L"noiconstodel", kFileMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", L"noiconstodel", kFileMessageMilliseconds);
         return false;
     }
     for (Icon* icon : m_Items.m_MarkedIcons)
         if (isDeletable(*icon)) return true;
-    showCentredMessage(L"info", L"deliconsnotpossible", kFileMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(L"info", L"deliconsnotpossible", kFileMessageMilliseconds);
     return false;
 }
 
@@ -303,7 +304,8 @@ void Tarvek::deleteMarkedIcons()
     unmarkAll();
     markLayoutChanged();
     if (!paths.empty()) updateTrashIcon();
-    showCentredMessage(L"info", firstMessageKey(FileCommand::Delete, outcomes), kFileMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(L"info", firstMessageKey(FileCommand::Delete, outcomes),
+                                          kFileMessageMilliseconds);
 }
 
 // The newest recycle-bin item deleted from `path` back there (refused
@@ -373,7 +375,7 @@ void Tarvek::trackDeleteGesture()
     tz2::Sprite* sprite = m_Scene.m_pDelete.get();
     if (sprite) sprite->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
     m_Lang.selectGroup(L"info");
-    setHelpText(m_Lang.getText(L"deletequest"));
+    m_Frame.overlays().setHelpText(m_Lang.getText(L"deletequest"));
     if (stroke.length <= kDeleteGestureStart) return;
     if (!stroke.towardsBin()) {
         cancelDeleteGesture();
@@ -411,8 +413,8 @@ void Tarvek::openMarkedFiles(bool ask)
     }
     std::vector<std::wstring> paths;
     for (Icon* icon : m_Selection.fileSystemItems()) paths.push_back(icon->getFile().getFullPath());
-    showCentredMessage(L"info", firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)),
-                       kFileMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(
+        L"info", firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)), kFileMessageMilliseconds);
 }
 
 // The program once per marked item (a shortcut gives its target), then
@@ -426,7 +428,8 @@ void Tarvek::openMarkedWith(const std::wstring& program, bool reload)
     const std::vector<FileOutcome> outcomes =
         openItemsWith(fileOperations(), program, files,
                       [factory](const std::wstring& link) { return getLinkTarget(link, nullptr, factory); });
-    showCentredMessage(L"info", firstMessageKey(FileCommand::Open, outcomes), kFileMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(L"info", firstMessageKey(FileCommand::Open, outcomes),
+                                          kFileMessageMilliseconds);
     if (reload) reloadCurrentSnapshot();
 }
 
@@ -436,7 +439,8 @@ void Tarvek::showFileProperties()
     const std::vector<Icon*> icons = m_Selection.fileSystemItems();
     if (icons.empty()) return;
     const FileOutcome outcome = fileOperations().showProperties(icons.front()->getFile().getFullPath());
-    showCentredMessage(L"info", messageKeyFor(FileCommand::Properties, outcome), kFileMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(L"info", messageKeyFor(FileCommand::Properties, outcome),
+                                          kFileMessageMilliseconds);
 }
 
 // ---- Moving into folders ---------------------------------------------------------------------
@@ -453,7 +457,8 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder, bool copy)
     for (Icon* icon : icons) sources.push_back(icon->getFile().getFullPath());
     const FolderMove move = moveItemsIntoFolder(fileOperations(), sources, folder, copy, copyWordOf(m_Lang));
     if (move.folder != FileOutcome::Done) {
-        showCentredMessage(L"info", messageKeyFor(FileCommand::Move, move.folder), kFileMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", messageKeyFor(FileCommand::Move, move.folder),
+                                              kFileMessageMilliseconds);
         return;
     }
     std::vector<FileOutcome> outcomes;
@@ -470,7 +475,8 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder, bool copy)
     }
     if (moved) buildSelectionRects();
     markLayoutChanged();
-    showCentredMessage(L"info", firstMessageKey(FileCommand::Move, outcomes), kFileMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(L"info", firstMessageKey(FileCommand::Move, outcomes),
+                                          kFileMessageMilliseconds);
 }
 
 // Marked icons released over a shortcut: into the folder it leads to,
@@ -483,7 +489,7 @@ void Tarvek::dropMarkedOnIcon(Icon* icon, bool copy)
     std::wstring target = getLinkTarget(link, nullptr, m_Seams.m_ShellLinkFactory);
     std::replace(target.begin(), target.end(), L'\\', L'/');
     if (target.empty())
-        showCentredMessage(L"info", L"openfailed", kFileMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", L"openfailed", kFileMessageMilliseconds);
     else if (!isFolderOnDisk(target) && hasExtension(target, L"exe"))
         openMarkedWith(link, false);
     else

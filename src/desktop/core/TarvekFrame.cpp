@@ -1,4 +1,4 @@
-// Tarvek's side of the per-frame update: the run loop's call handed to the frame, and the calls the frame makes into the other concerns.
+// Tarvek's side of the per-frame update: the run loop's call handed to the frame, and the calls the frame and its overlays make into the other concerns.
 #include "desktop/core/Tarvek.h"
 
 void Tarvek::updateFrame() { m_Frame.updateFrame(); }
@@ -23,10 +23,6 @@ FrameCalls Tarvek::frameCalls()
     calls.syncDesktopFolder = [this] { syncDesktopFolder(); };
     calls.saveLayoutWhenDue = [this] { saveLayoutWhenDue(); };
     calls.saveConfigWhenDue = [this] { m_Shell.saveConfigWhenDue(); };
-    calls.setHelpText = [this](const std::wstring& text) { setHelpText(text); };
-    calls.showInfoPanelText = [this](const std::wstring& text) { showInfoPanelText(text); };
-    calls.updateCentredMessage = [this] { updateCentredMessage(); };
-    calls.updateFileInfoPanel = [this] { updateFileInfoPanel(); };
     calls.updateTopBar = [this] { updateTopBar(); };
     calls.isMoveButtonOn = [this] { return isMoveButtonOn(); };
     calls.isZoomButtonOn = [this] { return isZoomButtonOn(); };

@@ -23,7 +23,7 @@ bool Tarvek::assignKeyShortcut(int key, const std::vector<Icon*>& marked)
                                                                   : nullptr;
     if (refusal) {
         m_Lang.selectGroup(L"textcenter");
-        showCentredMessage(m_Lang.getText(refusal), 1000.0f);
+        m_Frame.overlays().showCentredMessage(m_Lang.getText(refusal), 1000.0f);
         return false;
     }
     m_Items.m_KeyShortcuts.bind(key, marked);

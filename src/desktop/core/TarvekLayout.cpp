@@ -224,8 +224,8 @@ void Tarvek::saveLayoutWhenDue()
 void Tarvek::saveSnapshot()
 {
     if (commitLayoutSave(m_Layout, m_Items, m_Shell.settings().m_iMaxHistoryEntry, m_IconIds)) return;
-    if (m_Layout.m_bSaveFailureTold || m_Overlays.m_CentredMessage.isShown()) return;
-    showCentredMessage(L"info", L"layoutnotsaved", kSaveFailureMessageMilliseconds);
+    if (m_Layout.m_bSaveFailureTold || m_Frame.overlays().centredMessage().isShown()) return;
+    m_Frame.overlays().showCentredMessage(L"info", L"layoutnotsaved", kSaveFailureMessageMilliseconds);
     m_Layout.m_bSaveFailureTold = true;
 }
 
@@ -386,7 +386,7 @@ void Tarvek::stepLayout(bool back)
         logLine(back ? "Undo is refused: the layout could not be saved first."
                      : "Redo is refused: the layout could "
                        "not be saved first.");
-        showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
         return;
     }
     // The snapshot left keeps the icons it did not list where they stand:
@@ -400,23 +400,23 @@ void Tarvek::stepLayout(bool back)
     if (!readLayoutHistory(store, history, readable)) {
         // No history: nothing to undo, and undo says nothing.
         if (!readable)
-            showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
+            m_Frame.overlays().showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
         else if (!back)
-            showCentredMessage(L"info", L"noredoop", kLayoutMessageMilliseconds);
+            m_Frame.overlays().showCentredMessage(L"info", L"noredoop", kLayoutMessageMilliseconds);
         return;
     }
     StepPlan plan;
     if (!planStep(history, back, plan)) {
-        showCentredMessage(L"info", back ? L"nooptoundo" : L"noredoop", kLayoutMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", back ? L"nooptoundo" : L"noredoop", kLayoutMessageMilliseconds);
         return;
     }
     m_Layout.m_CurrentSnapshotName = history.current;
     if (!loadSnapshot(plan.target, true, back ? 1 : 2)) {
-        showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", failed, kLayoutMessageMilliseconds);
         return;
     }
     m_Layout.m_CurrentSnapshotName = plan.target;
     if (!store.writeHistory(plan.next))
         logLine("The layout history could not be written after the step to " + narrow(plan.target) + ".");
-    showCentredMessage(L"info", back ? L"undo" : L"redo", kLayoutMessageMilliseconds);
+    m_Frame.overlays().showCentredMessage(L"info", back ? L"undo" : L"redo", kLayoutMessageMilliseconds);
 }

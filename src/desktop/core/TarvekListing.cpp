@@ -155,9 +155,11 @@ void Tarvek::syncDesktopFolder()
                                std::to_string(vanished.size()) + " removed.");
     m_Lang.selectGroup(L"textcenter");
     if (added >= 1)
-        showCentredMessage(std::to_wstring(added) + m_Lang.getText(L"filesadded"), kSyncMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(std::to_wstring(added) + m_Lang.getText(L"filesadded"),
+                                              kSyncMessageMilliseconds);
     else if (!vanished.empty())
-        showCentredMessage(std::to_wstring(vanished.size()) + m_Lang.getText(L"filesdel"), kSyncMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(std::to_wstring(vanished.size()) + m_Lang.getText(L"filesdel"),
+                                              kSyncMessageMilliseconds);
 }
 
 // After a drag out or a move into a folder: the marked icons whose files
@@ -253,7 +255,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     eraseAll(m_Spaces.m_DesktopSpaceMarked, icon);
     m_Items.m_KeyShortcuts.forgetIcon(icon);
     // An icon made later at the same address is asked its kinds again.
-    m_Overlays.m_HoveredKinds.forget(icon);
+    m_Frame.overlays().hoveredKinds().forget(icon);
 
     // Last: the list's reference may be the last one.
     std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;

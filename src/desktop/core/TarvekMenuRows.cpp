@@ -286,7 +286,7 @@ PopupMenuDescription Tarvek::tableOfArrangeMenu()
         if (m_Items.m_MarkedIcons.empty()) return;
         // Only pictures and notes stand in the back space.
         if (!areMarkedAllPictures()) {
-            showCentredMessage(L"textcenter", L"onlybmps", 2000.0f);
+            m_Frame.overlays().showCentredMessage(L"textcenter", L"onlybmps", 2000.0f);
             return;
         }
         setMarkedInBackSpace(true);

@@ -122,7 +122,7 @@ bool Tarvek::chooseOtherProgram()
     std::wstring platform;
     if (!toPlatformPath(program, platform)) {
         logLine("The chosen program " + tz2::toNarrow(program) + " names no program: it is not stored or opened.");
-        showCentredMessage(L"info", L"programrefused", kOpenWithMessageMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"info", L"programrefused", kOpenWithMessageMilliseconds);
         return false;
     }
     program = platform;

@@ -1,4 +1,4 @@
-// Tarvek's overlays: the centred message, the info panel and the hover help.
+// Tarvek's side of the overlays: where they go (the monitor under the pointer, the taskbar, the program's dialogs on screen).
 #include "desktop/core/Tarvek.h"
 
 #include "scene/SceneHost.h"
@@ -46,67 +46,15 @@ std::vector<tz2::RectInt> dialogsOnScreen(const DesktopDialogs& dialogs, const S
 
 } // namespace
 
-// The message box of the scene, centred on the monitor under the pointer
-// or beside the program's dialogs that would cover it there; dropped while
-// another is shown. Its fades keep frames coming, its hold does not: the
-// deadline timer wakes the loop for the fade out
-// (`CentredMessage::millisecondsToDeadline`).
-void Tarvek::showCentredMessage(const std::wstring& text, float milliseconds)
+// The overlays' screen from the monitors, the camera's mapping, the pointer
+// and the taskbar; the dialogs from the shell's open windows; the corner
+// label's from the camera.
+OverlayCalls Tarvek::overlayCalls()
 {
-    OverlayScreen screen = overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view());
-    screen.dialogs = dialogsOnScreen(m_Shell.dialogs(), screenToRenderer());
-    if (!m_Overlays.m_CentredMessage.show(text, milliseconds, screen)) return;
-    // Shown from an input handler or from a late phase of the update: the
-    // fade in needs the frames that follow.
-    m_FrameFlags.m_bAnimating = true;
-    setKeepRunning(true);
-}
-
-// The same with the text of `key` in the language group `group`; a null
-// key (a command with nothing to tell) shows nothing.
-void Tarvek::showCentredMessage(const wchar_t* group, const wchar_t* key, float milliseconds)
-{
-    if (!key) return;
-    m_Lang.selectGroup(group);
-    showCentredMessage(m_Lang.getText(key), milliseconds);
-}
-
-// Starts the fade out now (a click, a camera move).
-void Tarvek::hideCentredMessage()
-{
-    if (!m_Overlays.m_CentredMessage.hide()) return;
-    m_FrameFlags.m_bAnimating = true;
-    setKeepRunning(true);
-}
-
-void Tarvek::updateCentredMessage()
-{
-    if (m_Overlays.m_CentredMessage.update()) m_FrameFlags.m_bAnimating = true;
-}
-
-void Tarvek::showFileInfoPanel(const std::wstring& text)
-{
-    if (m_Overlays.m_InfoPanel.show(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view())))
-        m_FrameFlags.m_bAnimating = true;
-}
-
-void Tarvek::hideFileInfoPanel()
-{
-    if (m_Overlays.m_InfoPanel.hide()) m_FrameFlags.m_bAnimating = true;
-}
-
-void Tarvek::updateFileInfoPanel() { m_Overlays.m_InfoPanel.update(); }
-
-// The info panel follows the frame's panel text: a changed text hides it
-// for one frame, an unchanged one leaves it alone.
-void Tarvek::showInfoPanelText(const std::wstring& text)
-{
-    if (m_Overlays.m_InfoPanel.follow(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view())))
-        m_FrameFlags.m_bAnimating = true;
-}
-
-// The hover help next to the pointer; the empty text hides it.
-void Tarvek::setHelpText(const std::wstring& text)
-{
-    m_Overlays.m_HoverHelp.set(text, overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view()));
+    OverlayCalls calls;
+    calls.screen = [this] { return overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view()); };
+    calls.dialogsOnScreen = [this] { return dialogsOnScreen(m_Shell.dialogs(), screenToRenderer()); };
+    calls.cornerLabelScreen = [this] { return cornerLabelScreen(); };
+    calls.keepRunning = [this] { setKeepRunning(true); };
+    return calls;
 }

@@ -115,7 +115,8 @@ void Tarvek::selectByName(const std::wstring& text)
 void Tarvek::showFoundCount()
 {
     m_Lang.selectGroup(L"textcenter");
-    showCentredMessage(std::to_wstring(m_Items.m_MarkedIcons.size()) + m_Lang.getText(L"found"), 2000.0f);
+    m_Frame.overlays().showCentredMessage(std::to_wstring(m_Items.m_MarkedIcons.size()) + m_Lang.getText(L"found"),
+                                          2000.0f);
 }
 
 // The end of a rectangle selection: each selectable icon of the active

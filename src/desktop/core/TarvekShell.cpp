@@ -10,7 +10,7 @@ ShellCalls Tarvek::makeShellCalls()
     calls.helperWindow = [this] { return getHelperHwnd(); };
     calls.sceneWindow = [this] { return getHwnd(); };
     calls.showCentredMessage = [this](const std::wstring& text, float milliseconds) {
-        showCentredMessage(text, milliseconds);
+        m_Frame.overlays().showCentredMessage(text, milliseconds);
     };
     calls.renameIcon = [](Icon& icon, const std::wstring& text) { return icon.rename(text); };
     calls.markLayoutChanged = [this] { markLayoutChanged(); };

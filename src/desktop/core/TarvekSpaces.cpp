@@ -39,7 +39,7 @@ void Tarvek::setScreenSpaceMode(bool on)
     if (wasOn && !on && !held && !in.m_bLeftDown) {
         m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInScreenSpace(); });
     }
-    m_CornerLabel.show(on ? L"Top Space" : nullptr);
+    m_Frame.overlays().cornerLabel().show(on ? L"Top Space" : nullptr);
     if (held && in.m_bLeftDown && !groupDrawingArmed(in) && !in.m_bRightDown && !in.m_bMiddleDown) {
         // The held icons come along into the new space.
         setMarkedInScreenSpace(on);
@@ -95,7 +95,7 @@ void Tarvek::updateScreenEdges()
     const float factor = step.bandFactor ? *step.bandFactor : (m_Spaces.m_bScreenSpaceMode ? 1.0f : 0.0f);
     m_Spaces.m_fEdgeFactor = factor;
 
-    m_CornerLabel.fadeHint(L"front", factor, m_Spaces.m_bEdgeShown);
+    m_Frame.overlays().cornerLabel().fadeHint(L"front", factor, m_Spaces.m_bEdgeShown);
 }
 
 // The grid's cell: twice the marked icons' average size; answers their

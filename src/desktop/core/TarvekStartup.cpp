@@ -200,12 +200,12 @@ bool Tarvek::initDesktop()
     InitCommonControls();
     tz2::seedRandom();
     if (!createScene()) return false;
-    m_Overlays.attach(m_Scene);
+    m_Frame.overlays().attach(m_Scene);
     m_Gestures.attach(m_Scene);
     // Once, at the start that set the user's damaged config.ini aside;
     // before the first layout save, whose failure the user hears of at a
     // later try then.
-    if (isUserConfigSetAside()) showCentredMessage(L"info", L"configsetaside", kNoticeMilliseconds);
+    if (isUserConfigSetAside()) m_Frame.overlays().showCentredMessage(L"info", L"configsetaside", kNoticeMilliseconds);
 
     log.writeLine("Add icon to desktop");
     // Watched before it is listed: a file made after the listing, before

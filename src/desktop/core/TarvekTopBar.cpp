@@ -5,7 +5,7 @@
 // bar does nothing.
 #include "desktop/core/Tarvek.h"
 
-#include "desktop/core/OverlayScreen.h"
+#include "desktop/core/frame/OverlayScreen.h"
 #include "desktop/interaction/BackSpaceEdge.h"
 #include "desktop/interaction/SpaceMoves.h"
 #include "desktop/interaction/TopBarLayout.h"
@@ -226,7 +226,7 @@ void Tarvek::setBackSpaceMode(bool on)
     }
     m_Spaces.m_bBackSpaceMode = on;
     if (!on) m_Spaces.m_bBackSpaceDrag = false;
-    m_CornerLabel.show(on ? L"Back Space" : nullptr);
+    m_Frame.overlays().cornerLabel().show(on ? L"Back Space" : nullptr);
     if (held && in.m_bLeftDown && !in.isGroupDrawing() && !in.m_bMiddleDown && !in.m_bRightDown)
         setMarkedInBackSpace(on);
 }
@@ -271,7 +271,7 @@ void Tarvek::updateBackSpaceEdge()
     frame.carriesOthers = held && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
     const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Spaces, frame);
     if (step.refused) {
-        showCentredMessage(L"textcenter", L"onlybmps", kRefusalMilliseconds);
+        m_Frame.overlays().showCentredMessage(L"textcenter", L"onlybmps", kRefusalMilliseconds);
         return;
     }
     if (step.switchMode) {
@@ -280,5 +280,5 @@ void Tarvek::updateBackSpaceEdge()
     }
     const float alpha = step.bandAlpha ? *step.bandAlpha : (m_Spaces.m_bBackSpaceMode ? 1.0f : 0.0f);
     if (alpha > 0.0f && m_Scene.m_pInfoTr) m_Spaces.m_fBackHintAlpha = alpha;
-    m_CornerLabel.fadeHint(L"back", alpha, m_Spaces.m_bBackHintShown);
+    m_Frame.overlays().cornerLabel().fadeHint(L"back", alpha, m_Spaces.m_bBackHintShown);
 }

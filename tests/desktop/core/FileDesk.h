@@ -4,7 +4,7 @@
 // as their keys), and small file helpers.
 #pragma once
 
-#include "desktop/core/CentredMessage.h"
+#include "desktop/core/frame/CentredMessage.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Text.h"
@@ -72,12 +72,12 @@ inline void emptyFolder(const std::wstring& folder)
 // runs on the test's clock.
 class FileDesk : public HeadlessTarvek {
 public:
-    ~FileDesk() override { overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr); }
+    ~FileDesk() override { overlays().centredMessage().attach(nullptr, nullptr, nullptr); }
 
     // After setUp: the message on the test's clock, into its own text.
     void attachMessage()
     {
-        CentredMessage& message = overlays().m_CentredMessage;
+        CentredMessage& message = overlays().centredMessage();
         message.~CentredMessage();
         new (&message) CentredMessage(OverlayLook{sceneHost(), colors(), labelFont()}, &FileDesk::ticks, 1000.0);
         m_pMessage = new tz2::Text;
@@ -88,7 +88,7 @@ public:
     // show afterwards.
     std::wstring takeMessage()
     {
-        CentredMessage& message = overlays().m_CentredMessage;
+        CentredMessage& message = overlays().centredMessage();
         if (!message.isShown()) return L"";
         const std::wstring text = m_pMessage->getText();
         message.hide();

@@ -29,13 +29,13 @@ public:
         setScreenSize(1000, 500);
         clock().setSource([this] { return time; });
         m_Message = tz2::makePtr<tz2::Text>();
-        overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
         buildIconPropsMenu();
         buildArrangeMenu();
         buildChangeColorMenu();
         return menus()[PopupMenuId::IconProps].isBuilt();
     }
-    ~MenuDesk() override { overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr); }
+    ~MenuDesk() override { overlays().centredMessage().attach(nullptr, nullptr, nullptr); }
 
     Icon* icon(const std::wstring& name, IconKind kind = IconKind::File)
     {
@@ -116,8 +116,8 @@ public:
         return shown;
     }
     bool isOpen(PopupMenuId menu) const { return menus()[menu].isOpen(); }
-    std::wstring message() const { return overlays().m_CentredMessage.isShown() ? m_Message->getText() : L""; }
-    void hideMessage() { overlays().m_CentredMessage.hide(); }
+    std::wstring message() const { return overlays().centredMessage().isShown() ? m_Message->getText() : L""; }
+    void hideMessage() { overlays().centredMessage().hide(); }
 
     double time = 0.0;
 

@@ -35,9 +35,9 @@ protected:
         scene.m_pInfoTrBack = tz2::makePtr<tz2::Sprite>();
         scene.m_pInfoTrBackShadow = tz2::makePtr<tz2::Sprite>();
         m_Message = tz2::makePtr<tz2::Text>();
-        m_Tarvek.overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        m_Tarvek.overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
     }
-    void TearDown() override { m_Tarvek.overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr); }
+    void TearDown() override { m_Tarvek.overlays().centredMessage().attach(nullptr, nullptr, nullptr); }
 
     SpaceState& spaces() { return m_Tarvek.spaces(); }
     InteractionState& input() { return m_Tarvek.input(); }

@@ -30,7 +30,7 @@ public:
             opened.push_back(target);
             return !refuses;
         };
-        overlays().m_CentredMessage.attach(&message, nullptr, nullptr);
+        overlays().centredMessage().attach(&message, nullptr, nullptr);
         return loadTexts(std::string(kIconTexts) + "info\topenfailed\tnot opened\n");
     }
     void doubleClick() { onLeftButtonDoubleClick(tz2::EventId::MouseLeftDoubleClick, nullptr); }
@@ -138,7 +138,7 @@ TEST(Bindings, LeftDoubleClickDispatch)
         EXPECT_FALSE(desktop.spaces().m_bBackSpaceMode);
         EXPECT_EQ(desktop.spaces().m_bScreenSpaceMode, c.screenSpaceAfter);
         EXPECT_FALSE(desktop.input().m_bOpeningByDoubleClick);
-        EXPECT_FALSE(desktop.overlays().m_CentredMessage.isShown()) << "opened: nothing to tell";
+        EXPECT_FALSE(desktop.overlays().centredMessage().isShown()) << "opened: nothing to tell";
     }
 }
 
@@ -159,7 +159,7 @@ TEST(Bindings, ARefusedDoubleClickOpenSaysTheFileCouldNotBeOpened)
         desktop.hover().m_pHoveredIcon = arrange(desktop);
         desktop.doubleClick();
         ASSERT_EQ(desktop.opened.size(), 1u);
-        EXPECT_TRUE(desktop.overlays().m_CentredMessage.isShown())
+        EXPECT_TRUE(desktop.overlays().centredMessage().isShown())
             << std::string(desktop.opened[0].begin(), desktop.opened[0].end());
         EXPECT_EQ(desktop.message.getText(), L"not opened");
     }

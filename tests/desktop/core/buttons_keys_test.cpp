@@ -42,7 +42,7 @@ public:
     ~InputTarvek() override
     {
         setInputCommands(nullptr);
-        overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr);
+        overlays().centredMessage().attach(nullptr, nullptr, nullptr);
         running() = false;
         destroyHelperWindow();
     }
@@ -73,7 +73,7 @@ public:
                                                             "info\tdeletefilesquest\tDelete?\n";
         if (!loadTexts(texts)) return false;
         m_Message = tz2::makePtr<tz2::Text>();
-        overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
         // The question's sprites, so that it can be shown.
         scene().m_pYesNo = tz2::makePtr<tz2::Sprite>();
         scene().m_pYesNoShadow = tz2::makePtr<tz2::Sprite>();
@@ -157,7 +157,7 @@ public:
         }
     }
     void askQuestion() { showYesNoQuestion(L"Ungroup?", YesNoUngroupMarked); }
-    std::wstring message() const { return overlays().m_CentredMessage.isShown() ? m_Message->getText() : L""; }
+    std::wstring message() const { return overlays().centredMessage().isShown() ? m_Message->getText() : L""; }
     // A menu open as its show leaves it (no menu has rows of its own yet,
     // so the frame's state is set); answers whether it counts as open.
     bool openMenu(PopupMenuId id)

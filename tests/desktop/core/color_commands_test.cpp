@@ -347,7 +347,7 @@ TEST_F(ColorCommandsTest, AChangedColourReachesEveryShownOverlayAtOnce)
     scene.m_pInfoTrBack = tz2::makePtr<tz2::Sprite>();
     t.overlays().attach(scene);
     static int64_t now = 1000;
-    t.overlays().m_CentredMessage.setTickSource([] { return now; }, 1000.0);
+    t.overlays().centredMessage().setTickSource([] { return now; }, 1000.0);
 
     // The installed colours the reset brings back.
     const std::wstring installed = tz2test::programFolders().installed + L"config.ini";
@@ -355,11 +355,11 @@ TEST_F(ColorCommandsTest, AChangedColourReachesEveryShownOverlayAtOnce)
                                  "colormenur=4\r\ncolormenug=5\r\ncolormenub=6\r\n";
     ASSERT_TRUE(tz2::writeFile(installed, defaults.data(), defaults.size()));
 
-    t.showFileInfoPanel(L"Give every colour its default again");
-    t.setHelpText(L"hover");
-    t.showCentredMessage(L"message", 60000.0f);
+    t.overlays().showFileInfoPanel(L"Give every colour its default again");
+    t.overlays().setHelpText(L"hover");
+    t.overlays().showCentredMessage(L"message", 60000.0f);
     now += 200;
-    t.updateCentredMessage(); // faded in: it holds and draws no frame
+    t.overlays().updateCentredMessage(); // faded in: it holds and draws no frame
     t.cornerLabel().show(L"Top Space");
 
     const struct {

@@ -346,7 +346,7 @@ TEST_F(FrameAidsTest, TheFocalDepthHintTurnsTheCursorToZoomAndKeepsItsIcon)
     EXPECT_EQ(scene().m_iCursorMode, CursorZoom);
     EXPECT_TRUE(m_Tarvek.hoverState().m_bFocalDepthHint);
     EXPECT_EQ(m_Tarvek.hoverState().m_pFocalDepthIcon, distant);
-    EXPECT_EQ(m_Tarvek.overlays().m_HoverHelp.getText(), L"To the focal depth");
+    EXPECT_EQ(m_Tarvek.overlays().hoverHelp().getText(), L"To the focal depth");
     // Zoom mode without a middle press or the zoom button: the sprite keeps
     // its picture and the system cursor is the one seen.
     m_Tarvek.frameLoop().updateCursorSprite();
@@ -397,20 +397,20 @@ TEST_F(FrameAidsTest, WithoutShowhelpThePanelStillShowsTheMarkedFiles)
     m_Tarvek.settings().m_bShowHelp = false;
 
     m_Tarvek.frameLoop().updateInfoPanelText();
-    const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
+    const std::wstring text = m_Tarvek.overlays().infoPanel().getText();
     EXPECT_EQ(text.find(L"\n1 files marked. Size: 1 KB. Date: "), 0u) << text;
     const std::wstring date = fileDateText(icon->getDate());
     EXPECT_EQ(text.substr(text.size() - date.size()), date) << text;
     // The same text next frame: the panel stays as it is.
-    m_Tarvek.updateFileInfoPanel();
+    m_Tarvek.overlays().updateFileInfoPanel();
     m_Tarvek.frameLoop().updateInfoPanelText();
-    EXPECT_TRUE(m_Tarvek.overlays().m_InfoPanel.isVisible());
-    EXPECT_EQ(m_Tarvek.overlays().m_InfoPanel.getText(), text);
+    EXPECT_TRUE(m_Tarvek.overlays().infoPanel().isVisible());
+    EXPECT_EQ(m_Tarvek.overlays().infoPanel().getText(), text);
 
     m_Tarvek.items().m_MarkedIcons.clear();
     icon->setMarked(false);
     m_Tarvek.frameLoop().updateInfoPanelText();
-    EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
+    EXPECT_FALSE(m_Tarvek.overlays().infoPanel().isVisible());
     DeleteFileW(file.c_str());
 }
 
@@ -445,7 +445,7 @@ TEST_F(FrameAidsTest, AMarkedGroupIsCountedByItsMembersNotItsMarkers)
     m_Tarvek.items().m_MarkedIcons = marked;
 
     m_Tarvek.frameLoop().updateInfoPanelText();
-    const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
+    const std::wstring text = m_Tarvek.overlays().infoPanel().getText();
     EXPECT_EQ(text.find(L"\n3 files marked. Size: 2 KB. Date: "), 0u) << tz2::toNarrow(text);
     const std::wstring date = fileDateText(members.front()->getDate());
     EXPECT_EQ(text.substr(text.size() - date.size()), date) << "the first member's date";
@@ -499,7 +499,7 @@ TEST_F(FrameAidsTest, TheFirstMarkedItemShowsItsOwnDateAFolderToo)
         icon->setMarked(true);
         m_Tarvek.items().m_MarkedIcons = {icon};
         m_Tarvek.frameLoop().updateInfoPanelText();
-        const std::wstring text = m_Tarvek.overlays().m_InfoPanel.getText();
+        const std::wstring text = m_Tarvek.overlays().infoPanel().getText();
         ASSERT_GE(text.size(), wcslen(c.date)) << tz2::toNarrow(text);
         EXPECT_EQ(text.substr(text.size() - wcslen(c.date)), c.date) << tz2::toNarrow(text);
         // Nothing marked: the panel goes (by the next frame), and shows the
@@ -507,8 +507,8 @@ TEST_F(FrameAidsTest, TheFirstMarkedItemShowsItsOwnDateAFolderToo)
         icon->setMarked(false);
         m_Tarvek.items().m_MarkedIcons.clear();
         m_Tarvek.frameLoop().updateInfoPanelText();
-        m_Tarvek.updateFileInfoPanel();
-        EXPECT_FALSE(m_Tarvek.overlays().m_InfoPanel.isVisible());
+        m_Tarvek.overlays().updateFileInfoPanel();
+        EXPECT_FALSE(m_Tarvek.overlays().infoPanel().isVisible());
     }
 }
 
@@ -518,7 +518,7 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
     Icon* dragged = iconAt(Vector2Float(0.2f, 0.2f), 0.05f);
     Icon* folder = iconAt(Vector2Float(0.5f, 0.5f), 0.05f, L"C:/desktop/folder", IconKind::Folder);
     Icon* program = iconAt(Vector2Float(0.7f, 0.5f), 0.05f, L"C:/desktop/tool.exe");
-    HoveredIconKinds& kinds = m_Tarvek.overlays().m_HoveredKinds;
+    HoveredIconKinds& kinds = m_Tarvek.overlays().hoveredKinds();
 
     // Hovering without a drag asks nothing.
     m_Tarvek.hoverState().m_pHoveredIcon = folder;
@@ -536,10 +536,10 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
     const Step steps[] = {{folder, L"Into the folder"}, {folder, L"Into the folder"}, {program, L"Open with tool?"}};
     for (const Step& step : steps) {
         m_Tarvek.hoverState().m_pHoveredIcon = step.hovered;
-        m_Tarvek.setHelpText(L"");
+        m_Tarvek.overlays().setHelpText(L"");
         m_Tarvek.frameLoop().updateFirstHelpTexts();
         EXPECT_EQ(kinds.getIcon(), step.hovered);
-        EXPECT_EQ(m_Tarvek.overlays().m_HoverHelp.getText(), step.help);
+        EXPECT_EQ(m_Tarvek.overlays().hoverHelp().getText(), step.help);
     }
     EXPECT_TRUE(kinds.isProgram());
     EXPECT_FALSE(kinds.isFolder());
@@ -588,9 +588,9 @@ TEST_F(FrameAidsTest, TheMoveButtonShowsItsCursorExceptOverTheBarsButtons)
 // sleeps through the hold and the deadline timer wakes it for the fade out.
 TEST_F(FrameAidsTest, AHeldMessageTakesFramesOnlyForItsFades)
 {
-    CentredMessage& message = m_Tarvek.overlays().m_CentredMessage;
+    CentredMessage& message = m_Tarvek.overlays().centredMessage();
     message.setTickSource(&nowTicks, 1000.0);
-    m_Tarvek.showCentredMessage(L"files added", 10000.0f);
+    m_Tarvek.overlays().showCentredMessage(L"files added", 10000.0f);
     // Frames 10 ms apart while the loop keeps running.
     const auto runWhileKeptRunning = [this] {
         int frames = 0;

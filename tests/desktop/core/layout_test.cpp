@@ -117,7 +117,7 @@ protected:
         m_Tarvek->setFileOperations(&m_Recording);
         m_Tarvek->settings().m_iMaxHistoryEntry = m_iMaxEntries;
         m_Message = new tz2::Text;
-        m_Tarvek->overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        m_Tarvek->overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
         int column = 0;
         for (const std::wstring& name : entriesOf(m_Desktop)) makeIcon(desk(name), float(column++));
         m_Tarvek->restoreLayoutAtStartup();
@@ -128,7 +128,7 @@ protected:
     void restart()
     {
         m_Tarvek->flushLayout();
-        m_Tarvek->overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr);
+        m_Tarvek->overlays().centredMessage().attach(nullptr, nullptr, nullptr);
         m_Tarvek.reset();
         start();
     }
@@ -205,7 +205,7 @@ protected:
     // show afterwards.
     std::wstring takeMessage()
     {
-        CentredMessage& message = m_Tarvek->overlays().m_CentredMessage;
+        CentredMessage& message = m_Tarvek->overlays().centredMessage();
         if (!message.isShown()) return L"";
         const std::wstring text = m_Message->getText();
         message.hide();
@@ -348,7 +348,7 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
     ASSERT_TRUE(m_Tarvek->setUp());
     ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kLayoutTexts));
     m_Message = new tz2::Text;
-    m_Tarvek->overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+    m_Tarvek->overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
     m_Tarvek->undoLayout();
     EXPECT_EQ(takeMessage(), L"") << "no history: undo says nothing";
     m_Tarvek->redoLayout();

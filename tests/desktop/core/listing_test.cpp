@@ -4,7 +4,7 @@
 // cannot be listed, groups losing their last member, and that nothing of
 // the application points to an icon or group it forgot.
 #include "app/DirectoryManager.h"
-#include "desktop/core/CentredMessage.h"
+#include "desktop/core/frame/CentredMessage.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/io/file/File.h"
@@ -88,7 +88,7 @@ public:
     // and writes into `text`.
     void resetCentredMessage(tz2::Text* text)
     {
-        CentredMessage& message = overlays().m_CentredMessage;
+        CentredMessage& message = overlays().centredMessage();
         message.~CentredMessage();
         new (&message) CentredMessage(OverlayLook{sceneHost(), colors(), labelFont()});
         message.attach(text, nullptr, nullptr);

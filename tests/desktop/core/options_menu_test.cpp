@@ -307,14 +307,14 @@ TEST_F(OptionsMenuTest, TheStartupMarkerFollowsTheShortcutFileEvenDeletedOutside
 TEST_F(OptionsMenuTest, UpdateCheckWithoutAServerSaysSoAndClosesTheMenu)
 {
     const tz2::PtrOf<tz2::Text> message = tz2::makePtr<tz2::Text>();
-    t.overlays().m_CentredMessage.attach(message.get(), nullptr, nullptr);
+    t.overlays().centredMessage().attach(message.get(), nullptr, nullptr);
     t.openOptions();
     t.click(PopupMenuId::Options, OptionsRowCheckUpdates);
-    EXPECT_TRUE(t.overlays().m_CentredMessage.isShown());
+    EXPECT_TRUE(t.overlays().centredMessage().isShown());
     EXPECT_EQ(message->getText(), L"No update server");
     EXPECT_FALSE(t.isOptionsMenuOpen());
     EXPECT_EQ(t.workers().m_ThreadCheckVersion->getLastOutcome(), ThreadCheckVersion::Outcome::NotRun);
-    t.overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr);
+    t.overlays().centredMessage().attach(nullptr, nullptr, nullptr);
 }
 
 // ---- Language and theme menus ----------------------------------------------

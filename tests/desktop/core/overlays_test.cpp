@@ -2,9 +2,11 @@
 // character, 16 per line): the centred message on fake ticks, the hover
 // help's place, the info panel's place and its following of a text.
 #include "desktop/base/ColorScheme.h"
+#include "desktop/base/FrameFlags.h"
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SceneElements.h"
-#include "desktop/core/OverlayState.h"
+#include "desktop/core/frame/DesktopOverlays.h"
+#include "fund/io/file/lang/Lang.h"
 #include "scene/graphic/GraphicTestSupport.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"
@@ -202,18 +204,46 @@ TEST_F(CentredMessageTest, LineBreaksAndCentreOnTheMonitorUnderThePointer)
 
 TEST_F(OverlaysTest, EveryOverlayRunsWithoutItsSceneElements)
 {
-    OverlayState overlays(look());
     SceneElements none;
+    tz2::Lang lang;
+    FrameFlags flags;
+    DesktopOverlays overlays(look(), none, lang, flags, OverlayCalls{});
     overlays.attach(none);
-    CentredMessage& message = overlays.m_CentredMessage;
+    CentredMessage& message = overlays.centredMessage();
     EXPECT_TRUE(message.show(L"no elements", 500.0f, screen()));
     EXPECT_TRUE(message.hide());
-    overlays.m_InfoPanel.follow(L"panel", screen());
-    overlays.m_InfoPanel.update();
-    EXPECT_TRUE(overlays.m_InfoPanel.isShown());
-    overlays.m_HoverHelp.set(L"help", screen());
-    overlays.m_HoverHelp.set(L"", screen());
-    EXPECT_EQ(overlays.m_HoverHelp.getText(), L"");
+    overlays.infoPanel().follow(L"panel", screen());
+    overlays.infoPanel().update();
+    EXPECT_TRUE(overlays.infoPanel().isShown());
+    overlays.hoverHelp().set(L"help", screen());
+    overlays.hoverHelp().set(L"", screen());
+    EXPECT_EQ(overlays.hoverHelp().getText(), L"");
+}
+
+// The part alone: a message that shows or starts to fade asks for the
+// frames of its fade; a command with nothing to tell shows nothing.
+TEST_F(OverlaysTest, TheCentredMessageAsksForTheFramesOfItsFades)
+{
+    SceneElements none;
+    tz2::Lang lang;
+    FrameFlags flags;
+    int keeps = 0;
+    OverlayCalls calls;
+    calls.screen = [] { return screen(); };
+    calls.keepRunning = [&keeps] { ++keeps; };
+    DesktopOverlays overlays(look(), none, lang, flags, calls);
+    overlays.showCentredMessage(L"info", nullptr, 500.0f);
+    EXPECT_FALSE(overlays.centredMessage().isShown());
+    EXPECT_FALSE(flags.m_bAnimating);
+    EXPECT_EQ(keeps, 0);
+    overlays.showCentredMessage(L"moved", 500.0f);
+    EXPECT_TRUE(overlays.centredMessage().isShown());
+    EXPECT_TRUE(flags.m_bAnimating);
+    EXPECT_EQ(keeps, 1);
+    flags.m_bAnimating = false;
+    overlays.hideCentredMessage();
+    EXPECT_TRUE(flags.m_bAnimating);
+    EXPECT_EQ(keeps, 2);
 }
 
 // ---- Hover help ----------------------------------------------------------------
@@ -417,7 +447,7 @@ public:
     MonitorTarvek() : HeadlessTarvek(RendererKind::Recording, 1000, 500) {}
     void resetMessage(tz2::Text* text, tz2::Sprite* back, tz2::Sprite* shadow)
     {
-        CentredMessage& message = overlays().m_CentredMessage;
+        CentredMessage& message = overlays().centredMessage();
         message.~CentredMessage();
         new (&message) CentredMessage(OverlayLook{sceneHost(), colors(), labelFont()});
         message.attach(text, back, shadow);
@@ -450,16 +480,16 @@ TEST(TarvekOverlays, TheMonitorUnderThePointerIsInRendererPixelsWithAMonitorLeft
         SCOPED_TRACE(c.name);
         tarvek.setPosition(c.pointerX, 250);
         tarvek.resetMessage(&message, &back, &shadow);
-        tarvek.showCentredMessage(L"moved", 1000.0f);
+        tarvek.overlays().showCentredMessage(L"moved", 1000.0f);
         const RectFloat& place = message.getUVPosSize();
         EXPECT_NEAR((place.left + place.right) / 2.0f, c.centreX, 1e-5f);
-        InfoPanel& info = tarvek.overlays().m_InfoPanel;
+        InfoPanel& info = tarvek.overlays().infoPanel();
         info.attach(&panel, &panelBack);
-        tarvek.showFileInfoPanel(L"info " + std::to_wstring(c.pointerX));
+        tarvek.overlays().showFileInfoPanel(L"info " + std::to_wstring(c.pointerX));
         EXPECT_NEAR(panel.getUVPosSize().left, c.panelLeft, 1e-5f);
         // Hidden, and emptied by the next frame: the next case shows afresh.
-        tarvek.hideFileInfoPanel();
-        tarvek.updateFileInfoPanel();
+        tarvek.overlays().hideFileInfoPanel();
+        tarvek.overlays().updateFileInfoPanel();
         info.attach(nullptr, nullptr);
     }
     tarvek.resetMessage(nullptr, nullptr, nullptr);
@@ -469,13 +499,13 @@ TEST(TarvekOverlays, AMessageKeepsTheLoopRunningForItsFadeEvenFromALatePhase)
 {
     tz2test::TestTarvek tarvek;
     tarvek.setKeepRunning(false);
-    tarvek.showCentredMessage(L"files added", 2000.0f);
+    tarvek.overlays().showCentredMessage(L"files added", 2000.0f);
     EXPECT_TRUE(tarvek.isKeepRunning()) << "the fade in needs frames without input";
-    EXPECT_TRUE(tarvek.overlays().m_CentredMessage.isShown());
+    EXPECT_TRUE(tarvek.overlays().centredMessage().isShown());
     tarvek.setKeepRunning(false);
-    tarvek.showCentredMessage(L"another", 2000.0f);
+    tarvek.overlays().showCentredMessage(L"another", 2000.0f);
     EXPECT_FALSE(tarvek.isKeepRunning()) << "a dropped message asks for nothing";
-    tarvek.hideCentredMessage();
+    tarvek.overlays().hideCentredMessage();
     EXPECT_TRUE(tarvek.isKeepRunning()) << "the fade out needs frames";
 }
 

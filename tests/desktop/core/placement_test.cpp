@@ -94,7 +94,7 @@ protected:
         m_Tarvek->labelFont().create(L"", 0);
         ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kTexts));
         m_Message = new tz2::Text;
-        m_Tarvek->overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        m_Tarvek->overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
         m_Tarvek->layout().m_LayoutChangeTimer = tz2::Timer(&fakeTicks, 1000.0);
         Icon* origin = m_Tarvek->makeIcon(m_Tarvek->themePath(L"origin.png"), IconKind::Origin);
         origin->setSize(0.027f);
@@ -115,7 +115,7 @@ protected:
     void quit()
     {
         m_Tarvek->flushLayout();
-        m_Tarvek->overlays().m_CentredMessage.attach(nullptr, nullptr, nullptr);
+        m_Tarvek->overlays().centredMessage().attach(nullptr, nullptr, nullptr);
         m_Tarvek.reset();
     }
 

@@ -204,7 +204,7 @@ TEST_F(SaveRetryDesk, ALayoutSaveThatFailedIsTriedAgainAfterItsPause)
 TEST_F(SaveRetryDesk, AFailedLayoutSaveIsToldOncePerRunOfFailures)
 {
     tz2::Text text;
-    CentredMessage& message = m_Desk.overlays().m_CentredMessage;
+    CentredMessage& message = m_Desk.overlays().centredMessage();
     message.attach(&text, nullptr, nullptr);
     message.setTickSource(&ticks, 1000.0);
     const auto shown = [&] { return message.isShown() ? text.getText() : std::wstring(); };
@@ -240,7 +240,7 @@ TEST_F(SaveRetryDesk, AFailedLayoutSaveIsToldOncePerRunOfFailures)
     // A new failure after a save that went through is told again; while
     // another message holds the screen, at the next try.
     HeldFile reader(history);
-    m_Desk.showCentredMessage(L"info", L"undo", 1000.0f);
+    m_Desk.overlays().showCentredMessage(L"info", L"undo", 1000.0f);
     m_Desk.markLayoutChanged();
     m_Desk.saveSnapshot();
     EXPECT_EQ(shown(), L"Undone");

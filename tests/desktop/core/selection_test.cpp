@@ -66,7 +66,7 @@ protected:
         m_Tarvek.settings().m_bShowSelRect = true;
         m_Tarvek.settings().m_fSelectionRectFadingOut = 0.5f;
         m_Message = tz2::makePtr<tz2::Text>();
-        m_Tarvek.overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        m_Tarvek.overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
     }
 
     Icon* iconAt(const V& centre, float size, bool screenSpace = false, const std::wstring& path = L"C:/desk/a.txt")
@@ -647,7 +647,7 @@ TEST_F(RenameTest, ARefusalIsToldWhereTheDialogDoesNotCoverIt)
         EXPECT_LE(bottom, height + 1.0f);
 
         // The next case's message shows afresh.
-        CentredMessage& shown = m_Tarvek.overlays().m_CentredMessage;
+        CentredMessage& shown = m_Tarvek.overlays().centredMessage();
         shown.hide();
         for (int i = 0; i < 100 && shown.isShown(); ++i) {
             Sleep(5);

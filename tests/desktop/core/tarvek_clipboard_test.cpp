@@ -37,7 +37,7 @@ const std::string kClipboardTexts = "info\tcopyfiles\t - Copy\n"
 class ClipboardTarvek : public HeadlessTarvek {
 public:
     FileOperationLists& records() { return layout().m_Ops; }
-    CentredMessage& message() { return overlays().m_CentredMessage; }
+    CentredMessage& message() { return overlays().centredMessage(); }
 };
 
 void emptyFolder(const std::wstring& folder)

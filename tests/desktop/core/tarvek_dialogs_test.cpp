@@ -86,7 +86,7 @@ protected:
         ASSERT_TRUE(m_Tarvek.setUp());
         ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + kDialogTexts));
         m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
-        m_Tarvek.overlays().m_CentredMessage.attach(&m_Message, &m_Back, &m_Shadow);
+        m_Tarvek.overlays().centredMessage().attach(&m_Message, &m_Back, &m_Shadow);
         ShellCalls& calls = m_Tarvek.shell().calls();
         // The icon's rename: a refused name leaves the dialogs open.
         calls.renameIcon = [this](Icon&, const std::wstring& text) {
@@ -101,7 +101,7 @@ protected:
     // The shown message fades out at once, so that the next one shows.
     void resetMessage()
     {
-        CentredMessage& message = m_Tarvek.overlays().m_CentredMessage;
+        CentredMessage& message = m_Tarvek.overlays().centredMessage();
         message.hide();
         for (int i = 0; i < 100 && message.isShown(); ++i) {
             Sleep(5);

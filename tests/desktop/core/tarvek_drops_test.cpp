@@ -78,7 +78,7 @@ class DropTarvek : public HeadlessTarvek {
 public:
     FileOperationLists& records() { return layout().m_Ops; }
     void setMenuIcon(Icon* icon) { menuIcon() = icon; }
-    CentredMessage& message() { return overlays().m_CentredMessage; }
+    CentredMessage& message() { return overlays().centredMessage(); }
 
     // The move, copy or link menu, on the clock `now`.
     PopupMenuFrame& dropMenu() { return menus()[PopupMenuId::MoveCopyPaste]; }

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + kMessageTexts));
         move().moveTimer = tz2::Timer(&fakeTicks, 1000.0);
         m_Message = tz2::makePtr<tz2::Text>();
-        m_Tarvek.overlays().m_CentredMessage.attach(m_Message.get(), nullptr, nullptr);
+        m_Tarvek.overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
     }
 
     CameraMove& move() { return m_Tarvek.views().m_CameraMove; }

@@ -188,7 +188,7 @@ protected:
                                        "textcenter\tkeyres\tKey reserved\n"
                                        "textcenter\tnoiconsmarked\tNothing marked\n"));
         m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
-        m_Tarvek.overlays().m_CentredMessage.attach(&m_Message, &m_Back, &m_Shadow);
+        m_Tarvek.overlays().centredMessage().attach(&m_Message, &m_Back, &m_Shadow);
         DesktopCalls& calls = m_Tarvek.calls();
         calls.unmarkAll = [this] {
             ++m_iUnmarks;

@@ -10,7 +10,6 @@
 #include "desktop/base/SceneElements.h"
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
-#include "desktop/core/OverlayState.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"

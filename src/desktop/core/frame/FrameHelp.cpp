@@ -10,7 +10,6 @@
 #include "desktop/base/SceneElements.h"
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
-#include "desktop/core/OverlayState.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
@@ -59,12 +58,12 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
     // A shortcut's folder and program tests go through the shell: asked
     // once per icon dragged over, not in every frame of the drag.
     if (frame.iconDrag && hovered && !frame.hoveredMarked) {
-        m_Overlays.m_HoveredKinds.refresh(hovered, [hovered](bool& folder, bool& program) {
+        m_Overlays.hoveredKinds().refresh(hovered, [hovered](bool& folder, bool& program) {
             folder = hovered->isFolder();
             program = hovered->isProgram();
         });
-        frame.hoveredIsFolder = m_Overlays.m_HoveredKinds.isFolder();
-        frame.hoveredIsProgram = m_Overlays.m_HoveredKinds.isProgram();
+        frame.hoveredIsFolder = m_Overlays.hoveredKinds().isFolder();
+        frame.hoveredIsProgram = m_Overlays.hoveredKinds().isProgram();
         if (frame.hoveredIsProgram) frame.hoveredFileName = hovered->getFile().getName();
     }
     frame.handleHovered = m_Hover.m_bOverResizeHandle;
@@ -160,20 +159,20 @@ void FrameLoop::updateFirstHelpTexts()
     // The icon stays for the left release, which takes it as its nearest.
     if (help.focalDepthHint) m_Hover.m_pFocalDepthIcon = help.focalDepthIcon;
     if (help.zoomCursor) m_Scene.m_iCursorMode = CursorZoom;
-    if (help.hover) m_Calls.setHelpText(*help.hover);
+    if (help.hover) m_Overlays.setHelpText(*help.hover);
 }
 
 void FrameLoop::updateInfoPanelText()
 {
     const PanelHelp help = panelHelpTexts(helpFrame(true));
     if (help.hoverOpenWithMenu) m_Menus[PopupMenuId::OpenWith].hover();
-    m_Calls.showInfoPanelText(help.panelText);
-    if (help.hover) m_Calls.setHelpText(*help.hover);
+    m_Overlays.showInfoPanelText(help.panelText);
+    if (help.hover) m_Overlays.setHelpText(*help.hover);
 }
 
 void FrameLoop::updateGroupDrawingHints()
 {
     const GroupDrawingHelp help = groupDrawingHelpTexts(helpFrame(false));
-    if (help.hover) m_Calls.setHelpText(*help.hover);
+    if (help.hover) m_Overlays.setHelpText(*help.hover);
     if (help.iconHovered) m_Hover.m_bIconHovered = true;
 }

@@ -1,8 +1,9 @@
 // The per-frame update: the phases in their fixed order, the carry to a jump location, the save delay, the keep-running decision and the deadline timer that wakes a sleeping loop.
 #include "desktop/core/frame/FrameLoop.h"
 
-#include "desktop/core/CentredMessage.h"
-#include "desktop/core/OverlayState.h"
+#include "app/FrameSceneHost.h"
+
+#include "desktop/core/frame/CentredMessage.h"
 #include "desktop/core/frame/TextureCache.h"
 #include "desktop/core/frame/ThreadCheckDepth.h"
 #include "desktop/core/frame/ThreadLoadData.h"
@@ -59,15 +60,16 @@ HWND windowUnderCursor()
 
 } // namespace
 
-FrameLoop::FrameLoop(const FrameParts& parts, FrameCalls calls)
+FrameLoop::FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls overlayCalls)
     : m_Input(parts.input), m_Nesting(parts.nesting), m_Mouse(parts.mouse), m_Hover(parts.hover), m_Items(parts.items),
       m_Selection(parts.selection), m_Spaces(parts.spaces), m_Views(parts.views), m_Gestures(parts.gestures),
       m_Menus(parts.menus), m_TopBar(parts.topBar), m_DragDrop(parts.dragDrop), m_Scene(parts.scene),
       m_SceneHost(parts.sceneHost), m_SelectionPlates(parts.selectionPlates), m_Colors(parts.colors),
-      m_Overlays(parts.overlays), m_IconDrawing(parts.iconDrawing), m_IconFrame(parts.iconFrame),
-      m_Settings(parts.settings), m_Lang(parts.lang), m_Layout(parts.layout), m_ConfigSave(parts.configSave),
-      m_FrameFlags(parts.flags), m_Pointer(parts.pointer), m_bFirstFramePresented(parts.firstFramePresented),
-      m_Calls(std::move(calls))
+      m_IconDrawing(parts.iconDrawing), m_IconFrame(parts.iconFrame), m_Settings(parts.settings), m_Lang(parts.lang),
+      m_Layout(parts.layout), m_ConfigSave(parts.configSave), m_FrameFlags(parts.flags), m_Pointer(parts.pointer),
+      m_bFirstFramePresented(parts.firstFramePresented), m_Calls(std::move(calls)),
+      m_Overlays(OverlayLook{parts.sceneHost, parts.colors, parts.labelFont}, parts.scene, parts.lang, parts.flags,
+                 std::move(overlayCalls))
 {
     // The picture cache and the frame's workers, none started; the polls'
     // timers run from now.
@@ -89,37 +91,37 @@ void FrameLoop::updateFrame()
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
     m_DeadlineTimer.cancel();
-    m_FrameFlags.m_bAnimating = false;   // 1
-    colourSelectionAids();               // 2
-    m_Calls.recordCameraPath();          // 3
-    sampleBackSpace();                   // 4
-    checkPointerLeftWindow();            // 5
-    collectLoadedPictures();             // 6
-    drawPendingLabels();                 //
-    samplePicturesWaiting();             // 7
-    m_Calls.setHelpText(std::wstring()); // 8
-    m_Calls.updateCentredMessage();      // 9
-    m_Calls.updateFileInfoPanel();       //
-    updateMenuOrModeActive();            // 10
-    updateControls();                    // 11
-    sortForFrame();                      // 12
-    m_Calls.animateCameraMove();         // 13
-    m_Calls.updateSelectionRects();      //
-    updateCursorMode();                  // 14
-    updateFirstHelpTexts();              // 15
-    updateEdgesAndZoomEffect();          // 16
-    updateSelectionRectangle();          // 17
-    storeFramePointer();                 //
-    updateIconsAndHover();               // 18
-    updateInfoPanelText();               // 19
-    updateCarryAndGroups();              // 20
-    updateBrushAndStroke();              // 21
-    updateGroupDrawingHints();           // 22
-    updateCursorSprite();                // 23
-    updateSceneEffects();                // 24
-    pollFolderWhenDue();                 // 25
-    updateLayoutSaveDelay();             // 26
-    decideKeepRunning();                 // 27
+    m_FrameFlags.m_bAnimating = false;      // 1
+    colourSelectionAids();                  // 2
+    m_Calls.recordCameraPath();             // 3
+    sampleBackSpace();                      // 4
+    checkPointerLeftWindow();               // 5
+    collectLoadedPictures();                // 6
+    drawPendingLabels();                    //
+    samplePicturesWaiting();                // 7
+    m_Overlays.setHelpText(std::wstring()); // 8
+    m_Overlays.updateCentredMessage();      // 9
+    m_Overlays.updateFileInfoPanel();       //
+    updateMenuOrModeActive();               // 10
+    updateControls();                       // 11
+    sortForFrame();                         // 12
+    m_Calls.animateCameraMove();            // 13
+    m_Calls.updateSelectionRects();         //
+    updateCursorMode();                     // 14
+    updateFirstHelpTexts();                 // 15
+    updateEdgesAndZoomEffect();             // 16
+    updateSelectionRectangle();             // 17
+    storeFramePointer();                    //
+    updateIconsAndHover();                  // 18
+    updateInfoPanelText();                  // 19
+    updateCarryAndGroups();                 // 20
+    updateBrushAndStroke();                 // 21
+    updateGroupDrawingHints();              // 22
+    updateCursorSprite();                   // 23
+    updateSceneEffects();                   // 24
+    pollFolderWhenDue();                    // 25
+    updateLayoutSaveDelay();                // 26
+    decideKeepRunning();                    // 27
 }
 
 // ---- Phases 4 to 13 and 17 ----------------------------------------------------------------
@@ -327,7 +329,7 @@ std::optional<double> FrameLoop::millisecondsToNextDeadline() const
     // Pictures the loader finished while their poll was throttled.
     if (m_FrameFlags.m_bPicturesWaiting)
         consider(kPollMilliseconds - m_Workers.m_TexturePollTimer.elapsedMilliseconds());
-    if (const std::optional<double> message = m_Overlays.m_CentredMessage.millisecondsToDeadline()) consider(*message);
+    if (const std::optional<double> message = m_Overlays.centredMessage().millisecondsToDeadline()) consider(*message);
     if (const std::optional<double> path = m_Calls.millisecondsToCameraPathDeadline()) consider(*path);
     return next;
 }

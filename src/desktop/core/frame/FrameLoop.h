@@ -1,6 +1,6 @@
 // The per-frame update: its phases in their fixed order, the icon update
 // and hover pick, the deadline timer that wakes a sleeping loop and the
-// worker threads the update polls. One instance, `Tarvek::m_Frame`, made
+// worker threads the update polls, and the overlays drawn over the scene. One instance, `Tarvek::m_Frame`, made
 // after every member group it borrows and destroyed before them: its
 // workers are stopped and joined before what they use goes.
 //
@@ -15,6 +15,7 @@
 
 #include "desktop/core/frame/CursorMode.h"
 #include "desktop/core/frame/DeadlineTimer.h"
+#include "desktop/core/frame/DesktopOverlays.h"
 #include "desktop/core/frame/HelpRules.h"
 #include "desktop/core/frame/WorkerThreads.h"
 #include "fund/math/Vector2.h"
@@ -42,7 +43,7 @@ struct IconDrawing;
 struct IconFrameState;
 struct InteractionState;
 struct LayoutState;
-struct OverlayState;
+struct LabelFont;
 class SaveRetry;
 struct SceneElements;
 struct SelectionPlates;
@@ -77,7 +78,8 @@ struct FrameParts {
     tz2::FrameSceneHost& sceneHost;
     SelectionPlates& selectionPlates;
     ColorScheme& colors;
-    OverlayState& overlays;
+    // The label font the overlays are drawn in.
+    const LabelFont& labelFont;
     IconDrawing& iconDrawing;
     IconFrameState& iconFrame;
     DesktopSettings& settings;
@@ -121,11 +123,7 @@ struct FrameCalls {
     std::function<void()> syncDesktopFolder = [] {};
     std::function<void()> saveLayoutWhenDue = [] {};
     std::function<void()> saveConfigWhenDue = [] {};
-    // The overlays and the top bar.
-    std::function<void(const std::wstring& text)> setHelpText = [](const std::wstring&) {};
-    std::function<void(const std::wstring& text)> showInfoPanelText = [](const std::wstring&) {};
-    std::function<void()> updateCentredMessage = [] {};
-    std::function<void()> updateFileInfoPanel = [] {};
+    // The top bar.
     std::function<void()> updateTopBar = [] {};
     std::function<bool()> isMoveButtonOn = [] { return false; };
     std::function<bool()> isZoomButtonOn = [] { return false; };
@@ -136,7 +134,7 @@ public:
     // A removed icon is deleted this long after it was removed.
     static constexpr float kRemovalMilliseconds = 1000.0f;
 
-    FrameLoop(const FrameParts& parts, FrameCalls calls);
+    FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls overlayCalls);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -190,7 +188,9 @@ public:
     void updateInfoPanelText();     // 19
     void updateGroupDrawingHints(); // 22
 
-    // ---- The workers and the deadline timer -----------------------------
+    // ---- The overlays, the workers and the deadline timer ---------------
+    DesktopOverlays& overlays() { return m_Overlays; }
+    const DesktopOverlays& overlays() const { return m_Overlays; }
     WorkerThreads& workers() { return m_Workers; }
     const DeadlineTimer& deadlineTimer() const { return m_DeadlineTimer; }
 
@@ -214,7 +214,6 @@ private:
     tz2::FrameSceneHost& m_SceneHost;
     SelectionPlates& m_SelectionPlates;
     ColorScheme& m_Colors;
-    OverlayState& m_Overlays;
     IconDrawing& m_IconDrawing;
     IconFrameState& m_IconFrame;
     DesktopSettings& m_Settings;
@@ -225,6 +224,7 @@ private:
     const tz2::input::Mouse& m_Pointer;
     const bool& m_bFirstFramePresented;
     FrameCalls m_Calls;
+    DesktopOverlays m_Overlays;
     DeadlineTimer m_DeadlineTimer{[this] { return m_Calls.helperWindow(); }};
     // Last: destroyed first, after the application has stopped every
     // worker.

@@ -1,5 +1,5 @@
 // The overlays' shared measures: renderer size, alpha and fitted text size.
-#include "desktop/core/OverlayScreen.h"
+#include "desktop/core/frame/OverlayScreen.h"
 
 #include "scene/SceneHost.h"
 #include "scene/graphic/Text.h"

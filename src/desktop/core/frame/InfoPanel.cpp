@@ -1,5 +1,5 @@
 // The info panel: placement by the taskbar, showing, hiding and following a text.
-#include "desktop/core/InfoPanel.h"
+#include "desktop/core/frame/InfoPanel.h"
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/LabelFont.h"

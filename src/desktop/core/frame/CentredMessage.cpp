@@ -1,5 +1,5 @@
 // The centred message: showing, fading, holding until its deadline, hiding.
-#include "desktop/core/CentredMessage.h"
+#include "desktop/core/frame/CentredMessage.h"
 
 #include "app/window/DialogPlacement.h"
 #include "desktop/base/ColorScheme.h"

@@ -12,7 +12,7 @@
 // borrowed from the scene; a missing one is skipped. Main thread only.
 #pragma once
 
-#include "desktop/core/OverlayScreen.h"
+#include "desktop/core/frame/OverlayScreen.h"
 #include "fund/time/Timer.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 // The corner label "infotr", its back and shadow: shown, placed at an opacity, hidden.
-#include "desktop/core/CornerLabel.h"
+#include "desktop/core/frame/CornerLabel.h"
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SceneElements.h"
-#include "desktop/core/OverlayScreen.h"
+#include "desktop/core/frame/OverlayScreen.h"
 #include "fund/io/file/lang/Lang.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/Text.h"

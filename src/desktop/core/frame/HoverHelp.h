@@ -9,7 +9,7 @@
 // skipped. "cursortext2" only gets the alignment and font. Main thread only.
 #pragma once
 
-#include "desktop/core/OverlayScreen.h"
+#include "desktop/core/frame/OverlayScreen.h"
 
 #include <string>
 

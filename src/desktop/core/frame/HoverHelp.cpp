@@ -1,5 +1,5 @@
 // The hover help: its text and its place beside the pointer.
-#include "desktop/core/HoverHelp.h"
+#include "desktop/core/frame/HoverHelp.h"
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/LabelFont.h"
