@@ -83,11 +83,12 @@ void measure(int iconCount, int groupCount)
         Group::Path path;
         if (shape == GroupShape::FreePath)
             for (int p = 0; p < 40; ++p) path.push_back(tz2::Vector2Float(g + p * 0.0731f, g * 0.5f - p * 0.0117f));
-        tarvek.input().m_GridAnchor = tz2::Vector2Float(g * 1.37f, g * 0.71f);
-        tarvek.input().m_GridCorner = tz2::Vector2Float(g * 1.37f + 2.2f, g * 0.71f + 1.9f);
+        GroupAnchors anchors;
+        anchors.grid = tz2::Vector2Float(g * 1.37f, g * 0.71f);
+        anchors.gridCorner = tz2::Vector2Float(g * 1.37f + 2.2f, g * 0.71f + 1.9f);
         Group* group = path.empty() ? tarvek.makeGroup() : new Group(tarvek.groupHost(), path);
         group->setId(tarvek.allocateIconId());
-        group->create(members, shape, false);
+        group->create(members, shape, false, anchors);
         group->arrange();
     }
     tarvek.save(); // the first save of a fresh history

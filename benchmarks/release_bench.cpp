@@ -7,6 +7,7 @@
 //   scripts/wine-run.sh --build build build/tests-bin/release_bench.exe
 #include "desktop/base/CameraView.h"
 #include "desktop/base/ViewState.h"
+#include "desktop/interaction/input/gestures/ArrangeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "support/CarryStart.h"
@@ -57,9 +58,13 @@ void lineGroup(int count)
     tarvek.setClientArea(0, 0, 1000, 500);
     tarvek.markAll(tarvek.makeIcons(count, L"file"));
     InteractionState& input = tarvek.input();
-    input.m_bLineArrange = input.m_bLineGroupPending = input.m_bLineAnchorSet = true;
+    // A line anchored by its key (the marked icons held), to make its group.
     input.m_bLeftDown = input.m_bLeftDragged = true;
-    input.m_pAnchorIcon = tarvek.items().m_MarkedIcons.back();
+    tarvek.mouse().armGroupDrawing(GroupShape::Line, false);
+    if (ArrangeGesture* line = tarvek.mouse().arrangement())
+        line->anchorByKey(
+            PointerSample{tz2::Vector2Int(500, 250), tz2::Vector2Float(0.5f, 0.5f), tz2::Vector2Float(0.5f, 0.5f)},
+            false);
     const double start = nowMilliseconds();
     tarvek.release();
     const double took = nowMilliseconds() - start;

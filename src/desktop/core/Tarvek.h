@@ -54,6 +54,7 @@
 #include "desktop/core/OpenWithState.h"
 #include "desktop/core/frame/FrameLoop.h"
 #include "desktop/core/shell/DesktopShell.h"
+#include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
@@ -262,16 +263,15 @@ public:
     void moveMarkedToDesktopSpace();
     void moveMarkedKeepingThemApart(const std::function<void()>& move);
     void updateScreenEdges();
-    int averageMarkedSize();
-    void arrangeMarkedInRect();
+    int averageMarkedSize(float& cellSize) const;
+    GridArranged arrangeMarkedInRect(const GridArrangeStep& grid);
 
     // ---- Arranging the marked icons (TarvekArrangement.cpp) --------------
     bool cancelGroupDrawing(bool unmark);
     void sortMarkedIcons();
     void storeMarkedSizes();
-    int arrangeMarkedOnLine();
-    void arrangeAlongStroke();
-    void clearStroke();
+    int arrangeMarkedOnLine(const LineArrangeStep& line);
+    void arrangeAlongStroke(const StrokeArrangeStep& stroke);
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
@@ -629,7 +629,7 @@ protected:
     std::unique_ptr<InputDesk> makeInputDesk();
     std::unique_ptr<InputDesk> m_pInputDesk = makeInputDesk();
     MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
-    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk,
+    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk, m_Mouse,
                        m_Mouse.gestures(), m_Mouse.selectionTools()}};
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it

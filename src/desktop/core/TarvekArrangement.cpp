@@ -20,26 +20,18 @@ tz2::Vector2Float toSpace(const CameraView& view, const tz2::Vector2Float& norma
 
 } // namespace
 
-// Ends the first running line, grid or stroke arrangement (its two
-// flags cleared), unmarking all with `unmark`; false when none ran.
+// Ends the running line, grid or stroke arrangement as it stands,
+// unmarking all with `unmark`; false when none ran.
 bool Tarvek::cancelGroupDrawing(bool unmark)
 {
-    // The first arrangement that runs ends.
-    InteractionState& in = m_Input;
-    if (in.isLineArrangeRunning())
-        in.cancelLineArrange();
-    else if (in.isGridArrangeRunning())
-        in.cancelGridArrange();
-    else if (in.isStrokeArrangeRunning())
-        in.cancelStrokeArrange();
-    else
-        return false;
+    if (!m_Mouse.endGroupDrawing()) return false;
     if (unmark) unmarkAll();
     return true;
 }
 
 // With a sort key set: the marked icons' file data read again and, for
-// two or more, the marked list sorted by the current keys.
+// two or more, the marked list sorted by the current keys (the same for
+// the line, grid and stroke arrangements).
 void Tarvek::sortMarkedIcons()
 {
     const SortOptions& keys = m_SortOptions;
@@ -49,8 +41,7 @@ void Tarvek::sortMarkedIcons()
         icon->readFileDate();
         icon->readFileSize();
     }
-    const int mode = m_Input.m_iArrangeSortMode;
-    if (mode < 0 || mode > 2 || marked.size() < 2) return;
+    if (marked.size() < 2) return;
     const Icon* origin = m_Items.m_pOriginIcon;
     std::sort(marked.begin(), marked.end(),
               [&keys, origin](const Icon* a, const Icon* b) { return compareIcons(a, b, keys, origin); });
@@ -76,52 +67,48 @@ tz2::Vector2Float arrangementPointer(const InputView& input, float x, float y, i
 
 } // namespace
 
-// The marked icons at equal steps from the line anchor to the pointer
-// (interaction/LineArrangement.h); answers their number.
-int Tarvek::arrangeMarkedOnLine()
+// The marked icons at equal steps from the line's fixed point to the
+// pointer (interaction/LineArrangement.h); answers their number.
+int Tarvek::arrangeMarkedOnLine(const LineArrangeStep& step)
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     if (marked.empty()) return 0;
-    InteractionState& in = m_Input;
-    if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
+    const Icon* anchor = step.anchorIcon ? step.anchorIcon : marked.front();
     int width = 0, height = 0;
     getRendererSize(width, height);
     const tz2::Vector2Float pointer =
         arrangementPointer(m_Mouse.view(), getNormalizedX(), getNormalizedY(), width, height);
 
     LinePlacement line;
-    line.start = in.m_LineAnchor;
+    line.start = step.anchor;
     line.end = toSpace(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointer);
-    line.anchorGroup = in.m_pAnchorIcon->getGroupConst();
-    line.draggedMarker = in.m_LineEndMarkers[0];
-    line.fixedMarker = in.m_LineEndMarkers[1];
-    // The reversed order holds for every move of the arrangement: the flag
-    // stays set until the arrangement ends, so that the icons keep their
+    line.anchorGroup = anchor->getGroupConst();
+    line.draggedMarker = step.draggedMarker;
+    line.fixedMarker = step.fixedMarker;
+    // The reversed order holds for every move of the arrangement (the
+    // arrangement keeps it until it ends), so that the icons keep their
     // ends from one move to the next.
     std::vector<Icon*> order = marked;
-    if (in.m_bLineReverse) std::reverse(order.begin(), order.end());
+    if (step.reverse) std::reverse(order.begin(), order.end());
     placeOnLine(order, line);
     return int(order.size());
 }
 
 // The marked icons along the stroke (interaction/StrokeArrangement.h),
-// the last at the pointer; `clearStroke` empties the stroke.
-void Tarvek::arrangeAlongStroke()
+// the last at the pointer.
+void Tarvek::arrangeAlongStroke(const StrokeArrangeStep& step)
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    const InteractionState& in = m_Input;
-    if (marked.empty() || in.m_Stroke.size() < 2) return;
+    if (marked.empty() || !step.stroke || step.stroke->size() < 2) return;
     int width = 0, height = 0;
     getRendererSize(width, height);
     const tz2::Vector2Float pointer =
         arrangementPointer(m_Mouse.view(), getNormalizedX(), getNormalizedY(), width, height);
     std::vector<Icon*> order = marked;
-    if (in.m_bStrokeReverse) std::reverse(order.begin(), order.end());
-    placeAlongStroke(in.m_Stroke, order, in.m_pStrokeGroup,
+    if (step.reverse) std::reverse(order.begin(), order.end());
+    placeAlongStroke(*step.stroke, order, step.group,
                      toSpace(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointer));
 }
-
-void Tarvek::clearStroke() { m_Input.m_Stroke.clear(); }
 
 // ---- Resizing like another icon -------------------------------------------------------
 

@@ -154,15 +154,23 @@ public:
     void sortMarkedIcons() override { m_Tarvek.sortMarkedIcons(); }
     void unmarkAll() override { m_Tarvek.unmarkAll(); }
     void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
-    void averageMarkedSize() override { m_Tarvek.averageMarkedSize(); }
+    void averageMarkedSize() override
+    {
+        // The cell is measured again at every step of the grid.
+        float cellSize = 0.0f;
+        m_Tarvek.averageMarkedSize(cellSize);
+    }
     void zoomIntoRectangle(const tz2::RectFloat& rect, bool into) override;
     void setMenuIcon(Icon* icon) override { m_Tarvek.m_MenuContext.m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Tarvek.m_InputCommands; }
 
     void restartCameraPathStillTimer() override { m_Tarvek.restartCameraPathStillTimer(); }
-    void arrangeMarkedOnLine() override { m_Tarvek.arrangeMarkedOnLine(); }
-    void arrangeMarkedInRect() override { m_Tarvek.arrangeMarkedInRect(); }
-    void arrangeAlongStroke() override { m_Tarvek.arrangeAlongStroke(); }
+    void arrangeMarkedOnLine(const LineArrangeStep& line) override { m_Tarvek.arrangeMarkedOnLine(line); }
+    GridArranged arrangeMarkedInRect(const GridArrangeStep& grid) override
+    {
+        return m_Tarvek.arrangeMarkedInRect(grid);
+    }
+    void arrangeAlongStroke(const StrokeArrangeStep& stroke) override { m_Tarvek.arrangeAlongStroke(stroke); }
     void markLayoutChanged() override { m_Tarvek.markLayoutChanged(); }
     void keepRunning() override { m_Tarvek.setKeepRunning(true); }
 
@@ -282,12 +290,13 @@ public:
     bool isRunning() const override { return m_Tarvek.isRunning(); }
     bool mouseOpensSelection() const override { return m_Tarvek.m_Shell.settings().m_bMouseOpensSelection; }
     void setBackSpaceMode(bool on) override { m_Tarvek.setBackSpaceMode(on); }
-    void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) override
+    void makeGroupOfMarked(GroupShape shape, const GroupAnchors& anchors,
+                           const std::vector<tz2::Vector2Float>& path) override
     {
         GroupHost& host = m_Tarvek.m_GroupHost;
         Group* group = shape == GroupShape::FreePath ? new Group(host, path) : new Group(host);
         group->setId(m_Tarvek.allocateIconId());
-        group->create(m_Tarvek.m_Items.m_MarkedIcons, shape, true);
+        group->create(m_Tarvek.m_Items.m_MarkedIcons, shape, true, anchors);
         // What the group was drawn over and does not take in makes room.
         if (m_Tarvek.m_Placement.moveOthersOffGroup(*group)) m_Tarvek.markLayoutChanged();
     }

@@ -110,8 +110,7 @@ void Tarvek::animateCameraMove()
 {
     CameraMove& move = m_Views.m_CameraMove;
     const InteractionState& in = m_Input;
-    const bool arranging = in.m_bLineArrange || in.m_bLineAnchorSet || in.m_bGridArrange || in.m_bGridAnchorSet ||
-                           in.m_bStrokeArrange || in.m_bStrokeAnchorSet;
+    const bool arranging = m_Mouse.isArranging();
     if (move.moving && !m_Views.m_bCarrying && m_Mouse.view().markedHeld && in.m_bLeftDown && !arranging &&
         !in.m_bMiddleDown && !m_Views.m_bKeepCarriedInTarget && !m_Items.m_MarkedIcons.empty())
         beginCarryingMarkedIcons();

@@ -134,8 +134,7 @@ void Tarvek::pasteIcons(bool force)
     if (clipboard.empty()) return;
     const InteractionState& input = m_Input;
     const bool busy = input.m_bLeftDown || input.m_bMiddleDown || input.m_bRightDown || m_Mouse.view().markedHeld ||
-                      input.m_bLineArrange || input.m_bLineAnchorSet || input.m_bGridArrange ||
-                      input.m_bGridAnchorSet || input.m_bStrokeArrange || input.m_bStrokeAnchorSet;
+                      m_Mouse.isArranging();
     if (busy && !force) return;
     const float zoomX = getViewZoomX();
     const float zoomY = getViewZoomY();
@@ -237,7 +236,7 @@ void Tarvek::pasteIcons(bool force)
                                                                     : new Group(m_GroupHost);
             copy->setId(allocateIconId());
             std::vector<Icon*> members = duplicates;
-            copy->create(members, group->getShape(), true);
+            copy->create(members, group->getShape(), true, group->anchorsForCopy());
             m_Items.m_MarkedIcons.clear();
             copy->collectIcons(m_Items.m_MarkedIcons);
             restoreMarkFlags();

@@ -43,6 +43,7 @@ public:
     void stepCameraPathBack() override { m_Tarvek.stepCameraPathBack(); }
     void stepCameraPathForward() override { m_Tarvek.stepCameraPathForward(); }
     void zoomOutToTop() override { m_Tarvek.zoomOutToTop(); }
+    void armGroupDrawing(GroupShape shape, bool reverse) override { m_Tarvek.m_Mouse.armGroupDrawing(shape, reverse); }
 
 private:
     Tarvek& m_Tarvek;

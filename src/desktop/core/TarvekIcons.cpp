@@ -68,11 +68,6 @@ public:
     // ---- GroupServices
     int allocateIconId() override { return m_Tarvek.allocateIconId(); }
     tz2::Vector2Float getPointerPosition() const override { return m_Tarvek.getPointerPosition(); }
-    GroupAnchors getArrangementAnchors() const override
-    {
-        const InteractionState& in = m_Tarvek.m_Input;
-        return GroupAnchors{in.m_GridAnchor, in.m_GridCorner, in.m_LineAnchor, in.m_StrokeAnchor};
-    }
     void forgetGroupMarker(Icon* marker) override { m_Tarvek.forgetIcon(marker, true); }
     bool isInIconClipboard(const Icon* icon) const override { return m_Tarvek.isInIconClipboard(icon); }
 

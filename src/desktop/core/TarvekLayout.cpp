@@ -279,7 +279,8 @@ void Tarvek::restoreLayoutAtStartup()
     options.listing = ListingPass::Startup;
     std::vector<Icon*> unlisted;
     options.unlistedKept = &unlisted;
-    m_Input.m_pGridGroup = nullptr;
+    // A group under re-arrangement is given up.
+    m_Mouse.forgetGroup(nullptr);
     applyLayout(snapshot, host, options);
     // Items that came while the program did not run were placed by the
     // listing against the icons before they took their stored places: they
@@ -348,8 +349,8 @@ bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
     }
     LayoutApplyOptions options;
     options.glide = glide;
-    // The rectangle under re-arrangement is given up.
-    m_Input.m_pGridGroup = nullptr;
+    // A group under re-arrangement is given up.
+    m_Mouse.forgetGroup(nullptr);
     applyLayout(snapshot, host, options);
     m_IconIds.raise(highestLayoutId(snapshot));
     // Applying is no change to save; records that wait still need their step.

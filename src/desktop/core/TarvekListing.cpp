@@ -217,10 +217,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     // Every single pointer of the application that may borrow an icon; a
     // new one joins this list (the listing test looks for any left over).
     m_Mouse.forgetIcon(icon);
-    Icon** const pointers[] = {&m_Input.m_pAnchorIcon,
-                               &m_Gestures.m_pOpenWithTarget,
-                               &m_Input.m_LineEndMarkers[0],
-                               &m_Input.m_LineEndMarkers[1],
+    Icon** const pointers[] = {&m_Gestures.m_pOpenWithTarget,
                                &m_Hover.m_pHoveredIcon,
                                &m_Hover.m_pHoveredUnselectableIcon,
                                &m_Hover.m_pPickedIcon,
@@ -269,8 +266,7 @@ void Tarvek::forgetGroup(Group* group)
 {
     if (!group) return;
     m_Mouse.forgetGroup(group);
-    for (Group** pointer : {&m_Input.m_pGridGroup, &m_Input.m_pStrokeGroup, &m_Hover.m_pHoveredGroup,
-                            &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
+    for (Group** pointer : {&m_Hover.m_pHoveredGroup, &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
         if (*pointer == group) *pointer = nullptr;
     if (m_IconFrame.hoveredGroup == group) m_IconFrame.hoveredGroup = nullptr;
 }

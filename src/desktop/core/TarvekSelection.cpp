@@ -194,7 +194,7 @@ void Tarvek::buildSelectionRects()
     SelectionPlateRules rules;
     rules.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
     rules.similarDepth = narrowDepthRange();
-    rules.arrangementArmed = in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange;
+    rules.arrangementArmed = m_Mouse.isArranging();
     rules.leftHeldOrDragged = in.m_bLeftDown || in.m_bLeftDragged;
     rules.view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
     rules.fadingOut = m_Shell.settings().m_fSelectionRectFadingOut;

@@ -12,11 +12,8 @@
 
 namespace {
 
-// A line, rectangle or free-hand group is armed (or being drawn).
-bool groupDrawingArmed(const InteractionState& input)
-{
-    return input.m_bLineGroupPending || input.m_bGridGroupPending || input.m_bStrokeGroupPending;
-}
+// A new line, rectangle or free-hand group is armed (or being drawn).
+bool groupDrawingArmed(const InputView& input) { return input.arranging && input.drawsNewGroup; }
 
 std::vector<Icon*> markedInSpace(const std::vector<Icon*>& marked, bool screenSpace)
 {
@@ -40,7 +37,7 @@ void Tarvek::setScreenSpaceMode(bool on)
         m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInScreenSpace(); });
     }
     m_Frame.overlays().cornerLabel().show(on ? L"Top Space" : nullptr);
-    if (held && in.m_bLeftDown && !groupDrawingArmed(in) && !in.m_bRightDown && !in.m_bMiddleDown) {
+    if (held && in.m_bLeftDown && !groupDrawingArmed(m_Mouse.view()) && !in.m_bRightDown && !in.m_bMiddleDown) {
         // The held icons come along into the new space.
         setMarkedInScreenSpace(on);
     } else if (wasOn != on) {
@@ -88,8 +85,9 @@ void Tarvek::updateScreenEdges()
     frame.band = 10.0f / float(width);
     frame.margin = 2.0f / float(width);
     frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
-    frame.iconsDragged = m_Mouse.view().markedHeld && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(in) &&
-                         !m_Mouse.view().selecting && !m_Views.m_CameraMove.moving;
+    const InputView gestures = m_Mouse.view();
+    frame.iconsDragged = gestures.markedHeld && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(gestures) &&
+                         !gestures.selecting && !m_Views.m_CameraMove.moving;
     const ScreenEdgeStep step = stepScreenEdge(m_Spaces, frame);
     if (step.toggle) setScreenSpaceMode(!m_Spaces.m_bScreenSpaceMode);
     const float factor = step.bandFactor ? *step.bandFactor : (m_Spaces.m_bScreenSpaceMode ? 1.0f : 0.0f);
@@ -99,45 +97,46 @@ void Tarvek::updateScreenEdges()
 }
 
 // The grid's cell: twice the marked icons' average size; answers their
-// number (0: nothing marked, nothing set).
-int Tarvek::averageMarkedSize()
+// number (0: nothing marked, `cellSize` left as it was).
+int Tarvek::averageMarkedSize(float& cellSize) const
 {
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     if (marked.empty()) return 0;
     float sum = 0.0f;
     for (const Icon* icon : marked) sum += icon->getSize();
-    m_Input.m_fArrangeCellSize = 2.0f * sum / float(marked.size());
+    cellSize = 2.0f * sum / float(marked.size());
     return int(marked.size());
 }
 
-// The marked icons as a grid in the rectangle from the grid anchor to
-// the pointer (the mouse-move and wheel handlers).
-void Tarvek::arrangeMarkedInRect()
+// The marked icons as a grid in the rectangle from the grid's fixed corner
+// to the pointer (the mouse-move and wheel handlers); answers the corner at
+// the pointer and the cell.
+GridArranged Tarvek::arrangeMarkedInRect(const GridArrangeStep& step)
 {
+    GridArranged laid;
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (marked.empty()) return;
-    InteractionState& in = m_Input;
-    if (!in.m_pAnchorIcon) in.m_pAnchorIcon = marked.front();
+    if (marked.empty()) return laid;
+    Icon* anchor = step.anchorIcon ? step.anchorIcon : marked.front();
     float sum = 0.0f;
     for (const Icon* icon : marked) sum += icon->getSize();
     const float averageSize = sum / float(marked.size());
-    in.m_fArrangeCellSize = 2.2f * averageSize;
+    laid.cellSize = 2.2f * averageSize;
 
     // The corner at the pointer, in the active space.
-    Group* group = in.m_pGridGroup;
+    Group* group = step.group;
     tz2::Vector2Float pointer = getNormalizedPosition();
     int width = 0, height = 0;
     const InputView input = m_Mouse.view();
     if (input.pointerHeld && getRendererSize(width, height) && width > 0 && height > 0)
         pointer =
             tz2::Vector2Float(float(input.heldPointer.x) / float(width), float(input.heldPointer.y) / float(height));
-    if (group) pointer += in.m_GridCornerOffset;
+    if (group) pointer += step.cornerOffset;
     const CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
     const tz2::Vector2Float corner(view.offsetX + pointer.x / view.zoomX, view.offsetY + pointer.y / view.zoomY);
-    in.m_GridCorner = corner;
+    laid.corner = corner;
 
-    const tz2::Vector2Float start(std::min(in.m_GridAnchor.x, corner.x), std::min(in.m_GridAnchor.y, corner.y));
-    const tz2::Vector2Float end(std::max(in.m_GridAnchor.x, corner.x), std::max(in.m_GridAnchor.y, corner.y));
+    const tz2::Vector2Float start(std::min(step.anchor.x, corner.x), std::min(step.anchor.y, corner.y));
+    const tz2::Vector2Float end(std::max(step.anchor.x, corner.x), std::max(step.anchor.y, corner.y));
     if (group) {
         group->setRect(tz2::RectFloat(start.x, start.y, end.x, end.y));
         // The corner markers frame the box with a margin.
@@ -152,14 +151,15 @@ void Tarvek::arrangeMarkedInRect()
     }
 
     const int count = int(marked.size()) - (group ? 4 : 0);
-    if (count < 1) return;
+    if (count < 1) return laid;
     if (count == 1 && !group) {
-        in.m_pAnchorIcon->setCentre((start + end) * 0.5f);
-        return;
+        anchor->setCentre((start + end) * 0.5f);
+        return laid;
     }
-    const std::vector<tz2::Vector2Float> places = gridPlaces(count, start, end, in.m_fArrangeCellSize);
+    const std::vector<tz2::Vector2Float> places = gridPlaces(count, start, end, laid.cellSize);
     const std::vector<Icon*>& icons = group ? group->getMembers() : marked;
     const size_t placed = std::min(places.size(), icons.size());
     const bool ascending = m_SortOptions.ascending;
     for (size_t i = 0; i < placed; ++i) icons[ascending ? i : icons.size() - 1 - i]->setCentre(places[i]);
+    return laid;
 }

@@ -227,7 +227,7 @@ void Tarvek::setBackSpaceMode(bool on)
     m_Spaces.m_bBackSpaceMode = on;
     if (!on) m_Spaces.m_bBackSpaceDrag = false;
     m_Frame.overlays().cornerLabel().show(on ? L"Back Space" : nullptr);
-    if (held && in.m_bLeftDown && !in.isGroupDrawing() && !in.m_bMiddleDown && !in.m_bRightDown)
+    if (held && in.m_bLeftDown && !m_Mouse.isArranging() && !in.m_bMiddleDown && !in.m_bRightDown)
         setMarkedInBackSpace(on);
 }
 
@@ -266,7 +266,7 @@ void Tarvek::updateBackSpaceEdge()
     frame.margin = kEdgeMarginPixels / float(width);
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
     const bool held = m_Mouse.view().markedHeld;
-    frame.iconsDragged = held && !in.m_bMiddleDown && !in.m_bRightDown && !in.isGroupDrawing() &&
+    frame.iconsDragged = held && !in.m_bMiddleDown && !in.m_bRightDown && !m_Mouse.isArranging() &&
                          !m_Mouse.view().selecting && !m_Views.m_CameraMove.moving;
     frame.carriesOthers = held && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
     const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Spaces, frame);

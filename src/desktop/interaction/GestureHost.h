@@ -9,6 +9,7 @@
 
 #include <string>
 
+enum class GroupShape : int;
 struct ColorScheme;
 struct InteractionState;
 class SelectionTools;
@@ -29,8 +30,7 @@ public:
     virtual float getMaxRadius() const = 0;
     virtual const ColorScheme& getColors() const = 0;
     // The input handlers' state: the left button and its press pixel, the
-    // arrangements a group shape arms, the flag that a press closed a
-    // gesture.
+    // flag that a press closed a gesture.
     virtual InteractionState& getInput() = 0;
     // The selection tools' choice, which the selection menu shows and
     // changes.
@@ -58,4 +58,10 @@ public:
     virtual void stepCameraPathBack() = 0;
     virtual void stepCameraPathForward() = 0;
     virtual void zoomOutToTop() = 0;
+
+    // ---- What the selection menu arms -------------------------------------
+    // A new group of `shape` is drawn by the next left drag: the marked
+    // icons follow that shape's arrangement, the last marked first with
+    // `reverse` (nothing while that shape's arrangement runs).
+    virtual void armGroupDrawing(GroupShape shape, bool reverse) = 0;
 };

@@ -5,6 +5,7 @@
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/SelectionTools.h"
+#include "desktop/items/Group.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "scene/graphic/Sprite.h"
 
@@ -302,32 +303,21 @@ void GestureMenu::run(GestureCommand command)
     }
 }
 
-// The state the shape keys arm: the next left press anchors the arrangement
-// and its release makes the group.
+// The arrangement the shape keys arm: the next left press anchors it and
+// its release makes the group.
 void GestureMenu::armShape(GestureCommand command)
 {
     if (!m_Host.hasMarkedIcons()) return;
-    InteractionState& input = m_Host.getInput();
     const bool reverse = !m_Host.isSortAscending();
     switch (command) {
     case GestureCommand::ArmLine:
-        if (input.m_bLineArrange) return;
-        input.m_bLineArrange = true;
-        input.m_bLineGroupPending = true;
-        input.m_bLineReverse = reverse;
+        m_Host.armGroupDrawing(GroupShape::Line, reverse);
         break;
     case GestureCommand::ArmRect:
-        if (input.m_bGridArrange) return;
-        input.m_bGridArrange = true;
-        input.m_bGridGroupPending = true;
+        m_Host.armGroupDrawing(GroupShape::Rectangle, false);
         break;
     default:
-        if (input.m_bStrokeArrange) return;
-        input.m_bStrokeArrange = true;
-        input.m_bStrokeGroupPending = true;
-        input.m_bStrokeReverse = reverse;
-        input.m_bStrokeAtFront = false;
+        m_Host.armGroupDrawing(GroupShape::FreePath, reverse);
         break;
     }
-    input.m_bUngroupWholeGroups = true;
 }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 void releaseHeldButton(InteractionState& in, MouseButton button)
 {
     switch (button) {

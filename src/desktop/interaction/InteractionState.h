@@ -1,5 +1,5 @@
-// The state the desktop's input handlers share: buttons, drags,
-// arrangements and the key latches. One instance, `Tarvek::m_Input`; main
+// The state the desktop's input handlers share: buttons, drags and the key
+// latches. One instance, `Tarvek::m_Input`; main
 // thread only.
 //
 // Coordinates: renderer pixels (ints), normalized pointer positions (0 to 1
@@ -15,8 +15,10 @@
 
 // The gestures' records (`GestureRecords.h`) under one roof, with the
 // buttons' facts of the current press; the members keep their names, so a
-// handler reads `in.m_bLineArrange` whichever record holds it.
-struct InteractionState : ArrangementAnchor, LineArrange, GridArrange, StrokeArrange, KeyLatches {
+// handler reads `in.m_KeyLatches` whichever record holds it. The carry,
+// the middle drag and the line, grid and stroke arrangements are gestures
+// of their own (input/gestures/).
+struct InteractionState : KeyLatches {
     // Buttons and modifiers.
     bool m_bLeftDown = false;
     bool m_bMiddleDown = false;
@@ -27,6 +29,9 @@ struct InteractionState : ArrangementAnchor, LineArrange, GridArrange, StrokeArr
     bool m_bCtrlHeld = false;
     bool m_bShiftHeld = false;
     tz2::Vector2Int m_LeftPressPixel{0, 0};
+    // The left press's first move, which takes carried icons out of their
+    // groups, is still to come (set by the press, cleared by the release).
+    bool m_bFirstDragMove = false;
     // A left double click is opening an icon (read by the button handlers).
     bool m_bOpeningByDoubleClick = false;
     bool m_bSwallowRelease = false; // the press was consumed: the release does no click action
@@ -39,15 +44,4 @@ struct InteractionState : ArrangementAnchor, LineArrange, GridArrange, StrokeArr
     bool m_bScreenPropsJustClosed = false;
     // The renderer pixel of the last pointer move handled.
     MotionFilter m_MoveFilter;
-
-    // The sort mode of the running arrangement: 0 grid, 1 line, 2 stroke.
-    int m_iArrangeSortMode = 0;
-
-    // A line, grid or stroke arrangement is armed or runs.
-    bool isArranging() const { return m_bLineArrange || m_bGridArrange || m_bStrokeArrange; }
-    // A line, rectangle or free-line group drawing is armed or under way.
-    bool isGroupDrawing() const
-    {
-        return isArranging() || m_bLineGroupPending || m_bGridGroupPending || m_bStrokeGroupPending;
-    }
 };

@@ -68,7 +68,17 @@ Icon* Group::makeMarker(const wchar_t* picture, GroupMarker slot, std::vector<Ic
     return marker;
 }
 
-void Group::create(std::vector<Icon*>& icons, GroupShape shape, bool mark)
+GroupAnchors Group::anchorsForCopy() const
+{
+    GroupAnchors anchors;
+    anchors.grid = tz2::Vector2Float(m_Rect.left, m_Rect.top);
+    anchors.gridCorner = tz2::Vector2Float(m_Rect.right, m_Rect.bottom);
+    if (const Icon* start = getLineStart()) anchors.line = start->getCentre();
+    if (!m_Path.empty()) anchors.stroke = m_Path.front();
+    return anchors;
+}
+
+void Group::create(std::vector<Icon*>& icons, GroupShape shape, bool mark, const GroupAnchors& anchors)
 {
     if (icons.empty() || !m_pHost) return;
     Icon* first = icons.front();
@@ -106,13 +116,13 @@ void Group::create(std::vector<Icon*>& icons, GroupShape shape, bool mark)
 
     switch (shape) {
     case GroupShape::Rectangle:
-        placeRectangleMarkers(averageSize);
+        placeRectangleMarkers(anchors, averageSize);
         break;
     case GroupShape::Line:
-        placeLineMarkers(first, last, single, averageSize);
+        placeLineMarkers(anchors, first, last, single, averageSize);
         break;
     case GroupShape::FreePath:
-        placePathMarkers(first, last, single, averageSize);
+        placePathMarkers(anchors, first, last, single, averageSize);
         break;
     }
     // Also when the path gave the markers no place: they are drawn at the
@@ -120,9 +130,8 @@ void Group::create(std::vector<Icon*>& icons, GroupShape shape, bool mark)
     m_pHost->icons.sceneHost.invalidateRenderLists();
 }
 
-void Group::placeRectangleMarkers(float averageSize)
+void Group::placeRectangleMarkers(const GroupAnchors& anchors, float averageSize)
 {
-    const GroupAnchors anchors = m_pHost->services.getArrangementAnchors();
     const tz2::Vector2Float a = anchors.grid, b = anchors.gridCorner;
     m_Rect = tz2::RectFloat(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     const float m = kCornerMargin * averageSize;
@@ -137,7 +146,7 @@ void Group::placeRectangleMarkers(float averageSize)
     }
 }
 
-void Group::placeLineMarkers(Icon* first, Icon* last, bool single, float averageSize)
+void Group::placeLineMarkers(const GroupAnchors& anchors, Icon* first, Icon* last, bool single, float averageSize)
 {
     Icon* start = getLineStart();
     Icon* end = getLineEnd();
@@ -146,7 +155,7 @@ void Group::placeLineMarkers(Icon* first, Icon* last, bool single, float average
         marker->setCurrentSize(0.0f);
     }
     if (single) {
-        const tz2::Vector2Float anchor = m_pHost->services.getArrangementAnchors().line;
+        const tz2::Vector2Float anchor = anchors.line;
         const tz2::Vector2Float centre = first->getCentre();
         start->setCentre(anchor);
         end->setCentre(centre * 2.0f - anchor);
@@ -163,7 +172,7 @@ void Group::placeLineMarkers(Icon* first, Icon* last, bool single, float average
     end->setCurrentPosition(last->getPosition());
 }
 
-void Group::placePathMarkers(Icon* first, Icon* last, bool single, float averageSize)
+void Group::placePathMarkers(const GroupAnchors& anchors, Icon* first, Icon* last, bool single, float averageSize)
 {
     Icon* start = getLineStart();
     Icon* end = getLineEnd();
@@ -172,7 +181,7 @@ void Group::placePathMarkers(Icon* first, Icon* last, bool single, float average
         marker->setCurrentSize(0.0f);
     }
     if (single) {
-        start->jumpToCentre(m_pHost->services.getArrangementAnchors().stroke);
+        start->jumpToCentre(anchors.stroke);
         end->jumpToCentre(m_Path.empty() ? first->getCentre() : m_Path.back());
         start->setCurrentPosition(first->getPosition());
         end->setCurrentPosition(first->getPosition());

@@ -19,6 +19,7 @@
 // Main thread only.
 #pragma once
 
+#include "desktop/items/GroupHost.h"
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
@@ -65,9 +66,13 @@ public:
     // group's space from then on), get new ids, join the icon list, the end
     // of `icons` and the group, marked
     // when `mark` is set; the group joins the group list; the markers are
-    // placed by the shape from the arrangement's anchors (they glide out).
-    // The members are not moved: `arrange` does that.
-    void create(std::vector<Icon*>& icons, GroupShape shape, bool mark);
+    // placed by the shape from the arrangement's `anchors` (they glide out;
+    // none given: about the origin). The members are not moved: `arrange`
+    // does that.
+    void create(std::vector<Icon*>& icons, GroupShape shape, bool mark, const GroupAnchors& anchors = {});
+    // The anchors that place a copy's markers where this group's are: its
+    // rectangle's corners, its line's start marker, its path's first point.
+    GroupAnchors anchorsForCopy() const;
 
     int getId() const { return m_iId; }
     void setId(int id) { m_iId = id; }
@@ -236,9 +241,9 @@ private:
     static constexpr int kMarkerCount = static_cast<int>(GroupMarker::Count);
 
     // Placement of new markers by `create` (Group.cpp).
-    void placeRectangleMarkers(float averageSize);
-    void placeLineMarkers(Icon* first, Icon* last, bool single, float averageSize);
-    void placePathMarkers(Icon* first, Icon* last, bool single, float averageSize);
+    void placeRectangleMarkers(const GroupAnchors& anchors, float averageSize);
+    void placeLineMarkers(const GroupAnchors& anchors, Icon* first, Icon* last, bool single, float averageSize);
+    void placePathMarkers(const GroupAnchors& anchors, Icon* first, Icon* last, bool single, float averageSize);
     Icon* makeMarker(const wchar_t* picture, GroupMarker slot, std::vector<Icon*>& icons, bool mark);
 
     // The view of a space and the pointer in its plane (GroupArrangement.cpp).

@@ -2,8 +2,7 @@
 // application makes, so that groups never reach for the application object.
 //
 // `GroupServices` is what only the application can do (hand out ids, say
-// where the pointer and the arrangements' anchors are, know its icon
-// clipboard); `GroupHost` bundles it with the icon host (the
+// where the pointer is, know its icon clipboard); `GroupHost` bundles it with the icon host (the
 // markers are icons; the views, the space modes and the theme come from
 // there), the application's lists (a
 // new group's markers join the icon list and the group joins the group
@@ -18,10 +17,10 @@ struct IconHost;
 struct IconLists;
 struct SortOptions;
 
-// Where the running arrangements began, scene units of the active space:
-// the grid's fixed corner and its corner at the pointer as the grid stored it
-// last, the line's fixed point and the stroke's first point. A new group's
-// markers are placed by them.
+// Where the arrangement that draws a new group began, scene units of the
+// active space: the grid's fixed corner and its corner at the pointer as the
+// grid laid it out last, the line's fixed point and the stroke's first
+// point. A new group's markers are placed by them.
 struct GroupAnchors {
     tz2::Vector2Float grid{0.0f, 0.0f};
     tz2::Vector2Float gridCorner{0.0f, 0.0f};
@@ -36,8 +35,6 @@ public:
     virtual int allocateIconId() = 0;
     // The pointer, normalized: 0 to 1 across the client area, y down.
     virtual tz2::Vector2Float getPointerPosition() const = 0;
-    // The anchors of the arrangements as they stand now.
-    virtual GroupAnchors getArrangementAnchors() const = 0;
     // A marker of a dissolving group leaves the icon list and every list and
     // pointer of the application; the group deletes it afterwards.
     virtual void forgetGroupMarker(Icon* marker) = 0;

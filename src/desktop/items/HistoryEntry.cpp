@@ -85,7 +85,7 @@ void HistoryEntry::duplicateIcons()
             group.getShape() == GroupShape::FreePath ? new Group(*m_pHost, path) : new Group(*m_pHost);
         // An id of its own: the snapshots tell groups by id, and 0 is none.
         made->setId(m_pHost->services.allocateIconId());
-        made->create(copies, group.getShape(), true);
+        made->create(copies, group.getShape(), true, group.anchorsForCopy());
         made->setRect(group.getRect());
         m_Duplicates.insert(m_Duplicates.end(), copies.begin(), copies.end());
     }

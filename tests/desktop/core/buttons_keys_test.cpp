@@ -10,6 +10,7 @@
 // tests run one at a time.
 #include "app/events/EventId.h"
 #include "desktop/interaction/KeyTable.h"
+#include "desktop/interaction/input/gestures/ArrangeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "scene/graphic/Rect.h"
@@ -439,10 +440,21 @@ TEST(Keys, EscapeRungs)
     };
     const std::vector<Row> rows = {
         {"a line arrangement ends and unmarks",
-         [](InputTarvek& t) { t.input().m_bLineArrange = t.input().m_bLineAnchorSet = true; },
-         [](InputTarvek& t) { return !t.input().m_bLineArrange && !t.input().m_bLineAnchorSet; }, false},
-        {"a grid arrangement ends and unmarks", [](InputTarvek& t) { t.input().m_bGridArrange = true; },
-         [](InputTarvek& t) { return !t.input().m_bGridArrange; }, false},
+         [](InputTarvek& t) {
+             // Anchored at once, as its key anchors it while the marked icon
+             // is held.
+             t.mouse().armGroupDrawing(GroupShape::Line, false);
+             ASSERT_NE(t.mouse().arrangement(), nullptr);
+             t.mouse().arrangement()->anchorByKey(PointerSample(), false);
+             ASSERT_TRUE(t.mouse().view().arrangementAnchored);
+         },
+         [](InputTarvek& t) { return !t.mouse().isArranging(); }, false},
+        {"a grid arrangement ends and unmarks",
+         [](InputTarvek& t) {
+             t.mouse().armGroupDrawing(GroupShape::Rectangle, false);
+             ASSERT_TRUE(t.mouse().view().isArranging(GroupShape::Rectangle));
+         },
+         [](InputTarvek& t) { return !t.mouse().isArranging(); }, false},
         {"an open menu closes, one level",
          [](InputTarvek& t) {
              ASSERT_TRUE(t.openMenu(PopupMenuId::ScreenProps));

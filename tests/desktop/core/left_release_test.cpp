@@ -462,7 +462,7 @@ TEST(LeftRelease, KeyDragsMakeLineRectangleAndFreeLineGroups)
         EXPECT_EQ(group->getMemberCount(), 2);
         EXPECT_EQ(a->getGroup(), group);
         EXPECT_EQ(b->getGroup(), group);
-        EXPECT_FALSE(t.input().m_bLineArrange || t.input().m_bGridArrange || t.input().m_bStrokeArrange);
+        EXPECT_FALSE(t.mouse().isArranging());
     }
 }
 

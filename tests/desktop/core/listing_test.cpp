@@ -5,6 +5,7 @@
 // the application points to an icon or group it forgot.
 #include "app/DirectoryManager.h"
 #include "desktop/core/frame/CentredMessage.h"
+#include "desktop/interaction/input/gestures/GridArrangeGesture.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/io/file/File.h"
@@ -98,10 +99,7 @@ public:
     // the test to fill.
     std::vector<Icon**> iconPointers()
     {
-        return {&input().m_pAnchorIcon,
-                &gestures().m_pOpenWithTarget,
-                &input().m_LineEndMarkers[0],
-                &input().m_LineEndMarkers[1],
+        return {&gestures().m_pOpenWithTarget,
                 &hover().m_pHoveredIcon,
                 &hover().m_pHoveredUnselectableIcon,
                 &hover().m_pPickedIcon,
@@ -122,8 +120,7 @@ public:
     }
     std::vector<Group**> groupPointers()
     {
-        return {&input().m_pGridGroup, &input().m_pStrokeGroup, &hover().m_pHoveredGroup,
-                &hover().m_pHoveredMarkerGroup, &hover().m_pHighlightedGroup};
+        return {&hover().m_pHoveredGroup, &hover().m_pHoveredMarkerGroup, &hover().m_pHighlightedGroup};
     }
     // The icon lists that borrow icons.
     std::vector<std::vector<Icon*>*> iconLists()
@@ -587,6 +584,19 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     ASSERT_TRUE(m_Tarvek->mouse().view().resizing);
     m_Tarvek->forgetIcon(picture, true);
     EXPECT_FALSE(m_Tarvek->mouse().view().resizing);
+
+    // A rectangle group's re-arrangement lets go of its group as the group
+    // goes, and ends with the next move.
+    std::vector<Icon*> others{two};
+    Group* rearranged = m_Tarvek->makeGroup();
+    rearranged->create(others, GroupShape::Rectangle, false);
+    MouseRouter& mouse = m_Tarvek->mouse();
+    mouse.gestures().start(std::make_unique<GridArrangeGesture>(
+        mouse.gestureContext(), *rearranged, tz2::Vector2Float(0.0f, 0.0f), tz2::Vector2Float(0.0f, 0.0f), false));
+    ASSERT_TRUE(mouse.isArranging());
+    m_Tarvek->forgetGroup(rearranged);
+    mouse.gestures().move(PointerSample());
+    EXPECT_FALSE(mouse.isArranging());
 }
 
 // Only a group left without members dissolves: one that loses some of

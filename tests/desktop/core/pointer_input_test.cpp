@@ -472,7 +472,6 @@ TEST(PointerInput, CarryMovesAFullyMarkedGroupOncePerMove)
     desk.tarvek.release(310, 160);
     EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
     EXPECT_FALSE(desk.tarvek.mouse().view().heldAnchor);
-    EXPECT_FALSE(desk.input().m_pAnchorIcon);
 }
 
 // The middle press: nearer than 3 pixels it stays a click; a drag of the
@@ -641,16 +640,16 @@ TEST(PointerInput, LineMarkerDragRearrangesWithoutANewGroup)
 
         desk.hover(dragged);
         desk.press(50, 300);
+        const V fixedAt = other->getCentre();
         desk.tarvek.moveTo(60, 320);
-        const InteractionState& in = desk.input();
-        EXPECT_TRUE(in.m_bLineArrange);
-        EXPECT_TRUE(in.m_bLineAnchorSet);
-        EXPECT_FALSE(in.m_bLineGroupPending);
-        EXPECT_EQ(in.m_bLineReverse, start);
-        EXPECT_EQ(in.m_LineEndMarkers[0], dragged);
-        EXPECT_EQ(in.m_LineEndMarkers[1], other);
-        EXPECT_FLOAT_EQ(in.m_LineAnchor.x, other->getCentre().x);
-        EXPECT_EQ(in.m_iArrangeSortMode, 1);
+        // What each step hands the placement stands beside in
+        // PointerMove.DraggingAGroupsMarkerStartsItsRearrangement.
+        const InputView running = desk.tarvek.mouse().view();
+        EXPECT_TRUE(running.isArranging(GroupShape::Line));
+        EXPECT_TRUE(running.arrangementAnchored);
+        EXPECT_FALSE(running.drawsNewGroup);
+        EXPECT_FLOAT_EQ(other->getCentre().x, fixedAt.x) << "the other end marker stays";
+        EXPECT_FLOAT_EQ(other->getCentre().y, fixedAt.y);
 
         // Laid out from the fixed marker to the pointer, the dragged
         // marker's neighbour next to it: with the start marker dragged, the
@@ -667,8 +666,10 @@ TEST(PointerInput, LineMarkerDragRearrangesWithoutANewGroup)
         EXPECT_LT(distance(dragged), distance(neighbour));
         EXPECT_LT(distance(distant), distance(other));
 
+        EXPECT_FLOAT_EQ(other->getCentre().x, fixedAt.x);
+
         desk.tarvek.release(700, 400);
-        EXPECT_FALSE(in.m_bLineArrange);
+        EXPECT_FALSE(desk.tarvek.mouse().isArranging());
         EXPECT_EQ(desk.tarvek.items().m_Groups.size(), 1u);
     }
 }
@@ -879,22 +880,29 @@ TEST(PointerInput, CornerDragRearrangesTheGridUntilItsGroupGoes)
     desk.hover(group->getCornerBottomRight());
     desk.press(420, 310);
     desk.tarvek.moveTo(430, 320);
-    InteractionState& in = desk.input();
-    ASSERT_TRUE(in.m_bGridArrange);
-    EXPECT_EQ(in.m_pGridGroup, group);
-    EXPECT_FLOAT_EQ(in.m_GridAnchor.x, 0.2f);
-    EXPECT_FLOAT_EQ(in.m_GridAnchor.y, 0.4f);
-    EXPECT_NEAR(in.m_GridCornerOffset.x, 0.4f - Desk::scene(430, 320).x, 1e-5f);
+    const InputView running = desk.tarvek.mouse().view();
+    ASSERT_TRUE(running.isArranging(GroupShape::Rectangle));
+    EXPECT_TRUE(running.arrangementAnchored);
+    EXPECT_FALSE(running.drawsNewGroup);
+    // The group's rectangle: the opposite corner fixed, the dragged one
+    // where it was under the pointer, and following it.
+    EXPECT_FLOAT_EQ(group->getRect().left, 0.2f);
+    EXPECT_FLOAT_EQ(group->getRect().top, 0.4f);
+    EXPECT_NEAR(group->getRect().right, 0.4f, 1e-5f);
+    EXPECT_NEAR(group->getRect().bottom, 0.6f, 1e-5f);
+    desk.tarvek.moveTo(435, 326);
+    EXPECT_FLOAT_EQ(group->getRect().left, 0.2f);
+    EXPECT_NEAR(group->getRect().right, 0.4f + Desk::scene(435, 326).x - Desk::scene(430, 320).x, 1e-5f);
+    EXPECT_NEAR(group->getRect().bottom, 0.6f + Desk::scene(435, 326).y - Desk::scene(430, 320).y, 1e-5f);
 
     // The group goes with its markers (their files' resync): the removal
-    // paths forget the markers and clear the group here.
+    // paths forget the markers and the group.
     std::vector<Icon*> markers;
     group->collectMarkers(markers);
     for (Icon* marker : markers) desk.tarvek.forgetIcon(marker, true);
-    in.m_pGridGroup = nullptr;
+    desk.tarvek.forgetGroup(group);
     desk.tarvek.moveTo(440, 330);
-    EXPECT_FALSE(in.m_bGridArrange);
-    EXPECT_FALSE(in.m_bGridAnchorSet);
+    EXPECT_FALSE(desk.tarvek.mouse().isArranging());
     EXPECT_TRUE(desk.tarvek.mouse().view().carrying) << "the members are still carried";
     desk.tarvek.release(440, 330);
     EXPECT_EQ(desk.tarvek.items().m_Groups.size(), 1u);
@@ -920,16 +928,15 @@ TEST(PointerInput, ArmedArrangementMakesItsGroupOnlyAfterADrag)
         Icon* a = desk.icon(L"a.txt", 100, 100);
         Icon* b = desk.icon(L"b.txt", 200, 100);
         desk.mark({a, b});
-        InteractionState& in = desk.input();
-        in.m_bLineArrange = in.m_bLineGroupPending = row.shape == GroupShape::Line;
-        in.m_bGridArrange = in.m_bGridGroupPending = row.shape == GroupShape::Rectangle;
-        in.m_bStrokeArrange = in.m_bStrokeGroupPending = row.shape == GroupShape::FreePath;
+        desk.tarvek.mouse().armGroupDrawing(row.shape, false);
+        ASSERT_TRUE(desk.tarvek.mouse().view().isArranging(row.shape));
+        EXPECT_FALSE(desk.tarvek.mouse().view().arrangementAnchored);
         desk.hover(nullptr);
         desk.press(400, 300);
         EXPECT_TRUE(desk.tarvek.mouse().view().markedHeld);
         EXPECT_FALSE(desk.tarvek.mouse().view().carrying) << "the arrangement holds them";
-        EXPECT_EQ(in.m_pAnchorIcon, b) << "the last marked icon";
-        EXPECT_TRUE(in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet);
+        EXPECT_EQ(desk.tarvek.mouse().view().heldAnchor, b) << "the last marked icon";
+        EXPECT_TRUE(desk.tarvek.mouse().view().arrangementAnchored);
         if (row.drag) {
             desk.tarvek.moveTo(450, 320);
             desk.tarvek.moveTo(500, 350);
@@ -942,8 +949,7 @@ TEST(PointerInput, ArmedArrangementMakesItsGroupOnlyAfterADrag)
             EXPECT_EQ(a->getGroup(), groups[0].get());
             EXPECT_EQ(b->getGroup(), groups[0].get());
         }
-        EXPECT_FALSE(in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange);
-        EXPECT_FALSE(in.m_bLineGroupPending || in.m_bGridGroupPending || in.m_bStrokeGroupPending);
+        EXPECT_FALSE(desk.tarvek.mouse().isArranging());
         EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
     }
 }

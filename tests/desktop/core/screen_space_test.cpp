@@ -332,8 +332,8 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     std::vector<Icon*> icons;
     for (int i = 0; i < 7; ++i) icons.push_back(iconAt(V(float(i), 8.0f), 0.5f));
     mark(icons);
-    InteractionState& in = input();
-    in.m_GridAnchor = V(0.0f, 0.0f);
+    GridArrangeStep grid;
+    grid.anchor = V(0.0f, 0.0f);
     // The pointer held at a middle press at (500, 100): the corner at (5, 2).
     MouseRouter& mouse = m_Tarvek.mouse();
     MiddleDragGesture& middle = mouse.gestures().startMiddle(mouse.gestureContext(), false);
@@ -341,18 +341,17 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     press.pixel = tz2::Vector2Int(500, 100);
     middle.pressAt(press, true, false);
     middle.holdPointer(50, press);
-    m_Tarvek.arrangeMarkedInRect();
-    EXPECT_EQ(in.m_pAnchorIcon, icons[0]);
-    EXPECT_FLOAT_EQ(in.m_fArrangeCellSize, 1.1f);
-    EXPECT_FLOAT_EQ(in.m_GridCorner.x, 5.0f);
-    EXPECT_FLOAT_EQ(in.m_GridCorner.y, 2.0f);
+    GridArranged laid = m_Tarvek.arrangeMarkedInRect(grid);
+    EXPECT_FLOAT_EQ(laid.cellSize, 1.1f);
+    EXPECT_FLOAT_EQ(laid.corner.x, 5.0f);
+    EXPECT_FLOAT_EQ(laid.corner.y, 2.0f);
     EXPECT_EQ(icons[6]->getCentre(), V(0.0f, 0.0f)) << "the last marked first";
     EXPECT_FLOAT_EQ(icons[3]->getCentre().x, 5.0f);
     EXPECT_FLOAT_EQ(icons[0]->getCentre().x, 10.0f / 3.0f);
     EXPECT_FLOAT_EQ(icons[0]->getCentre().y, 2.0f);
 
     m_Tarvek.currentSortOptions().ascending = true;
-    m_Tarvek.arrangeMarkedInRect();
+    m_Tarvek.arrangeMarkedInRect(grid);
     EXPECT_EQ(icons[0]->getCentre(), V(0.0f, 0.0f));
 
     // A rectangle group being drawn: its four corner markers are marked too.
@@ -367,28 +366,34 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
         marked.push_back(marker);
     }
     mark(marked);
-    in.m_pGridGroup = group.get();
-    in.m_GridCornerOffset = V(0.1f, 0.1f); // the corner at (6, 3)
-    m_Tarvek.arrangeMarkedInRect();
+    grid.group = group.get();
+    grid.cornerOffset = V(0.1f, 0.1f); // the corner at (6, 3)
+    laid = m_Tarvek.arrangeMarkedInRect(grid);
+    EXPECT_FLOAT_EQ(laid.corner.x, 6.0f);
     EXPECT_FLOAT_EQ(group->getCornerTopLeft()->getCentre().x, -0.65f);
     EXPECT_FLOAT_EQ(group->getCornerBottomRight()->getCentre().x, 6.65f);
     EXPECT_FLOAT_EQ(group->getCornerBottomRight()->getCentre().y, 3.65f);
     EXPECT_FLOAT_EQ(icons[3]->getCentre().x, 6.0f) << "seven members in two rows";
-    in.m_pGridGroup = nullptr;
+    grid.group = nullptr;
     for (Icon* icon : marked) icon->setGroup(nullptr);
 
-    // One icon goes to the middle of the box.
+    // One icon goes to the middle of the box: the anchor icon, else the
+    // first marked one.
     mark({icons[2]});
-    in.m_pAnchorIcon = icons[2];
-    in.m_GridAnchor = V(2.0f, 2.0f);
-    m_Tarvek.arrangeMarkedInRect();
+    grid.anchor = V(2.0f, 2.0f);
+    m_Tarvek.arrangeMarkedInRect(grid);
     EXPECT_EQ(icons[2]->getCentre(), V(3.5f, 2.0f));
+    grid.anchorIcon = icons[2];
+    grid.anchor = V(1.0f, 2.0f);
+    m_Tarvek.arrangeMarkedInRect(grid);
+    EXPECT_EQ(icons[2]->getCentre(), V(3.0f, 2.0f));
 
-    EXPECT_EQ(m_Tarvek.averageMarkedSize(), 1);
-    EXPECT_FLOAT_EQ(in.m_fArrangeCellSize, 1.0f);
+    float cell = 0.0f;
+    EXPECT_EQ(m_Tarvek.averageMarkedSize(cell), 1);
+    EXPECT_FLOAT_EQ(cell, 1.0f);
     mark({});
-    EXPECT_EQ(m_Tarvek.averageMarkedSize(), 0) << "nothing marked: nothing divided";
-    EXPECT_FLOAT_EQ(in.m_fArrangeCellSize, 1.0f);
+    EXPECT_EQ(m_Tarvek.averageMarkedSize(cell), 0) << "nothing marked: nothing divided";
+    EXPECT_FLOAT_EQ(cell, 1.0f);
 }
 
 } // namespace

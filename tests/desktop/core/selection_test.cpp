@@ -416,12 +416,11 @@ TEST_F(SelectionTest, TheStrokePlacesTheMarkedIconsAtEqualDistances)
         std::vector<Icon*> icons;
         for (int i = 0; i < c.icons; ++i) icons.push_back(iconAt(V(-1.0f, -1.0f), 0.1f));
         mark(icons);
-        input().m_Stroke = c.stroke;
-        input().m_bStrokeReverse = c.reverse;
-        m_Tarvek.arrangeAlongStroke();
+        StrokeArrangeStep step;
+        step.stroke = &c.stroke;
+        step.reverse = c.reverse;
+        m_Tarvek.arrangeAlongStroke(step);
         for (size_t i = 0; i < icons.size(); ++i) EXPECT_TRUE(isNear(icons[i]->getCentre(), c.centres[i])) << i;
-        m_Tarvek.clearStroke();
-        EXPECT_TRUE(input().m_Stroke.empty());
     }
 }
 
@@ -435,9 +434,11 @@ TEST_F(SelectionTest, TheStrokeOfAGroupPutsItsMarkersAtTheEnds)
     path->create(members, GroupShape::FreePath, true);
     m_Tarvek.collectMarkedIcons();
     ASSERT_EQ(m_Tarvek.items().m_MarkedIcons.size(), 5u);
-    input().m_pStrokeGroup = path;
-    input().m_Stroke = {V(0, 0), V(10, 0)};
-    m_Tarvek.arrangeAlongStroke();
+    const std::vector<V> stroke = {V(0, 0), V(10, 0)};
+    StrokeArrangeStep step;
+    step.stroke = &stroke;
+    step.group = path;
+    m_Tarvek.arrangeAlongStroke(step);
     EXPECT_TRUE(isNear(path->getLineStart()->getCentre(), V(0, 0)));
     EXPECT_TRUE(isNear(path->getLineEnd()->getCentre(), V(10, 0)));
     const std::vector<Icon*>& list = path->getMembers();
@@ -447,42 +448,46 @@ TEST_F(SelectionTest, TheStrokeOfAGroupPutsItsMarkersAtTheEnds)
     EXPECT_TRUE(isNear(list[3]->getCentre(), V(7.5f, 0)));
 }
 
-// The line from the anchor to the pointer; a reversed order stays reversed
-// over the moves that follow.
+// The line from the anchor to the pointer, reversed: the last marked icon
+// at the anchor (that the order stays reversed over the moves that follow
+// is the line gesture's, LineArrange.ReverseHoldsForEveryStep).
 TEST_F(SelectionTest, TheLineStepsFromTheAnchorToThePointer)
 {
     desktop() = CameraView{0.0f, 0.0f, 0.1f, 0.1f};
     std::vector<Icon*> icons = {iconAt(V(-1, -1), 0.1f), iconAt(V(-1, -1), 0.1f), iconAt(V(-1, -1), 0.1f)};
     mark(icons);
-    input().m_LineAnchor = V(0.0f, 0.0f);
-    input().m_bLineReverse = true;
+    LineArrangeStep line;
+    line.anchor = V(0.0f, 0.0f);
+    line.reverse = true;
     for (int x : {500, 800}) {
         SCOPED_TRACE(x);
         m_Tarvek.setPosition(x, 0); // about (5, 0), then (8, 0)
-        EXPECT_EQ(m_Tarvek.arrangeMarkedOnLine(), 3);
+        EXPECT_EQ(m_Tarvek.arrangeMarkedOnLine(line), 3);
         const float end = m_Tarvek.getNormalizedX() / 0.1f;
         EXPECT_TRUE(isNear(icons[2]->getPosition(), V(0, 0)));
         EXPECT_TRUE(isNear(icons[1]->getPosition(), V(end / 2.0f, 0)));
         EXPECT_TRUE(isNear(icons[0]->getPosition(), V(end, 0)));
-        EXPECT_TRUE(input().m_bLineReverse) << "for the moves that follow";
     }
 }
 
-// The arrangements end in the order line, grid, stroke, one per call.
+// The running arrangement ends, one per call, the icons left marked or
+// unmarked with the flag.
 TEST_F(SelectionTest, CancelGroupDrawingEndsOneArrangement)
 {
-    InteractionState& in = input();
     EXPECT_FALSE(m_Tarvek.cancelGroupDrawing(false)) << "none runs";
-    in.m_bLineArrange = in.m_bGridAnchorSet = in.m_bStrokeArrange = true;
     Icon* icon = iconAt(V(0.5f, 0.5f), 0.05f);
     mark({icon});
+    MouseRouter& mouse = m_Tarvek.mouse();
+    mouse.armGroupDrawing(GroupShape::Line, false);
+    ASSERT_TRUE(mouse.isArranging());
     EXPECT_TRUE(m_Tarvek.cancelGroupDrawing(false));
-    EXPECT_FALSE(in.m_bLineArrange);
-    EXPECT_TRUE(in.m_bGridAnchorSet);
+    EXPECT_FALSE(mouse.isArranging());
     EXPECT_TRUE(icon->isMarked());
+    EXPECT_FALSE(m_Tarvek.cancelGroupDrawing(false)) << "one per call";
+
+    mouse.armGroupDrawing(GroupShape::Rectangle, false);
     EXPECT_TRUE(m_Tarvek.cancelGroupDrawing(true));
-    EXPECT_FALSE(in.m_bGridAnchorSet);
-    EXPECT_TRUE(in.m_bStrokeArrange);
+    EXPECT_FALSE(mouse.isArranging());
     EXPECT_FALSE(icon->isMarked()) << "unmarked with the flag";
     EXPECT_TRUE(m_Tarvek.items().m_MarkedIcons.empty());
 }
@@ -498,7 +503,6 @@ TEST_F(SelectionTest, SortMarkedIconsFollowsTheCurrentKeys)
     m_Tarvek.sortMarkedIcons();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{c, a, b})) << "no key: as marked";
     m_Tarvek.sortOptions().name = true;
-    input().m_iArrangeSortMode = 1;
     m_Tarvek.sortMarkedIcons();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{a, b, c}));
 }

@@ -325,13 +325,13 @@ TEST_F(TarvekClipboardTest, ACutPastedInTheOtherSpaceLandsAtThePointerAtThatSpac
         a->jumpToCentre(tz2::Vector2Float(0.1f, 0.1f) * from);
         // b and c in a rectangle group from (0.3, 0.1) to (0.5, 0.2) on the
         // screen, made in the cut's space.
-        InteractionState& input = m_Tarvek->input();
-        input.m_GridAnchor = tz2::Vector2Float(0.3f, 0.1f) * from;
-        input.m_GridCorner = tz2::Vector2Float(0.5f, 0.2f) * from;
+        GroupAnchors anchors;
+        anchors.grid = tz2::Vector2Float(0.3f, 0.1f) * from;
+        anchors.gridCorner = tz2::Vector2Float(0.5f, 0.2f) * from;
         Group* group = m_Tarvek->makeGroup();
         group->setId(m_Tarvek->allocateIconId());
         std::vector<Icon*> members{icons[1], icons[2]};
-        group->create(members, GroupShape::Rectangle, false);
+        group->create(members, GroupShape::Rectangle, false, anchors);
         group->arrange();
         ASSERT_EQ(group->isInScreenSpace(), !toScreen) << "the group knows its space";
         std::vector<Icon*> cut{a};

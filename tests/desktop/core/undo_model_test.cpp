@@ -578,8 +578,7 @@ private:
             InteractionState& input = desk().input();
             const bool line = action.a % 2 == 0;
             input.m_bLeftDragged = true;
-            (line ? input.m_bLineArrange : input.m_bGridArrange) = true;
-            (line ? input.m_bLineGroupPending : input.m_bGridGroupPending) = true;
+            desk().mouse().armGroupDrawing(line ? GroupShape::Line : GroupShape::Rectangle, false);
             desk().endArrangementsOnRelease();
             input.m_bLeftDragged = false;
             m_Done = true;

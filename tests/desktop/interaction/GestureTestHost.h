@@ -10,6 +10,7 @@
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/SelectionTools.h"
+#include "desktop/items/Group.h"
 #include "fund/object/Ptr.h"
 #include "scene/graphic/GraphicTestSupport.h"
 #include "scene/graphic/Sprite.h"
@@ -99,6 +100,11 @@ public:
     void stepCameraPathBack() override { calls.push_back("stepCameraPathBack"); }
     void stepCameraPathForward() override { calls.push_back("stepCameraPathForward"); }
     void zoomOutToTop() override { calls.push_back("zoomOutToTop"); }
+    void armGroupDrawing(GroupShape shape, bool reverse) override
+    {
+        const char* names[] = {"rectangle", "line", "free"};
+        calls.push_back(std::string("armGroupDrawing ") + names[int(shape)] + (reverse ? " reversed" : ""));
+    }
 
     TestMouse mouse;
     ColorScheme colors;

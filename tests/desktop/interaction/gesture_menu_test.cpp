@@ -239,30 +239,32 @@ TEST_F(GestureMenuTest, SelectionItemsChooseTheToolOrTogglePlaneByStrokeOrByClic
     }
 }
 
+// A group shape arms its arrangement through the mouse router, the last
+// marked icon first unless the sorting is ascending (a rectangle keeps the
+// order); nothing without marked icons. That a shape whose arrangement
+// runs already is not armed again, and what an armed arrangement does, is
+// the router's and the gestures' (ArrangeGesture, arrange_gestures_test).
 TEST_F(GestureMenuTest, AGroupShapeArmsItsArrangementOnceAndNothingWithoutMarkedIcons)
 {
     struct Row {
         const char* name;
         bool marked;
         bool ascending;
-        bool lineRunning; // a line arrangement runs already
         int dx, dy;
-        bool line, grid, stroke, lineReverse, strokeReverse;
+        const char* armed;
     };
     const Row rows[] = {
-        {"line, descending", true, false, false, 0, 60, true, false, false, true, false},
-        {"line, ascending", true, true, false, 0, 60, true, false, false, false, false},
-        {"rectangle", true, false, false, -60, 0, false, true, false, false, false},
-        {"free line, descending", true, false, false, 60, 0, false, false, true, false, true},
-        {"free line, ascending", true, true, false, 0, -60, false, false, true, false, false},
-        {"nothing marked", false, false, false, 0, 60, false, false, false, false, false},
-        {"line running already", true, false, true, 0, 60, true, false, false, false, false},
+        {"line, descending", true, false, 0, 60, "armGroupDrawing line reversed"},
+        {"line, ascending", true, true, 0, 60, "armGroupDrawing line"},
+        {"rectangle", true, false, -60, 0, "armGroupDrawing rectangle"},
+        {"free line, descending", true, false, 60, 0, "armGroupDrawing free reversed"},
+        {"free line, ascending", true, true, 0, -60, "armGroupDrawing free"},
+        {"nothing marked", false, false, 0, 60, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_Host.input = InteractionState();
-        m_Host.input.m_bLineArrange = row.lineRunning;
-        m_Host.input.m_bStrokeAtFront = true;
+        m_Host.calls.clear();
         m_Host.marked = row.marked;
         m_Host.ascending = row.ascending;
         GestureMenu& group = opened(selectGroupGestureMenu());
@@ -275,42 +277,36 @@ TEST_F(GestureMenuTest, AGroupShapeArmsItsArrangementOnceAndNothingWithoutMarked
         m_Host.moveBy(-row.dx, -row.dy);
         frames(group, 80);
 
-        const InteractionState& input = m_Host.input;
-        EXPECT_EQ(input.m_bLineArrange, row.line);
-        EXPECT_EQ(input.m_bLineGroupPending, row.line && !row.lineRunning);
-        EXPECT_EQ(input.m_bGridArrange, row.grid);
-        EXPECT_EQ(input.m_bGridGroupPending, row.grid);
-        EXPECT_EQ(input.m_bStrokeArrange, row.stroke);
-        EXPECT_EQ(input.m_bStrokeGroupPending, row.stroke);
-        EXPECT_EQ(input.m_bLineReverse, row.lineReverse);
-        EXPECT_EQ(input.m_bStrokeReverse, row.strokeReverse);
-        EXPECT_EQ(input.m_bStrokeAtFront, !row.stroke);
-        EXPECT_EQ(input.m_bUngroupWholeGroups, row.marked && !row.lineRunning);
+        const std::vector<std::string> armed =
+            row.armed ? std::vector<std::string>{row.armed} : std::vector<std::string>{};
+        EXPECT_EQ(m_Host.calls, armed) << "once, that shape only";
         EXPECT_FALSE(group.isOpen());
-        EXPECT_TRUE(input.m_bGestureClosedByPress);
+        EXPECT_TRUE(m_Host.input.m_bGestureClosedByPress);
     }
 
     // A click outside the inner radius fires and closes; inside it only
     // closes.
     m_Host.input = InteractionState();
+    m_Host.calls.clear();
     m_Host.marked = true;
     GestureMenu& clicked = opened(selectGroupGestureMenu());
     m_Host.moveBy(-30, 0);
     clicked.update();
     clicked.pick();
     EXPECT_TRUE(clicked.isClosing());
-    EXPECT_TRUE(m_Host.input.m_bGridArrange);
+    EXPECT_EQ(m_Host.calls, std::vector<std::string>{"armGroupDrawing rectangle"});
     m_Host.moveBy(0, 60);
     frames(clicked, 140);
-    EXPECT_FALSE(m_Host.input.m_bLineArrange) << "fired once";
+    EXPECT_EQ(m_Host.calls.size(), 1u) << "fired once";
 
     m_Host.input = InteractionState();
+    m_Host.calls.clear();
     GestureMenu& inside = opened(selectGroupGestureMenu());
     m_Host.moveBy(0, 8);
     inside.update();
     inside.pick();
     EXPECT_TRUE(inside.isClosing());
-    EXPECT_FALSE(m_Host.input.m_bLineArrange);
+    EXPECT_TRUE(m_Host.calls.empty());
 }
 
 // Full size is (10 + 50) pixels either side of the centre.

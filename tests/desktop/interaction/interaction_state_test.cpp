@@ -1,6 +1,6 @@
-// The interaction state's queries: a group drawing (an arrangement armed,
-// or its group waiting for the release) and, the mouse router's, a drag of
-// marked icons, each from the facts that make it and no other.
+// The mouse router's query of a drag of marked icons, from the facts that
+// make it and no other. Whether a group is being drawn is asked of the
+// router too (arrange_gestures_test.cpp).
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/RecordingInputDesk.h"
 #include "support/CarryStart.h"
@@ -23,24 +23,14 @@ TEST(InteractionState, EachQueryHoldsForItsOwnFlagsOnly)
     struct Row {
         const char* name;
         bool InteractionState::*flag;
-        bool groupDrawing;
     } rows[] = {
-        {"line arrangement", &InteractionState::m_bLineArrange, true},
-        {"grid arrangement", &InteractionState::m_bGridArrange, true},
-        {"stroke arrangement", &InteractionState::m_bStrokeArrange, true},
-        {"line group waits", &InteractionState::m_bLineGroupPending, true},
-        {"grid group waits", &InteractionState::m_bGridGroupPending, true},
-        {"stroke group waits", &InteractionState::m_bStrokeGroupPending, true},
-        {"left button", &InteractionState::m_bLeftDown, false},
-        {"left drag moved", &InteractionState::m_bLeftDragged, false},
+        {"left button", &InteractionState::m_bLeftDown},
+        {"left drag moved", &InteractionState::m_bLeftDragged},
     };
-    const InteractionState idle;
-    EXPECT_FALSE(idle.isGroupDrawing());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         inputtest::RouterRig r;
         r.input.*row.flag = true;
-        EXPECT_EQ(r.input.isGroupDrawing(), row.groupDrawing);
         // One of the drag's three facts alone is no drag.
         EXPECT_FALSE(r.mouse.areMarkedDragged());
     }
@@ -69,10 +59,7 @@ TEST(InteractionState, MarkedIconsAreDraggedWhenHeldByTheLeftButtonAndMoved)
         inputtest::RouterRig r;
         Icon* anchor = markedIcon(r);
         if (row.held == Carried) tz2test::startCarry(r.mouse, *anchor);
-        if (row.held == Arranged) {
-            r.input.m_bGridArrange = r.input.m_bGridAnchorSet = true;
-            r.input.m_pAnchorIcon = anchor;
-        }
+        if (row.held == Arranged) r.anchorArrangement(GroupShape::Rectangle, tz2::Vector2Float(0.0f, 0.0f));
         r.input.m_bLeftDown = row.leftDown;
         r.input.m_bLeftDragged = row.leftDragged;
         EXPECT_EQ(r.mouse.areMarkedDragged(), row.dragged);

@@ -71,7 +71,7 @@ protected:
     Group* make(std::vector<Icon*>& icons, GroupShape shape, const Group::Path& path = {}, bool mark = false)
     {
         Group* group = path.empty() ? m_Tarvek.makeGroup() : new Group(m_Tarvek.groupHost(), path);
-        group->create(icons, shape, mark);
+        group->create(icons, shape, mark, m_Anchors);
         return group;
     }
 
@@ -88,14 +88,15 @@ protected:
 
     tz2test::ComScope m_Com;
     HeadlessTarvek m_Tarvek; // renderer 1000 x 500, desktop view 1:1
+    // Where the arrangement that draws a group began: its markers' places.
+    GroupAnchors m_Anchors;
     std::wstring m_Folder;
 };
 
 TEST_F(GroupTest, CreatingALineGivesItsEndMarkersIdsAndPlaces)
 {
     m_Tarvek.framesPerSecond = 0.0; // no glide: the markers' sizes stay as made
-    InteractionState& input = m_Tarvek.input();
-    input.m_LineAnchor = V(0.5f, 1.0f);
+    m_Anchors.line = V(0.5f, 1.0f);
     struct Case {
         const char* name;
         std::vector<V> centres;
@@ -141,8 +142,8 @@ TEST_F(GroupTest, CreatingALineGivesItsEndMarkersIdsAndPlaces)
 
 TEST_F(GroupTest, ARectangleDrawnUpAndLeftIsStoredInOrderWithItsCornersOutside)
 {
-    m_Tarvek.input().m_GridAnchor = V(3.0f, 3.0f);
-    m_Tarvek.input().m_GridCorner = V(1.0f, 2.0f);
+    m_Anchors.grid = V(3.0f, 3.0f);
+    m_Anchors.gridCorner = V(1.0f, 2.0f);
     m_Tarvek.spaces().m_bScreenSpaceMode = true;
     std::vector<Icon*> icons = {icon(V(0.0f, 0.0f), 0.1f), icon(V(1.0f, 0.0f), 0.3f)};
     Group* rectangle = make(icons, GroupShape::Rectangle);
@@ -168,14 +169,14 @@ TEST_F(GroupTest, ARectangleDrawnUpAndLeftIsStoredInOrderWithItsCornersOutside)
     Group* empty = m_Tarvek.makeGroup();
     tz2::PtrOf<Group> owner = empty;
     const size_t groups = m_Tarvek.items().m_Groups.size();
-    empty->create(none, GroupShape::Line, true);
+    empty->create(none, GroupShape::Line, true, m_Anchors);
     EXPECT_EQ(m_Tarvek.items().m_Groups.size(), groups) << "no icons: not registered";
     EXPECT_TRUE(empty->getMembers().empty());
 }
 
 TEST_F(GroupTest, AFreePathPlacesItsMarkersOutwardsAndSurvivesDegeneratePaths)
 {
-    m_Tarvek.input().m_StrokeAnchor = V(-1.0f, -1.0f);
+    m_Anchors.stroke = V(-1.0f, -1.0f);
     // With a spacing (path length / (icons + 1)) each marker stands one
     // spacing out from its end of the path, in the direction given.
     struct Case {
@@ -222,7 +223,7 @@ TEST_F(GroupTest, AFreePathPlacesItsMarkersOutwardsAndSurvivesDegeneratePaths)
         SCOPED_TRACE(c.name);
         std::vector<Icon*> icons = row(c.icons);
         Group* path = new Group(m_Tarvek.groupHost(), c.path);
-        path->create(icons, GroupShape::FreePath, false);
+        path->create(icons, GroupShape::FreePath, false, m_Anchors);
         ASSERT_TRUE(path->getLineStart() && path->getLineEnd());
         V start = c.start, end = c.end;
         if (!c.fixed) {
@@ -292,8 +293,8 @@ TEST_F(GroupTest, MembersAreInsertedBetweenTheEndMarkersAndCounted)
 
 TEST_F(GroupTest, AGroupIsInTheIconClipboardWithAllItsIconsAndMarkers)
 {
-    m_Tarvek.input().m_GridAnchor = V(0.0f, 0.0f);
-    m_Tarvek.input().m_GridCorner = V(2.0f, 1.0f);
+    m_Anchors.grid = V(0.0f, 0.0f);
+    m_Anchors.gridCorner = V(2.0f, 1.0f);
     std::vector<Icon*> rectIcons = row(2);
     Group* rectangle = make(rectIcons, GroupShape::Rectangle);
     std::vector<Icon*> lineIcons = row(2);
@@ -418,7 +419,7 @@ TEST_F(GroupTest, LineAndPathLayouts)
     icons = row(3);
     const std::vector<Icon*> onPath = icons;
     Group* path = new Group(m_Tarvek.groupHost(), Group::Path{V(0.0f, 0.0f), V(2.0f, 0.0f), V(2.0f, 2.0f)});
-    path->create(icons, GroupShape::FreePath, false);
+    path->create(icons, GroupShape::FreePath, false, m_Anchors);
     path->setPath({V(0.0f, 0.0f), V(2.0f, 0.0f), V(2.0f, 2.0f)});
     options.ascending = true;
     path->setSortOptions(options);
@@ -437,8 +438,8 @@ TEST_F(GroupTest, LineAndPathLayouts)
 
 TEST_F(GroupTest, HitTestsAndInsertPositions)
 {
-    m_Tarvek.input().m_GridAnchor = V(1.0f, 1.0f);
-    m_Tarvek.input().m_GridCorner = V(2.0f, 2.0f);
+    m_Anchors.grid = V(1.0f, 1.0f);
+    m_Anchors.gridCorner = V(2.0f, 2.0f);
     std::vector<Icon*> boxed = {icon(V(1.0f, 1.5f), 0.1f), icon(V(2.0f, 1.5f), 0.1f)};
     Group* rectangle = make(boxed, GroupShape::Rectangle); // corners of size 0.1: the frame reaches 0.2 out
     std::vector<Icon*> lined = {icon(V(5.0f, 5.0f), 0.1f), icon(V(6.0f, 5.0f), 0.1f)};
@@ -489,8 +490,8 @@ TEST_F(GroupTest, HitTestsAndInsertPositions)
 TEST_F(GroupTest, PointerDistanceInMarkerWidthsAndNewMarkersOfNoWidth)
 {
     m_Tarvek.framesPerSecond = 0.0; // no glide: new markers keep their size 0
-    m_Tarvek.input().m_GridAnchor = V(0.2f, 0.2f);
-    m_Tarvek.input().m_GridCorner = V(0.4f, 0.4f);
+    m_Anchors.grid = V(0.2f, 0.2f);
+    m_Anchors.gridCorner = V(0.4f, 0.4f);
     std::vector<Icon*> icons = {icon(V(0.3f, 0.3f), 0.05f)};
     Group* rectangle = make(icons, GroupShape::Rectangle);
     m_Tarvek.pointer = V(0.0f, 0.3f);
@@ -834,9 +835,8 @@ TEST_F(GroupTest, AGroupMadeInTheScreenSpaceConvertsWithItsIconsAndArrangesInPla
             made->setScreenSpace(true);
             icons.push_back(made);
         }
-        InteractionState& input = m_Tarvek.input();
-        input.m_GridAnchor = V(0.2f, 0.2f);
-        input.m_GridCorner = V(0.6f, 0.4f);
+        m_Anchors.grid = V(0.2f, 0.2f);
+        m_Anchors.gridCorner = V(0.6f, 0.4f);
         std::vector<Icon*> marked = icons;
         Group* group = make(marked, shape, shape == GroupShape::FreePath ? stroke : Group::Path{});
         EXPECT_TRUE(group->isInScreenSpace()) << "made in the screen space";
@@ -991,6 +991,36 @@ TEST_F(GroupTest, AHistoryEntryDuplicatesTheRecordedFilesGroupsAndFolders)
     entry.duplicateIcons();
     EXPECT_EQ(tz2test::readFileBytes(m_Folder + L"/a - Copy 2.txt"), "first");
     EXPECT_EQ(entry.getDuplicates().size(), 5u);
+}
+
+// A duplicated rectangle group's corner markers stand where the original's
+// do, around its rectangle, whatever grid was drawn before.
+TEST_F(GroupTest, ADuplicatedRectangleGroupsCornersStandWhereTheOriginalsDo)
+{
+    ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + "info\tcopyfiles\t - Copy\n"));
+    m_Tarvek.framesPerSecond = 0.0; // no glide: the places stay as given
+    for (const wchar_t* name : {L"a.txt", L"b.txt"}) ASSERT_TRUE(tz2::writeFile(m_Folder + L"/" + name, "x", 1));
+    std::vector<Icon*> icons = {icon(V(1.0f, 1.0f), 0.1f, L"a.txt"), icon(V(2.0f, 1.0f), 0.1f, L"b.txt")};
+    m_Anchors.grid = V(0.5f, 0.5f);
+    m_Anchors.gridCorner = V(2.5f, 1.5f);
+    Group* rectangle = make(icons, GroupShape::Rectangle, {}, true);
+    std::vector<Icon*> all;
+    rectangle->collectIcons(all);
+    for (Icon* each : all) each->setMarked(true);
+    m_Tarvek.items().m_MarkedIcons = all;
+
+    HistoryEntry entry(m_Tarvek.groupHost());
+    entry.capture();
+    entry.duplicateIcons();
+    Group* copy = m_Tarvek.items().m_Groups.back().get();
+    ASSERT_NE(copy, rectangle);
+    ASSERT_EQ(copy->getShape(), GroupShape::Rectangle);
+    EXPECT_EQ(copy->getRect(), rectangle->getRect());
+    for (Icon* (Group::*corner)() const : {&Group::getCornerTopLeft, &Group::getCornerTopRight,
+                                           &Group::getCornerBottomLeft, &Group::getCornerBottomRight}) {
+        ASSERT_NE((copy->*corner)(), nullptr);
+        EXPECT_POINT_NEAR((copy->*corner)()->getCentre(), (rectangle->*corner)()->getCentre());
+    }
 }
 
 } // namespace

@@ -76,9 +76,11 @@ protected:
     {
         Group* made = m_Tarvek.makeGroup();
         made->setId(m_Tarvek.allocateIconId());
-        made->create(icons, shape, false);
+        made->create(icons, shape, false, m_Anchors);
         return made;
     }
+    // Where the arrangement that draws a group began: its markers' places.
+    GroupAnchors m_Anchors;
 
     bool isRemoved(const Icon* icon)
     {
@@ -162,8 +164,8 @@ TEST_F(LayoutApplyTest, ACapturedLayoutComesBackWhole)
     b->addKeyShortcut(VK_F5, false);
     b->setColor(IconColorSlot::IconTextMarked, tz2::ColorRGBAUChar(10, 20, 30, 255));
     c->setScreenSpace(true);
-    m_Tarvek.input().m_GridAnchor = V(4.0f, 4.0f);
-    m_Tarvek.input().m_GridCorner = V(6.0f, 6.0f);
+    m_Anchors.grid = V(4.0f, 4.0f);
+    m_Anchors.gridCorner = V(6.0f, 6.0f);
     Group* line = group({a, b}, GroupShape::Line);
     SortOptions sorted;
     sorted.size = true;

@@ -87,17 +87,11 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
     // A group drawing is an arrangement of its shape: armed once the shape
     // is chosen, started once its fixed point is set, dragged while the left
     // button holds it.
-    const struct {
-        bool armed;
-        bool started;
-    } shapes[HelpFrame::ShapeCount] = {
-        {m_Input.m_bLineArrange, m_Input.m_bLineAnchorSet},
-        {m_Input.m_bGridArrange, m_Input.m_bGridAnchorSet},
-        {m_Input.m_bStrokeArrange, m_Input.m_bStrokeAnchorSet},
-    };
+    const InputView arrangement = m_Mouse.view();
+    const GroupShape shapes[HelpFrame::ShapeCount] = {GroupShape::Line, GroupShape::Rectangle, GroupShape::FreePath};
     for (int shape = 0; shape < HelpFrame::ShapeCount; ++shape) {
-        frame.drawing[shape].armed = shapes[shape].armed;
-        frame.drawing[shape].started = shapes[shape].armed && shapes[shape].started;
+        frame.drawing[shape].armed = arrangement.isArranging(shapes[shape]);
+        frame.drawing[shape].started = frame.drawing[shape].armed && arrangement.arrangementAnchored;
         frame.drawing[shape].dragging = frame.drawing[shape].started && m_Input.m_bLeftDown;
     }
 

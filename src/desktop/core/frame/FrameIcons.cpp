@@ -51,16 +51,16 @@ void updateRemovedIcons(std::vector<tz2::PtrOf<Icon>>& removed, const std::funct
 // Phase 18's vetoes of the pick: a popup menu (`menuOpen`) or the
 // selection gesture menu is open, a right drag or a middle press that has
 // not moved, a selection runs, or marked icons without a file or folder
-// among them are dragged (only those can be dropped onto an icon).
-bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, bool markedHeld, bool middleDrag,
-                   const InteractionState& input, const std::vector<Icon*>& marked)
+// among them are dragged (only those can be dropped onto an icon) and no
+// arrangement lays them out.
+bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, bool markedHeld, bool arranging,
+                   bool middleDrag, const InteractionState& input, const std::vector<Icon*>& marked)
 {
     if (menuOpen) return true;
     if (input.m_bRightDown && input.m_bRightDragged) return true;
     if (middleDrag && !input.m_bMiddleDragged) return true;
     if (selecting || selectionMenuOpen) return true;
-    if (input.m_bLeftDown && markedHeld && input.m_bLeftDragged && !input.isGroupDrawing() && !input.m_bRightDown &&
-        !middleDrag) {
+    if (input.m_bLeftDown && markedHeld && input.m_bLeftDragged && !arranging && !input.m_bRightDown && !middleDrag) {
         const bool anyFile =
             std::any_of(marked.begin(), marked.end(), [](const Icon* icon) { return icon->isFileSystemItem(); });
         if (!anyFile) return true;
@@ -88,7 +88,7 @@ void FrameLoop::updateIconsAndHover()
     prepareIconFrame();
     updateRemovedIcons(m_Items.m_RemovedIcons, [this](Icon& icon) { updateIcon(icon); });
 
-    if (const InputView held = m_Mouse.view(); !held.markedHeld && !input.isGroupDrawing() && !held.heldAnchor) {
+    if (!view.markedHeld && !view.arranging && !view.heldAnchor) {
         for (const tz2::PtrOf<Icon>& icon : m_Items.m_GuiIcons) {
             updateIcon(*icon);
             if (!candidate && icon->containsPoint(pointer)) candidate = icon.get();
@@ -106,7 +106,7 @@ void FrameLoop::updateIconsAndHover()
         for (const tz2::PtrOf<Icon>& held : m_Items.m_Icons) {
             Icon* icon = held.get();
             updateIcon(*icon);
-            if (input.isGroupDrawing()) continue;
+            if (view.arranging) continue;
             if (m_Spaces.m_bScreenSpaceMode && !icon->isInScreenSpace()) continue;
             if ((icon->isInBackSpace() && !icon->isMarked()) || !icon->isShown() || !isPickableInMode(icon)) continue;
             if (!icon->isSelectable()) {
@@ -131,7 +131,7 @@ void FrameLoop::updateIconsAndHover()
         for (auto it = m_Items.m_Icons.rbegin(); it != m_Items.m_Icons.rend(); ++it) {
             Icon* icon = it->get();
             updateIcon(*icon);
-            if (view.selecting || view.resizing || input.isGroupDrawing()) continue;
+            if (view.selecting || view.resizing || view.arranging) continue;
             if (!icon->isInBackSpace() || !icon->isShown() || !isPickableInMode(icon) || !icon->isSelectable())
                 continue;
             if (dragging || candidate) continue;
@@ -155,8 +155,8 @@ void FrameLoop::updateIconsAndHover()
     }
 
     const bool menuOpen = m_Menus.isAnyOpen() || m_Menus[PopupMenuId::MoveCopyPaste].isOpen();
-    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), view.selecting, m_Mouse.view().markedHeld,
-                      view.middleDrag, input, m_Items.m_MarkedIcons))
+    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), view.selecting, view.markedHeld,
+                      view.arranging, view.middleDrag, input, m_Items.m_MarkedIcons))
         candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;

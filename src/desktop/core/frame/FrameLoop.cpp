@@ -128,9 +128,8 @@ void FrameLoop::updateFrame()
 
 void FrameLoop::sampleBackSpace()
 {
-    const InteractionState& input = m_Input;
     SpaceState& spaces = m_Spaces;
-    if (!m_Mouse.areMarkedDragged() || input.isGroupDrawing()) return;
+    if (!m_Mouse.areMarkedDragged() || m_Mouse.isArranging()) return;
     if (spaces.m_bBackSpaceSampleTaken) return;
     spaces.m_bBackSpaceSampleTaken = true;
     spaces.m_bBackSpaceMarked = !m_Selection.noneInBackSpace();
@@ -139,7 +138,6 @@ void FrameLoop::sampleBackSpace()
 void FrameLoop::checkPointerLeftWindow()
 {
     DragDropState& dragDrop = m_DragDrop;
-    const InteractionState& input = m_Input;
     const HWND under = windowUnderCursor();
     if (under && under == m_Calls.helperWindow()) {
         dragDrop.m_bPointerInWindow = true;
@@ -148,7 +146,7 @@ void FrameLoop::checkPointerLeftWindow()
     if (!dragDrop.m_bPointerInWindow) return;
     // Once per exit: the flag goes with it.
     const InputView held = m_Mouse.view();
-    if (held.markedHeld && !input.isGroupDrawing() && !held.middleDrag && !dragDrop.m_bDraggingOut && held.heldAnchor)
+    if (held.markedHeld && !held.arranging && !held.middleDrag && !dragDrop.m_bDraggingOut && held.heldAnchor)
         m_Calls.dragMarkedOut();
     m_Calls.setSystemCursorVisible(true);
     dragDrop.m_bPointerInWindow = false;
@@ -183,7 +181,7 @@ void FrameLoop::updateMenuOrModeActive()
     const GestureState& gestures = m_Gestures;
     m_FrameFlags.m_bMenuOrModeActive = m_Menus.isAnyOpen() || m_Menus[PopupMenuId::MoveCopyPaste].isOpen() ||
                                        gestures.m_SelectGroupGestureMenu.isOpen() || gestures.m_bSortingCircleShown ||
-                                       gestures.m_YesNoQuestion.isShown() || m_Input.isGroupDrawing();
+                                       gestures.m_YesNoQuestion.isShown() || m_Mouse.isArranging();
 }
 
 void FrameLoop::updateControls()
@@ -237,8 +235,8 @@ void FrameLoop::drawPendingLabels()
 void FrameLoop::carryMarkedToJumper()
 {
     Icon* jumper = m_Hover.m_pHoveredIcon;
-    if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Mouse.view().markedHeld ||
-        m_Input.isGroupDrawing() || m_Mouse.view().middleDrag)
+    if (!jumper || !jumper->isJumper() || jumper->isMarked() || !m_Mouse.view().markedHeld || m_Mouse.isArranging() ||
+        m_Mouse.view().middleDrag)
         return;
     if (!jumper->flyToStoredView()) return;
     const bool toScreenSpace = !jumper->isStoredViewScreenSpace();

@@ -15,6 +15,7 @@
 // Main thread only.
 #pragma once
 
+#include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/input/InputCommands.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
@@ -25,6 +26,7 @@
 class Group;
 class Icon;
 enum class GroupShape : int;
+struct GroupAnchors;
 enum class PopupMenuId : int;
 
 // The gesture overlays: a middle or right press closes them in the order
@@ -99,7 +101,7 @@ public:
     virtual void sortMarkedIcons() = 0;
     virtual void unmarkAll() = 0;
     // The line arrangement keeps the marked icons' sizes; the grid's cell
-    // becomes twice their average size.
+    // is measured: twice their average size.
     virtual void storeMarkedSizes() = 0;
     virtual void averageMarkedSize() = 0;
     // The camera move into (`into`) or out of `rect`, the middle drag's
@@ -113,10 +115,11 @@ public:
 
     // The wheel's timer of the camera path recorder starts again.
     virtual void restartCameraPathStillTimer() = 0;
-    // The marked icons follow the running arrangement again.
-    virtual void arrangeMarkedOnLine() = 0;
-    virtual void arrangeMarkedInRect() = 0;
-    virtual void arrangeAlongStroke() = 0;
+    // The marked icons laid out by one step of the running arrangement
+    // (ArrangementSteps.h); the grid's answers its corner at the pointer.
+    virtual void arrangeMarkedOnLine(const LineArrangeStep& line) = 0;
+    virtual GridArranged arrangeMarkedInRect(const GridArrangeStep& grid) = 0;
+    virtual void arrangeAlongStroke(const StrokeArrangeStep& stroke) = 0;
     // The layout changed: it is saved after the buttons are up.
     virtual void markLayoutChanged() = 0;
     // The run loop renders the next frames (something animates).
@@ -194,8 +197,10 @@ public:
     // The back space is shown in front (`on`) or behind.
     virtual void setBackSpaceMode(bool on) = 0;
     // A new group with an id of its own is made of the marked icons in
-    // `shape` (a free-hand one along `path`).
-    virtual void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) = 0;
+    // `shape`, its markers placed by the arrangement's `anchors` (a
+    // free-hand one along `path`).
+    virtual void makeGroupOfMarked(GroupShape shape, const GroupAnchors& anchors,
+                                   const std::vector<tz2::Vector2Float>& path) = 0;
     // The ends of the selections: the rectangle (scene units of the active
     // space) marks what it meets with `ctrl`, unmarks it with `shift`, else
     // toggles it; the free-hand outline is hidden; the groups' markers

@@ -12,6 +12,7 @@
 
 class Group;
 class Icon;
+enum class GroupShape : int;
 
 struct InputView {
     // The marked icons follow a button: they are carried, or an arrangement
@@ -57,4 +58,15 @@ struct InputView {
     bool shortcutKeyAwaited = false;
 
     bool isSelecting(SelectionTool tool) const { return selecting && selectionTool == tool; }
+
+    // A line, grid or stroke arrangement is armed or runs (a group drawing),
+    // laying the icons out as a group of `arrangementShape` would; once its
+    // fixed point is set it is anchored. `drawsNewGroup`: armed by a key or
+    // a gesture menu row to make a new group, not re-arranging one.
+    bool arranging = false;
+    GroupShape arrangementShape{};
+    bool arrangementAnchored = false;
+    bool drawsNewGroup = false;
+
+    bool isArranging(GroupShape shape) const { return arranging && arrangementShape == shape; }
 };

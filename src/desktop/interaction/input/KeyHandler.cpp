@@ -7,10 +7,11 @@
 #include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/input/InputDesk.h"
-#include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/input/gestures/RunningGestures.h"
+#include "desktop/items/Group.h"
 
 #include <windows.h>
 
@@ -29,7 +30,7 @@ bool isShiftKey(int key) { return key == VK_SHIFT || key == VK_LSHIFT || key == 
 
 KeyHandler::KeyHandler(const Parts& parts)
     : m_In(parts.input), m_Nesting(parts.nesting), m_Marked(parts.marked), m_Spaces(parts.spaces),
-      m_WindowsKey(parts.windowsKey), m_Desk(parts.desk), m_Gestures(parts.gestures),
+      m_WindowsKey(parts.windowsKey), m_Desk(parts.desk), m_Mouse(parts.mouse), m_Gestures(parts.gestures),
       m_SelectionTools(parts.selectionTools)
 {}
 
@@ -40,29 +41,9 @@ void KeyHandler::onEscape()
     // The rungs in order; the first that applies acts.
     using Rung = bool (*)(KeyHandler&);
     static const Rung rungs[] = {
-        // The running gesture undoes what it did and ends.
+        // The running gesture undoes what it did and ends (an arrangement
+        // also unmarks every icon).
         [](KeyHandler& h) { return h.m_Gestures.cancel(); },
-        [](KeyHandler& h) {
-            InteractionState& in = h.m_In;
-            if (!in.m_bLineArrange) return false;
-            in.cancelLineArrange();
-            h.m_Desk.unmarkAll();
-            return true;
-        },
-        [](KeyHandler& h) {
-            InteractionState& in = h.m_In;
-            if (!in.m_bGridArrange) return false;
-            in.cancelGridArrange();
-            h.m_Desk.unmarkAll();
-            return true;
-        },
-        [](KeyHandler& h) {
-            InteractionState& in = h.m_In;
-            if (!in.m_bStrokeArrange) return false;
-            in.cancelStrokeArrange();
-            h.m_Desk.unmarkAll();
-            return true;
-        },
         [](KeyHandler& h) {
             // One menu level: the sub-menus before their parents.
             for (Id id : {Id::Language, Id::Theme, Id::ChangeColor, Id::Options, Id::OpenWith, Id::Add, Id::Size,
@@ -239,63 +220,12 @@ void KeyHandler::showKeyMessage(const KeyRow& row)
 
 void KeyHandler::startArrangementByKey(int key)
 {
-    InteractionState& in = m_In;
-    if (m_Marked.empty()) return;
-    // Carried icons, or held by an arrangement that took its fixed point:
-    // the arrangement takes them over from the carry.
-    InputView held;
-    m_Gestures.describe(held);
-    const bool carried = held.markedHeld || in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
-    const auto anchorAt = [this, &in, &held](bool& anchorSet, tz2::Vector2Float& anchor) {
-        if (held.carrying) m_Gestures.letGo();
-        held.carrying = false;
-        if (!anchorSet) in.m_bFirstDragMove = true;
-        anchorSet = true;
-        anchor = m_Desk.pointerInScene();
-        in.m_pAnchorIcon = m_Marked.back();
-    };
-    if (key == 'G' && !in.m_bGridArrange && !in.m_bStrokeArrange) {
-        if (!in.m_bLineArrange) {
-            in.m_iArrangeSortMode = 1;
-            m_Desk.sortMarkedIcons();
-            in.m_bUngroupWholeGroups = in.m_bLineGroupPending = in.m_bLineArrange = true;
-            in.m_bLineReverse = false;
-            if (carried) {
-                anchorAt(in.m_bLineAnchorSet, in.m_LineAnchor);
-                m_Desk.storeMarkedSizes();
-            }
-        } else if (carried) {
-            anchorAt(in.m_bLineAnchorSet, in.m_LineAnchor);
-            in.m_bLineReverse = false;
-        }
-    } else if (key == 'D' && !in.m_bLineArrange && !in.m_bStrokeArrange) {
-        if (!in.m_bGridArrange) {
-            in.m_iArrangeSortMode = 0;
-            m_Desk.sortMarkedIcons();
-            in.m_bUngroupWholeGroups = in.m_bGridGroupPending = in.m_bGridArrange = true;
-            if (carried) {
-                anchorAt(in.m_bGridAnchorSet, in.m_GridAnchor);
-                m_Desk.averageMarkedSize();
-            }
-        } else if (carried) {
-            anchorAt(in.m_bGridAnchorSet, in.m_GridAnchor);
-        }
-    } else if (key == 'F' && !in.m_bLineArrange && !in.m_bGridArrange) {
-        const bool first = !in.m_bStrokeArrange;
-        if (first) {
-            in.m_iArrangeSortMode = 2;
-            m_Desk.sortMarkedIcons();
-            in.m_bUngroupWholeGroups = in.m_bStrokeGroupPending = in.m_bStrokeArrange = true;
-            in.m_bStrokeReverse = !m_Desk.sortsAscending();
-            in.m_bStrokeAtFront = false;
-        }
-        if (carried) {
-            anchorAt(in.m_bStrokeAnchorSet, in.m_StrokeAnchor);
-            in.m_Stroke.clear();
-            in.m_Stroke.push_back(in.m_StrokeAnchor);
-        }
-    }
-    m_Desk.markLayoutChanged();
+    if (key == 'G')
+        m_Mouse.arrangeByKey(GroupShape::Line);
+    else if (key == 'D')
+        m_Mouse.arrangeByKey(GroupShape::Rectangle);
+    else if (key == 'F')
+        m_Mouse.arrangeByKey(GroupShape::FreePath);
 }
 
 // ---- Key up ------------------------------------------------------------------

@@ -20,6 +20,7 @@
 class HandlerNesting;
 class Icon;
 class InputDesk;
+class MouseRouter;
 struct InteractionState;
 class RunningGestures;
 class SelectionTools;
@@ -35,6 +36,8 @@ public:
         const SpaceState& spaces;
         WindowsKeyRelay& windowsKey;
         InputDesk& desk;
+        // The keys D, F and G arm the mouse's arrangements.
+        MouseRouter& mouse;
         // The mouse's running gesture, which Escape cancels first.
         RunningGestures& gestures;
         // Key S sizes the brush while held.
@@ -75,6 +78,7 @@ private:
     const SpaceState& m_Spaces;
     WindowsKeyRelay& m_WindowsKey;
     InputDesk& m_Desk;
+    MouseRouter& m_Mouse;
     RunningGestures& m_Gestures;
     SelectionTools& m_SelectionTools;
 };

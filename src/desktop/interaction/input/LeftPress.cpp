@@ -7,6 +7,8 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
+#include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/gestures/ArrangeGesture.h"
 #include "desktop/interaction/input/gestures/CarryGesture.h"
 #include "desktop/interaction/input/gestures/MiddleDragGesture.h"
 #include "desktop/interaction/input/gestures/PictureResizeGesture.h"
@@ -87,7 +89,7 @@ void MouseRouter::onLeftDown()
     anchorArrangementOnPress();
     const bool onMoveOrZoom = hovered && (hovered == moveButton || hovered == zoomButton);
     if (!m_Hover.m_bOverResizeHandle) {
-        if (!onMoveOrZoom && !in.isArranging()) pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld);
+        if (!onMoveOrZoom && !view().arranging) pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld);
         return;
     }
     if (!onMoveOrZoom) pressOnResizeHandle();
@@ -95,36 +97,19 @@ void MouseRouter::onLeftDown()
 
 void MouseRouter::anchorArrangementOnPress()
 {
-    InteractionState& in = m_Input;
-    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    const bool armedWithoutAnchor = (in.m_bLineArrange && !in.m_bLineAnchorSet) ||
-                                    (in.m_bGridArrange && !in.m_bGridAnchorSet) ||
-                                    (in.m_bStrokeArrange && !in.m_bStrokeAnchorSet);
-    if (!armedWithoutAnchor || marked.empty()) return;
-    in.m_pAnchorIcon = marked.back();
-    if (!m_Spaces.m_bScreenSpaceMode && in.m_pAnchorIcon->isInScreenSpace()) m_Desk.setScreenSpaceMode(true);
-    const tz2::Vector2Float anchor = pointerInScene();
-    if (in.m_bLineArrange && !in.m_bLineAnchorSet) {
-        in.m_bLineAnchorSet = true;
-        in.m_LineAnchor = anchor;
-        m_Desk.storeMarkedSizes();
-    } else if (in.m_bGridArrange && !in.m_bGridAnchorSet) {
-        in.m_bGridAnchorSet = true;
-        in.m_GridAnchor = anchor;
-        m_Desk.averageMarkedSize();
-    } else {
-        in.m_bStrokeAnchorSet = true;
-        in.m_StrokeAnchor = anchor;
-        in.m_Stroke.clear();
-        in.m_Stroke.push_back(anchor);
-    }
+    // An armed arrangement without its fixed point takes it here, anchored
+    // to the last marked icon.
+    ArrangeGesture* armed = arrangement();
+    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
+    if (!armed || view().arrangementAnchored || marked.empty()) return;
+    if (!m_Spaces.m_bScreenSpaceMode && marked.back()->isInScreenSpace()) m_Desk.setScreenSpaceMode(true);
+    armed->anchorAtPress(pointerNow());
 }
 
 void MouseRouter::pressOnResizeHandle()
 {
     // A corner handle of a back-space picture.
-    InteractionState& in = m_Input;
-    if (!m_Spaces.m_bBackSpaceMode || in.isArranging()) return;
+    if (!m_Spaces.m_bBackSpaceMode || view().arranging) return;
     if (!m_Hover.m_pHandlePicture) return;
     int corner = 0;
     while (corner < 4 && !m_Hover.m_pHoveredHandleIcons[corner]) ++corner;
@@ -149,7 +134,7 @@ void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
     const float x = m_Desk.pointer().x;
     const float band = m_Spaces.m_fEdgeBand;
     if (!marked.empty() && !m_Desk.isTextDialogOpen() && !isAtLeftEdge(x, band) && !isAtRightEdge(x, band) &&
-        !in.isArranging()) {
+        !view().arranging) {
         if (Icon* first = m_Desk.selectionPlateUnderPointer()) {
             m_Gestures.start(CarryGesture::pressOnPlate(gestureContext(), *first, MouseButton::Left, pointerNow()));
             return;

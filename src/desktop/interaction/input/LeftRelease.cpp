@@ -32,13 +32,11 @@ void MouseRouter::onLeftUp()
     // marked icons (carried, or by an arrangement).
     const InputView held = view();
     const bool selected = held.selecting;
-    if (in.m_bLineArrange && !in.m_bLineGroupPending) in.cancelLineArrange();
-    if (in.m_bGridArrange && !in.m_bGridGroupPending) in.cancelGridArrange();
     // A question this release asks is not answered by it.
     const bool questionBefore = m_Desk.isGestureOpen(PressGesture::Question);
     bool clickHandled = false;
 
-    if (!in.m_bLeftDragged && !in.isArranging()) releaseOnScreenEdges();
+    if (!in.m_bLeftDragged && !isArranging()) releaseOnScreenEdges();
 
     // A row may quit (the restart of the language and theme rows).
     if (m_Desk.releaseOnPopupMenu(clickHandled) && !m_Desk.isRunning()) return;
@@ -137,36 +135,9 @@ bool MouseRouter::askQuitOnRelease()
 
 void MouseRouter::endArrangementsOnRelease()
 {
-    InteractionState& in = m_Input;
-    const std::vector<tz2::Vector2Float> noPath;
-    if (in.m_bLineArrange && in.m_bLineGroupPending && in.m_bLeftDragged)
-        m_Desk.makeGroupOfMarked(GroupShape::Line, noPath);
-    if (in.m_bLineArrange || in.m_bStrokeArrange) in.m_bUngroupWholeGroups = false;
-    in.m_bLineArrange = false;
-    in.m_bLineGroupPending = false;
-    in.m_bLineAnchorSet = false;
-    in.m_LineEndMarkers[0] = nullptr;
-    in.m_LineEndMarkers[1] = nullptr;
-
-    if (in.m_bGridArrange && in.m_bGridGroupPending && in.m_bLeftDragged)
-        m_Desk.makeGroupOfMarked(GroupShape::Rectangle, noPath);
-    in.m_bGridGroupPending = false;
-    in.m_bGridArrange = false;
-    in.m_bGridAnchorSet = false;
-    in.m_pGridGroup = nullptr;
-
-    if (in.m_bStrokeArrange) {
-        if (in.m_bStrokeGroupPending && in.m_bLeftDragged && in.m_Stroke.size() > 1) {
-            m_Desk.makeGroupOfMarked(GroupShape::FreePath, in.m_Stroke);
-        } else if (!in.m_bStrokeGroupPending && in.m_pStrokeGroup && m_Desk.pointerPixel() != in.m_LeftPressPixel) {
-            // The path of an existing free-hand group was redrawn.
-            in.m_pStrokeGroup->setPath(in.m_Stroke);
-        }
-    }
-    in.m_bStrokeArrange = false;
-    in.m_bStrokeGroupPending = false;
-    in.m_bStrokeAnchorSet = false;
-    in.m_pStrokeGroup = nullptr;
+    // The running arrangement ends: a new group of the marked icons where
+    // one was drawn with a drag, a free-hand group's path redrawn.
+    m_Gestures.endRelease(MouseButton::Left, pointerNow());
 }
 
 bool MouseRouter::releaseOnGestures(bool clickHandled, bool& toEnd)
@@ -243,5 +214,4 @@ void MouseRouter::endCarryWithPress()
 void MouseRouter::letGoOfMarked()
 {
     if (view().carrying) m_Gestures.letGo();
-    m_Input.m_pAnchorIcon = nullptr;
 }

@@ -66,21 +66,14 @@ void MouseRouter::pressMiddle(bool byLeftButton)
 
     // A running carry takes the press (the middle button joins it); else a
     // marked icon or a shown selection plate starts one.
+    // (An anchored arrangement takes a press on a marked icon: anchored to
+    // it from now on.)
     if (m_Gestures.press(MouseButton::Middle, sample) || m_Gestures.get()) return;
-    const bool arrangementHolds = in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
     if (Icon* hovered = m_Hover.m_pHoveredIcon) {
         if (!hovered->isMarked()) return;
-        if (!arrangementHolds) {
-            m_Gestures.start(CarryGesture::pressMiddleOnMarked(gestureContext(), *hovered, sample));
-            return;
-        }
-        // The arrangement that holds them is anchored to it from now on.
-        m_Desk.collectMarkedIcons();
-        m_Desk.sortMarkedIcons();
-        in.m_pAnchorIcon = hovered;
+        m_Gestures.start(CarryGesture::pressMiddleOnMarked(gestureContext(), *hovered, sample));
         return;
     }
-    if (arrangementHolds) return;
     const float band = m_Spaces.m_fEdgeBand;
     if (isAtLeftEdge(pointer.x, band) || isAtRightEdge(pointer.x, band)) return;
     if (Icon* first = m_Desk.selectionPlateUnderPointer())
@@ -125,10 +118,7 @@ void MouseRouter::releaseMiddle()
 
     // A carry ends with it unless the left button holds it.
     m_Gestures.release(MouseButton::Middle, pointerNow());
-    if (!in.m_bLeftDown) {
-        in.m_pAnchorIcon = nullptr;
-        in.m_bSwallowRelease = false;
-    }
+    if (!in.m_bLeftDown) in.m_bSwallowRelease = false;
     if (putPointerBack) {
         tz2::Vector2Float press;
         if (middle->putPointerBack(press))

@@ -1,9 +1,14 @@
-// The mouse router's shared pieces: what its gestures borrow, the pointer of an event and the view of the input it hands out.
+// The mouse router's shared pieces: what its gestures borrow, the pointer of an event, the view of the input it hands out and the arming of the arrangements.
 #include "desktop/interaction/input/MouseRouter.h"
 
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/gestures/GridArrangeGesture.h"
+#include "desktop/interaction/input/gestures/LineArrangeGesture.h"
+#include "desktop/interaction/input/gestures/StrokeArrangeGesture.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/IconLists.h"
 
 GestureContext MouseRouter::gestureContext() const
 {
@@ -28,16 +33,57 @@ InputView MouseRouter::view() const
 {
     InputView view;
     m_Gestures.describe(view);
-    // An arrangement that took its fixed point holds the marked icons.
-    const InteractionState& in = m_Input;
-    if (!view.markedHeld && (in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet)) {
-        view.markedHeld = true;
-        view.heldAnchor = in.m_pAnchorIcon;
-    }
     return view;
 }
 
 bool MouseRouter::areMarkedDragged() const
 {
     return m_Input.m_bLeftDown && m_Input.m_bLeftDragged && view().markedHeld;
+}
+
+bool MouseRouter::isArranging() const { return view().arranging; }
+
+ArrangeGesture* MouseRouter::arrangement() const { return dynamic_cast<ArrangeGesture*>(m_Gestures.get()); }
+
+void MouseRouter::armGroupDrawing(GroupShape shape, bool reverse)
+{
+    if (m_Items.m_MarkedIcons.empty() || view().isArranging(shape)) return;
+    const GestureContext context = gestureContext();
+    switch (shape) {
+    case GroupShape::Line:
+        m_Gestures.start(std::make_unique<LineArrangeGesture>(context, reverse));
+        break;
+    case GroupShape::Rectangle:
+        m_Gestures.start(std::make_unique<GridArrangeGesture>(context));
+        break;
+    case GroupShape::FreePath:
+        m_Gestures.start(std::make_unique<StrokeArrangeGesture>(context, reverse));
+        break;
+    }
+}
+
+void MouseRouter::arrangeByKey(GroupShape shape)
+{
+    if (m_Items.m_MarkedIcons.empty()) return;
+    // Carried icons, or held by an arrangement that took its fixed point:
+    // the key's arrangement takes them over from the carry.
+    const InputView running = view();
+    if (!running.arranging || running.arrangementShape == shape) {
+        const bool again = running.arranging;
+        if (!again) {
+            m_Desk.sortMarkedIcons();
+            // The key's line keeps the marked order; its stroke follows the
+            // sorting.
+            armGroupDrawing(shape, shape == GroupShape::FreePath && !m_Desk.sortsAscending());
+        }
+        if (ArrangeGesture* armed = arrangement(); armed && running.markedHeld) armed->anchorByKey(pointerNow(), again);
+    }
+    m_Desk.markLayoutChanged();
+}
+
+bool MouseRouter::endGroupDrawing()
+{
+    if (!arrangement()) return false;
+    m_Gestures.letGo();
+    return true;
 }

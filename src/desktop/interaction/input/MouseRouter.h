@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class ArrangeGesture;
+enum class GroupShape : int;
 struct HoverState;
 struct IconLists;
 struct InputView;
@@ -68,9 +70,26 @@ public:
     // A gesture runs: a button is held (the middle one for a drag of the
     // view) or a gesture has not ended yet. The layout's save waits for it.
     bool isGestureRunning() const;
+    // A line, grid or stroke arrangement is armed or runs (a group drawing).
+    bool isArranging() const;
+    // The arrangements armed for the marked icons (none marked: nothing):
+    // by a gesture menu's shape row, the last marked first with `reverse`
+    // (nothing while that shape's arrangement runs); by its key (D grid, F
+    // stroke, G line), which while the marked icons are carried also puts
+    // the fixed point at the pointer, and re-anchors the key's arrangement
+    // when it runs already (nothing while another one runs). The end of the
+    // running arrangement as it stands, the icons left where they are
+    // (false: none ran).
+    void armGroupDrawing(GroupShape shape, bool reverse);
+    // The running arrangement (null while none runs).
+    ArrangeGesture* arrangement() const;
+    void arrangeByKey(GroupShape shape);
+    bool endGroupDrawing();
     // Once per frame: the running gesture takes the frame's pointer.
     void frame() { m_Gestures.frame(pointerNow()); }
-    // An icon or group goes: the running gestures let go of it.
+    // An icon or group goes: the running gestures let go of it (a null
+    // group: of every group they keep; a layout applied gives up the group
+    // under re-arrangement).
     void forgetIcon(const Icon* icon) { m_Gestures.forgetIcon(icon); }
     void forgetGroup(const Group* group) { m_Gestures.forgetGroup(group); }
     // What the gestures borrow (tests start one with it).
@@ -78,8 +97,7 @@ public:
     // The marked icons follow the left button and have moved.
     bool areMarkedDragged() const;
     // The marked icons are let go where they are: the carry ends without
-    // its drop, an arrangement forgets its anchor icon (a drag out of the
-    // window ended).
+    // its drop (a drag out of the window ended).
     void letGoOfMarked();
     // A left press on empty space waits for its first move no more: that
     // move starts no selection (a gesture menu or the question closed by
@@ -120,20 +138,18 @@ public:
 private:
     // The move's steps in their order: menus close while the right or
     // middle button is held; the first open menu follows the pointer (true:
-    // the move ends there); re-arrangements whose group is gone end; a
-    // carry of a group's marker hands the carried icons over to its
-    // re-arrangement; the running gesture's move; the depth scaling of carried icons by
-    // the middle button (sizes only while an arrangement is carried, else
-    // sizes and places about the middle press) and the pointer's warp back
-    // to the middle press beyond `limitPixels`; the arrangements follow; the
-    // middle drag of the view starts or follows.
+    // the move ends there); a carry of a group's marker hands the carried
+    // icons over to its re-arrangement (ArrangeGesture.h); the depth scaling
+    // of held icons by the middle button (sizes only while an arrangement
+    // holds them, before it follows; else sizes and places about the middle
+    // press) and the pointer's warp back to the middle press beyond
+    // `limitPixels`; the running gesture's move; the middle drag of the view
+    // starts or follows.
     void closeMenusWhileDragging();
     bool trackOpenMenu();
-    void endLostRearrangements();
     void startGroupRearrangement();
     void scaleMarkedInDepth(bool sizesOnly);
     void warpPointerBack(int limitPixels);
-    void stepArrangements(bool middleScaling);
     void stepMiddleDrag();
     // The pointer in scene units of the active space.
     tz2::Vector2Float pointerInScene() const;

@@ -28,7 +28,6 @@ void MouseRouter::turnWheel(int step)
 
     const bool forward = step > 0;
     const float shrink = forward ? 0.8f : 1.2f;
-    std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     const InputView held = view();
     Icon* anchor = held.heldAnchor;
     const bool screenSpace = m_Spaces.m_bScreenSpaceMode;
@@ -37,32 +36,9 @@ void MouseRouter::turnWheel(int step)
         if (desktopIconOnly ? (!screenSpace && anchor->getSpace() == IconSpace::Desktop) : !screenSpace)
             m_Views.m_fFocalDepth = anchor->getSize();
     };
-    const bool carried = held.markedHeld && !in.m_bRightDown;
-    if (carried && in.m_bLineArrange && in.m_bLineAnchorSet) {
-        for (Icon* icon : marked) {
-            icon->setSize(icon->getSize() * shrink);
-            icon->setCurrentSize(icon->getSize());
-        }
-        focusOnAnchor(false);
-        m_Desk.arrangeMarkedOnLine();
-        m_Desk.markLayoutChanged();
-        return;
-    }
-    if (carried && in.m_bGridArrange && in.m_bGridAnchorSet) {
-        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
-        focusOnAnchor(false);
-        m_Desk.arrangeMarkedInRect();
-        m_Desk.markLayoutChanged();
-        return;
-    }
-    if (carried && in.m_bStrokeArrange && in.m_bStrokeAnchorSet) {
-        for (Icon* icon : marked) icon->setSize(icon->getSize() * shrink);
-        focusOnAnchor(true);
-        m_Desk.arrangeAlongStroke();
-        m_Desk.markLayoutChanged();
-        return;
-    }
-    if (carried && !in.m_bGridArrange && !in.m_bStrokeArrange) {
+    // An anchored arrangement scales and lays out the icons it holds.
+    if (m_Gestures.turnWheel(step, pointerNow())) return;
+    if (held.markedHeld && !in.m_bRightDown) {
         // About the pointer: the icon under it stays under it.
         scaleMarkedAbout(m_Desk.pointer(), shrink);
         focusOnAnchor(true);

@@ -14,7 +14,10 @@
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/CarryGesture.h"
+#include "desktop/interaction/input/gestures/GridArrangeGesture.h"
+#include "desktop/interaction/input/gestures/LineArrangeGesture.h"
 #include "desktop/interaction/input/gestures/MiddleDragGesture.h"
+#include "desktop/interaction/input/gestures/StrokeArrangeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -24,16 +27,6 @@
 namespace {
 
 using Id = PopupMenuId;
-
-bool anyArrangement(const InteractionState& in)
-{
-    return in.m_bLineArrange || in.m_bGridArrange || in.m_bStrokeArrange;
-}
-
-bool anyAnchor(const InteractionState& in)
-{
-    return in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
-}
 
 // The first menu of `order` that is opening or open; `Id::Count` when none
 // is.
@@ -59,9 +52,11 @@ void MouseRouter::onMove()
     if (in.m_bRightDown || in.m_bMiddleDown) closeMenusWhileDragging();
     if (trackOpenMenu()) return;
 
+    // An arrangement armed to make a new group sorts the marked icons again
+    // until the left button drags.
     if (!in.m_bLeftDragged) {
-        for (bool pending : {in.m_bLineGroupPending, in.m_bGridGroupPending, in.m_bStrokeGroupPending})
-            if (pending) m_Desk.sortMarkedIcons();
+        const InputView armed = view();
+        if (armed.arranging && armed.drawsNewGroup) m_Desk.sortMarkedIcons();
     }
 
     // Drag flags.
@@ -83,19 +78,23 @@ void MouseRouter::onMove()
     const PointerSample pointer = pointerNow();
     if (PanGesture* pan = m_Gestures.pan(); pan && !in.m_bMiddleDown) pan->move(pointer);
 
-    // Icons whose files vanished are forgotten mid-drag (the resync): the
-    // carry (its move) and the re-arrangements go on with what is left.
-    endLostRearrangements();
-
+    // A carry of a group's marker hands the carried icons over to its
+    // re-arrangement.
     startGroupRearrangement();
+    // Sizes follow a vertical middle drag while an arrangement holds the
+    // icons; the arrangement lays them out with the move.
+    const InputView before = view();
+    const bool middleScaling = before.markedHeld && in.m_bMiddleDown && middle && !middle->isZooming();
+    if (middleScaling && before.arrangementAnchored && !m_Items.m_MarkedIcons.empty()) {
+        scaleMarkedInDepth(true);
+        warpPointerBack(50);
+    }
     m_Gestures.move(pointer);
 
-    const bool middleScaling = view().markedHeld && in.m_bMiddleDown && middle && !middle->isZooming();
-    if (middleScaling && !anyAnchor(in) && !in.m_bRightDown) {
+    if (middleScaling && !before.arrangementAnchored && !in.m_bRightDown) {
         scaleMarkedInDepth(false);
         warpPointerBack(50);
     }
-    stepArrangements(middleScaling);
 
     stepMiddleDrag();
 
@@ -135,28 +134,6 @@ bool MouseRouter::trackOpenMenu()
     return true;
 }
 
-void MouseRouter::endLostRearrangements()
-{
-    // A re-arrangement of an existing group (no new group pending) whose
-    // group was removed ends; an arrangement of loose icons has none.
-    // The carry of the left button goes on with the icons it held.
-    InteractionState& in = m_Input;
-    bool ended = false;
-    if (in.m_bGridArrange && in.m_bGridAnchorSet && !in.m_bGridGroupPending && !in.m_pGridGroup) {
-        in.cancelGridArrange();
-        ended = true;
-    }
-    if (in.m_bStrokeArrange && in.m_bStrokeAnchorSet && !in.m_bStrokeGroupPending && !in.m_pStrokeGroup) {
-        in.cancelStrokeArrange();
-        in.m_Stroke.clear();
-        ended = true;
-    }
-    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (!ended || !in.m_bLeftDown || marked.empty() || m_Gestures.get()) return;
-    Icon* anchor = in.m_pAnchorIcon ? in.m_pAnchorIcon : marked.front();
-    m_Gestures.start(CarryGesture::takeOver(gestureContext(), *anchor, pointerNow()));
-}
-
 void MouseRouter::startGroupRearrangement()
 {
     // The carry of a group's marker: the re-arrangement takes the carried
@@ -165,47 +142,24 @@ void MouseRouter::startGroupRearrangement()
     const InputView carry = view();
     Icon* anchor = carry.heldAnchor;
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    if (!carry.carrying || !anchor || marked.empty() || !in.m_bLeftDown || anyArrangement(in) || anyAnchor(in)) return;
+    if (!carry.carrying || !anchor || marked.empty() || !in.m_bLeftDown) return;
     if (anchor->isInScreenSpace() != m_Spaces.m_bScreenSpaceMode) return;
     Group* group = anchor->getGroup();
     if (!group) return;
     const tz2::Vector2Float pointer = m_Desk.pointer();
+    const GestureContext context = gestureContext();
 
-    if (group->getShape() == GroupShape::Line) {
+    if (group->getShape() == GroupShape::Line || group->getShape() == GroupShape::FreePath) {
         Icon* start = group->getLineStart();
         Icon* end = group->getLineEnd();
         if (anchor != start && anchor != end) return;
-        Icon* other = anchor == start ? end : start;
-        if (!other) return;
-        m_Desk.markLayoutChanged();
-        in.m_bLineArrange = true;
-        in.m_bLineAnchorSet = true;
-        in.m_bLineGroupPending = false;
-        in.m_LineAnchor = other->getCentre();
-        in.m_pAnchorIcon = anchor;
-        in.m_bLineReverse = anchor == start;
-        in.m_bUngroupWholeGroups = false;
-        m_Desk.storeMarkedSizes();
-        in.m_iArrangeSortMode = 1;
-        in.m_LineEndMarkers[0] = anchor;
-        in.m_LineEndMarkers[1] = other;
-        m_Gestures.letGo();
-        m_Desk.sortMarkedIcons();
-    } else if (group->getShape() == GroupShape::FreePath) {
-        Icon* start = group->getLineStart();
-        Icon* end = group->getLineEnd();
-        if (anchor != start && anchor != end) return;
-        in.m_bStrokeArrange = true;
-        in.m_bStrokeAnchorSet = true;
-        in.m_bStrokeGroupPending = false;
-        in.m_pAnchorIcon = anchor;
-        in.m_bUngroupWholeGroups = false;
-        in.m_Stroke.assign(group->pathBegin(), group->pathEnd());
-        in.m_pStrokeGroup = group;
-        in.m_bStrokeAtFront = anchor == start;
-        in.m_iArrangeSortMode = 2;
-        m_Gestures.letGo();
-        m_Desk.markLayoutChanged();
+        if (group->getShape() == GroupShape::Line) {
+            Icon* other = anchor == start ? end : start;
+            if (!other) return;
+            m_Gestures.start(std::make_unique<LineArrangeGesture>(context, *anchor, *other, in.m_bFirstDragMove));
+        } else {
+            m_Gestures.start(std::make_unique<StrokeArrangeGesture>(context, *group, *anchor, in.m_bFirstDragMove));
+        }
     } else if (group->getShape() == GroupShape::Rectangle) {
         const tz2::RectFloat& r = group->getRect();
         tz2::Vector2Float dragged, opposite;
@@ -224,18 +178,9 @@ void MouseRouter::startGroupRearrangement()
         } else {
             return;
         }
-        in.m_GridAnchor = opposite;
-        in.m_GridCornerOffset = sceneToScreen(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), dragged) - pointer;
-        m_Desk.markLayoutChanged();
-        in.m_bGridArrange = true;
-        in.m_bGridAnchorSet = true;
-        in.m_pAnchorIcon = marked.back();
-        m_Desk.averageMarkedSize();
-        in.m_bGridGroupPending = false;
-        in.m_bUngroupWholeGroups = false;
-        in.m_iArrangeSortMode = 0;
-        in.m_pGridGroup = group;
-        m_Gestures.letGo();
+        const tz2::Vector2Float offset =
+            sceneToScreen(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), dragged) - pointer;
+        m_Gestures.start(std::make_unique<GridArrangeGesture>(context, *group, opposite, offset, in.m_bFirstDragMove));
     }
 }
 
@@ -283,49 +228,6 @@ void MouseRouter::scaleMarkedAbout(const tz2::Vector2Float& about, float factor)
 void MouseRouter::warpPointerBack(int limitPixels)
 {
     if (MiddleDragGesture* middle = m_Gestures.middle()) middle->holdPointer(limitPixels, pointerNow());
-}
-
-void MouseRouter::stepArrangements(bool middleScaling)
-{
-    InteractionState& in = m_Input;
-    if (m_Items.m_MarkedIcons.empty()) return;
-    const auto ungroupOnFirstMove = [this, &in] {
-        if (!in.m_bFirstDragMove) return;
-        in.m_bFirstDragMove = false;
-        m_Desk.ungroupMarked(in.m_bUngroupWholeGroups);
-        in.m_bUngroupWholeGroups = false;
-    };
-    // Sizes follow a vertical middle drag while the arrangement is carried.
-    const auto scaleSizes = [this, &in] {
-        scaleMarkedInDepth(true);
-        warpPointerBack(50);
-    };
-    if (in.m_bLineArrange && in.m_bLineAnchorSet) {
-        m_Desk.markLayoutChanged();
-        if (middleScaling) scaleSizes();
-        ungroupOnFirstMove();
-        m_Desk.arrangeMarkedOnLine();
-    }
-    if (in.m_bGridArrange && in.m_bGridAnchorSet) {
-        m_Desk.markLayoutChanged();
-        if (middleScaling) scaleSizes();
-        ungroupOnFirstMove();
-        m_Desk.arrangeMarkedInRect();
-    }
-    if (in.m_bStrokeArrange && in.m_bStrokeAnchorSet) {
-        m_Desk.markLayoutChanged();
-        if (middleScaling) {
-            scaleSizes();
-        } else if (!in.m_bRightDown) {
-            const tz2::Vector2Float point = pointerInScene();
-            if (in.m_bStrokeAtFront)
-                in.m_Stroke.insert(in.m_Stroke.begin(), point);
-            else
-                in.m_Stroke.push_back(point);
-        }
-        ungroupOnFirstMove();
-        m_Desk.arrangeAlongStroke();
-    }
 }
 
 void MouseRouter::stepMiddleDrag()

@@ -17,6 +17,7 @@
 #include "desktop/interaction/PopupMenuState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/interaction/input/gestures/ArrangeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -143,6 +144,15 @@ public:
     // last middle drag zoomed into or out of.
     tz2::RectFloat appliedRect;
     tz2::RectFloat zoomedRect;
+    // The last step of each arrangement as it was asked for; what the grid
+    // answers; the anchors of the last group made.
+    LineArrangeStep line;
+    GridArrangeStep grid;
+    GridArranged gridLaidOut;
+    std::vector<tz2::Vector2Float> stroke;
+    bool strokeReverse = false;
+    Group* strokeGroup = nullptr;
+    GroupAnchors groupAnchors;
 
     tz2::Vector2Float pointer() const override
     {
@@ -209,9 +219,24 @@ public:
     InputCommands& commands() override { return recorded; }
 
     void restartCameraPathStillTimer() override { calls.push_back("restartCameraPathStillTimer"); }
-    void arrangeMarkedOnLine() override { calls.push_back("arrangeMarkedOnLine"); }
-    void arrangeMarkedInRect() override { calls.push_back("arrangeMarkedInRect"); }
-    void arrangeAlongStroke() override { calls.push_back("arrangeAlongStroke"); }
+    void arrangeMarkedOnLine(const LineArrangeStep& step) override
+    {
+        calls.push_back("arrangeMarkedOnLine");
+        line = step;
+    }
+    GridArranged arrangeMarkedInRect(const GridArrangeStep& step) override
+    {
+        calls.push_back("arrangeMarkedInRect");
+        grid = step;
+        return gridLaidOut;
+    }
+    void arrangeAlongStroke(const StrokeArrangeStep& step) override
+    {
+        calls.push_back("arrangeAlongStroke");
+        stroke = step.stroke ? *step.stroke : std::vector<tz2::Vector2Float>();
+        strokeReverse = step.reverse;
+        strokeGroup = step.group;
+    }
     void markLayoutChanged() override { calls.push_back("markLayoutChanged"); }
     void keepRunning() override { calls.push_back("keepRunning"); }
 
@@ -307,8 +332,10 @@ public:
     bool isRunning() const override { return running; }
     bool mouseOpensSelection() const override { return opensSelection; }
     void setBackSpaceMode(bool on) override { calls.push_back(on ? "enterBackSpace" : "leaveBackSpace"); }
-    void makeGroupOfMarked(GroupShape shape, const std::vector<tz2::Vector2Float>& path) override
+    void makeGroupOfMarked(GroupShape shape, const GroupAnchors& anchors,
+                           const std::vector<tz2::Vector2Float>& path) override
     {
+        groupAnchors = anchors;
         const char* names[] = {"rectangle", "line", "free"};
         calls.push_back(std::string("makeGroupOfMarked ") + names[int(shape)] + " " + std::to_string(path.size()));
     }
@@ -421,6 +448,20 @@ struct RouterRig : GestureRig {
         at.pixel.x += 30;
         middle.startZoomIfFar(at, false);
         return middle;
+    }
+
+    // An arrangement of `shape` for the marked icons, anchored at `at`
+    // (scene units) as its key anchors it while they are held, to the last
+    // marked icon; the calls it made are forgotten.
+    void anchorArrangement(GroupShape shape, tz2::Vector2Float at)
+    {
+        const tz2::Vector2Float pointer = desk.scenePointer;
+        desk.scenePointer = at;
+        mouse.armGroupDrawing(shape, false);
+        if (ArrangeGesture* armed = mouse.arrangement())
+            armed->anchorByKey(PointerSample{desk.pixel, desk.pointer(), at}, false);
+        desk.scenePointer = pointer;
+        desk.calls.clear();
     }
 };
 

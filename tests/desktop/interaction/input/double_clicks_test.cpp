@@ -144,7 +144,7 @@ TEST(DoubleClicks, MiddleDoubleClickSizesTheCarriedLikeTheNearestOrFliesAndClose
             // Without an anchor: its icon went.
             if (!c.anchor) r.mouse.forgetIcon(anchor);
         } else if (c.anchor) {
-            r.input.m_pAnchorIcon = anchor; // an arrangement's, not held
+            r.mouse.armGroupDrawing(GroupShape::Rectangle, false); // an arrangement's, not held
         }
         if (c.group) r.hover.m_pHoveredGroup = &group;
         r.desk.openGestures = {PressGesture::NavigationMenu};

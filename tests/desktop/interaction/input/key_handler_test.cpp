@@ -9,6 +9,7 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/KeyHandler.h"
 #include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/input/WindowsKeyRelay.h"
@@ -52,6 +53,7 @@ using C = InputCommand;
 using G = PressGesture;
 using Id = PopupMenuId;
 using inputtest::RecordingInputDesk;
+using V = tz2::Vector2Float;
 
 class KeyHandlerTest : public testing::Test {
 protected:
@@ -83,16 +85,26 @@ protected:
         return out;
     }
 
-    InteractionState in;
-    HandlerNesting nesting;
-    std::vector<Icon*> marked;
-    SpaceState spaces;
-    RecordingInputDesk desk;
+    // The mouse router's own state: the keys arm its arrangements and
+    // Escape cancels its gesture.
+    inputtest::RouterRig rig;
+    InteractionState& in = rig.input;
+    HandlerNesting& nesting = rig.nesting;
+    std::vector<Icon*>& marked = rig.items.m_MarkedIcons;
+    SpaceState& spaces = rig.spaces;
+    RecordingInputDesk& desk = rig.desk;
     WindowsKeyRelay windowsKey;
-    RunningGestures gestures;
-    SelectionTools tools;
-    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, desk, gestures, tools}};
+    RunningGestures& gestures = rig.mouse.gestures();
+    SelectionTools& tools = rig.mouse.selectionTools();
+    KeyHandler keys{{in, nesting, marked, spaces, windowsKey, desk, rig.mouse, gestures, tools}};
     long long iconStandIns[8] = {};
+
+    // The pointer `dx` pixels further right, moved there.
+    void moveBy(int dx)
+    {
+        desk.pixel.x += dx;
+        rig.mouse.onMove();
+    }
 };
 
 // The table of shortcut keys: each chord in the moment of its press gives
@@ -195,86 +207,86 @@ TEST_F(KeyHandlerTest, WhileAMenuOrGestureOverlayIsUpTheTableKeysRestAndEscapeCl
 // Escape's rungs: the first that applies acts, whatever comes after it.
 TEST_F(KeyHandlerTest, EscapeEndsTheFirstThingThatRuns)
 {
+    using Rig = inputtest::RouterRig;
     struct Row {
         const char* what;
-        void (*set)(InteractionState&, RecordingInputDesk&);
+        void (*set)(Rig&);
         const char* steps;
-        bool lineLeft, assignLeft;
-        bool armAssignment = false;
+        bool assignLeft;
     } rows[] = {
+        // An arrangement is the mouse's running gesture: its cancel unmarks.
         {"line arrangement before all",
-         [](InteractionState& in, RecordingInputDesk& desk) {
-             in.m_bLineArrange = in.m_bLineAnchorSet = in.m_bGridArrange = true;
-             desk.openMenus = {Id::Options};
+         [](Rig& r) {
+             r.anchorArrangement(GroupShape::Line, V(0.0f, 0.0f));
+             r.desk.openMenus = {Id::Options};
          },
-         "unmarkAll, keepRunning", false, false},
+         "unmarkAll, keepRunning", false},
         {"grid arrangement",
-         [](InteractionState& in, RecordingInputDesk& desk) {
-             in.m_bGridArrange = in.m_bGridAnchorSet = true;
-             desk.openMenus = {Id::Options};
+         [](Rig& r) {
+             r.anchorArrangement(GroupShape::Rectangle, V(0.0f, 0.0f));
+             r.desk.openMenus = {Id::Options};
          },
-         "unmarkAll, keepRunning", false, false},
-        {"stroke arrangement",
-         [](InteractionState& in, RecordingInputDesk&) { in.m_bStrokeArrange = in.m_bStrokeAnchorSet = true; },
-         "unmarkAll, keepRunning", false, false},
+         "unmarkAll, keepRunning", false},
+        {"stroke arrangement", [](Rig& r) { r.anchorArrangement(GroupShape::FreePath, V(0.0f, 0.0f)); },
+         "unmarkAll, keepRunning", false},
+        {"an armed line arrangement",
+         [](Rig& r) {
+             r.mouse.armGroupDrawing(GroupShape::Line, false);
+             r.mouse.gestures().assignment().arm();
+         },
+         "unmarkAll, keepRunning", true},
         {"an armed assignment before the question",
-         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::Question}; }, "keepRunning", false,
-         false, true},
+         [](Rig& r) {
+             r.mouse.gestures().assignment().arm();
+             r.desk.openGestures = {G::Question};
+         },
+         "keepRunning", false},
         {"the question before the gesture menus",
-         [](InteractionState&, RecordingInputDesk& desk) {
-             desk.openGestures = {G::Question, G::SelectionMenu};
+         [](Rig& r) {
+             r.desk.openGestures = {G::Question, G::SelectionMenu};
          },
-         "closeGesture Question, keepRunning", false, false},
+         "closeGesture Question, keepRunning", false},
         {"a closing question gives way to the next",
-         [](InteractionState&, RecordingInputDesk& desk) {
-             desk.openGestures = {G::Question, G::NavigationMenu, G::SelectionMenu};
-             desk.closingGestures = {G::Question};
+         [](Rig& r) {
+             r.desk.openGestures = {G::Question, G::NavigationMenu, G::SelectionMenu};
+             r.desk.closingGestures = {G::Question};
          },
-         "closeGesture NavigationMenu, keepRunning", false, false},
-        {"the select-group menu",
-         [](InteractionState&, RecordingInputDesk& desk) { desk.openGestures = {G::SelectGroupMenu}; },
-         "closeGesture SelectGroupMenu, keepRunning", false, false},
-        {"nothing else: unmark", [](InteractionState&, RecordingInputDesk&) {}, "unmarkAll, keepRunning", false, false},
+         "closeGesture NavigationMenu, keepRunning", false},
+        {"the select-group menu", [](Rig& r) { r.desk.openGestures = {G::SelectGroupMenu}; },
+         "closeGesture SelectGroupMenu, keepRunning", false},
+        {"nothing else: unmark", [](Rig&) {}, "unmarkAll, keepRunning", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        gestures = RunningGestures();
         in = InteractionState();
         desk = RecordingInputDesk();
-        gestures = RunningGestures();
-        if (row.armAssignment) gestures.assignment().arm();
-        row.set(in, desk);
+        mark(1);
+        row.set(rig);
         press(VK_ESCAPE);
         release(VK_ESCAPE);
         EXPECT_EQ(desk.takeCalls(), row.steps);
-        EXPECT_EQ(in.m_bLineArrange || in.m_bLineAnchorSet, row.lineLeft);
+        EXPECT_FALSE(rig.mouse.isArranging());
         EXPECT_EQ(gestures.assignment().isArmed(), row.assignLeft);
         EXPECT_EQ(commands(), "");
     }
     // A running gesture of the mouse goes before the whole chain: its cancel
     // is all that Escape does; the next Escape goes on with the chain.
+    gestures = RunningGestures();
     in = InteractionState();
     desk = RecordingInputDesk();
-    in.m_bLineArrange = true;
-    desk.openMenus = {Id::Options};
+    gestures.assignment().arm();
     int cancels = 0;
     gestures.start(std::make_unique<CancelCounter>(cancels));
     tap(VK_ESCAPE);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(gestures.get(), nullptr);
-    EXPECT_TRUE(in.m_bLineArrange);
+    EXPECT_TRUE(gestures.assignment().isArmed());
     EXPECT_EQ(desk.takeCalls(), "keepRunning");
     tap(VK_ESCAPE);
     EXPECT_EQ(cancels, 1);
-    EXPECT_FALSE(in.m_bLineArrange);
-    EXPECT_EQ(desk.takeCalls(), "unmarkAll, keepRunning");
-
-    // Both running: the line ends, the grid waits for the next Escape.
-    in = InteractionState();
-    desk = RecordingInputDesk();
-    in.m_bLineArrange = in.m_bGridArrange = true;
-    tap(VK_ESCAPE);
-    EXPECT_FALSE(in.m_bLineArrange);
-    EXPECT_TRUE(in.m_bGridArrange);
+    EXPECT_FALSE(gestures.assignment().isArmed());
+    EXPECT_EQ(desk.takeCalls(), "keepRunning");
 }
 
 TEST_F(KeyHandlerTest, EnterAnswersTheQuestionElseOpensTheMarkedFiles)
@@ -412,59 +424,77 @@ TEST_F(KeyHandlerTest, AShortcutKeyFliesToItsIconsAndASecondPressDuringTheFlight
 
 TEST_F(KeyHandlerTest, GDAndFStartTheirArrangementOfTheMarkedIconsAndTheirReleaseEndsIt)
 {
+    const InputView idle = rig.mouse.view();
     press('G');
     EXPECT_EQ(desk.takeCalls(), "") << "nothing marked: nothing starts";
+    EXPECT_FALSE(rig.mouse.isArranging());
     mark(3);
     release('G');
     EXPECT_EQ(commands(), "EndGroupDrawing");
 
-    // Not carried: armed only.
+    // Not carried: armed only, to draw a new group.
     press('G');
     EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, markLayoutChanged");
-    EXPECT_TRUE(in.m_bLineArrange && in.m_bLineGroupPending && in.m_bUngroupWholeGroups);
-    EXPECT_FALSE(in.m_bLineAnchorSet);
-    EXPECT_EQ(in.m_iArrangeSortMode, 1);
+    InputView running = rig.mouse.view();
+    EXPECT_TRUE(running.isArranging(GroupShape::Line));
+    EXPECT_TRUE(running.drawsNewGroup);
+    EXPECT_FALSE(running.arrangementAnchored);
     // D and F wait while the line runs.
     press('D');
     press('F');
-    EXPECT_FALSE(in.m_bGridArrange || in.m_bStrokeArrange);
+    EXPECT_TRUE(rig.mouse.view().isArranging(GroupShape::Line));
     desk.takeCalls();
 
     // Carried: the anchor at the pointer, the last marked icon its icon;
     // the arrangement takes the icons over from the carry.
+    gestures.letGo();
     in = InteractionState();
     gestures.start(std::make_unique<CarryStandIn>());
     press('D');
-    EXPECT_EQ(gestures.get(), nullptr) << "the carry was let go";
+    EXPECT_FALSE(rig.mouse.view().carrying) << "the carry was let go";
     EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, averageMarkedSize, markLayoutChanged");
-    EXPECT_TRUE(in.m_bGridArrange && in.m_bGridAnchorSet && in.m_bFirstDragMove);
-    EXPECT_EQ(in.m_GridAnchor.x, 3.0f);
-    EXPECT_EQ(in.m_GridAnchor.y, -2.0f);
-    EXPECT_EQ(in.m_pAnchorIcon, marked.back());
+    running = rig.mouse.view();
+    EXPECT_TRUE(running.isArranging(GroupShape::Rectangle) && running.arrangementAnchored);
+    EXPECT_EQ(running.heldAnchor, marked.back());
+    // Its first move lays the icons out from the anchor and ungroups them,
+    // whole groups too (no left drag yet: the new group's order is sorted
+    // again).
+    moveBy(10);
+    EXPECT_EQ(desk.takeCalls(),
+              "showArrowCursor, sortMarkedIcons, trackTopBar, markLayoutChanged, ungroupWhole, arrangeMarkedInRect");
+    EXPECT_EQ(desk.grid.anchor, V(3.0f, -2.0f));
     // Again: re-anchored only.
-    in.m_bFirstDragMove = false;
     desk.scenePointer = {5.0f, 1.0f};
     release('D');
     press('D');
     EXPECT_EQ(desk.takeCalls(), "markLayoutChanged");
-    EXPECT_FALSE(in.m_bFirstDragMove) << "the anchor was set already";
-    EXPECT_EQ(in.m_GridAnchor.x, 5.0f);
+    EXPECT_TRUE(rig.mouse.view().isArranging(GroupShape::Rectangle));
+    moveBy(10);
+    EXPECT_EQ(desk.takeCalls(), "showArrowCursor, sortMarkedIcons, trackTopBar, markLayoutChanged, arrangeMarkedInRect")
+        << "the anchor was set already: no second ungrouping";
+    EXPECT_EQ(desk.grid.anchor, V(5.0f, 1.0f));
 
+    gestures.letGo();
     in = InteractionState();
     gestures.start(std::make_unique<CarryStandIn>());
     desk.ascending = false;
     press('F');
     EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, markLayoutChanged");
-    EXPECT_TRUE(in.m_bStrokeArrange && in.m_bStrokeReverse);
-    ASSERT_EQ(in.m_Stroke.size(), 1u);
-    EXPECT_EQ(in.m_Stroke[0].x, 5.0f);
+    EXPECT_TRUE(rig.mouse.view().isArranging(GroupShape::FreePath));
+    // The stroke starts at the anchor; descending, the last marked first.
+    moveBy(10);
+    desk.takeCalls();
+    ASSERT_EQ(desk.stroke.size(), 2u);
+    EXPECT_EQ(desk.stroke[0], V(5.0f, 1.0f));
+    EXPECT_TRUE(desk.strokeReverse);
 
+    gestures.letGo();
     in = InteractionState();
     gestures.start(std::make_unique<CarryStandIn>());
     press('G');
     EXPECT_EQ(desk.takeCalls(), "sortMarkedIcons, storeMarkedSizes, markLayoutChanged");
-    EXPECT_TRUE(in.m_bLineAnchorSet);
-    EXPECT_EQ(gestures.get(), nullptr);
+    EXPECT_TRUE(rig.mouse.view().arrangementAnchored);
+    EXPECT_FALSE(idle.arranging);
 }
 
 // The release's steps in their order: the arrangement's end, the

@@ -94,16 +94,13 @@ TEST(MouseWheel, ScalesTheIconsOfAnAnchoredArrangementAndArrangesThemAgain)
 {
     const struct {
         const char* name;
-        std::function<void(InteractionState&)> start;
+        GroupShape shape;
         const char* arrange;
         bool currentSizeFollows;
     } cases[] = {
-        {"line", [](InteractionState& in) { in.m_bLineArrange = in.m_bLineAnchorSet = true; }, "arrangeMarkedOnLine",
-         true},
-        {"grid", [](InteractionState& in) { in.m_bGridArrange = in.m_bGridAnchorSet = true; }, "arrangeMarkedInRect",
-         false},
-        {"stroke", [](InteractionState& in) { in.m_bStrokeArrange = in.m_bStrokeAnchorSet = true; },
-         "arrangeAlongStroke", false},
+        {"line", GroupShape::Line, "arrangeMarkedOnLine", true},
+        {"grid", GroupShape::Rectangle, "arrangeMarkedInRect", false},
+        {"stroke", GroupShape::FreePath, "arrangeAlongStroke", false},
     };
     for (const auto& c : cases) {
         for (const int step : {1, -1}) {
@@ -111,14 +108,14 @@ TEST(MouseWheel, ScalesTheIconsOfAnAnchoredArrangementAndArrangesThemAgain)
             Icon* a = r.markedIcon(V(0.2f, 0.4f), 0.1f);
             Icon* b = r.markedIcon(V(0.6f, 0.4f), 0.2f);
             r.carry(a);
-            c.start(r.input);
+            r.anchorArrangement(c.shape, V(0.1f, 0.1f));
             r.mouse.turnWheel(step);
             const float factor = step > 0 ? 0.8f : 1.2f;
             const std::string label = std::string(c.name) + " step " + std::to_string(step);
             EXPECT_FLOAT_EQ(a->getSize(), 0.1f * factor) << label;
             EXPECT_FLOAT_EQ(b->getSize(), 0.2f * factor) << label;
             EXPECT_FLOAT_EQ(b->getCurrentSize(), c.currentSizeFollows ? 0.2f * factor : 0.2f) << label;
-            EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, a->getSize()) << label << ": the anchor is in focus";
+            EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, b->getSize()) << label << ": the anchor, the last marked, in focus";
             EXPECT_EQ(r.desk.calls, list({"restartCameraPathStillTimer", c.arrange, "markLayoutChanged"})) << label;
             EXPECT_TRUE(r.input.m_bRightDragged) << label << ": a right release after it opens no menu";
             EXPECT_FLOAT_EQ(r.views.m_DesktopView.zoomX, 1.0f) << label;
@@ -146,10 +143,7 @@ TEST(MouseWheel, FocusesOnTheAnchorOnlyForADesktopIconOutsideTheScreenSpace)
         a->setScreenSpaceFlag(c.anchorSpace == IconSpace::Screen);
         r.carry(a);
         r.spaces.m_bScreenSpaceMode = c.screenSpaceMode;
-        if (c.stroke)
-            r.input.m_bStrokeArrange = r.input.m_bStrokeAnchorSet = true;
-        else
-            r.input.m_bLineArrange = r.input.m_bLineAnchorSet = true;
+        r.anchorArrangement(c.stroke ? GroupShape::FreePath : GroupShape::Line, V(0.1f, 0.1f));
         const float focus = r.views.m_fFocalDepth;
         r.mouse.turnWheel(1);
         EXPECT_FLOAT_EQ(r.views.m_fFocalDepth, c.focused ? 0.08f : focus)

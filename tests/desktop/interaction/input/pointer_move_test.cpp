@@ -18,6 +18,7 @@
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
+#include "desktop/interaction/input/gestures/StrokeArrangeGesture.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
@@ -84,12 +85,11 @@ struct Move : inputtest::RouterRig {
         tz2test::startCarry(mouse, *anchor);
         desk.pixel = at;
     }
-    // The marked icons held by an arrangement anchored to `anchor` (no
-    // carry runs), the left button pressed at (500, 250).
-    void hold(Icon* anchor)
+    // The left button pressed at (500, 250), no carry running (an
+    // arrangement holds the marked icons).
+    void holdLeft()
     {
         input.m_bLeftDown = true;
-        input.m_pAnchorIcon = anchor;
         input.m_LeftPressPixel = Px(500, 250);
     }
     // The middle button pressed at (500, 250), as its press leaves its drag.
@@ -222,15 +222,16 @@ TEST(PointerMove, TheFirstOverlayUpTakesTheMoveAfterTheDragFlagsAndTheTopBar)
 TEST(PointerMove, ArmedGroupsResortTheMarkedUntilTheLeftDrag)
 {
     Move r;
-    r.input.m_bLineGroupPending = true;
-    r.input.m_bStrokeGroupPending = true;
+    r.icon(V(0.2f, 0.2f), 0.1f, true);
+    r.moveTo(290, 200);
+    EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar") << "nothing armed";
+    r.mouse.armGroupDrawing(GroupShape::FreePath, false);
     r.moveTo(300, 200);
-    EXPECT_EQ(r.calls(), "showArrowCursor, sortMarkedIcons, sortMarkedIcons, trackTopBar");
-    r.input.m_bStrokeGroupPending = false;
-    r.input.m_bGridGroupPending = true;
+    EXPECT_EQ(r.calls(), "showArrowCursor, sortMarkedIcons, trackTopBar");
+    r.mouse.armGroupDrawing(GroupShape::Rectangle, false);
     r.input.m_bLeftDown = true;
     r.moveTo(310, 200);
-    EXPECT_EQ(r.calls(), "showArrowCursor, sortMarkedIcons, sortMarkedIcons, trackTopBar")
+    EXPECT_EQ(r.calls(), "showArrowCursor, sortMarkedIcons, trackTopBar")
         << "the move that starts the drag still sorts";
     r.moveTo(320, 200);
     EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar");
@@ -315,54 +316,43 @@ TEST(PointerMove, AnAnchoredArrangementFollowsAfterItsSizesScaleAndItsUngrouping
 {
     const struct {
         const char* name;
-        std::function<void(InteractionState&)> arm;
+        GroupShape shape;
         const char* arrange;
     } kinds[] = {
-        {"line",
-         [](InteractionState& in) {
-             in.m_bLineArrange = in.m_bLineAnchorSet = true;
-             in.m_bLineGroupPending = true;
-         },
-         "arrangeMarkedOnLine"},
-        {"grid",
-         [](InteractionState& in) {
-             in.m_bGridArrange = in.m_bGridAnchorSet = true;
-             in.m_bGridGroupPending = true;
-         },
-         "arrangeMarkedInRect"},
-        {"stroke",
-         [](InteractionState& in) {
-             in.m_bStrokeArrange = in.m_bStrokeAnchorSet = true;
-             in.m_bStrokeGroupPending = true;
-         },
-         "arrangeAlongStroke"},
+        {"line", GroupShape::Line, "arrangeMarkedOnLine"},
+        {"grid", GroupShape::Rectangle, "arrangeMarkedInRect"},
+        {"stroke", GroupShape::FreePath, "arrangeAlongStroke"},
     };
     for (const auto& kind : kinds) {
         for (const bool middle : {false, true}) {
             const std::string name = std::string(kind.name) + (middle ? ", middle held" : "");
             Move r;
             Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
-            r.hold(a);
-            kind.arm(r.input);
+            r.holdLeft();
+            // Armed by its key for a new group: its first move ungroups
+            // wholly marked groups too.
+            r.anchorArrangement(kind.shape, V(0.1f, 0.1f));
             r.input.m_bLeftDragged = true; // a later move: no re-sort for the pending group
             r.input.m_bFirstDragMove = true;
-            r.input.m_bUngroupWholeGroups = true;
             if (middle) r.holdMiddle();
             r.moveTo(500, 260);
             // The held middle button closes the menus first (none is open).
             const std::string closings =
                 middle ? "closeMenu ChangeColor, closeMenu ScreenProps, closeMenu IconProps, " : "";
             const std::string scaling = middle ? "markLayoutChanged, " : "";
-            EXPECT_EQ(r.calls(), "showArrowCursor, " + closings + "trackTopBar, markLayoutChanged, " + scaling +
-                                     "ungroupWhole, " + kind.arrange)
+            EXPECT_EQ(r.calls(), "showArrowCursor, " + closings + "trackTopBar, " + scaling +
+                                     "markLayoutChanged, ungroupWhole, " + kind.arrange)
                 << name;
-            EXPECT_FALSE(r.input.m_bFirstDragMove) << name;
-            EXPECT_FALSE(r.input.m_bUngroupWholeGroups) << name;
             // Only the sizes scale: the arrangement places the icons.
             const float f = depthScaleFactor(normalized(500, 260).y - normalized(500, 250).y);
             EXPECT_FLOAT_EQ(a->getSize(), middle ? 0.1f * f : 0.1f) << name;
             EXPECT_TRUE(near(a->getPosition(), V(0.2f, 0.2f))) << name;
             EXPECT_EQ(r.mouse.view().pointerHeld, middle) << name;
+            // The ungrouping was the first move's only; the carry's own waits.
+            r.moveTo(500, 262);
+            EXPECT_EQ(r.calls(),
+                      "showArrowCursor, " + closings + "trackTopBar, " + scaling + "markLayoutChanged, " + kind.arrange)
+                << name;
         }
     }
 }
@@ -373,7 +363,7 @@ TEST(PointerMove, AnAnchoredArrangementFollowsAfterItsSizesScaleAndItsUngrouping
 TEST(PointerMove, TheStrokeArrangementGrowsAtItsDraggedEnd)
 {
     const V first(0.1f, 0.1f);
-    const V pointer = normalized(700, 100); // the views are 1:1
+    const V pointer = normalized(700, 100);
     const struct {
         const char* name;
         bool atFront, right, middle;
@@ -386,22 +376,27 @@ TEST(PointerMove, TheStrokeArrangementGrowsAtItsDraggedEnd)
     };
     for (const auto& c : cases) {
         Move r;
-        r.hold(r.icon(V(0.2f, 0.2f), 0.1f, true));
-        r.input.m_bStrokeArrange = r.input.m_bStrokeAnchorSet = r.input.m_bStrokeGroupPending = true;
-        r.input.m_bStrokeAtFront = c.atFront;
-        r.input.m_Stroke = {first};
+        Icon* a = r.icon(V(0.2f, 0.2f), 0.1f, true);
+        r.holdLeft();
+        if (c.atFront) {
+            // A free-hand group redrawn from its start marker.
+            Group* group = r.group(GroupShape::FreePath, {a});
+            group->setPath({first});
+            Icon* start = r.icon(V(0.1f, 0.1f), 0.05f, false);
+            r.mark(group, GroupMarker::LineStart, start);
+            r.mouse.gestures().start(std::make_unique<StrokeArrangeGesture>(r.context(), *group, *start, false));
+        } else {
+            r.anchorArrangement(GroupShape::FreePath, first);
+        }
         r.input.m_bRightDown = c.right;
         if (c.middle) r.holdMiddle();
+        r.desk.scenePointer = pointer;
         r.moveTo(700, 100);
-        ASSERT_EQ(r.input.m_Stroke.size(), c.stroke.size()) << c.name;
-        for (size_t i = 0; i < c.stroke.size(); ++i) EXPECT_TRUE(near(r.input.m_Stroke[i], c.stroke[i])) << c.name;
+        ASSERT_EQ(r.desk.stroke.size(), c.stroke.size()) << c.name;
+        for (size_t i = 0; i < c.stroke.size(); ++i) EXPECT_TRUE(near(r.desk.stroke[i], c.stroke[i])) << c.name;
     }
 }
 
-// Beside PointerInput.MiddleDragStartsItsModeByDirectionAndLength and
-// PointerInput.DepthScalingKeepsSizesPositive: the pointer goes back to the
-// middle press beyond 50 pixels while carried icons scale, beyond 5 while
-// the view zooms; the zoom's step speeds up over a small icon.
 TEST(PointerMove, MiddleDragsPutThePointerBackBeyondTheirLimits)
 {
     const struct {
@@ -647,35 +642,41 @@ TEST(PointerMove, DraggingAGroupsMarkerStartsItsRearrangement)
         }
         marker->setScreenSpaceFlag(c.screenMarker);
         r.carry(c.dragged == LineMember ? member : marker, true);
+        r.desk.scenePointer = normalized(600, 300);
         r.moveTo(600, 300);
         EXPECT_EQ(r.calls(), "showArrowCursor, trackTopBar, " + c.calls) << c.name;
 
-        const InteractionState& in = r.input;
+        // What the re-arrangement took from the group: the fixed point and
+        // the dragged corner's offset (grid), the fixed end marker and the
+        // order (line), the path to grow (stroke), as its step hands them on.
+        const InputView running = r.mouse.view();
         const bool grid = shape == GroupShape::Rectangle && !c.screenMarker;
-        EXPECT_EQ(in.m_bGridArrange && in.m_bGridAnchorSet, grid) << c.name;
-        EXPECT_EQ(in.m_bLineArrange && in.m_bLineAnchorSet, c.dragged == LineStart || c.dragged == LineEnd) << c.name;
-        EXPECT_EQ(in.m_bStrokeArrange && in.m_bStrokeAnchorSet, c.dragged == PathEnd) << c.name;
-        if (grid) {
-            EXPECT_TRUE(near(in.m_GridAnchor, c.opposite)) << c.name;
-            EXPECT_TRUE(near(in.m_GridCornerOffset, c.corner - normalized(600, 300))) << c.name;
-            EXPECT_EQ(in.m_pAnchorIcon, member) << c.name << ": the last marked icon";
-            EXPECT_EQ(in.m_pGridGroup, group) << c.name;
+        const bool line = c.dragged == LineStart || c.dragged == LineEnd;
+        EXPECT_EQ(running.isArranging(GroupShape::Rectangle), grid) << c.name;
+        EXPECT_EQ(running.isArranging(GroupShape::Line), line) << c.name;
+        EXPECT_EQ(running.isArranging(GroupShape::FreePath), c.dragged == PathEnd) << c.name;
+        if (running.arranging) {
+            EXPECT_TRUE(running.arrangementAnchored) << c.name;
+            EXPECT_FALSE(running.drawsNewGroup) << c.name;
         }
-        if (c.dragged == LineStart || c.dragged == LineEnd) {
-            EXPECT_EQ(in.m_bLineReverse, c.dragged == LineStart) << c.name;
-            EXPECT_TRUE(near(in.m_LineAnchor, other->getCentre())) << c.name;
-            EXPECT_EQ(in.m_LineEndMarkers[0], marker) << c.name;
-            EXPECT_EQ(in.m_LineEndMarkers[1], other) << c.name;
-            EXPECT_EQ(in.m_iArrangeSortMode, 1) << c.name;
+        if (grid) {
+            EXPECT_TRUE(near(r.desk.grid.anchor, c.opposite)) << c.name;
+            EXPECT_TRUE(near(r.desk.grid.cornerOffset, c.corner - normalized(600, 300))) << c.name;
+            EXPECT_EQ(running.heldAnchor, member) << c.name << ": the last marked icon";
+            EXPECT_EQ(r.desk.grid.group, group) << c.name;
+        }
+        if (line) {
+            EXPECT_EQ(r.desk.line.reverse, c.dragged == LineStart) << c.name;
+            EXPECT_TRUE(near(r.desk.line.anchor, other->getCentre())) << c.name;
+            EXPECT_EQ(r.desk.line.draggedMarker, marker) << c.name;
+            EXPECT_EQ(r.desk.line.fixedMarker, other) << c.name;
         }
         if (c.dragged == PathEnd) {
             // The group's path, then the pointer at the dragged end.
-            ASSERT_EQ(in.m_Stroke.size(), 3u) << c.name;
-            EXPECT_TRUE(near(in.m_Stroke[0], path[0]) && near(in.m_Stroke[1], path[1])) << c.name;
-            EXPECT_TRUE(near(in.m_Stroke[2], normalized(600, 300))) << c.name;
-            EXPECT_FALSE(in.m_bStrokeAtFront) << c.name;
-            EXPECT_EQ(in.m_pStrokeGroup, group) << c.name;
-            EXPECT_EQ(in.m_iArrangeSortMode, 2) << c.name;
+            ASSERT_EQ(r.desk.stroke.size(), 3u) << c.name;
+            EXPECT_TRUE(near(r.desk.stroke[0], path[0]) && near(r.desk.stroke[1], path[1])) << c.name;
+            EXPECT_TRUE(near(r.desk.stroke[2], normalized(600, 300))) << c.name;
+            EXPECT_EQ(r.desk.strokeGroup, group) << c.name;
         }
         const bool carriedOn = c.dragged == LineMember || c.screenMarker;
         EXPECT_EQ(near(member->getPosition(), V(0.4f, 0.4f)), !carriedOn) << c.name;

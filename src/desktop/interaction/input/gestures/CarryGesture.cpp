@@ -174,12 +174,6 @@ void CarryGesture::keepPlaces()
 
 // ---- Moves -----------------------------------------------------------------------
 
-bool CarryGesture::isArranging() const
-{
-    const InteractionState& in = m_Context.buttons;
-    return in.isArranging() || in.m_bLineAnchorSet || in.m_bGridAnchorSet || in.m_bStrokeAnchorSet;
-}
-
 void CarryGesture::move(const PointerSample& pointer)
 {
     // Icons whose files vanished are forgotten mid-drag (the resync): the
@@ -191,7 +185,7 @@ void CarryGesture::move(const PointerSample& pointer)
     }
     if (!m_pAnchor) m_pAnchor = marked.front();
     const InteractionState& in = m_Context.buttons;
-    if (!isArranging() && !in.m_bMiddleDown && in.m_bLeftDown) carryMarked(pointer);
+    if (!in.m_bMiddleDown && in.m_bLeftDown) carryMarked(pointer);
     ungroupOnFirstMove(pointer);
 }
 
@@ -251,7 +245,7 @@ void CarryGesture::ungroupOnFirstMove(const PointerSample& pointer)
 {
     // The first move of the left button takes the carried icons out of
     // their groups; wholly marked groups stay whole.
-    if (!m_bFirstMove || isArranging() || pointer.pixel == m_Context.buttons.m_LeftPressPixel) return;
+    if (!m_bFirstMove || pointer.pixel == m_Context.buttons.m_LeftPressPixel) return;
     m_bFirstMove = false;
     m_Context.desk.markLayoutChanged();
     m_Context.desk.ungroupMarked(false);
@@ -281,7 +275,7 @@ ReleaseOutcome CarryGesture::release(MouseButton button, const PointerSample& po
         // under the still pointer drops nothing.
         Icon* hovered = m_Context.hover.m_pHoveredIcon;
         if (in.m_bLeftDragged && !m_Context.items.m_MarkedIcons.empty() && m_pAnchor && hovered &&
-            hovered != m_pAnchor && !isArranging() && !in.m_bRightDown && !in.m_bMiddleDown) {
+            hovered != m_pAnchor && !in.m_bRightDown && !in.m_bMiddleDown) {
             dropOnIcon(hovered);
             outcome.droppedOnIcon = true;
         }

@@ -103,8 +103,6 @@ private:
     void dropOnIcon(Icon* target);
     void leaveTemporaryScreenSpace();
     void putBack();
-    // The marked icons are laid out by an arrangement, armed or anchored.
-    bool isArranging() const;
 
     GestureContext m_Context;
     Selection m_Selection;

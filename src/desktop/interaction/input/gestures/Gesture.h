@@ -80,13 +80,17 @@ public:
     // A left release that did not drag, once the menus and the gesture
     // menus took theirs: the click on what the press took.
     virtual void click(const PointerSample&) {}
+    // The release's last stage, once the menus, the top bar and the drop of
+    // carried icons have had it.
+    virtual void endRelease(MouseButton, const PointerSample&) {}
     // A turn of the wheel by `step` notches; true when the gesture took it.
     virtual bool turnWheel(int, const PointerSample&) { return false; }
     // Once per frame, before the frame draws what the gesture shows.
     virtual void frame(const PointerSample&) {}
     // Escape: the gesture undoes what it did so far and ends.
     virtual void cancel() { end(); }
-    // An icon or group goes: the gesture lets go of it (and may end).
+    // An icon or group goes: the gesture lets go of it (and may end); a
+    // null group stands for every group it keeps.
     virtual void forgetIcon(const Icon*) {}
     virtual void forgetGroup(const Group*) {}
     // What the rest of the desktop reads of the gesture this turn.

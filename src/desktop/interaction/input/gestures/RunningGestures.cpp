@@ -58,6 +58,14 @@ void RunningGestures::click(const PointerSample& pointer)
     gesture->click(pointer);
 }
 
+void RunningGestures::endRelease(MouseButton button, const PointerSample& pointer)
+{
+    Gesture* gesture = get();
+    if (!gesture) return;
+    const Dispatch dispatch(*this);
+    gesture->endRelease(button, pointer);
+}
+
 bool RunningGestures::turnWheel(int step, const PointerSample& pointer)
 {
     Gesture* gesture = get();

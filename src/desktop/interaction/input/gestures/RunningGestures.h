@@ -42,6 +42,7 @@ public:
     void move(const PointerSample& pointer);
     ReleaseOutcome release(MouseButton button, const PointerSample& pointer);
     void click(const PointerSample& pointer);
+    void endRelease(MouseButton button, const PointerSample& pointer);
     bool turnWheel(int step, const PointerSample& pointer);
     void frame(const PointerSample& pointer);
     // Escape: the pointer's gesture undoes what it did and ends; false when

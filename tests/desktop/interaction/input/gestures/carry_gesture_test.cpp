@@ -123,8 +123,8 @@ TEST(Carry, ThePressMarksAndItsClickActsOnWhatThePressFound)
 
 // The left release drops onto the icon under the pointer only after a
 // drag, onto another icon than the pressed one, with no other button
-// held and no arrangement; then the carry ends unless the middle button
-// still holds it.
+// held (an arrangement armed lets the carry go: ArrangeRouter tests); then
+// the carry ends unless the middle button still holds it.
 TEST(Carry, TheLeftReleaseDropsOnlyADraggedCarryOntoAnotherIcon)
 {
     enum Under { Target, Anchor, Nothing };
@@ -132,16 +132,15 @@ TEST(Carry, TheLeftReleaseDropsOnlyADraggedCarryOntoAnotherIcon)
         const char* name;
         bool dragged;
         Under under;
-        bool middle, right, arranging;
+        bool middle, right;
         bool drops, ends;
     } rows[] = {
-        {"dragged onto another icon", true, Target, false, false, false, true, true},
-        {"clicked: the click follows", false, Target, false, false, false, false, false},
-        {"onto the pressed icon itself", true, Anchor, false, false, false, false, true},
-        {"onto empty space", true, Nothing, false, false, false, false, true},
-        {"the middle button holds them on", true, Target, true, false, false, false, false},
-        {"the right button pans", true, Target, false, true, false, false, true},
-        {"an arrangement is armed", true, Target, false, false, true, false, true},
+        {"dragged onto another icon", true, Target, false, false, true, true},
+        {"clicked: the click follows", false, Target, false, false, false, false},
+        {"onto the pressed icon itself", true, Anchor, false, false, false, true},
+        {"onto empty space", true, Nothing, false, false, false, true},
+        {"the middle button holds them on", true, Target, true, false, false, false},
+        {"the right button pans", true, Target, false, true, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -154,7 +153,6 @@ TEST(Carry, TheLeftReleaseDropsOnlyADraggedCarryOntoAnotherIcon)
         r.hover.m_pHoveredIcon = row.under == Target ? target : row.under == Anchor ? a : nullptr;
         r.input.m_bMiddleDown = row.middle;
         r.input.m_bRightDown = row.right;
-        r.input.m_bLineArrange = row.arranging;
         r.input.m_bLeftDown = false;
         const ReleaseOutcome outcome = carry->release(MouseButton::Left, r.at(800, 400));
         EXPECT_EQ(outcome.droppedOnIcon, row.drops);
