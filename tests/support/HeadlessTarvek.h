@@ -28,6 +28,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tz2test {
@@ -180,9 +181,9 @@ public:
     GroupHost& groupHost() { return m_GroupHost; }
     SortOptions& sortOptions() { return m_SortOptions; }
     HoverState& hover() { return m_Hover; }
-    SpaceState& spaces() { return m_Spaces; }
+    SpaceState& spaces() { return m_Camera.spaces(); }
     HandlerNesting& nesting() { return m_Nesting; }
-    std::vector<tz2::RectInt>& monitors() { return m_Monitors; }
+    void setMonitors(std::vector<tz2::RectInt> monitors) { m_Camera.setMonitors(std::move(monitors)); }
     bool& animating() { return m_FrameFlags.m_bAnimating; }
     RecordingRenderer* recording() const { return dynamic_cast<RecordingRenderer*>(getRenderer()); }
     // The helper's client area on the virtual screen, as the window reports it.

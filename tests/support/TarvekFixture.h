@@ -114,13 +114,15 @@ public:
     // The hotkey groups' calls into other concerns; a test puts recording
     // ones in.
     DesktopCalls& calls() { return m_Calls; }
-    ViewState& views() { return m_Views; }
+    // The camera with its views, moves, path and spaces.
+    DesktopCamera& camera() { return m_Camera; }
+    ViewState& views() { return m_Camera.views(); }
     LayoutState& layout() { return m_Layout; }
     DesktopOverlays& overlays() { return m_Frame.overlays(); }
     CornerLabel& cornerLabel() { return m_Frame.overlays().cornerLabel(); }
     bool pasteFromSystemClipboard() const { return m_DragDrop.m_ClipboardChanges.changedElsewhere(); }
     DragDropState& dragDrop() { return m_DragDrop; }
-    float edgeBand() const { return m_Spaces.m_fEdgeBand; }
+    float edgeBand() const { return m_Camera.spaces().m_fEdgeBand; }
     float menuFadeTime() const { return m_MenuContext.m_fMenuFadeTime; }
     // The popup menus; `menus()[id].getRowRect(row, rect)` finds where a
     // shown row stands (font metrics differ between hosts).

@@ -33,7 +33,6 @@
 #pragma once
 
 #include "app/WindowApplication.h"
-#include "desktop/base/CameraViews.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/FrameFlags.h"
@@ -42,9 +41,8 @@
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SaveRetry.h"
 #include "desktop/base/SceneElements.h"
-#include "desktop/base/SpaceState.h"
-#include "desktop/base/ViewState.h"
 #include "desktop/core/DesktopCalls.h"
+#include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/DesktopEditor.h"
@@ -412,28 +410,6 @@ public:
     void removeFileType(int row);
     bool addNewFileTemplate(const std::wstring& name, const std::wstring& extension);
 
-    // ---- Camera views and bounds (TarvekCamera.cpp) ----------------------
-    // The active view (the screen-space view in screen-space mode).
-    float getViewOffsetX() const;
-    float getViewOffsetY() const;
-    void setViewOffsetX(float offset);
-    void setViewOffsetY(float offset);
-    float getViewZoomX() const;
-    float getViewZoomY() const;
-    void setViewZoomX(float zoom);
-    void setViewZoomY(float zoom);
-    float minimumViewZoom() const;
-    void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor);
-    void computeSceneBounds();
-    void extendSceneBounds(const tz2::Vector2Float& point, float margin);
-    ScreenToRenderer screenToRenderer() const;
-    CornerLabelScreen cornerLabelScreen() const;
-    int monitorAtPointer() const;
-    void fitViewToMonitor();
-    float depthRangeFactor() const;
-    float depthRange() const;
-    float narrowDepthRange() const;
-
     // ---- Camera moves and jumps (TarvekCamera.cpp) -----------------------
     // Every jump is one animated move (interaction/CameraMoves.h).
     void animateCameraMove();
@@ -559,7 +535,6 @@ protected:
     // ---- Members ---------------------------------------------------------
     DesktopPlaces m_Places;
     DesktopCalls m_Calls;
-    std::vector<tz2::RectInt> m_Monitors; // virtual-screen pixels, in enumeration order
     // The shell side: config.ini and the options it drives, the tray, the
     // start-up shortcut, the update check, the native dialogs; before the
     // parts that borrow its settings, label font and dialog slots.
@@ -577,7 +552,6 @@ protected:
     std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
     PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
     ColorScheme m_Colors;
-    SpaceState m_Spaces;
     InteractionState m_Input;
     // The input handlers and the frame update that are running; one reached
     // inside another's modal loop only lets go of held flags and latches.
@@ -588,11 +562,14 @@ protected:
     std::unique_ptr<InputCommands> m_pOwnInputCommands = makeInputCommands();
     InputCommandRoute m_InputCommands{*m_pOwnInputCommands};
     WindowsKeyRelay m_WindowsKeyRelay;
-    ViewState m_Views;
     IconLists m_Items;
     // The marked icons of `m_Items` and the queries on them.
     Selection m_Selection{m_Items};
     IconPlacement m_Placement{m_Items};
+    // The camera with its views, moves, path and spaces, lent to the parts
+    // below; what it asks of the rest (TarvekCamera.cpp).
+    CameraCalls cameraCalls();
+    DesktopCamera m_Camera{{m_Items, m_Selection, *this}, cameraCalls()};
     // The icons' labels and theme pictures (TarvekIcons.cpp).
     IconDrawing m_IconDrawing{m_SceneHost};
     // What the icons and the groups ask of the application and what the OLE
@@ -601,8 +578,9 @@ protected:
     std::unique_ptr<ItemServices> makeItemServices();
     std::unique_ptr<ItemServices> m_pItemServices = makeItemServices();
     // Handed to every icon: the member groups above and the services.
-    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Shell.settings(), m_Colors, m_Shell.labelFont(), m_IconDrawing,
-                        m_Lang,           m_Views,     m_Spaces,           m_Scene,  m_IconFrame};
+    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Shell.settings(), m_Colors,          m_Shell.labelFont(),
+                        m_IconDrawing,    m_Lang,      m_Camera.views(),   m_Camera.spaces(), m_Scene,
+                        m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *m_pItemServices};
     HoverState m_Hover;
@@ -628,9 +606,9 @@ protected:
     class AppInputDesk;
     std::unique_ptr<InputDesk> makeInputDesk();
     std::unique_ptr<InputDesk> m_pInputDesk = makeInputDesk();
-    MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Views, m_Spaces, m_Nesting, *m_pInputDesk};
-    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Spaces, m_WindowsKeyRelay, *m_pInputDesk, m_Mouse,
-                       m_Mouse.gestures(), m_Mouse.selectionTools()}};
+    MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Camera.views(), m_Camera.spaces(), m_Nesting, *m_pInputDesk};
+    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Camera.spaces(), m_WindowsKeyRelay, *m_pInputDesk,
+                       m_Mouse, m_Mouse.gestures(), m_Mouse.selectionTools()}};
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it
     // borrows.
@@ -647,8 +625,8 @@ protected:
                                  m_Hover,
                                  m_Items,
                                  m_Selection,
-                                 m_Spaces,
-                                 m_Views,
+                                 m_Camera.spaces(),
+                                 m_Camera.views(),
                                  m_Gestures,
                                  m_Menus,
                                  m_TopBar,

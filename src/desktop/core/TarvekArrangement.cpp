@@ -81,7 +81,7 @@ int Tarvek::arrangeMarkedOnLine(const LineArrangeStep& step)
 
     LinePlacement line;
     line.start = step.anchor;
-    line.end = toSpace(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointer);
+    line.end = toSpace(activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode), pointer);
     line.anchorGroup = anchor->getGroupConst();
     line.draggedMarker = step.draggedMarker;
     line.fixedMarker = step.fixedMarker;
@@ -107,7 +107,7 @@ void Tarvek::arrangeAlongStroke(const StrokeArrangeStep& step)
     std::vector<Icon*> order = marked;
     if (step.reverse) std::reverse(order.begin(), order.end());
     placeAlongStroke(*step.stroke, order, step.group,
-                     toSpace(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), pointer));
+                     toSpace(activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode), pointer));
 }
 
 // ---- Resizing like another icon -------------------------------------------------------
@@ -125,8 +125,8 @@ void Tarvek::resizeMarkedLike(Icon* reference)
     // Their groups come along, so that a group's frame stays in its icons'
     // space.
     putInScreenSpace(marked, screenSpace);
-    const tz2::Vector2Float centre =
-        toSpace(screenSpace ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView, getNormalizedPosition());
+    const tz2::Vector2Float centre = toSpace(
+        screenSpace ? m_Camera.views().m_ScreenSpaceView : m_Camera.views().m_DesktopView, getNormalizedPosition());
     for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
 
     float factor = 1.0f;
@@ -144,22 +144,22 @@ void Tarvek::resizeMarkedLike(Icon* reference)
         Group* group = icon->getGroup();
         if (group && !group->wasScaledThisFrame() && group->isFullyMarked()) group->scaleAbout(centre, factor);
     }
-    if (!m_Spaces.m_bScreenSpaceMode && !screenSpace) m_Views.m_fFocalDepth = size;
+    if (!m_Camera.spaces().m_bScreenSpaceMode && !screenSpace) m_Camera.views().m_fFocalDepth = size;
     markLayoutChanged();
 }
 
 void Tarvek::resizeMarkedLikeNearest()
 {
     Icon* const anchor = m_Mouse.view().heldAnchor;
-    const bool backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    const bool screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
+    const bool backSpaceMode = m_Camera.spaces().m_bBackSpaceMode;
+    const bool screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
     const auto candidate = [anchor, backSpaceMode, screenSpaceMode](const Icon& icon) {
         return icon.isShown() && &icon != anchor && icon.getKind() != IconKind::Text &&
                icon.isInBackSpace() == backSpaceMode && icon.isInScreenSpace() == screenSpaceMode && !icon.isMarked();
     };
     // The nearest is measured on the screen, each candidate through the
     // view of its own space.
-    const IconPick pick = pickIconAt(m_Items.m_Icons, m_Views, getNormalizedPosition(), candidate, true);
+    const IconPick pick = pickIconAt(m_Items.m_Icons, m_Camera.views(), getNormalizedPosition(), candidate, true);
     if (pick.under) m_Hover.m_pPickedIcon = pick.under;
     Icon* reference = pick.under ? pick.under : pick.nearest ? pick.nearest : anchor;
     if (reference) resizeMarkedLike(reference);

@@ -105,7 +105,8 @@ public:
     tz2::Vector2Int pointerPixel() const override { return m_Tarvek.getRendererPosition(); }
     tz2::Vector2Float pointerInScene() const override
     {
-        return screenToScene(activeView(m_Tarvek.m_Views, m_Tarvek.m_Spaces.m_bScreenSpaceMode), pointer());
+        return screenToScene(activeView(m_Tarvek.m_Camera.views(), m_Tarvek.m_Camera.spaces().m_bScreenSpaceMode),
+                             pointer());
     }
     tz2::Vector2Int rendererSize() const override
     {
@@ -210,7 +211,7 @@ public:
     }
     void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor) override
     {
-        m_Tarvek.zoomViewAtPointer(step, anchor);
+        m_Tarvek.m_Camera.zoomViewAtPointer(step, anchor);
     }
 
     // Left press and release
@@ -394,14 +395,14 @@ Icon* Tarvek::AppInputDesk::selectionPlateUnderPointer() const
 void Tarvek::AppInputDesk::zoomIntoRectangle(const tz2::RectFloat& rect, bool into)
 {
     Tarvek& t = m_Tarvek;
-    if (t.m_Views.m_CameraMove.moving) return;
+    if (t.m_Camera.views().m_CameraMove.moving) return;
     const float w = rect.right - rect.left;
     int width = 0, height = 0;
     if (!t.getRendererSize(width, height) || w * float(width) < float(kMinimumZoomRectPixels)) return;
-    const CameraView& view = activeView(t.m_Views, t.m_Spaces.m_bScreenSpaceMode);
+    const CameraView& view = activeView(t.m_Camera.views(), t.m_Camera.spaces().m_bScreenSpaceMode);
     const tz2::Vector2Float corner(rect.left / view.zoomX, rect.top / view.zoomY);
     const tz2::Vector2Float offset(view.offsetX, view.offsetY);
-    CameraMove& move = t.m_Views.m_CameraMove;
+    CameraMove& move = t.m_Camera.views().m_CameraMove;
     if (into)
         aimCameraMove(move, offset + corner, view.zoomX / w, view.zoomY / w);
     else

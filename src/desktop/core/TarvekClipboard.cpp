@@ -136,14 +136,14 @@ void Tarvek::pasteIcons(bool force)
     const bool busy = input.m_bLeftDown || input.m_bMiddleDown || input.m_bRightDown || m_Mouse.view().markedHeld ||
                       m_Mouse.isArranging();
     if (busy && !force) return;
-    const float zoomX = getViewZoomX();
-    const float zoomY = getViewZoomY();
+    const float zoomX = m_Camera.getViewZoomX();
+    const float zoomY = m_Camera.getViewZoomY();
     if (!(zoomX > 0.0f) || !(zoomY > 0.0f) || !(clipboard.front()->getSize() > 0.0f)) return;
     unmarkAll();
 
-    const bool screenSpace = m_Spaces.m_bScreenSpaceMode;
-    const tz2::Vector2Float point(getViewOffsetX() + getNormalizedX() / zoomX,
-                                  getViewOffsetY() + getNormalizedY() / zoomY);
+    const bool screenSpace = m_Camera.spaces().m_bScreenSpaceMode;
+    const tz2::Vector2Float point(m_Camera.getViewOffsetX() + getNormalizedX() / zoomX,
+                                  m_Camera.getViewOffsetY() + getNormalizedY() / zoomY);
     // The anchor and the scale are taken from the first icon; a cut takes
     // them once its icons stand in the active space, so that they land at
     // the pointer at that space's size whichever space they came from.
@@ -291,7 +291,7 @@ Icon* Tarvek::ClipboardSteps::duplicateIcon(Icon* original, float size, const tz
     }
     const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(t.m_IconHost, made.path, original->getKind());
     Icon* duplicate = owned.get();
-    duplicate->setScreenSpace(t.m_Spaces.m_bScreenSpaceMode);
+    duplicate->setScreenSpace(t.m_Camera.spaces().m_bScreenSpaceMode);
     duplicate->setSize(size);
     duplicate->setCentre(centre);
     t.addIcon(owned);

@@ -376,12 +376,13 @@ void Tarvek::unzipMenuIcon()
     Icon* icon = owned.get();
     // The folder stands where the pointer is, as a new folder would.
     m_FileCommands.m_NewItemPoint = getNormalizedPosition();
-    const float zoomX = getViewZoomX();
-    icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
+    const float zoomX = m_Camera.getViewZoomX();
+    icon->setScreenSpace(m_Camera.spaces().m_bScreenSpaceMode);
     icon->setSize(0.027f / zoomX);
     addIcon(owned);
     // The pointer stands on the archive's icon: the folder goes beside it.
-    placeAtOrNear(icon, screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), m_FileCommands.m_NewItemPoint));
+    placeAtOrNear(icon, screenToScene(activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode),
+                                      m_FileCommands.m_NewItemPoint));
     invalidateRenderLists();
 
     unmarkAll();

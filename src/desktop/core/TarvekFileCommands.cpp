@@ -201,10 +201,10 @@ Icon* Tarvek::FileCommandSteps::addNewItem(const wchar_t* nameKey, const std::ws
 
     const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(t.m_IconHost, item.path, kind);
     Icon* icon = owned.get();
-    if (t.m_Spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
-    icon->setSize(kNewIconScreenSize / t.getViewZoomX());
+    if (t.m_Camera.spaces().m_bScreenSpaceMode) icon->setScreenSpace(true);
+    icon->setSize(kNewIconScreenSize / t.m_Camera.getViewZoomX());
     t.addIcon(owned);
-    t.placeAtOrNear(icon, screenToScene(activeView(t.m_Views, t.m_Spaces.m_bScreenSpaceMode), point));
+    t.placeAtOrNear(icon, screenToScene(activeView(t.m_Camera.views(), t.m_Camera.spaces().m_bScreenSpaceMode), point));
     t.m_SceneHost.invalidateRenderLists();
     return icon;
 }
@@ -468,7 +468,8 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder, bool copy)
         outcomes.push_back(item.outcome);
         if (item.outcome != FileOutcome::Done || copy) continue;
         m_Layout.m_Ops.pushMove(item.source, item.target);
-        const CameraView& view = icons[i]->isInScreenSpace() ? m_Views.m_ScreenSpaceView : m_Views.m_DesktopView;
+        const CameraView& view =
+            icons[i]->isInScreenSpace() ? m_Camera.views().m_ScreenSpaceView : m_Camera.views().m_DesktopView;
         const tz2::Vector2Float pointer = getPointerPosition();
         FileCommandSteps(*this).takeIconOff(icons[i], screenToScene(view, pointer));
         moved = true;

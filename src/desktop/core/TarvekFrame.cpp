@@ -14,8 +14,8 @@ FrameCalls Tarvek::frameCalls()
     calls.recordCameraPath = [this] { recordCameraPath(); };
     calls.millisecondsToCameraPathDeadline = [this] { return millisecondsToCameraPathDeadline(); };
     calls.animateCameraMove = [this] { animateCameraMove(); };
-    calls.computeSceneBounds = [this] { computeSceneBounds(); };
-    calls.depthRangeFactor = [this] { return depthRangeFactor(); };
+    calls.computeSceneBounds = [this] { m_Camera.computeSceneBounds(); };
+    calls.depthRangeFactor = [this] { return m_Camera.depthRangeFactor(); };
     calls.updateScreenEdges = [this] { updateScreenEdges(); };
     calls.updateBackSpaceEdge = [this] { updateBackSpaceEdge(); };
     calls.updateSelectionRects = [this] { updateSelectionRects(); };

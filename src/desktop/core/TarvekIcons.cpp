@@ -190,11 +190,11 @@ void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
 void Tarvek::placeAtDropPoint(Icon* icon)
 {
     if (!icon || !m_Items.m_pOriginIcon) return;
-    icon->setScreenSpace(m_Spaces.m_bScreenSpaceMode);
+    icon->setScreenSpace(m_Camera.spaces().m_bScreenSpaceMode);
     const tz2::Vector2Float normalized = m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : getNormalizedPosition();
-    const tz2::Vector2Float point(getViewOffsetX() + normalized.x / getViewZoomX(),
-                                  getViewOffsetY() + normalized.y / getViewZoomY());
-    icon->setSize(0.027f / getViewZoomX());
+    const tz2::Vector2Float point(m_Camera.getViewOffsetX() + normalized.x / m_Camera.getViewZoomX(),
+                                  m_Camera.getViewOffsetY() + normalized.y / m_Camera.getViewZoomY());
+    icon->setSize(0.027f / m_Camera.getViewZoomX());
     // An exact drop stands on the point unless another icon holds it.
     m_Placement.placeAround(*icon, point, m_DragDrop.m_bExactDrop);
     // It comes from the point at the whole screen's width and shrinks into place.

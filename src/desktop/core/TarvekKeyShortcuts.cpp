@@ -42,7 +42,7 @@ bool Tarvek::zoomToKeyShortcutIcons(int key)
         targets.icons.front()->flyToStoredView();
         return true;
     }
-    m_Views.m_ZoomTargets = std::move(targets.icons);
+    m_Camera.views().m_ZoomTargets = std::move(targets.icons);
     if (m_Calls.zoomToTargetIcons) m_Calls.zoomToTargetIcons();
     return true;
 }

@@ -188,8 +188,8 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
         leaveGroup(icon.get());
         forgetIcon(icon.get(), false);
         if (toPointer) {
-            icon->setCentre(tz2::Vector2Float(getViewOffsetX() + getNormalizedX() / getViewZoomX(),
-                                              getViewOffsetY() + getNormalizedY() / getViewZoomY()));
+            icon->setCentre(tz2::Vector2Float(m_Camera.getViewOffsetX() + getNormalizedX() / m_Camera.getViewZoomX(),
+                                              m_Camera.getViewOffsetY() + getNormalizedY() / m_Camera.getViewZoomY()));
             icon->setRemoved(true);
             m_Items.m_RemovedIcons.push_back(icon);
         } else {
@@ -228,7 +228,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Hover.m_pHoveredHandleIcons[1],
                                &m_Hover.m_pHoveredHandleIcons[2],
                                &m_Hover.m_pHoveredHandleIcons[3],
-                               &m_Views.m_pZoomTarget,
+                               &m_Camera.views().m_pZoomTarget,
                                &m_MenuContext.m_pMenuIcon,
                                &m_MenuContext.m_pSeedIcon,
                                &m_Items.m_pOriginIcon,
@@ -245,11 +245,11 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
         if (*seen == icon) *seen = nullptr;
 
     if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
-    eraseAll(m_Views.m_ZoomTargets, icon);
-    eraseAll(m_Views.m_CarriedIcons, icon);
+    eraseAll(m_Camera.views().m_ZoomTargets, icon);
+    eraseAll(m_Camera.views().m_CarriedIcons, icon);
     eraseAll(m_DragDrop.m_IconClipboard, icon);
-    eraseAll(m_Spaces.m_ScreenSpaceMarked, icon);
-    eraseAll(m_Spaces.m_DesktopSpaceMarked, icon);
+    eraseAll(m_Camera.spaces().m_ScreenSpaceMarked, icon);
+    eraseAll(m_Camera.spaces().m_DesktopSpaceMarked, icon);
     m_Items.m_KeyShortcuts.forgetIcon(icon);
     // An icon made later at the same address is asked its kinds again.
     m_Frame.overlays().hoveredKinds().forget(icon);

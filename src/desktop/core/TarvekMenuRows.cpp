@@ -190,7 +190,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         {Id::ChangeColor, IconRowColor}, {Id::OpenWith, IconRowOpenWith}, {Id::Arrange, -1}, {Id::SortingGroup, -1}};
     d.refreshConditions = [this] {
         m_MenuContext.evaluateIconMenuConditions(m_Items.m_MarkedIcons, m_Items.m_pTrashIcon,
-                                                 m_Spaces.m_bBackSpaceMode);
+                                                 m_Camera.spaces().m_bBackSpaceMode);
     };
     return t.take();
 }

@@ -100,7 +100,7 @@ void Tarvek::showIconPropsMenu()
     });
     if (!menu.getState().m_bClosing) {
         m_MenuContext.evaluateIconMenuConditions(m_Items.m_MarkedIcons, m_Items.m_pTrashIcon,
-                                                 m_Spaces.m_bBackSpaceMode);
+                                                 m_Camera.spaces().m_bBackSpaceMode);
         // The sorting-group menu edits the application's current options.
         if (m_MenuContext.m_IconMenuConditions.holds(IconMenuSortShown) && !m_Items.m_MarkedIcons.empty())
             if (Group* group = m_Items.m_MarkedIcons.front()->getGroup()) group->exportSortOptions();

@@ -2,32 +2,46 @@
 #include "desktop/core/Tarvek.h"
 
 #include "scene/SceneHost.h"
+#include "scene/graphic/Sprite.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
 
-// The monitor under the pointer (of `monitors`, the application's, in
-// virtual-screen pixels; the renderer's area of `host` without them), the
-// pointer and the taskbar, for the overlays to place themselves.
-OverlayScreen overlayScreen(const Tarvek& app, const std::vector<tz2::RectInt>& monitors, const tz2::SceneHost& host,
+// The monitor under the pointer (the camera's, in renderer pixels; the
+// renderer's area of `host` without one), the pointer and the taskbar, for
+// the overlays to place themselves.
+OverlayScreen overlayScreen(const Tarvek& app, const DesktopCamera& camera, const tz2::SceneHost& host,
                             const InputView& input)
 {
     OverlayScreen screen;
     // The monitor the camera fits its jumps into: the monitors' rectangles
     // in renderer pixels, as the pointer is.
-    const size_t index = size_t(app.monitorAtPointer());
-    if (index < monitors.size())
-        screen.monitor = toRendererPixels(monitors[index], app.screenToRenderer());
-    else
-        screen.monitor = tz2::RectInt(0, 0, host.getRendererWidth(), host.getRendererHeight());
-    screen.firstMonitor = index == 0;
+    const std::optional<tz2::RectInt> monitor = camera.monitorRectAtPointer();
+    screen.monitor = monitor ? *monitor : tz2::RectInt(0, 0, host.getRendererWidth(), host.getRendererHeight());
+    screen.firstMonitor = camera.monitorAtPointer() == 0;
     screen.pointer = tz2::Vector2Float(app.getNormalizedX(), app.getNormalizedY());
     screen.pointerHeld = input.pointerHeld;
     screen.heldPointer = input.heldPointer;
     screen.taskbarEdge = app.getTaskbarEdge();
     screen.taskbarWidth = app.getTaskbarWidth();
     screen.taskbarHeight = app.getTaskbarHeight();
+    return screen;
+}
+
+// The renderer's size, the monitor under the pointer and the top bar's
+// quit button, for the corner label.
+CornerLabelScreen cornerLabelScreen(const Tarvek& app, const DesktopCamera& camera, const TopBarState& bar)
+{
+    CornerLabelScreen screen;
+    if (!app.getRendererSize(screen.width, screen.height)) return CornerLabelScreen{};
+    if (const std::optional<tz2::RectInt> monitor = camera.monitorRectAtPointer()) {
+        screen.hasMonitor = true;
+        screen.monitorRight = monitor->right;
+    }
+    const tz2::Sprite* quit = bar.m_pBarCloseSprite.get();
+    if (quit && quit->isVisible()) screen.keepClear = quit->getUVPosSize();
     return screen;
 }
 
@@ -52,9 +66,9 @@ std::vector<tz2::RectInt> dialogsOnScreen(const DesktopDialogs& dialogs, const S
 OverlayCalls Tarvek::overlayCalls()
 {
     OverlayCalls calls;
-    calls.screen = [this] { return overlayScreen(*this, m_Monitors, m_SceneHost, m_Mouse.view()); };
-    calls.dialogsOnScreen = [this] { return dialogsOnScreen(m_Shell.dialogs(), screenToRenderer()); };
-    calls.cornerLabelScreen = [this] { return cornerLabelScreen(); };
+    calls.screen = [this] { return overlayScreen(*this, m_Camera, m_SceneHost, m_Mouse.view()); };
+    calls.dialogsOnScreen = [this] { return dialogsOnScreen(m_Shell.dialogs(), m_Camera.screenToRenderer()); };
+    calls.cornerLabelScreen = [this] { return cornerLabelScreen(*this, m_Camera, m_TopBar); };
     calls.keepRunning = [this] { setKeepRunning(true); };
     return calls;
 }

@@ -323,7 +323,7 @@ void Tarvek::createTextIcon()
     Icon* icon = owned.get();
     icon->setId(allocateIconId());
     if (place.screenSpace) icon->setScreenSpace(true);
-    if (m_Spaces.m_bBackSpaceMode) icon->setBackSpace(true);
+    if (m_Camera.spaces().m_bBackSpaceMode) icon->setBackSpace(true);
     icon->setSize(place.size);
     addIcon(owned);
     placeAtOrNear(icon, place.centre);
@@ -339,7 +339,7 @@ void Tarvek::createSceneGui(const std::wstring&)
     createOriginIcon();
     createTrashIcon();
     createComputerIcon();
-    if (createTopBar(m_TopBar, m_IconHost, m_Items, getRenderer(), m_Monitors,
+    if (createTopBar(m_TopBar, m_IconHost, m_Items, getRenderer(), m_Camera.monitors(),
                      m_Shell.settings().m_bBarOpenedAtStartup))
         updateTopBar();
     buildIconPropsMenu();

@@ -69,14 +69,15 @@ void Tarvek::unmarkAll()
 // mode is forgotten; the same-size ones do nothing without a menu icon.
 void Tarvek::selectAll()
 {
-    selectOnly(m_Selection, m_Spaces, [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces); });
+    selectOnly(m_Selection, m_Camera.spaces(),
+               [this](const Icon& icon) { return inActiveSpace(icon, m_Camera.spaces()); });
     buildSelectionRects();
 }
 
 void Tarvek::selectAllInView()
 {
-    selectOnly(m_Selection, m_Spaces,
-               [this](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.isInView(); });
+    selectOnly(m_Selection, m_Camera.spaces(),
+               [this](const Icon& icon) { return inActiveSpace(icon, m_Camera.spaces()) && icon.isInView(); });
     buildSelectionRects();
 }
 
@@ -84,8 +85,9 @@ void Tarvek::selectAllSameSize()
 {
     if (!m_MenuContext.m_pMenuIcon) return;
     const float size = m_MenuContext.m_pMenuIcon->getSize();
-    selectOnly(m_Selection, m_Spaces,
-               [this, size](const Icon& icon) { return inActiveSpace(icon, m_Spaces) && icon.getSize() == size; });
+    selectOnly(m_Selection, m_Camera.spaces(), [this, size](const Icon& icon) {
+        return inActiveSpace(icon, m_Camera.spaces()) && icon.getSize() == size;
+    });
     buildSelectionRects();
 }
 
@@ -93,8 +95,8 @@ void Tarvek::selectAllSameSizeInView()
 {
     if (!m_MenuContext.m_pMenuIcon) return;
     const float size = m_MenuContext.m_pMenuIcon->getSize();
-    selectOnly(m_Selection, m_Spaces, [this, size](const Icon& icon) {
-        return inActiveSpace(icon, m_Spaces) && icon.getSize() == size && icon.isInView();
+    selectOnly(m_Selection, m_Camera.spaces(), [this, size](const Icon& icon) {
+        return inActiveSpace(icon, m_Camera.spaces()) && icon.getSize() == size && icon.isInView();
     });
     buildSelectionRects();
 }
@@ -127,7 +129,8 @@ void Tarvek::applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool
 {
     for (const tz2::PtrOf<Icon>& entry : m_Items.m_Icons) {
         Icon* icon = entry.get();
-        if (!inActiveSpace(*icon, m_Spaces) || !icon->isHitBySelectionRect(rect) || !icon->isSelectable()) continue;
+        if (!inActiveSpace(*icon, m_Camera.spaces()) || !icon->isHitBySelectionRect(rect) || !icon->isSelectable())
+            continue;
         Group* group = icon->getGroup();
         // A line group's end markers follow the selection only when all of
         // the group lies under it.
@@ -168,7 +171,7 @@ SELECTION_QUERIES(TARVEK_SELECTION_QUERY)
 // middle zoom read it for the rest of the gesture).
 Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText)
 {
-    const IconPick pick = pickIconAt(m_Items.m_Icons, m_Views, m_Spaces.m_bScreenSpaceMode, point,
+    const IconPick pick = pickIconAt(m_Items.m_Icons, m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode, point,
                                      IconPickRules{includeMarked, sameSpaceOnly, includeText});
     m_Hover.m_pPickedIcon = pick.under ? pick.under : pick.nearest;
     m_Hover.m_pNearestIcon = pick.nearest;
@@ -192,11 +195,11 @@ void Tarvek::buildSelectionRects()
     }
     const InteractionState& in = m_Input;
     SelectionPlateRules rules;
-    rules.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
-    rules.similarDepth = narrowDepthRange();
+    rules.screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
+    rules.similarDepth = m_Camera.narrowDepthRange();
     rules.arrangementArmed = m_Mouse.isArranging();
     rules.leftHeldOrDragged = in.m_bLeftDown || in.m_bLeftDragged;
-    rules.view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    rules.view = activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode);
     rules.fadingOut = m_Shell.settings().m_fSelectionRectFadingOut;
     plates.gather(m_Items.m_MarkedIcons, rules);
 
@@ -216,5 +219,5 @@ void Tarvek::updateSelectionRects()
     int width = 0, height = 0;
     if (!getRendererSize(width, height)) return;
     SelectionPlates& plates = m_SelectionPlates;
-    plates.showRects(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), width, height);
+    plates.showRects(activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode), width, height);
 }

@@ -27,10 +27,10 @@ std::vector<Icon*> markedInSpace(const std::vector<Icon*>& marked, bool screenSp
 
 void Tarvek::setScreenSpaceMode(bool on)
 {
-    if (m_Views.m_CameraMove.moving || isAnyPopupMenuOpen()) return;
-    m_Spaces.m_bEdgeShown = false;
-    const bool wasOn = m_Spaces.m_bScreenSpaceMode;
-    m_Spaces.m_bScreenSpaceMode = on;
+    if (m_Camera.views().m_CameraMove.moving || isAnyPopupMenuOpen()) return;
+    m_Camera.spaces().m_bEdgeShown = false;
+    const bool wasOn = m_Camera.spaces().m_bScreenSpaceMode;
+    m_Camera.spaces().m_bScreenSpaceMode = on;
     const InteractionState& in = m_Input;
     const bool held = m_Mouse.view().markedHeld;
     if (wasOn && !on && !held && !in.m_bLeftDown) {
@@ -41,8 +41,8 @@ void Tarvek::setScreenSpaceMode(bool on)
         // The held icons come along into the new space.
         setMarkedInScreenSpace(on);
     } else if (wasOn != on) {
-        m_Spaces.m_ScreenSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, true);
-        if (on) m_Spaces.m_DesktopSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, false);
+        m_Camera.spaces().m_ScreenSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, true);
+        if (on) m_Camera.spaces().m_DesktopSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, false);
     }
 }
 
@@ -76,7 +76,7 @@ void Tarvek::moveMarkedToDesktopSpace()
 // with the approach.
 void Tarvek::updateScreenEdges()
 {
-    if (m_Spaces.m_bBackSpaceMode) return;
+    if (m_Camera.spaces().m_bBackSpaceMode) return;
     int width = 0, height = 0;
     if (!getRendererSize(width, height) || width <= 0 || height <= 0) return;
     const InteractionState& in = m_Input;
@@ -84,16 +84,16 @@ void Tarvek::updateScreenEdges()
     frame.x = getNormalizedX();
     frame.band = 10.0f / float(width);
     frame.margin = 2.0f / float(width);
-    frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
+    frame.screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
     const InputView gestures = m_Mouse.view();
     frame.iconsDragged = gestures.markedHeld && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(gestures) &&
-                         !gestures.selecting && !m_Views.m_CameraMove.moving;
-    const ScreenEdgeStep step = stepScreenEdge(m_Spaces, frame);
-    if (step.toggle) setScreenSpaceMode(!m_Spaces.m_bScreenSpaceMode);
-    const float factor = step.bandFactor ? *step.bandFactor : (m_Spaces.m_bScreenSpaceMode ? 1.0f : 0.0f);
-    m_Spaces.m_fEdgeFactor = factor;
+                         !gestures.selecting && !m_Camera.views().m_CameraMove.moving;
+    const ScreenEdgeStep step = stepScreenEdge(m_Camera.spaces(), frame);
+    if (step.toggle) setScreenSpaceMode(!m_Camera.spaces().m_bScreenSpaceMode);
+    const float factor = step.bandFactor ? *step.bandFactor : (m_Camera.spaces().m_bScreenSpaceMode ? 1.0f : 0.0f);
+    m_Camera.spaces().m_fEdgeFactor = factor;
 
-    m_Frame.overlays().cornerLabel().fadeHint(L"front", factor, m_Spaces.m_bEdgeShown);
+    m_Frame.overlays().cornerLabel().fadeHint(L"front", factor, m_Camera.spaces().m_bEdgeShown);
 }
 
 // The grid's cell: twice the marked icons' average size; answers their
@@ -131,7 +131,7 @@ GridArranged Tarvek::arrangeMarkedInRect(const GridArrangeStep& step)
         pointer =
             tz2::Vector2Float(float(input.heldPointer.x) / float(width), float(input.heldPointer.y) / float(height));
     if (group) pointer += step.cornerOffset;
-    const CameraView& view = activeView(m_Views, m_Spaces.m_bScreenSpaceMode);
+    const CameraView& view = activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode);
     const tz2::Vector2Float corner(view.offsetX + pointer.x / view.zoomX, view.offsetY + pointer.y / view.zoomY);
     laid.corner = corner;
 

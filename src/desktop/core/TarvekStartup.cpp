@@ -26,6 +26,9 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 Tarvek* g_pInstance = nullptr;
@@ -163,13 +166,14 @@ bool Tarvek::init()
 bool Tarvek::initDesktop()
 {
     tz2::Logger& log = tz2::getLogger();
-    m_Monitors = displayMonitors();
+    std::vector<tz2::RectInt> monitors = displayMonitors();
     // Never empty: without a monitor the renderer's rectangle stands in.
-    if (m_Monitors.empty()) {
+    if (monitors.empty()) {
         tz2::Renderer* renderer = getRenderer();
-        m_Monitors.emplace_back(0, 0, renderer ? renderer->getWidth() : getWidth(),
-                                renderer ? renderer->getHeight() : getHeight());
+        monitors.emplace_back(0, 0, renderer ? renderer->getWidth() : getWidth(),
+                              renderer ? renderer->getHeight() : getHeight());
     }
+    m_Camera.setMonitors(std::move(monitors));
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_ANIMATE_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     initShellIconCache();
@@ -189,7 +193,7 @@ bool Tarvek::initDesktop()
     if (tz2::Renderer* renderer = getRenderer()) {
         renderer->addDeviceLostCallback(new tz2::MethodCallback<Tarvek>(this, &Tarvek::onDeviceLost));
         renderer->addDeviceResetCallback(new tz2::MethodCallback<Tarvek>(this, &Tarvek::onDeviceReset));
-        m_Spaces.m_fEdgeBand = 5.0f / float(renderer->getWidth());
+        m_Camera.spaces().m_fEdgeBand = 5.0f / float(renderer->getWidth());
     }
     registerDropTarget();
 

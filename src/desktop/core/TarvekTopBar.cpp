@@ -177,7 +177,7 @@ void Tarvek::updateTopBar()
     int width = 0, height = 0;
     if (m_TopBar.m_bLayoutDue && getRendererSize(width, height) && width > 0 && height > 0) {
         m_TopBar.m_bLayoutDue = false;
-        layOutTopBar(m_TopBar, m_Monitors, screenToRenderer(), width, height);
+        layOutTopBar(m_TopBar, m_Camera.monitors(), m_Camera.screenToRenderer(), width, height);
     }
 
     // A circle shows while its button is hovered, and for move and zoom
@@ -217,15 +217,15 @@ void Tarvek::updateTopBar()
 // back-space icons; during a left drag the dragged icons follow.
 void Tarvek::setBackSpaceMode(bool on)
 {
-    if (m_Views.m_CameraMove.moving || isAnyPopupMenuOpen()) return;
-    m_Spaces.m_bBackHintShown = false;
+    if (m_Camera.views().m_CameraMove.moving || isAnyPopupMenuOpen()) return;
+    m_Camera.spaces().m_bBackHintShown = false;
     const InteractionState& in = m_Input;
     const bool held = m_Mouse.view().markedHeld;
     if (!on && !held && !in.m_bLeftDown) {
         m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInBackSpace(); });
     }
-    m_Spaces.m_bBackSpaceMode = on;
-    if (!on) m_Spaces.m_bBackSpaceDrag = false;
+    m_Camera.spaces().m_bBackSpaceMode = on;
+    if (!on) m_Camera.spaces().m_bBackSpaceDrag = false;
     m_Frame.overlays().cornerLabel().show(on ? L"Back Space" : nullptr);
     if (held && in.m_bLeftDown && !m_Mouse.isArranging() && !in.m_bMiddleDown && !in.m_bRightDown)
         setMarkedInBackSpace(on);
@@ -256,7 +256,7 @@ void Tarvek::setMarkedInBackSpace(bool on)
 // corner of the monitor under the pointer.
 void Tarvek::updateBackSpaceEdge()
 {
-    if (m_Spaces.m_bScreenSpaceMode) return;
+    if (m_Camera.spaces().m_bScreenSpaceMode) return;
     int width = 0, height = 0;
     if (!getRendererSize(width, height) || width <= 0 || height <= 0) return;
     const InteractionState& in = m_Input;
@@ -264,21 +264,21 @@ void Tarvek::updateBackSpaceEdge()
     frame.x = getNormalizedX();
     frame.band = kEdgeBandPixels / float(width);
     frame.margin = kEdgeMarginPixels / float(width);
-    frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
+    frame.backSpaceMode = m_Camera.spaces().m_bBackSpaceMode;
     const bool held = m_Mouse.view().markedHeld;
     frame.iconsDragged = held && !in.m_bMiddleDown && !in.m_bRightDown && !m_Mouse.isArranging() &&
-                         !m_Mouse.view().selecting && !m_Views.m_CameraMove.moving;
+                         !m_Mouse.view().selecting && !m_Camera.views().m_CameraMove.moving;
     frame.carriesOthers = held && in.m_bLeftDown && !allPicturesOrNotes(m_Items.m_MarkedIcons);
-    const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Spaces, frame);
+    const BackSpaceEdgeStep step = stepBackSpaceEdge(m_Camera.spaces(), frame);
     if (step.refused) {
         m_Frame.overlays().showCentredMessage(L"textcenter", L"onlybmps", kRefusalMilliseconds);
         return;
     }
     if (step.switchMode) {
-        if (step.atLeftEdge) m_Spaces.m_bEdgeDisarmed = true;
-        setBackSpaceMode(!m_Spaces.m_bBackSpaceMode);
+        if (step.atLeftEdge) m_Camera.spaces().m_bEdgeDisarmed = true;
+        setBackSpaceMode(!m_Camera.spaces().m_bBackSpaceMode);
     }
-    const float alpha = step.bandAlpha ? *step.bandAlpha : (m_Spaces.m_bBackSpaceMode ? 1.0f : 0.0f);
-    if (alpha > 0.0f && m_Scene.m_pInfoTr) m_Spaces.m_fBackHintAlpha = alpha;
-    m_Frame.overlays().cornerLabel().fadeHint(L"back", alpha, m_Spaces.m_bBackHintShown);
+    const float alpha = step.bandAlpha ? *step.bandAlpha : (m_Camera.spaces().m_bBackSpaceMode ? 1.0f : 0.0f);
+    if (alpha > 0.0f && m_Scene.m_pInfoTr) m_Camera.spaces().m_fBackHintAlpha = alpha;
+    m_Frame.overlays().cornerLabel().fadeHint(L"back", alpha, m_Camera.spaces().m_bBackHintShown);
 }

@@ -807,7 +807,7 @@ TEST(Wheel, ZoomsAtThePointerDownToTheMinimum)
     EXPECT_NEAR(underPointer().x, before.x, 1e-5f);
     EXPECT_NEAR(underPointer().y, before.y, 1e-5f);
     for (int i = 0; i < 200; ++i) t.wheel(-1);
-    EXPECT_NEAR(view.zoomX, t.minimumViewZoom(), 1e-6f);
+    EXPECT_NEAR(view.zoomX, t.camera().minimumViewZoom(), 1e-6f);
     EXPECT_NEAR(underPointer().x, before.x, 1e-3f);
 }
 

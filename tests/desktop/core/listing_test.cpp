@@ -681,8 +681,9 @@ TEST_F(ListingTest, PruningTakesAwayOnlyMarkedFilesThatAreGone)
     m_Tarvek->items().m_MarkedIcons.push_back(flies);
     ASSERT_TRUE(DeleteFileW(desk(L"flies.txt").c_str()));
     EXPECT_TRUE(m_Tarvek->pruneVanishedIcons(true));
-    const tz2::Vector2Float pointer(m_Tarvek->getViewOffsetX() + m_Tarvek->getNormalizedX() / m_Tarvek->getViewZoomX(),
-                                    m_Tarvek->getViewOffsetY() + m_Tarvek->getNormalizedY() / m_Tarvek->getViewZoomY());
+    const tz2::Vector2Float pointer(
+        m_Tarvek->camera().getViewOffsetX() + m_Tarvek->getNormalizedX() / m_Tarvek->camera().getViewZoomX(),
+        m_Tarvek->camera().getViewOffsetY() + m_Tarvek->getNormalizedY() / m_Tarvek->camera().getViewZoomY());
     EXPECT_NEAR(flies->getCentre().x, pointer.x, 1e-5f);
     EXPECT_NEAR(flies->getCentre().y, pointer.y, 1e-5f);
     EXPECT_TRUE(flies->isRemoved());

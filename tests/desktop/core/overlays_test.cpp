@@ -463,7 +463,7 @@ TEST(TarvekOverlays, TheMonitorUnderThePointerIsInRendererPixelsWithAMonitorLeft
     MonitorTarvek tarvek;
     ASSERT_TRUE(tarvek.setUp());
     // The first monitor, 400 pixels wide, and one of 600 left of it.
-    tarvek.monitors() = {tz2::RectInt(0, 0, 400, 500), tz2::RectInt(-600, 0, 0, 500)};
+    tarvek.setMonitors({tz2::RectInt(0, 0, 400, 500), tz2::RectInt(-600, 0, 0, 500)});
     tarvek.setClientArea(-600, 0, 1000, 500);
     tz2::Text message, panel;
     tz2::Sprite back, shadow, panelBack;

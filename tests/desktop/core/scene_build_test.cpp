@@ -34,7 +34,7 @@ public:
     {
         if (!setUp()) return false;
         tz2test::desktopFolder();
-        monitors() = {tz2::RectInt(0, 0, 1000, 500)};
+        setMonitors({tz2::RectInt(0, 0, 1000, 500)});
         // The texts the special icons and the top bar read, and the groups of
         // the menus that have rows (missing keys read as placeholders).
         return loadTexts(std::string(kIconTexts) +

@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(m_Tarvek.setUp());
         ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + kTexts));
         m_Tarvek.setClientArea(0, 0, 1000, 500);
-        m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
+        m_Tarvek.setMonitors({tz2::RectInt(0, 0, 1000, 500)});
         m_Tarvek.scene().m_pLines = tz2::makePtr<tz2::Node>();
         m_Tarvek.settings().m_bShowSelRect = true;
         m_Tarvek.settings().m_fSelectionRectFadingOut = 0.5f;
@@ -613,7 +613,7 @@ TEST_F(RenameTest, ARefusalIsToldWhereTheDialogDoesNotCoverIt)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     m_Tarvek.setClientArea(0, 0, width, height);
-    m_Tarvek.monitors() = {tz2::RectInt(0, 0, width, height)};
+    m_Tarvek.setMonitors({tz2::RectInt(0, 0, width, height)});
     std::wstring taken;
     m_Icons[0]->getDisplayName(taken);
     struct Case {

@@ -85,7 +85,7 @@ protected:
     {
         ASSERT_TRUE(m_Tarvek.setUp());
         ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) + kDialogTexts));
-        m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
+        m_Tarvek.setMonitors({tz2::RectInt(0, 0, 1000, 500)});
         m_Tarvek.overlays().centredMessage().attach(&m_Message, &m_Back, &m_Shadow);
         ShellCalls& calls = m_Tarvek.shell().calls();
         // The icon's rename: a refused name leaves the dialogs open.

@@ -97,7 +97,7 @@ TEST_F(CameraViewsTest, SceneBoundsHoldTheIconsOutsideTheScreenSpace)
 {
     ViewState& views = m_Tarvek.views();
     iconAt(V(10.0f, 20.0f), 1.0f);
-    m_Tarvek.computeSceneBounds();
+    m_Tarvek.camera().computeSceneBounds();
     EXPECT_EQ(views.m_SceneBounds, tz2::RectFloat(5.0f, 15.0f, 15.0f, 25.0f)) << "a square of half-width 5";
 
     // A back-space picture contributes exactly its rectangle; screen-space
@@ -108,7 +108,7 @@ TEST_F(CameraViewsTest, SceneBoundsHoldTheIconsOutsideTheScreenSpace)
     picture->setPicture(image.get());
     Icon* top = iconAt(V(-100.0f, -100.0f), 1.0f);
     top->setScreenSpace(true);
-    m_Tarvek.computeSceneBounds();
+    m_Tarvek.camera().computeSceneBounds();
     const tz2::Vector2Float corner = picture->getBottomRight();
     EXPECT_EQ(views.m_SceneBounds, tz2::RectFloat(5.0f, 15.0f, corner.x, 25.0f));
     EXPECT_FLOAT_EQ(corner.x, 39.0f + picture->getCurrentSize()) << "its left edge and its width";
@@ -119,10 +119,10 @@ TEST_F(CameraViewsTest, SceneBoundsNeverShrinkWithoutAnIconToSeedThem)
     ViewState& views = m_Tarvek.views();
     views.m_SceneBounds = tz2::RectFloat(-50.0f, -50.0f, 50.0f, 50.0f);
     iconAt(V(0.0f, 0.0f), 0.5f, IconKind::Text);
-    m_Tarvek.computeSceneBounds();
+    m_Tarvek.camera().computeSceneBounds();
     EXPECT_EQ(views.m_SceneBounds, tz2::RectFloat(-50.0f, -50.0f, 50.0f, 50.0f));
     iconAt(V(100.0f, 0.0f), 1.0f, IconKind::Text);
-    m_Tarvek.computeSceneBounds();
+    m_Tarvek.camera().computeSceneBounds();
     EXPECT_GT(views.m_SceneBounds.right, 100.0f) << "notes extend them";
     EXPECT_EQ(views.m_SceneBounds.left, -50.0f);
 }
@@ -185,39 +185,39 @@ TEST_F(CameraViewsTest, TheApplicationMapsItsMonitorsIntoRendererPixels)
 {
     // Renderer 1000 x 500 over a client area of 2000 x 1000 that starts at
     // the left monitor's left edge.
-    m_Tarvek.monitors() = {RectInt(0, 0, 1000, 1000), RectInt(-1000, 0, 0, 1000)};
+    m_Tarvek.setMonitors({RectInt(0, 0, 1000, 1000), RectInt(-1000, 0, 0, 1000)});
     m_Tarvek.setClientArea(-1000, 0, 2000, 1000);
     m_Tarvek.setPosition(100, 300); // client pixels: on the left monitor
     EXPECT_EQ(m_Tarvek.getRendererX(), 50);
-    EXPECT_EQ(m_Tarvek.monitorAtPointer(), 1);
+    EXPECT_EQ(m_Tarvek.camera().monitorAtPointer(), 1);
     m_Tarvek.setPosition(1500, 300);
-    EXPECT_EQ(m_Tarvek.monitorAtPointer(), 0);
+    EXPECT_EQ(m_Tarvek.camera().monitorAtPointer(), 0);
 
     CameraMove& move = m_Tarvek.views().m_CameraMove;
     move.moveTargetOffset = V(0.0f, 0.0f);
     move.moveZoomXTo = move.moveZoomYTo = 1.0f;
-    m_Tarvek.fitViewToMonitor(); // the primary is the right half of the renderer
+    m_Tarvek.camera().fitViewToMonitor(); // the primary is the right half of the renderer
     EXPECT_FLOAT_EQ(move.moveZoomXTo, 0.5f);
     EXPECT_FLOAT_EQ(move.moveTargetOffset.x, -1.0f);
 
-    m_Tarvek.monitors().resize(1);
-    m_Tarvek.fitViewToMonitor();
+    m_Tarvek.setMonitors({RectInt(0, 0, 1000, 1000)});
+    m_Tarvek.camera().fitViewToMonitor();
     EXPECT_FLOAT_EQ(move.moveZoomXTo, 0.5f) << "one monitor: untouched";
-    EXPECT_EQ(m_Tarvek.monitorAtPointer(), 0);
+    EXPECT_EQ(m_Tarvek.camera().monitorAtPointer(), 0);
 }
 
 TEST_F(CameraViewsTest, ActiveViewAccessorsFollowTheScreenSpaceMode)
 {
-    m_Tarvek.setViewOffsetX(3.0f);
+    m_Tarvek.camera().setViewOffsetX(3.0f);
     m_Tarvek.spaces().m_bScreenSpaceMode = true;
-    m_Tarvek.setViewOffsetX(-2.0f);
-    m_Tarvek.setViewZoomY(0.0f);
-    EXPECT_EQ(m_Tarvek.getViewOffsetX(), -2.0f);
-    EXPECT_EQ(m_Tarvek.getViewZoomY(), 0.001f);
+    m_Tarvek.camera().setViewOffsetX(-2.0f);
+    m_Tarvek.camera().setViewZoomY(0.0f);
+    EXPECT_EQ(m_Tarvek.camera().getViewOffsetX(), -2.0f);
+    EXPECT_EQ(m_Tarvek.camera().getViewZoomY(), 0.001f);
     m_Tarvek.spaces().m_bScreenSpaceMode = false;
-    EXPECT_EQ(m_Tarvek.getViewOffsetX(), 3.0f);
-    EXPECT_EQ(m_Tarvek.getViewZoomY(), 1.0f);
-    EXPECT_EQ(m_Tarvek.minimumViewZoom(), 0.125f) << "a scene 1 wide may shrink to an eighth";
+    EXPECT_EQ(m_Tarvek.camera().getViewOffsetX(), 3.0f);
+    EXPECT_EQ(m_Tarvek.camera().getViewZoomY(), 1.0f);
+    EXPECT_EQ(m_Tarvek.camera().minimumViewZoom(), 0.125f) << "a scene 1 wide may shrink to an eighth";
 }
 
 TEST_F(CameraViewsTest, DepthToleranceNarrowsWhileDraggingOrSelectingAPlane)
@@ -252,9 +252,9 @@ TEST_F(CameraViewsTest, DepthToleranceNarrowsWhileDraggingOrSelectingAPlane)
         SelectionTools& tools = m_Tarvek.mouse().selectionTools();
         if (tools.takesAllDepths() != c.selectAllDepths) tools.toggleAllDepths();
         icon->setScreenSpaceFlag(c.markedInScreenSpace);
-        EXPECT_FLOAT_EQ(m_Tarvek.depthRangeFactor(), c.factor);
-        EXPECT_FLOAT_EQ(m_Tarvek.depthRange(), 1.8f * c.factor);
-        EXPECT_FLOAT_EQ(m_Tarvek.narrowDepthRange(), 0.45f);
+        EXPECT_FLOAT_EQ(m_Tarvek.camera().depthRangeFactor(), c.factor);
+        EXPECT_FLOAT_EQ(m_Tarvek.camera().depthRange(), 1.8f * c.factor);
+        EXPECT_FLOAT_EQ(m_Tarvek.camera().narrowDepthRange(), 0.45f);
     }
 }
 

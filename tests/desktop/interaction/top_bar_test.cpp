@@ -166,7 +166,7 @@ protected:
     {
         ASSERT_TRUE(m_Tarvek.setUp());
         m_Tarvek.setClientArea(0, 0, 1000, 500);
-        m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
+        m_Tarvek.setMonitors({tz2::RectInt(0, 0, 1000, 500)});
         m_Tarvek.clock().setSource([this] { return m_fNow; });
         TopBarState& bar = m_Tarvek.topBar();
         for (tz2::PtrOf<tz2::Sprite>* sprite :
@@ -267,7 +267,7 @@ TEST_F(TopBarTest, TheLayoutFollowsTheSlideAndCentresOnTheFirstMonitor)
 
     // A monitor left of the first one: the client area starts 600 pixels
     // left of the first monitor, whose centre is renderer pixel 800.
-    m_Tarvek.monitors() = {tz2::RectInt(0, 0, 400, 500), tz2::RectInt(-600, 0, 0, 500)};
+    m_Tarvek.setMonitors({tz2::RectInt(0, 0, 400, 500), tz2::RectInt(-600, 0, 0, 500)});
     m_Tarvek.setClientArea(-600, 0, 1000, 500);
     bar().m_bBarPinned = false;
     m_Tarvek.closeTopBar();

@@ -187,7 +187,7 @@ protected:
         ASSERT_TRUE(m_Tarvek.loadTexts(std::string(HeadlessTarvek::kIconTexts) +
                                        "textcenter\tkeyres\tKey reserved\n"
                                        "textcenter\tnoiconsmarked\tNothing marked\n"));
-        m_Tarvek.monitors() = {tz2::RectInt(0, 0, 1000, 500)};
+        m_Tarvek.setMonitors({tz2::RectInt(0, 0, 1000, 500)});
         m_Tarvek.overlays().centredMessage().attach(&m_Message, &m_Back, &m_Shadow);
         DesktopCalls& calls = m_Tarvek.calls();
         calls.unmarkAll = [this] {

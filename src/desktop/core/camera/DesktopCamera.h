@@ -1,0 +1,130 @@
+// The desktop's camera: the two views with their zoom limit, scene bounds
+// and depth tolerance, the monitors the jumps fit into, the one animated
+// move every jump uses, the camera path kept in cam.orv, and the spaces
+// (screen space, back space) with the screen edges that switch them.
+//
+// One instance, `Tarvek::m_Camera`, made after the icon lists and the
+// selection it borrows and before the parts that borrow its views and
+// spaces (the icon host, the mouse router, the key handler, the frame):
+// they get `views()` and `spaces()` by reference, the state stays here.
+// What the camera asks of other concerns (the input's facts, the overlays'
+// messages, the window's loop) goes through the slots of `CameraCalls`,
+// which the application binds and a test fills with its own; the pointer's
+// places and the renderer's and client area's sizes are the window's
+// mouse's (`CameraParts::pointer`).
+//
+// Operations by concern: views and bounds (CameraViewing.cpp).
+//
+// Main thread only.
+#pragma once
+
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/interaction/input/InputView.h"
+#include "fund/math/Rect.h"
+#include "fund/math/Vector2.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Icon;
+class Selection;
+struct FrameFlags;
+struct IconLists;
+
+namespace tz2 {
+namespace input {
+class Mouse;
+}
+} // namespace tz2
+
+// What the camera reads of the input in one turn: the running gestures'
+// view and the buttons, as the wiring answers them.
+struct CameraInput {
+    InputView gestures;
+    bool leftDown = false;
+    bool middleDown = false;
+    bool rightDown = false;
+    // The left button carries the marked icons and has moved.
+    bool markedDragged = false;
+    // The chosen selection tool takes icons of every depth.
+    bool selectsAllDepths = false;
+};
+
+// The parts the camera borrows for its life.
+struct CameraParts {
+    IconLists& items;
+    Selection& selection;
+    // The pointer's places and the renderer's and client area's sizes.
+    const tz2::input::Mouse& pointer;
+};
+
+// The operations of other concerns the camera calls, one slot each; each
+// starts as doing nothing (a question answers no) until the application
+// binds its forward or a test its recording.
+struct CameraCalls {
+    std::function<CameraInput()> input = [] { return CameraInput{}; };
+};
+
+class DesktopCamera {
+public:
+    DesktopCamera(const CameraParts& parts, CameraCalls calls);
+    DesktopCamera(const DesktopCamera&) = delete;
+    DesktopCamera& operator=(const DesktopCamera&) = delete;
+
+    // The state, lent to the parts that read or move it.
+    ViewState& views() { return m_Views; }
+    const ViewState& views() const { return m_Views; }
+    SpaceState& spaces() { return m_Spaces; }
+    const SpaceState& spaces() const { return m_Spaces; }
+    // The display's monitors, virtual-screen pixels, in enumeration order.
+    const std::vector<tz2::RectInt>& monitors() const { return m_Monitors; }
+    void setMonitors(std::vector<tz2::RectInt> monitors) { m_Monitors = std::move(monitors); }
+
+    // ---- Views and bounds (CameraViewing.cpp) ---------------------------
+    // The active view (the screen-space view in screen-space mode); the
+    // offsets are stored as given, the zooms not below `minimumViewZoom`.
+    float getViewOffsetX() const;
+    float getViewOffsetY() const;
+    void setViewOffsetX(float offset);
+    void setViewOffsetY(float offset);
+    float getViewZoomX() const;
+    float getViewZoomY() const;
+    void setViewZoomX(float zoom);
+    void setViewZoomY(float zoom);
+    float minimumViewZoom() const;
+    // Multiplies the active zoom by 1 + step about `anchor` (normalized),
+    // where the zoom drag began: the space point under it stays there.
+    void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor);
+    void computeSceneBounds();
+    void extendSceneBounds(const tz2::Vector2Float& point, float margin);
+    // The monitors' rectangles to renderer pixels (the client area's
+    // origin and scale).
+    ScreenToRenderer screenToRenderer() const;
+    // The monitor under the pointer (an index of `monitors()`), and its
+    // rectangle in renderer pixels (none without monitors).
+    int monitorAtPointer() const;
+    std::optional<tz2::RectInt> monitorRectAtPointer() const;
+    // The pending camera move's target squeezed into the monitor under the
+    // pointer; nothing with fewer than two monitors.
+    void fitViewToMonitor();
+    // The icons' depth tolerance: narrow while marked icons are carried or
+    // a plane selection is drawn.
+    float depthRangeFactor() const;
+    float depthRange() const;
+    float narrowDepthRange() const;
+
+private:
+    bool isScreenSpaceMode() const { return m_Spaces.m_bScreenSpaceMode; }
+
+    ViewState m_Views;
+    SpaceState m_Spaces;
+    std::vector<tz2::RectInt> m_Monitors;
+    IconLists& m_Items;
+    Selection& m_Selection;
+    const tz2::input::Mouse& m_Pointer;
+    CameraCalls m_Calls;
+};
