@@ -129,7 +129,8 @@ public:
     PopupMenus& menus() { return m_Menus; }
     PopupMenuHost& menuHost() { return *m_pMenuHost; }
     AppClock& clock() { return m_MenuContext.m_Clock; }
-    TopBarState& topBar() { return m_TopBar; }
+    // The top bar, the frame's.
+    TopBar& topBar() { return m_Frame.topBar(); }
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input; }
     const InteractionState& input() const { return m_Input; }

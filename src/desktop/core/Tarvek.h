@@ -64,7 +64,6 @@
 #include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
@@ -210,7 +209,6 @@ public:
     void removeGroup(Group* group);
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
-    bool isTopBarElement(Icon* icon) const;
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
     void placeAtDropPoint(Icon* icon);
     void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
@@ -329,18 +327,8 @@ public:
     bool screenMenuCanPaste() const;
     void renameFromScreenMenu();
 
-    // ---- Top bar and back-space edge (TarvekTopBar.cpp) -----------------
-    bool isMoveButtonOn() const;
-    bool isZoomButtonOn() const;
-    bool isMoveOrZoomButton(const Icon* icon) const;
-    void releaseMoveButton();
-    void releaseZoomButton();
-    void releaseBarButtons();
-    void showTopBar();
-    void closeTopBar();
-    void toggleTopBar();
-    void trackTopBar();
-    void updateTopBar();
+    // ---- Back-space edge (TarvekTopBar.cpp) -----------------------------
+    // The top bar is the frame's (`m_Frame.topBar()`, core/frame/TopBar.h).
     void setBackSpaceMode(bool on);
     void setMarkedInBackSpace(bool on);
     void updateBackSpaceEdge();
@@ -539,11 +527,10 @@ protected:
     // start-up shortcut, the update check, the native dialogs; before the
     // parts that borrow its settings, label font and dialog slots.
     ShellCalls makeShellCalls();
-    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors, m_Items, m_IconDrawing, m_TopBar}, makeShellCalls()};
+    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors, m_Items, m_IconDrawing}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     DragDropState m_DragDrop;
     SceneElements m_Scene;
-    TopBarState m_TopBar;
     MenuContext m_MenuContext;
     // What the menus read of the application (TarvekMenus.cpp), then the
     // twelve menus, which borrow it.
@@ -619,6 +606,8 @@ protected:
     FrameCalls frameCalls();
     // Where the overlays go (TarvekOverlays.cpp).
     OverlayCalls overlayCalls();
+    // What the top bar asks (TarvekTopBar.cpp).
+    TopBarCalls topBarCalls();
     FrameLoop m_Frame{FrameParts{m_Input,
                                  m_Nesting,
                                  m_Mouse,
@@ -629,7 +618,6 @@ protected:
                                  m_Camera.views(),
                                  m_Gestures,
                                  m_Menus,
-                                 m_TopBar,
                                  m_DragDrop,
                                  m_Scene,
                                  m_SceneHost,
@@ -643,7 +631,9 @@ protected:
                                  m_Layout,
                                  m_Shell.configSave(),
                                  m_FrameFlags,
+                                 m_MenuContext.m_Clock,
+                                 m_MenuContext.m_fMenuFadeTime,
                                  *this,
                                  m_bFirstFramePresented},
-                      frameCalls(), overlayCalls()};
+                      frameCalls(), overlayCalls(), topBarCalls()};
 };

@@ -126,9 +126,9 @@ public:
         const DesktopDialogs& dialogs = m_Tarvek.m_Shell.dialogs();
         return dialogs.m_bRenameDialogOpen || dialogs.m_bSetTextDialogOpen || dialogs.m_bSearchDialogOpen;
     }
-    bool isZoomButtonOn() const override { return m_Tarvek.isZoomButtonOn(); }
-    bool isMoveButtonOn() const override { return m_Tarvek.isMoveButtonOn(); }
-    bool isTopBarElement(Icon* icon) const override { return m_Tarvek.isTopBarElement(icon); }
+    bool isZoomButtonOn() const override { return m_Tarvek.m_Frame.topBar().isZoomButtonOn(); }
+    bool isMoveButtonOn() const override { return m_Tarvek.m_Frame.topBar().isMoveButtonOn(); }
+    bool isTopBarElement(Icon* icon) const override { return m_Tarvek.m_Frame.topBar().isTopBarElement(icon); }
     Icon* selectionPlateUnderPointer() const override;
 
     void hideCentredMessage() override { m_Tarvek.m_Frame.overlays().hideCentredMessage(); }
@@ -148,9 +148,9 @@ public:
     }
     void hideSortingCircleMenu() override { m_Tarvek.hideSortingCircleMenu(); }
     void setWindowActive() override { m_Tarvek.setActive(true); }
-    void releaseZoomButton() override { m_Tarvek.releaseZoomButton(); }
-    void releaseMoveButton() override { m_Tarvek.releaseMoveButton(); }
-    void releaseBarButtons() override { m_Tarvek.releaseBarButtons(); }
+    void releaseZoomButton() override { m_Tarvek.m_Frame.topBar().releaseZoomButton(); }
+    void releaseMoveButton() override { m_Tarvek.m_Frame.topBar().releaseMoveButton(); }
+    void releaseBarButtons() override { m_Tarvek.m_Frame.topBar().releaseBarButtons(); }
     void collectMarkedIcons() override { m_Tarvek.collectMarkedIcons(); }
     void sortMarkedIcons() override { m_Tarvek.sortMarkedIcons(); }
     void unmarkAll() override { m_Tarvek.unmarkAll(); }
@@ -178,7 +178,7 @@ public:
     // Pointer move
     void showArrowCursor() override { m_Tarvek.setCursor(0); }
     void trackMenu(PopupMenuId menu) override { m_Tarvek.m_Menus[menu].track(); }
-    void trackTopBar() override { m_Tarvek.trackTopBar(); }
+    void trackTopBar() override { m_Tarvek.m_Frame.topBar().trackTopBar(); }
     bool trackOverlay(MoveOverlay overlay) override
     {
         GestureState& g = m_Tarvek.m_Gestures;
@@ -217,7 +217,7 @@ public:
     // Left press and release
     Icon* barButton(BarButton button) const override
     {
-        const TopBarState& bar = m_Tarvek.m_TopBar;
+        const TopBarState& bar = m_Tarvek.m_Frame.topBar().state();
         switch (button) {
         case BarButton::Move:
             return bar.m_pMoveButton;
@@ -234,7 +234,7 @@ public:
         }
         return nullptr;
     }
-    bool isBarCloseHovered() const override { return m_Tarvek.m_TopBar.m_bBarCloseHovered; }
+    bool isBarCloseHovered() const override { return m_Tarvek.m_Frame.topBar().isCloseHovered(); }
     void toggleTopBarPin() override;
     void openAboutDialog() override { m_Tarvek.m_Shell.openAboutDialog(); }
     void undoLayout() override { m_Tarvek.undoLayout(); }
@@ -416,16 +416,16 @@ void Tarvek::AppInputDesk::zoomIntoRectangle(const tz2::RectFloat& rect, bool in
 void Tarvek::AppInputDesk::toggleTopBarPin()
 {
     Tarvek& t = m_Tarvek;
-    const bool pinned = !t.m_TopBar.m_bBarPinned;
-    t.m_TopBar.m_bBarPinned = pinned;
+    TopBar& bar = t.m_Frame.topBar();
+    const bool pinned = !bar.isPinned();
+    bar.setPinned(pinned);
     t.m_Shell.setGraphicsSwitch(&DesktopSettings::m_bBarOpenedAtStartup, pinned);
-    Icon* pin = t.m_TopBar.m_pHideButton;
+    Icon* pin = bar.state().m_pHideButton;
     if (tz2::TextureManager* textures = t.getTextureManager())
         pin->setPicture(textures->getTexture(
             tz2::Filename(pinned ? L"data/textures/icons/close.dds" : L"data/textures/icons/down.dds"), false));
     t.m_Lang.selectGroup(L"bar");
     pin->setCursorText(t.m_Lang.getText(pinned ? L"hidect" : L"showct"));
-    if (!pinned) t.closeTopBar();
 }
 
 std::unique_ptr<InputDesk> Tarvek::makeInputDesk() { return std::make_unique<AppInputDesk>(*this); }

@@ -23,8 +23,5 @@ FrameCalls Tarvek::frameCalls()
     calls.syncDesktopFolder = [this] { syncDesktopFolder(); };
     calls.saveLayoutWhenDue = [this] { saveLayoutWhenDue(); };
     calls.saveConfigWhenDue = [this] { m_Shell.saveConfigWhenDue(); };
-    calls.updateTopBar = [this] { updateTopBar(); };
-    calls.isMoveButtonOn = [this] { return isMoveButtonOn(); };
-    calls.isZoomButtonOn = [this] { return isZoomButtonOn(); };
     return calls;
 }

@@ -296,15 +296,6 @@ Group* Tarvek::findHoveredGroup(Group* excluded) const
     return nullptr;
 }
 
-// One of the top bar's six buttons, or the pointer on its close sprite
-// (a right release then opens no icon menu).
-bool Tarvek::isTopBarElement(Icon* icon) const
-{
-    if (!icon) return false;
-    if (m_TopBar.isButton(icon)) return true;
-    return m_TopBar.m_pBarCloseSprite && m_TopBar.m_pBarCloseSprite->getUVPosSize().contains(getNormalizedPosition());
-}
-
 void Tarvek::beginDeleteGesture()
 {
     if (m_Gestures.m_bDeleteGestureActive || m_Items.m_MarkedIcons.empty()) return;

@@ -172,9 +172,8 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
         // Only files and folders can vanish: the scene's own items (notes and
         // jump locations too) name a picture, which may not be found from
         // the current folder, and must not go with it.
-        const bool sceneIcon = icon == m_Items.m_pOriginIcon || icon == m_TopBar.m_pMoveButton ||
-                               icon == m_TopBar.m_pZoomButton || icon == m_Items.m_pTrashIcon ||
-                               icon == m_Items.m_pComputerIcon ||
+        const bool sceneIcon = icon == m_Items.m_pOriginIcon || m_Frame.topBar().isMoveOrZoomButton(icon) ||
+                               icon == m_Items.m_pTrashIcon || icon == m_Items.m_pComputerIcon ||
                                (icon->getGroup() && icon->getGroup()->isMarker(icon)) || !icon->isFileSystemItem();
         const std::wstring& path = icon->getFile().getFullPath();
         if (sceneIcon || (icon->getKind() == IconKind::Folder ? tz2::pathExists(path) : tz2::fileExists(path)))
@@ -237,7 +236,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Items.m_pJumpIcon};
     for (Icon** pointer : pointers)
         if (*pointer == icon) *pointer = nullptr;
-    m_TopBar.forgetButton(icon);
+    m_Frame.topBar().state().forgetButton(icon);
     // The icons' frame value compares with what the pick found.
     IconFrameState& frame = m_IconFrame;
     for (const Icon** seen : {&frame.hoveredIcon, &frame.handlePicture, &frame.hoveredHandleIcons[0],

@@ -68,7 +68,7 @@ OverlayCalls Tarvek::overlayCalls()
     OverlayCalls calls;
     calls.screen = [this] { return overlayScreen(*this, m_Camera, m_SceneHost, m_Mouse.view()); };
     calls.dialogsOnScreen = [this] { return dialogsOnScreen(m_Shell.dialogs(), m_Camera.screenToRenderer()); };
-    calls.cornerLabelScreen = [this] { return cornerLabelScreen(*this, m_Camera, m_TopBar); };
+    calls.cornerLabelScreen = [this] { return cornerLabelScreen(*this, m_Camera, m_Frame.topBar().state()); };
     calls.keepRunning = [this] { setKeepRunning(true); };
     return calls;
 }

@@ -339,9 +339,10 @@ void Tarvek::createSceneGui(const std::wstring&)
     createOriginIcon();
     createTrashIcon();
     createComputerIcon();
-    if (createTopBar(m_TopBar, m_IconHost, m_Items, getRenderer(), m_Camera.monitors(),
+    TopBar& bar = m_Frame.topBar();
+    if (createTopBar(bar.state(), m_IconHost, m_Items, getRenderer(), m_Camera.monitors(),
                      m_Shell.settings().m_bBarOpenedAtStartup))
-        updateTopBar();
+        bar.updateTopBar();
     buildIconPropsMenu();
     buildScreenPropsMenu();
     buildOptionsMenu();

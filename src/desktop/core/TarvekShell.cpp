@@ -16,6 +16,7 @@ ShellCalls Tarvek::makeShellCalls()
     calls.markLayoutChanged = [this] { markLayoutChanged(); };
     calls.selectByName = [this](const std::wstring& text) { selectByName(text); };
     calls.showFoundCount = [this] { showFoundCount(); };
+    calls.isMoveOrZoomButton = [this](const Icon* icon) { return m_Frame.topBar().isMoveOrZoomButton(icon); };
     calls.addNewFileTemplate = [this](const std::wstring& name, const std::wstring& extension) {
         return addNewFileTemplate(name, extension);
     };

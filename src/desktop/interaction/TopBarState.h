@@ -1,5 +1,5 @@
 // The top bar: its sprites, its six buttons and its slide-in state. One
-// instance, `Tarvek::m_TopBar`; main thread only.
+// instance, the top bar's (core/frame/TopBar.h); main thread only.
 //
 // The sprites hang under the scene element "bar" and are held by reference;
 // the buttons are icons owned by the application (its list of bar icons,

@@ -1,12 +1,11 @@
 // The shell part alone, for its tests: a `DesktopShell` on a settings file,
-// a language table and colours of its own, an empty icon list and top bar,
+// a language table and colours of its own, an empty icon list,
 // and none of the calls into the desktop (no windows: its dialogs have no
 // owner).
 #pragma once
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/core/shell/DesktopShell.h"
-#include "desktop/interaction/TopBarState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconDrawing.h"
@@ -18,7 +17,7 @@
 namespace tz2test {
 
 struct ShellDesk {
-    explicit ShellDesk(bool perUser = true) : shell({config, lang, perUser, colors, items, drawing, topBar}, {}) {}
+    explicit ShellDesk(bool perUser = true) : shell({config, lang, perUser, colors, items, drawing}, {}) {}
 
     tz2::Ini config;
     tz2::Lang lang;
@@ -26,7 +25,6 @@ struct ShellDesk {
     IconLists items;
     RecordingSceneHost sceneHost;
     IconDrawing drawing{sceneHost};
-    TopBarState topBar;
     DesktopShell shell;
 };
 

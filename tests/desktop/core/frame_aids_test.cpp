@@ -555,8 +555,8 @@ TEST_F(FrameAidsTest, TheMoveButtonShowsItsCursorExceptOverTheBarsButtons)
     Icon* move = iconAt(Vector2Float(0.9f, 0.05f), 0.02f);
     Icon* undo = iconAt(Vector2Float(0.8f, 0.05f), 0.02f);
     Icon* file = iconAt(Vector2Float(0.5f, 0.5f), 0.05f);
-    m_Tarvek.topBar().m_pMoveButton = move;
-    m_Tarvek.topBar().m_pUndoButton = undo;
+    m_Tarvek.topBar().state().m_pMoveButton = move;
+    m_Tarvek.topBar().state().m_pUndoButton = undo;
     move->setMarked(true); // toggled on
     struct Step {
         const char* name;
@@ -580,8 +580,8 @@ TEST_F(FrameAidsTest, TheMoveButtonShowsItsCursorExceptOverTheBarsButtons)
         EXPECT_EQ(scene().m_pCursorSprite->getTexture(), step.picture) << step.name;
     }
     m_Tarvek.hoverState().m_pHoveredIcon = nullptr;
-    m_Tarvek.topBar().m_pMoveButton = nullptr;
-    m_Tarvek.topBar().m_pUndoButton = nullptr;
+    m_Tarvek.topBar().state().m_pMoveButton = nullptr;
+    m_Tarvek.topBar().state().m_pUndoButton = nullptr;
 }
 
 // A message held for 10 s takes frames only for its two fades: the loop

@@ -352,11 +352,11 @@ TEST_F(IconServicesTest, CursorSwitchTopBarElementsAndPickRules)
 
     Icon* button = m_Tarvek.makeIcon(m_Tarvek.themePath(L"move.png"), IconKind::MoveButton);
     Icon* plain = fileIcon(L"plain.txt");
-    m_Tarvek.topBar().m_pMoveButton = button;
-    EXPECT_TRUE(m_Tarvek.isTopBarElement(button));
-    EXPECT_FALSE(m_Tarvek.isTopBarElement(plain));
-    EXPECT_FALSE(m_Tarvek.isTopBarElement(nullptr));
-    m_Tarvek.topBar().m_pMoveButton = nullptr;
+    m_Tarvek.topBar().state().m_pMoveButton = button;
+    EXPECT_TRUE(m_Tarvek.topBar().isTopBarElement(button));
+    EXPECT_FALSE(m_Tarvek.topBar().isTopBarElement(plain));
+    EXPECT_FALSE(m_Tarvek.topBar().isTopBarElement(nullptr));
+    m_Tarvek.topBar().state().m_pMoveButton = nullptr;
 
     std::vector<Icon*> members{plain};
     Group* group = m_Tarvek.makeGroup();

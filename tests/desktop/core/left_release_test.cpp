@@ -665,7 +665,7 @@ TEST(LeftRelease, CloseSpriteAsksToQuit)
         ReleaseTarvek& t = desk.tarvek;
         tz2test::setMessageBoxAnswer(answer);
         t.press(990, 5);
-        t.release(990, 5, [&t] { t.topBar().m_bBarCloseHovered = true; });
+        t.release(990, 5, [&t] { t.topBar().state().m_bBarCloseHovered = true; });
         const auto boxes = tz2test::takeMessageBoxes();
         ASSERT_EQ(boxes.size(), size_t(1));
         EXPECT_EQ(boxes[0].type, MB_YESNO);

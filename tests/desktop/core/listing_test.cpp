@@ -115,8 +115,8 @@ public:
                 &items().m_pTrashIcon,
                 &items().m_pComputerIcon,
                 &items().m_pJumpIcon,
-                &topBar().m_pMoveButton,
-                &topBar().m_pZoomButton};
+                &topBar().state().m_pMoveButton,
+                &topBar().state().m_pZoomButton};
     }
     std::vector<Group**> groupPointers()
     {

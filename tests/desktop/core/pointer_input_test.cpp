@@ -292,7 +292,7 @@ TEST(PointerInput, PressMarksCarriesOrPreparesASelection)
          [](Desk& t) {
              Icon* move = t.tarvek.makeIcon(L"data/textures/icons/move.dds", IconKind::MoveButton);
              move->setMarked(true);
-             t.tarvek.topBar().m_pMoveButton = move;
+             t.tarvek.topBar().state().m_pMoveButton = move;
              t.hover(t.icon(L"a.txt", 100, 100));
              return tz2::Vector2Int(110, 110);
          },
@@ -304,7 +304,7 @@ TEST(PointerInput, PressMarksCarriesOrPreparesASelection)
          [](Desk& t) {
              Icon* zoom = t.tarvek.makeIcon(L"data/textures/icons/zoom.dds", IconKind::ZoomButton);
              zoom->setMarked(true);
-             t.tarvek.topBar().m_pZoomButton = zoom;
+             t.tarvek.topBar().state().m_pZoomButton = zoom;
              t.hover(t.icon(L"a.txt", 100, 100));
              return tz2::Vector2Int(110, 110);
          },
@@ -369,7 +369,7 @@ TEST(PointerInput, PinTwiceRestoresPictureCursorTextAndKey)
     ASSERT_TRUE(tz2::writeFile(installed, text.data(), text.size()));
     ASSERT_TRUE(desk.tarvek.config().load(tz2::Filename(installed.c_str())));
     Icon* pin = desk.tarvek.makeIcon(L"data/textures/icons/close.dds", IconKind::HideButton);
-    desk.tarvek.topBar().m_pHideButton = pin;
+    desk.tarvek.topBar().state().m_pHideButton = pin;
     pin->setCursorText(L"Hide the bar");
     ASSERT_TRUE(pin->getPictureSprite());
     tz2::Texture* pinned = pin->getPictureSprite()->getTexture();
@@ -379,7 +379,7 @@ TEST(PointerInput, PinTwiceRestoresPictureCursorTextAndKey)
     desk.hover(pin);
     desk.press(600, 10);
     desk.tarvek.release(600, 10);
-    EXPECT_FALSE(desk.tarvek.topBar().m_bBarPinned);
+    EXPECT_FALSE(desk.tarvek.topBar().state().m_bBarPinned);
     tz2::Texture* unpinned = pin->getPictureSprite()->getTexture();
     ASSERT_TRUE(unpinned);
     EXPECT_NE(unpinned->getFilename().getFullPath().find(L"down.dds"), std::wstring::npos);
@@ -390,7 +390,7 @@ TEST(PointerInput, PinTwiceRestoresPictureCursorTextAndKey)
     desk.hover(pin);
     desk.press(600, 10);
     desk.tarvek.release(600, 10);
-    EXPECT_TRUE(desk.tarvek.topBar().m_bBarPinned);
+    EXPECT_TRUE(desk.tarvek.topBar().state().m_bBarPinned);
     EXPECT_EQ(pin->getPictureSprite()->getTexture(), pinned);
     EXPECT_EQ(pin->getCursorText(), L"Hide the bar");
     EXPECT_EQ(savedKey(saved), L"1");
@@ -962,7 +962,7 @@ TEST(PointerInput, UnpinnedTopBarFollowsThePointer)
     Desk desk;
     ASSERT_TRUE(desk.setUp());
     desk.tarvek.clock().setSource([&now] { return now; });
-    TopBarState& bar = desk.tarvek.topBar();
+    TopBarState& bar = desk.tarvek.topBar().state();
     bar.m_bBarPinned = false;
     desk.tarvek.moveTo(500, 200);
     EXPECT_TRUE(bar.m_bClosing);

@@ -110,8 +110,8 @@ TEST(SceneBuild, InstalledSceneBuildsEveryElementBlockCursorAndSpecialIcon)
     for (const Icon* icon : {items.m_pOriginIcon, items.m_pTrashIcon, items.m_pComputerIcon})
         EXPECT_EQ(icon->getId(), 0);
     EXPECT_EQ(items.m_GuiIcons.size(), 6u);
-    EXPECT_EQ(desktop.topBar().m_pUndoButton->getHelpText(), L"Undo");
-    EXPECT_EQ(desktop.topBar().m_pUndoButton->getCursorText(), L"undo");
+    EXPECT_EQ(desktop.topBar().state().m_pUndoButton->getHelpText(), L"Undo");
+    EXPECT_EQ(desktop.topBar().state().m_pUndoButton->getCursorText(), L"undo");
 }
 
 TEST(SceneBuild, TrashIconMadeLaterTakesItsHelpFromTheInfoGroup)
@@ -130,7 +130,7 @@ TEST(SceneBuild, TopBarGeometryAndDrawOrderOnAThousandPixelRenderer)
     SceneDesktop desktop;
     ASSERT_TRUE(desktop.setUpScene());
     ASSERT_TRUE(desktop.createScene());
-    TopBarState& bar = desktop.topBar();
+    TopBarState& bar = desktop.topBar().state();
 
     // The undo circle starts 97.5 pixels left of the middle, the five full
     // circles follow every 39 pixels, the hide circle after the about one.
@@ -168,9 +168,9 @@ TEST(SceneBuild, BarClosedAtStartupIsClosedAndNotPinned)
     desktop.settings().m_bBarOpenedAtStartup = false;
     ASSERT_TRUE(desktop.createScene());
     // The one update of the build finds its closing fade long over.
-    EXPECT_TRUE(desktop.topBar().m_bClosed);
-    EXPECT_FALSE(desktop.topBar().m_bShown);
-    EXPECT_FALSE(desktop.topBar().m_bBarPinned);
+    EXPECT_TRUE(desktop.topBar().state().m_bClosed);
+    EXPECT_FALSE(desktop.topBar().state().m_bShown);
+    EXPECT_FALSE(desktop.topBar().state().m_bBarPinned);
 }
 
 TEST(SceneBuild, SceneVariantsWithoutAnElementBuildOrFailAsTheElementIsNeeded)

@@ -226,7 +226,7 @@ TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsTextAndLeaveThe
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        m_Tarvek.topBar().m_pBarCloseSprite = row.withQuit ? quit : tz2::PtrOf<tz2::Sprite>();
+        m_Tarvek.topBar().state().m_pBarCloseSprite = row.withQuit ? quit : tz2::PtrOf<tz2::Sprite>();
         row.mode(true);
         EXPECT_EQ(label().getText(), row.text);
         const float textWidth = 8.0f * float(std::wstring(row.text).size()) / 1000.0f;
@@ -254,7 +254,7 @@ TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsTextAndLeaveThe
         EXPECT_EQ(scene.m_pInfoTrBack->getColor().a, 0);
         EXPECT_EQ(scene.m_pInfoTrBackShadow->getColor().a, 0);
     }
-    m_Tarvek.topBar().m_pBarCloseSprite = nullptr;
+    m_Tarvek.topBar().state().m_pBarCloseSprite = nullptr;
 }
 
 // Into the screen space a note or picture leaves the back space first; an

@@ -663,13 +663,27 @@ TEST_F(RenameTest, ARefusalIsToldWhereTheDialogDoesNotCoverIt)
 
 TEST_F(RenameTest, TheSceneIconsKeepTheirNames)
 {
-    m_Tarvek.items().m_pTrashIcon = m_Icons[0];
+    struct Case {
+        const char* name;
+        Icon** place;
+    } cases[] = {
+        {"the trash icon", &m_Tarvek.items().m_pTrashIcon},
+        {"the top bar's move button", &m_Tarvek.topBar().state().m_pMoveButton},
+        {"the top bar's zoom button", &m_Tarvek.topBar().state().m_pZoomButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *c.place = m_Icons[0];
+        mark({m_Icons[0]});
+        m_Tarvek.shell().openRenameDialog();
+        EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
+        EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
+        EXPECT_EQ(message(), L"This icon keeps its name");
+        *c.place = nullptr;
+    }
     mark({m_Icons[0]});
     m_Tarvek.shell().openRenameDialog();
-    EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
-    EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
-    EXPECT_EQ(message(), L"This icon keeps its name");
-    m_Tarvek.items().m_pTrashIcon = nullptr;
+    EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen) << "a file's icon takes a new name";
 }
 
 } // namespace

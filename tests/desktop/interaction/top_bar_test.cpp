@@ -1,7 +1,13 @@
 // The top bar: its slide on driven time (a quarter of a second, turned back
 // where it stands), the pointer tracking of an unpinned bar, the layout on
 // the first monitor mapped into renderer pixels, the colours, the move and
-// zoom toggles and their releases, and no frame asked of a bar at rest.
+// zoom toggles and their releases, and no frame asked of a bar at rest; the
+// part alone on its calls, and in the desktop.
+#include "app/input/Mouse.h"
+#include "desktop/base/FrameFlags.h"
+#include "desktop/core/AppClock.h"
+#include "desktop/core/frame/TopBar.h"
+#include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/TopBarLayout.h"
 #include "desktop/interaction/TopBarMotion.h"
 #include "desktop/interaction/TopBarState.h"
@@ -158,6 +164,112 @@ TEST(TopBarLayout, TheCentreIsTheFirstMonitorsMappedIntoRendererPixels)
     for (const Case& c : cases) EXPECT_NEAR(topBarCentreX(c.monitors, c.mapping, 1000), c.centre, kTolerance) << c.name;
 }
 
+// The part alone: a renderer of 1000 x 500 pixels, the held buttons, the
+// first monitor's centre and the run loop as recording calls.
+class BarMouse final : public tz2::input::Mouse {
+public:
+    int getClientX() const override { return 0; }
+    int getClientY() const override { return 0; }
+    int getClientWidth() const override { return 1000; }
+    int getClientHeight() const override { return 500; }
+    bool getRendererSize(int& width, int& height) const override
+    {
+        width = 1000;
+        height = 500;
+        return true;
+    }
+    void* getCaptureWindow() const override { return nullptr; }
+};
+
+struct LoneBar {
+    LoneBar()
+    {
+        clock.setSource([this] { return now; });
+        TopBarState& state = bar.state();
+        for (tz2::PtrOf<tz2::Sprite>* sprite :
+             {&state.m_pBarShadowSprite, &state.m_pBarTopSprite, &state.m_pUndoButtonBack, &state.m_pAboutButtonBack})
+            *sprite = tz2::makePtr<tz2::Sprite>();
+        state.m_pBarCloseSprite = tz2::makePtr<tz2::Sprite>();
+        state.m_pBarCloseSprite->setUVPosSize(tz2::RectFloat(1.0f - 16.0f / 1000.0f, 0.0f, 1.0f, 16.0f / 500.0f));
+    }
+    TopBarCalls calls()
+    {
+        TopBarCalls made;
+        made.heldButtons = [this] { return held; };
+        made.barCentreX = [this](int width) {
+            centreWidths.push_back(width);
+            return 0.3f;
+        };
+        made.keepRunning = [this] { ++keepRunning; };
+        return made;
+    }
+
+    IconLists items;
+    HoverState hover;
+    ColorScheme colors;
+    SceneElements scene;
+    FrameFlags flags;
+    AppClock clock;
+    double now = 50.0;
+    float fadeTime = 0.25f;
+    BarMouse pointer;
+    HeldButtons held;
+    std::vector<int> centreWidths;
+    int keepRunning = 0;
+    TopBar bar{TopBarParts{items, hover, colors, scene, flags, clock, fadeTime, pointer}, calls()};
+};
+
+TEST(TopBarAlone, SlidesOnItsClockAndAsksForTheFramesTheHeldButtonsAndTheMonitorsCentre)
+{
+    LoneBar t;
+    TopBarState& state = t.bar.state();
+    t.bar.setPinned(false);
+    EXPECT_EQ(t.keepRunning, 1) << "unpinned: it closes";
+    t.now = 51.0;
+    t.bar.updateTopBar();
+    ASSERT_TRUE(state.m_bClosed);
+    EXPECT_EQ(t.centreWidths, (std::vector<int>{1000})) << "the layout asks for the centre at the renderer's width";
+
+    // The pointer at the top edge's middle, the right button held: nothing.
+    t.pointer.setPosition(500, 5);
+    t.held.right = true;
+    t.flags.m_bAnimating = false;
+    t.bar.trackTopBar();
+    EXPECT_FALSE(state.m_bOpening);
+    EXPECT_EQ(t.keepRunning, 1);
+    EXPECT_FALSE(t.flags.m_bAnimating);
+    t.held.right = false;
+    t.bar.trackTopBar();
+    EXPECT_TRUE(state.m_bOpening);
+    EXPECT_EQ(t.keepRunning, 2);
+    EXPECT_TRUE(t.flags.m_bAnimating);
+
+    // Half-way after an eighth of a second of the part's clock, centred where
+    // the call says.
+    t.now = 51.125;
+    t.bar.updateTopBar();
+    EXPECT_NEAR(state.m_fBarFraction, 0.5f, kTolerance);
+    EXPECT_NEAR(state.m_pUndoButtonBack->getUVPosSize().left, (300.0f - 97.5f) / 1000.0f, kTolerance);
+    EXPECT_NEAR(state.m_pUndoButtonBack->getUVPosSize().top, (7.5f - 0.5f * 57.0f) / 500.0f, kTolerance);
+    t.now = 51.3;
+    t.bar.updateTopBar();
+    EXPECT_TRUE(state.m_bShown);
+    EXPECT_EQ(t.centreWidths.size(), 3u);
+
+    // At rest the layout is not asked again, and a held middle button keeps
+    // the close sprite from taking the pointer.
+    t.pointer.setPosition(995, 4);
+    t.held.middle = true;
+    t.bar.updateTopBar();
+    EXPECT_FALSE(t.bar.isCloseHovered());
+    EXPECT_EQ(t.centreWidths.size(), 3u);
+    t.held = HeldButtons{true, false, false};
+    t.bar.updateTopBar();
+    EXPECT_TRUE(t.bar.isCloseHovered());
+    const tz2::ColorRGBAUChar& over = t.colors.m_ColorGroupOver;
+    EXPECT_EQ(state.m_pBarCloseSprite->getColor(), tz2::ColorRGBAUChar(over.r, over.g, over.b, 255)) << "left held";
+}
+
 // A desktop of 1000 x 500 renderer pixels with the bar's elements made by
 // the test (as the scene build makes them) and a clock the test sets.
 class TopBarTest : public ::testing::Test {
@@ -168,7 +280,7 @@ protected:
         m_Tarvek.setClientArea(0, 0, 1000, 500);
         m_Tarvek.setMonitors({tz2::RectInt(0, 0, 1000, 500)});
         m_Tarvek.clock().setSource([this] { return m_fNow; });
-        TopBarState& bar = m_Tarvek.topBar();
+        TopBarState& bar = m_Tarvek.topBar().state();
         for (tz2::PtrOf<tz2::Sprite>* sprite :
              {&bar.m_pBarShadowSprite, &bar.m_pBarTopSprite, &bar.m_pUndoButtonBack, &bar.m_pRedoButtonBack,
               &bar.m_pMoveButtonBack, &bar.m_pZoomButtonBack, &bar.m_pAboutButtonBack, &bar.m_pHideButtonBack})
@@ -193,20 +305,20 @@ protected:
         return icon;
     }
 
-    TopBarState& bar() { return m_Tarvek.topBar(); }
+    TopBarState& bar() { return m_Tarvek.topBar().state(); }
     // One frame of the bar at that time; answers whether it asked for the
     // next frame.
     bool frameAt(double now)
     {
         m_fNow = now;
         m_Tarvek.animating() = false;
-        m_Tarvek.updateTopBar();
+        m_Tarvek.topBar().updateTopBar();
         return m_Tarvek.isAnimating();
     }
     void pointerAt(int x, int y)
     {
         m_Tarvek.setPosition(x, y);
-        m_Tarvek.trackTopBar();
+        m_Tarvek.topBar().trackTopBar();
     }
 
     tz2test::ComScope m_Com;
@@ -217,7 +329,7 @@ protected:
 TEST_F(TopBarTest, AnUnpinnedBarOpensAtTheMiddleOfTheTopEdgeAndClosesBelowItsHeight)
 {
     bar().m_bBarPinned = false;
-    m_Tarvek.closeTopBar();
+    m_Tarvek.topBar().closeTopBar();
     frameAt(101.0);
     ASSERT_TRUE(bar().m_bClosed);
 
@@ -270,7 +382,7 @@ TEST_F(TopBarTest, TheLayoutFollowsTheSlideAndCentresOnTheFirstMonitor)
     m_Tarvek.setMonitors({tz2::RectInt(0, 0, 400, 500), tz2::RectInt(-600, 0, 0, 500)});
     m_Tarvek.setClientArea(-600, 0, 1000, 500);
     bar().m_bBarPinned = false;
-    m_Tarvek.closeTopBar();
+    m_Tarvek.topBar().closeTopBar();
     frameAt(100.125);
     EXPECT_NEAR(bar().m_pUndoButtonBack->getUVPosSize().left, (800.0f - 97.5f) / w, kTolerance);
     EXPECT_NEAR(bar().m_pUndoButtonBack->getUVPosSize().top, (7.5f - 0.5f * 57.0f) / h, kTolerance) << "half-way up";
@@ -286,13 +398,13 @@ TEST_F(TopBarTest, ThePinnedBarAtRestAsksForNoFrame)
 
     // Closing and opening again: frames while the bar moves, none after.
     m_fNow = 102.0;
-    m_Tarvek.toggleTopBar();
+    m_Tarvek.topBar().toggleTopBar();
     frames = 0;
     for (int i = 0; i < 60; ++i) frames += frameAt(102.0 + i / 60.0) ? 1 : 0;
     EXPECT_GE(frames, 15);
     EXPECT_LE(frames, 17) << "a quarter of a second at 60 frames, and the one that ends it";
     EXPECT_TRUE(bar().m_bClosed);
-    m_Tarvek.toggleTopBar();
+    m_Tarvek.topBar().toggleTopBar();
     for (int i = 0; i < 30; ++i) frameAt(103.0 + i / 60.0);
     ASSERT_TRUE(bar().m_bShown);
     frames = 0;
@@ -362,30 +474,30 @@ TEST_F(TopBarTest, MoveAndZoomAreOnWhileMarkedAndTheirButtonIsNotHeldAndReleases
 {
     TopBarState& b = bar();
     InteractionState& in = m_Tarvek.input();
-    EXPECT_FALSE(m_Tarvek.isMoveButtonOn());
+    EXPECT_FALSE(m_Tarvek.topBar().isMoveButtonOn());
     b.m_pMoveButton->setMarked(true);
     b.m_pZoomButton->setMarked(true);
-    EXPECT_TRUE(m_Tarvek.isMoveButtonOn());
-    EXPECT_TRUE(m_Tarvek.isZoomButtonOn());
+    EXPECT_TRUE(m_Tarvek.topBar().isMoveButtonOn());
+    EXPECT_TRUE(m_Tarvek.topBar().isZoomButtonOn());
     in.m_bLeftDown = true;
-    EXPECT_FALSE(m_Tarvek.isMoveButtonOn()) << "the left button held";
-    EXPECT_TRUE(m_Tarvek.isZoomButtonOn());
+    EXPECT_FALSE(m_Tarvek.topBar().isMoveButtonOn()) << "the left button held";
+    EXPECT_TRUE(m_Tarvek.topBar().isZoomButtonOn());
     in.m_bMiddleDown = true;
-    EXPECT_FALSE(m_Tarvek.isZoomButtonOn()) << "the middle button held";
+    EXPECT_FALSE(m_Tarvek.topBar().isZoomButtonOn()) << "the middle button held";
     in.m_bLeftDown = in.m_bMiddleDown = false;
-    EXPECT_TRUE(m_Tarvek.isMoveOrZoomButton(b.m_pMoveButton));
-    EXPECT_TRUE(m_Tarvek.isMoveOrZoomButton(b.m_pZoomButton));
-    EXPECT_FALSE(m_Tarvek.isMoveOrZoomButton(b.m_pAboutButton));
-    EXPECT_FALSE(m_Tarvek.isMoveOrZoomButton(nullptr));
+    EXPECT_TRUE(m_Tarvek.topBar().isMoveOrZoomButton(b.m_pMoveButton));
+    EXPECT_TRUE(m_Tarvek.topBar().isMoveOrZoomButton(b.m_pZoomButton));
+    EXPECT_FALSE(m_Tarvek.topBar().isMoveOrZoomButton(b.m_pAboutButton));
+    EXPECT_FALSE(m_Tarvek.topBar().isMoveOrZoomButton(nullptr));
 
     Icon* file = m_Tarvek.makeIcon(L"C:/desktop/a.txt", IconKind::File);
     file->setMarked(true);
     b.m_pUndoButton->setMarked(true);
     m_Tarvek.items().m_MarkedIcons = {b.m_pMoveButton, file, b.m_pZoomButton, b.m_pUndoButton};
-    m_Tarvek.releaseMoveButton();
+    m_Tarvek.topBar().releaseMoveButton();
     EXPECT_FALSE(b.m_pMoveButton->isMarked());
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{file, b.m_pZoomButton, b.m_pUndoButton}));
-    m_Tarvek.releaseBarButtons();
+    m_Tarvek.topBar().releaseBarButtons();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{file}));
     EXPECT_FALSE(b.m_pZoomButton->isMarked());
     EXPECT_FALSE(b.m_pUndoButton->isMarked());
@@ -394,9 +506,9 @@ TEST_F(TopBarTest, MoveAndZoomAreOnWhileMarkedAndTheirButtonIsNotHeldAndReleases
     // A scene without the buttons: nothing is on, nothing to release.
     b.m_pMoveButton = b.m_pZoomButton = b.m_pUndoButton = b.m_pRedoButton = b.m_pAboutButton = b.m_pHideButton =
         nullptr;
-    EXPECT_FALSE(m_Tarvek.isMoveButtonOn());
-    EXPECT_FALSE(m_Tarvek.isZoomButtonOn());
-    m_Tarvek.releaseBarButtons();
+    EXPECT_FALSE(m_Tarvek.topBar().isMoveButtonOn());
+    EXPECT_FALSE(m_Tarvek.topBar().isZoomButtonOn());
+    m_Tarvek.topBar().releaseBarButtons();
     frameAt(100.0);
 }
 
@@ -405,11 +517,11 @@ TEST(TopBarWithoutElements, IsInertAndAsksForNoFrame)
     tz2test::TestTarvek tarvek;
     tarvek.setScreenSize(1000, 500);
     tarvek.setPosition(500, 2);
-    tarvek.updateTopBar();
-    tarvek.trackTopBar();
+    tarvek.topBar().updateTopBar();
+    tarvek.topBar().trackTopBar();
     EXPECT_FALSE(tarvek.isAnimating());
-    EXPECT_FALSE(tarvek.isMoveButtonOn());
-    EXPECT_FALSE(tarvek.topBar().m_bBarCloseHovered);
+    EXPECT_FALSE(tarvek.topBar().isMoveButtonOn());
+    EXPECT_FALSE(tarvek.topBar().state().m_bBarCloseHovered);
 }
 
 } // namespace

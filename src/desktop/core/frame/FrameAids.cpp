@@ -15,7 +15,6 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/IconLists.h"
@@ -76,11 +75,10 @@ CursorModeInput FrameLoop::cursorModeInput() const
 {
     const Icon* hovered = m_Hover.m_pHoveredIcon;
     CursorModeInput input;
-    input.moveButtonOn = m_Calls.isMoveButtonOn();
-    input.zoomButtonOn = m_Calls.isZoomButtonOn();
+    input.moveButtonOn = m_TopBar.isMoveButtonOn();
+    input.zoomButtonOn = m_TopBar.isZoomButtonOn();
     input.iconHovered = hovered != nullptr;
-    input.hoveredIsMoveOrZoomButton =
-        hovered && (hovered == m_TopBar.m_pMoveButton || hovered == m_TopBar.m_pZoomButton);
+    input.hoveredIsMoveOrZoomButton = m_TopBar.isMoveOrZoomButton(hovered);
     input.rightDown = m_Input.m_bRightDown;
     input.rightConsumed = m_Input.m_bRightDragged;
     const InputView view = m_Mouse.view();
@@ -190,9 +188,9 @@ void FrameLoop::updateCursorSprite()
 {
     CursorSpriteInput input;
     input.mode = m_Scene.m_iCursorMode;
-    input.moveButtonOn = m_Calls.isMoveButtonOn();
-    input.zoomButtonOn = m_Calls.isZoomButtonOn();
-    input.hoveredIsBarButton = m_TopBar.isButton(m_Hover.m_pHoveredIcon);
+    input.moveButtonOn = m_TopBar.isMoveButtonOn();
+    input.zoomButtonOn = m_TopBar.isZoomButtonOn();
+    input.hoveredIsBarButton = m_TopBar.state().isButton(m_Hover.m_pHoveredIcon);
     input.rightConsumed = m_Input.m_bRightDragged;
     input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
     input.iconDrag = m_Mouse.view().markedHeld;

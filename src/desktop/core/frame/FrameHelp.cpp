@@ -15,7 +15,6 @@
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/TopBarState.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/IconLists.h"
@@ -49,7 +48,7 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
         frame.hoveredMarked = hovered->isMarked();
         frame.hoveredHelpText = hovered->getHelpText();
         frame.hoveredCursorText = hovered->getCursorText();
-        frame.hoveredIsMoveOrZoomButton = hovered == m_TopBar.m_pMoveButton || hovered == m_TopBar.m_pZoomButton;
+        frame.hoveredIsMoveOrZoomButton = m_TopBar.isMoveOrZoomButton(hovered);
         if (Group* group = hovered->getGroup()) {
             frame.hoveredIsGroupMarker = group->isMarker(hovered);
             frame.hoveredGroupFullyMarked = frame.hoveredIsGroupMarker && group->isFullyMarked();
@@ -67,7 +66,7 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
         if (frame.hoveredIsProgram) frame.hoveredFileName = hovered->getFile().getName();
     }
     frame.handleHovered = m_Hover.m_bOverResizeHandle;
-    frame.pointerOnCloseButton = m_TopBar.m_bBarCloseHovered;
+    frame.pointerOnCloseButton = m_TopBar.isCloseHovered();
     frame.groupUnderDrag = held.dropGroup != nullptr;
 
     const CursorModeInput cursor = cursorModeInput();

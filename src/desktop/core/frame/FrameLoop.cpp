@@ -60,16 +60,19 @@ HWND windowUnderCursor()
 
 } // namespace
 
-FrameLoop::FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls overlayCalls)
+FrameLoop::FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls overlayCalls, TopBarCalls topBarCalls)
     : m_Input(parts.input), m_Nesting(parts.nesting), m_Mouse(parts.mouse), m_Hover(parts.hover), m_Items(parts.items),
       m_Selection(parts.selection), m_Spaces(parts.spaces), m_Views(parts.views), m_Gestures(parts.gestures),
-      m_Menus(parts.menus), m_TopBar(parts.topBar), m_DragDrop(parts.dragDrop), m_Scene(parts.scene),
-      m_SceneHost(parts.sceneHost), m_SelectionPlates(parts.selectionPlates), m_Colors(parts.colors),
-      m_IconDrawing(parts.iconDrawing), m_IconFrame(parts.iconFrame), m_Settings(parts.settings), m_Lang(parts.lang),
-      m_Layout(parts.layout), m_ConfigSave(parts.configSave), m_FrameFlags(parts.flags), m_Pointer(parts.pointer),
+      m_Menus(parts.menus), m_DragDrop(parts.dragDrop), m_Scene(parts.scene), m_SceneHost(parts.sceneHost),
+      m_SelectionPlates(parts.selectionPlates), m_Colors(parts.colors), m_IconDrawing(parts.iconDrawing),
+      m_IconFrame(parts.iconFrame), m_Settings(parts.settings), m_Lang(parts.lang), m_Layout(parts.layout),
+      m_ConfigSave(parts.configSave), m_FrameFlags(parts.flags), m_Pointer(parts.pointer),
       m_bFirstFramePresented(parts.firstFramePresented), m_Calls(std::move(calls)),
       m_Overlays(OverlayLook{parts.sceneHost, parts.colors, parts.labelFont}, parts.scene, parts.lang, parts.flags,
-                 std::move(overlayCalls))
+                 std::move(overlayCalls)),
+      m_TopBar(TopBarParts{parts.items, parts.hover, parts.colors, parts.scene, parts.flags, parts.clock,
+                           parts.fadeTime, parts.pointer},
+               std::move(topBarCalls))
 {
     // The picture cache and the frame's workers, none started; the polls'
     // timers run from now.
@@ -186,7 +189,7 @@ void FrameLoop::updateMenuOrModeActive()
 
 void FrameLoop::updateControls()
 {
-    m_Calls.updateTopBar();
+    m_TopBar.updateTopBar();
     for (PopupMenuId id : PopupMenus::UpdateOrderBeforeGestures) m_Menus[id].update();
     m_Gestures.m_SelectionGestureMenu.update();
     m_Gestures.m_NavigationGestureMenu.update();

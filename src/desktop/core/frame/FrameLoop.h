@@ -1,6 +1,7 @@
 // The per-frame update: its phases in their fixed order, the icon update
 // and hover pick, the deadline timer that wakes a sleeping loop and the
-// worker threads the update polls, and the overlays drawn over the scene. One instance, `Tarvek::m_Frame`, made
+// worker threads the update polls, the overlays drawn over the scene and
+// the top bar. One instance, `Tarvek::m_Frame`, made
 // after every member group it borrows and destroyed before them: its
 // workers are stopped and joined before what they use goes.
 //
@@ -17,6 +18,7 @@
 #include "desktop/core/frame/DeadlineTimer.h"
 #include "desktop/core/frame/DesktopOverlays.h"
 #include "desktop/core/frame/HelpRules.h"
+#include "desktop/core/frame/TopBar.h"
 #include "desktop/core/frame/WorkerThreads.h"
 #include "fund/math/Vector2.h"
 #include "fund/object/Ptr.h"
@@ -27,6 +29,7 @@
 #include <optional>
 #include <string>
 
+class AppClock;
 class Icon;
 class HandlerNesting;
 class MouseRouter;
@@ -48,7 +51,6 @@ class SaveRetry;
 struct SceneElements;
 struct SelectionPlates;
 struct SpaceState;
-struct TopBarState;
 struct ViewState;
 
 namespace tz2 {
@@ -72,7 +74,6 @@ struct FrameParts {
     ViewState& views;
     GestureState& gestures;
     PopupMenus& menus;
-    TopBarState& topBar;
     DragDropState& dragDrop;
     SceneElements& scene;
     tz2::FrameSceneHost& sceneHost;
@@ -88,6 +89,10 @@ struct FrameParts {
     // The settings' save that waits for its next try.
     const SaveRetry& configSave;
     FrameFlags& flags;
+    // The popup menus' clock and fade time, which the top bar's slide
+    // shares.
+    const AppClock& clock;
+    const float& fadeTime;
     // The pointer's places and the renderer's size, as the window's mouse
     // answers them.
     const tz2::input::Mouse& pointer;
@@ -123,10 +128,6 @@ struct FrameCalls {
     std::function<void()> syncDesktopFolder = [] {};
     std::function<void()> saveLayoutWhenDue = [] {};
     std::function<void()> saveConfigWhenDue = [] {};
-    // The top bar.
-    std::function<void()> updateTopBar = [] {};
-    std::function<bool()> isMoveButtonOn = [] { return false; };
-    std::function<bool()> isZoomButtonOn = [] { return false; };
 };
 
 class FrameLoop {
@@ -134,7 +135,7 @@ public:
     // A removed icon is deleted this long after it was removed.
     static constexpr float kRemovalMilliseconds = 1000.0f;
 
-    FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls overlayCalls);
+    FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls overlayCalls, TopBarCalls topBarCalls);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
@@ -188,9 +189,11 @@ public:
     void updateInfoPanelText();     // 19
     void updateGroupDrawingHints(); // 22
 
-    // ---- The overlays, the workers and the deadline timer ---------------
+    // ---- The overlays, the top bar, the workers and the deadline timer --
     DesktopOverlays& overlays() { return m_Overlays; }
     const DesktopOverlays& overlays() const { return m_Overlays; }
+    TopBar& topBar() { return m_TopBar; }
+    const TopBar& topBar() const { return m_TopBar; }
     WorkerThreads& workers() { return m_Workers; }
     const DeadlineTimer& deadlineTimer() const { return m_DeadlineTimer; }
 
@@ -208,7 +211,6 @@ private:
     ViewState& m_Views;
     GestureState& m_Gestures;
     PopupMenus& m_Menus;
-    TopBarState& m_TopBar;
     DragDropState& m_DragDrop;
     SceneElements& m_Scene;
     tz2::FrameSceneHost& m_SceneHost;
@@ -225,6 +227,7 @@ private:
     const bool& m_bFirstFramePresented;
     FrameCalls m_Calls;
     DesktopOverlays m_Overlays;
+    TopBar m_TopBar;
     DeadlineTimer m_DeadlineTimer{[this] { return m_Calls.helperWindow(); }};
     // Last: destroyed first, after the application has stopped every
     // worker.

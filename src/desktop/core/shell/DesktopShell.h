@@ -30,7 +30,6 @@ class Icon;
 class ThreadCheckVersion;
 struct IconDrawing;
 struct IconLists;
-struct TopBarState;
 
 namespace tz2 {
 class Ini;
@@ -57,8 +56,6 @@ struct ShellParts {
     // the marked one and look for names taken.
     IconLists& items;
     IconDrawing& drawing;
-    // Its move and zoom buttons keep their names.
-    const TopBarState& topBar;
 };
 
 // What the shell side asks of the rest of the desktop, one slot each,
@@ -79,6 +76,8 @@ struct ShellCalls {
     // The Search dialog: marking by the name's beginning, the count shown.
     std::function<void(const std::wstring& text)> selectByName;
     std::function<void()> showFoundCount;
+    // The top bar's move and zoom buttons keep their names.
+    std::function<bool(const Icon* icon)> isMoveOrZoomButton;
     // The Add Filetype dialog: the pair added to configaddfiles.ini.
     std::function<bool(const std::wstring& name, const std::wstring& extension)> addNewFileTemplate;
 };
@@ -220,7 +219,6 @@ private:
     ColorScheme& m_Colors;
     IconLists& m_Items;
     IconDrawing& m_Drawing;
-    const TopBarState& m_TopBar;
     ShellCalls m_Calls;
 
     DesktopSettings m_Settings;

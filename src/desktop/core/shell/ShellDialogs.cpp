@@ -8,7 +8,6 @@
 
 #include "desktop/core/FileTemplates.h"
 #include "desktop/interaction/DesktopDialogWindows.h"
-#include "desktop/interaction/TopBarState.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 #include "fund/io/file/lang/Lang.h"
@@ -90,9 +89,9 @@ void DesktopShell::openRenameDialog()
     if (m_Dialogs.m_bRenameDialogOpen || m_Dialogs.m_bSetTextDialogOpen || m_Items.m_MarkedIcons.empty()) return;
     Icon* target = m_Items.m_MarkedIcons.front();
     // The scene's fixed icons keep their names.
-    const bool fixed = target == m_Items.m_pOriginIcon || target == m_TopBar.m_pMoveButton ||
-                       target == m_TopBar.m_pZoomButton || target == m_Items.m_pComputerIcon ||
-                       target == m_Items.m_pTrashIcon;
+    const bool fixed = target == m_Items.m_pOriginIcon ||
+                       (m_Calls.isMoveOrZoomButton && m_Calls.isMoveOrZoomButton(target)) ||
+                       target == m_Items.m_pComputerIcon || target == m_Items.m_pTrashIcon;
     if (target->hasLabel() && !fixed) {
         openRenameDialogFor(target);
         return;

@@ -32,7 +32,7 @@ bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
 
 DesktopShell::DesktopShell(const ShellParts& parts, ShellCalls calls)
     : m_Config(parts.config), m_Lang(parts.lang), m_bPerUser(parts.perUser), m_Colors(parts.colors),
-      m_Items(parts.items), m_Drawing(parts.drawing), m_TopBar(parts.topBar), m_Calls(std::move(calls))
+      m_Items(parts.items), m_Drawing(parts.drawing), m_Calls(std::move(calls))
 {}
 
 bool DesktopShell::saveConfig()
