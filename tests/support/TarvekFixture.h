@@ -74,7 +74,10 @@ public:
     // The shell side: settings, tray, start-up shortcut, update check.
     DesktopShell& shell() { return m_Shell; }
     DesktopSettings& settings() { return m_Shell.settings(); }
-    ColorScheme& colors() { return m_Colors; }
+    ColorScheme& colors() { return m_Colors.scheme(); }
+    // The colours part: the scheme, the change-colour menu's mode, the
+    // colour commands and the colour dialog they run.
+    DesktopColors& colorCommands() { return m_Colors; }
     LabelFont& labelFont() { return m_Shell.labelFont(); }
     LabelPainter& labelPainter() { return m_IconDrawing.m_LabelPainter; }
     LabelAtlas& labelAtlas() { return m_IconDrawing.m_LabelAtlas; }
@@ -177,10 +180,8 @@ public:
     bool isDeadlineTimerSet() const { return m_Frame.deadlineTimer().isSet(); }
     // The helper window as the window would have made it.
     void setHelperWindow(HWND window) { m_HelperHwnd = window; }
-    // The change-colour menu's state and the colour dialog it runs.
-    bool& colorMenuIconMode() { return m_MenuContext.m_bColorMenuIconMode; }
+    // Whether a colour was chosen in the open change-colour menu.
     bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
-    std::function<BOOL(CHOOSECOLORW*)>& colorDialog() { return m_Seams.m_ColorDialog; }
     std::function<bool(std::wstring&)>& pictureChooser() { return m_Seams.m_ChoosePicture; }
     // What opens a target in the shell, and what reopens the add menu.
     std::function<bool(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }

@@ -1,6 +1,6 @@
 // The places where the desktop reaches the system's dialogs and the shell,
-// each holding the standard one until a test puts its own in: the colour
-// and picture dialogs, the shell-link maker, the file operations, what runs
+// each holding the standard one until a test puts its own in: the
+// picture dialog, the shell-link maker, the file operations, what runs
 // after a file type was added, and the listing of the desktop folder. One instance, `Tarvek::m_Seams`; main thread
 // only.
 #pragma once
@@ -23,8 +23,6 @@ class FileOperations;
 bool showPictureDialog(std::wstring& path);
 
 struct DesktopSeams {
-    // The colour dialog, ChooseColorW unless a test puts another.
-    std::function<BOOL(CHOOSECOLORW*)> m_ColorDialog = [](CHOOSECOLORW* choice) { return ChooseColorW(choice); };
     // The file-open dialog for a picture, as the editor's file choosers:
     // true with the chosen path.
     std::function<bool(std::wstring& path)> m_ChoosePicture = &showPictureDialog;

@@ -1,7 +1,7 @@
 // What the popup menus keep beside their frames: the clock and the fade time
 // they share with the top bar, the icon whose menu is open, the icon menu's
 // conditions (which it evaluates), the language, theme and add menus' rows
-// as last shown, and the change-colour menu's mode. One instance,
+// as last shown, and whether a colour was chosen in the change-colour menu. One instance,
 // `Tarvek::m_MenuContext`; main thread only.
 #pragma once
 
@@ -34,9 +34,7 @@ struct MenuContext {
     SettingsMenuState m_SettingsMenus;
     // The add menu's file types as last shown, row for row.
     std::vector<FileType> m_AddMenuFileTypes;
-    // The change-colour menu's mode (the marked icons' colours, not the
-    // settings'), and whether a cell was clicked since it opened (pointer
-    // moves no longer close it).
-    bool m_bColorMenuIconMode = false;
+    // Whether a cell of the change-colour menu was clicked since it opened
+    // (pointer moves no longer close it); its mode is the colours part's.
     bool m_bColorChosen = false;
 };

@@ -43,6 +43,7 @@
 #include "desktop/base/SceneElements.h"
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/camera/DesktopCamera.h"
+#include "desktop/core/colors/DesktopColors.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/DesktopEditor.h"
@@ -363,32 +364,6 @@ public:
     void trackSortingCircleMenu();
     void pickSortingCircleMenu();
 
-    // ---- Colour commands (TarvekColors.cpp) ------------------------------
-    // The colour dialog for one slot; the named commands forward to it.
-    void chooseColor(ColorSlot slot);
-    void chooseMarkedColor(IconColorSlot slot);
-    // The same seeded from `seed`'s slot (nothing without one).
-    void chooseMarkedColorFrom(const Icon* seed, IconColorSlot slot);
-    // The marked icons' colours seeded from the screen menu's seed icon.
-    void pickMarkedIconsColor() { chooseMarkedColorFrom(m_MenuContext.m_pSeedIcon, IconColorSlot::Icon); }
-    void pickMarkedIconsOverColor() { chooseMarkedColorFrom(m_MenuContext.m_pSeedIcon, IconColorSlot::IconOver); }
-    void pickMarkedIconsMarkedColor() { chooseMarkedColorFrom(m_MenuContext.m_pSeedIcon, IconColorSlot::IconMarked); }
-    // Every marked icon takes the default icon, over and marked colours.
-    void resetMarkedColors();
-#define TARVEK_MARKED_COLOR_COMMAND(Name, slot) \
-    void chooseMarked##Name##Color() { chooseMarkedColor(IconColorSlot::slot); }
-    ORVIDE_MARKED_ICON_COLORS(TARVEK_MARKED_COLOR_COMMAND)
-#undef TARVEK_MARKED_COLOR_COMMAND
-    void resetColors();
-    void applyDefaultColorScheme();
-    bool runColorDialog(const tz2::ColorRGBAUChar& seed, tz2::ColorRGBAUChar& chosen);
-    void runColorCommand(int id);
-#define TARVEK_COLOR_COMMAND(Slot, ...) \
-    void choose##Slot##Color() { chooseColor(ColorSlot::Slot); }
-    ORVIDE_COLOR_SETTINGS(TARVEK_COLOR_COMMAND)
-    ORVIDE_COLORS_WITHOUT_KEY(TARVEK_COLOR_COMMAND)
-#undef TARVEK_COLOR_COMMAND
-
     // ---- Size and sorting menus (TarvekSortMenus.cpp) --------------------
     // The current sort keys to the first marked icon's group, arranged again.
     bool sortMarkedGroup();
@@ -526,8 +501,12 @@ protected:
     // The shell side: config.ini and the options it drives, the tray, the
     // start-up shortcut, the update check, the native dialogs; before the
     // parts that borrow its settings, label font and dialog slots.
+    // The colours and their commands (core/colors/), before the parts that
+    // borrow the scheme; their calls wired in TarvekColors.cpp.
+    ColorCalls colorCalls();
+    DesktopColors m_Colors{{m_Items, m_Lang}, colorCalls()};
     ShellCalls makeShellCalls();
-    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors, m_Items, m_IconDrawing}, makeShellCalls()};
+    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items, m_IconDrawing}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     DragDropState m_DragDrop;
     SceneElements m_Scene;
@@ -538,7 +517,6 @@ protected:
     std::unique_ptr<PopupMenuHost> makeMenuHost();
     std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
     PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
-    ColorScheme m_Colors;
     InteractionState m_Input;
     // The input handlers and the frame update that are running; one reached
     // inside another's modal loop only lets go of held flags and latches.
@@ -565,7 +543,7 @@ protected:
     std::unique_ptr<ItemServices> makeItemServices();
     std::unique_ptr<ItemServices> m_pItemServices = makeItemServices();
     // Handed to every icon: the member groups above and the services.
-    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Shell.settings(), m_Colors,          m_Shell.labelFont(),
+    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Shell.settings(), m_Colors.scheme(), m_Shell.labelFont(),
                         m_IconDrawing,    m_Lang,      m_Camera.views(),   m_Camera.spaces(), m_Scene,
                         m_IconFrame};
     // Handed to every group the application makes.
@@ -622,7 +600,7 @@ protected:
                                  m_Scene,
                                  m_SceneHost,
                                  m_SelectionPlates,
-                                 m_Colors,
+                                 m_Colors.scheme(),
                                  m_Shell.labelFont(),
                                  m_IconDrawing,
                                  m_IconFrame,

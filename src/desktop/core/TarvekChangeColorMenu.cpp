@@ -9,7 +9,7 @@ void Tarvek::showChangeColorMenu(bool iconMode)
     PopupMenuFrame& menu = m_Menus[PopupMenuId::ChangeColor];
     if (menu.isOpen()) return;
     m_MenuContext.m_bColorChosen = false;
-    m_MenuContext.m_bColorMenuIconMode = iconMode;
+    m_Colors.setIconMode(iconMode);
     // After a chosen colour the menu waits for a click outside.
     menu.setTrackHold([this] { return m_MenuContext.m_bColorChosen; });
     menu.setOnClose([this] { m_Shell.saveColors(); });
@@ -29,7 +29,7 @@ void Tarvek::afterChangeColorRelease(int row)
         closeChangeColorMenu();
         closeScreenPropsMenu();
         closeOptionsMenu();
-        if (m_MenuContext.m_bColorMenuIconMode) closeIconPropsMenu();
+        if (m_Colors.isIconMode()) closeIconPropsMenu();
         markLayoutChanged();
         m_MenuContext.m_bColorChosen = false;
     }

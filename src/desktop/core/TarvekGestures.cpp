@@ -25,7 +25,7 @@ public:
     }
     float getMinRadius() const override { return m_Tarvek.m_Shell.settings().m_fMinRadius; }
     float getMaxRadius() const override { return m_Tarvek.m_Shell.settings().m_fMaxRadius; }
-    const ColorScheme& getColors() const override { return m_Tarvek.m_Colors; }
+    const ColorScheme& getColors() const override { return m_Tarvek.m_Colors.scheme(); }
     InteractionState& getInput() override { return m_Tarvek.m_Input; }
     SelectionTools& getSelectionTools() override { return m_Tarvek.m_Mouse.selectionTools(); }
     bool hasMarkedIcons() const override { return !m_Tarvek.m_Items.m_MarkedIcons.empty(); }
@@ -118,7 +118,7 @@ void Tarvek::bindYesNoActions()
     question.bind(
         YesNoDefaultColors,
         [this] {
-            applyDefaultColorScheme();
+            m_Colors.applyDefaultColorScheme();
             m_Shell.saveColors();
             markLayoutChanged();
         },

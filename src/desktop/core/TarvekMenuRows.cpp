@@ -376,11 +376,11 @@ PopupMenuDescription Tarvek::tableOfChangeColorMenu()
     PopupMenuTable t(L"changecolor");
     using S = ColorSlot;
     const int none = -1;
-    const Condition generalMode = [this] { return !m_MenuContext.m_bColorMenuIconMode; };
+    const Condition generalMode = [this] { return !m_Colors.isIconMode(); };
     auto chosen = [this](int id) {
         return [this, id] {
             m_MenuContext.m_bColorChosen = true;
-            runColorCommand(id);
+            m_Colors.runColorCommand(id);
         };
     };
     // A line: its label (starting after the label `after`, lit with the

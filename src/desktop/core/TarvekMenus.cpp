@@ -22,7 +22,7 @@ public:
     float getFadeTime() const override { return m_Tarvek.m_MenuContext.m_fMenuFadeTime; }
     tz2::Vector2Float getPointer() const override { return m_Tarvek.getNormalizedPosition(); }
     bool isLeftDown() const override { return m_Tarvek.m_Input.m_bLeftDown; }
-    const ColorScheme& getColors() const override { return m_Tarvek.m_Colors; }
+    const ColorScheme& getColors() const override { return m_Tarvek.m_Colors.scheme(); }
     tz2::Lang& getLang() override { return m_Tarvek.getLang(); }
     std::wstring getFontFace() const override { return m_Tarvek.m_Shell.labelFont().m_FaceInUse; }
     tz2::Node* getBar() const override { return m_Tarvek.m_Scene.m_pBar.get(); }

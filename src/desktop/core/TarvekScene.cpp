@@ -160,8 +160,8 @@ bool Tarvek::createScene()
     const int height = renderer ? renderer->getHeight() : 1;
     m_Scene.m_pInfoTr->setText(std::wstring());
     m_Scene.m_pInfoTr->setScreenPosSize(tz2::RectInt(0, 9, width - 10, height));
-    m_Scene.m_pInfoTr->setColor(colorWithAlpha(m_Colors.m_ColorMenuText, 0));
-    m_Scene.m_pInfoTrBack->setColor(colorWithAlpha(m_Colors.m_ColorMenu, 0));
+    m_Scene.m_pInfoTr->setColor(colorWithAlpha(m_Colors.scheme().m_ColorMenuText, 0));
+    m_Scene.m_pInfoTrBack->setColor(colorWithAlpha(m_Colors.scheme().m_ColorMenu, 0));
     m_Scene.m_pInfoTrBackShadow->setColor(tz2::ColorRGBAUChar(255, 255, 255, 0));
 
     // The gesture menus, the delete question and the yes/no question start

@@ -107,12 +107,12 @@ protected:
         t.shell().loadColors(false);
         t.colors().m_ColorMenuText = C(1, 1, 1, 255);
         t.colors().m_ColorMenuTextOver = C(2, 2, 2, 255);
-        t.colorDialog() = [this](CHOOSECOLORW* choice) {
+        t.colorCommands().setColorDialog([this](CHOOSECOLORW* choice) {
             ++dialogs;
             if (!answer) return FALSE;
             choice->rgbResult = RGB(kChosen.r, kChosen.g, kChosen.b);
             return TRUE;
-        };
+        });
     }
     // Opened through the icon menu's colour row (icon mode) or for the
     // settings, at the screen's upper left.
@@ -340,7 +340,7 @@ TEST_F(ChangeColorMenuTest, ShowingWhileOpenKeepsTheModeAndEveryCloseWritesConfi
     t.showChangeColorMenu(true);
     t.settle();
     EXPECT_EQ(lines(), 10) << "still the settings' grid";
-    EXPECT_FALSE(t.colorMenuIconMode());
+    EXPECT_FALSE(t.colorCommands().isIconMode());
     DeleteFileW(m_User.c_str());
     t.closeChangeColorMenu();
     EXPECT_EQ(savedKey(L"colormenur"), "200") << "written though nothing changed";

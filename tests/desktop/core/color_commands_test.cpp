@@ -35,8 +35,8 @@ public:
         items().m_MarkedIcons.push_back(icon);
     }
     void setMenuIcon(Icon* icon) { menuIcon() = icon; }
-    void setIconMode(bool on) { colorMenuIconMode() = on; }
-    void setDialog(std::function<BOOL(CHOOSECOLORW*)> dialog) { colorDialog() = std::move(dialog); }
+    void setIconMode(bool on) { colorCommands().setIconMode(on); }
+    void setDialog(ColorDialog dialog) { colorCommands().setColorDialog(std::move(dialog)); }
 };
 
 class ColorCommandsTest : public testing::Test {
@@ -105,7 +105,7 @@ TEST_F(ColorCommandsTest, TheDialogRecordAndEachVariantAcrossModes)
         answer = c.ok;
         calls = 0;
 
-        t.chooseColor(c.slot);
+        t.colorCommands().chooseColor(c.slot);
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(record.lStructSize, sizeof(CHOOSECOLORW)) << "the size of this build's record";
         EXPECT_EQ(record.hwndOwner, t.getHwnd());
@@ -133,8 +133,8 @@ TEST_F(ColorCommandsTest, MarkedPickersNeedAMenuIconAndResetInIconModeResetsEver
     t.mark(marked);
     t.setMenuIcon(nullptr);
     t.setIconMode(true);
-    t.chooseMarkedIconColor();
-    t.chooseColor(ColorSlot::IconText);
+    t.colorCommands().chooseMarkedIconColor();
+    t.colorCommands().chooseColor(ColorSlot::IconText);
     EXPECT_EQ(calls, 0) << "no menu icon: no dialog, nothing changed";
 
     const ColorScheme before = t.colors();
@@ -142,7 +142,7 @@ TEST_F(ColorCommandsTest, MarkedPickersNeedAMenuIconAndResetInIconModeResetsEver
         each->setColor(IconColorSlot::Icon, kCustom);
         each->setColor(IconColorSlot::HIconText, kCustom);
     }
-    t.resetColors();
+    t.colorCommands().resetColors();
     for (Icon* each : {marked, other}) {
         SCOPED_TRACE(each == marked ? "marked" : "not marked");
         EXPECT_EQ(each->getColor(IconColorSlot::Icon), t.colors().m_ColorIcon);
@@ -165,12 +165,12 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
     t.setMenuIcon(other);
     struct Case {
         const char* name;
-        void (ColorTarvek::*pick)();
+        void (DesktopColors::*pick)();
         IconColorSlot slot;
     } cases[] = {
-        {"icon colour", &ColorTarvek::pickMarkedIconsColor, IconColorSlot::Icon},
-        {"over colour", &ColorTarvek::pickMarkedIconsOverColor, IconColorSlot::IconOver},
-        {"marked colour", &ColorTarvek::pickMarkedIconsMarkedColor, IconColorSlot::IconMarked},
+        {"icon colour", &DesktopColors::pickMarkedIconsColor, IconColorSlot::Icon},
+        {"over colour", &DesktopColors::pickMarkedIconsOverColor, IconColorSlot::IconOver},
+        {"marked colour", &DesktopColors::pickMarkedIconsMarkedColor, IconColorSlot::IconMarked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,13 +180,13 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
 
         t.seedIcon() = nullptr;
         calls = 0;
-        (t.*c.pick)();
+        (t.colorCommands().*c.pick)();
         EXPECT_EQ(calls, 0) << "nothing without a seed icon";
 
         t.seedIcon() = seed;
         answer = false;
         t.setSystemCursorVisible(false);
-        (t.*c.pick)();
+        (t.colorCommands().*c.pick)();
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(record.rgbResult, RGB(seedColor.r, seedColor.g, seedColor.b)) << "seeded from the seed icon";
         EXPECT_EQ(record.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK));
@@ -196,7 +196,7 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
         EXPECT_EQ(marked->getColor(c.slot), unchanged) << "Cancel changes nothing";
 
         answer = true;
-        (t.*c.pick)();
+        (t.colorCommands().*c.pick)();
         EXPECT_EQ(marked->getColor(c.slot), kChosen);
         EXPECT_EQ(other->getColor(c.slot), unchanged) << "only the marked icons";
         EXPECT_EQ(seed->getColor(c.slot), seedColor);
@@ -208,7 +208,7 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
     const IconColorSlot picture[] = {IconColorSlot::Icon, IconColorSlot::IconOver, IconColorSlot::IconMarked};
     for (Icon* each : {marked, other})
         for (int slot = 0; slot < kIconColorCount; ++slot) each->setColor(IconColorSlot(slot), kCustom);
-    t.resetMarkedColors();
+    t.colorCommands().resetMarkedColors();
     EXPECT_EQ(marked->getColor(IconColorSlot::Icon), t.colors().m_ColorIcon);
     EXPECT_EQ(marked->getColor(IconColorSlot::IconOver), t.colors().m_ColorIconOver);
     EXPECT_EQ(marked->getColor(IconColorSlot::IconMarked), t.colors().m_ColorIconMarked);
@@ -249,7 +249,7 @@ TEST_F(ColorCommandsTest, EveryCommandIdRunsItsSlotsCommand)
         Icon* custom = t.icon(L"custom.txt");
         if (c.iconSlot != IconColorSlot::Count) custom->setColor(c.iconSlot, kCustom);
         calls = 0;
-        t.runColorCommand(c.id);
+        t.colorCommands().runColorCommand(c.id);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(t.colors().get(c.slot), kChosen);
         for (const ColorSlotRow& row : colorSlotRows())
@@ -262,7 +262,7 @@ TEST_F(ColorCommandsTest, EveryCommandIdRunsItsSlotsCommand)
     }
     // Ids of empty cells and of no cell run nothing.
     calls = 0;
-    for (int id : {5, 8, 9, 14, 27, 33, 41, 46, 103, 105, 120, -1}) t.runColorCommand(id);
+    for (int id : {5, 8, 9, 14, 27, 33, 41, 46, 103, 105, 120, -1}) t.colorCommands().runColorCommand(id);
     EXPECT_EQ(calls, 0);
 }
 
@@ -278,14 +278,14 @@ TEST_F(ColorCommandsTest, TheBuiltInSchemeSetsItsSettingsAndGivesTheIconsTheDefa
 
     // Icon mode: only the marked icons take the defaults; no setting moves.
     t.setIconMode(true);
-    t.applyDefaultColorScheme();
+    t.colorCommands().applyDefaultColorScheme();
     EXPECT_EQ(marked->getColor(IconColorSlot::IconText), before.m_ColorIconText);
     EXPECT_EQ(other->getColor(IconColorSlot::IconText), kCustom);
     EXPECT_EQ(t.colors().m_ColorMenu, before.m_ColorMenu);
 
     // General mode: the scheme, then every icon takes the new defaults.
     t.setIconMode(false);
-    t.applyDefaultColorScheme();
+    t.colorCommands().applyDefaultColorScheme();
     const struct {
         ColorSlot slot;
         C expected;
@@ -374,7 +374,7 @@ TEST_F(ColorCommandsTest, AChangedColourReachesEveryShownOverlayAtOnce)
         SCOPED_TRACE(c.name);
         t.colors().m_ColorBackground = kCustom;
         t.colors().m_ColorMenu = kCustom;
-        t.runColorCommand(c.id);
+        t.colorCommands().runColorCommand(c.id);
         const ColorScheme& now = t.colors();
         const auto rgbA = [](const C& color, int alpha) { return C(color.r, color.g, color.b, uint8_t(alpha)); };
         EXPECT_EQ(scene.m_pHelpBack->getColor(), rgbA(now.m_ColorBackground, 170)) << "the info panel's back";

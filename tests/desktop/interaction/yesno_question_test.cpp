@@ -286,7 +286,7 @@ TEST_F(YesNoQuestionTest, TheApplicationAsksOnlyTheQuestionsItCanAnswer)
     // built-in scheme.
     tarvek.colors().m_ColorMenu = tz2::ColorRGBAUChar(1, 2, 3, 255);
     tarvek.colors().m_ColorGroup = tz2::ColorRGBAUChar(4, 5, 6, 255);
-    tarvek.runColorCommand(ColorRowSchemeQuestion);
+    tarvek.colorCommands().runColorCommand(ColorRowSchemeQuestion);
     EXPECT_TRUE(question.isShown());
     EXPECT_EQ(question.getAction(), YesNoDefaultColors);
     EXPECT_EQ(tarvek.colors().m_ColorMenu, tz2::ColorRGBAUChar(1, 2, 3, 255)) << "nothing before the answer";
