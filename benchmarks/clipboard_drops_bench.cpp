@@ -106,9 +106,9 @@ TEST_F(ClipboardDropsBench, PasteCopiesOfAThousandFiles)
         icons.push_back(icon);
     }
     m_Tarvek->markOnly(icons);
-    m_Tarvek->copyIcons();
+    m_Tarvek->files().copyIcons();
     const double start = nowMilliseconds();
-    m_Tarvek->pasteIcons(true);
+    m_Tarvek->files().pasteIcons(true);
     const double took = nowMilliseconds() - start;
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons.size(), 1000u);
     std::printf("paste-copy of 1,000 files: %.0f ms (%.2f ms per file)\n", took, took / 1000.0);
@@ -127,9 +127,9 @@ TEST_F(ClipboardDropsBench, PasteCopyOfAFolderOfTenThousandFiles)
     Icon* icon = m_Tarvek->makeIcon(folder, IconKind::Folder);
     icon->setSize(2.7f);
     m_Tarvek->markOnly({icon});
-    m_Tarvek->copyIcons();
+    m_Tarvek->files().copyIcons();
     const double start = nowMilliseconds();
-    m_Tarvek->pasteIcons(true);
+    m_Tarvek->files().pasteIcons(true);
     const double took = nowMilliseconds() - start;
     EXPECT_TRUE(tz2::pathExists(m_Desktop + L"/big - Copy 1/sub99/f99"));
     std::printf("paste-copy of a folder of 10,000 files: %.0f ms\n", took);
@@ -146,7 +146,7 @@ TEST_F(ClipboardDropsBench, ImportOfAThousandDroppedFiles)
     m_Tarvek->onDropBegin(tz2::Vector2Float(500.0f, 250.0f));
     for (const std::wstring& path : paths) m_Tarvek->onDropFile(path);
     const double start = nowMilliseconds();
-    EXPECT_TRUE(m_Tarvek->processDroppedFiles(false, false));
+    EXPECT_TRUE(m_Tarvek->files().processDroppedFiles(false, false));
     const double took = nowMilliseconds() - start;
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons.size(), 1000u);
     std::printf("import of 1,000 dropped files (moves): %.0f ms (%.2f ms per file)\n", took, took / 1000.0);

@@ -123,8 +123,11 @@ public:
     LayoutState& layout() { return m_Layout; }
     DesktopOverlays& overlays() { return m_Frame.overlays(); }
     CornerLabel& cornerLabel() { return m_Frame.overlays().cornerLabel(); }
-    bool pasteFromSystemClipboard() const { return m_DragDrop.m_ClipboardChanges.changedElsewhere(); }
-    DragDropState& dragDrop() { return m_DragDrop; }
+    // The file commands, the clipboards, the drops and the open-with
+    // programs.
+    DesktopFiles& files() { return m_Files; }
+    bool pasteFromSystemClipboard() const { return m_Files.dragDrop().m_ClipboardChanges.changedElsewhere(); }
+    DragDropState& dragDrop() { return m_Files.dragDrop(); }
     float edgeBand() const { return m_Camera.spaces().m_fEdgeBand; }
     float menuFadeTime() const { return m_MenuContext.m_fMenuFadeTime; }
     // The popup menus; `menus()[id].getRowRect(row, rect)` finds where a
@@ -162,7 +165,7 @@ public:
     const SettingsMenuState& settingsMenus() const { return m_MenuContext.m_SettingsMenus; }
     // The add menu's file types as last shown, row for row.
     const std::vector<FileType>& addMenuFileTypes() const { return m_MenuContext.m_AddMenuFileTypes; }
-    FileCommandState& fileCommands() { return m_FileCommands; }
+    const FileCommandState& fileCommands() const { return m_Files.fileCommands(); }
     SaveRetry& configSave() { return m_Shell.configSave(); }
     IconFrameState& iconFrame() { return m_IconFrame; }
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
@@ -197,16 +200,16 @@ public:
     // The file commands' and the start-up shortcut's link maker.
     void setShellLinkFactory(ShellLinkFactory factory)
     {
-        m_Seams.m_ShellLinkFactory = factory;
+        m_Files.setShellLinkFactory(factory);
         m_Shell.setShellLinkFactory(factory);
     }
     // The file operations of the desktop (file commands, replays and
     // renames); null: the shell's (made on first use, owned by the drawing
     // window, on the recycle bin the start-up bound or else one it binds).
     // The object stays the caller's and outlives its use.
-    void setFileOperations(FileOperations* operations) { m_Seams.m_pFileOperations = operations; }
-    void setProgramChooser(ProgramChooser chooser) { m_OpenWith.m_ChooseProgram = chooser; }
-    void setShortcutTargetChooser(ShortcutTargetChooser chooser) { m_FileCommands.m_ChooseShortcutTarget = chooser; }
+    void setFileOperations(FileOperations* operations) { m_Files.setFileOperations(operations); }
+    void setProgramChooser(ProgramChooser chooser) { m_Files.setProgramChooser(chooser); }
+    void setShortcutTargetChooser(ShortcutTargetChooser chooser) { m_Files.setShortcutTargetChooser(chooser); }
     // File choosers in place of the scene editor's Save and Load dialogs.
     void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load)
     {

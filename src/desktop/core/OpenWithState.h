@@ -1,6 +1,6 @@
 // What the open-with menu keeps: the programs of configprograms.ini, the
 // paths its program rows stand for, and the dialog that chooses another
-// program. One instance, `Tarvek::m_OpenWith`; main thread only.
+// program. The files part's (core/files/DesktopFiles.h); main thread only.
 #pragma once
 
 #include "desktop/core/ProgramStore.h"

@@ -50,7 +50,7 @@
 #include "desktop/core/InputBindings.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/MenuContext.h"
-#include "desktop/core/OpenWithState.h"
+#include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/frame/FrameLoop.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/ArrangementSteps.h"
@@ -69,10 +69,7 @@
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/DesktopPlaces.h"
-#include "desktop/items/DragDropState.h"
 #include "desktop/items/DropReceiver.h"
-#include "desktop/items/FileCommandState.h"
-#include "desktop/items/FileOperations.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconFrameState.h"
@@ -120,31 +117,13 @@ public:
     void quit() override;
     bool exit() override;
 
-    // ---- Dropped files, OLE drag-and-drop, archives (TarvekDrops.cpp) ----
-    bool registerDropTarget();
-    void revokeDropTarget();
+    // ---- The files' window events (TarvekFiles.cpp) --------------------
+    // The file commands, the clipboards, the drops and the open-with
+    // programs are the files part's (`m_Files`, core/files/DesktopFiles.h);
+    // the window's drop and clipboard events go to it.
     void onDropBegin(const tz2::Vector2Float& point) override;
     void onDropFile(const std::wstring& path) override;
-    bool refuseWholeDrop();
-    virtual bool processDroppedFiles(bool copy, bool viaMenu);
-    DWORD importDrop(const FileDrop& drop);
-    bool importDroppedFiles(bool copy);
-    void linkDroppedFiles();
-    void dragMarkedOut();
-    void unzipMenuIcon();
-    void addMarkedToZip(const std::wstring& archive);
-    // The move, copy or link menu after a right-button drop (TarvekDropMenu.cpp).
-    void askDropChoice(const FileDrop& drop);
-
-    // ---- Icon clipboard and system clipboard (TarvekClipboard.cpp) -------
-    void copyIcons();
-    void cutIcons();
-    void copyToClipboard();
-    void cutToClipboard();
-    void pasteIcons(bool force);
-    void pasteFromClipboard();
     void onClipboardUpdate() override;
-    bool isInIconClipboard(const Icon* icon) const;
 
     // ---- The per-frame update (TarvekFrame.cpp) ------------------------
     // The frame's (`m_Frame`, core/frame/FrameLoop.h), which runs its phases
@@ -211,7 +190,6 @@ public:
     void leaveGroup(Icon* icon);
     void ungroupMarked(bool wholeGroups);
     void placeNearOrigin(Icon* icon, bool glideFromOrigin);
-    void placeAtDropPoint(Icon* icon);
     void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
     void beginDeleteGesture();
     void cancelDeleteGesture();
@@ -317,12 +295,6 @@ public:
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
     void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key,
                                const std::wstring& inUse);
-
-    // ---- The open-with menu (TarvekOpenWith.cpp) -------------------------
-    // The programs stored for the marked file's extension.
-    void openMarkedWithProgram(int row);
-    bool chooseOtherProgram();
-    void removeProgram(int row);
 
     // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
     bool screenMenuCanPaste() const;
@@ -439,31 +411,10 @@ public:
     void undoLayout();
     void redoLayout();
 
-    // ---- File commands (TarvekFileCommands.cpp) --------------------------
-    // New items, the recycle bin, opening and moves into folders, on the
-    // marked icons through the file-operations seam.
-    void newFolder();
-    void newLink();
-    void newFile(int index);
-    bool canDeleteMarked();
-    void deleteMarkedIcons();
-    bool restoreFromRecycleBin(const std::wstring& path);
-    void emptyRecycleBin();
-    void updateTrashIcon();
+    // ---- The delete gesture's stroke (TarvekDeleteGesture.cpp) -----------
+    // The release that ends the delete gesture (its pointer moves:
+    // `trackDeleteGesture`), which deletes after a drag to the upper left.
     void finishDeleteGesture();
-    void openMarkedFiles(bool ask);
-    void openMarkedWith(const std::wstring& program, bool reload);
-    void showFileProperties();
-    void moveMarkedIntoFolder(const std::wstring& folder, bool copy);
-    void dropMarkedOnIcon(Icon* icon, bool copy);
-
-    // ---- Seams (TarvekFileCommands.cpp, TarvekCommands.cpp) -------------
-    // The system's dialogs and the shell are reached through `m_Seams` and
-    // the choosers in `m_OpenWith`, `m_FileCommands` and `m_SceneEditor`,
-    // where a test puts its own. The file operations of the desktop: the
-    // seam's, else the shell's.
-    FileOperations& fileOperations();
-    std::unique_ptr<ShellFileOperations> makeShellFileOperations();
 
 protected:
     // The same with the mouse's system calls going through `mouseSystem`
@@ -480,10 +431,6 @@ protected:
 
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
     bool initDesktop();
-
-    // ---- Steps only one file runs: that file's own nested class ---------
-    class FileCommandSteps; // TarvekFileCommands.cpp: new items, icons taken off
-    class ClipboardSteps;   // TarvekClipboard.cpp: the copy paste's duplicates
 
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();
@@ -508,7 +455,6 @@ protected:
     ShellCalls makeShellCalls();
     DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items, m_IconDrawing}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
-    DragDropState m_DragDrop;
     SceneElements m_Scene;
     MenuContext m_MenuContext;
     // What the menus read of the application (TarvekMenus.cpp), then the
@@ -553,8 +499,12 @@ protected:
     SelectionPlates m_SelectionPlates;
     IconIdCounter m_IconIds;
     LayoutState m_Layout;
-    FileCommandState m_FileCommands;
-    OpenWithState m_OpenWith;
+    // The file commands, the clipboards, the drops and the open-with
+    // programs, on the icons above and the calls into the other concerns
+    // (TarvekFiles.cpp).
+    FileCalls makeFileCalls();
+    DesktopFiles m_Files{FileParts{m_Items, m_Selection, m_Placement, m_IconHost, m_GroupHost, m_Places},
+                         makeFileCalls()};
     FrameFlags m_FrameFlags;
     bool m_bComInitialized = false;
     bool m_bQuitDone = false;
@@ -574,6 +524,8 @@ protected:
     MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Camera.views(), m_Camera.spaces(), m_Nesting, *m_pInputDesk};
     KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Camera.spaces(), m_WindowsKeyRelay, *m_pInputDesk,
                        m_Mouse, m_Mouse.gestures(), m_Mouse.selectionTools()}};
+    // The system's dialogs and the shell, where a test puts its own (the
+    // files' seams are `m_Files`', the native dialogs' the shell part's).
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it
     // borrows.
@@ -596,7 +548,7 @@ protected:
                                  m_Camera.views(),
                                  m_Gestures,
                                  m_Menus,
-                                 m_DragDrop,
+                                 m_Files.dragDrop(),
                                  m_Scene,
                                  m_SceneHost,
                                  m_SelectionPlates,

@@ -27,7 +27,7 @@ void Tarvek::showAddMenu()
         extensions.push_back(type.extension);
     }
     // A new file takes the extension of its row.
-    m_FileCommands.m_FileTypeExtensions = extensions;
+    m_Files.setFileTypeExtensions(extensions);
     menu.setListTexts(texts);
     // The Add Filetype dialog holds the menu: no move reaches it while the
     // dialog is open, and after it opened or closed the menu stays until
@@ -36,7 +36,7 @@ void Tarvek::showAddMenu()
     menu.setTrackHold([this] { return m_Shell.dialogs().m_bAddMenuHold; });
     menu.setOnPointerEntered([this] { m_Shell.dialogs().m_bAddMenuHold = false; });
     menu.setOnClick([this] {
-        m_FileCommands.m_NewItemPoint = getPointerPosition();
+        m_Files.setNewItemPoint(getPointerPosition());
         m_Shell.dialogs().m_bAddMenuHold = false;
     });
     menu.show();

@@ -278,7 +278,7 @@ public:
         return true;
     }
     bool releaseOnPopupMenu(bool& clickHandled) override { return m_Tarvek.releaseOnPopupMenu(clickHandled); }
-    void unzipMenuIcon() override { m_Tarvek.unzipMenuIcon(); }
+    void unzipMenuIcon() override { m_Tarvek.m_Files.unzipMenuIcon(m_Tarvek.m_MenuContext.m_pMenuIcon); }
     bool confirmQuit() override
     {
         auto& lang = m_Tarvek.m_Lang;

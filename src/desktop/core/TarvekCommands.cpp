@@ -23,35 +23,35 @@ public:
     void leaveBackSpace() override { m_App.setBackSpaceMode(false); }
     void enterBackSpace() override { m_App.setBackSpaceMode(true); }
     void enterScreenSpace() override { m_App.setScreenSpaceMode(true); }
-    void copyIcons() override { m_App.copyIcons(); }
-    void cutIcons() override { m_App.cutIcons(); }
-    void pasteIcons() override { m_App.pasteIcons(false); }
+    void copyIcons() override { m_App.m_Files.copyIcons(); }
+    void cutIcons() override { m_App.m_Files.cutIcons(); }
+    void pasteIcons() override { m_App.m_Files.pasteIcons(false); }
     void messageOnly() override {}
-    void openMarkedFiles() override { m_App.openMarkedFiles(false); }
+    void openMarkedFiles() override { m_App.m_Files.openMarkedFiles(false); }
     void resizeMarkedLikeNearest() override { m_App.resizeMarkedLikeNearest(); }
     void createJumpIcon() override { m_App.createJumpIcon(); }
     void openSceneEditor() override { m_App.openSceneEditor(); }
     void loadAndLinkObjectFile() override { m_App.loadAndLinkObjectFile(); }
     void saveSelectedObject() override { m_App.saveSelectedObject(); }
-    void dragMarkedOut() override { m_App.dragMarkedOut(); }
+    void dragMarkedOut() override { m_App.m_Files.dragMarkedOut(); }
     void showIconPropsMenu() override { m_App.showIconPropsMenu(); }
     void showScreenPropsMenu() override { m_App.showScreenPropsMenu(); }
     void showNavigationGestureMenu() override { m_App.showNavigationGestureMenu(); }
     void cancelGroupDrawing() override { m_App.cancelGroupDrawing(true); }
     void endGroupDrawing() override { m_App.cancelGroupDrawing(false); }
-    void deleteMarkedIcons() override { m_App.deleteMarkedIcons(); }
+    void deleteMarkedIcons() override { m_App.m_Files.deleteMarkedIcons(); }
     // The icon the carried ones were released over: a shortcut takes them
     // as a drop on it, a folder into it.
     void moveMarkedInto(Icon* target, bool copy) override
     {
         if (!target) return;
         if (target->isLink())
-            m_App.dropMarkedOnIcon(target, copy);
+            m_App.m_Files.dropMarkedOnIcon(target, copy);
         else
-            m_App.moveMarkedIntoFolder(target->getFile().getFullPath(), copy);
+            m_App.m_Files.moveMarkedIntoFolder(target->getFile().getFullPath(), copy);
     }
     void reloadCurrentSnapshot() override { m_App.reloadCurrentSnapshot(); }
-    void emptyRecycleBin() override { m_App.emptyRecycleBin(); }
+    void emptyRecycleBin() override { m_App.m_Files.emptyRecycleBin(); }
     void finishDeleteGesture() override { m_App.finishDeleteGesture(); }
     void pickSortingCircleMenu() override { m_App.pickSortingCircleMenu(); }
 

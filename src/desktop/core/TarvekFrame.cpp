@@ -19,7 +19,7 @@ FrameCalls Tarvek::frameCalls()
     calls.updateScreenEdges = [this] { updateScreenEdges(); };
     calls.updateBackSpaceEdge = [this] { updateBackSpaceEdge(); };
     calls.updateSelectionRects = [this] { updateSelectionRects(); };
-    calls.dragMarkedOut = [this] { dragMarkedOut(); };
+    calls.dragMarkedOut = [this] { m_Files.dragMarkedOut(); };
     calls.syncDesktopFolder = [this] { syncDesktopFolder(); };
     calls.saveLayoutWhenDue = [this] { saveLayoutWhenDue(); };
     calls.saveConfigWhenDue = [this] { m_Shell.saveConfigWhenDue(); };

@@ -97,9 +97,9 @@ void Tarvek::bindYesNoActions()
 {
     YesNoQuestion& question = m_Gestures.m_YesNoQuestion;
     question.bind(
-        YesNoOpenMarked, [this] { openMarkedFiles(false); }, nullptr);
+        YesNoOpenMarked, [this] { m_Files.openMarkedFiles(false); }, nullptr);
     question.bind(
-        YesNoReallyOpenMarked, [this] { openMarkedFiles(false); }, nullptr);
+        YesNoReallyOpenMarked, [this] { m_Files.openMarkedFiles(false); }, nullptr);
     // Files dropped on a program icon: a shortcut takes them as a drop on
     // it, a program opens them; any other target does nothing.
     question.bind(
@@ -109,9 +109,9 @@ void Tarvek::bindYesNoActions()
             if (!target) return;
             const std::wstring& extension = target->getExtension();
             if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"lnk", -1, TRUE) == CSTR_EQUAL)
-                dropMarkedOnIcon(target, m_Gestures.m_bOpenWithCopies);
+                m_Files.dropMarkedOnIcon(target, m_Gestures.m_bOpenWithCopies);
             else if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"exe", -1, TRUE) == CSTR_EQUAL)
-                openMarkedWith(target->getFile().getFullPath(), true);
+                m_Files.openMarkedWith(target->getFile().getFullPath(), true);
         },
         [this] { reloadCurrentSnapshot(); });
     // The built-in colours, saved at once: no menu's close saves them.
@@ -124,7 +124,7 @@ void Tarvek::bindYesNoActions()
         },
         nullptr);
     question.bind(
-        YesNoDeleteMarked, [this] { deleteMarkedIcons(); }, nullptr);
+        YesNoDeleteMarked, [this] { m_Files.deleteMarkedIcons(); }, nullptr);
     question.bind(
         YesNoUngroupMarked, [this] { ungroupMarked(true); }, nullptr);
     question.bind(

@@ -61,7 +61,7 @@ public:
     }
     bool isDeferringIconLabels() const override { return m_Tarvek.m_IconDrawing.m_bDeferIconLabels; }
     bool hasThemePicture(const tz2::Filename& picture) override;
-    FileOperations& getFileOperations() override { return m_Tarvek.fileOperations(); }
+    FileOperations& getFileOperations() override { return m_Tarvek.m_Files.fileOperations(); }
     FileOperationLists& getFileOperationRecords() override { return m_Tarvek.m_Layout.m_Ops; }
     tz2::Renderer* getIconRenderer() override { return m_Tarvek.getRenderer(); }
 
@@ -69,10 +69,10 @@ public:
     int allocateIconId() override { return m_Tarvek.allocateIconId(); }
     tz2::Vector2Float getPointerPosition() const override { return m_Tarvek.getPointerPosition(); }
     void forgetGroupMarker(Icon* marker) override { m_Tarvek.forgetIcon(marker, true); }
-    bool isInIconClipboard(const Icon* icon) const override { return m_Tarvek.isInIconClipboard(icon); }
+    bool isInIconClipboard(const Icon* icon) const override { return m_Tarvek.m_Files.isInIconClipboard(icon); }
 
     // ---- DropReceiver
-    DWORD importDrop(const FileDrop& drop) override { return m_Tarvek.importDrop(drop); }
+    DWORD importDrop(const FileDrop& drop) override { return m_Tarvek.m_Files.importDrop(drop); }
 
 private:
     Tarvek& m_Tarvek;
@@ -182,24 +182,6 @@ void Tarvek::ungroupMarked(bool wholeGroups)
 void Tarvek::placeNearOrigin(Icon* icon, bool glideFromOrigin)
 {
     if (icon) m_Placement.placeNearOrigin(*icon, glideFromOrigin);
-}
-
-// Around the drop point or the pointer in the active space, on rings of
-// 1.5 to 2 sizes growing by 1.5 sizes; an exact drop on the point itself
-// when that is free.
-void Tarvek::placeAtDropPoint(Icon* icon)
-{
-    if (!icon || !m_Items.m_pOriginIcon) return;
-    icon->setScreenSpace(m_Camera.spaces().m_bScreenSpaceMode);
-    const tz2::Vector2Float normalized = m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : getNormalizedPosition();
-    const tz2::Vector2Float point(m_Camera.getViewOffsetX() + normalized.x / m_Camera.getViewZoomX(),
-                                  m_Camera.getViewOffsetY() + normalized.y / m_Camera.getViewZoomY());
-    icon->setSize(0.027f / m_Camera.getViewZoomX());
-    // An exact drop stands on the point unless another icon holds it.
-    m_Placement.placeAround(*icon, point, m_DragDrop.m_bExactDrop);
-    // It comes from the point at the whole screen's width and shrinks into place.
-    icon->setCurrentCentre(point, false);
-    icon->setCurrentSize(1.0f);
 }
 
 // On the point (the icon's space, its size already given) when that is

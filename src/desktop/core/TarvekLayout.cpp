@@ -247,9 +247,7 @@ bool Tarvek::flushAtQuit()
     if (m_Shell.configSave().isPending()) m_Shell.saveConfig();
     // Which items of the bin the history's deletes made, for its undo in
     // the next run.
-    const bool binKept = !m_Seams.m_pFileOperations && !m_FileCommands.m_pShellOperations
-                             ? true
-                             : fileOperations().keepRecycleBinMemory();
+    const bool binKept = m_Files.keepRecycleBinMemory();
     if (!binKept) logLine("binitems.orv could not be written: the next run's undo may not tell namesakes apart.");
     return flushLayout() && keepUnlistedPlaces(m_Layout.m_CurrentSnapshotName, m_Items);
 }
@@ -326,15 +324,16 @@ bool Tarvek::loadSnapshot(const std::wstring& name, bool glide, int replay)
 
     LayoutApplyHost host = layoutApplyHost();
     if (!records.empty()) {
-        const ReplayResult result = replayRecords(
-            records, replay == 1 ? ReplayDirection::Back : ReplayDirection::Forward, host.root, fileOperations());
+        const ReplayResult result =
+            replayRecords(records, replay == 1 ? ReplayDirection::Back : ReplayDirection::Forward, host.root,
+                          m_Files.fileOperations());
         followReplayedRecords(result.applied, host);
         // Deletes and restores change the bin, whether the replay stands or
         // was undone.
         if (std::any_of(records.begin(), records.end(), [](const FileOperationRecord& record) {
                 return record.getCode() == FileOperationCode::Delete || record.getCode() == FileOperationCode::Restore;
             }))
-            updateTrashIcon();
+            m_Files.updateTrashIcon();
         if (!result.succeeded()) {
             logLine("The file changes of " + narrow(name) + " are not replayed: record " +
                     std::to_string(result.faultIndex + 1) + ", " + describe(result.fault) + describe(result.refusal) +

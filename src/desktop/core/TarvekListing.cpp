@@ -246,7 +246,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
     eraseAll(m_Camera.views().m_ZoomTargets, icon);
     eraseAll(m_Camera.views().m_CarriedIcons, icon);
-    eraseAll(m_DragDrop.m_IconClipboard, icon);
+    m_Files.forgetIcon(icon);
     eraseAll(m_Camera.spaces().m_ScreenSpaceMarked, icon);
     eraseAll(m_Camera.spaces().m_DesktopSpaceMarked, icon);
     m_Items.m_KeyShortcuts.forgetIcon(icon);

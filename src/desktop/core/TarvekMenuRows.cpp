@@ -73,7 +73,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     t.row(IconRowOpen, L"open")
         .when(normal)
         .width(W::Own)
-        .runs([this] { openMarkedFiles(false); })
+        .runs([this] { m_Files.openMarkedFiles(false); })
         .closes(closes)
         .handlesClick();
     // The open-with menu opens beside this one, which stays open.
@@ -85,8 +85,18 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .runs([this] { renameFromIconPropsMenu(); })
         .closes(closes)
         .handlesClick();
-    t.row(IconRowCut, L"cut").when(normal).width(W::Own).runs([this] { cutIcons(); }).closes(closes).handlesClick();
-    t.cell(IconRowCopy, L"copy").when(normal).width(W::Own).runs([this] { copyIcons(); }).closes(closes).handlesClick();
+    t.row(IconRowCut, L"cut")
+        .when(normal)
+        .width(W::Own)
+        .runs([this] { m_Files.cutIcons(); })
+        .closes(closes)
+        .handlesClick();
+    t.cell(IconRowCopy, L"copy")
+        .when(normal)
+        .width(W::Own)
+        .runs([this] { m_Files.copyIcons(); })
+        .closes(closes)
+        .handlesClick();
     t.cell(IconRowDelete, L"delete")
         .when(normal)
         .width(W::Rest)
@@ -172,7 +182,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         })
         .closes(closes)
         .handlesClick();
-    t.row(IconRowProperties, L"properties").when(normal).runs([this] { showFileProperties(); }).closes(closes);
+    t.row(IconRowProperties, L"properties").when(normal).runs([this] { m_Files.showFileProperties(); }).closes(closes);
 
     PopupMenuDescription& d = t.description();
     d.hitOrder = {IconRowColor,        IconRowRename,         IconRowDelete,
@@ -311,9 +321,9 @@ PopupMenuDescription Tarvek::tableOfMoveCopyPasteMenu()
 {
     PopupMenuTable t(L"movecopypaste");
     const std::vector<Id> closes = {Id::MoveCopyPaste};
-    t.row(DropRowMove, L"move").runs([this] { importDroppedFiles(false); }).closes(closes).changesLayout();
-    t.row(DropRowCopy, L"copy").runs([this] { importDroppedFiles(true); }).closes(closes).changesLayout();
-    t.row(DropRowLink, L"link").runs([this] { linkDroppedFiles(); }).closes(closes).changesLayout();
+    t.row(DropRowMove, L"move").runs([this] { m_Files.importDroppedFiles(false); }).closes(closes).changesLayout();
+    t.row(DropRowCopy, L"copy").runs([this] { m_Files.importDroppedFiles(true); }).closes(closes).changesLayout();
+    t.row(DropRowLink, L"link").runs([this] { m_Files.linkDroppedFiles(); }).closes(closes).changesLayout();
     PopupMenuDescription& d = t.description();
     d.hitOrder = {DropRowLink, DropRowMove, DropRowCopy};
     d.referenceRowId = DropRowLink;
@@ -339,7 +349,7 @@ PopupMenuDescription Tarvek::tableOfScreenPropsMenu()
     // shown).
     t.row(ScreenRowPaste, L"paste")
         .when([this] { return screenMenuCanPaste(); })
-        .runs([this] { pasteIcons(false); })
+        .runs([this] { m_Files.pasteIcons(false); })
         .closes(closes);
     t.row(ScreenRowOptions, L"options").runs([this] { showOptionsMenu(); });
     t.row(ScreenRowSelectionTool, L"selectionmode").runs([this] { showSelectionGestureMenu(); }).closes(closes);
@@ -521,8 +531,8 @@ PopupMenuDescription Tarvek::tableOfAddMenu()
 {
     PopupMenuTable t(L"add");
     const std::vector<Id> closes = {Id::Add, Id::ScreenProps};
-    t.row(AddRowDirectory, L"directory").runs([this] { newFolder(); }).closes(closes).changesLayout();
-    t.row(AddRowLink, L"link").runs([this] { newLink(); }).closes(closes).changesLayout();
+    t.row(AddRowDirectory, L"directory").runs([this] { m_Files.newFolder(); }).closes(closes).changesLayout();
+    t.row(AddRowLink, L"link").runs([this] { m_Files.newLink(); }).closes(closes).changesLayout();
     t.row(AddRowJumper, L"jumper").runs([this] { createJumpIcon(); }).closes(closes).changesLayout();
     t.row(AddRowNote, L"note").runs([this] { createTextIcon(); }).closes(closes).changesLayout();
     t.row(AddRowOther, L"other").runs([this] { m_Shell.openAddFileTypeDialog(); });
@@ -530,7 +540,7 @@ PopupMenuDescription Tarvek::tableOfAddMenu()
     // but closes the menu like the others.
     t.list(AddRowFileTypes, AddRowLastFileType)
         .before(AddRowOther)
-        .runs([this](int index) { newFile(index); })
+        .runs([this](int index) { m_Files.newFile(index); })
         .closes(closes)
         .changesLayout();
     t.removeMarks(AddRowRemoveFileType, AddRowRemoveFileType + kFileTemplateSlots - 1, L" x ", 2.0f)
@@ -557,17 +567,17 @@ PopupMenuDescription Tarvek::tableOfOpenWithMenu()
 {
     PopupMenuTable t(L"openwith");
     t.row(OpenWithRowOther, L"otherprogram").runs([this] {
-        if (!chooseOtherProgram()) return;
+        if (!m_Files.chooseOtherProgram()) return;
         closeOpenWithMenu();
         closeIconPropsMenu();
     });
     t.list(OpenWithRowPrograms, OpenWithRowLastProgram)
         .before(OpenWithRowOther)
-        .runs([this](int index) { openMarkedWithProgram(index); })
+        .runs([this](int index) { m_Files.openMarkedWithProgram(index); })
         .closes({Id::OpenWith, Id::IconProps});
     t.removeMarks(OpenWithRowRemoveProgram, OpenWithRowRemoveProgram + ProgramStore::kSlots - 1, L"x ", 3.0f)
         .runs([this](int index) {
-            removeProgram(index);
+            m_Files.removeProgram(index);
             showOpenWithMenu();
         });
     PopupMenuDescription& d = t.description();

@@ -133,7 +133,7 @@ void Tarvek::choosePicture()
 // may be deleted).
 void Tarvek::askDeleteFiles()
 {
-    if (!canDeleteMarked()) return;
+    if (!m_Files.canDeleteMarked()) return;
     m_Lang.selectGroup(L"info");
     showYesNoQuestion(m_Lang.getText(L"deletefilesquest"), YesNoDeleteMarked);
 }

@@ -282,7 +282,7 @@ void Tarvek::createTrashIcon()
     icon->setHelpText(m_Lang.getText(L"trashht"));
     addIcon(owned);
     placeNearOrigin(icon, true);
-    updateTrashIcon();
+    m_Files.updateTrashIcon();
     invalidateRenderLists();
 }
 
@@ -297,7 +297,7 @@ void Tarvek::createComputerIcon()
     addIcon(owned);
     placeNearOrigin(icon, true);
     // The bin's picture follows the bin, whichever special icon was owned.
-    updateTrashIcon();
+    m_Files.updateTrashIcon();
     invalidateRenderLists();
 }
 

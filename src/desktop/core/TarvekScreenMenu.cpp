@@ -6,7 +6,7 @@
 #include "desktop/core/Tarvek.h"
 
 // The icon clipboard holds an icon: the paste row is shown.
-bool Tarvek::screenMenuCanPaste() const { return !m_DragDrop.m_IconClipboard.empty(); }
+bool Tarvek::screenMenuCanPaste() const { return m_Files.hasIconsToPaste(); }
 
 void Tarvek::showScreenPropsMenu()
 {

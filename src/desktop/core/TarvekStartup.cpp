@@ -80,7 +80,7 @@ Tarvek::~Tarvek()
     m_Items.removeAll();
     m_Shell.removeTrayIcon();
     // The shell's objects go while COM is still there for them.
-    m_FileCommands.m_pShellOperations.reset();
+    m_Files.releaseShellOperations();
     m_Places.m_pRecycleBinFolder.reset();
     if (m_bComInitialized) CoUninitialize();
     if (g_pInstance == this) g_pInstance = nullptr;
@@ -154,7 +154,7 @@ bool Tarvek::init()
     // Every failure from here on leaves the shell as it was: the icon list
     // shown again, no drop target, no thread.
     if (!initDesktop()) {
-        revokeDropTarget();
+        m_Files.revokeDropTarget();
         removeEditorListeners();
         m_Shell.removeTrayIcon();
         return failAfterAttach();
@@ -195,7 +195,7 @@ bool Tarvek::initDesktop()
         renderer->addDeviceResetCallback(new tz2::MethodCallback<Tarvek>(this, &Tarvek::onDeviceReset));
         m_Camera.spaces().m_fEdgeBand = 5.0f / float(renderer->getWidth());
     }
-    registerDropTarget();
+    m_Files.registerDropTarget();
 
     bindInputHandlers();
     registerEditorListeners();
@@ -249,7 +249,7 @@ void Tarvek::quit()
         return;
     }
     m_bQuitDone = true;
-    revokeDropTarget();
+    m_Files.revokeDropTarget();
     removeEditorListeners();
     m_Frame.workers().stopAll();
     // The changes of the last 600 ms and the records that wait, and a view

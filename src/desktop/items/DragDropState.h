@@ -1,5 +1,5 @@
 // Files dropped onto the desktop and files dragged out of it, and the
-// program's own clipboard. One instance, `Tarvek::m_DragDrop`; main
+// program's own clipboard. The files part's (core/files/DesktopFiles.h); main
 // thread only.
 #pragma once
 
@@ -45,7 +45,7 @@ struct DragDropState {
     }
 
     // The program's own copy and cut buffer of icons (IconClipboard), in
-    // marking order; borrowed: `Tarvek::forgetIcon` takes an icon out as it
+    // marking order; borrowed: forgetting an icon takes an icon out as it
     // leaves the desktop, and a paste skips any that is no longer listed.
     std::vector<Icon*> m_IconClipboard;
     bool m_bCutPending = false; // the buffer holds a cut (iconClipboardCut)

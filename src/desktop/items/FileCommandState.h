@@ -1,7 +1,7 @@
 // What the desktop's file commands keep between calls: where new items go,
 // the add menu's file types, the shell's file operations once made, and
-// the file chooser of a new shortcut. One instance,
-// `Tarvek::m_FileCommands`; main thread only.
+// the file chooser of a new shortcut. The files part's; main thread
+// only.
 #pragma once
 
 #include "desktop/items/ShellFileOperations.h"
@@ -22,7 +22,7 @@ struct FileCommandState {
     // folder or shortcut stands (`newItemPoint`).
     tz2::Vector2Float m_NewItemPoint{0.0f, 0.0f};
     // The extensions (without the dot) of the add menu's file types, row
-    // for row: `Tarvek::newFile` (i) makes a file of the i-th.
+    // for row: `newFile` (i) makes a file of the i-th.
     std::vector<std::wstring> m_FileTypeExtensions;
     // The shell's file operations on the desktop's recycle bin, made on
     // first use unless a test put its own seam in place.

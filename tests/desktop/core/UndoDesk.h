@@ -297,13 +297,13 @@ public:
         ASSERT_TRUE(m_Desk->setUp());
         ASSERT_TRUE(m_Desk->loadTexts(HeadlessTarvek::kIconTexts + kFileCommandTexts + kUndoTexts + texts));
         m_Desk->attachMessage();
-        m_Shell = m_Desk->makeShellFileOperations();
+        m_Shell = m_Desk->files().makeShellFileOperations();
         m_Recording = std::make_unique<RecordingFileOperations>(m_Shell.get());
         m_Recording->setRecycleBin(true);
         m_Desk->setFileOperations(m_Recording.get());
         m_Desk->settings().m_iMaxHistoryEntry = 500;
         m_Desk->settings().m_bShowExt = true;
-        m_Desk->fileCommands().m_FileTypeExtensions = {L"txt"};
+        m_Desk->files().setFileTypeExtensions({L"txt"});
         m_Desk->setScreenSize(kWidth, kHeight);
         // One theme for every run: the scene's icons name their pictures,
         // and a snapshot finds them by those names.

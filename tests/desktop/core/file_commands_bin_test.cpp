@@ -312,7 +312,7 @@ TEST_F(BinCommandsTest, DeletesAndNewItemsGoToTheBinAndComeBackWithTheirIcons)
     const Tree before = treeOf(m_Desktop);
 
     mark({iconOf(file), iconOf(folder)});
-    m_Tarvek->deleteMarkedIcons();
+    m_Tarvek->files().deleteMarkedIcons();
     EXPECT_EQ(m_Tarvek->takeMessage(), L"");
     EXPECT_TRUE(treeOf(m_Desktop).empty());
     EXPECT_EQ(iconOf(file), nullptr);
@@ -335,7 +335,7 @@ TEST_F(BinCommandsTest, DeletesAndNewItemsGoToTheBinAndComeBackWithTheirIcons)
     EXPECT_TRUE(trashShowsFull());
 
     // A new folder: undo parks it in the bin, redo brings it back.
-    m_Tarvek->newFolder();
+    m_Tarvek->files().newFolder();
     const std::wstring created = desk(L"New folder" + tag + L" - Copy 1");
     ASSERT_TRUE(isFolder(created));
     writeText(created + L"/inside.txt", "token-inside");
@@ -353,7 +353,7 @@ TEST_F(BinCommandsTest, DeletesAndNewItemsGoToTheBinAndComeBackWithTheirIcons)
 
     // Emptying through the shell: the files are gone from the bin, the
     // picture comes from a fresh look (Wine's shell may leave folders).
-    m_Tarvek->emptyRecycleBin();
+    m_Tarvek->files().emptyRecycleBin();
     EXPECT_EQ(binCounts(tag).count(pathKey(file)), 0u);
     EXPECT_EQ(trashShowsFull(), m_Look.hasItems());
     EXPECT_NE(iconOf(created), nullptr);
@@ -521,12 +521,12 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                     message = L"createfailed";
                     what = "failing, ";
                 }
-                if (action == 0) m_Tarvek->newFolder();
+                if (action == 0) m_Tarvek->files().newFolder();
                 if (action == 1) {
-                    m_Tarvek->fileCommands().m_FileTypeExtensions = {L"txt"};
-                    m_Tarvek->newFile(0);
+                    m_Tarvek->files().setFileTypeExtensions({L"txt"});
+                    m_Tarvek->files().newFile(0);
                 }
-                if (action == 2) m_Tarvek->newLink();
+                if (action == 2) m_Tarvek->files().newLink();
                 what += action == 0 ? "new folder" : action == 1 ? "new file" : "new shortcut";
                 if (twist != 1) {
                     model.tree[name] = action == 0 ? kFolder : action == 1 ? newToken() : kShortcut;
@@ -575,7 +575,7 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                 }
                 ASSERT_NE(iconOf(desk(name)), nullptr);
                 mark({iconOf(desk(name))});
-                m_Tarvek->moveMarkedIntoFolder(desk(folder), copy);
+                m_Tarvek->files().moveMarkedIntoFolder(desk(folder), copy);
                 what = std::string(copy ? "copy" : "move") + (tooLong ? " too deep" : fail ? " failing" : "");
             } else if (action <= 7) { // delete; now and then failing, or a file held open
                 if (items.empty()) continue;
@@ -597,7 +597,7 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                 {
                     // Should the shell ask to delete it for good: no.
                     const QuestionAnswerer answerer(IDNO);
-                    m_Tarvek->deleteMarkedIcons();
+                    m_Tarvek->files().deleteMarkedIcons();
                     if (answerer.answered() > 0) what += " (asked)";
                 }
                 if (held != INVALID_HANDLE_VALUE) CloseHandle(held);

@@ -149,16 +149,16 @@ protected:
 
 TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecords)
 {
-    m_Tarvek->fileCommands().m_NewItemPoint = tz2::Vector2Float(0.5f, 0.25f);
+    m_Tarvek->files().setNewItemPoint(tz2::Vector2Float(0.5f, 0.25f));
     m_Tarvek->views().m_DesktopView = CameraView{1.0f, 2.0f, 4.0f, 2.0f};
     const std::wstring first = desk(L"New folder - Copy 1");
     const std::wstring second = desk(L"New folder - Copy 2");
 
     // Two folders count up; the second stands where nothing was, at the
     // new-item point in the desktop's units.
-    m_Tarvek->newFolder();
+    m_Tarvek->files().newFolder();
     writeText(desk(L"New folder - Copy 2"), "theirs");
-    m_Tarvek->newFolder();
+    m_Tarvek->files().newFolder();
     const std::wstring third = desk(L"New folder - Copy 3");
     EXPECT_TRUE(isFolder(first));
     EXPECT_EQ(tz2test::readFileBytes(second), "theirs") << "a taken name is neither adopted nor emptied";
@@ -179,9 +179,9 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
     // Files of the add menu's types: "zip" in any case makes an empty
     // archive (the unzip row takes any case too), anything else a text
     // file; an index outside the list does nothing.
-    m_Tarvek->fileCommands().m_FileTypeExtensions = {L"txt", L"zip", L"Zip", L"ZIP", L"zipx"};
+    m_Tarvek->files().setFileTypeExtensions({L"txt", L"zip", L"Zip", L"ZIP", L"zipx"});
     m_Tarvek->pointer = tz2::Vector2Float(0.0f, 0.0f);
-    for (int index : {0, 1, 2, 3, 4, 5, -1}) m_Tarvek->newFile(index);
+    for (int index : {0, 1, 2, 3, 4, 5, -1}) m_Tarvek->files().newFile(index);
     EXPECT_EQ(tz2test::readFileBytes(desk(L"New file - Copy 1.txt")), "\xFF\xFE");
     EXPECT_EQ(tz2test::readFileBytes(desk(L"New file - Copy 1.zipx")), "\xFF\xFE");
     // The file system tells no case: each later "zip" takes the next number.
@@ -200,9 +200,9 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
     const std::wstring program = desk(L"tool.exe");
     writeText(program, "MZ");
     g_ChosenTarget = program;
-    m_Tarvek->newLink();
+    m_Tarvek->files().newLink();
     g_ChosenTarget.clear();
-    m_Tarvek->newLink();
+    m_Tarvek->files().newLink();
     EXPECT_EQ(g_ChooserCalls, 2);
     const std::wstring link = desk(L"New shortcut - Copy 1.lnk");
     ASSERT_NE(iconOf(link), nullptr);
@@ -213,7 +213,7 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
     // In the screen space: the screen space's units and zoom.
     m_Tarvek->spaces().m_bScreenSpaceMode = true;
     m_Tarvek->views().m_ScreenSpaceView = CameraView{0.0f, 0.0f, 2.0f, 2.0f};
-    m_Tarvek->newFolder();
+    m_Tarvek->files().newFolder();
     Icon* inScreen = iconOf(desk(L"New folder - Copy 2"));
     EXPECT_EQ(inScreen, nullptr) << "the taken name is skipped";
     inScreen = iconOf(desk(L"New folder - Copy 4"));
@@ -225,14 +225,14 @@ TEST_F(FileCommandsTest, NewItemsAreMadeOnlyWhereNothingIsWithTheirIconsAndRecor
 
 TEST_F(FileCommandsTest, AFailedCreationLeavesNoItemNoIconNoRecordAndSaysSo)
 {
-    m_Tarvek->fileCommands().m_FileTypeExtensions = {L"txt"};
+    m_Tarvek->files().setFileTypeExtensions({L"txt"});
     const std::wstring program = desk(L"tool.exe");
     writeText(program, "MZ");
     g_ChosenTarget = program;
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"folder", [&] { m_Tarvek->newFolder(); }},
-        {"file", [&] { m_Tarvek->newFile(0); }},
-        {"shortcut", [&] { m_Tarvek->newLink(); }},
+        {"folder", [&] { m_Tarvek->files().newFolder(); }},
+        {"file", [&] { m_Tarvek->files().newFile(0); }},
+        {"shortcut", [&] { m_Tarvek->files().newLink(); }},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.first);
@@ -381,9 +381,9 @@ TEST_F(FileCommandsTest, MovesGoOnlyIntoAFolderAndTakeAwayOnlyWhatMoved)
         if (row.failing >= 0) m_Recording.failCall(size_t(row.failing));
 
         if (row.folder[0] == L'@')
-            m_Tarvek->dropMarkedOnIcon(iconOf(desk(row.folder.substr(1))), row.ctrl);
+            m_Tarvek->files().dropMarkedOnIcon(iconOf(desk(row.folder.substr(1))), row.ctrl);
         else
-            m_Tarvek->moveMarkedIntoFolder(desk(row.folder), row.ctrl);
+            m_Tarvek->files().moveMarkedIntoFolder(desk(row.folder), row.ctrl);
 
         for (const auto& file : row.files) {
             SCOPED_TRACE(tz2::toNarrow(file.first));
@@ -418,7 +418,7 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
     Icon* origin = m_Tarvek->makeIcon(m_Tarvek->themePath(L"origin.png"), IconKind::Origin);
 
     // Nothing marked, and only what may not go.
-    m_Tarvek->deleteMarkedIcons();
+    m_Tarvek->files().deleteMarkedIcons();
     EXPECT_EQ(takeMessage(), L"noiconstodel");
     Group* group = m_Tarvek->makeGroup();
     m_Tarvek->items().m_Groups.emplace_back(group);
@@ -426,7 +426,7 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
     group->setMarker(GroupMarker::CornerTopLeft, corner);
     corner->setGroup(group);
     mark({trash, origin, corner});
-    m_Tarvek->deleteMarkedIcons();
+    m_Tarvek->files().deleteMarkedIcons();
     EXPECT_EQ(takeMessage(), L"deliconsnotpossible");
     EXPECT_TRUE(bin.deleted.empty());
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons.size(), 3u) << "a refused delete changes nothing";
@@ -452,7 +452,7 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
     marked.push_back(note);
     bin.full = true;
     mark(marked);
-    m_Tarvek->deleteMarkedIcons();
+    m_Tarvek->files().deleteMarkedIcons();
     EXPECT_EQ(bin.deleted, paths) << "one delete of every file, in marked order";
     std::vector<std::wstring> expected;
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -479,7 +479,7 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
     bin.script = {FileOutcome::Failed};
     bin.next = 0;
     mark({iconOf(paths[2])});
-    m_Tarvek->deleteMarkedIcons();
+    m_Tarvek->files().deleteMarkedIcons();
     EXPECT_EQ(takeMessage(), L"deletefailed");
     EXPECT_EQ(trash->getPictureSprite()->getTexture()->getFilename().getFullPath(),
               m_Tarvek->themePath(L"trashempty.png"));
@@ -571,20 +571,20 @@ TEST_F(FileCommandsTest, OpeningStartsEachItemOnceAndAFailureSaysSoOnce)
     m_Tarvek->setFileOperations(&recording);
 
     mark({a, note, b, a});
-    m_Tarvek->openMarkedFiles(false);
+    m_Tarvek->files().openMarkedFiles(false);
     EXPECT_EQ(recording.calls(), (std::vector<std::wstring>{L"open " + desk(L"a.txt"), L"open " + desk(L"b.txt")}));
     EXPECT_EQ(takeMessage(), L"");
     recording = RecordingFileOperations();
     recording.failCall(0);
     recording.failCall(1);
-    m_Tarvek->openMarkedFiles(false);
+    m_Tarvek->files().openMarkedFiles(false);
     EXPECT_EQ(takeMessage(), L"openfailed");
 
     // Open with: one start per item, a shortcut's target, none for an
     // unreadable shortcut, and one message.
     recording = RecordingFileOperations();
     mark({a, link, broken, note});
-    m_Tarvek->openMarkedWith(L"C:/tools/viewer.exe", false);
+    m_Tarvek->files().openMarkedWith(L"C:/tools/viewer.exe", false);
     EXPECT_EQ(recording.calls(),
               (std::vector<std::wstring>{L"open C:/tools/viewer.exe with " + desk(L"a.txt"),
                                          L"open C:/tools/viewer.exe with " + backslashed(desk(L"target.txt"))}));
@@ -593,13 +593,13 @@ TEST_F(FileCommandsTest, OpeningStartsEachItemOnceAndAFailureSaysSoOnce)
     // Properties: the first marked file or folder only.
     recording = RecordingFileOperations();
     mark({note, b, a});
-    m_Tarvek->showFileProperties();
+    m_Tarvek->files().showFileProperties();
     EXPECT_EQ(recording.calls(), (std::vector<std::wstring>{L"properties " + desk(L"b.txt")}));
     recording.failCall(1);
-    m_Tarvek->showFileProperties();
+    m_Tarvek->files().showFileProperties();
     EXPECT_EQ(takeMessage(), L"propertiesfailed") << "the properties, not the file";
     mark({note});
-    m_Tarvek->showFileProperties();
+    m_Tarvek->files().showFileProperties();
     EXPECT_EQ(recording.calls().size(), 2u);
 }
 
@@ -624,7 +624,7 @@ TEST_F(FileCommandsTest, TheQuestionsOfOpeningAndDeletingRunTheirCommands)
 
     // Open asks first; the yes opens.
     mark({a});
-    m_Tarvek->openMarkedFiles(true);
+    m_Tarvek->files().openMarkedFiles(true);
     EXPECT_TRUE(recording.calls().empty());
     ASSERT_TRUE(question.isShown());
     EXPECT_EQ(question.getAction(), YesNoReallyOpenMarked);

@@ -130,7 +130,7 @@ TEST_F(IconServicesTest, AnOriginInAGroupTakesTheIconIntoItsGroup)
     Icon* unplaced = fileIcon(L"unplaced.txt");
     const tz2::Vector2Float before = unplaced->getPosition();
     m_Tarvek.placeNearOrigin(unplaced, true);
-    m_Tarvek.placeAtDropPoint(unplaced);
+    m_Tarvek.files().placeAtDropPoint(unplaced);
     EXPECT_EQ(unplaced->getPosition(), before) << "without an origin nothing happens";
     EXPECT_EQ(unplaced->getGroup(), nullptr);
 }
@@ -149,7 +149,7 @@ TEST_F(IconServicesTest, DropPlacementExactlyOrAroundThePointGlidingFromTheWhole
 
     drop.m_bExactDrop = true;
     Icon* exact = fileIcon(L"exact.txt");
-    m_Tarvek.placeAtDropPoint(exact);
+    m_Tarvek.files().placeAtDropPoint(exact);
     EXPECT_NEAR(exact->getCentre().x, point.x, 1e-6f);
     EXPECT_NEAR(exact->getCentre().y, point.y, 1e-6f);
     EXPECT_FLOAT_EQ(exact->getTargetSize(), size);
@@ -158,7 +158,7 @@ TEST_F(IconServicesTest, DropPlacementExactlyOrAroundThePointGlidingFromTheWhole
     drop.m_bExactDrop = false;
     for (int i = 0; i < 6; ++i) {
         Icon* around = fileIcon(L"around" + std::to_wstring(i) + L".txt");
-        m_Tarvek.placeAtDropPoint(around);
+        m_Tarvek.files().placeAtDropPoint(around);
         const float distance = (around->getCentre() - point).length();
         EXPECT_GE(distance, 1.5f * size - 1e-5f) << i;
         EXPECT_LE(distance, 2.0f * size + 1e-5f + float(i) * 1.5f * size) << i;

@@ -289,7 +289,7 @@ TEST(LeftRelease, ARightButtonDropsMenuRowRunsOnThePressAndReleaseOfItsRow)
     drop.files.paths = {outside + L"\\dropped.txt"};
     drop.point = V(300.0f, 200.0f);
     drop.effect = DROPEFFECT_MOVE;
-    t.askDropChoice(drop);
+    t.files().askDropChoice(drop);
     ASSERT_TRUE(t.isMoveCopyPasteMenuOpen());
     for (int step = 0; step < 2; ++step) {
         t.m_fNow += 1.0;

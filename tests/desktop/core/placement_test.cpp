@@ -302,7 +302,7 @@ TEST_F(PlacementTest, NoPictureOrLabelLiesOnAnotherWithLongNamesAtSeveralDesktop
             for (int i = 0; i < 20; ++i) {
                 const std::wstring path = desk(longName(L"dropped", i));
                 ASSERT_TRUE(makeFile(path));
-                m_Tarvek->placeAtDropPoint(m_Tarvek->makeIcon(path, IconKind::File));
+                m_Tarvek->files().placeAtDropPoint(m_Tarvek->makeIcon(path, IconKind::File));
             }
         }
         drop.m_bUseDropPoint = false;
@@ -468,7 +468,7 @@ TEST_F(PlacementTest, AnIconMadeAtAPointGoesBesideTheIconThatHoldsIt)
             if (std::string(how) == "exact drop") {
                 drop.m_bUseDropPoint = drop.m_bExactDrop = true;
                 drop.m_DropPoint = c.point; // the desktop view shows the unit square
-                m_Tarvek->placeAtDropPoint(icon);
+                m_Tarvek->files().placeAtDropPoint(icon);
                 drop.m_bUseDropPoint = drop.m_bExactDrop = false;
             } else {
                 icon->setSize(size);

@@ -129,7 +129,7 @@ TEST_F(TarvekArchiveTest, UnzippingMakesTheFolderOnlyWhenTheArchiveOpens)
     mark({archiveIcon});
     m_Tarvek->setMenuIcon(archiveIcon);
     m_Tarvek->setPosition(500, 125);
-    m_Tarvek->unzipMenuIcon();
+    m_Tarvek->files().unzipMenuIcon(m_Tarvek->menuIcon());
     EXPECT_EQ(tz2test::readFileBytes(desk(L"photos/a/b.txt")), "bee");
     EXPECT_FALSE(tz2::fileExists(desk(L"x.txt")));
     Icon* folder = iconOf(desk(L"photos"));
@@ -149,7 +149,7 @@ TEST_F(TarvekArchiveTest, UnzippingMakesTheFolderOnlyWhenTheArchiveOpens)
 
     // Again: the name is taken now.
     const size_t icons = m_Tarvek->items().m_Icons.size();
-    m_Tarvek->unzipMenuIcon();
+    m_Tarvek->files().unzipMenuIcon(m_Tarvek->menuIcon());
     EXPECT_EQ(m_Tarvek->takeMessage(), L"folder exists");
     EXPECT_EQ(m_Tarvek->items().m_Icons.size(), icons);
 
@@ -158,7 +158,7 @@ TEST_F(TarvekArchiveTest, UnzippingMakesTheFolderOnlyWhenTheArchiveOpens)
     Icon* broken = m_Tarvek->makeIcon(desk(L"broken.zip"), IconKind::File);
     m_Tarvek->setMenuIcon(broken);
     m_Tarvek->records().clear();
-    m_Tarvek->unzipMenuIcon();
+    m_Tarvek->files().unzipMenuIcon(m_Tarvek->menuIcon());
     EXPECT_EQ(m_Tarvek->takeMessage(), L"cannot open archive");
     EXPECT_FALSE(tz2::pathExists(desk(L"broken")));
     EXPECT_EQ(iconOf(desk(L"broken")), nullptr);
@@ -179,7 +179,7 @@ TEST_F(TarvekArchiveTest, TheMarkedFilesGoIntoTheArchiveInMarkedOrder)
     Icon* note = m_Tarvek->makeIcon(L"data/textures/colors/white.dds", IconKind::Text);
     mark({photo, note, a, folder, self, photo});
 
-    m_Tarvek->addMarkedToZip(archive);
+    m_Tarvek->files().addMarkedToZip(archive);
     // An entry of a file's name is replaced, at the end; the others keep
     // their place; the folder, the note and the archive itself stay out,
     // and a file marked twice goes in once.
@@ -195,11 +195,11 @@ TEST_F(TarvekArchiveTest, TheMarkedFilesGoIntoTheArchiveInMarkedOrder)
     std::wstring backslashed = empty;
     for (wchar_t& c : backslashed)
         if (c == L'/') c = L'\\';
-    m_Tarvek->addMarkedToZip(backslashed);
+    m_Tarvek->files().addMarkedToZip(backslashed);
     EXPECT_EQ(readZip(empty), (std::vector<std::pair<std::string, std::string>>{{"a.txt", "new a"}}));
 
     // No archive there: nothing is made.
-    m_Tarvek->addMarkedToZip(desk(L"missing.zip"));
+    m_Tarvek->files().addMarkedToZip(desk(L"missing.zip"));
     EXPECT_FALSE(tz2::fileExists(desk(L"missing.zip")));
 }
 

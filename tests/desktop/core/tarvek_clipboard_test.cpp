@@ -219,7 +219,7 @@ TEST_F(TarvekClipboardTest, CopyAndCutPutTheEligibleFilesOnTheClipboard)
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut" : "copy");
         mark({m_Origin, file, folder});
-        cut ? m_Tarvek->cutIcons() : m_Tarvek->copyIcons();
+        cut ? m_Tarvek->files().cutIcons() : m_Tarvek->files().copyIcons();
         EXPECT_EQ(GetClipboardOwner(), m_Helper);
         const std::string bytes = clipboardBlock(CF_HDROP);
         ASSERT_GE(bytes.size(), list.size());
@@ -233,7 +233,7 @@ TEST_F(TarvekClipboardTest, CopyAndCutPutTheEligibleFilesOnTheClipboard)
     }
     // Only the origin marked: an empty clipboard of icons, an empty list.
     mark({m_Origin});
-    m_Tarvek->copyIcons();
+    m_Tarvek->files().copyIcons();
     EXPECT_TRUE(m_Tarvek->dragDrop().m_IconClipboard.empty());
     const std::string empty = clipboardBlock(CF_HDROP);
     ASSERT_GE(empty.size(), 22u);
@@ -245,9 +245,9 @@ TEST_F(TarvekClipboardTest, CopyPastePasteMakesCopiesOneAndTwo)
     makeFile(desk(L"a.txt"), "content a");
     Icon* file = placed(desk(L"a.txt"), IconKind::File, 1.0f, 1.0f);
     mark({file});
-    m_Tarvek->copyIcons();
+    m_Tarvek->files().copyIcons();
     pointAt(500, 250);
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     Icon* first = iconOf(desk(L"a - Copy 1.txt"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(tz2test::readFileBytes(desk(L"a - Copy 1.txt")), "content a");
@@ -258,7 +258,7 @@ TEST_F(TarvekClipboardTest, CopyPastePasteMakesCopiesOneAndTwo)
     EXPECT_NEAR(first->getSize(), 0.27f, 1e-5f);
 
     pointAt(700, 250);
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     Icon* second = iconOf(desk(L"a - Copy 2.txt"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, std::vector<Icon*>{second});
@@ -268,9 +268,9 @@ TEST_F(TarvekClipboardTest, CopyPastePasteMakesCopiesOneAndTwo)
 
     // Held buttons wait, unless forced.
     m_Tarvek->input().m_bLeftDown = true;
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     EXPECT_FALSE(tz2::fileExists(desk(L"a - Copy 3.txt")));
-    m_Tarvek->pasteIcons(true);
+    m_Tarvek->files().pasteIcons(true);
     EXPECT_TRUE(tz2::fileExists(desk(L"a - Copy 3.txt")));
 }
 
@@ -281,10 +281,10 @@ TEST_F(TarvekClipboardTest, CutPasteMovesTheIconsOnceAndTouchesNoFile)
     Icon* a = placed(desk(L"a.txt"), IconKind::File, 1.0f, 1.0f);
     Icon* b = placed(desk(L"b.txt"), IconKind::File, 2.0f, 1.0f);
     mark({a, b});
-    m_Tarvek->cutIcons();
+    m_Tarvek->files().cutIcons();
     pointAt(500, 300);
     const tz2::Vector2Float point(m_Tarvek->getNormalizedX() / 0.1f, m_Tarvek->getNormalizedY() / 0.1f);
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     EXPECT_NEAR(a->getCentre().x, point.x, 1e-4f);
     EXPECT_NEAR(a->getCentre().y, point.y, 1e-4f);
     EXPECT_NEAR(b->getCentre().x, point.x + 1.0f, 1e-4f) << "b keeps its distance at the same size";
@@ -293,7 +293,7 @@ TEST_F(TarvekClipboardTest, CutPasteMovesTheIconsOnceAndTouchesNoFile)
     EXPECT_EQ(treeOf(m_Desktop), (std::vector<std::wstring>{L"a.txt", L"b.txt"}));
 
     pointAt(100, 100);
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     EXPECT_NEAR(a->getCentre().x, point.x, 1e-4f) << "a cut pastes once";
 }
 
@@ -340,12 +340,12 @@ TEST_F(TarvekClipboardTest, ACutPastedInTheOtherSpaceLandsAtThePointerAtThatSpac
         auto onScreen = [&](const tz2::Vector2Float& point, float unitsAcross) { return point * (1.0f / unitsAcross); };
         const tz2::Vector2Float bBefore = onScreen(icons[1]->getCentre(), from);
         const tz2::RectFloat rectBefore = group->getRect();
-        m_Tarvek->cutIcons();
+        m_Tarvek->files().cutIcons();
 
         spaces.m_bScreenSpaceMode = toScreen;
         pointAt(500, 250); // the middle of the screen
         const tz2::Vector2Float pointer(m_Tarvek->getNormalizedX(), m_Tarvek->getNormalizedY());
-        m_Tarvek->pasteIcons(false);
+        m_Tarvek->files().pasteIcons(false);
         for (Icon* icon : cut) EXPECT_EQ(icon->isInScreenSpace(), toScreen);
         EXPECT_EQ(group->isInScreenSpace(), toScreen);
         EXPECT_NEAR(a->getCentre().x, pointer.x * to, 1e-4f * to) << "on the pointer";
@@ -383,9 +383,9 @@ TEST_F(TarvekClipboardTest, AFolderDuplicateCopiesEveryEntryFollowsNoLinkAndCoun
 
     Icon* icon = placed(folder, IconKind::Folder, 1.0f, 1.0f);
     mark({icon});
-    m_Tarvek->copyIcons();
+    m_Tarvek->files().copyIcons();
     pointAt(500, 250);
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     const std::wstring copy = desk(L"tree - Copy 1");
     EXPECT_NE(iconOf(copy), nullptr) << "a folder copied in part is there: it gets its icon";
     std::vector<std::wstring> expected = {L".dot/", L".dot/inside.txt", L"shortcut.lnk", L"sub/", L"sub/deep.txt"};
@@ -397,9 +397,9 @@ TEST_F(TarvekClipboardTest, AFolderDuplicateCopiesEveryEntryFollowsNoLinkAndCoun
     // A file that cannot be read gives no duplicate and no icon.
     Icon* lockedIcon = placed(folder + L"/locked.txt", IconKind::File, 2.0f, 1.0f);
     mark({lockedIcon});
-    m_Tarvek->copyIcons();
+    m_Tarvek->files().copyIcons();
     const size_t icons = m_Tarvek->items().m_Icons.size();
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     EXPECT_EQ(m_Tarvek->items().m_Icons.size(), icons);
     EXPECT_FALSE(tz2::fileExists(folder + L"/locked - Copy 1.txt"));
     EXPECT_TRUE(m_Tarvek->items().m_MarkedIcons.empty());
@@ -451,7 +451,7 @@ TEST_F(TarvekClipboardTest, AnotherProgramsMoveListIsPastedAndOurOwnCopyStaysOur
     m_Tarvek->setActive(false);
     m_Tarvek->onClipboardUpdate();
     pointAt(500, 250);
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     EXPECT_FALSE(tz2::fileExists(outside(L"theirs.txt")));
     EXPECT_EQ(tz2test::readFileBytes(desk(L"theirs.txt")), "theirs");
     Icon* theirs = iconOf(desk(L"theirs.txt"));
@@ -462,9 +462,9 @@ TEST_F(TarvekClipboardTest, AnotherProgramsMoveListIsPastedAndOurOwnCopyStaysOur
     // Our own copy: the helper window owns the clipboard, so the notice
     // that follows (even in the background) leaves the paste with us.
     mark({theirs});
-    m_Tarvek->copyIcons();
+    m_Tarvek->files().copyIcons();
     m_Tarvek->onClipboardUpdate();
-    m_Tarvek->pasteIcons(false);
+    m_Tarvek->files().pasteIcons(false);
     EXPECT_TRUE(tz2::fileExists(desk(L"theirs - Copy 1.txt")));
     EXPECT_EQ(m_Tarvek->records().m_ForwardOps.size(), 1u) << "a duplicate is no move";
 }

@@ -288,7 +288,7 @@ protected:
 
     void TearDown() override
     {
-        m_Tarvek->revokeDropTarget();
+        m_Tarvek->files().revokeDropTarget();
         m_Tarvek->message().attach(nullptr, nullptr, nullptr);
         m_Tarvek.reset();
         OleUninitialize();
@@ -341,7 +341,7 @@ protected:
         files.point = tz2::Vector2Float(500.0f, 250.0f);
         files.effect = effect;
         files.allowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-        return m_Tarvek->importDrop(files);
+        return m_Tarvek->files().importDrop(files);
     }
 
     // A right-button drag of the paths onto the helper window, dropped at
@@ -577,7 +577,7 @@ TEST_F(TarvekDropTest, ShortcutsToDroppedFilesTakeTheCopyNameAndACreationRecord)
     makeFile(outside(L"report.pdf"));
     m_Tarvek->onDropBegin(tz2::Vector2Float(500.0f, 250.0f));
     m_Tarvek->onDropFile(backslashed(outside(L"report.pdf")));
-    m_Tarvek->linkDroppedFiles();
+    m_Tarvek->files().linkDroppedFiles();
     EXPECT_TRUE(tz2::fileExists(desk(L"report - Copy 1.lnk")));
     EXPECT_FALSE(tz2::fileExists(desk(L"report.lnk")));
     Icon* link = iconOf(desk(L"report - Copy 1.lnk"));
@@ -594,8 +594,8 @@ TEST_F(TarvekDropTest, TheRegisteredTargetTakesFileListsAndAnswersWhatWasDone)
 {
     PlacedWindow helper(100, 100);
     m_Tarvek->setHelperWindow(helper.get());
-    ASSERT_TRUE(m_Tarvek->registerDropTarget());
-    ASSERT_TRUE(m_Tarvek->registerDropTarget()) << "a second registration keeps the first";
+    ASSERT_TRUE(m_Tarvek->files().registerDropTarget());
+    ASSERT_TRUE(m_Tarvek->files().registerDropTarget()) << "a second registration keeps the first";
     CDropTarget* target = m_Tarvek->dragDrop().m_pDropTarget;
     ASSERT_NE(target, nullptr);
 
@@ -706,7 +706,7 @@ TEST_F(TarvekDropTest, TheDropMenuOpensAtTheDropPointAndItsRowsMoveCopyOrLink)
 {
     PlacedWindow helper(100, 100);
     m_Tarvek->setHelperWindow(helper.get());
-    ASSERT_TRUE(m_Tarvek->registerDropTarget());
+    ASSERT_TRUE(m_Tarvek->files().registerDropTarget());
     struct Case {
         const char* name;
         int row;
@@ -765,7 +765,7 @@ TEST_F(TarvekDropTest, LeavingTheDropMenuRunsNothingAndLetsTheDropGo)
 {
     PlacedWindow helper(100, 100);
     m_Tarvek->setHelperWindow(helper.get());
-    ASSERT_TRUE(m_Tarvek->registerDropTarget());
+    ASSERT_TRUE(m_Tarvek->files().registerDropTarget());
     makeFile(outside(L"stays.txt"));
     struct Case {
         const char* name;
@@ -815,7 +815,7 @@ TEST_F(TarvekDropTest, DoDragDropBringsFilesToTheHelperWindowUntilItIsRevoked)
 {
     PlacedWindow helper(100, 100);
     m_Tarvek->setHelperWindow(helper.get());
-    ASSERT_TRUE(m_Tarvek->registerDropTarget());
+    ASSERT_TRUE(m_Tarvek->files().registerDropTarget());
     const POINT over = helper.at(40, 60);
     ASSERT_TRUE(SetCursorPos(over.x, over.y));
     makeFile(outside(L"ole.txt"));
@@ -831,7 +831,7 @@ TEST_F(TarvekDropTest, DoDragDropBringsFilesToTheHelperWindowUntilItIsRevoked)
     EXPECT_NEAR(icon->getCentre().x, 0.04f / 0.1f, 0.01f);
     EXPECT_NEAR(icon->getCentre().y, 0.12f / 0.1f, 0.03f);
 
-    m_Tarvek->revokeDropTarget();
+    m_Tarvek->files().revokeDropTarget();
     EXPECT_EQ(m_Tarvek->dragDrop().m_pDropTarget, nullptr);
     makeFile(outside(L"late.txt"));
     result = dragFilesOut({backslashed(outside(L"late.txt"))}, DROPEFFECT_MOVE, written);
@@ -847,7 +847,7 @@ TEST_F(TarvekDropTest, AnotherProgramDragsTwoFilesOntoTheHelperWindowWithTheMous
 {
     PlacedWindow helper(100, 100);
     m_Tarvek->setHelperWindow(helper.get());
-    ASSERT_TRUE(m_Tarvek->registerDropTarget());
+    ASSERT_TRUE(m_Tarvek->files().registerDropTarget());
     makeFile(outside(L"one.txt"), "one");
     makeFile(outside(L"two.txt"), "two");
     wchar_t self[MAX_PATH * 4] = {};
@@ -924,7 +924,7 @@ TEST_F(TarvekDropTest, DraggingMarkedOutLetsMovedIconsGoAndKeepsCopiedOnesMarked
         tz2test::startCarry(m_Tarvek->mouse(), *first);
         {
             tz2test::DragLoopGuard guard;
-            m_Tarvek->dragMarkedOut();
+            m_Tarvek->files().dragMarkedOut();
             EXPECT_FALSE(guard.fired()) << "the drag did not end by itself";
         }
         RevokeDragDrop(other.get());

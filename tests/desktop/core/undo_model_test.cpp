@@ -440,9 +440,9 @@ private:
         switch (action.act) {
         case Act::NewFolder: {
             const std::wstring name = m_Model.copyName(L"", L"New folder");
-            desk().fileCommands().m_NewItemPoint =
-                tz2::Vector2Float(float(x) / UndoDesk::kWidth, float(y) / UndoDesk::kHeight);
-            desk().newFolder();
+            desk().files().setNewItemPoint(
+                tz2::Vector2Float(float(x) / UndoDesk::kWidth, float(y) / UndoDesk::kHeight));
+            desk().files().newFolder();
             m_Model.tree[name] = kFolderMark;
             // The user puts something into it.
             const std::wstring inside = name + L"/id.txt";
@@ -455,7 +455,7 @@ private:
         case Act::NewFile: {
             const std::wstring name = m_Model.copyName(L"", L"New file.txt");
             desk().setPosition(x, y);
-            desk().newFile(0);
+            desk().files().newFile(0);
             m_Model.tree[name] = token();
             tz2::writeFile(m_Desk.at(name), m_Model.tree[name].data(), m_Model.tree[name].size());
             expectMessage(L"");
@@ -498,7 +498,7 @@ private:
             for (const std::wstring& item : moving) icons.push_back(iconOf(item));
             m_Desk.mark(icons);
             desk().setPosition(x, y);
-            desk().moveMarkedIntoFolder(m_Desk.at(folder), copy);
+            desk().files().moveMarkedIntoFolder(m_Desk.at(folder), copy);
             std::vector<Op> ops;
             for (const std::wstring& item : moving) {
                 const std::wstring name = m_Model.has(folder + L"/" + item) ? m_Model.copyName(folder, item) : item;
@@ -525,11 +525,11 @@ private:
             m_Desk.mark(icons);
             const bool cut = action.act == Act::CutPaste;
             if (cut)
-                desk().cutIcons();
+                desk().files().cutIcons();
             else
-                desk().copyIcons();
+                desk().files().copyIcons();
             desk().setPosition(x, y);
-            desk().pasteIcons(true);
+            desk().files().pasteIcons(true);
             if (!cut)
                 for (const std::wstring& item : chosen) m_Model.put(m_Model.copyName(L"", item), m_Model.itemAt(item));
             expectMessage(L"");
@@ -544,7 +544,7 @@ private:
             std::vector<Icon*> icons;
             for (const std::wstring& item : chosen) icons.push_back(iconOf(item));
             m_Desk.mark(icons);
-            desk().deleteMarkedIcons();
+            desk().files().deleteMarkedIcons();
             std::vector<Op> ops;
             for (const std::wstring& item : chosen) {
                 m_Model.bin[item].push_back(BinItem{m_Model.take(item), false});

@@ -77,19 +77,19 @@ TEST_F(UndoRedoTest, RedoBringsBackTheNewerOfTwoNamesakes)
         ASSERT_TRUE(m_Desk.prepare(why));
         m_Desk.start();
         const std::wstring name = L"New file - Copy 1.txt";
-        desk().newFile(0);
+        desk().files().newFile(0);
         ASSERT_TRUE(tz2::fileExists(at(name)));
         write(name, "A");
         m_Desk.save();
         if (olderByCommand) {
             m_Desk.mark({m_Desk.iconOf(at(name))});
-            desk().deleteMarkedIcons();
+            desk().files().deleteMarkedIcons();
             m_Desk.save();
         } else {
             undo();
         }
         ASSERT_FALSE(tz2::fileExists(at(name)));
-        desk().newFile(0);
+        desk().files().newFile(0);
         write(name, "B");
         m_Desk.save();
         undo();
@@ -122,7 +122,7 @@ TEST_F(UndoRedoTest, AReplayThatCannotBeDoneWholeLeavesEverythingAsItWas)
         m_Desk.start();
         // A deleted file in the bin, so that a step of the bin is in it.
         m_Desk.mark({m_Desk.iconOf(at(L"gone.txt"))});
-        desk().deleteMarkedIcons();
+        desk().files().deleteMarkedIcons();
         for (const wchar_t* name : {L"a", L"b", L"c"})
             ASSERT_TRUE(m_Desk.iconOf(at(std::wstring(name) + L".txt"))->rename(std::wstring(name) + L"2.txt"));
         m_Desk.save();
@@ -158,11 +158,11 @@ TEST_F(UndoRedoTest, AnItemSentToTheBinTakesItsIconWithItWhenAnotherTakesItsName
     const std::wstring first = L"New folder - Copy 1", second = L"New folder - Copy 2";
     ASSERT_TRUE(m_Desk.iconOf(at(L"a.txt"))->rename(first));
     m_Desk.save();
-    desk().newFolder();
+    desk().files().newFolder();
     ASSERT_TRUE(tz2::pathExists(at(second)));
     m_Desk.save();
     ASSERT_TRUE(m_Desk.iconOf(at(second))->rename(L"a.txt"));
-    desk().newFolder();
+    desk().files().newFolder();
     ASSERT_TRUE(tz2::pathExists(at(second)));
     m_Desk.save();
 
@@ -182,7 +182,7 @@ TEST_F(UndoRedoTest, AnItemSentToTheBinTakesItsIconWithItWhenAnotherTakesItsName
     write(L"H.txt", "h");
     m_Desk.start();
     m_Desk.mark({m_Desk.iconOf(at(L"G"))});
-    desk().deleteMarkedIcons();
+    desk().files().deleteMarkedIcons();
     ASSERT_TRUE(m_Desk.iconOf(at(L"H.txt"))->rename(L"G"));
     m_Desk.save();
     expectOneIconPerEntry();
@@ -209,18 +209,18 @@ TEST_F(UndoRedoTest, UndoThenRedoAndRedoThenUndoComeBackToTheSameState)
         saved.push_back(m_Desk.state());
     };
     m_Desk.mark({m_Desk.iconOf(at(L"a.txt"))});
-    desk().copyIcons();
+    desk().files().copyIcons();
     desk().setPosition(700, 300);
-    desk().pasteIcons(true);
+    desk().files().pasteIcons(true);
     ASSERT_TRUE(tz2::fileExists(at(L"a - Copy 1.txt")));
     step();
     Icon* moved = m_Desk.iconOf(at(L"b.txt"));
     moved->jumpToPosition(tz2::Vector2Float(0.2f, 0.7f));
     step();
     m_Desk.mark({m_Desk.iconOf(at(L"a.txt"))});
-    desk().deleteMarkedIcons();
+    desk().files().deleteMarkedIcons();
     step();
-    desk().newFolder();
+    desk().files().newFolder();
     step();
 
     // The folder and the icons as when the step was current; the bin as
@@ -265,7 +265,7 @@ TEST_F(UndoRedoTest, AFlushSavesTheRecordsThatWaitWithNoChangeMarked)
         ASSERT_TRUE(m_Desk.prepare(why));
         m_Desk.start();
         const std::wstring before = desk().layout().m_CurrentSnapshotName;
-        desk().newFolder();
+        desk().files().newFolder();
         const std::wstring folder = at(L"New folder - Copy 1");
         ASSERT_TRUE(tz2::pathExists(folder));
         ASSERT_FALSE(desk().layout().m_bLayoutChanged);
@@ -312,9 +312,9 @@ TEST_F(UndoRedoTest, PlacesNoSnapshotListedSurviveARestart)
     write(L"a.txt", "a");
     m_Desk.start();
     m_Desk.mark({m_Desk.iconOf(at(L"a.txt"))});
-    desk().copyIcons();
+    desk().files().copyIcons();
     desk().setPosition(800, 100);
-    desk().pasteIcons(true);
+    desk().files().pasteIcons(true);
     m_Desk.save();
     undo();
     write(L"theirs.txt", "theirs");

@@ -1,5 +1,17 @@
-// Tarvek's icon clipboard and the system clipboard: copy, cut, paste, the duplicates a copy paste makes, and other programs' files pasted in.
-#include "desktop/core/Tarvek.h"
+// The files' icon clipboard and the system clipboard: copy, cut, paste, the duplicates a copy paste makes, and other programs' files pasted in.
+#include "desktop/core/files/DesktopFiles.h"
+
+#include "desktop/base/CameraViews.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/core/IconPlacement.h"
+#include "desktop/items/DesktopPlaces.h"
+#include "desktop/items/GroupHost.h"
+#include "desktop/items/IconHost.h"
+#include "desktop/items/IconLists.h"
+#include "desktop/items/Selection.h"
+#include "fund/io/file/lang/Lang.h"
+#include "scene/SceneHost.h"
 
 #include "desktop/items/CopyName.h"
 #include "desktop/items/FileCommands.h"
@@ -41,36 +53,26 @@ bool filesOnClipboard(HWND window, const std::vector<std::wstring>& paths, bool 
 {
     FileDropList written;
     if (!putFilesOnClipboard(window, paths, cut, written))
-        tz2::getLogger().writeLine("Tarvek: the clipboard could not take the file list.");
+        tz2::getLogger().writeLine("DesktopFiles: the clipboard could not take the file list.");
     return written.isComplete();
 }
 
 } // namespace
 
-// The steps only the clipboard's operations run.
-class Tarvek::ClipboardSteps {
-public:
-    explicit ClipboardSteps(Tarvek& tarvek) : m_Tarvek(tarvek) {}
-
-    // The copy paste's duplicate of `original` beside it under the next copy
-    // name, with its icon (in the icon list and marked) at `size` and
-    // `centre`; null, nothing made, when the copy failed. A folder copied
-    // in part counts in `incomplete`.
-    Icon* duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
-                        std::vector<std::wstring>& incomplete);
-
-private:
-    Tarvek& m_Tarvek;
-};
-
 // ---- Copy and cut ---------------------------------------------------------------
 
-bool Tarvek::isInIconClipboard(const Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
+bool DesktopFiles::isInIconClipboard(const Icon* icon) const { return contains(m_DragDrop.m_IconClipboard, icon); }
+
+void DesktopFiles::forgetIcon(const Icon* icon)
+{
+    std::vector<Icon*>& clipboard = m_DragDrop.m_IconClipboard;
+    clipboard.erase(std::remove(clipboard.begin(), clipboard.end(), icon), clipboard.end());
+}
 
 // Copy and cut fill the icon clipboard from the marked icons and put
 // their files on the system clipboard (for a cut with "Preferred
 // DropEffect" 2), opened for the helper window.
-void Tarvek::copyIcons()
+void DesktopFiles::copyIcons()
 {
     m_DragDrop.m_IconClipboard.clear();
     if (m_Items.m_MarkedIcons.empty()) return;
@@ -81,7 +83,7 @@ void Tarvek::copyIcons()
     copyToClipboard();
 }
 
-void Tarvek::cutIcons()
+void DesktopFiles::cutIcons()
 {
     m_DragDrop.m_IconClipboard.clear();
     if (m_Items.m_MarkedIcons.empty()) return;
@@ -91,24 +93,25 @@ void Tarvek::cutIcons()
     cutToClipboard();
 }
 
-void Tarvek::copyToClipboard()
+void DesktopFiles::copyToClipboard()
 {
-    if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(getHelperHwnd(), m_Selection.copyablePaths(), false))
-        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+    if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(m_Calls.helperWindow(), m_Selection.copyablePaths(), false))
+        showMessage(L"pathtoolong", kClipboardMessageMilliseconds);
 }
 
-void Tarvek::cutToClipboard()
+void DesktopFiles::cutToClipboard()
 {
-    if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(getHelperHwnd(), m_Selection.copyablePaths(), true))
-        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+    if (!m_Items.m_MarkedIcons.empty() && !filesOnClipboard(m_Calls.helperWindow(), m_Selection.copyablePaths(), true))
+        showMessage(L"pathtoolong", kClipboardMessageMilliseconds);
 }
 
 // The system clipboard changed: the next paste takes it when the window
 // was in the background and the change was not ours (the helper window
 // owns the clipboard after our copies and cuts).
-void Tarvek::onClipboardUpdate()
+void DesktopFiles::onClipboardUpdate()
 {
-    m_DragDrop.m_ClipboardChanges.onClipboardUpdate(isActive(), GetClipboardOwner(), getHelperHwnd());
+    m_DragDrop.m_ClipboardChanges.onClipboardUpdate(m_Calls.isWindowActive(), GetClipboardOwner(),
+                                                    m_Calls.helperWindow());
 }
 
 // ---- Paste ------------------------------------------------------------------------
@@ -120,9 +123,9 @@ void Tarvek::onClipboardUpdate()
 // while the window was in the background it imports that program's
 // files instead. Unless `force`, nothing while a button or arrangement
 // is held.
-void Tarvek::pasteIcons(bool force)
+void DesktopFiles::pasteIcons(bool force)
 {
-    setKeepRunning(true);
+    m_Calls.setKeepRunning(true);
     if (m_DragDrop.m_ClipboardChanges.changedElsewhere()) {
         pasteFromClipboard();
         return;
@@ -132,18 +135,16 @@ void Tarvek::pasteIcons(bool force)
         std::remove_if(clipboard.begin(), clipboard.end(), [this](Icon* icon) { return !m_Items.isListed(icon); }),
         clipboard.end());
     if (clipboard.empty()) return;
-    const InteractionState& input = m_Input;
-    const bool busy = input.m_bLeftDown || input.m_bMiddleDown || input.m_bRightDown || m_Mouse.view().markedHeld ||
-                      m_Mouse.isArranging();
-    if (busy && !force) return;
-    const float zoomX = m_Camera.getViewZoomX();
-    const float zoomY = m_Camera.getViewZoomY();
+    if (m_Calls.isInputBusy() && !force) return;
+    const CameraView& view = activeView(m_IconHost.views, m_IconHost.spaces.m_bScreenSpaceMode);
+    const float zoomX = view.zoomX;
+    const float zoomY = view.zoomY;
     if (!(zoomX > 0.0f) || !(zoomY > 0.0f) || !(clipboard.front()->getSize() > 0.0f)) return;
     unmarkAll();
 
-    const bool screenSpace = m_Camera.spaces().m_bScreenSpaceMode;
-    const tz2::Vector2Float point(m_Camera.getViewOffsetX() + getNormalizedX() / zoomX,
-                                  m_Camera.getViewOffsetY() + getNormalizedY() / zoomY);
+    const bool screenSpace = m_IconHost.spaces.m_bScreenSpaceMode;
+    const tz2::Vector2Float pointer = m_Calls.pointer();
+    const tz2::Vector2Float point(view.offsetX + pointer.x / zoomX, view.offsetY + pointer.y / zoomY);
     // The anchor and the scale are taken from the first icon; a cut takes
     // them once its icons stand in the active space, so that they land at
     // the pointer at that space's size whichever space they came from.
@@ -192,13 +193,12 @@ void Tarvek::pasteIcons(bool force)
         // A group whose last members went with the cut goes, its markers
         // with it, as a group left empty goes everywhere else.
         for (Group* group : groups)
-            if (!contains(whole, group) && group->getMemberCount() < 1) deleteGroup(group);
+            if (!contains(whole, group) && group->getMemberCount() < 1) m_Calls.deleteGroup(group);
         for (Icon* icon : clipboard) {
             const tz2::Vector2Float target = place(icon->getCentre());
             icon->setSize(icon->getSize() * scale);
             icon->setCentre(target);
-            icon->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(icon);
+            markIcon(icon);
         }
         m_DragDrop.m_bCutPending = false;
         clipboard.clear();
@@ -218,14 +218,13 @@ void Tarvek::pasteIcons(bool force)
             }
         }
         takeAnchor();
-        ClipboardSteps steps(*this);
         std::vector<std::wstring> incomplete;
         std::vector<Icon*> looseDuplicates;
         for (Group* group : groups) {
             std::vector<Icon*> duplicates;
             for (Icon* member : std::vector<Icon*>(group->getMembers())) {
                 if (isNeverDuplicated(member->getKind())) continue;
-                Icon* duplicate = steps.duplicateIcon(member, member->getSize(), member->getCentre(), incomplete);
+                Icon* duplicate = duplicateIcon(member, member->getSize(), member->getCentre(), incomplete);
                 if (!duplicate) continue;
                 duplicate->setCurrentSize(member->getSize());
                 duplicate->setCurrentPosition(duplicate->getPosition());
@@ -234,12 +233,12 @@ void Tarvek::pasteIcons(bool force)
             if (duplicates.empty()) continue;
             Group* copy = group->getShape() == GroupShape::FreePath ? new Group(m_GroupHost, group->getPath())
                                                                     : new Group(m_GroupHost);
-            copy->setId(allocateIconId());
+            copy->setId(m_GroupHost.services.allocateIconId());
             std::vector<Icon*> members = duplicates;
             copy->create(members, group->getShape(), true, group->anchorsForCopy());
             m_Items.m_MarkedIcons.clear();
             copy->collectIcons(m_Items.m_MarkedIcons);
-            restoreMarkFlags();
+            m_Selection.restoreFlags();
             transform(*copy);
             for (Icon* duplicate : duplicates) {
                 const tz2::Vector2Float target = place(duplicate->getCentre());
@@ -250,65 +249,59 @@ void Tarvek::pasteIcons(bool force)
         for (Icon* original : loose) {
             if (isNeverDuplicated(original->getKind())) continue;
             Icon* duplicate =
-                steps.duplicateIcon(original, original->getSize() * scale, place(original->getCentre()), incomplete);
+                duplicateIcon(original, original->getSize() * scale, place(original->getCentre()), incomplete);
             if (!duplicate) continue;
             duplicate->setCurrentCentre(original->getCentre(), true);
             looseDuplicates.push_back(duplicate);
         }
         m_Placement.moveAllOffOthers(looseDuplicates);
-        invalidateRenderLists();
+        m_IconHost.sceneHost.invalidateRenderLists();
         if (!incomplete.empty()) {
-            m_Lang.selectGroup(L"info");
+            m_IconHost.lang.selectGroup(L"info");
             std::wstring names;
             for (const std::wstring& path : incomplete) names += (names.empty() ? L"" : L", ") + lastComponent(path);
-            m_Frame.overlays().showCentredMessage(m_Lang.getText(L"copyincomplete") + names,
-                                                  kClipboardMessageMilliseconds);
+            m_Calls.showMessageText(m_IconHost.lang.getText(L"copyincomplete") + names, kClipboardMessageMilliseconds);
         }
     }
-    markLayoutChanged();
+    m_Calls.markLayoutChanged();
 }
 
-Icon* Tarvek::ClipboardSteps::duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
-                                            std::vector<std::wstring>& incomplete)
+Icon* DesktopFiles::duplicateIcon(Icon* original, float size, const tz2::Vector2Float& centre,
+                                  std::vector<std::wstring>& incomplete)
 {
-    Tarvek& t = m_Tarvek;
     if (!original->isFileSystemItem()) return nullptr;
     const std::wstring source = original->getFile().getFullPath();
     const bool folder = original->getKind() == IconKind::Folder;
-    const CopiedItem copied = copyItemBeside(original->getFile(), folder, copyWordOf(t.m_Lang));
+    const CopiedItem copied = copyItemBeside(original->getFile(), folder, copyWordOf(m_IconHost.lang));
     const NewItem& made = copied.item;
     const FolderCopyReport& folderCopy = copied.folder;
     if (made.outcome != FileOutcome::Done) {
-        tz2::getLogger().writeLine("Tarvek::duplicateIcon: no copy of " + tz2::toNarrow(source));
+        tz2::getLogger().writeLine("DesktopFiles::duplicateIcon: no copy of " + tz2::toNarrow(source));
         incomplete.push_back(source);
         return nullptr;
     }
     if (folder && !folderCopy.isComplete()) {
-        tz2::getLogger().writeLine("Tarvek::duplicateIcon: " + std::to_string(folderCopy.failed) +
+        tz2::getLogger().writeLine("DesktopFiles::duplicateIcon: " + std::to_string(folderCopy.failed) +
                                    " entries not copied and " + std::to_string(folderCopy.links) +
                                    " links left out in " + tz2::toNarrow(made.path));
         incomplete.push_back(made.path);
     }
-    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(t.m_IconHost, made.path, original->getKind());
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, made.path, original->getKind());
     Icon* duplicate = owned.get();
-    duplicate->setScreenSpace(t.m_Camera.spaces().m_bScreenSpaceMode);
+    duplicate->setScreenSpace(m_IconHost.spaces.m_bScreenSpaceMode);
     duplicate->setSize(size);
     duplicate->setCentre(centre);
-    t.addIcon(owned);
-    duplicate->setMarked(true);
-    t.m_Items.m_MarkedIcons.push_back(duplicate);
+    m_Calls.addIcon(owned);
+    markIcon(duplicate);
     return duplicate;
 }
 
-void Tarvek::pasteFromClipboard()
+void DesktopFiles::pasteFromClipboard()
 {
-    const tz2::Vector2Float pixel(getNormalizedX() * static_cast<float>(getClientWidth()),
-                                  getNormalizedY() * static_cast<float>(getClientHeight()));
-    onDropBegin(pixel);
+    onDropBegin(m_Calls.pointerPixel());
     ClipboardFiles files;
-    if (!readFilesFromClipboard(getHelperHwnd(), files)) return;
+    if (!readFilesFromClipboard(m_Calls.helperWindow(), files)) return;
     for (const std::wstring& path : files.files.paths) onDropFile(path);
-    if (!files.files.isComplete())
-        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kClipboardMessageMilliseconds);
+    if (!files.files.isComplete()) showMessage(L"pathtoolong", kClipboardMessageMilliseconds);
     processDroppedFiles(!files.move, false);
 }

@@ -1,5 +1,9 @@
-// Tarvek's open-with menu: the programs stored per extension as its rows, opening the marked file with one, choosing another, removing one.
-#include "desktop/core/Tarvek.h"
+// The files' open-with programs: the programs stored per extension as the menu's rows, opening the marked file with one, choosing another, removing one.
+#include "desktop/core/files/DesktopFiles.h"
+
+#include "desktop/items/IconHost.h"
+#include "desktop/items/IconLists.h"
+#include "fund/io/file/lang/Lang.h"
 
 #include "app/DialogCentring.h"
 #include "desktop/items/Icon.h"
@@ -43,22 +47,18 @@ bool openWithExtension(const std::vector<Icon*>& marked, std::wstring& extension
 
 } // namespace
 
-// Lists the programs stored for the one marked icon's
-// extension, then the other-program row, and refreshes an open menu in
-// place; with no or several marked icons, or configprograms.ini
-// unreadable, nothing opens.
-void Tarvek::showOpenWithMenu()
+// The programs stored for the one marked icon's extension, then (the
+// caller's) the other-program row; with no or several marked icons, or
+// configprograms.ini unreadable, false: nothing to show.
+bool DesktopFiles::listOpenWithPrograms(std::vector<std::wstring>& texts)
 {
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::OpenWith];
-    setKeepRunning(true);
-    m_FrameFlags.m_bAnimating = true;
-    if (!m_OpenWith.m_Programs.load()) return;
+    texts.clear();
+    if (!m_OpenWith.m_Programs.load()) return false;
     m_OpenWith.m_ProgramList.clear();
-    if (m_Items.m_MarkedIcons.size() != 1) return;
+    if (m_Items.m_MarkedIcons.size() != 1) return false;
     std::wstring extension;
     if (openWithExtension(m_Items.m_MarkedIcons, extension))
         m_OpenWith.m_ProgramList = m_OpenWith.m_Programs.programsFor(extension);
-    std::vector<std::wstring> texts;
     for (const std::wstring& program : m_OpenWith.m_ProgramList) {
         // Named as the platform will start it (opening brings the path to
         // that form too).
@@ -66,12 +66,11 @@ void Tarvek::showOpenWithMenu()
         if (!toPlatformPath(program, shown)) shown = program;
         texts.push_back(L"  " + tz2::Filename(shown.c_str()).getName());
     }
-    menu.setListTexts(texts);
-    menu.show();
+    return true;
 }
 
 // The marked files with the program of that row.
-void Tarvek::openMarkedWithProgram(int row)
+void DesktopFiles::openMarkedWithProgram(int row)
 {
     if (row < 0 || size_t(row) >= m_OpenWith.m_ProgramList.size()) return;
     openMarkedWith(m_OpenWith.m_ProgramList[size_t(row)], false);
@@ -81,15 +80,15 @@ void Tarvek::openMarkedWithProgram(int row)
 // unreadable one: nothing stored or opened); the program is stored for
 // the extension where it can be a key with a free index, and the marked
 // files are opened with it. True when they were opened.
-bool Tarvek::chooseOtherProgram()
+bool DesktopFiles::chooseOtherProgram()
 {
-    setSystemCursorVisible(true);
+    m_Calls.setSystemCursorVisible(true);
     std::vector<wchar_t> buffer(kChosenPathLength, L'\0');
-    m_Lang.selectGroup(L"openwith");
-    const std::wstring title = m_Lang.getText(L"chooseprogram");
+    m_IconHost.lang.selectGroup(L"openwith");
+    const std::wstring title = m_IconHost.lang.getText(L"chooseprogram");
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = m_Shell.dialogOwner();
+    dialog.hwndOwner = m_Calls.dialogOwner();
     dialog.lpstrFilter = L"Program\0*.exe\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer.data();
@@ -108,7 +107,7 @@ bool Tarvek::chooseOtherProgram()
     tz2::toForwardSlashes(program);
     if (tz2::Filename(program.c_str()).getExtension() == L"lnk") {
         const std::wstring link = program;
-        program = getLinkTarget(link, nullptr, m_Seams.m_ShellLinkFactory);
+        program = getLinkTarget(link, nullptr, m_ShellLinkFactory);
         tz2::toForwardSlashes(program);
         if (program.empty()) {
             logLine("The chosen shortcut " + tz2::toNarrow(link) +
@@ -122,7 +121,7 @@ bool Tarvek::chooseOtherProgram()
     std::wstring platform;
     if (!toPlatformPath(program, platform)) {
         logLine("The chosen program " + tz2::toNarrow(program) + " names no program: it is not stored or opened.");
-        m_Frame.overlays().showCentredMessage(L"info", L"programrefused", kOpenWithMessageMilliseconds);
+        showMessage(L"programrefused", kOpenWithMessageMilliseconds);
         return false;
     }
     program = platform;
@@ -138,7 +137,7 @@ bool Tarvek::chooseOtherProgram()
 
 // The row's program leaves the list of the extension (the lowest index
 // holding that path); the menu is refilled by its caller.
-void Tarvek::removeProgram(int row)
+void DesktopFiles::removeProgram(int row)
 {
     if (row < 0 || size_t(row) >= m_OpenWith.m_ProgramList.size()) return;
     if (!m_OpenWith.m_Programs.load()) return;

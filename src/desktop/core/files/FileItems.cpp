@@ -1,38 +1,43 @@
-// Tarvek's file commands: new items, the recycle bin, the delete gesture, opening and moves into folders.
+// The files' commands on the marked icons: the file-operations seam, new items, the recycle bin, opening and moves into folders.
 //
-// They work on the marked icons through the file-operations seam and the file commands
-// on paths (items/FileCommands.h). An icon, a record and a change happen
-// only for what the shell did and the disk shows afterwards; a command
-// that failed for some item shows one message ("info", 2000 ms:
-// "createfailed", "deletefailed", "deletedforgood", "movefailed",
-// "notafolder", "openfailed", "pathtoolong").
-#include "desktop/core/Tarvek.h"
+// They work through the seam and the file commands on paths
+// (items/FileCommands.h); a command that failed for some item shows one
+// message ("info", 2000 ms: "createfailed", "deletefailed",
+// "deletedforgood", "movefailed", "notafolder", "openfailed",
+// "pathtoolong").
+#include "desktop/core/files/DesktopFiles.h"
 
 #include "app/DialogCentring.h"
 #include "app/DirectoryManager.h"
 #include "desktop/base/CameraViews.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/core/IconPlacement.h"
 #include "desktop/core/SceneParts.h"
 #include "desktop/core/shell/UserFiles.h"
 #include "desktop/interaction/DragGeometry.h"
+#include "desktop/interaction/YesNoQuestion.h"
 #include "desktop/items/CopyName.h"
+#include "desktop/items/DesktopPlaces.h"
 #include "desktop/items/FileCommands.h"
 #include "desktop/items/Group.h"
+#include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/IconHost.h"
+#include "desktop/items/IconLists.h"
 #include "desktop/items/LayoutApply.h"
 #include "desktop/items/PathRules.h"
+#include "desktop/items/Selection.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/io/file/logger/Logger.h"
-#include "fund/math/Angle.h"
 #include "scene/SceneHost.h"
-#include "scene/graphic/Sprite.h"
 #include "scene/texture/TextureManager.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 namespace {
@@ -40,12 +45,6 @@ namespace {
 constexpr float kFileMessageMilliseconds = 2000.0f;
 // A new icon's size in the active space's units, times its zoom.
 constexpr float kNewIconScreenSize = 0.027f;
-// The delete gesture: the stroke counts beyond the first length, deletes
-// at the second, and only towards the upper left.
-constexpr float kDeleteGestureStart = 15.0f;
-constexpr float kDeleteGestureEnd = 155.0f;
-constexpr float kDeleteGestureFromDegrees = 210.0f;
-constexpr float kDeleteGestureToDegrees = 245.0f;
 
 // The origin, the trash, the computer and the top bar's move and zoom
 // buttons stay whatever is marked.
@@ -106,30 +105,86 @@ bool showShortcutTargetDialog(HWND owner, std::wstring& target)
 
 } // namespace
 
-// The steps only the file commands run.
-class Tarvek::FileCommandSteps {
-public:
-    explicit FileCommandSteps(Tarvek& tarvek) : m_Tarvek(tarvek) {}
+// ---- The part ----------------------------------------------------------------------------
 
-    // The icon leaves the desktop, shrinking into `point` (scene units of
-    // its space).
-    void takeIconOff(Icon* icon, const tz2::Vector2Float& point);
-    // A new item named from "info" / `nameKey` with `extension` in "root",
-    // made by `create`; its icon of `kind` at the normalized `point`, and
-    // its records. Null (after the message) when nothing was made.
-    Icon* addNewItem(const wchar_t* nameKey, const std::wstring& extension,
-                     const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
-                     const tz2::Vector2Float& point);
+namespace {
 
-private:
-    Tarvek& m_Tarvek;
-};
+// An empty slot does nothing: a window answers null, a question false.
+template <class Result, class... Args>
+void orNothing(std::function<Result(Args...)>& slot)
+{
+    if (!slot) slot = [](Args...) { return Result(); };
+}
+
+} // namespace
+
+DesktopFiles::DesktopFiles(const FileParts& parts, FileCalls calls)
+    : m_Items(parts.items), m_Selection(parts.selection), m_Placement(parts.placement), m_IconHost(parts.icons),
+      m_GroupHost(parts.groups), m_Places(parts.places), m_Calls(std::move(calls))
+{
+    FileCalls& c = m_Calls;
+    orNothing(c.helperWindow);
+    orNothing(c.dialogOwner);
+    orNothing(c.isWindowActive);
+    orNothing(c.setKeepRunning);
+    orNothing(c.setSystemCursorVisible);
+    orNothing(c.pointer);
+    orNothing(c.pointerPixel);
+    orNothing(c.movePointerTo);
+    orNothing(c.showMessage);
+    orNothing(c.showMessageText);
+    orNothing(c.addIcon);
+    orNothing(c.leaveGroup);
+    orNothing(c.ungroupMarked);
+    orNothing(c.deleteGroup);
+    orNothing(c.forgetIcon);
+    orNothing(c.forgetGroup);
+    orNothing(c.findIconByPathNoCase);
+    orNothing(c.pruneVanishedIcons);
+    orNothing(c.buildSelectionRects);
+    orNothing(c.markLayoutChanged);
+    orNothing(c.reloadCurrentSnapshot);
+    orNothing(c.showYesNoQuestion);
+    orNothing(c.showMoveCopyPasteMenu);
+    orNothing(c.isMoveCopyPasteMenuOpen);
+    orNothing(c.isInputBusy);
+    orNothing(c.letGoOfCtrl);
+    orNothing(c.letGoOfMarked);
+    orNothing(c.letGoOfButtons);
+}
+
+void DesktopFiles::showMessage(const wchar_t* key, float milliseconds)
+{
+    m_Calls.showMessage(L"info", key, milliseconds);
+}
+
+// Nothing marked, the plates rebuilt.
+void DesktopFiles::unmarkAll()
+{
+    m_Selection.unmarkAll();
+    m_Calls.buildSelectionRects();
+}
+
+void DesktopFiles::markIcon(Icon* icon)
+{
+    icon->setMarked(true);
+    m_Items.m_MarkedIcons.push_back(icon);
+}
+
+LayoutApplyHost DesktopFiles::layoutApplyHost()
+{
+    std::wstring root;
+    tz2::getDirectoryManager().getPath(root, "root", false);
+    return LayoutApplyHost{m_Items, m_IconHost, m_GroupHost, root, m_Calls.forgetIcon, m_Calls.forgetGroup};
+}
+
+FileOperationLists& DesktopFiles::records() { return m_IconHost.services.getFileOperationRecords(); }
 
 // ---- The seam ----------------------------------------------------------------------------
 
-FileOperations& Tarvek::fileOperations()
+FileOperations& DesktopFiles::fileOperations()
 {
-    if (m_Seams.m_pFileOperations) return *m_Seams.m_pFileOperations;
+    if (m_pFileOperations) return *m_pFileOperations;
     if (!m_FileCommands.m_pShellOperations) m_FileCommands.m_pShellOperations = makeShellFileOperations();
     return *m_FileCommands.m_pShellOperations;
 }
@@ -137,13 +192,13 @@ FileOperations& Tarvek::fileOperations()
 // The shell's file operations as the desktop makes them: on the bound
 // recycle bin, remembering its deletes in "binitems.orv" of
 // "configappdata" from one run to the next.
-std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
+std::unique_ptr<ShellFileOperations> DesktopFiles::makeShellFileOperations()
 {
     std::unique_ptr<ShellFileOperations> operations =
         m_Places.m_pRecycleBinFolder.get()
-            ? std::make_unique<ShellFileOperations>(m_Shell.dialogOwner(), m_Places.m_pRecycleBinFolder.get(),
-                                                    m_Seams.m_ShellLinkFactory)
-            : std::make_unique<ShellFileOperations>(m_Shell.dialogOwner(), m_Seams.m_ShellLinkFactory);
+            ? std::make_unique<ShellFileOperations>(m_Calls.dialogOwner(), m_Places.m_pRecycleBinFolder.get(),
+                                                    m_ShellLinkFactory)
+            : std::make_unique<ShellFileOperations>(m_Calls.dialogOwner(), m_ShellLinkFactory);
     tz2::Logger& log = tz2::getLogger();
     if (!operations->hasRecycleBin()) {
         log.writeLine("The recycle bin cannot be bound: deleting and restoring are refused.");
@@ -166,46 +221,51 @@ std::unique_ptr<ShellFileOperations> Tarvek::makeShellFileOperations()
     return operations;
 }
 
-void Tarvek::FileCommandSteps::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
+bool DesktopFiles::keepRecycleBinMemory()
+{
+    if (!m_pFileOperations && !m_FileCommands.m_pShellOperations) return true;
+    return fileOperations().keepRecycleBinMemory();
+}
+
+void DesktopFiles::takeIconOff(Icon* icon, const tz2::Vector2Float& point)
 {
     // Its group goes when it was the group's last member.
-    m_Tarvek.leaveGroup(icon);
-    LayoutApplyHost host = m_Tarvek.layoutApplyHost();
+    m_Calls.leaveGroup(icon);
+    LayoutApplyHost host = layoutApplyHost();
     retireIcon(icon, host);
     icon->setPosition(point);
 }
 
 // ---- New items -----------------------------------------------------------------------------
 
-Icon* Tarvek::FileCommandSteps::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
-                                           const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
-                                           const tz2::Vector2Float& point)
+Icon* DesktopFiles::addNewItem(const wchar_t* nameKey, const std::wstring& extension,
+                               const std::function<FileOutcome(const std::wstring&)>& create, IconKind kind,
+                               const tz2::Vector2Float& point)
 {
-    Tarvek& t = m_Tarvek;
     std::wstring root;
     if (!tz2::getDirectoryManager().getPath(root, "root", true)) {
         tz2::getLogger().writeLine("No new item: the desktop folder (\"root\") is not registered.");
-        t.m_Frame.overlays().showCentredMessage(L"info", L"createfailed", kFileMessageMilliseconds);
+        showMessage(L"createfailed", kFileMessageMilliseconds);
         return nullptr;
     }
     while (root.size() > 3 && (root.back() == L'/' || root.back() == L'\\')) root.pop_back();
-    t.m_Lang.selectGroup(L"info");
-    const std::wstring stem = t.m_Lang.getText(nameKey);
-    const NewItem item = createNewItem(tz2::Filename(root, stem, extension), copyWordOf(t.m_Lang), create);
+    m_IconHost.lang.selectGroup(L"info");
+    const std::wstring stem = m_IconHost.lang.getText(nameKey);
+    const NewItem item = createNewItem(tz2::Filename(root, stem, extension), copyWordOf(m_IconHost.lang), create);
     if (item.outcome != FileOutcome::Done) {
-        t.m_Frame.overlays().showCentredMessage(L"info", messageKeyFor(FileCommand::Create, item.outcome),
-                                                kFileMessageMilliseconds);
+        showMessage(messageKeyFor(FileCommand::Create, item.outcome), kFileMessageMilliseconds);
         return nullptr;
     }
-    t.m_Layout.m_Ops.pushCreation(item.path);
+    records().pushCreation(item.path);
 
-    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(t.m_IconHost, item.path, kind);
+    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, item.path, kind);
     Icon* icon = owned.get();
-    if (t.m_Camera.spaces().m_bScreenSpaceMode) icon->setScreenSpace(true);
-    icon->setSize(kNewIconScreenSize / t.m_Camera.getViewZoomX());
-    t.addIcon(owned);
-    t.placeAtOrNear(icon, screenToScene(activeView(t.m_Camera.views(), t.m_Camera.spaces().m_bScreenSpaceMode), point));
-    t.m_SceneHost.invalidateRenderLists();
+    if (m_IconHost.spaces.m_bScreenSpaceMode) icon->setScreenSpace(true);
+    icon->setSize(kNewIconScreenSize / activeView(m_IconHost.views, m_IconHost.spaces.m_bScreenSpaceMode).zoomX);
+    m_Calls.addIcon(owned);
+    m_Placement.placeAround(
+        *icon, screenToScene(activeView(m_IconHost.views, m_IconHost.spaces.m_bScreenSpaceMode), point), true);
+    m_IconHost.sceneHost.invalidateRenderLists();
     return icon;
 }
 
@@ -214,28 +274,28 @@ Icon* Tarvek::FileCommandSteps::addNewItem(const wchar_t* nameKey, const std::ws
 // name and only where nothing is; its icon stands at `newItemPoint`
 // (the file's at the pointer) in the active space. Undo sends it to the
 // recycle bin, redo brings it back. Nothing is marked or changed.
-void Tarvek::newFolder()
+void DesktopFiles::newFolder()
 {
     FileOperations& operations = fileOperations();
-    FileCommandSteps(*this).addNewItem(
+    addNewItem(
         L"newdirectory", L"", [&](const std::wstring& path) { return operations.createFolder(path); }, IconKind::Folder,
         m_FileCommands.m_NewItemPoint);
 }
 
-void Tarvek::newLink()
+void DesktopFiles::newLink()
 {
     ShortcutTargetChooser choose =
         m_FileCommands.m_ChooseShortcutTarget ? m_FileCommands.m_ChooseShortcutTarget : &showShortcutTargetDialog;
     std::wstring target;
-    setSystemCursorVisible(true);
-    if (!choose(m_Shell.dialogOwner(), target)) return;
+    m_Calls.setSystemCursorVisible(true);
+    if (!choose(m_Calls.dialogOwner(), target)) return;
     FileOperations& operations = fileOperations();
-    FileCommandSteps(*this).addNewItem(
+    addNewItem(
         L"newlink", L"lnk", [&](const std::wstring& path) { return operations.createShortcut(path, target); },
         IconKind::File, m_FileCommands.m_NewItemPoint);
 }
 
-void Tarvek::newFile(int index)
+void DesktopFiles::newFile(int index)
 {
     if (index < 0 || size_t(index) >= m_FileCommands.m_FileTypeExtensions.size()) return;
     const std::wstring extension = m_FileCommands.m_FileTypeExtensions[size_t(index)];
@@ -244,27 +304,27 @@ void Tarvek::newFile(int index)
     // for unzipping and fail.
     const bool archive = CompareStringOrdinal(extension.c_str(), int(extension.size()), L"zip", -1, TRUE) == CSTR_EQUAL;
     FileOperations& operations = fileOperations();
-    FileCommandSteps(*this).addNewItem(
+    addNewItem(
         L"newfile", extension,
         [&](const std::wstring& path) {
             return archive ? operations.createEmptyArchive(path) : operations.createTextFile(path);
         },
-        IconKind::File, getPointerPosition());
+        IconKind::File, m_GroupHost.services.getPointerPosition());
 }
 
 // ---- Delete and the recycle bin --------------------------------------------------------------
 
 // Some marked icon may be deleted; else "noiconstodel" or
 // "deliconsnotpossible".
-bool Tarvek::canDeleteMarked()
+bool DesktopFiles::canDeleteMarked()
 {
     if (m_Items.m_MarkedIcons.empty()) {
-        m_Frame.overlays().showCentredMessage(L"info", L"noiconstodel", kFileMessageMilliseconds);
+        showMessage(L"noiconstodel", kFileMessageMilliseconds);
         return false;
     }
     for (Icon* icon : m_Items.m_MarkedIcons)
         if (isDeletable(*icon)) return true;
-    m_Frame.overlays().showCentredMessage(L"info", L"deliconsnotpossible", kFileMessageMilliseconds);
+    showMessage(L"deliconsnotpossible", kFileMessageMilliseconds);
     return false;
 }
 
@@ -272,10 +332,10 @@ bool Tarvek::canDeleteMarked()
 // its records are pushed, only for an item that left its path for the
 // bin; one the shell deleted for good goes without records. Text icons
 // and jump locations just go. The marked list is emptied.
-void Tarvek::deleteMarkedIcons()
+void DesktopFiles::deleteMarkedIcons()
 {
     if (!canDeleteMarked()) return;
-    ungroupMarked(true);
+    m_Calls.ungroupMarked(true);
 
     std::vector<Icon*> files;
     std::vector<std::wstring> paths;
@@ -295,22 +355,21 @@ void Tarvek::deleteMarkedIcons()
     for (size_t i = 0; i < files.size(); ++i) {
         const FileOutcome outcome = i < outcomes.size() ? outcomes[i] : FileOutcome::Failed;
         // An item deleted for good cannot come back: it goes without records.
-        if (outcome == FileOutcome::Done) m_Layout.m_Ops.pushDelete(paths[i]);
+        if (outcome == FileOutcome::Done) records().pushDelete(paths[i]);
         if (outcome == FileOutcome::Done || outcome == FileOutcome::DeletedForGood)
-            FileCommandSteps(*this).takeIconOff(files[i], files[i]->getCentre());
+            takeIconOff(files[i], files[i]->getCentre());
     }
-    for (Icon* icon : others) FileCommandSteps(*this).takeIconOff(icon, icon->getCentre());
+    for (Icon* icon : others) takeIconOff(icon, icon->getCentre());
 
     unmarkAll();
-    markLayoutChanged();
+    m_Calls.markLayoutChanged();
     if (!paths.empty()) updateTrashIcon();
-    m_Frame.overlays().showCentredMessage(L"info", firstMessageKey(FileCommand::Delete, outcomes),
-                                          kFileMessageMilliseconds);
+    showMessage(firstMessageKey(FileCommand::Delete, outcomes), kFileMessageMilliseconds);
 }
 
 // The newest recycle-bin item deleted from `path` back there (refused
 // onto a taken path); its icon comes with it. True when it is back.
-bool Tarvek::restoreFromRecycleBin(const std::wstring& path)
+bool DesktopFiles::restoreFromRecycleBin(const std::wstring& path)
 {
     const bool restored = fileOperations().restoreFromRecycleBin(path);
     if (restored) {
@@ -323,7 +382,7 @@ bool Tarvek::restoreFromRecycleBin(const std::wstring& path)
 }
 
 // Empties the bin through the shell, without asking.
-void Tarvek::emptyRecycleBin()
+void DesktopFiles::emptyRecycleBin()
 {
     size_t left = 0;
     if (!fileOperations().emptyRecycleBin(left) || left > 0)
@@ -333,114 +392,55 @@ void Tarvek::emptyRecycleBin()
 
 // The trash icon's picture by whether the bin holds anything (the last
 // look and the seam's own changes since, else a look of its own).
-void Tarvek::updateTrashIcon()
+void DesktopFiles::updateTrashIcon()
 {
     Icon* trash = m_Items.m_pTrashIcon;
     if (!trash) return;
     const bool full = fileOperations().recycleBinHasItems();
-    tz2::TextureManager* textures = m_SceneHost.getTextureManager();
+    tz2::TextureManager* textures = m_IconHost.sceneHost.getTextureManager();
     if (!textures) return;
     const std::wstring name = themePicturePath(m_IconHost, full ? L"trash.png" : L"trashempty.png");
     if (tz2::Texture* texture = textures->getTexture(tz2::Filename(name.c_str()), false)) trash->setPicture(texture);
-}
-
-// ---- The delete gesture --------------------------------------------------------------------
-
-namespace {
-
-struct DeleteStroke {
-    float length = 0.0f;
-    float degrees = 0.0f;
-    bool towardsBin() const { return degrees >= kDeleteGestureFromDegrees && degrees <= kDeleteGestureToDegrees; }
-};
-
-DeleteStroke strokeBetween(const tz2::Vector2Int& from, int x, int y)
-{
-    const tz2::Vector2Float d(float(x - from.x), float(y - from.y));
-    DeleteStroke stroke;
-    stroke.length = std::sqrt(d.x * d.x + d.y * d.y);
-    float radians = 0.0f;
-    tz2::vectorToAngle(radians, d);
-    stroke.degrees = radians * 180.0f / 3.14159265f;
-    return stroke;
-}
-
-} // namespace
-
-// A pointer move while the delete gesture runs.
-void Tarvek::trackDeleteGesture()
-{
-    if (!m_Gestures.m_bDeleteGestureActive) return;
-    const DeleteStroke stroke = strokeBetween(m_Input.m_LeftPressPixel, getRendererX(), getRendererY());
-    tz2::Sprite* sprite = m_Scene.m_pDelete.get();
-    if (sprite) sprite->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
-    m_Lang.selectGroup(L"info");
-    m_Frame.overlays().setHelpText(m_Lang.getText(L"deletequest"));
-    if (stroke.length <= kDeleteGestureStart) return;
-    if (!stroke.towardsBin()) {
-        cancelDeleteGesture();
-        return;
-    }
-    const float level = 180.0f - (stroke.length - kDeleteGestureStart) * 80.0f / 140.0f;
-    const unsigned char grey = static_cast<unsigned char>(std::max(0.0f, std::min(255.0f, level)));
-    if (sprite) sprite->setColor(tz2::ColorRGBAUChar(grey, grey, grey, 255));
-    if (stroke.length > kDeleteGestureEnd) {
-        deleteMarkedIcons();
-        cancelDeleteGesture();
-    }
-}
-
-// The release that ends the delete gesture (its pointer moves:
-// `trackDeleteGesture`), which deletes after a drag to the upper left.
-void Tarvek::finishDeleteGesture()
-{
-    if (!m_Gestures.m_bDeleteGestureActive) return;
-    const DeleteStroke stroke = strokeBetween(m_Input.m_LeftPressPixel, getRendererX(), getRendererY());
-    if (stroke.length > kDeleteGestureStart && stroke.towardsBin()) deleteMarkedIcons();
-    cancelDeleteGesture();
 }
 
 // ---- Opening ---------------------------------------------------------------------------------
 
 // With `ask` the question "reallyopenfiles"; else each marked item
 // once with its default program.
-void Tarvek::openMarkedFiles(bool ask)
+void DesktopFiles::openMarkedFiles(bool ask)
 {
     if (ask) {
-        m_Lang.selectGroup(L"info");
-        showYesNoQuestion(m_Lang.getText(L"reallyopenfiles"), YesNoReallyOpenMarked);
+        m_IconHost.lang.selectGroup(L"info");
+        m_Calls.showYesNoQuestion(m_IconHost.lang.getText(L"reallyopenfiles"), YesNoReallyOpenMarked);
         return;
     }
     std::vector<std::wstring> paths;
     for (Icon* icon : m_Selection.fileSystemItems()) paths.push_back(icon->getFile().getFullPath());
-    m_Frame.overlays().showCentredMessage(
-        L"info", firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)), kFileMessageMilliseconds);
+    showMessage(firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)), kFileMessageMilliseconds);
 }
 
 // The program once per marked item (a shortcut gives its target), then
 // with `reload` the current snapshot again.
-void Tarvek::openMarkedWith(const std::wstring& program, bool reload)
+void DesktopFiles::openMarkedWith(const std::wstring& program, bool reload)
 {
     std::vector<std::wstring> files;
     for (Icon* icon : m_Items.m_MarkedIcons)
         if (icon->isFileSystemItem()) files.push_back(icon->getFile().getFullPath());
-    const ShellLinkFactory factory = m_Seams.m_ShellLinkFactory;
+    const ShellLinkFactory factory = m_ShellLinkFactory;
     const std::vector<FileOutcome> outcomes =
         openItemsWith(fileOperations(), program, files,
                       [factory](const std::wstring& link) { return getLinkTarget(link, nullptr, factory); });
-    m_Frame.overlays().showCentredMessage(L"info", firstMessageKey(FileCommand::Open, outcomes),
-                                          kFileMessageMilliseconds);
-    if (reload) reloadCurrentSnapshot();
+    showMessage(firstMessageKey(FileCommand::Open, outcomes), kFileMessageMilliseconds);
+    if (reload) m_Calls.reloadCurrentSnapshot();
 }
 
 // The shell's properties of the first marked file or folder.
-void Tarvek::showFileProperties()
+void DesktopFiles::showFileProperties()
 {
     const std::vector<Icon*> icons = m_Selection.fileSystemItems();
     if (icons.empty()) return;
     const FileOutcome outcome = fileOperations().showProperties(icons.front()->getFile().getFullPath());
-    m_Frame.overlays().showCentredMessage(L"info", messageKeyFor(FileCommand::Properties, outcome),
-                                          kFileMessageMilliseconds);
+    showMessage(messageKeyFor(FileCommand::Properties, outcome), kFileMessageMilliseconds);
 }
 
 // ---- Moving into folders ---------------------------------------------------------------------
@@ -449,16 +449,15 @@ void Tarvek::showFileProperties()
 // inside one, each under its own name or the next free copy name; with
 // `copy` (Ctrl at the drop) copied. Each moved item's icon flies to the pointer and goes, with
 // its records; copies keep their icons and push none.
-void Tarvek::moveMarkedIntoFolder(const std::wstring& folder, bool copy)
+void DesktopFiles::moveMarkedIntoFolder(const std::wstring& folder, bool copy)
 {
     const std::vector<Icon*> icons = m_Selection.fileSystemItems();
     if (icons.empty()) return;
     std::vector<std::wstring> sources;
     for (Icon* icon : icons) sources.push_back(icon->getFile().getFullPath());
-    const FolderMove move = moveItemsIntoFolder(fileOperations(), sources, folder, copy, copyWordOf(m_Lang));
+    const FolderMove move = moveItemsIntoFolder(fileOperations(), sources, folder, copy, copyWordOf(m_IconHost.lang));
     if (move.folder != FileOutcome::Done) {
-        m_Frame.overlays().showCentredMessage(L"info", messageKeyFor(FileCommand::Move, move.folder),
-                                              kFileMessageMilliseconds);
+        showMessage(messageKeyFor(FileCommand::Move, move.folder), kFileMessageMilliseconds);
         return;
     }
     std::vector<FileOutcome> outcomes;
@@ -467,33 +466,32 @@ void Tarvek::moveMarkedIntoFolder(const std::wstring& folder, bool copy)
         const MovedItem& item = move.items[i];
         outcomes.push_back(item.outcome);
         if (item.outcome != FileOutcome::Done || copy) continue;
-        m_Layout.m_Ops.pushMove(item.source, item.target);
+        records().pushMove(item.source, item.target);
         const CameraView& view =
-            icons[i]->isInScreenSpace() ? m_Camera.views().m_ScreenSpaceView : m_Camera.views().m_DesktopView;
-        const tz2::Vector2Float pointer = getPointerPosition();
-        FileCommandSteps(*this).takeIconOff(icons[i], screenToScene(view, pointer));
+            icons[i]->isInScreenSpace() ? m_IconHost.views.m_ScreenSpaceView : m_IconHost.views.m_DesktopView;
+        const tz2::Vector2Float pointer = m_GroupHost.services.getPointerPosition();
+        takeIconOff(icons[i], screenToScene(view, pointer));
         moved = true;
     }
-    if (moved) buildSelectionRects();
-    markLayoutChanged();
-    m_Frame.overlays().showCentredMessage(L"info", firstMessageKey(FileCommand::Move, outcomes),
-                                          kFileMessageMilliseconds);
+    if (moved) m_Calls.buildSelectionRects();
+    m_Calls.markLayoutChanged();
+    showMessage(firstMessageKey(FileCommand::Move, outcomes), kFileMessageMilliseconds);
 }
 
 // Marked icons released over a shortcut: into the folder it leads to,
 // or opened with the program; then the current snapshot again.
-void Tarvek::dropMarkedOnIcon(Icon* icon, bool copy)
+void DesktopFiles::dropMarkedOnIcon(Icon* icon, bool copy)
 {
     if (!icon || !icon->isFileSystemItem()) return;
     const std::wstring link = icon->getFile().getFullPath();
     // Paths inside the desktop have "/" (the records too).
-    std::wstring target = getLinkTarget(link, nullptr, m_Seams.m_ShellLinkFactory);
+    std::wstring target = getLinkTarget(link, nullptr, m_ShellLinkFactory);
     std::replace(target.begin(), target.end(), L'\\', L'/');
     if (target.empty())
-        m_Frame.overlays().showCentredMessage(L"info", L"openfailed", kFileMessageMilliseconds);
+        showMessage(L"openfailed", kFileMessageMilliseconds);
     else if (!isFolderOnDisk(target) && hasExtension(target, L"exe"))
         openMarkedWith(link, false);
     else
         moveMarkedIntoFolder(target, copy);
-    reloadCurrentSnapshot();
+    m_Calls.reloadCurrentSnapshot();
 }

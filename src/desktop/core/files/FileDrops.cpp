@@ -1,5 +1,24 @@
-// Tarvek's dropped files: the helper window's OLE drop target, drops and pastes imported into the desktop folder, shortcuts to them, the drag of the marked files out of the window, and unpacking archives.
-#include "desktop/core/Tarvek.h"
+// The files' dropped files: the helper window's OLE drop target, drops and pastes imported into the desktop folder, shortcuts to them, the move, copy or link menu's drop, the drag of the marked files out of the window, and unpacking archives.
+//
+// A right-button drop waits in `m_DragDrop.m_DropChoice`, whose hook is
+// `askDropChoice`: the drop begins at its point, the files join the pending
+// list (desktop files are only marked) and, when any is pending, the menu
+// opens at the drop point. A row runs the import or the links on the
+// pending list and closes the menu; however the menu closes (a row, the
+// pointer leaving it, a press elsewhere), the waiting drop and the pending
+// list are let go (`forgetWaitingDrop`), so that nothing acts on them later.
+#include "desktop/core/files/DesktopFiles.h"
+
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/core/IconPlacement.h"
+#include "desktop/items/DesktopPlaces.h"
+#include "desktop/items/GroupHost.h"
+#include "desktop/items/IconHost.h"
+#include "desktop/items/IconLists.h"
+#include "desktop/items/Selection.h"
+#include "fund/io/file/lang/Lang.h"
+#include "scene/SceneHost.h"
 
 #include "app/DirectoryManager.h"
 #include "desktop/base/CameraViews.h"
@@ -80,25 +99,25 @@ std::wstring namesOf(const std::vector<std::wstring>& paths)
 // right-button one waits in `m_DragDrop.m_DropChoice` for the move,
 // copy or link menu (`askDropChoice`).
 // Registering twice keeps the first; revoking without one does nothing.
-bool Tarvek::registerDropTarget()
+bool DesktopFiles::registerDropTarget()
 {
     if (m_DragDrop.m_pDropTarget) return true;
-    HWND window = getHelperHwnd();
+    HWND window = m_Calls.helperWindow();
     if (!window) {
-        tz2::getLogger().writeLine("Tarvek::registerDropTarget: no helper window; files cannot be dropped.");
+        tz2::getLogger().writeLine("DesktopFiles::registerDropTarget: no helper window; files cannot be dropped.");
         return false;
     }
     m_DragDrop.m_DropChoice.setHook([this](const FileDrop& drop) { askDropChoice(drop); });
-    m_DragDrop.m_pDropTarget = ::registerDropTarget(window, *m_pItemServices, m_DragDrop.m_DropChoice);
+    m_DragDrop.m_pDropTarget = ::registerDropTarget(window, *this, m_DragDrop.m_DropChoice);
     if (!m_DragDrop.m_pDropTarget)
-        tz2::getLogger().writeLine("Tarvek::registerDropTarget: the drop target could not be registered.");
+        tz2::getLogger().writeLine("DesktopFiles::registerDropTarget: the drop target could not be registered.");
     return m_DragDrop.m_pDropTarget != nullptr;
 }
 
-void Tarvek::revokeDropTarget()
+void DesktopFiles::revokeDropTarget()
 {
     if (!m_DragDrop.m_pDropTarget) return;
-    ::revokeDropTarget(getHelperHwnd(), m_DragDrop.m_pDropTarget);
+    ::revokeDropTarget(m_Calls.helperWindow(), m_DragDrop.m_pDropTarget);
     m_DragDrop.m_pDropTarget = nullptr;
     m_DragDrop.m_DropChoice.clear();
 }
@@ -107,12 +126,11 @@ void Tarvek::revokeDropTarget()
 // Answers the drop's effect when every file arrived, else
 // DROPEFFECT_NONE (a desktop file only marked, a path left out, a file
 // that did not arrive): the source deletes what it hears was moved.
-DWORD Tarvek::importDrop(const FileDrop& drop)
+DWORD DesktopFiles::importDrop(const FileDrop& drop)
 {
     onDropBegin(drop.point);
     for (const std::wstring& path : drop.files.paths) onDropFile(path);
-    if (!drop.files.isComplete())
-        m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
+    if (!drop.files.isComplete()) showMessage(L"pathtoolong", kDropMessageMilliseconds);
     // A file that lies in the desktop folder already was only marked: the
     // source must not hear of a move.
     const bool allPending = m_DragDrop.m_DroppedFiles.size() == drop.files.paths.size();
@@ -124,20 +142,20 @@ DWORD Tarvek::importDrop(const FileDrop& drop)
 
 // A drop begins at the point (client pixels): the pointer goes there,
 // nothing stays marked, the pending list empties.
-void Tarvek::onDropBegin(const tz2::Vector2Float& point)
+void DesktopFiles::onDropBegin(const tz2::Vector2Float& point)
 {
-    onMove(static_cast<int>(point.x), static_cast<int>(point.y));
+    m_Calls.movePointerTo(point);
     unmarkAll();
     m_DragDrop.m_DroppedFiles.clear();
     m_DragDrop.m_RefusedDrops.clear();
-    m_DragDrop.m_DropPoint = getNormalizedPosition();
+    m_DragDrop.m_DropPoint = m_Calls.pointer();
 }
 
 // One dropped path, in the platform's form: a desktop file already is
 // only marked, any other joins the pending list; a drive, the desktop
 // folder, a folder holding it or a path naming no item refuses the drop
 // whole (`refuseWholeDrop`).
-void Tarvek::onDropFile(const std::wstring& path)
+void DesktopFiles::onDropFile(const std::wstring& path)
 {
     const std::wstring root = desktopFolderPath();
     // The item as the platform will read it. A drive, the desktop folder
@@ -153,39 +171,37 @@ void Tarvek::onDropFile(const std::wstring& path)
         m_DragDrop.m_DroppedFiles.push_back(item);
         return;
     }
-    Icon* icon = findIconByPathNoCase(item);
-    if (icon && !icon->isMarked()) {
-        icon->setMarked(true);
-        m_Items.m_MarkedIcons.push_back(icon);
-    }
+    Icon* icon = m_Calls.findIconByPathNoCase(item);
+    if (icon && !icon->isMarked()) markIcon(icon);
 }
 
 // When the drop holds a path that refuses it: nothing is taken in, the
 // pending list empties and "dropfailed" names the path. Answers whether
 // it was refused.
-bool Tarvek::refuseWholeDrop()
+bool DesktopFiles::refuseWholeDrop()
 {
     if (m_DragDrop.m_RefusedDrops.empty()) return false;
-    tz2::getLogger().writeLine("Tarvek::refuseWholeDrop: a drop of a drive, the desktop folder or a folder holding "
-                               "it, or of a path that names no item, is refused whole: " +
-                               tz2::toNarrow(m_DragDrop.m_RefusedDrops.front()));
+    tz2::getLogger().writeLine(
+        "DesktopFiles::refuseWholeDrop: a drop of a drive, the desktop folder or a folder holding "
+        "it, or of a path that names no item, is refused whole: " +
+        tz2::toNarrow(m_DragDrop.m_RefusedDrops.front()));
     m_DragDrop.m_DroppedFiles.clear();
-    m_Lang.selectGroup(L"info");
-    m_Frame.overlays().showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(m_DragDrop.m_RefusedDrops),
-                                          kDropMessageMilliseconds);
+    m_IconHost.lang.selectGroup(L"info");
+    m_Calls.showMessageText(m_IconHost.lang.getText(L"dropfailed") + namesOf(m_DragDrop.m_RefusedDrops),
+                            kDropMessageMilliseconds);
     return true;
 }
 
 // The drop is complete: with `viaMenu` the move, copy or link menu opens,
 // else the pending files are imported. Answers whether every pending
 // file arrived (true with none pending).
-bool Tarvek::processDroppedFiles(bool copy, bool viaMenu)
+bool DesktopFiles::processDroppedFiles(bool copy, bool viaMenu)
 {
     if (refuseWholeDrop()) return false;
     if (m_DragDrop.m_DroppedFiles.empty()) return true;
     if (viaMenu) {
         m_DragDrop.m_bDropAsksMenu = true;
-        showMoveCopyPasteMenu();
+        m_Calls.showMoveCopyPasteMenu();
         return false;
     }
     return importDroppedFiles(copy);
@@ -196,21 +212,21 @@ bool Tarvek::processDroppedFiles(bool copy, bool viaMenu)
 // disk after: the ones that arrived get icons at the drop point (kind
 // from the item) and, moved, a record pair; the rest are named
 // ("dropfailed"). Answers whether all arrived.
-bool Tarvek::importDroppedFiles(bool copy)
+bool DesktopFiles::importDroppedFiles(bool copy)
 {
     const std::vector<std::wstring> pending = m_DragDrop.m_DroppedFiles;
     if (pending.empty()) return true;
     const std::wstring root = desktopFolderPath();
     if (root.empty()) {
-        tz2::getLogger().writeLine("Tarvek::importDroppedFiles: no desktop folder; nothing was imported.");
-        m_Frame.overlays().showCentredMessage(L"info", L"dropfailed", kDropMessageMilliseconds);
+        tz2::getLogger().writeLine("DesktopFiles::importDroppedFiles: no desktop folder; nothing was imported.");
+        showMessage(L"dropfailed", kDropMessageMilliseconds);
         return false;
     }
-    const FolderMove moved = moveItemsIntoFolder(fileOperations(), pending, root, copy, copyWordOf(m_Lang));
+    const FolderMove moved = moveItemsIntoFolder(fileOperations(), pending, root, copy, copyWordOf(m_IconHost.lang));
     if (moved.folder != FileOutcome::Done) {
-        tz2::getLogger().writeLine("Tarvek::importDroppedFiles: the desktop folder cannot take the items.");
+        tz2::getLogger().writeLine("DesktopFiles::importDroppedFiles: the desktop folder cannot take the items.");
         const wchar_t* key = moved.folder == FileOutcome::PathTooLong ? L"pathtoolong" : L"dropfailed";
-        m_Frame.overlays().showCentredMessage(L"info", key, kDropMessageMilliseconds);
+        showMessage(key, kDropMessageMilliseconds);
         return false;
     }
 
@@ -221,18 +237,19 @@ bool Tarvek::importDroppedFiles(bool copy)
     const IconPlacement::Batch batch(m_Placement);
     for (const MovedItem& item : moved.items) {
         if (item.outcome != FileOutcome::Done) {
-            tz2::getLogger().writeLine("Tarvek::importDroppedFiles: did not arrive: " + tz2::toNarrow(item.source));
+            tz2::getLogger().writeLine("DesktopFiles::importDroppedFiles: did not arrive: " +
+                                       tz2::toNarrow(item.source));
             failed.push_back(item.source);
             continue;
         }
         anyArrived = true;
         const std::wstring arrived = withForwardSlashes(item.target);
-        if (!copy) m_Layout.m_Ops.pushMove(withForwardSlashes(item.source), arrived);
-        Icon* icon = findIconByPathNoCase(arrived);
+        if (!copy) records().pushMove(withForwardSlashes(item.source), arrived);
+        Icon* icon = m_Calls.findIconByPathNoCase(arrived);
         if (!icon) {
             const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, arrived, kindOfItem(item.target));
             icon = owned.get();
-            addIcon(owned);
+            m_Calls.addIcon(owned);
             placeAtDropPoint(icon);
         } else {
             // An icon left from before: it glides from where it stood.
@@ -242,19 +259,15 @@ bool Tarvek::importDroppedFiles(bool copy)
             icon->setCurrentCentre(centre, false);
             icon->setCurrentSize(size);
         }
-        if (!icon->isMarked()) {
-            icon->setMarked(true);
-            m_Items.m_MarkedIcons.push_back(icon);
-        }
+        if (!icon->isMarked()) markIcon(icon);
     }
     m_DragDrop.m_bUseDropPoint = false;
     m_DragDrop.m_bExactDrop = false;
-    m_Input.m_bCtrlHeld = false;
-    if (anyArrived) markLayoutChanged();
+    m_Calls.letGoOfCtrl();
+    if (anyArrived) m_Calls.markLayoutChanged();
     if (!failed.empty()) {
-        m_Lang.selectGroup(L"info");
-        m_Frame.overlays().showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed),
-                                              kDropMessageMilliseconds);
+        m_IconHost.lang.selectGroup(L"info");
+        m_Calls.showMessageText(m_IconHost.lang.getText(L"dropfailed") + namesOf(failed), kDropMessageMilliseconds);
     }
     return failed.empty();
 }
@@ -262,10 +275,10 @@ bool Tarvek::importDroppedFiles(bool copy)
 // A shortcut in the desktop folder for each pending file, named with the
 // copy word, with a creation record pair (undo parks it in the recycle
 // bin); icons at the pointer; the ones not made are named ("dropfailed").
-void Tarvek::linkDroppedFiles()
+void DesktopFiles::linkDroppedFiles()
 {
     const std::wstring root = desktopFolderPath();
-    const std::wstring copyWord = copyWordOf(m_Lang);
+    const std::wstring copyWord = copyWordOf(m_IconHost.lang);
     std::vector<std::wstring> failed;
     bool anyMade = false;
     // A copy: the menu that ran this lets the pending list go as it closes.
@@ -281,7 +294,7 @@ void Tarvek::linkDroppedFiles()
         const NewItem made = createNewItem(
             name, copyWord, [&](const std::wstring& path) { return fileOperations().createShortcut(path, target); });
         if (made.outcome != FileOutcome::Done) {
-            tz2::getLogger().writeLine("Tarvek::linkDroppedFiles: no shortcut to " + tz2::toNarrow(target));
+            tz2::getLogger().writeLine("DesktopFiles::linkDroppedFiles: no shortcut to " + tz2::toNarrow(target));
             failed.push_back(target);
             continue;
         }
@@ -289,23 +302,39 @@ void Tarvek::linkDroppedFiles()
         const std::wstring link = withForwardSlashes(made.path);
         // As every new item: undo parks it in the recycle bin ("trash"),
         // redo brings it back.
-        m_Layout.m_Ops.pushCreation(link);
+        records().pushCreation(link);
         const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, link, IconKind::File);
         Icon* icon = owned.get();
-        addIcon(owned);
+        m_Calls.addIcon(owned);
         placeAtDropPoint(icon);
-        icon->setMarked(true);
-        m_Items.m_MarkedIcons.push_back(icon);
+        markIcon(icon);
     }
     m_DragDrop.m_bUseDropPoint = false;
     m_DragDrop.m_bExactDrop = false;
-    m_Input.m_bCtrlHeld = false;
-    if (anyMade) markLayoutChanged();
+    m_Calls.letGoOfCtrl();
+    if (anyMade) m_Calls.markLayoutChanged();
     if (!failed.empty()) {
-        m_Lang.selectGroup(L"info");
-        m_Frame.overlays().showCentredMessage(m_Lang.getText(L"dropfailed") + namesOf(failed),
-                                              kDropMessageMilliseconds);
+        m_IconHost.lang.selectGroup(L"info");
+        m_Calls.showMessageText(m_IconHost.lang.getText(L"dropfailed") + namesOf(failed), kDropMessageMilliseconds);
     }
+}
+
+// Around the drop point or the pointer in the active space, on rings of
+// 1.5 to 2 sizes growing by 1.5 sizes; an exact drop on the point itself
+// when that is free.
+void DesktopFiles::placeAtDropPoint(Icon* icon)
+{
+    if (!icon || !m_Items.m_pOriginIcon) return;
+    icon->setScreenSpace(m_IconHost.spaces.m_bScreenSpaceMode);
+    const tz2::Vector2Float normalized = m_DragDrop.m_bUseDropPoint ? m_DragDrop.m_DropPoint : m_Calls.pointer();
+    const CameraView& view = activeView(m_IconHost.views, m_IconHost.spaces.m_bScreenSpaceMode);
+    const tz2::Vector2Float point(view.offsetX + normalized.x / view.zoomX, view.offsetY + normalized.y / view.zoomY);
+    icon->setSize(0.027f / view.zoomX);
+    // An exact drop stands on the point unless another icon holds it.
+    m_Placement.placeAround(*icon, point, m_DragDrop.m_bExactDrop);
+    // It comes from the point at the whole screen's width and shrinks into place.
+    icon->setCurrentCentre(point, false);
+    icon->setCurrentSize(1.0f);
 }
 
 // ---- Dragging the marked files out ----------------------------------------------
@@ -313,31 +342,30 @@ void Tarvek::linkDroppedFiles()
 // The marked files dragged out of the window (OLE's loop runs until the
 // drop or the cancel): files the target moved away take their icons
 // with them, the others stay marked and go back to their places.
-void Tarvek::dragMarkedOut()
+void DesktopFiles::dragMarkedOut()
 {
     if (m_Items.m_MarkedIcons.empty() || m_DragDrop.m_bDraggingOut) return;
     m_DragDrop.m_bDraggingOut = true;
     const std::vector<Icon*> carried = m_Items.m_MarkedIcons;
     FileDropList written;
     const FileDragResult result = dragFilesOut(m_Selection.copyablePaths(), DROPEFFECT_COPY | DROPEFFECT_MOVE, written);
-    if (!written.isComplete()) m_Frame.overlays().showCentredMessage(L"info", L"pathtoolong", kDropMessageMilliseconds);
+    if (!written.isComplete()) showMessage(L"pathtoolong", kDropMessageMilliseconds);
     if (result.dropped()) {
-        if (!pruneVanishedIcons(false)) {
+        if (!m_Calls.pruneVanishedIcons(false)) {
             // A copy, or a target that did nothing: the icons stay marked
             // and go back to their places.
             m_Items.m_MarkedIcons.clear();
             for (Icon* icon : carried)
                 if (m_Items.isListed(icon)) m_Items.m_MarkedIcons.push_back(icon);
-            restoreMarkFlags();
+            m_Selection.restoreFlags();
             POINT cursor = {};
-            if (GetCursorPos(&cursor) && WindowFromPoint(cursor) != getHelperHwnd()) reloadCurrentSnapshot();
+            if (GetCursorPos(&cursor) && WindowFromPoint(cursor) != m_Calls.helperWindow())
+                m_Calls.reloadCurrentSnapshot();
         }
-        m_Mouse.letGoOfMarked();
+        m_Calls.letGoOfMarked();
     }
-    m_Input.m_bLeftDown = false;
-    m_Input.m_bMiddleDown = false;
-    m_Input.m_bRightDown = false;
-    markLayoutChanged();
+    m_Calls.letGoOfButtons();
+    m_Calls.markLayoutChanged();
     m_DragDrop.m_bDraggingOut = false;
 }
 
@@ -349,9 +377,8 @@ void Tarvek::dragMarkedOut()
 // when entries were refused or failed; the folder gets an icon at the
 // pointer (kept as the new-item point), the only marked one, and a
 // creation record pair.
-void Tarvek::unzipMenuIcon()
+void DesktopFiles::unzipMenuIcon(Icon* archiveIcon)
 {
-    Icon* archiveIcon = m_MenuContext.m_pMenuIcon;
     if (!archiveIcon || !archiveIcon->isFileSystemItem()) return;
     const std::wstring& extension = archiveIcon->getExtension();
     if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"zip", 3, TRUE) != CSTR_EQUAL) return;
@@ -361,43 +388,42 @@ void Tarvek::unzipMenuIcon()
     const std::wstring folder = withForwardSlashes(unzipFolderFor(archive, root));
     if (folder.empty()) return;
     if (tz2::pathExists(folder) || tz2::fileExists(folder)) {
-        m_Frame.overlays().showCentredMessage(L"info", L"diralreadyexists", kDropMessageMilliseconds);
+        showMessage(L"diralreadyexists", kDropMessageMilliseconds);
         return;
     }
     const UnzipReport report = unzipArchive(archive, folder);
     if (!report.folderCreated()) {
-        if (const char* key = report.messageKey())
-            m_Frame.overlays().showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
+        if (const char* key = report.messageKey()) showMessage(tz2::toWide(key).c_str(), kDropMessageMilliseconds);
         return;
     }
-    m_Layout.m_Ops.pushCreation(folder);
+    records().pushCreation(folder);
 
     const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, folder, IconKind::Folder);
     Icon* icon = owned.get();
     // The folder stands where the pointer is, as a new folder would.
-    m_FileCommands.m_NewItemPoint = getNormalizedPosition();
-    const float zoomX = m_Camera.getViewZoomX();
-    icon->setScreenSpace(m_Camera.spaces().m_bScreenSpaceMode);
+    m_FileCommands.m_NewItemPoint = m_Calls.pointer();
+    const float zoomX = activeView(m_IconHost.views, m_IconHost.spaces.m_bScreenSpaceMode).zoomX;
+    icon->setScreenSpace(m_IconHost.spaces.m_bScreenSpaceMode);
     icon->setSize(0.027f / zoomX);
-    addIcon(owned);
+    m_Calls.addIcon(owned);
     // The pointer stands on the archive's icon: the folder goes beside it.
-    placeAtOrNear(icon, screenToScene(activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode),
-                                      m_FileCommands.m_NewItemPoint));
-    invalidateRenderLists();
+    m_Placement.placeAround(*icon,
+                            screenToScene(activeView(m_IconHost.views, m_IconHost.spaces.m_bScreenSpaceMode),
+                                          m_FileCommands.m_NewItemPoint),
+                            true);
+    m_IconHost.sceneHost.invalidateRenderLists();
 
     unmarkAll();
-    icon->setMarked(true);
-    m_Items.m_MarkedIcons.push_back(icon);
-    if (const char* key = report.messageKey())
-        m_Frame.overlays().showCentredMessage(L"info", tz2::toWide(key).c_str(), kDropMessageMilliseconds);
-    markLayoutChanged();
+    markIcon(icon);
+    if (const char* key = report.messageKey()) showMessage(tz2::toWide(key).c_str(), kDropMessageMilliseconds);
+    m_Calls.markLayoutChanged();
 }
 
 // Every marked file into the archive (`replaceFileInZip`: an entry of
 // its name is replaced, else it is added at the end), in marked order,
 // then the current snapshot again. Folders and items that are no files
 // are left out (logged), the archive itself too. Nothing calls it.
-void Tarvek::addMarkedToZip(const std::wstring& archive)
+void DesktopFiles::addMarkedToZip(const std::wstring& archive)
 {
     for (Icon* icon : m_Selection.fileSystemItems()) {
         const tz2::Filename& file = icon->getFile();
@@ -407,9 +433,34 @@ void Tarvek::addMarkedToZip(const std::wstring& archive)
         const std::wstring entry = lastComponent(file.getFullPath());
         const ZipRewriteResult result = replaceFileInZip(archive, entry, file.getFullPath());
         if (result != ZipRewriteResult::Rewritten)
-            tz2::getLogger().writeLine("Tarvek::addMarkedToZip: " + tz2::toNarrow(file.getFullPath()) +
+            tz2::getLogger().writeLine("DesktopFiles::addMarkedToZip: " + tz2::toNarrow(file.getFullPath()) +
                                        " did not go into " + tz2::toNarrow(archive) + " (" +
                                        std::to_string(int(result)) + ").");
     }
-    reloadCurrentSnapshot();
+    m_Calls.reloadCurrentSnapshot();
+}
+
+// ---- The move, copy or link menu ------------------------------------------------
+
+// A right-button drop of the drop target (the hook of
+// `m_DragDrop.m_DropChoice`): begin, the files, and the menu at the drop
+// point when any file is pending; a drop of desktop files only marks
+// them. A menu that cannot open lets the drop go (logged).
+void DesktopFiles::askDropChoice(const FileDrop& drop)
+{
+    onDropBegin(drop.point);
+    for (const std::wstring& path : drop.files.paths) onDropFile(path);
+    if (!drop.files.isComplete()) showMessage(L"pathtoolong", kDropMessageMilliseconds);
+    if (refuseWholeDrop() || m_DragDrop.m_DroppedFiles.empty()) {
+        // Refused whole, which says so; or only desktop files: they are
+        // marked, there is nothing to ask.
+        m_DragDrop.m_DropChoice.clear();
+        return;
+    }
+    processDroppedFiles(drop.effect == DROPEFFECT_COPY, true);
+    if (!m_Calls.isMoveCopyPasteMenuOpen()) {
+        tz2::getLogger().writeLine("The move, copy or link menu could not open; a right-button drop of " +
+                                   std::to_string(m_DragDrop.m_DroppedFiles.size()) + " files is let go.");
+        m_DragDrop.forgetWaitingDrop();
+    }
 }

@@ -1,0 +1,83 @@
+// Tarvek's side of the files part: what the part may ask of the desktop, the window's drop and clipboard events bound to it, and the two menus it fills (open-with, move/copy/link).
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/items/Icon.h"
+
+FileCalls Tarvek::makeFileCalls()
+{
+    FileCalls calls;
+    calls.helperWindow = [this] { return getHelperHwnd(); };
+    calls.dialogOwner = [this] { return m_Shell.dialogOwner(); };
+    calls.isWindowActive = [this] { return isActive(); };
+    calls.setKeepRunning = [this](bool keep) { setKeepRunning(keep); };
+    calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
+    calls.pointer = [this] { return getNormalizedPosition(); };
+    calls.pointerPixel = [this] {
+        return tz2::Vector2Float(getNormalizedX() * static_cast<float>(getClientWidth()),
+                                 getNormalizedY() * static_cast<float>(getClientHeight()));
+    };
+    calls.movePointerTo = [this](const tz2::Vector2Float& pixel) {
+        onMove(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    };
+    calls.showMessage = [this](const wchar_t* group, const wchar_t* key, float milliseconds) {
+        m_Frame.overlays().showCentredMessage(group, key, milliseconds);
+    };
+    calls.showMessageText = [this](const std::wstring& text, float milliseconds) {
+        m_Frame.overlays().showCentredMessage(text, milliseconds);
+    };
+    calls.addIcon = [this](const tz2::PtrOf<Icon>& icon) { addIcon(icon); };
+    calls.leaveGroup = [this](Icon* icon) { leaveGroup(icon); };
+    calls.ungroupMarked = [this](bool wholeGroups) { ungroupMarked(wholeGroups); };
+    calls.deleteGroup = [this](Group* group) { deleteGroup(group); };
+    calls.forgetIcon = [this](Icon* icon) { forgetIcon(icon, true); };
+    calls.forgetGroup = [this](Group* group) { forgetGroup(group); };
+    calls.findIconByPathNoCase = [this](const std::wstring& path) { return findIconByPathNoCase(path); };
+    calls.pruneVanishedIcons = [this](bool toPointer) { return pruneVanishedIcons(toPointer); };
+    calls.buildSelectionRects = [this] { buildSelectionRects(); };
+    calls.markLayoutChanged = [this] { markLayoutChanged(); };
+    calls.reloadCurrentSnapshot = [this] { reloadCurrentSnapshot(); };
+    calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
+    calls.showMoveCopyPasteMenu = [this] { showMoveCopyPasteMenu(); };
+    calls.isMoveCopyPasteMenuOpen = [this] { return isMoveCopyPasteMenuOpen(); };
+    calls.isInputBusy = [this] {
+        return m_Input.m_bLeftDown || m_Input.m_bMiddleDown || m_Input.m_bRightDown || m_Mouse.view().markedHeld ||
+               m_Mouse.isArranging();
+    };
+    calls.letGoOfCtrl = [this] { m_Input.m_bCtrlHeld = false; };
+    calls.letGoOfMarked = [this] { m_Mouse.letGoOfMarked(); };
+    calls.letGoOfButtons = [this] {
+        m_Input.m_bLeftDown = false;
+        m_Input.m_bMiddleDown = false;
+        m_Input.m_bRightDown = false;
+    };
+    return calls;
+}
+
+void Tarvek::onDropBegin(const tz2::Vector2Float& point) { m_Files.onDropBegin(point); }
+
+void Tarvek::onDropFile(const std::wstring& path) { m_Files.onDropFile(path); }
+
+void Tarvek::onClipboardUpdate() { m_Files.onClipboardUpdate(); }
+
+// The programs stored for the one marked icon's extension as rows, then
+// the other-program row, refreshing an open menu in place; with no or
+// several marked icons, or configprograms.ini unreadable, nothing opens.
+void Tarvek::showOpenWithMenu()
+{
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::OpenWith];
+    setKeepRunning(true);
+    m_FrameFlags.m_bAnimating = true;
+    std::vector<std::wstring> texts;
+    if (!m_Files.listOpenWithPrograms(texts)) return;
+    menu.setListTexts(texts);
+    menu.show();
+}
+
+// The move, copy or link menu after a right-button drop (the files part's
+// `askDropChoice`); however it closes, the waiting drop is let go.
+void Tarvek::showMoveCopyPasteMenu()
+{
+    PopupMenuFrame& menu = m_Menus[PopupMenuId::MoveCopyPaste];
+    menu.setOnClose([this] { m_Files.forgetWaitingDrop(); });
+    menu.show();
+}
