@@ -563,7 +563,6 @@ protected:
                                  m_FrameFlags,
                                  m_MenuContext.m_Clock,
                                  m_MenuContext.m_fMenuFadeTime,
-                                 *this,
                                  m_bFirstFramePresented},
                       frameCalls(), overlayCalls(), topBarCalls()};
 };

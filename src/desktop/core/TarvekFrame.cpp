@@ -11,6 +11,8 @@ FrameCalls Tarvek::frameCalls()
     calls.setKeepRunning = [this](bool keep) { setKeepRunning(keep); };
     calls.isScreenshotPending = [this] { return isScreenshotPending(); };
     calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
+    calls.pointer = [this] { return getNormalizedPosition(); };
+    calls.pointerPixel = [this] { return getRendererPosition(); };
     calls.recordCameraPath = [this] { recordCameraPath(); };
     calls.millisecondsToCameraPathDeadline = [this] { return millisecondsToCameraPathDeadline(); };
     calls.animateCameraMove = [this] { animateCameraMove(); };

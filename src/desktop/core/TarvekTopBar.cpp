@@ -39,6 +39,8 @@ TopBarCalls Tarvek::topBarCalls()
     calls.barCentreX = [this](int width) {
         return topBarCentreX(m_Camera.monitors(), m_Camera.screenToRenderer(), width);
     };
+    calls.pointer = [this] { return getNormalizedPosition(); };
+    calls.rendererSize = [this](int& width, int& height) { return getRendererSize(width, height); };
     calls.keepRunning = [this] { setKeepRunning(true); };
     return calls;
 }

@@ -3,7 +3,6 @@
 // the first monitor mapped into renderer pixels, the colours, the move and
 // zoom toggles and their releases, and no frame asked of a bar at rest; the
 // part alone on its calls, and in the desktop.
-#include "app/input/Mouse.h"
 #include "desktop/base/FrameFlags.h"
 #include "desktop/core/AppClock.h"
 #include "desktop/core/frame/TopBar.h"
@@ -164,23 +163,8 @@ TEST(TopBarLayout, TheCentreIsTheFirstMonitorsMappedIntoRendererPixels)
     for (const Case& c : cases) EXPECT_NEAR(topBarCentreX(c.monitors, c.mapping, 1000), c.centre, kTolerance) << c.name;
 }
 
-// The part alone: a renderer of 1000 x 500 pixels, the held buttons, the
-// first monitor's centre and the run loop as recording calls.
-class BarMouse final : public tz2::input::Mouse {
-public:
-    int getClientX() const override { return 0; }
-    int getClientY() const override { return 0; }
-    int getClientWidth() const override { return 1000; }
-    int getClientHeight() const override { return 500; }
-    bool getRendererSize(int& width, int& height) const override
-    {
-        width = 1000;
-        height = 500;
-        return true;
-    }
-    void* getCaptureWindow() const override { return nullptr; }
-};
-
+// The part alone: a renderer of 1000 x 500 pixels, the pointer, the held
+// buttons, the first monitor's centre and the run loop as recording calls.
 struct LoneBar {
     LoneBar()
     {
@@ -196,6 +180,12 @@ struct LoneBar {
     {
         TopBarCalls made;
         made.heldButtons = [this] { return held; };
+        made.pointer = [this] { return pointer; };
+        made.rendererSize = [](int& width, int& height) {
+            width = 1000;
+            height = 500;
+            return true;
+        };
         made.barCentreX = [this](int width) {
             centreWidths.push_back(width);
             return 0.3f;
@@ -212,11 +202,11 @@ struct LoneBar {
     AppClock clock;
     double now = 50.0;
     float fadeTime = 0.25f;
-    BarMouse pointer;
+    V pointer{0.5f, 0.5f};
     HeldButtons held;
     std::vector<int> centreWidths;
     int keepRunning = 0;
-    TopBar bar{TopBarParts{items, hover, colors, scene, flags, clock, fadeTime, pointer}, calls()};
+    TopBar bar{TopBarParts{items, hover, colors, scene, flags, clock, fadeTime}, calls()};
 };
 
 TEST(TopBarAlone, SlidesOnItsClockAndAsksForTheFramesTheHeldButtonsAndTheMonitorsCentre)
@@ -231,7 +221,7 @@ TEST(TopBarAlone, SlidesOnItsClockAndAsksForTheFramesTheHeldButtonsAndTheMonitor
     EXPECT_EQ(t.centreWidths, (std::vector<int>{1000})) << "the layout asks for the centre at the renderer's width";
 
     // The pointer at the top edge's middle, the right button held: nothing.
-    t.pointer.setPosition(500, 5);
+    t.pointer = V(0.5f, 0.01f);
     t.held.right = true;
     t.flags.m_bAnimating = false;
     t.bar.trackTopBar();
@@ -258,7 +248,7 @@ TEST(TopBarAlone, SlidesOnItsClockAndAsksForTheFramesTheHeldButtonsAndTheMonitor
 
     // At rest the layout is not asked again, and a held middle button keeps
     // the close sprite from taking the pointer.
-    t.pointer.setPosition(995, 4);
+    t.pointer = V(0.995f, 0.008f);
     t.held.middle = true;
     t.bar.updateTopBar();
     EXPECT_FALSE(t.bar.isCloseHovered());

@@ -1,8 +1,7 @@
 // The frame's phases that place the selection aids, the cursor and the screen effects, and the line pool.
 #include "desktop/core/frame/FrameLoop.h"
 
-#include "app/FrameSceneHost.h"
-#include "app/input/Mouse.h"
+#include "scene/SceneHost.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
@@ -146,8 +145,8 @@ void FrameLoop::updateSelectionRectangle()
         if (inner) inner->setRect(tz2::RectFloat());
         return;
     }
-    const RubberBand band = rubberBand(view.selectionStart, m_Pointer.getNormalizedPosition(),
-                                       m_Pointer.getRendererPosition(), viewToPixels(m_Views, m_Spaces, m_SceneHost));
+    const RubberBand band = rubberBand(view.selectionStart, m_Calls.pointer(), m_Calls.pointerPixel(),
+                                       viewToPixels(m_Views, m_Spaces, m_SceneHost));
     if (outer && inner) {
         outer->setRect(band.outer);
         inner->setRect(band.inner);
@@ -159,7 +158,7 @@ void FrameLoop::updateSelectionRectangle()
 void FrameLoop::updateBrushAndStroke()
 {
     const ViewToPixels mapping = viewToPixels(m_Views, m_Spaces, m_SceneHost);
-    const tz2::Vector2Float pointer(m_Pointer.getNormalizedX(), m_Pointer.getNormalizedY());
+    const tz2::Vector2Float pointer = m_Calls.pointer();
     SelectionTools& tools = m_Mouse.selectionTools();
     const bool brushTool = tools.tool() == SelectionToolBrush;
     if (brushTool) tools.placeBrush(mapping.pointerToScene(pointer));
@@ -171,7 +170,8 @@ void FrameLoop::updateBrushAndStroke()
     brush.gestureMenuShown = m_Gestures.m_SelectionGestureMenu.isOpen();
     brush.iconHovered = m_Hover.m_pHoveredIcon != nullptr;
     brush.radius = tools.brushRadius();
-    brush.pointerPixel = tz2::Vector2Float(float(m_Pointer.getRendererX()), float(m_Pointer.getRendererY()));
+    const tz2::Vector2Int pixel = m_Calls.pointerPixel();
+    brush.pointerPixel = tz2::Vector2Float(float(pixel.x), float(pixel.y));
     const BrushRings rings = brushRings(brush);
     placeRing(m_Scene.m_pCircle1.get(), rings.outer);
     placeRing(m_Scene.m_pCircle2.get(), rings.inner);
@@ -195,7 +195,7 @@ void FrameLoop::updateCursorSprite()
     input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
     input.iconDrag = m_Mouse.view().markedHeld;
     input.rightDown = m_Input.m_bRightDown;
-    input.pointer = m_Pointer.getNormalizedPosition();
+    input.pointer = m_Calls.pointer();
     const InputView view = m_Mouse.view();
     input.pointerHeld = view.pointerHeld;
     input.heldPointer = view.heldPointer;

@@ -1,8 +1,6 @@
 // The frame's phases that choose the hover help and the info panel's text, and the frame state the help rules read.
 #include "desktop/core/frame/FrameLoop.h"
 
-#include "app/FrameSceneHost.h"
-#include "app/input/Mouse.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
@@ -77,7 +75,7 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
     frame.zoomDirection = held.zoomDirection;
     frame.screenSpaceMode = m_Spaces.m_bScreenSpaceMode;
     frame.backSpaceMode = m_Spaces.m_bBackSpaceMode;
-    frame.pointerX = m_Pointer.getNormalizedX();
+    frame.pointerX = m_Calls.pointer().x;
     frame.edgeBand = m_Spaces.m_fEdgeBand;
     frame.jumpPlacementPending = held.jumpPlacementPending;
     frame.shortcutKeyAwaited = held.shortcutKeyAwaited;

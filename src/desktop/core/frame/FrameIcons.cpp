@@ -1,7 +1,6 @@
 // The per-frame icon update: the frame's value the icons read, each icon's update, the drawing order, the removals and the hover pick.
 #include "desktop/core/frame/FrameLoop.h"
 
-#include "app/input/Mouse.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/base/FrameFlags.h"
 #include "desktop/base/SpaceState.h"
@@ -177,7 +176,7 @@ void FrameLoop::prepareIconFrame()
     frame.depthRangeFactor = m_Calls.depthRangeFactor();
     frame.depthRange = ::depthRange(m_Views, frame.depthRangeFactor);
     frame.selectionGestureMenuOpen = m_Gestures.m_SelectionGestureMenu.isOpen();
-    frame.pointer = m_Pointer.getNormalizedPosition();
+    frame.pointer = m_Calls.pointer();
     frame.tool = m_Mouse.selectionTools().tool();
     frame.rectSelecting = view.isSelecting(SelectionToolRect);
     frame.brushSelecting = view.isSelecting(SelectionToolBrush);

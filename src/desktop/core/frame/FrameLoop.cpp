@@ -1,8 +1,6 @@
 // The per-frame update: the phases in their fixed order, the carry to a jump location, the save delay, the keep-running decision and the deadline timer that wakes a sleeping loop.
 #include "desktop/core/frame/FrameLoop.h"
 
-#include "app/FrameSceneHost.h"
-
 #include "desktop/core/frame/CentredMessage.h"
 #include "desktop/core/frame/TextureCache.h"
 #include "desktop/core/frame/ThreadCheckDepth.h"
@@ -27,7 +25,6 @@
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/ListenToDir.h"
 #include "desktop/items/Selection.h"
-#include "app/input/Mouse.h"
 #include "fund/io/file/logger/Logger.h"
 #include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/Sprite.h"
@@ -66,13 +63,12 @@ FrameLoop::FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls ove
       m_Menus(parts.menus), m_DragDrop(parts.dragDrop), m_Scene(parts.scene), m_SceneHost(parts.sceneHost),
       m_SelectionPlates(parts.selectionPlates), m_Colors(parts.colors), m_IconDrawing(parts.iconDrawing),
       m_IconFrame(parts.iconFrame), m_Settings(parts.settings), m_Lang(parts.lang), m_Layout(parts.layout),
-      m_ConfigSave(parts.configSave), m_FrameFlags(parts.flags), m_Pointer(parts.pointer),
-      m_bFirstFramePresented(parts.firstFramePresented), m_Calls(std::move(calls)),
-      m_Overlays(OverlayLook{parts.sceneHost, parts.colors, parts.labelFont}, parts.scene, parts.lang, parts.flags,
-                 std::move(overlayCalls)),
-      m_TopBar(TopBarParts{parts.items, parts.hover, parts.colors, parts.scene, parts.flags, parts.clock,
-                           parts.fadeTime, parts.pointer},
-               std::move(topBarCalls))
+      m_ConfigSave(parts.configSave), m_FrameFlags(parts.flags), m_bFirstFramePresented(parts.firstFramePresented),
+      m_Calls(std::move(calls)), m_Overlays(OverlayLook{parts.sceneHost, parts.colors, parts.labelFont}, parts.scene,
+                                            parts.lang, parts.flags, std::move(overlayCalls)),
+      m_TopBar(
+          TopBarParts{parts.items, parts.hover, parts.colors, parts.scene, parts.flags, parts.clock, parts.fadeTime},
+          std::move(topBarCalls))
 {
     // The picture cache and the frame's workers, none started; the polls'
     // timers run from now.
@@ -201,7 +197,7 @@ void FrameLoop::updateControls()
 void FrameLoop::storeFramePointer()
 {
     HoverState& hover = m_Hover;
-    hover.m_FramePointer = m_Pointer.getNormalizedPosition();
+    hover.m_FramePointer = m_Calls.pointer();
     // The first help texts (phase 15) have read the previous frame's.
     hover.m_bIconHovered = false;
     SceneElements& scene = m_Scene;

@@ -54,12 +54,9 @@ struct SpaceState;
 struct ViewState;
 
 namespace tz2 {
-class FrameSceneHost;
 class Lang;
 class Line;
-namespace input {
-class Mouse;
-}
+class SceneHost;
 } // namespace tz2
 
 // The member groups the update reads and changes, borrowed for its life.
@@ -76,7 +73,8 @@ struct FrameParts {
     PopupMenus& menus;
     DragDropState& dragDrop;
     SceneElements& scene;
-    tz2::FrameSceneHost& sceneHost;
+    // The renderer's size, the scene's textures and fonts.
+    tz2::SceneHost& sceneHost;
     SelectionPlates& selectionPlates;
     ColorScheme& colors;
     // The label font the overlays are drawn in.
@@ -93,9 +91,6 @@ struct FrameParts {
     // shares.
     const AppClock& clock;
     const float& fadeTime;
-    // The pointer's places and the renderer's size, as the window's mouse
-    // answers them.
-    const tz2::input::Mouse& pointer;
     // The run loop has presented its first frame.
     const bool& firstFramePresented;
 };
@@ -105,12 +100,16 @@ struct FrameParts {
 // binds its forward or a test its recording.
 struct FrameCalls {
     // The window: its helper window (null before it exists), whether the
-    // loop keeps turning, a screenshot that waits for its frame, and which
-    // of the system cursor and the cursor sprite is seen.
+    // loop keeps turning, a screenshot that waits for its frame, which of
+    // the system cursor and the cursor sprite is seen, and the pointer.
     std::function<HWND()> helperWindow = [] { return HWND(nullptr); };
     std::function<void(bool keep)> setKeepRunning = [](bool) {};
     std::function<bool()> isScreenshotPending = [] { return false; };
     std::function<void(bool visible)> setSystemCursorVisible = [](bool) {};
+    // The pointer, normalized (0 to 1 across the client area) and in
+    // renderer pixels.
+    std::function<tz2::Vector2Float()> pointer = [] { return tz2::Vector2Float(0.0f, 0.0f); };
+    std::function<tz2::Vector2Int()> pointerPixel = [] { return tz2::Vector2Int(0, 0); };
     // The camera: the path's record and deadline, the animated move, the
     // scene bounds and the icons' depth range.
     std::function<void()> recordCameraPath = [] {};
@@ -213,7 +212,7 @@ private:
     PopupMenus& m_Menus;
     DragDropState& m_DragDrop;
     SceneElements& m_Scene;
-    tz2::FrameSceneHost& m_SceneHost;
+    tz2::SceneHost& m_SceneHost;
     SelectionPlates& m_SelectionPlates;
     ColorScheme& m_Colors;
     IconDrawing& m_IconDrawing;
@@ -223,7 +222,6 @@ private:
     LayoutState& m_Layout;
     const SaveRetry& m_ConfigSave;
     FrameFlags& m_FrameFlags;
-    const tz2::input::Mouse& m_Pointer;
     const bool& m_bFirstFramePresented;
     FrameCalls m_Calls;
     DesktopOverlays m_Overlays;

@@ -1,7 +1,6 @@
 // The top bar's operations: the move and zoom toggles and their releases, the slide, the pointer tracking and the per-frame colours and layout.
 #include "desktop/core/frame/TopBar.h"
 
-#include "app/input/Mouse.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/FrameFlags.h"
 #include "desktop/base/SceneElements.h"
@@ -44,8 +43,7 @@ void releaseBarButton(std::vector<Icon*>& marked, Icon* button)
 
 TopBar::TopBar(const TopBarParts& parts, TopBarCalls calls)
     : m_Items(parts.items), m_Hover(parts.hover), m_Colors(parts.colors), m_Scene(parts.scene),
-      m_FrameFlags(parts.flags), m_Clock(parts.clock), m_fFadeTime(parts.fadeTime), m_Pointer(parts.pointer),
-      m_Calls(std::move(calls))
+      m_FrameFlags(parts.flags), m_Clock(parts.clock), m_fFadeTime(parts.fadeTime), m_Calls(std::move(calls))
 {}
 
 // ---- The buttons -----------------------------------------------------------------------
@@ -80,8 +78,7 @@ bool TopBar::isTopBarElement(const Icon* icon) const
 {
     if (!icon) return false;
     if (m_State.isButton(icon)) return true;
-    return m_State.m_pBarCloseSprite &&
-           m_State.m_pBarCloseSprite->getUVPosSize().contains(m_Pointer.getNormalizedPosition());
+    return m_State.m_pBarCloseSprite && m_State.m_pBarCloseSprite->getUVPosSize().contains(m_Calls.pointer());
 }
 
 void TopBar::setPinned(bool pinned)
@@ -117,8 +114,8 @@ void TopBar::trackTopBar()
 {
     if (m_Calls.heldButtons().right) return;
     int width = 0, height = 0;
-    if (!m_Pointer.getRendererSize(width, height)) return;
-    switch (trackTopBarPointer(m_State, m_Pointer.getNormalizedPosition(), width, height)) {
+    if (!m_Calls.rendererSize(width, height)) return;
+    switch (trackTopBarPointer(m_State, m_Calls.pointer(), width, height)) {
     case TopBarRequest::Open:
         showTopBar();
         break;
@@ -157,7 +154,7 @@ void TopBar::updateTopBar()
 {
     const ColorScheme& colors = m_Colors;
     const HeldButtons held = m_Calls.heldButtons();
-    const tz2::Vector2Float pointer = m_Pointer.getNormalizedPosition();
+    const tz2::Vector2Float pointer = m_Calls.pointer();
 
     if (tz2::Sprite* close = m_State.m_pBarCloseSprite.get()) {
         const bool over = !held.middle && !held.right && close->getUVPosSize().contains(pointer);
@@ -174,7 +171,7 @@ void TopBar::updateTopBar()
         m_State.m_bLayoutDue = true;
     }
     int width = 0, height = 0;
-    if (m_State.m_bLayoutDue && m_Pointer.getRendererSize(width, height) && width > 0 && height > 0) {
+    if (m_State.m_bLayoutDue && m_Calls.rendererSize(width, height) && width > 0 && height > 0) {
         m_State.m_bLayoutDue = false;
         layOut(width, height);
     }

@@ -12,6 +12,8 @@
 
 #include "desktop/interaction/TopBarState.h"
 
+#include "fund/math/Vector2.h"
+
 #include <functional>
 
 class AppClock;
@@ -21,12 +23,6 @@ struct FrameFlags;
 struct HoverState;
 struct IconLists;
 struct SceneElements;
-
-namespace tz2 {
-namespace input {
-class Mouse;
-}
-} // namespace tz2
 
 // The pointer's buttons as the input holds them in this turn.
 struct HeldButtons {
@@ -51,8 +47,6 @@ struct TopBarParts {
     // menu's fade.
     const AppClock& clock;
     const float& fadeTime;
-    // The pointer's place and the renderer's size.
-    const tz2::input::Mouse& pointer;
 };
 
 // What the bar asks of the other concerns, one slot each; each starts as
@@ -60,6 +54,10 @@ struct TopBarParts {
 // its forward or a test its own.
 struct TopBarCalls {
     std::function<HeldButtons()> heldButtons = [] { return HeldButtons{}; };
+    // The pointer, normalised (0 to 1 across the client area), and the
+    // renderer's size in pixels (false while no renderer exists).
+    std::function<tz2::Vector2Float()> pointer = [] { return tz2::Vector2Float(0.0f, 0.0f); };
+    std::function<bool(int& width, int& height)> rendererSize = [](int&, int&) { return false; };
     // The first monitor's centre in the renderer, normalised by its
     // `width` in pixels (the middle without monitors).
     std::function<float(int width)> barCentreX = [](int) { return 0.5f; };
@@ -126,6 +124,5 @@ private:
     FrameFlags& m_FrameFlags;
     const AppClock& m_Clock;
     const float& m_fFadeTime;
-    const tz2::input::Mouse& m_Pointer;
     TopBarCalls m_Calls;
 };
