@@ -18,10 +18,10 @@
 
 #include "desktop/base/IconKind.h"
 #include "desktop/base/ShellLink.h"
-#include "desktop/core/OpenWithState.h"
-#include "desktop/items/DragDropState.h"
+#include "desktop/core/files/OpenWithState.h"
+#include "desktop/core/files/DragDropState.h"
 #include "desktop/items/DropReceiver.h"
-#include "desktop/items/FileCommandState.h"
+#include "desktop/core/files/FileCommandState.h"
 #include "desktop/items/FileOperations.h"
 #include "desktop/items/LayoutApply.h"
 #include "desktop/items/ShellFileOperations.h"

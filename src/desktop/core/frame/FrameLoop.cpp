@@ -17,7 +17,7 @@
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
-#include "desktop/items/DragDropState.h"
+#include "desktop/core/files/DragDropState.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconDrawing.h"

@@ -1,7 +1,7 @@
 // The drop state's step for the move, copy or link menu's close: the waiting
 // drop, its pending files and the menu's flag go; what other drops and the
 // icon clipboard hold stays.
-#include "desktop/items/DragDropState.h"
+#include "desktop/core/files/DragDropState.h"
 
 #include <gtest/gtest.h>
 
