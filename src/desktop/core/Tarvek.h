@@ -345,31 +345,6 @@ public:
     void removeFileType(int row);
     bool addNewFileTemplate(const std::wstring& name, const std::wstring& extension);
 
-    // ---- Camera moves and jumps (TarvekCamera.cpp) -----------------------
-    // Every jump is one animated move (interaction/CameraMoves.h).
-    void animateCameraMove();
-    void beginCarryingMarkedIcons();
-    void endCarryingMarkedIcons();
-    void zoomOutToTop();
-    void zoomToMarkedIcons();
-    void zoomToTargetIcons();
-    void zoomToOriginIcon();
-    void zoomToTrashIcon();
-    bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
-    void flyToNextMarked();
-    void flyToComputerIcon();
-
-    // ---- Camera path (TarvekCamera.cpp) ----------------------------------
-    // The views the user rests on (base/CameraPath.h), kept in cam.orv.
-    void recordCameraPath();
-    void saveCameraPath(bool onlyWhenChanged = false);
-    void loadCameraPath();
-    void stepCameraPathBack();
-    void stepCameraPathForward();
-    void restartCameraPathStillTimer();
-    std::optional<double> millisecondsToCameraPathDeadline() const;
-    void recordCameraPathAtQuit();
-
     // ---- Hotkey groups (TarvekKeyShortcuts.cpp) --------------------------
     // The keys bound to icons (`m_Items.m_KeyShortcuts`).
     bool assignKeyShortcut(int key, const std::vector<Icon*>& marked);
@@ -480,7 +455,7 @@ protected:
     // The camera with its views, moves, path and spaces, lent to the parts
     // below; what it asks of the rest (TarvekCamera.cpp).
     CameraCalls cameraCalls();
-    DesktopCamera m_Camera{{m_Items, m_Selection, *this}, cameraCalls()};
+    DesktopCamera m_Camera{{m_Items, m_Selection, m_FrameFlags, *this}, cameraCalls()};
     // The icons' labels and theme pictures (TarvekIcons.cpp).
     IconDrawing m_IconDrawing{m_SceneHost};
     // What the icons and the groups ask of the application and what the OLE

@@ -165,7 +165,7 @@ public:
     void setMenuIcon(Icon* icon) override { m_Tarvek.m_MenuContext.m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Tarvek.m_InputCommands; }
 
-    void restartCameraPathStillTimer() override { m_Tarvek.restartCameraPathStillTimer(); }
+    void restartCameraPathStillTimer() override { m_Tarvek.m_Camera.restartCameraPathStillTimer(); }
     void arrangeMarkedOnLine(const LineArrangeStep& line) override { m_Tarvek.arrangeMarkedOnLine(line); }
     GridArranged arrangeMarkedInRect(const GridArrangeStep& grid) override
     {
@@ -344,7 +344,7 @@ public:
     // Double clicks
     bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
     {
-        return m_Tarvek.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
+        return m_Tarvek.m_Camera.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
     }
     void shellOpen(const std::wstring& target) override { m_Tarvek.shellOpen(target); }
     std::wstring trashFolder() const override

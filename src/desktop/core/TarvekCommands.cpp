@@ -9,14 +9,14 @@ public:
 
     void selectAll() override { m_App.selectAll(); }
     void askDeleteMarked() override { m_App.askDeleteFiles(); }
-    void stepCameraPathBack() override { m_App.stepCameraPathBack(); }
-    void stepCameraPathForward() override { m_App.stepCameraPathForward(); }
-    void flyToNextMarked() override { m_App.flyToNextMarked(); }
-    void zoomToMarkedIcons() override { m_App.zoomToMarkedIcons(); }
-    void zoomOutToTop() override { m_App.zoomOutToTop(); }
-    void zoomToOriginIcon() override { m_App.zoomToOriginIcon(); }
-    void zoomToTrashIcon() override { m_App.zoomToTrashIcon(); }
-    void flyToComputerIcon() override { m_App.flyToComputerIcon(); }
+    void stepCameraPathBack() override { m_App.m_Camera.stepCameraPathBack(); }
+    void stepCameraPathForward() override { m_App.m_Camera.stepCameraPathForward(); }
+    void flyToNextMarked() override { m_App.m_Camera.flyToNextMarked(); }
+    void zoomToMarkedIcons() override { m_App.m_Camera.zoomToMarkedIcons(); }
+    void zoomOutToTop() override { m_App.m_Camera.zoomOutToTop(); }
+    void zoomToOriginIcon() override { m_App.m_Camera.zoomToOriginIcon(); }
+    void zoomToTrashIcon() override { m_App.m_Camera.zoomToTrashIcon(); }
+    void flyToComputerIcon() override { m_App.m_Camera.flyToComputerIcon(); }
     void openRenameDialog() override { m_App.m_Shell.openRenameDialog(); }
     void openSearchDialog() override { m_App.m_Shell.openSearchDialog(); }
     void leaveScreenSpace() override { m_App.setScreenSpaceMode(false); }

@@ -13,9 +13,9 @@ FrameCalls Tarvek::frameCalls()
     calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
     calls.pointer = [this] { return getNormalizedPosition(); };
     calls.pointerPixel = [this] { return getRendererPosition(); };
-    calls.recordCameraPath = [this] { recordCameraPath(); };
-    calls.millisecondsToCameraPathDeadline = [this] { return millisecondsToCameraPathDeadline(); };
-    calls.animateCameraMove = [this] { animateCameraMove(); };
+    calls.recordCameraPath = [this] { m_Camera.recordCameraPath(); };
+    calls.millisecondsToCameraPathDeadline = [this] { return m_Camera.millisecondsToCameraPathDeadline(); };
+    calls.animateCameraMove = [this] { m_Camera.animateCameraMove(); };
     calls.computeSceneBounds = [this] { m_Camera.computeSceneBounds(); };
     calls.depthRangeFactor = [this] { return m_Camera.depthRangeFactor(); };
     calls.updateScreenEdges = [this] { updateScreenEdges(); };

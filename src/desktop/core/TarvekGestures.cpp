@@ -38,11 +38,11 @@ public:
 
     void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
     {
-        m_Tarvek.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
+        m_Tarvek.m_Camera.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
     }
-    void stepCameraPathBack() override { m_Tarvek.stepCameraPathBack(); }
-    void stepCameraPathForward() override { m_Tarvek.stepCameraPathForward(); }
-    void zoomOutToTop() override { m_Tarvek.zoomOutToTop(); }
+    void stepCameraPathBack() override { m_Tarvek.m_Camera.stepCameraPathBack(); }
+    void stepCameraPathForward() override { m_Tarvek.m_Camera.stepCameraPathForward(); }
+    void zoomOutToTop() override { m_Tarvek.m_Camera.zoomOutToTop(); }
     void armGroupDrawing(GroupShape shape, bool reverse) override { m_Tarvek.m_Mouse.armGroupDrawing(shape, reverse); }
 
 private:

@@ -8,7 +8,7 @@ void Tarvek::bindDesktopCalls()
 {
     m_Calls.unmarkAll = [this] { unmarkAll(); };
     m_Calls.isSingleMarkedGroupMarker = [this] { return isSingleMarkedGroupMarker(); };
-    m_Calls.zoomToTargetIcons = [this] { zoomToTargetIcons(); };
+    m_Calls.zoomToTargetIcons = [this] { m_Camera.zoomToTargetIcons(); };
 }
 
 // The keys bound to icons (`m_Items.m_KeyShortcuts`,

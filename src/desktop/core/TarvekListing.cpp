@@ -72,7 +72,7 @@ void Tarvek::collectDesktopIcons()
     }
     m_IconDrawing.m_bDeferIconLabels = false;
     log.writeLine("Load camera path");
-    loadCameraPath();
+    m_Camera.loadCameraPath();
     log.unindent();
 }
 

@@ -255,7 +255,7 @@ void Tarvek::quit()
     // The changes of the last 600 ms and the records that wait, and a view
     // still waiting to be recorded: the next start shows what the user left.
     flushAtQuit();
-    recordCameraPathAtQuit();
+    m_Camera.recordCameraPathAtQuit();
     m_Shell.removeTrayIcon();
     restoreFolderView();
     if (m_bOleInitialized) {

@@ -45,7 +45,7 @@ protected:
     void frameAfter(double milliseconds)
     {
         g_Ticks += int64_t(milliseconds);
-        m_Tarvek.animateCameraMove();
+        m_Tarvek.camera().animateCameraMove();
     }
 
     Icon* iconAt(const V& centre, float size, bool screenSpace = false)
@@ -157,7 +157,7 @@ TEST_F(CameraMovesTest, OneIconIsFramedAtOneOver24TimesItsSize)
     desktop() = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
     Icon* icon = iconAt(V(5.0f, 7.0f), 0.1f);
     mark({icon});
-    m_Tarvek.zoomToMarkedIcons();
+    m_Tarvek.camera().zoomToMarkedIcons();
     EXPECT_TRUE(move().moving);
     EXPECT_TRUE(move().moveOfSpace);
     EXPECT_FALSE(move().moveSpaceIsScreen);
@@ -179,7 +179,7 @@ TEST_F(CameraMovesTest, OneIconIsFramedAtOneOver24TimesItsSize)
 TEST_F(CameraMovesTest, IconsInTwoSpacesGiveAMessageAndNoMove)
 {
     mark({iconAt(V(1.0f, 1.0f), 0.1f), iconAt(V(0.5f, 0.5f), 0.01f, true)});
-    m_Tarvek.zoomToMarkedIcons();
+    m_Tarvek.camera().zoomToMarkedIcons();
     EXPECT_FALSE(move().moving);
     EXPECT_EQ(m_Message->getText(), L"Different spaces");
     EXPECT_EQ(desktop().offsetX, 0.0f);
@@ -313,14 +313,14 @@ TEST_F(CameraMovesTest, IconsDraggedOntoAJumpLocationEndInTheSpaceOfItsView)
 TEST_F(CameraMovesTest, ZoomAwayDuringAMoveOfTheScreenSpaceMovesOnlyTheActiveView)
 {
     mark({iconAt(V(0.5f, 0.5f), 0.01f, true)});
-    m_Tarvek.zoomToMarkedIcons();
+    m_Tarvek.camera().zoomToMarkedIcons();
     ASSERT_TRUE(move().moveOfSpace);
     frameAfter(100.0);
     const CameraView screenBefore = screen();
     EXPECT_NE(screenBefore.zoomX, 1.0f) << "the screen-space view began to move";
 
     m_Tarvek.views().m_SceneBounds = tz2::RectFloat(-2.0f, -1.0f, 2.0f, 1.0f);
-    m_Tarvek.zoomOutToTop();
+    m_Tarvek.camera().zoomOutToTop();
     EXPECT_FALSE(move().moveOfSpace);
     frameAfter(250.0);
     frameAfter(300.0);
@@ -346,18 +346,18 @@ TEST_F(CameraMovesTest, ZoomToIconAtFliesToTheNearestIconOnTheScreen)
     ASSERT_FALSE(farIcon->containsPoint(point));
     ASSERT_FALSE(nearIcon->containsPoint(point));
     EXPECT_EQ(m_Tarvek.pickIcon(point, true, false, false), nullptr);
-    EXPECT_TRUE(m_Tarvek.zoomToIconAt(point, true, false, false));
+    EXPECT_TRUE(m_Tarvek.camera().zoomToIconAt(point, true, false, false));
     EXPECT_TRUE(move().moveSpaceIsScreen);
     EXPECT_EQ(m_Tarvek.views().m_ZoomTargets, std::vector<Icon*>{nearIcon});
-    EXPECT_FALSE(m_Tarvek.zoomToIconAt(point, true, false, false)) << "a move runs";
+    EXPECT_FALSE(m_Tarvek.camera().zoomToIconAt(point, true, false, false)) << "a move runs";
 
     frameAfter(600.0);
     nearIcon->setMarked(true);
-    EXPECT_TRUE(m_Tarvek.zoomToIconAt(point, false, false, false)) << "marked icons left out";
+    EXPECT_TRUE(m_Tarvek.camera().zoomToIconAt(point, false, false, false)) << "marked icons left out";
     EXPECT_EQ(m_Tarvek.views().m_ZoomTargets, std::vector<Icon*>{farIcon});
     frameAfter(600.0);
     farIcon->setMarked(true);
-    EXPECT_FALSE(m_Tarvek.zoomToIconAt(point, false, false, false)) << "no icon allowed";
+    EXPECT_FALSE(m_Tarvek.camera().zoomToIconAt(point, false, false, false)) << "no icon allowed";
 }
 
 TEST_F(CameraMovesTest, FlyToNextMarkedVisitsTheMarkedIconsInTurn)
@@ -368,7 +368,7 @@ TEST_F(CameraMovesTest, FlyToNextMarkedVisitsTheMarkedIconsInTurn)
     mark({a, b, c});
     std::vector<Icon*> visited;
     for (int i = 0; i < 4; ++i) {
-        m_Tarvek.flyToNextMarked();
+        m_Tarvek.camera().flyToNextMarked();
         visited.push_back(m_Tarvek.views().m_pZoomTarget);
         EXPECT_FLOAT_EQ(move().moveTargetOffset.x, visited.back()->getCentre().x - 1.2f);
         frameAfter(600.0);
@@ -376,7 +376,7 @@ TEST_F(CameraMovesTest, FlyToNextMarkedVisitsTheMarkedIconsInTurn)
     EXPECT_EQ(visited, (std::vector<Icon*>{a, b, c, a}));
     m_Tarvek.input().m_bLeftDown = true;
     tz2test::startCarry(m_Tarvek.mouse(), *a);
-    m_Tarvek.flyToNextMarked();
+    m_Tarvek.camera().flyToNextMarked();
     EXPECT_FALSE(move().moving) << "not while the marked icons are dragged";
 }
 

@@ -176,7 +176,7 @@ protected:
     void restart()
     {
         m_pTarvek = std::make_unique<TestTarvek>();
-        m_pTarvek->loadCameraPath();
+        m_pTarvek->camera().loadCameraPath();
     }
 
     std::wstring m_File;
@@ -191,12 +191,12 @@ TEST_F(CameraPathFileTest, ARoundTripGivesBackTheViewsAndTheHistoryExactly)
     g_Ticks += 600;
     views().m_DesktopView = desktop;
     views().m_ScreenSpaceView = screen;
-    m_pTarvek->recordCameraPath(); // both changed: both entries, one write
+    m_pTarvek->camera().recordCameraPath(); // both changed: both entries, one write
     views().m_DesktopView = CameraView{3.0f, 3.0f, 0.3f, 0.3f};
-    m_pTarvek->recordCameraPath();
-    m_pTarvek->stepCameraPathBack();
+    m_pTarvek->camera().recordCameraPath();
+    m_pTarvek->camera().stepCameraPathBack();
     ASSERT_EQ(path().getIndex(), 1);
-    m_pTarvek->saveCameraPath();
+    m_pTarvek->camera().saveCameraPath();
     const std::string text = written();
     EXPECT_EQ(text.back(), ' ') << "every value ends with a blank, no line end";
     EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -290,7 +290,7 @@ TEST_F(CameraPathFileTest, ADamagedFileIsRefusedWhole)
         write(c.second);
         views().m_DesktopView = CameraView{9.0f, 9.0f, 9.0f, 9.0f};
         const size_t before = logLines();
-        m_pTarvek->loadCameraPath();
+        m_pTarvek->camera().loadCameraPath();
         EXPECT_EQ(logLines(), before + 1);
         EXPECT_EQ(views().m_DesktopView.offsetX, 0.0f);
         EXPECT_EQ(views().m_DesktopView.zoomX, 1.0f);
@@ -300,11 +300,11 @@ TEST_F(CameraPathFileTest, ADamagedFileIsRefusedWhole)
 
     tz2::deleteFile(m_File);
     const size_t before = logLines();
-    m_pTarvek->loadCameraPath();
+    m_pTarvek->camera().loadCameraPath();
     EXPECT_EQ(logLines(), before) << "the first start has no file";
 
     write(good);
-    m_pTarvek->loadCameraPath();
+    m_pTarvek->camera().loadCameraPath();
     EXPECT_EQ(path().getEntries().size(), 2u) << "the whole file reads";
     EXPECT_EQ(views().m_DesktopView.zoomX, 0.5f);
 }
@@ -322,7 +322,7 @@ TEST_F(CameraPathFileTest, TheIndexIsClampedAndTheNewest25Kept)
         std::string text = std::string(c.index) + " 0 0 1 1 0 0 1 1 " + std::to_string(c.entries) + " ";
         for (int i = 0; i < c.entries; ++i) text += "0 " + std::to_string(i) + " 0 1 1 ";
         write(text);
-        m_pTarvek->loadCameraPath();
+        m_pTarvek->camera().loadCameraPath();
         EXPECT_EQ(path().getIndex(), c.expectedIndex);
         ASSERT_EQ(path().getEntries().size(), c.expectedEntries);
         if (c.entries > 0) {
@@ -330,7 +330,7 @@ TEST_F(CameraPathFileTest, TheIndexIsClampedAndTheNewest25Kept)
         }
     }
     // Stepping back from the oldest entry stays there.
-    m_pTarvek->stepCameraPathBack();
+    m_pTarvek->camera().stepCameraPathBack();
     EXPECT_EQ(path().getIndex(), 24);
 }
 
@@ -341,26 +341,26 @@ TEST_F(CameraPathFileTest, SteppingFliesTheViewOfTheEntrysSpace)
     views().m_CameraMove.moveTimer = tz2::Timer(&fakeTicks, 1000.0);
     g_Ticks += 600;
     views().m_ScreenSpaceView = panned(4.0f);
-    m_pTarvek->recordCameraPath();
+    m_pTarvek->camera().recordCameraPath();
     views().m_ScreenSpaceView = panned(8.0f);
-    m_pTarvek->recordCameraPath();
+    m_pTarvek->camera().recordCameraPath();
     CameraPathFile file;
     ASSERT_TRUE(parseCameraPathFile(written(), file)) << "written by the recording";
     EXPECT_EQ(file.entries.size(), 2u);
 
     m_pTarvek->input().m_bRightDown = true;
-    m_pTarvek->stepCameraPathBack();
+    m_pTarvek->camera().stepCameraPathBack();
     EXPECT_EQ(path().getIndex(), -1) << "not while the right button is held";
     m_pTarvek->input().m_bRightDown = false;
 
-    m_pTarvek->stepCameraPathBack();
+    m_pTarvek->camera().stepCameraPathBack();
     const CameraMove& move = views().m_CameraMove;
     EXPECT_TRUE(move.moving);
     EXPECT_TRUE(move.moveOfSpace);
     EXPECT_TRUE(move.moveSpaceIsScreen) << "desktop mode, screen-space entry";
     EXPECT_EQ(move.moveTargetOffset.x, 4.0f);
     EXPECT_EQ(move.moveStartOffset.x, 8.0f);
-    m_pTarvek->stepCameraPathBack();
+    m_pTarvek->camera().stepCameraPathBack();
     EXPECT_EQ(path().getIndex(), 1) << "not while the move runs";
 }
 
@@ -370,13 +370,13 @@ TEST_F(CameraPathFileTest, QuitRecordsTheWaitingChange)
 {
     g_Ticks += 600;
     views().m_DesktopView = panned(4.0f);
-    m_pTarvek->recordCameraPath();
-    m_pTarvek->restartCameraPathStillTimer(); // a wheel step
+    m_pTarvek->camera().recordCameraPath();
+    m_pTarvek->camera().restartCameraPathStillTimer(); // a wheel step
     views().m_DesktopView = CameraView{4.0f, 0.0f, 3.0f, 3.0f};
-    m_pTarvek->recordCameraPath();
+    m_pTarvek->camera().recordCameraPath();
     EXPECT_EQ(path().getEntries().size(), 1u) << "waiting for the stillness";
-    ASSERT_TRUE(m_pTarvek->millisecondsToCameraPathDeadline());
-    m_pTarvek->recordCameraPathAtQuit();
+    ASSERT_TRUE(m_pTarvek->camera().millisecondsToCameraPathDeadline());
+    m_pTarvek->camera().recordCameraPathAtQuit();
     restart();
     EXPECT_EQ(views().m_DesktopView.zoomX, 3.0f);
     EXPECT_EQ(path().getEntries().size(), 2u);
@@ -387,23 +387,23 @@ TEST_F(CameraPathFileTest, QuitRecordsTheWaitingChange)
 // changed writes no file.
 TEST_F(CameraPathFileTest, QuitAfterAStepKeepsTheStepsViewAndIndex)
 {
-    m_pTarvek->recordCameraPathAtQuit();
+    m_pTarvek->camera().recordCameraPathAtQuit();
     EXPECT_FALSE(tz2::fileExists(m_File)) << "a first start that changed nothing";
 
     g_Ticks += 600;
     views().m_DesktopView = panned(4.0f);
-    m_pTarvek->recordCameraPath();
+    m_pTarvek->camera().recordCameraPath();
     views().m_DesktopView = panned(8.0f);
-    m_pTarvek->recordCameraPath();
-    m_pTarvek->stepCameraPathBack();
+    m_pTarvek->camera().recordCameraPath();
+    m_pTarvek->camera().stepCameraPathBack();
     // The flight lands.
     views().m_CameraMove.moving = false;
     views().m_DesktopView = panned(4.0f);
-    m_pTarvek->recordCameraPath();
+    m_pTarvek->camera().recordCameraPath();
     CameraPathFile file;
     ASSERT_TRUE(parseCameraPathFile(written(), file));
     EXPECT_EQ(file.index, -1) << "the landing wrote nothing";
-    m_pTarvek->recordCameraPathAtQuit();
+    m_pTarvek->camera().recordCameraPathAtQuit();
     restart();
     EXPECT_EQ(path().getIndex(), 1);
     EXPECT_EQ(views().m_DesktopView.offsetX, 4.0f);

@@ -13,7 +13,8 @@
 // places and the renderer's and client area's sizes are the window's
 // mouse's (`CameraParts::pointer`).
 //
-// Operations by concern: views and bounds (CameraViewing.cpp).
+// Operations by concern: views and bounds (CameraViewing.cpp), moves and
+// jumps (CameraJumps.cpp), the path (CameraPathStore.cpp).
 //
 // Main thread only.
 #pragma once
@@ -58,6 +59,8 @@ struct CameraInput {
 struct CameraParts {
     IconLists& items;
     Selection& selection;
+    // `m_bAnimating` while a move runs.
+    FrameFlags& flags;
     // The pointer's places and the renderer's and client area's sizes.
     const tz2::input::Mouse& pointer;
 };
@@ -67,6 +70,19 @@ struct CameraParts {
 // binds its forward or a test its recording.
 struct CameraCalls {
     std::function<CameraInput()> input = [] { return CameraInput{}; };
+    // The window's loop keeps turning (a move runs) or may sleep.
+    std::function<void(bool keep)> setKeepRunning = [](bool) {};
+    // The centred message: the text of `key` in the language group
+    // `group`, for `milliseconds`; its fade out.
+    std::function<void(const wchar_t* group, const wchar_t* key, float milliseconds)> showCentredMessage =
+        [](const wchar_t*, const wchar_t*, float) {};
+    std::function<void()> hideCentredMessage = [] {};
+    // The icon at a normalized point, as the selection picks it (null:
+    // none).
+    std::function<Icon*(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText)>
+        pickIcon = [](const tz2::Vector2Float&, bool, bool, bool) { return static_cast<Icon*>(nullptr); };
+    // A landed move ends the flight to a key's icons.
+    std::function<void()> endShortcutFlight = [] {};
 };
 
 class DesktopCamera {
@@ -117,7 +133,70 @@ public:
     float depthRange() const;
     float narrowDepthRange() const;
 
+    // ---- Moves and jumps (CameraJumps.cpp) ------------------------------
+    // Every jump is one animated move (interaction/CameraMoves.h). The
+    // update's phase: lifts icons dragged during a move into the other
+    // space, advances the move, lands it and puts them back.
+    void animateCameraMove();
+    void beginCarryingMarkedIcons();
+    void endCarryingMarkedIcons();
+    // The active view to the whole scene ("totop"); restarts a running
+    // move, which then drives the active view.
+    void zoomOutToTop();
+    // The view of the marked icons' space so that they fill it
+    // ("tomarkedicons" when the view changes); icons in two spaces only
+    // show "iconsdifspaces"; nothing while a move runs; without icons the
+    // whole scene.
+    void zoomToMarkedIcons();
+    // The same for `views().m_ZoomTargets`, without a message.
+    void zoomToTargetIcons();
+    // The jumps to the scene's fixed icons, each with its message; nothing
+    // while a move runs or when the scene has no such icon.
+    void zoomToOriginIcon();
+    void zoomToTrashIcon();
+    void flyToComputerIcon();
+    // To the picked icon (with its whole group); answers whether a flight
+    // started.
+    bool zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
+    // To the marked icon after the last one flown to, cyclic; not while
+    // the left button holds the marked icons.
+    void flyToNextMarked();
+
+    // ---- The camera path (CameraPathStore.cpp) --------------------------
+    // The views the user rests on (base/CameraPath.h), kept in cam.orv of
+    // the folder "configappdata". The update's phase 3: records them and
+    // writes the file once when it did.
+    void recordCameraPath();
+    // cam.orv written whole; with `onlyWhenChanged` only when it would
+    // differ from what the file holds.
+    void saveCameraPath(bool onlyWhenChanged = false);
+    // The start-up listing's "Load camera path": cam.orv read all or
+    // nothing; a damaged file gives the default views, an empty history
+    // and one log line, and stays as it is.
+    void loadCameraPath();
+    // The X buttons, the arrow keys, the navigation menu: fly one entry
+    // older or newer; nothing while a move runs or the middle or right
+    // button is held.
+    void stepCameraPathBack();
+    void stepCameraPathForward();
+    // A wheel step: the view is not still yet.
+    void restartCameraPathStillTimer();
+    // For the run loop's deadline timer: when a change waiting for the
+    // view's stillness is due; none when nothing waits.
+    std::optional<double> millisecondsToCameraPathDeadline() const;
+    // Quit: a change still waiting is recorded now, and cam.orv written
+    // when it differs from the file (a step's index and where its flight
+    // landed), so that the next start shows the view the user left.
+    void recordCameraPathAtQuit();
+
 private:
+    // Starts the move of the icons' space that frames them (with the fit
+    // into the monitor under the pointer); "tomarkedicons" with `announce`
+    // when the view changes. Answers whether a move started.
+    bool flyToIcons(const std::vector<Icon*>& icons, bool announce);
+    void jumpToFixedIcon(Icon* icon, const wchar_t* message);
+    void stepCameraPath(bool back);
+    bool isCameraPathBlocked() const;
     bool isScreenSpaceMode() const { return m_Spaces.m_bScreenSpaceMode; }
 
     ViewState m_Views;
@@ -125,6 +204,7 @@ private:
     std::vector<tz2::RectInt> m_Monitors;
     IconLists& m_Items;
     Selection& m_Selection;
+    FrameFlags& m_Flags;
     const tz2::input::Mouse& m_Pointer;
     CameraCalls m_Calls;
 };

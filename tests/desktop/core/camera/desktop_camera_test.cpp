@@ -1,14 +1,22 @@
-// The camera built alone: its views and bounds over a pointer stand-in and
-// recording calls.
+// The camera built alone: its views and bounds, moves and jumps and the
+// camera path over a pointer stand-in and recording calls.
+#include "app/DirectoryManager.h"
 #include "app/input/Mouse.h"
+#include "desktop/base/FrameFlags.h"
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/Selection.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/logger/Logger.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,21 +49,82 @@ public:
     int rendererHeight = 501;
 };
 
-// A camera over empty icon lists; `input` is what its input slot answers.
+int64_t g_Ticks = 1000;
+int64_t fakeTicks() { return g_Ticks; }
+
+// A camera over empty icon lists; `input` is what its input slot answers,
+// the other slots record what the camera asked, in order.
 struct CameraBench {
     IconLists items;
     Selection selection{items};
+    FrameFlags flags;
     StandInPointer pointer;
     CameraInput input;
-    DesktopCamera camera{{items, selection, pointer}, calls()};
+    std::vector<std::wstring> asked;
+    DesktopCamera camera{{items, selection, flags, pointer}, calls()};
+
+    CameraBench()
+    {
+        camera.views().m_CameraPath.setTickSource(&fakeTicks, 1000.0);
+        camera.views().m_CameraMove.moveTimer = tz2::Timer(&fakeTicks, 1000.0);
+    }
 
     CameraCalls calls()
     {
         CameraCalls made;
         made.input = [this] { return input; };
+        made.setKeepRunning = [this](bool keep) { asked.push_back(keep ? L"keep running" : L"may sleep"); };
+        made.showCentredMessage = [this](const wchar_t* group, const wchar_t* key, float) {
+            asked.push_back(std::wstring(L"message ") + group + L"/" + key);
+        };
+        made.hideCentredMessage = [this] { asked.push_back(L"hide message"); };
+        made.pickIcon = [this](const tz2::Vector2Float&, bool, bool, bool) {
+            asked.push_back(L"pick");
+            return static_cast<Icon*>(nullptr);
+        };
+        made.endShortcutFlight = [this] { asked.push_back(L"end shortcut flight"); };
         return made;
     }
 };
+
+// cam.orv's folder "configappdata", registered once for this program in a
+// temporary folder of its own; the file itself removed.
+std::wstring freshCameraPathFile()
+{
+    static const std::wstring folder = [] {
+        const std::wstring made = tz2test::makeTempFolder(L"camera") + L"/";
+        tz2::getDirectoryManager().addDirectory("configappdata", made);
+        return made;
+    }();
+    const std::wstring file = folder + L"cam.orv";
+    tz2::deleteFile(file);
+    return file;
+}
+
+// The program's logger writes to a file of this test's own; answers it.
+const std::wstring& testLog()
+{
+    static const std::wstring file = [] {
+        const std::wstring made = tz2test::makeTempFolder(L"cameralog") + L"/logger.log";
+        tz2::getLogger().init(tz2::Filename(made.c_str()));
+        return made;
+    }();
+    return file;
+}
+
+// The lines of the log that speak of the camera path.
+size_t cameraPathLogLines()
+{
+    const std::string log = tz2test::readFileBytes(testLog());
+    size_t count = 0;
+    for (size_t at = log.find("camera path"); at != std::string::npos; at = log.find("camera path", at + 1)) ++count;
+    return count;
+}
+
+bool sameView(const CameraView& a, const CameraView& b)
+{
+    return a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.zoomX == b.zoomX && a.zoomY == b.zoomY;
+}
 
 // The space point shown at normalized `at` in `view`.
 V pointUnder(const CameraView& view, const V& at)
@@ -174,6 +243,119 @@ TEST(DesktopCamera, TheDepthToleranceFollowsWhatTheInputSays)
         EXPECT_FLOAT_EQ(bench.camera.depthRange(), 1.8f * c.factor);
         EXPECT_FLOAT_EQ(bench.camera.narrowDepthRange(), 0.45f);
     }
+}
+
+TEST(DesktopCamera, AJumpToTheWholeSceneIsOneMoveThatLandsOnItsTarget)
+{
+    CameraBench bench;
+    DesktopCamera& camera = bench.camera;
+    camera.views().m_SceneBounds = tz2::RectFloat(-2.0f, -1.0f, 2.0f, 1.0f);
+    camera.zoomToMarkedIcons(); // nothing marked: the whole scene
+    EXPECT_EQ(bench.asked, (std::vector<std::wstring>{L"keep running", L"message info/totop"}));
+    const CameraMove& move = camera.views().m_CameraMove;
+    ASSERT_TRUE(move.moving);
+    EXPECT_EQ(move.moveTargetOffset, V(-2.0f, -1.0f));
+    EXPECT_FLOAT_EQ(move.moveZoomXTo, 0.25f);
+
+    bench.asked.clear();
+    g_Ticks += 250;
+    camera.animateCameraMove();
+    EXPECT_TRUE(move.moving) << "half way";
+    EXPECT_TRUE(bench.flags.m_bAnimating);
+    EXPECT_TRUE(bench.asked.empty());
+    g_Ticks += 300;
+    camera.animateCameraMove();
+    EXPECT_FALSE(move.moving);
+    EXPECT_TRUE(sameView(camera.views().m_DesktopView, CameraView{-2.0f, -1.0f, 0.25f, 0.25f}));
+    EXPECT_EQ(bench.asked, (std::vector<std::wstring>{L"hide message", L"end shortcut flight"}));
+}
+
+TEST(DesktopCamera, JumpsToIconsAskTheirQuestionsAndStartNoMoveWithoutATarget)
+{
+    CameraBench bench;
+    DesktopCamera& camera = bench.camera;
+    EXPECT_FALSE(camera.zoomToIconAt(V(0.5f, 0.5f), true, false, false));
+    EXPECT_EQ(bench.asked, std::vector<std::wstring>{L"pick"}) << "no icon there: no flight";
+    bench.asked.clear();
+    camera.zoomToOriginIcon();
+    camera.zoomToTrashIcon();
+    camera.flyToComputerIcon();
+    camera.flyToNextMarked();
+    EXPECT_TRUE(bench.asked.empty()) << "the scene has none of them, nothing is marked";
+    EXPECT_FALSE(camera.views().m_CameraMove.moving);
+}
+
+TEST(DesktopCamera, APathIsSavedAndLoadedWhole)
+{
+    testLog();
+    const std::wstring file = freshCameraPathFile();
+    CameraBench first;
+    first.camera.views().m_DesktopView = CameraView{0.25f, -3.5f, 0.5f, 0.125f};
+    first.camera.views().m_ScreenSpaceView = CameraView{1e-7f, 2.5f, 3.0f, 0.75f};
+    g_Ticks += 600;
+    first.camera.recordCameraPath(); // the views rested: recorded and written
+    first.camera.views().m_DesktopView = CameraView{4.0f, 4.0f, 2.0f, 2.0f};
+    g_Ticks += 600;
+    first.camera.recordCameraPath();
+    ASSERT_EQ(first.camera.views().m_CameraPath.getEntries().size(), 3u);
+    const std::string written = tz2test::readFileBytes(file);
+    ASSERT_FALSE(written.empty());
+
+    CameraBench second;
+    second.camera.views().m_DesktopView = CameraView{9.0f, 9.0f, 9.0f, 9.0f};
+    second.camera.loadCameraPath();
+    EXPECT_TRUE(sameView(second.camera.views().m_DesktopView, first.camera.views().m_DesktopView));
+    EXPECT_TRUE(sameView(second.camera.views().m_ScreenSpaceView, first.camera.views().m_ScreenSpaceView));
+    EXPECT_EQ(second.camera.views().m_CameraPath.getIndex(), first.camera.views().m_CameraPath.getIndex());
+    const auto& before = first.camera.views().m_CameraPath.getEntries();
+    const auto& after = second.camera.views().m_CameraPath.getEntries();
+    ASSERT_EQ(after.size(), before.size());
+    auto entry = before.begin();
+    for (const CameraPathEntry& read : after) {
+        EXPECT_EQ(read.screenSpace, entry->screenSpace);
+        EXPECT_EQ(read.offsetX, entry->offsetX);
+        EXPECT_EQ(read.offsetY, entry->offsetY);
+        EXPECT_EQ(read.zoomX, entry->zoomX);
+        EXPECT_EQ(read.zoomY, entry->zoomY);
+        ++entry;
+    }
+    second.camera.saveCameraPath();
+    EXPECT_EQ(tz2test::readFileBytes(file), written) << "what was read is written back unchanged";
+
+    // A step back flies to the older entry, with its message and the loop
+    // kept turning; none while the middle button is held.
+    second.input.middleDown = true;
+    second.camera.stepCameraPathBack();
+    EXPECT_FALSE(second.camera.views().m_CameraMove.moving);
+    EXPECT_TRUE(second.asked.empty());
+    second.input.middleDown = false;
+    second.camera.stepCameraPathBack();
+    EXPECT_TRUE(second.camera.views().m_CameraMove.moving);
+    ASSERT_FALSE(second.asked.empty());
+    EXPECT_EQ(second.asked.back(), L"keep running");
+    tz2::deleteFile(file);
+}
+
+TEST(DesktopCamera, ADamagedPathFileIsRefusedAndLeftAsItIs)
+{
+    testLog();
+    const std::wstring file = freshCameraPathFile();
+    for (const std::string damaged :
+         {std::string("1 1 2 0.5 0.5 0 0 1"), std::string("camera path"), std::string("-1 1 2 0 0.5 0 0 1 1 0 ")}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(tz2::replaceFile(file, damaged.data(), damaged.size()));
+        CameraBench bench;
+        bench.camera.views().m_DesktopView = CameraView{9.0f, 9.0f, 9.0f, 9.0f};
+        const size_t logged = cameraPathLogLines();
+        bench.camera.loadCameraPath();
+        EXPECT_EQ(cameraPathLogLines(), logged + 1) << "one line says why";
+        EXPECT_TRUE(sameView(bench.camera.views().m_DesktopView, CameraView{}));
+        EXPECT_TRUE(bench.camera.views().m_CameraPath.getEntries().empty());
+        EXPECT_EQ(bench.camera.views().m_CameraPath.getIndex(), -1);
+        bench.camera.recordCameraPathAtQuit();
+        EXPECT_EQ(tz2test::readFileBytes(file), damaged) << "a quit with nothing to keep leaves the file";
+    }
+    tz2::deleteFile(file);
 }
 
 } // namespace
