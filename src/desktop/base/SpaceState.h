@@ -1,5 +1,5 @@
 // Which space is active and the screen-edge gestures that switch it. One
-// instance, `Tarvek::m_Spaces`; main thread only.
+// instance, the camera's (core/camera/DesktopCamera.h); main thread only.
 //
 // Names of the other piece: `m_fEdgeBand` is edgeWidth; `m_bEdgeDisarmed`
 // the latch of the screen-space edge switch; `m_fEdgeFactor` and

@@ -1,6 +1,6 @@
 // The two camera views and what the camera code keeps beside them: the zoom
 // limit, the scene bounds, the depth tolerance, the camera path and the
-// running camera move. One instance, `Tarvek::m_Views`; main thread only.
+// running camera move. One instance, the camera's (core/camera/DesktopCamera.h); main thread only.
 //
 // Names of the other piece: `m_fSceneMargin` is sceneBoundsMargin,
 // `m_fMinViewZoom` minimumZoom, `m_fDepthRangeMin`/`Max` depthRangeMin/Max,
@@ -45,7 +45,7 @@ struct ViewState {
     // entry is skipped).
     CameraMove m_CameraMove;
     std::vector<Icon*> m_ZoomTargets;
-    Icon* m_pZoomTarget = nullptr; // the marked icon `Tarvek::flyToNextMarked` flew to last
+    Icon* m_pZoomTarget = nullptr; // the marked icon `DesktopCamera::flyToNextMarked` flew to last
     // The icons lifted into the other space for the running move, in marking
     // order; `m_bCarrying` while they are; `m_bKeepCarriedInTarget` while a
     // flight to a jump location carries dragged icons, which then stay in

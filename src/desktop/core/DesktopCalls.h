@@ -14,7 +14,7 @@
 
 struct DesktopCalls {
     // `Tarvek::unmarkAll`, `Tarvek::isSingleMarkedGroupMarker` and
-    // `Tarvek::zoomToTargetIcons`.
+    // `DesktopCamera::zoomToTargetIcons`.
     std::function<void()> unmarkAll;
     std::function<bool()> isSingleMarkedGroupMarker;
     std::function<void()> zoomToTargetIcons;

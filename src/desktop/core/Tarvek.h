@@ -232,12 +232,7 @@ public:
     void buildSelectionRects();
     void updateSelectionRects();
 
-    // ---- Spaces and arrangement (TarvekSpaces.cpp) ----------------------
-    void setScreenSpaceMode(bool on);
-    void setMarkedInScreenSpace(bool on);
-    void moveMarkedToDesktopSpace();
-    void moveMarkedKeepingThemApart(const std::function<void()>& move);
-    void updateScreenEdges();
+    // ---- The grid arrangement (TarvekSpaces.cpp) ------------------------
     int averageMarkedSize(float& cellSize) const;
     GridArranged arrangeMarkedInRect(const GridArrangeStep& grid);
 
@@ -299,12 +294,6 @@ public:
     // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
     bool screenMenuCanPaste() const;
     void renameFromScreenMenu();
-
-    // ---- Back-space edge (TarvekTopBar.cpp) -----------------------------
-    // The top bar is the frame's (`m_Frame.topBar()`, core/frame/TopBar.h).
-    void setBackSpaceMode(bool on);
-    void setMarkedInBackSpace(bool on);
-    void updateBackSpaceEdge();
 
     // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
     // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`.
@@ -455,7 +444,7 @@ protected:
     // The camera with its views, moves, path and spaces, lent to the parts
     // below; what it asks of the rest (TarvekCamera.cpp).
     CameraCalls cameraCalls();
-    DesktopCamera m_Camera{{m_Items, m_Selection, m_FrameFlags, *this}, cameraCalls()};
+    DesktopCamera m_Camera{{m_Items, m_Selection, m_Placement, m_FrameFlags, *this}, cameraCalls()};
     // The icons' labels and theme pictures (TarvekIcons.cpp).
     IconDrawing m_IconDrawing{m_SceneHost};
     // What the icons and the groups ask of the application and what the OLE

@@ -202,7 +202,7 @@ public:
         }
         return false;
     }
-    void setScreenSpaceMode(bool on) override { m_Tarvek.setScreenSpaceMode(on); }
+    void setScreenSpaceMode(bool on) override { m_Tarvek.m_Camera.setScreenSpaceMode(on); }
     void ungroupMarked(bool wholeGroups) override { m_Tarvek.ungroupMarked(wholeGroups); }
     Group* findHoveredGroup(Group* excluded) const override { return m_Tarvek.findHoveredGroup(excluded); }
     void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
@@ -290,7 +290,7 @@ public:
     void quit() override { m_Tarvek.quit(); }
     bool isRunning() const override { return m_Tarvek.isRunning(); }
     bool mouseOpensSelection() const override { return m_Tarvek.m_Shell.settings().m_bMouseOpensSelection; }
-    void setBackSpaceMode(bool on) override { m_Tarvek.setBackSpaceMode(on); }
+    void setBackSpaceMode(bool on) override { m_Tarvek.m_Camera.setBackSpaceMode(on); }
     void makeGroupOfMarked(GroupShape shape, const GroupAnchors& anchors,
                            const std::vector<tz2::Vector2Float>& path) override
     {

@@ -3,7 +3,8 @@
 
 // What the camera reads of the input (the router's view, the buttons and
 // the carry's and the selection tools' facts), the overlays it shows, the
-// loop it keeps turning, the pick it flies to.
+// loop it keeps turning, the pick it flies to, the menus that hold the
+// spaces still, the layout change, the corner label.
 CameraCalls Tarvek::cameraCalls()
 {
     CameraCalls calls;
@@ -27,5 +28,12 @@ CameraCalls Tarvek::cameraCalls()
         return m_Hover.m_pPickedIcon;
     };
     calls.endShortcutFlight = [this] { m_Keys.endShortcutFlight(); };
+    calls.isAnyPopupMenuOpen = [this] { return isAnyPopupMenuOpen(); };
+    calls.markLayoutChanged = [this] { markLayoutChanged(); };
+    calls.showCornerLabel = [this](const wchar_t* text) { m_Frame.overlays().cornerLabel().show(text); };
+    calls.fadeCornerHint = [this](const wchar_t* key, float opacity, bool& shown) {
+        m_Frame.overlays().cornerLabel().fadeHint(key, opacity, shown);
+    };
+    calls.hasCornerLabel = [this] { return m_Scene.m_pInfoTr != nullptr; };
     return calls;
 }

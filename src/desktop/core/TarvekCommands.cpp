@@ -19,10 +19,10 @@ public:
     void flyToComputerIcon() override { m_App.m_Camera.flyToComputerIcon(); }
     void openRenameDialog() override { m_App.m_Shell.openRenameDialog(); }
     void openSearchDialog() override { m_App.m_Shell.openSearchDialog(); }
-    void leaveScreenSpace() override { m_App.setScreenSpaceMode(false); }
-    void leaveBackSpace() override { m_App.setBackSpaceMode(false); }
-    void enterBackSpace() override { m_App.setBackSpaceMode(true); }
-    void enterScreenSpace() override { m_App.setScreenSpaceMode(true); }
+    void leaveScreenSpace() override { m_App.m_Camera.setScreenSpaceMode(false); }
+    void leaveBackSpace() override { m_App.m_Camera.setBackSpaceMode(false); }
+    void enterBackSpace() override { m_App.m_Camera.setBackSpaceMode(true); }
+    void enterScreenSpace() override { m_App.m_Camera.setScreenSpaceMode(true); }
     void copyIcons() override { m_App.m_Files.copyIcons(); }
     void cutIcons() override { m_App.m_Files.cutIcons(); }
     void pasteIcons() override { m_App.m_Files.pasteIcons(false); }

@@ -18,8 +18,8 @@ FrameCalls Tarvek::frameCalls()
     calls.animateCameraMove = [this] { m_Camera.animateCameraMove(); };
     calls.computeSceneBounds = [this] { m_Camera.computeSceneBounds(); };
     calls.depthRangeFactor = [this] { return m_Camera.depthRangeFactor(); };
-    calls.updateScreenEdges = [this] { updateScreenEdges(); };
-    calls.updateBackSpaceEdge = [this] { updateBackSpaceEdge(); };
+    calls.updateScreenEdges = [this] { m_Camera.updateScreenEdges(); };
+    calls.updateBackSpaceEdge = [this] { m_Camera.updateBackSpaceEdge(); };
     calls.updateSelectionRects = [this] { updateSelectionRects(); };
     calls.dragMarkedOut = [this] { m_Files.dragMarkedOut(); };
     calls.syncDesktopFolder = [this] { syncDesktopFolder(); };

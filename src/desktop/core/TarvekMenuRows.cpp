@@ -283,13 +283,13 @@ PopupMenuDescription Tarvek::tableOfArrangeMenu()
         .when([this] { return !areMarkedAllInScreenSpace(); })
         .measuredWhenHidden()
         .runs([this, moved] {
-            moveMarkedKeepingThemApart([this] { setMarkedInScreenSpace(true); });
+            m_Camera.moveMarkedKeepingThemApart([this] { m_Camera.setMarkedInScreenSpace(true); });
             moved();
         });
     t.row(ArrangeRowMoveToMiddle, L"movetomiddle")
         .when([this] { return !areMarkedInDesktopSpace(); })
         .runs([this, moved] {
-            moveMarkedKeepingThemApart([this] { moveMarkedToDesktopSpace(); });
+            m_Camera.moveMarkedKeepingThemApart([this] { m_Camera.moveMarkedToDesktopSpace(); });
             moved();
         });
     t.row(ArrangeRowSendToBack, L"sendtoback").when([this] { return !areMarkedAllInBackSpace(); }).runs([this, moved] {
@@ -299,7 +299,7 @@ PopupMenuDescription Tarvek::tableOfArrangeMenu()
             m_Frame.overlays().showCentredMessage(L"textcenter", L"onlybmps", 2000.0f);
             return;
         }
-        setMarkedInBackSpace(true);
+        m_Camera.setMarkedInBackSpace(true);
         moved();
     });
     PopupMenuDescription& d = t.description();

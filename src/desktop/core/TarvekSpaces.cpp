@@ -1,100 +1,11 @@
-// Tarvek's screen space: the mode switch and label, marked icons between spaces, the edge, the grid arrangement.
+// Tarvek's grid arrangement of the marked icons: the cell from their average size, the grid to the pointer.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/core/GridArrangement.h"
-#include "desktop/core/ScreenEdges.h"
-#include "desktop/interaction/SpaceMoves.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
 #include <algorithm>
-#include <iterator>
-
-namespace {
-
-// A new line, rectangle or free-hand group is armed (or being drawn).
-bool groupDrawingArmed(const InputView& input) { return input.arranging && input.drawsNewGroup; }
-
-std::vector<Icon*> markedInSpace(const std::vector<Icon*>& marked, bool screenSpace)
-{
-    std::vector<Icon*> out;
-    std::copy_if(marked.begin(), marked.end(), std::back_inserter(out),
-                 [screenSpace](const Icon* icon) { return icon->isInScreenSpace() == screenSpace; });
-    return out;
-}
-
-} // namespace
-
-void Tarvek::setScreenSpaceMode(bool on)
-{
-    if (m_Camera.views().m_CameraMove.moving || isAnyPopupMenuOpen()) return;
-    m_Camera.spaces().m_bEdgeShown = false;
-    const bool wasOn = m_Camera.spaces().m_bScreenSpaceMode;
-    m_Camera.spaces().m_bScreenSpaceMode = on;
-    const InteractionState& in = m_Input;
-    const bool held = m_Mouse.view().markedHeld;
-    if (wasOn && !on && !held && !in.m_bLeftDown) {
-        m_Selection.unmarkWhere([](const Icon& icon) { return icon.isInScreenSpace(); });
-    }
-    m_Frame.overlays().cornerLabel().show(on ? L"Top Space" : nullptr);
-    if (held && in.m_bLeftDown && !groupDrawingArmed(m_Mouse.view()) && !in.m_bRightDown && !in.m_bMiddleDown) {
-        // The held icons come along into the new space.
-        setMarkedInScreenSpace(on);
-    } else if (wasOn != on) {
-        m_Camera.spaces().m_ScreenSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, true);
-        if (on) m_Camera.spaces().m_DesktopSpaceMarked = markedInSpace(m_Items.m_MarkedIcons, false);
-    }
-}
-
-void Tarvek::setMarkedInScreenSpace(bool on)
-{
-    const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
-    // A drag may outlive the icons it held (their files vanished).
-    if (marked.empty()) return;
-    if (on) {
-        std::vector<Icon*> pictures;
-        std::copy_if(marked.begin(), marked.end(), std::back_inserter(pictures),
-                     [](const Icon* icon) { return icon->isPictureOrText(); });
-        for (Icon* picture : pictures) picture->setBackSpace(false);
-        for (Group* group : groupsOf(pictures)) group->setBackSpaceFlag(false);
-    }
-    // Icons held in the back space keep their space.
-    if (!marked.front()->isInBackSpace()) putInScreenSpace(marked, on);
-    markLayoutChanged();
-}
-
-// The marked icons out of the screen space, then out of the back space.
-void Tarvek::moveMarkedToDesktopSpace()
-{
-    setMarkedInScreenSpace(false);
-    setMarkedInBackSpace(false);
-}
-
-// The screen-space edge while icons are dragged (the update's phase 16):
-// the pointer at the left edge (in screen-space mode also the right one)
-// switches the mode once per visit; the corner label "infotr" fades in
-// with the approach.
-void Tarvek::updateScreenEdges()
-{
-    if (m_Camera.spaces().m_bBackSpaceMode) return;
-    int width = 0, height = 0;
-    if (!getRendererSize(width, height) || width <= 0 || height <= 0) return;
-    const InteractionState& in = m_Input;
-    ScreenEdgeFrame frame;
-    frame.x = getNormalizedX();
-    frame.band = 10.0f / float(width);
-    frame.margin = 2.0f / float(width);
-    frame.screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
-    const InputView gestures = m_Mouse.view();
-    frame.iconsDragged = gestures.markedHeld && !in.m_bMiddleDown && !in.m_bRightDown && !groupDrawingArmed(gestures) &&
-                         !gestures.selecting && !m_Camera.views().m_CameraMove.moving;
-    const ScreenEdgeStep step = stepScreenEdge(m_Camera.spaces(), frame);
-    if (step.toggle) setScreenSpaceMode(!m_Camera.spaces().m_bScreenSpaceMode);
-    const float factor = step.bandFactor ? *step.bandFactor : (m_Camera.spaces().m_bScreenSpaceMode ? 1.0f : 0.0f);
-    m_Camera.spaces().m_fEdgeFactor = factor;
-
-    m_Frame.overlays().cornerLabel().fadeHint(L"front", factor, m_Camera.spaces().m_bEdgeShown);
-}
 
 // The grid's cell: twice the marked icons' average size; answers their
 // number (0: nothing marked, `cellSize` left as it was).

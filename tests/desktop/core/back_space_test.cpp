@@ -74,7 +74,7 @@ protected:
     void frameAt(int x)
     {
         m_Tarvek.setPosition(x, 250);
-        m_Tarvek.updateBackSpaceEdge();
+        m_Tarvek.camera().updateBackSpaceEdge();
     }
 
     tz2test::ComScope m_Com;
@@ -176,7 +176,7 @@ TEST_F(BackSpaceTest, AnEmptyDragAtTheEdgeSwitchesWithoutMovingAnything)
     frameAt(999);
     EXPECT_TRUE(backMode());
     EXPECT_FALSE(picture->isInBackSpace());
-    m_Tarvek.setMarkedInBackSpace(true);
+    m_Tarvek.camera().setMarkedInBackSpace(true);
     EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged) << "nothing marked: nothing changed";
 }
 
@@ -189,7 +189,7 @@ TEST_F(BackSpaceTest, TheModeCarriesTheLabelAndLeavingItWithoutADragUnmarksBackS
     note->setBackSpace(true);
     mark({note, file, picture});
 
-    m_Tarvek.setBackSpaceMode(true);
+    m_Tarvek.camera().setBackSpaceMode(true);
     EXPECT_TRUE(backMode());
     EXPECT_EQ(label().getText(), L"Back Space");
     EXPECT_EQ(label().getColor().a, 255);
@@ -197,7 +197,7 @@ TEST_F(BackSpaceTest, TheModeCarriesTheLabelAndLeavingItWithoutADragUnmarksBackS
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons.size(), 3u) << "entering keeps the marking";
 
     spaces().m_bBackSpaceDrag = true;
-    m_Tarvek.setBackSpaceMode(false);
+    m_Tarvek.camera().setBackSpaceMode(false);
     EXPECT_FALSE(backMode());
     EXPECT_FALSE(spaces().m_bBackSpaceDrag);
     EXPECT_EQ(label().getText(), L"");
@@ -208,7 +208,7 @@ TEST_F(BackSpaceTest, TheModeCarriesTheLabelAndLeavingItWithoutADragUnmarksBackS
 
     // While the camera moves the mode stays.
     m_Tarvek.views().m_CameraMove.moving = true;
-    m_Tarvek.setBackSpaceMode(true);
+    m_Tarvek.camera().setBackSpaceMode(true);
     EXPECT_FALSE(backMode());
 }
 
@@ -225,7 +225,7 @@ TEST_F(BackSpaceTest, MarkedPicturesAndNotesMoveWithTheirGroupsOutOfTheScreenSpa
     group->setScreenSpaceFlag(true);
     mark({picture, note, file});
 
-    m_Tarvek.setMarkedInBackSpace(true);
+    m_Tarvek.camera().setMarkedInBackSpace(true);
     for (Icon* icon : {picture, note, file}) EXPECT_FALSE(icon->isInScreenSpace());
     EXPECT_FALSE(group->isInScreenSpace());
     EXPECT_TRUE(picture->isInBackSpace());
@@ -234,7 +234,7 @@ TEST_F(BackSpaceTest, MarkedPicturesAndNotesMoveWithTheirGroupsOutOfTheScreenSpa
     EXPECT_TRUE(group->isInBackSpace());
     EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
 
-    m_Tarvek.setMarkedInBackSpace(false);
+    m_Tarvek.camera().setMarkedInBackSpace(false);
     EXPECT_FALSE(picture->isInBackSpace());
     EXPECT_FALSE(note->isInBackSpace());
     EXPECT_FALSE(group->isInBackSpace());

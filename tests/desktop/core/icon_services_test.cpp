@@ -334,7 +334,7 @@ TEST_F(IconServicesTest, MovingTheMarkedToTheDesktopSpaceTakesThemOutOfTheScreen
     unmarked->setScreenSpace(true);
     for (Icon* icon : {front, picture}) icon->setMarked(true);
     m_Tarvek.items().m_MarkedIcons = {front, picture};
-    m_Tarvek.moveMarkedToDesktopSpace();
+    m_Tarvek.camera().moveMarkedToDesktopSpace();
     for (Icon* icon : {front, picture}) EXPECT_EQ(icon->getSpace(), IconSpace::Desktop);
     EXPECT_TRUE(unmarked->isInScreenSpace());
 }

@@ -514,7 +514,7 @@ TEST_F(PlacementTest, TheArrangeMenusMovesSetIconsThatLandOnOthersBeside)
     for (Icon* icon : items.m_MarkedIcons) icon->setMarked(true);
 
     const V alreadyAt = already->getCentre();
-    m_Tarvek->moveMarkedKeepingThemApart([&] { m_Tarvek->moveMarkedToDesktopSpace(); });
+    m_Tarvek->camera().moveMarkedKeepingThemApart([&] { m_Tarvek->camera().moveMarkedToDesktopSpace(); });
     for (Icon* icon : {above, clear}) EXPECT_FALSE(icon->isInScreenSpace());
     EXPECT_GE((above->getCentre() - below->getCentre()).length(), 1.5f * 0.027f - 1e-5f) << "beside the one below";
     EXPECT_NEAR(clear->getCentre().x, 0.7f, 1e-6f) << "nothing was there";
@@ -525,7 +525,7 @@ TEST_F(PlacementTest, TheArrangeMenusMovesSetIconsThatLandOnOthersBeside)
     // Back to the front over an icon of the screen space.
     Icon* front = iconAt(L"front.txt", above->getCentre(), true);
     items.m_MarkedIcons = {above};
-    m_Tarvek->moveMarkedKeepingThemApart([&] { m_Tarvek->setMarkedInScreenSpace(true); });
+    m_Tarvek->camera().moveMarkedKeepingThemApart([&] { m_Tarvek->camera().setMarkedInScreenSpace(true); });
     EXPECT_TRUE(above->isInScreenSpace());
     EXPECT_TRUE(above->getSettledScreenRect().isDisjoint(front->getSettledScreenRect()));
 }

@@ -77,7 +77,7 @@ protected:
     void frameAt(int x)
     {
         m_Tarvek.setPosition(x, 250);
-        m_Tarvek.updateScreenEdges();
+        m_Tarvek.camera().updateScreenEdges();
     }
 
     tz2test::ComScope m_Com;
@@ -157,7 +157,7 @@ TEST_F(ScreenSpaceTest, NoSwitchWhileTheCameraMoves)
     m_Tarvek.views().m_CameraMove.moving = true;
     frameAt(0);
     EXPECT_FALSE(screenMode());
-    m_Tarvek.setScreenSpaceMode(true);
+    m_Tarvek.camera().setScreenSpaceMode(true);
     EXPECT_FALSE(screenMode());
     m_Tarvek.views().m_CameraMove.moving = false;
     frameAt(500);
@@ -181,7 +181,7 @@ TEST_F(ScreenSpaceTest, SwitchingWithoutADragUnmarksTheScreenSpaceAndShowsTheLab
     Icon* top = iconAt(V(0.5f, 0.5f), 0.05f);
     top->setScreenSpace(true);
     mark({desk, top});
-    m_Tarvek.setScreenSpaceMode(true);
+    m_Tarvek.camera().setScreenSpaceMode(true);
     EXPECT_EQ(label().getText(), L"Top Space");
     EXPECT_EQ(label().getColor().a, 255);
     EXPECT_EQ(m_Tarvek.scene().m_pInfoTrBack->getColor().a, 239);
@@ -189,7 +189,7 @@ TEST_F(ScreenSpaceTest, SwitchingWithoutADragUnmarksTheScreenSpaceAndShowsTheLab
     EXPECT_EQ(spaces().m_ScreenSpaceMarked, std::vector<Icon*>{top});
     EXPECT_TRUE(top->isMarked()) << "entering keeps the marking";
 
-    m_Tarvek.setScreenSpaceMode(false);
+    m_Tarvek.camera().setScreenSpaceMode(false);
     EXPECT_FALSE(top->isMarked());
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{desk});
     EXPECT_EQ(label().getText(), L"");
@@ -217,12 +217,12 @@ TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsTextAndLeaveThe
         bool withQuit;
         float right;
     } rows[] = {
-        {"screen space", [&](bool on) { m_Tarvek.setScreenSpaceMode(on); }, L"Top Space", false, 1.0f},
-        {"back space", [&](bool on) { m_Tarvek.setBackSpaceMode(on); }, L"Back Space", false, 1.0f},
-        {"screen space beside the quit button", [&](bool on) { m_Tarvek.setScreenSpaceMode(on); }, L"Top Space", true,
-         quitPlace.left},
-        {"back space beside the quit button", [&](bool on) { m_Tarvek.setBackSpaceMode(on); }, L"Back Space", true,
-         quitPlace.left},
+        {"screen space", [&](bool on) { m_Tarvek.camera().setScreenSpaceMode(on); }, L"Top Space", false, 1.0f},
+        {"back space", [&](bool on) { m_Tarvek.camera().setBackSpaceMode(on); }, L"Back Space", false, 1.0f},
+        {"screen space beside the quit button", [&](bool on) { m_Tarvek.camera().setScreenSpaceMode(on); },
+         L"Top Space", true, quitPlace.left},
+        {"back space beside the quit button", [&](bool on) { m_Tarvek.camera().setBackSpaceMode(on); }, L"Back Space",
+         true, quitPlace.left},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -261,7 +261,7 @@ TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsTextAndLeaveThe
 // other icon held in the back space keeps the marked icons where they are.
 TEST_F(ScreenSpaceTest, MarkedIconsMoveBetweenTheSpacesWithTheirGroups)
 {
-    m_Tarvek.setMarkedInScreenSpace(true);
+    m_Tarvek.camera().setMarkedInScreenSpace(true);
     EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged) << "none marked: nothing";
 
     Icon* note = iconAt(V(0.5f, 0.5f), 0.05f, IconKind::Text);
@@ -270,21 +270,21 @@ TEST_F(ScreenSpaceTest, MarkedIconsMoveBetweenTheSpacesWithTheirGroups)
     file->setGroup(group.get());
     note->setBackSpace(true);
     mark({note, file});
-    m_Tarvek.setMarkedInScreenSpace(true);
+    m_Tarvek.camera().setMarkedInScreenSpace(true);
     EXPECT_FALSE(note->isInBackSpace());
     EXPECT_TRUE(note->isInScreenSpace());
     EXPECT_TRUE(file->isInScreenSpace());
     EXPECT_TRUE(group->isInScreenSpace());
     EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
 
-    m_Tarvek.setMarkedInScreenSpace(false);
+    m_Tarvek.camera().setMarkedInScreenSpace(false);
     EXPECT_FALSE(file->isInScreenSpace());
     EXPECT_FALSE(group->isInScreenSpace());
 
     Icon* held = iconAt(V(0.7f, 0.5f), 0.05f);
     held->setBackSpace(true);
     mark({held, file});
-    m_Tarvek.setMarkedInScreenSpace(true);
+    m_Tarvek.camera().setMarkedInScreenSpace(true);
     EXPECT_FALSE(file->isInScreenSpace()) << "the first marked icon lies in the back space";
     EXPECT_TRUE(held->isInBackSpace());
     file->setGroup(nullptr);

@@ -269,10 +269,10 @@ TEST_F(SelectionTest, SelectAllForgetsTheMarkingRememberedAtTheSpaceSwitch)
         m_Tarvek.items().m_MarkedIcons = {desk, top};
         desk->setMarked(true);
         top->setMarked(true);
-        m_Tarvek.setScreenSpaceMode(true);
+        m_Tarvek.camera().setScreenSpaceMode(true);
         ASSERT_FALSE(m_Tarvek.spaces().m_DesktopSpaceMarked.empty());
         ASSERT_FALSE(m_Tarvek.spaces().m_ScreenSpaceMarked.empty());
-        m_Tarvek.setScreenSpaceMode(false);
+        m_Tarvek.camera().setScreenSpaceMode(false);
         (m_Tarvek.*row.select)();
         EXPECT_TRUE(m_Tarvek.spaces().m_DesktopSpaceMarked.empty());
         EXPECT_TRUE(m_Tarvek.spaces().m_ScreenSpaceMarked.empty());

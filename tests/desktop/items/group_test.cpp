@@ -848,7 +848,7 @@ TEST_F(GroupTest, AGroupMadeInTheScreenSpaceConvertsWithItsIconsAndArrangesInPla
         m_Tarvek.spaces().m_bScreenSpaceMode = false;
         m_Tarvek.items().m_MarkedIcons = marked;
         for (Icon* each : marked) each->setMarked(true);
-        m_Tarvek.moveMarkedToDesktopSpace();
+        m_Tarvek.camera().moveMarkedToDesktopSpace();
         EXPECT_FALSE(group->isInScreenSpace());
         group->arrange();
         for (size_t i = 0; i < icons.size(); ++i) {

@@ -9,8 +9,8 @@
 #include <utility>
 
 DesktopCamera::DesktopCamera(const CameraParts& parts, CameraCalls calls)
-    : m_Items(parts.items), m_Selection(parts.selection), m_Flags(parts.flags), m_Pointer(parts.pointer),
-      m_Calls(std::move(calls))
+    : m_Items(parts.items), m_Selection(parts.selection), m_Placement(parts.placement), m_Flags(parts.flags),
+      m_Pointer(parts.pointer), m_Calls(std::move(calls))
 {}
 
 float DesktopCamera::getViewOffsetX() const { return activeView(m_Views, isScreenSpaceMode()).offsetX; }

@@ -3,8 +3,8 @@
 // move every jump uses, the camera path kept in cam.orv, and the spaces
 // (screen space, back space) with the screen edges that switch them.
 //
-// One instance, `Tarvek::m_Camera`, made after the icon lists and the
-// selection it borrows and before the parts that borrow its views and
+// One instance, `Tarvek::m_Camera`, made after the icon lists, the
+// selection and the placement it borrows and before the parts that borrow its views and
 // spaces (the icon host, the mouse router, the key handler, the frame):
 // they get `views()` and `spaces()` by reference, the state stays here.
 // What the camera asks of other concerns (the input's facts, the overlays'
@@ -14,7 +14,8 @@
 // mouse's (`CameraParts::pointer`).
 //
 // Operations by concern: views and bounds (CameraViewing.cpp), moves and
-// jumps (CameraJumps.cpp), the path (CameraPathStore.cpp).
+// jumps (CameraJumps.cpp), the path (CameraPathStore.cpp), the spaces and
+// their edges (CameraSpaces.cpp, ScreenEdges.h).
 //
 // Main thread only.
 #pragma once
@@ -32,6 +33,7 @@
 #include <vector>
 
 class Icon;
+class IconPlacement;
 class Selection;
 struct FrameFlags;
 struct IconLists;
@@ -59,6 +61,8 @@ struct CameraInput {
 struct CameraParts {
     IconLists& items;
     Selection& selection;
+    // Icons that change space go beside the icons they land on.
+    IconPlacement& placement;
     // `m_bAnimating` while a move runs.
     FrameFlags& flags;
     // The pointer's places and the renderer's and client area's sizes.
@@ -83,6 +87,17 @@ struct CameraCalls {
         pickIcon = [](const tz2::Vector2Float&, bool, bool, bool) { return static_cast<Icon*>(nullptr); };
     // A landed move ends the flight to a key's icons.
     std::function<void()> endShortcutFlight = [] {};
+    // The spaces: no mode changes while a popup menu is open; a move of
+    // icons between spaces is a change of the layout.
+    std::function<bool()> isAnyPopupMenuOpen = [] { return false; };
+    std::function<void()> markLayoutChanged = [] {};
+    // The corner label: a mode's name (null: none); the hint of `key`
+    // faded to `opacity`, `shown` kept by the spaces; whether the scene
+    // has the label at all.
+    std::function<void(const wchar_t* text)> showCornerLabel = [](const wchar_t*) {};
+    std::function<void(const wchar_t* key, float opacity, bool& shown)> fadeCornerHint = [](const wchar_t*, float,
+                                                                                            bool&) {};
+    std::function<bool()> hasCornerLabel = [] { return false; };
 };
 
 class DesktopCamera {
@@ -189,6 +204,39 @@ public:
     // landed), so that the next start shows the view the user left.
     void recordCameraPathAtQuit();
 
+    // ---- Spaces and their edges (CameraSpaces.cpp) ---------------------
+    // Screen-space mode with its label "Top Space"; not while a camera
+    // move runs or a popup menu is open. Leaving it without a drag unmarks
+    // the screen-space icons; during a left drag the held icons come along,
+    // otherwise each space's marking is remembered.
+    void setScreenSpaceMode(bool on);
+    // The marked icons into or out of the screen space (with on, their
+    // pictures and notes out of the back space first); icons held in the
+    // back space keep their space. Nothing when none is marked.
+    void setMarkedInScreenSpace(bool on);
+    // The marked icons out of the screen space, then out of the back space.
+    void moveMarkedToDesktopSpace();
+    // Runs `move` (a change of the marked icons' space); each icon that
+    // changed space and has no group goes beside an icon it landed on.
+    void moveMarkedKeepingThemApart(const std::function<void()>& move);
+    // The screen-space edge while icons are dragged (the update's phase
+    // 16): the pointer at the left edge (in screen-space mode also the
+    // right one) switches the mode once per visit; the corner hint "front"
+    // fades in with the approach.
+    void updateScreenEdges();
+    // Back-space mode with its label "Back Space"; not while a camera move
+    // runs or a popup menu is open. Leaving it without a drag unmarks the
+    // back-space icons; during a left drag the dragged icons follow.
+    void setBackSpaceMode(bool on);
+    // The marked pictures and notes (and their groups) into or out of the
+    // back space; with on, out of the screen space first. Nothing when none
+    // is marked.
+    void setMarkedInBackSpace(bool on);
+    // Per frame (phase 16): the back-space edge gesture while marked icons
+    // are dragged (interaction/BackSpaceEdge.h), "onlybmps" when the drag
+    // carries other icons, and the corner hint "back".
+    void updateBackSpaceEdge();
+
 private:
     // Starts the move of the icons' space that frames them (with the fit
     // into the monitor under the pointer); "tomarkedicons" with `announce`
@@ -204,6 +252,7 @@ private:
     std::vector<tz2::RectInt> m_Monitors;
     IconLists& m_Items;
     Selection& m_Selection;
+    IconPlacement& m_Placement;
     FrameFlags& m_Flags;
     const tz2::input::Mouse& m_Pointer;
     CameraCalls m_Calls;

@@ -1,8 +1,9 @@
-// The camera built alone: its views and bounds, moves and jumps and the
-// camera path over a pointer stand-in and recording calls.
+// The camera built alone: its views and bounds, moves and jumps, the camera
+// path and the spaces' edges over a pointer stand-in and recording calls.
 #include "app/DirectoryManager.h"
 #include "app/input/Mouse.h"
 #include "desktop/base/FrameFlags.h"
+#include "desktop/core/IconPlacement.h"
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,11 +59,16 @@ int64_t fakeTicks() { return g_Ticks; }
 struct CameraBench {
     IconLists items;
     Selection selection{items};
+    IconPlacement placement{items};
     FrameFlags flags;
     StandInPointer pointer;
     CameraInput input;
+    bool menuOpen = false;
+    bool sceneHasCornerLabel = true;
     std::vector<std::wstring> asked;
-    DesktopCamera camera{{items, selection, flags, pointer}, calls()};
+    // The corner hints as faded, in order.
+    std::vector<std::pair<std::wstring, float>> hints;
+    DesktopCamera camera{{items, selection, placement, flags, pointer}, calls()};
 
     CameraBench()
     {
@@ -83,6 +90,16 @@ struct CameraBench {
             return static_cast<Icon*>(nullptr);
         };
         made.endShortcutFlight = [this] { asked.push_back(L"end shortcut flight"); };
+        made.isAnyPopupMenuOpen = [this] { return menuOpen; };
+        made.markLayoutChanged = [this] { asked.push_back(L"layout changed"); };
+        made.showCornerLabel = [this](const wchar_t* text) {
+            asked.push_back(std::wstring(L"label ") + (text ? text : L"none"));
+        };
+        made.fadeCornerHint = [this](const wchar_t* key, float opacity, bool& shown) {
+            hints.emplace_back(key, opacity);
+            shown = opacity > 0.0f;
+        };
+        made.hasCornerLabel = [this] { return sceneHasCornerLabel; };
         return made;
     }
 };
@@ -356,6 +373,100 @@ TEST(DesktopCamera, ADamagedPathFileIsRefusedAndLeftAsItIs)
         EXPECT_EQ(tz2test::readFileBytes(file), damaged) << "a quit with nothing to keep leaves the file";
     }
     tz2::deleteFile(file);
+}
+
+// The pointer at renderer pixel x of the stand-in's 1001 pixels, then one
+// frame of both edges.
+void edgeFrameAt(CameraBench& bench, int x)
+{
+    bench.pointer.setPosition(x, 250);
+    bench.camera.updateScreenEdges();
+    bench.camera.updateBackSpaceEdge();
+}
+
+TEST(DesktopCamera, DraggingToTheLeftEdgeSwitchesTheScreenSpaceOncePerVisit)
+{
+    CameraBench bench;
+    const SpaceState& spaces = bench.camera.spaces();
+    bench.input.gestures.markedHeld = true;
+    bench.input.leftDown = true;
+    edgeFrameAt(bench, 500); // away from the edge: armed
+    EXPECT_FALSE(spaces.m_bScreenSpaceMode);
+    bench.hints.clear();
+    bench.pointer.setPosition(5, 250); // in the band: the hint fades in
+    bench.camera.updateScreenEdges();
+    ASSERT_EQ(bench.hints.size(), 1u);
+    EXPECT_EQ(bench.hints[0].first, L"front");
+    EXPECT_NEAR(bench.hints[0].second, 0.7f, 1e-3f);
+    EXPECT_FALSE(spaces.m_bScreenSpaceMode);
+
+    bench.pointer.setPosition(0, 250);
+    bench.camera.updateScreenEdges();
+    EXPECT_TRUE(spaces.m_bScreenSpaceMode);
+    EXPECT_EQ(bench.asked, std::vector<std::wstring>{L"label Top Space"});
+    EXPECT_EQ(bench.hints.back(), (std::pair<std::wstring, float>(L"front", 1.0f)));
+    bench.camera.updateScreenEdges();
+    EXPECT_TRUE(spaces.m_bScreenSpaceMode) << "one switch per visit";
+
+    // Without a drag the edge switches nothing.
+    CameraBench still;
+    edgeFrameAt(still, 500);
+    edgeFrameAt(still, 0);
+    EXPECT_FALSE(still.camera.spaces().m_bScreenSpaceMode);
+    EXPECT_TRUE(still.asked.empty());
+}
+
+TEST(DesktopCamera, DraggingToTheRightEdgeSwitchesTheBackSpace)
+{
+    for (const bool hasLabel : {true, false}) {
+        SCOPED_TRACE(hasLabel ? "the scene has the corner label" : "no corner label");
+        CameraBench bench;
+        bench.sceneHasCornerLabel = hasLabel;
+        const SpaceState& spaces = bench.camera.spaces();
+        bench.input.gestures.markedHeld = true;
+        bench.input.leftDown = true;
+        edgeFrameAt(bench, 500);
+        bench.pointer.setPosition(995, 250); // in the right band
+        bench.camera.updateBackSpaceEdge();
+        ASSERT_FALSE(bench.hints.empty());
+        EXPECT_EQ(bench.hints.back().first, L"back");
+        EXPECT_NEAR(bench.hints.back().second, 0.7f, 1e-3f);
+        EXPECT_EQ(spaces.m_fBackHintAlpha, hasLabel ? bench.hints.back().second : 0.0f)
+            << "the icons fade by the hint only when it is shown";
+        bench.pointer.setPosition(1000, 250);
+        bench.camera.updateBackSpaceEdge();
+        EXPECT_TRUE(spaces.m_bBackSpaceMode);
+        EXPECT_EQ(bench.asked, std::vector<std::wstring>{L"label Back Space"});
+        bench.camera.updateBackSpaceEdge();
+        EXPECT_TRUE(spaces.m_bBackSpaceMode) << "one switch per visit";
+    }
+}
+
+TEST(DesktopCamera, TheModesHoldStillWhileAMenuIsOpenOrTheCameraMoves)
+{
+    struct Case {
+        const char* name;
+        bool menuOpen;
+        bool moving;
+        bool switches;
+    } cases[] = {
+        {"free", false, false, true},
+        {"a popup menu is open", true, false, false},
+        {"a camera move runs", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraBench bench;
+        bench.menuOpen = c.menuOpen;
+        bench.camera.views().m_CameraMove.moving = c.moving;
+        bench.camera.setScreenSpaceMode(true);
+        EXPECT_EQ(bench.camera.spaces().m_bScreenSpaceMode, c.switches);
+        bench.camera.setScreenSpaceMode(false);
+        bench.camera.setBackSpaceMode(true);
+        EXPECT_EQ(bench.camera.spaces().m_bBackSpaceMode, c.switches);
+        const std::vector<std::wstring> labels = {L"label Top Space", L"label none", L"label Back Space"};
+        EXPECT_EQ(bench.asked, c.switches ? labels : std::vector<std::wstring>{});
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The screen-space edge gesture, one frame at a time.
-#include "desktop/core/ScreenEdges.h"
+#include "desktop/core/camera/ScreenEdges.h"
 
 #include "desktop/base/SpaceState.h"
 
