@@ -1,6 +1,7 @@
 // Tarvek's side of the overlays: where they go (the monitor under the pointer, the taskbar, the program's dialogs on screen).
 #include "desktop/core/Tarvek.h"
 
+#include "app/input/Mouse.h"
 #include "scene/SceneHost.h"
 #include "scene/graphic/Sprite.h"
 
@@ -30,12 +31,13 @@ OverlayScreen overlayScreen(const Tarvek& app, const DesktopCamera& camera, cons
     return screen;
 }
 
-// The renderer's size, the monitor under the pointer and the top bar's
-// quit button, for the corner label.
-CornerLabelScreen cornerLabelScreen(const Tarvek& app, const DesktopCamera& camera, const TopBarState& bar)
+// The renderer's size (as the window's mouse answers it), the monitor
+// under the pointer and the top bar's quit button, for the corner label.
+CornerLabelScreen cornerLabelScreen(const tz2::input::Mouse& window, const DesktopCamera& camera,
+                                    const TopBarState& bar)
 {
     CornerLabelScreen screen;
-    if (!app.getRendererSize(screen.width, screen.height)) return CornerLabelScreen{};
+    if (!window.getRendererSize(screen.width, screen.height)) return CornerLabelScreen{};
     if (const std::optional<tz2::RectInt> monitor = camera.monitorRectAtPointer()) {
         screen.hasMonitor = true;
         screen.monitorRight = monitor->right;
