@@ -48,26 +48,26 @@ TEST(AddMenuBench, ShowWithFiftyTypes)
         double time = 0.0;
         tarvek.clock().setSource([&time] { return time; });
         tarvek.setClientArea(0, 0, 1000, 500);
-        tarvek.buildAddMenu();
+        tarvek.popupMenus().buildAddMenu();
         tarvek.setPosition(300, 100);
         double start = nowMicroseconds();
         tarvek.showAddMenu();
         first.push_back(nowMicroseconds() - start);
-        tarvek.updateAddMenu();
+        tarvek.popupMenus().updateAddMenu();
         time = 0.3;
-        tarvek.updateAddMenu();
-        ASSERT_TRUE(tarvek.isAddMenuOpen());
+        tarvek.popupMenus().updateAddMenu();
+        ASSERT_TRUE(tarvek.popupMenus().isAddMenuOpen());
         for (int i = 0; i < 10; ++i) {
             start = nowMicroseconds();
             tarvek.showAddMenu();
             again.push_back(nowMicroseconds() - start);
             time += 1.0 / 60.0;
-            tarvek.updateAddMenu();
+            tarvek.popupMenus().updateAddMenu();
         }
         for (int i = 0; i < 10; ++i) {
             time += 1.0 / 60.0;
             start = nowMicroseconds();
-            tarvek.updateAddMenu();
+            tarvek.popupMenus().updateAddMenu();
             frame.push_back(nowMicroseconds() - start);
         }
     }

@@ -135,16 +135,16 @@ TEST(MenusBench, FrameWithIconAndArrangeMenuOverMarkedIcons)
 
         tarvek.showIconPropsMenu();
         tarvek.settle();
-        ASSERT_TRUE(tarvek.isIconPropsMenuOpen());
+        ASSERT_TRUE(tarvek.popupMenus().isIconPropsMenuOpen());
         tarvek.setPosition(320, 140); // on a row, still
         const double icon = frameTime(tarvek, frames, kept);
         std::printf("%5d marked, icon menu open:             frame %8.1f us, loop kept running in %3d of %d frames; "
                     "the menu's step %.1f us\n",
                     count, icon, kept, frames, menuStep(tarvek, PopupMenuId::IconProps, frames));
 
-        tarvek.showArrangeMenu();
+        tarvek.popupMenus().showArrangeMenu();
         tarvek.settle();
-        ASSERT_TRUE(tarvek.isArrangeMenuOpen());
+        ASSERT_TRUE(tarvek.popupMenus().isArrangeMenuOpen());
         const double arrange = frameTime(tarvek, frames, kept);
         std::printf("%5d marked, arrange menu over icon menu: frame %8.1f us, loop kept running in %3d of %d frames; "
                     "the arrange menu's step %.1f us\n",
@@ -177,17 +177,17 @@ TEST(MenusBench, EachMenuOpenAtRest)
     };
     const Menu menus[] = {
         {"icon", PopupMenuId::IconProps, [&] { tarvek.showIconPropsMenu(); }},
-        {"size", PopupMenuId::Size, [&] { tarvek.showSizeMenu(); }},
-        {"arrange", PopupMenuId::Arrange, [&] { tarvek.showArrangeMenu(); }},
+        {"size", PopupMenuId::Size, [&] { tarvek.popupMenus().showSizeMenu(); }},
+        {"arrange", PopupMenuId::Arrange, [&] { tarvek.popupMenus().showArrangeMenu(); }},
         {"move/copy/link", PopupMenuId::MoveCopyPaste, [&] { tarvek.showMoveCopyPasteMenu(); }},
-        {"sorting", PopupMenuId::SortingGroup, [&] { tarvek.showSortingGroupMenu(); }},
+        {"sorting", PopupMenuId::SortingGroup, [&] { tarvek.popupMenus().showSortingGroupMenu(); }},
         {"screen", PopupMenuId::ScreenProps, [&] { tarvek.showScreenPropsMenu(); }},
-        {"change colour", PopupMenuId::ChangeColor, [&] { tarvek.showChangeColorMenu(false); }},
-        {"options", PopupMenuId::Options, [&] { tarvek.showOptionsMenu(); }},
+        {"change colour", PopupMenuId::ChangeColor, [&] { tarvek.popupMenus().showChangeColorMenu(false); }},
+        {"options", PopupMenuId::Options, [&] { tarvek.popupMenus().showOptionsMenu(); }},
         {"add", PopupMenuId::Add, [&] { tarvek.showAddMenu(); }},
         {"open-with", PopupMenuId::OpenWith, [&] { tarvek.showOpenWithMenu(); }},
-        {"language", PopupMenuId::Language, [&] { tarvek.showLanguageMenu(); }},
-        {"theme", PopupMenuId::Theme, [&] { tarvek.showThemeMenu(); }},
+        {"language", PopupMenuId::Language, [&] { tarvek.popupMenus().showLanguageMenu(); }},
+        {"theme", PopupMenuId::Theme, [&] { tarvek.popupMenus().showThemeMenu(); }},
     };
     std::printf("each popup menu open alone, pointer still on it, 2000 frames (median):\n"
                 "  %-15s %12s %14s %18s\n",

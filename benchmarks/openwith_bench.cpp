@@ -48,7 +48,7 @@ void showMenu(int extensions)
                     "/tool" + std::to_string(i) + ".exe\n";
     ASSERT_TRUE(tz2::writeFile(file, text.data(), text.size()));
     tarvek.clock().setSource([&tarvek] { return tarvek.time; });
-    tarvek.buildOpenWithMenu();
+    tarvek.popupMenus().buildOpenWithMenu();
     Icon* icon = tarvek.makeIcon(L"C:/desktop/a.e0x", IconKind::File);
     tarvek.markOne(icon);
 
@@ -58,12 +58,12 @@ void showMenu(int extensions)
         double start = nowMilliseconds();
         tarvek.showOpenWithMenu();
         first += nowMilliseconds() - start;
-        ASSERT_TRUE(tarvek.isOpenWithMenuOpen());
+        ASSERT_TRUE(tarvek.popupMenus().isOpenWithMenuOpen());
         start = nowMilliseconds();
         tarvek.showOpenWithMenu();
         refill += nowMilliseconds() - start;
         // Closed for good before the next first showing.
-        tarvek.closeOpenWithMenu();
+        tarvek.popupMenus().closeOpenWithMenu();
         tarvek.time += 1.0;
         tarvek.menus()[PopupMenuId::OpenWith].update();
     }

@@ -45,13 +45,13 @@ TEST(OptionsMenuBench, OpenMenuAtRest)
     double time = 0.0;
     tarvek.clock().setSource([&time] { return time; });
     tarvek.setClientArea(0, 0, 1000, 500);
-    tarvek.buildOptionsMenu();
+    tarvek.popupMenus().buildOptionsMenu();
     tarvek.setPosition(300, 100);
-    tarvek.showOptionsMenu();
-    tarvek.updateOptionsMenu();
+    tarvek.popupMenus().showOptionsMenu();
+    tarvek.popupMenus().updateOptionsMenu();
     time = 0.3;
-    tarvek.updateOptionsMenu();
-    ASSERT_TRUE(tarvek.isOptionsMenuOpen());
+    tarvek.popupMenus().updateOptionsMenu();
+    ASSERT_TRUE(tarvek.popupMenus().isOptionsMenuOpen());
     tarvek.setPosition(320, 140); // on a row, still
 
     const int frames = 2000;
@@ -61,7 +61,7 @@ TEST(OptionsMenuBench, OpenMenuAtRest)
         time += 1.0 / 60.0;
         tarvek.animating() = false;
         const double start = nowMicroseconds();
-        tarvek.updateOptionsMenu();
+        tarvek.popupMenus().updateOptionsMenu();
         step.push_back(nowMicroseconds() - start);
         flagged += tarvek.animating() ? 1 : 0;
     }

@@ -129,12 +129,14 @@ public:
     bool pasteFromSystemClipboard() const { return m_Files.dragDrop().m_ClipboardChanges.changedElsewhere(); }
     DragDropState& dragDrop() { return m_Files.dragDrop(); }
     float edgeBand() const { return m_Camera.spaces().m_fEdgeBand; }
-    float menuFadeTime() const { return m_MenuContext.m_fMenuFadeTime; }
+    float menuFadeTime() const { return m_Menus.context().m_fMenuFadeTime; }
     // The popup menus; `menus()[id].getRowRect(row, rect)` finds where a
     // shown row stands (font metrics differ between hosts).
-    PopupMenus& menus() { return m_Menus; }
-    PopupMenuHost& menuHost() { return *m_pMenuHost; }
-    AppClock& clock() { return m_MenuContext.m_Clock; }
+    PopupMenus& menus() { return m_Menus.frames(); }
+    PopupMenuHost& menuHost() { return m_Menus.host(); }
+    // The menus part: the frames' named operations, the shows, the release.
+    DesktopMenus& popupMenus() { return m_Menus; }
+    AppClock& clock() { return m_Menus.context().m_Clock; }
     // The top bar, the frame's.
     TopBar& topBar() { return m_Frame.topBar(); }
     SceneElements& scene() { return m_Scene; }
@@ -153,18 +155,18 @@ public:
         m_pNotRenderedRoot->setName(L"NotRenderedNode");
     }
     SceneEditor& editor() { return m_SceneEditor.m_Editor; }
-    const PopupMenus& menus() const { return m_Menus; }
+    const PopupMenus& menus() const { return m_Menus.frames(); }
     const DesktopOverlays& overlays() const { return m_Frame.overlays(); }
     const LayoutState& layout() const { return m_Layout; }
     // The icon whose context menu is open.
-    Icon*& menuIcon() { return m_MenuContext.m_pMenuIcon; }
-    Icon* menuIcon() const { return m_MenuContext.m_pMenuIcon; }
-    Icon*& seedIcon() { return m_MenuContext.m_pSeedIcon; }
+    Icon*& menuIcon() { return m_Menus.context().m_pMenuIcon; }
+    Icon* menuIcon() const { return m_Menus.context().m_pMenuIcon; }
+    Icon*& seedIcon() { return m_Menus.context().m_pSeedIcon; }
     SelectionPlates& selectionPlates() { return m_SelectionPlates; }
-    SettingsMenuState& settingsMenus() { return m_MenuContext.m_SettingsMenus; }
-    const SettingsMenuState& settingsMenus() const { return m_MenuContext.m_SettingsMenus; }
+    SettingsMenuState& settingsMenus() { return m_Menus.context().m_SettingsMenus; }
+    const SettingsMenuState& settingsMenus() const { return m_Menus.context().m_SettingsMenus; }
     // The add menu's file types as last shown, row for row.
-    const std::vector<FileType>& addMenuFileTypes() const { return m_MenuContext.m_AddMenuFileTypes; }
+    const std::vector<FileType>& addMenuFileTypes() const { return m_Menus.context().m_AddMenuFileTypes; }
     const FileCommandState& fileCommands() const { return m_Files.fileCommands(); }
     SaveRetry& configSave() { return m_Shell.configSave(); }
     IconFrameState& iconFrame() { return m_IconFrame; }
@@ -184,7 +186,7 @@ public:
     // The helper window as the window would have made it.
     void setHelperWindow(HWND window) { m_HelperHwnd = window; }
     // Whether a colour was chosen in the open change-colour menu.
-    bool& colorChosen() { return m_MenuContext.m_bColorChosen; }
+    bool& colorChosen() { return m_Menus.context().m_bColorChosen; }
     std::function<bool(std::wstring&)>& pictureChooser() { return m_Seams.m_ChoosePicture; }
     // What opens a target in the shell, and what reopens the add menu.
     std::function<bool(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }

@@ -1,8 +1,9 @@
 // What the popup menus keep beside their frames: the clock and the fade time
 // they share with the top bar, the icon whose menu is open, the icon menu's
 // conditions (which it evaluates), the language, theme and add menus' rows
-// as last shown, and whether a colour was chosen in the change-colour menu. One instance,
-// `Tarvek::m_MenuContext`; main thread only.
+// as last shown, and whether a colour was chosen in the change-colour menu.
+// One instance, the menus part's (core/menus/DesktopMenus.h); main thread
+// only.
 #pragma once
 
 #include "desktop/core/AppClock.h"

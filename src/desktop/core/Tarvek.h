@@ -44,6 +44,7 @@
 #include "desktop/core/DesktopCalls.h"
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/colors/DesktopColors.h"
+#include "desktop/core/menus/DesktopMenus.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/DesktopEditor.h"
@@ -245,46 +246,25 @@ public:
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
-    // ---- Popup menus and the top bar (TarvekMenus.cpp) -------------------
-    // Each menu's operations forward to its frame in `m_Menus`
-    // (interaction/PopupMenuFrame.h).
-#define TARVEK_POPUP_MENU_OPERATIONS(Name) \
-    void build##Name##Menu();              \
-    void close##Name##Menu();              \
-    bool is##Name##MenuOpen() const;       \
-    void update##Name##Menu();             \
-    void hover##Name##Menu();              \
-    void track##Name##Menu();
-    ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_OPERATIONS)
-#undef TARVEK_POPUP_MENU_OPERATIONS
-    // Each show fills its menu's rows and opens it at the pointer.
+    // ---- Popup menus (TarvekMenus.cpp) ------------------------------------
+    // The menus are the part `m_Menus` (core/menus/DesktopMenus.h); these
+    // shows fill their menus' rows from the other parts and open them.
     void showIconPropsMenu();
-    void forgetMenuIcon();
     // The icon menu's rename row: the rename dialog for the first marked icon.
     void renameFromIconPropsMenu();
     // A picture chosen in the open dialog: the menu icon shows its own
     // picture at full size.
     void choosePicture();
     void askDeleteFiles();
-    void showSizeMenu();
-    void showArrangeMenu();
     void showMoveCopyPasteMenu();
-    void showSortingGroupMenu();
     void showScreenPropsMenu();
-    void showChangeColorMenu(bool iconMode);
-    void afterChangeColorRelease(int row);
-    void showOptionsMenu();
     void showAddMenu();
     void showOpenWithMenu();
-    void showLanguageMenu();
-    void showThemeMenu();
-    bool isAnyPopupMenuOpen() const;
     // Each menu's table of rows (TarvekMenuRows.cpp), asked once by `m_Menus`.
     PopupMenuDescription menuTable(PopupMenuId id);
 #define TARVEK_POPUP_MENU_TABLE(Name) PopupMenuDescription tableOf##Name##Menu();
     ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_TABLE)
 #undef TARVEK_POPUP_MENU_TABLE
-    bool releaseOnPopupMenu(bool& clickHandled);
     void closePopupMenus();
 
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
@@ -420,13 +400,11 @@ protected:
     DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items, m_IconDrawing}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     SceneElements m_Scene;
-    MenuContext m_MenuContext;
-    // What the menus read of the application (TarvekMenus.cpp), then the
-    // twelve menus, which borrow it.
-    class MenuHost;
-    std::unique_ptr<PopupMenuHost> makeMenuHost();
-    std::unique_ptr<PopupMenuHost> m_pMenuHost = makeMenuHost();
-    PopupMenus m_Menus{*m_pMenuHost, [this](PopupMenuId id) { return menuTable(id); }};
+    // The popup menus (core/menus/), their calls wired in TarvekMenus.cpp.
+    MenuCalls menuCalls();
+    DesktopMenus m_Menus{{m_Colors, m_Lang, m_Shell.labelFont(), m_Scene}, menuCalls(), [this](PopupMenuId id) {
+                             return menuTable(id);
+                         }};
     InteractionState m_Input;
     // The input handlers and the frame update that are running; one reached
     // inside another's modal loop only lets go of held flags and latches.
@@ -511,7 +489,7 @@ protected:
                                  m_Camera.spaces(),
                                  m_Camera.views(),
                                  m_Gestures,
-                                 m_Menus,
+                                 m_Menus.frames(),
                                  m_Files.dragDrop(),
                                  m_Scene,
                                  m_SceneHost,
@@ -525,8 +503,8 @@ protected:
                                  m_Layout,
                                  m_Shell.configSave(),
                                  m_FrameFlags,
-                                 m_MenuContext.m_Clock,
-                                 m_MenuContext.m_fMenuFadeTime,
+                                 m_Menus.context().m_Clock,
+                                 m_Menus.context().m_fMenuFadeTime,
                                  m_bFirstFramePresented},
                       frameCalls(), overlayCalls(), topBarCalls()};
 };

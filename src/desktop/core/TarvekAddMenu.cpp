@@ -19,10 +19,10 @@ void Tarvek::showAddMenu()
     PopupMenuFrame& menu = m_Menus[PopupMenuId::Add];
     FileTypeStore store;
     if (!store.load()) return;
-    m_MenuContext.m_AddMenuFileTypes = store.list();
+    m_Menus.context().m_AddMenuFileTypes = store.list();
     std::vector<std::wstring> texts;
     std::vector<std::wstring> extensions;
-    for (const FileType& type : m_MenuContext.m_AddMenuFileTypes) {
+    for (const FileType& type : m_Menus.context().m_AddMenuFileTypes) {
         texts.push_back(L"   " + type.name + L" (*." + type.extension + L")");
         extensions.push_back(type.extension);
     }
@@ -47,9 +47,9 @@ void Tarvek::showAddMenu()
 // the open menu is refreshed in place.
 void Tarvek::removeFileType(int row)
 {
-    if (row < 0 || size_t(row) >= m_MenuContext.m_AddMenuFileTypes.size()) return;
+    if (row < 0 || size_t(row) >= m_Menus.context().m_AddMenuFileTypes.size()) return;
     FileTypeStore store;
-    if (store.load()) store.remove(m_MenuContext.m_AddMenuFileTypes[size_t(row)]);
+    if (store.load()) store.remove(m_Menus.context().m_AddMenuFileTypes[size_t(row)]);
 }
 
 // Adds a file type to configaddfiles.ini (per user; refused above the
@@ -62,7 +62,7 @@ bool Tarvek::addNewFileTemplate(const std::wstring& name, const std::wstring& ex
     if (!store.load() || !store.add(name, extension)) return false;
     if (m_Seams.m_ReopenAddMenu)
         m_Seams.m_ReopenAddMenu();
-    else if (isAddMenuOpen())
+    else if (m_Menus.isAddMenuOpen())
         showAddMenu();
     return true;
 }

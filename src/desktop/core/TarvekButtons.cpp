@@ -72,7 +72,7 @@ void Tarvek::closePopupMenus()
     const unsigned before = bit(in.m_bMiddleDragged, PressMiddleDragged) | bit(in.m_bRightDragged, PressRightDragged) |
                             bit(in.m_bIconPropsJustClosed, PressIconPropsJustClosed) |
                             bit(in.m_bScreenPropsJustClosed, PressScreenPropsJustClosed);
-    const unsigned after = closePopupMenuLevel(m_Menus, before).flags;
+    const unsigned after = closePopupMenuLevel(m_Menus.frames(), before).flags;
     in.m_bMiddleDragged = (after & PressMiddleDragged) != 0;
     in.m_bRightDragged = (after & PressRightDragged) != 0;
     in.m_bIconPropsJustClosed = (after & PressIconPropsJustClosed) != 0;
@@ -162,7 +162,7 @@ public:
         m_Tarvek.averageMarkedSize(cellSize);
     }
     void zoomIntoRectangle(const tz2::RectFloat& rect, bool into) override;
-    void setMenuIcon(Icon* icon) override { m_Tarvek.m_MenuContext.m_pMenuIcon = icon; }
+    void setMenuIcon(Icon* icon) override { m_Tarvek.m_Menus.context().m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Tarvek.m_InputCommands; }
 
     void restartCameraPathStillTimer() override { m_Tarvek.m_Camera.restartCameraPathStillTimer(); }
@@ -272,13 +272,13 @@ public:
     }
     bool hoverOpenPopupMenu() override
     {
-        const PopupMenus::Id menu = m_Tarvek.m_Menus.firstOpen(PopupMenus::PressOrder);
+        const PopupMenus::Id menu = m_Tarvek.m_Menus.frames().firstOpen(PopupMenus::PressOrder);
         if (menu == PopupMenus::Id::Count) return false;
         m_Tarvek.m_Menus[menu].hover();
         return true;
     }
-    bool releaseOnPopupMenu(bool& clickHandled) override { return m_Tarvek.releaseOnPopupMenu(clickHandled); }
-    void unzipMenuIcon() override { m_Tarvek.m_Files.unzipMenuIcon(m_Tarvek.m_MenuContext.m_pMenuIcon); }
+    bool releaseOnPopupMenu(bool& clickHandled) override { return m_Tarvek.m_Menus.releaseOnPopupMenu(clickHandled); }
+    void unzipMenuIcon() override { m_Tarvek.m_Files.unzipMenuIcon(m_Tarvek.m_Menus.context().m_pMenuIcon); }
     bool confirmQuit() override
     {
         auto& lang = m_Tarvek.m_Lang;
@@ -316,7 +316,7 @@ public:
     // Keys
     int questionAction() const override { return m_Tarvek.m_Gestures.m_YesNoQuestion.getAction(); }
     void answerYesNoQuestion(bool yes) override { m_Tarvek.answerYesNoQuestion(yes); }
-    void forgetChosenColor() override { m_Tarvek.m_MenuContext.m_bColorChosen = false; }
+    void forgetChosenColor() override { m_Tarvek.m_Menus.context().m_bColorChosen = false; }
     void pressRightButton() override { m_Tarvek.m_Mouse.pressRight(); }
     void releaseRightButton() override { m_Tarvek.m_Mouse.releaseRight(); }
     void pressMiddleButton() override { m_Tarvek.m_Mouse.pressMiddle(); }

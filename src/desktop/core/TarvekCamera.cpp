@@ -28,7 +28,7 @@ CameraCalls Tarvek::cameraCalls()
         return m_Hover.m_pPickedIcon;
     };
     calls.endShortcutFlight = [this] { m_Keys.endShortcutFlight(); };
-    calls.isAnyPopupMenuOpen = [this] { return isAnyPopupMenuOpen(); };
+    calls.isAnyPopupMenuOpen = [this] { return m_Menus.isAnyPopupMenuOpen(); };
     calls.markLayoutChanged = [this] { markLayoutChanged(); };
     calls.showCornerLabel = [this](const wchar_t* text) { m_Frame.overlays().cornerLabel().show(text); };
     calls.fadeCornerHint = [this](const wchar_t* key, float opacity, bool& shown) {

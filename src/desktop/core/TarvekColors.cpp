@@ -9,8 +9,8 @@ ColorCalls Tarvek::colorCalls()
         renderFrame();
     };
     calls.dialogOwner = [this] { return m_Shell.dialogOwner(); };
-    calls.menuIcon = [this] { return m_MenuContext.m_pMenuIcon; };
-    calls.seedIcon = [this] { return m_MenuContext.m_pSeedIcon; };
+    calls.menuIcon = [this] { return m_Menus.context().m_pMenuIcon; };
+    calls.seedIcon = [this] { return m_Menus.context().m_pSeedIcon; };
     calls.recolorOverlays = [this] { m_Frame.overlays().recolorOverlays(); };
     calls.loadColors = [this](bool fromDefaults) { m_Shell.loadColors(fromDefaults); };
     calls.saveColors = [this] { m_Shell.saveColors(); };

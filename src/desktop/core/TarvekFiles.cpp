@@ -38,7 +38,7 @@ FileCalls Tarvek::makeFileCalls()
     calls.reloadCurrentSnapshot = [this] { reloadCurrentSnapshot(); };
     calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
     calls.showMoveCopyPasteMenu = [this] { showMoveCopyPasteMenu(); };
-    calls.isMoveCopyPasteMenuOpen = [this] { return isMoveCopyPasteMenuOpen(); };
+    calls.isMoveCopyPasteMenuOpen = [this] { return m_Menus.isMoveCopyPasteMenuOpen(); };
     calls.isInputBusy = [this] {
         return m_Input.m_bLeftDown || m_Input.m_bMiddleDown || m_Input.m_bRightDown || m_Mouse.view().markedHeld ||
                m_Mouse.isArranging();

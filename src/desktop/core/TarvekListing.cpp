@@ -211,7 +211,7 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     markLayoutChanged();
     // The rename dialog ends while it still knows its target.
     m_Shell.forgetRenameTarget(icon);
-    if (icon == m_MenuContext.m_pMenuIcon) forgetMenuIcon();
+    if (icon == m_Menus.context().m_pMenuIcon) m_Menus.forgetMenuIcon();
 
     // Every single pointer of the application that may borrow an icon; a
     // new one joins this list (the listing test looks for any left over).
@@ -228,8 +228,8 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
                                &m_Hover.m_pHoveredHandleIcons[2],
                                &m_Hover.m_pHoveredHandleIcons[3],
                                &m_Camera.views().m_pZoomTarget,
-                               &m_MenuContext.m_pMenuIcon,
-                               &m_MenuContext.m_pSeedIcon,
+                               &m_Menus.context().m_pMenuIcon,
+                               &m_Menus.context().m_pSeedIcon,
                                &m_Items.m_pOriginIcon,
                                &m_Items.m_pTrashIcon,
                                &m_Items.m_pComputerIcon,

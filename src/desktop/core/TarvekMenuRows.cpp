@@ -64,7 +64,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
 {
     PopupMenuTable t(L"iconprops");
     auto holds = [this](IconMenuCondition condition) -> Condition {
-        return [this, condition] { return m_MenuContext.m_IconMenuConditions.holds(condition); };
+        return [this, condition] { return m_Menus.context().m_IconMenuConditions.holds(condition); };
     };
     const Condition normal = holds(IconMenuNormal);
     const Condition pictureTools = holds(IconMenuPictureTools);
@@ -121,23 +121,25 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     t.row(IconRowUnzip, L"unzip")
         .when(holds(IconMenuZip))
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) m_Mouse.armUnzip();
+            if (m_Menus.context().m_pMenuIcon) m_Mouse.armUnzip();
         })
         .closes(closes);
     t.row(IconRowJumpLocation, L"setjumploc")
         .when(holds(IconMenuJumper))
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) m_Mouse.armJumpPlacement(*m_MenuContext.m_pMenuIcon);
+            if (m_Menus.context().m_pMenuIcon) m_Mouse.armJumpPlacement(*m_Menus.context().m_pMenuIcon);
         })
         .closes(closes);
-    t.row(IconRowColor, L"color").when(normal).runs([this] { showChangeColorMenu(true); });
+    t.row(IconRowColor, L"color").when(normal).runs([this] { m_Menus.showChangeColorMenu(true); });
     // The size and sorting menus open over this one, which stays open.
-    t.row(IconRowSize, L"size").when(pictureTools).width(W::Own).keepOwnAlone().runs([this] { showSizeMenu(); });
+    t.row(IconRowSize, L"size").when(pictureTools).width(W::Own).keepOwnAlone().runs([this] {
+        m_Menus.showSizeMenu();
+    });
     t.row(IconRowFadeIn, L"fadein")
         .when(pictureTools)
         .width(W::Own)
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->setFadeInWidthToCurrent();
+            if (m_Menus.context().m_pMenuIcon) m_Menus.context().m_pMenuIcon->setFadeInWidthToCurrent();
         })
         .closes(closes)
         .changesLayout();
@@ -145,14 +147,14 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .when(holds(IconMenuFadeInDelete))
         .width(W::Rest)
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->clearFadeInWidth();
+            if (m_Menus.context().m_pMenuIcon) m_Menus.context().m_pMenuIcon->clearFadeInWidth();
         })
         .closes(closes)
         .changesLayout();
     t.row(IconRowSameSize, L"tosamesize")
         .when(holds(IconMenuSeveral))
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) resizeMarkedLike(m_MenuContext.m_pMenuIcon);
+            if (m_Menus.context().m_pMenuIcon) resizeMarkedLike(m_Menus.context().m_pMenuIcon);
         })
         .closes(closes)
         .changesLayout();
@@ -165,8 +167,8 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .partner(IconRowSelectSameSize)
         .runs([this] { selectAllSameSizeInView(); })
         .closes(closes);
-    t.row(IconRowArrange, L"arrange").when(normal).runs([this] { showArrangeMenu(); });
-    t.row(IconRowSort, L"sort").when(holds(IconMenuSortShown)).runs([this] { showSortingGroupMenu(); });
+    t.row(IconRowArrange, L"arrange").when(normal).runs([this] { m_Menus.showArrangeMenu(); });
+    t.row(IconRowSort, L"sort").when(holds(IconMenuSortShown)).runs([this] { m_Menus.showSortingGroupMenu(); });
     // Refresh does nothing; its click only closes the menu.
     t.row(IconRowRefresh, L"refresh")
         .when(pictureTools)
@@ -199,8 +201,8 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     d.locks = {
         {Id::ChangeColor, IconRowColor}, {Id::OpenWith, IconRowOpenWith}, {Id::Arrange, -1}, {Id::SortingGroup, -1}};
     d.refreshConditions = [this] {
-        m_MenuContext.evaluateIconMenuConditions(m_Items.m_MarkedIcons, m_Items.m_pTrashIcon,
-                                                 m_Camera.spaces().m_bBackSpaceMode);
+        m_Menus.context().evaluateIconMenuConditions(m_Items.m_MarkedIcons, m_Items.m_pTrashIcon,
+                                                     m_Camera.spaces().m_bBackSpaceMode);
     };
     return t.take();
 }
@@ -216,13 +218,13 @@ PopupMenuDescription Tarvek::tableOfSizeMenu()
     const std::vector<Id> closes = {Id::Size, Id::IconProps};
     t.row(SizeRowToScreen, L"toscreensize")
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->stretchToScreen();
+            if (m_Menus.context().m_pMenuIcon) m_Menus.context().m_pMenuIcon->stretchToScreen();
         })
         .closes(closes)
         .changesLayout();
     t.row(SizeRowToImage, L"toimagesize")
         .runs([this] {
-            if (m_MenuContext.m_pMenuIcon) m_MenuContext.m_pMenuIcon->restoreImageAspect();
+            if (m_Menus.context().m_pMenuIcon) m_Menus.context().m_pMenuIcon->restoreImageAspect();
         })
         .closes(closes)
         .changesLayout();
@@ -275,8 +277,8 @@ PopupMenuDescription Tarvek::tableOfArrangeMenu()
 {
     PopupMenuTable t(L"arrange");
     auto moved = [this] {
-        closeArrangeMenu();
-        closeIconPropsMenu();
+        m_Menus.closeArrangeMenu();
+        m_Menus.closeIconPropsMenu();
         markLayoutChanged();
     };
     t.row(ArrangeRowBringToFront, L"bringtofront")
@@ -351,7 +353,7 @@ PopupMenuDescription Tarvek::tableOfScreenPropsMenu()
         .when([this] { return screenMenuCanPaste(); })
         .runs([this] { m_Files.pasteIcons(false); })
         .closes(closes);
-    t.row(ScreenRowOptions, L"options").runs([this] { showOptionsMenu(); });
+    t.row(ScreenRowOptions, L"options").runs([this] { m_Menus.showOptionsMenu(); });
     t.row(ScreenRowSelectionTool, L"selectionmode").runs([this] { showSelectionGestureMenu(); }).closes(closes);
     t.row(ScreenRowSearch, L"search").runs([this] { m_Shell.openSearchDialog(); }).closes(closes);
     t.row(ScreenRowSelectAll, L"selectall").width(W::Own).runs([this] { selectAll(); }).closes(closes);
@@ -389,7 +391,7 @@ PopupMenuDescription Tarvek::tableOfChangeColorMenu()
     const Condition generalMode = [this] { return !m_Colors.isIconMode(); };
     auto chosen = [this](int id) {
         return [this, id] {
-            m_MenuContext.m_bColorChosen = true;
+            m_Menus.context().m_bColorChosen = true;
             m_Colors.runColorCommand(id);
         };
     };
@@ -477,10 +479,10 @@ PopupMenuDescription Tarvek::tableOfOptionsMenu()
             if (after) after();
         });
     };
-    t.row(OptionsRowColor, L"color").runs([this] { showChangeColorMenu(false); });
+    t.row(OptionsRowColor, L"color").runs([this] { m_Menus.showChangeColorMenu(false); });
     t.row(OptionsRowFont, L"font").runs([this] { m_Shell.chooseFont(); }).closes(closing);
-    t.row(OptionsRowLanguage, L"language").runs([this] { showLanguageMenu(); });
-    t.row(OptionsRowTheme, L"theme").runs([this] { showThemeMenu(); });
+    t.row(OptionsRowLanguage, L"language").runs([this] { m_Menus.showLanguageMenu(); });
+    t.row(OptionsRowTheme, L"theme").runs([this] { m_Menus.showThemeMenu(); });
     // Asked of the file system at every hit test: a shortcut deleted outside
     // loses its marker while the menu is open.
     t.row(OptionsRowStartup, L"startatstartup").marker([this] { return m_Shell.hasStartupShortcut(); }).runs([this] {
@@ -508,14 +510,14 @@ PopupMenuDescription Tarvek::tableOfOptionsMenu()
 PopupMenuDescription Tarvek::tableOfLanguageMenu()
 {
     return settingsListTable([this](int row) {
-        chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_LanguageNames, row, L"language", getLanguageName());
+        chooseSettingsListRow(m_Menus.context().m_SettingsMenus.m_LanguageNames, row, L"language", getLanguageName());
     });
 }
 
 PopupMenuDescription Tarvek::tableOfThemeMenu()
 {
     return settingsListTable([this](int row) {
-        chooseSettingsListRow(m_MenuContext.m_SettingsMenus.m_ThemeNames, row, L"themedirectory",
+        chooseSettingsListRow(m_Menus.context().m_SettingsMenus.m_ThemeNames, row, L"themedirectory",
                               m_Shell.settings().m_ThemeDirectory);
     });
 }
@@ -568,8 +570,8 @@ PopupMenuDescription Tarvek::tableOfOpenWithMenu()
     PopupMenuTable t(L"openwith");
     t.row(OpenWithRowOther, L"otherprogram").runs([this] {
         if (!m_Files.chooseOtherProgram()) return;
-        closeOpenWithMenu();
-        closeIconPropsMenu();
+        m_Menus.closeOpenWithMenu();
+        m_Menus.closeIconPropsMenu();
     });
     t.list(OpenWithRowPrograms, OpenWithRowLastProgram)
         .before(OpenWithRowOther)

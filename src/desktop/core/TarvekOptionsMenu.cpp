@@ -1,33 +1,13 @@
-// Tarvek's options, language and theme menus: their showing, and the restart question after a language or theme was chosen.
+// Tarvek's language and theme rows: the choice stored, and the restart question after a language or theme was chosen.
 //
 // The options menu's rows run the switches; the language and theme menus'
-// rows are read from the program folder at every showing.
+// rows are read from the program folder at every showing (core/menus/).
 #include "desktop/core/Tarvek.h"
 
 #include "fund/io/file/SpecialFolder.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 
 #include <windows.h>
-
-// ---- Showing ----------------------------------------------------------------
-
-void Tarvek::showOptionsMenu() { m_Menus[PopupMenuId::Options].show(); }
-
-void Tarvek::showLanguageMenu()
-{
-    m_MenuContext.m_SettingsMenus.m_LanguageNames = listLanguages(m_MenuContext.m_SettingsMenus.programFolder());
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::Language];
-    menu.setListTexts(settingsListTexts(m_MenuContext.m_SettingsMenus.m_LanguageNames));
-    menu.show();
-}
-
-void Tarvek::showThemeMenu()
-{
-    m_MenuContext.m_SettingsMenus.m_ThemeNames = listThemes(m_MenuContext.m_SettingsMenus.programFolder());
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::Theme];
-    menu.setListTexts(settingsListTexts(m_MenuContext.m_SettingsMenus.m_ThemeNames));
-    menu.show();
-}
 
 // ---- The language and theme rows --------------------------------------------
 

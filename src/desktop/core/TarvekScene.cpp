@@ -343,17 +343,17 @@ void Tarvek::createSceneGui(const std::wstring&)
     if (createTopBar(bar.state(), m_IconHost, m_Items, getRenderer(), m_Camera.monitors(),
                      m_Shell.settings().m_bBarOpenedAtStartup))
         bar.updateTopBar();
-    buildIconPropsMenu();
-    buildScreenPropsMenu();
-    buildOptionsMenu();
-    buildChangeColorMenu();
-    buildAddMenu();
-    buildSizeMenu();
-    buildArrangeMenu();
-    buildMoveCopyPasteMenu();
-    buildOpenWithMenu();
-    buildLanguageMenu();
-    buildThemeMenu();
-    buildSortingGroupMenu();
+    m_Menus.buildIconPropsMenu();
+    m_Menus.buildScreenPropsMenu();
+    m_Menus.buildOptionsMenu();
+    m_Menus.buildChangeColorMenu();
+    m_Menus.buildAddMenu();
+    m_Menus.buildSizeMenu();
+    m_Menus.buildArrangeMenu();
+    m_Menus.buildMoveCopyPasteMenu();
+    m_Menus.buildOpenWithMenu();
+    m_Menus.buildLanguageMenu();
+    m_Menus.buildThemeMenu();
+    m_Menus.buildSortingGroupMenu();
     invalidateRenderLists();
 }

@@ -14,7 +14,7 @@ void Tarvek::showScreenPropsMenu()
     // Not while it opens or is open, nor on the release of the press that
     // closed it; a closing fade turns back (the frame).
     if (menu.isOpen() || m_Input.m_bScreenPropsJustClosed) return;
-    menu.setOnClose([this] { m_MenuContext.m_pSeedIcon = nullptr; });
+    menu.setOnClose([this] { m_Menus.context().m_pSeedIcon = nullptr; });
     menu.show();
 }
 

@@ -83,8 +83,8 @@ void Tarvek::selectAllInView()
 
 void Tarvek::selectAllSameSize()
 {
-    if (!m_MenuContext.m_pMenuIcon) return;
-    const float size = m_MenuContext.m_pMenuIcon->getSize();
+    if (!m_Menus.context().m_pMenuIcon) return;
+    const float size = m_Menus.context().m_pMenuIcon->getSize();
     selectOnly(m_Selection, m_Camera.spaces(), [this, size](const Icon& icon) {
         return inActiveSpace(icon, m_Camera.spaces()) && icon.getSize() == size;
     });
@@ -93,8 +93,8 @@ void Tarvek::selectAllSameSize()
 
 void Tarvek::selectAllSameSizeInView()
 {
-    if (!m_MenuContext.m_pMenuIcon) return;
-    const float size = m_MenuContext.m_pMenuIcon->getSize();
+    if (!m_Menus.context().m_pMenuIcon) return;
+    const float size = m_Menus.context().m_pMenuIcon->getSize();
     selectOnly(m_Selection, m_Camera.spaces(), [this, size](const Icon& icon) {
         return inActiveSpace(icon, m_Camera.spaces()) && icon.getSize() == size && icon.isInView();
     });

@@ -9,8 +9,6 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 
-void Tarvek::showSortingGroupMenu() { m_Menus[PopupMenuId::SortingGroup].show(); }
-
 // The current keys go to the first marked icon's group, which is arranged
 // again (a layout change); false without marked icons or when the first is
 // in no group.

@@ -3,7 +3,7 @@
 // their commands and conditions, and its departures from the frame), and
 // the orders in which the input handlers and the per-frame update walk them.
 // The application gives the tables (core/TarvekMenuRows.cpp). One
-// instance, `Tarvek::m_Menus`; main thread only.
+// instance, the menus part's (core/menus/DesktopMenus.h); main thread only.
 //
 // The orders, sub-menus before their parents where a handler takes the
 // first open menu:

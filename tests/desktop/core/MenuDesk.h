@@ -30,9 +30,9 @@ public:
         clock().setSource([this] { return time; });
         m_Message = tz2::makePtr<tz2::Text>();
         overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
-        buildIconPropsMenu();
-        buildArrangeMenu();
-        buildChangeColorMenu();
+        popupMenus().buildIconPropsMenu();
+        popupMenus().buildArrangeMenu();
+        popupMenus().buildChangeColorMenu();
         return menus()[PopupMenuId::IconProps].isBuilt();
     }
     ~MenuDesk() override { overlays().centredMessage().attach(nullptr, nullptr, nullptr); }
@@ -97,7 +97,7 @@ public:
         const PopupMenuId menu = menus().firstOpen(PopupMenus::TrackOrder);
         if (menu != PopupMenuId::Count) menus()[menu].hover();
         bool handled = false;
-        return releaseOnPopupMenu(handled);
+        return popupMenus().releaseOnPopupMenu(handled);
     }
     // Clicks a visible row of the open menu.
     bool clickRow(PopupMenuId menu, int row)

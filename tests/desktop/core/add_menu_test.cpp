@@ -48,14 +48,14 @@ public:
         setScreenSize(int(kWidth), int(kHeight));
         clock().setSource([this] { return time; });
         attachMessage();
-        buildAddMenu();
+        popupMenus().buildAddMenu();
         return menu().isBuilt();
     }
     PopupMenuFrame& menu() { return menus()[Id::Add]; }
     void frameAt(double seconds)
     {
         time = seconds;
-        updateAddMenu();
+        popupMenus().updateAddMenu();
     }
     // Shown at `seconds` and driven until fully open.
     void openMenu(double seconds = 0.0)
@@ -96,7 +96,7 @@ public:
     {
         const_cast<PopupMenuState&>(menus()[Id::Add].getState()).m_iHoveredId = id;
         bool handled = false;
-        releaseOnPopupMenu(handled);
+        popupMenus().releaseOnPopupMenu(handled);
     }
     const std::vector<FileType>& listed() const { return addMenuFileTypes(); }
 
@@ -214,7 +214,7 @@ TEST_F(AddMenuTest, TheFileTypesListedAgainstTheFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        t.closeAddMenu();
+        t.popupMenus().closeAddMenu();
         t.frameAt(t.time + 1.0);
         ASSERT_TRUE(t.menu().getState().m_bClosed);
         DeleteFileW(m_User.c_str());
@@ -222,7 +222,7 @@ TEST_F(AddMenuTest, TheFileTypesListedAgainstTheFiles)
         if (!c.user.empty()) write(m_User, c.user);
         if (!c.installed.empty()) write(m_Installed, c.installed);
         t.openMenu(t.time + 1.0);
-        EXPECT_EQ(t.isAddMenuOpen(), c.opens);
+        EXPECT_EQ(t.popupMenus().isAddMenuOpen(), c.opens);
         if (!c.opens) {
             EXPECT_FALSE(tz2::fileExists(m_User));
             continue;
@@ -276,14 +276,14 @@ TEST_F(AddMenuTest, ARemoveMarkRemovesItsOwnPairInPlaceWithoutAFade)
     // The second "Note" (pair 2), not the first of that name.
     const int secondMark = AddRowRemoveFileType + 1;
     t.pointAt(secondMark);
-    t.hoverAddMenu();
+    t.popupMenus().hoverAddMenu();
     ASSERT_EQ(t.menu().getHoveredId(), secondMark) << "the mark is hit apart from its row";
     t.releaseOn(secondMark);
     EXPECT_EQ(userText().find("file2="), std::string::npos) << userText();
     EXPECT_EQ(userText().find("fileext2="), std::string::npos);
     EXPECT_NE(userText().find("file0=Note"), std::string::npos);
     EXPECT_NE(userText().find("fileext0=txt"), std::string::npos);
-    EXPECT_TRUE(t.isAddMenuOpen()) << "stays open";
+    EXPECT_TRUE(t.popupMenus().isAddMenuOpen()) << "stays open";
     t.frameAt(1.0);
     EXPECT_EQ(t.rows(), (std::vector<std::wstring>{L"   Note (*.txt)", L"   Csv (*.csv)"}));
     const tz2::RectFloat after = t.menu().getRect();
@@ -323,11 +323,11 @@ TEST_F(AddMenuTest, AddingRefreshesTheOpenMenuAndStopsAtTheFiftiethType)
     EXPECT_EQ(userBytes(), before);
 
     // A closed menu is not opened by an add.
-    t.closeAddMenu();
+    t.popupMenus().closeAddMenu();
     t.frameAt(3.0);
     write(m_User, pairs({{"file0", "Text"}, {"fileext0", "txt"}}));
     EXPECT_TRUE(t.addNewFileTemplate(L"Csv", L"csv"));
-    EXPECT_FALSE(t.isAddMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isAddMenuOpen());
 }
 
 TEST_F(AddMenuTest, ClicksRunTheirRowAndLeaveTheirMenusOpen)
@@ -356,17 +356,17 @@ TEST_F(AddMenuTest, ClicksRunTheirRowAndLeaveTheirMenusOpen)
     double time = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        t.closeAddMenu();
+        t.popupMenus().closeAddMenu();
         t.frameAt(time += 1.0);
         t.openMenu(time += 1.0);
-        ASSERT_TRUE(t.isAddMenuOpen());
+        ASSERT_TRUE(t.popupMenus().isAddMenuOpen());
         t.setPosition(123, 45);
         t.pointer = tz2::Vector2Float(123 / kWidth, 45 / kHeight);
         t.dialogs().m_bAddMenuHold = true;
         m_Recording.clearCalls();
         const size_t icons = t.items().m_Icons.size();
         t.releaseOn(c.id);
-        EXPECT_EQ(t.isAddMenuOpen(), c.staysOpen);
+        EXPECT_EQ(t.popupMenus().isAddMenuOpen(), c.staysOpen);
         EXPECT_FALSE(t.dialogs().m_bAddMenuHold && c.id != AddRowOther) << "every click lets the hold go";
         EXPECT_NEAR(t.fileCommands().m_NewItemPoint.x, 123 / kWidth, kEps) << "the place for new items";
         std::wstring calls;
@@ -396,29 +396,29 @@ TEST_F(AddMenuTest, TheAddFiletypeDialogHoldsTheMenu)
 
     // While the dialog is open, moves neither hover nor close.
     t.pointAt(AddRowFileTypes);
-    t.hoverAddMenu();
+    t.popupMenus().hoverAddMenu();
     ASSERT_EQ(t.menu().getHoveredId(), AddRowFileTypes);
     d.m_bAddFileTypeDialogOpen = true;
     d.m_bAddMenuHold = true;
     t.pointAt(AddRowNote);
-    t.trackAddMenu();
+    t.popupMenus().trackAddMenu();
     EXPECT_EQ(t.menu().getHoveredId(), AddRowFileTypes) << "not hovered";
     t.setPosition(900, 450);
-    t.trackAddMenu();
-    EXPECT_TRUE(t.isAddMenuOpen());
+    t.popupMenus().trackAddMenu();
+    EXPECT_TRUE(t.popupMenus().isAddMenuOpen());
 
     // Closed: outside, still held until the pointer has entered once.
     d.m_bAddFileTypeDialogOpen = false;
-    t.trackAddMenu();
-    EXPECT_TRUE(t.isAddMenuOpen()) << "held";
+    t.popupMenus().trackAddMenu();
+    EXPECT_TRUE(t.popupMenus().isAddMenuOpen()) << "held";
     EXPECT_EQ(t.menu().getHoveredId(), -1) << "hovered again";
     t.pointAt(AddRowNote);
-    t.trackAddMenu();
+    t.popupMenus().trackAddMenu();
     EXPECT_FALSE(d.m_bAddMenuHold) << "entered";
     EXPECT_EQ(t.menu().getHoveredId(), AddRowNote);
     t.setPosition(900, 450);
-    t.trackAddMenu();
-    EXPECT_FALSE(t.isAddMenuOpen()) << "left after entering: closed";
+    t.popupMenus().trackAddMenu();
+    EXPECT_FALSE(t.popupMenus().isAddMenuOpen()) << "left after entering: closed";
 }
 
 } // namespace

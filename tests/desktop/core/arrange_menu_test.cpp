@@ -87,7 +87,7 @@ TEST_F(ArrangeMenuTest, EachMixOfSpacesOffersTheMovesThatChangeSomething)
             // No icon menu without marked icons: the arrange menu straight.
             t.closeAll();
             t.mark({});
-            t.showArrangeMenu();
+            t.popupMenus().showArrangeMenu();
             t.settle();
         } else {
             openOver(c.spaces);
@@ -151,7 +151,7 @@ TEST_F(ArrangeMenuTest, ShowingWhileOpenChangesNothingAndTheIconMenuStaysFrozen)
     const tz2::RectFloat before = t.menus()[Id::Arrange].getRect();
     const int iconMenuRow = t.menus()[Id::IconProps].getHoveredId();
     t.pointAt(0.9f, 0.9f);
-    t.showArrangeMenu();
+    t.popupMenus().showArrangeMenu();
     t.settle();
     EXPECT_EQ(t.menus()[Id::Arrange].getRect(), before) << "not opened again at the pointer";
     t.menus()[Id::IconProps].hover();

@@ -471,7 +471,7 @@ TEST(Keys, EscapeRungs)
              t.colorChosen() = true;
          },
          [](InputTarvek& t) {
-             return t.menus()[PopupMenuId::ChangeColor].getState().m_bClosing && t.isOptionsMenuOpen() &&
+             return t.menus()[PopupMenuId::ChangeColor].getState().m_bClosing && t.popupMenus().isOptionsMenuOpen() &&
                     !t.colorChosen();
          },
          true},

@@ -128,7 +128,7 @@ protected:
             t.settle();
             ASSERT_TRUE(t.clickRow(Id::IconProps, IconRowColor)) << "the icon menu's colour row";
         } else {
-            t.showChangeColorMenu(false);
+            t.popupMenus().showChangeColorMenu(false);
         }
         t.settle();
         ASSERT_TRUE(t.isOpen(Id::ChangeColor));
@@ -337,15 +337,15 @@ TEST_F(ChangeColorMenuTest, AfterAChosenColourOnlyAClickOutsideClosesItWithItsPa
 TEST_F(ChangeColorMenuTest, ShowingWhileOpenKeepsTheModeAndEveryCloseWritesConfig)
 {
     open(false);
-    t.showChangeColorMenu(true);
+    t.popupMenus().showChangeColorMenu(true);
     t.settle();
     EXPECT_EQ(lines(), 10) << "still the settings' grid";
     EXPECT_FALSE(t.colorCommands().isIconMode());
     DeleteFileW(m_User.c_str());
-    t.closeChangeColorMenu();
+    t.popupMenus().closeChangeColorMenu();
     EXPECT_EQ(savedKey(L"colormenur"), "200") << "written though nothing changed";
     DeleteFileW(m_User.c_str());
-    t.closeChangeColorMenu();
+    t.popupMenus().closeChangeColorMenu();
     EXPECT_EQ(savedKey(L"colormenur"), "no file") << "a closing menu is not closed again";
 }
 

@@ -62,7 +62,7 @@ public:
             if (command == InputCommand::ShowIconPropsMenu) showIconPropsMenu();
         };
         setInputCommands(&m_Recorded);
-        buildIconPropsMenu();
+        popupMenus().buildIconPropsMenu();
         return menus()[Id::IconProps].isBuilt();
     }
     void open(Id id)

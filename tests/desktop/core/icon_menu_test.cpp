@@ -49,7 +49,7 @@ public:
     {
         if (!setUp() || !loadTexts(std::string(kIconTexts) + kIconMenuTexts)) return false;
         clock().setSource([this] { return time; });
-        buildIconPropsMenu();
+        popupMenus().buildIconPropsMenu();
         return menus()[PopupMenuId::IconProps].isBuilt();
     }
     Icon* icon(const std::wstring& name, IconKind kind = IconKind::File)
@@ -80,7 +80,7 @@ public:
     void frameAt(double seconds)
     {
         time = seconds;
-        updateIconPropsMenu();
+        popupMenus().updateIconPropsMenu();
     }
     std::set<int> shownRows() const
     {
@@ -104,7 +104,7 @@ public:
     bool releaseOn(int row, bool& handled)
     {
         const_cast<PopupMenuState&>(menus()[PopupMenuId::IconProps].getState()).m_iHoveredId = row;
-        return releaseOnPopupMenu(handled);
+        return popupMenus().releaseOnPopupMenu(handled);
     }
     std::vector<Icon*>& marked() { return items().m_MarkedIcons; }
     void setPointer(float x, float y) { setPosition(int(x * 999.0f), int(y * 499.0f)); }
@@ -191,10 +191,10 @@ TEST_F(IconMenuTest, ForgettingTheMenuIconClosesTheMenuAndItsRowsHide)
     Icon* file = t.icon(L"a.txt");
     t.mark({file});
     t.openMenu();
-    ASSERT_TRUE(t.isIconPropsMenuOpen());
+    ASSERT_TRUE(t.popupMenus().isIconPropsMenuOpen());
     t.forget(file);
     EXPECT_EQ(t.menuIcon(), nullptr);
-    EXPECT_FALSE(t.isIconPropsMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isIconPropsMenuOpen());
     // The closing fade reads no vanished icon and offers nothing that acts on one.
     t.frameAt(0.35);
     EXPECT_EQ(names(t.shownRows()), names({IconRowKeyShortcut, IconRowSelectSameSize, IconRowSelectSameSizeInView}));
@@ -215,18 +215,18 @@ TEST_F(IconMenuTest, ItsTrackIsHeldWhileTheAddFiletypeDialogIsOpen)
     tz2::RectFloat rename;
     ASSERT_TRUE(t.menus()[PopupMenuId::IconProps].getRowRect(IconRowRename, rename));
     t.setPointer((rename.left + rename.right) / 2, (rename.top + rename.bottom) / 2);
-    t.trackIconPropsMenu();
+    t.popupMenus().trackIconPropsMenu();
     ASSERT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), IconRowRename);
 
     t.dialogs().m_bAddFileTypeDialogOpen = true;
     t.setPointer(0.9f, 0.9f);
-    t.trackIconPropsMenu();
-    EXPECT_TRUE(t.isIconPropsMenuOpen()) << "held";
+    t.popupMenus().trackIconPropsMenu();
+    EXPECT_TRUE(t.popupMenus().isIconPropsMenuOpen()) << "held";
     EXPECT_EQ(t.menus()[PopupMenuId::IconProps].getHoveredId(), IconRowRename) << "not hovered either";
 
     t.dialogs().m_bAddFileTypeDialogOpen = false;
-    t.trackIconPropsMenu();
-    EXPECT_FALSE(t.isIconPropsMenuOpen()) << "the move off it closes it again";
+    t.popupMenus().trackIconPropsMenu();
+    EXPECT_FALSE(t.popupMenus().isIconPropsMenuOpen()) << "the move off it closes it again";
 }
 
 TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
@@ -261,7 +261,7 @@ TEST_F(IconMenuTest, ARowsClickRunsItsCommandAndClosesTheMenu)
         ASSERT_TRUE(t.releaseOn(c.row, handled));
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(files.calls(), c.fileCalls);
-        EXPECT_FALSE(t.isIconPropsMenuOpen());
+        EXPECT_FALSE(t.popupMenus().isIconPropsMenuOpen());
         EXPECT_EQ(t.mouse().view().shortcutKeyAwaited, c.row == IconRowKeyShortcut);
         const bool twinMarked = std::find(t.marked().begin(), t.marked().end(), twin) != t.marked().end();
         EXPECT_EQ(twinMarked, c.row == IconRowSelectSameSize);
@@ -305,7 +305,7 @@ TEST_F(IconMenuTest, TheUnzipAndJumpLocationRowsArmTheNextLeftPress)
     EXPECT_FLOAT_EQ(jumper->getStoredOffset().x, 0.25f);
     EXPECT_TRUE(t.input().m_bSwallowRelease) << "its release opens nothing";
     t.mouse().onLeftUp();
-    EXPECT_FALSE(t.isIconPropsMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isIconPropsMenuOpen());
 }
 
 // The rows are known to the click by id: the row that reads "Cut" cuts

@@ -290,7 +290,7 @@ TEST(LeftRelease, ARightButtonDropsMenuRowRunsOnThePressAndReleaseOfItsRow)
     drop.point = V(300.0f, 200.0f);
     drop.effect = DROPEFFECT_MOVE;
     t.files().askDropChoice(drop);
-    ASSERT_TRUE(t.isMoveCopyPasteMenuOpen());
+    ASSERT_TRUE(t.popupMenus().isMoveCopyPasteMenuOpen());
     for (int step = 0; step < 2; ++step) {
         t.m_fNow += 1.0;
         t.frame();
@@ -298,9 +298,9 @@ TEST(LeftRelease, ARightButtonDropsMenuRowRunsOnThePressAndReleaseOfItsRow)
     int x = 0, y = 0;
     ASSERT_TRUE(t.rowPixel(PopupMenuId::MoveCopyPaste, DropRowCopy, x, y));
     t.press(x, y);
-    EXPECT_TRUE(t.isMoveCopyPasteMenuOpen()) << "the press does nothing to it";
+    EXPECT_TRUE(t.popupMenus().isMoveCopyPasteMenuOpen()) << "the press does nothing to it";
     t.release(x, y);
-    EXPECT_FALSE(t.isMoveCopyPasteMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isMoveCopyPasteMenuOpen());
     EXPECT_EQ(tz2test::readFileBytes(desktop + L"/dropped.txt"), "dropped") << "copied";
     EXPECT_TRUE(tz2::fileExists(source));
     Icon* arrived = nullptr;

@@ -81,8 +81,8 @@ public:
         attachMessage();
         setScreenSize(1000, 500);
         clock().setSource([this] { return time; });
-        buildIconPropsMenu();
-        buildOpenWithMenu();
+        popupMenus().buildIconPropsMenu();
+        popupMenus().buildOpenWithMenu();
         setProgramChooser(&chooseProgramStandIn);
         return menus()[PopupMenuId::OpenWith].isBuilt();
     }
@@ -99,8 +99,8 @@ public:
     void frameAt(double seconds)
     {
         time = seconds;
-        updateIconPropsMenu();
-        updateOpenWithMenu();
+        popupMenus().updateIconPropsMenu();
+        popupMenus().updateOpenWithMenu();
     }
     // The pointer on the row's middle, hovered, then the left release.
     bool click(PopupMenuId menu, int row)
@@ -111,7 +111,7 @@ public:
         menus()[menu].hover();
         if (menus()[menu].getHoveredId() != row) return false;
         bool handled = false;
-        return releaseOnPopupMenu(handled);
+        return popupMenus().releaseOnPopupMenu(handled);
     }
     // The icon menu at time 0, then its open-with row, both driven open.
     bool openThroughIconMenu()
@@ -124,13 +124,13 @@ public:
         if (!click(PopupMenuId::IconProps, IconRowOpenWith)) return false;
         frameAt(0.3);
         frameAt(0.6);
-        return isOpenWithMenuOpen() && isIconPropsMenuOpen();
+        return popupMenus().isOpenWithMenuOpen() && popupMenus().isIconPropsMenuOpen();
     }
     // Both closed, the fades run out.
     void closeAll()
     {
-        closeOpenWithMenu();
-        closeIconPropsMenu();
+        popupMenus().closeOpenWithMenu();
+        popupMenus().closeIconPropsMenu();
         frameAt(time + 1.0);
         time = 0.0;
     }
@@ -437,8 +437,8 @@ TEST_F(OpenWithTest, ProgramsPerExtensionAndWhatAChoiceStores)
         }
         EXPECT_EQ(m_Recording.calls(), starts);
         // A chosen program closes both menus; a cancel or a failed choice neither.
-        EXPECT_EQ(t.isOpenWithMenuOpen(), cancelled || broken);
-        EXPECT_EQ(t.isIconPropsMenuOpen(), cancelled || broken);
+        EXPECT_EQ(t.popupMenus().isOpenWithMenuOpen(), cancelled || broken);
+        EXPECT_EQ(t.popupMenus().isIconPropsMenuOpen(), cancelled || broken);
     }
 }
 
@@ -471,7 +471,7 @@ TEST_F(OpenWithTest, AChosenPathThatNamesNoProgramIsRefusedAndNothingStored)
         EXPECT_EQ(tz2test::readFileBytes(m_User), before) << "not even rewritten";
         EXPECT_TRUE(m_Recording.calls().empty()) << "nothing starts";
         EXPECT_EQ(t.takeMessage(), L"programrefused");
-        EXPECT_TRUE(t.isOpenWithMenuOpen());
+        EXPECT_TRUE(t.popupMenus().isOpenWithMenuOpen());
     }
     // The store refuses such a value too, whoever asks.
     writeFile(before);
@@ -505,13 +505,13 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
                                      OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_ENABLESIZING));
     EXPECT_EQ(g_Chooser.hook, &tz2::centringFileDialogHook) << "centred on the work area";
     EXPECT_EQ(g_Chooser.title, L"Choose a program");
-    EXPECT_TRUE(t.isOpenWithMenuOpen()) << "cancelled";
+    EXPECT_TRUE(t.popupMenus().isOpenWithMenuOpen()) << "cancelled";
 
     // The second program row: its program, then both menus close.
     ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowPrograms + 1));
     EXPECT_EQ(m_Recording.calls(), std::vector<std::wstring>{L"open C:/p/two.exe with " + desk(L"a.txt")});
-    EXPECT_FALSE(t.isOpenWithMenuOpen());
-    EXPECT_FALSE(t.isIconPropsMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isOpenWithMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isIconPropsMenuOpen());
 }
 
 TEST_F(OpenWithTest, OnlyOneMarkedFileOpensTheMenu)
@@ -527,7 +527,7 @@ TEST_F(OpenWithTest, OnlyOneMarkedFileOpensTheMenu)
         t.mark(marked);
         t.showOpenWithMenu();
         t.frameAt(0.3);
-        EXPECT_FALSE(t.isOpenWithMenuOpen());
+        EXPECT_FALSE(t.popupMenus().isOpenWithMenuOpen());
         // Nor does the icon menu offer it.
         t.input().m_bIconPropsJustClosed = false;
         t.showIconPropsMenu();
@@ -573,8 +573,8 @@ TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
     // the menu stays open at its place, one row shorter, without a new fade.
     ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowRemoveProgram + 2));
     EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt0=C:/p/one.exe\ntxt1=C:/p/two.exe\n\n"));
-    EXPECT_TRUE(t.isOpenWithMenuOpen());
-    EXPECT_TRUE(t.isIconPropsMenuOpen());
+    EXPECT_TRUE(t.popupMenus().isOpenWithMenuOpen());
+    EXPECT_TRUE(t.popupMenus().isIconPropsMenuOpen());
     EXPECT_EQ(m_Recording.calls(), std::vector<std::wstring>{});
     t.frameAt(t.time + 0.01);
     EXPECT_FLOAT_EQ(menu.getState().m_fProgress, 1.0f);
@@ -607,7 +607,7 @@ TEST_F(OpenWithTest, AUserCopyThatCannotBeReadIsLeftAloneAnEmptyOneTakesTheInsta
     t.showOpenWithMenu();
     t.frameAt(0.3);
     CloseHandle(held);
-    EXPECT_FALSE(t.isOpenWithMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isOpenWithMenuOpen());
     EXPECT_EQ(tz2test::readFileBytes(m_User), "[programs]\ntxt0=C:/p/mine.exe\n");
     EXPECT_NE(log().find("left as it is"), std::string::npos) << log();
 
@@ -616,7 +616,7 @@ TEST_F(OpenWithTest, AUserCopyThatCannotBeReadIsLeftAloneAnEmptyOneTakesTheInsta
     CloseHandle(emptied);
     t.showOpenWithMenu();
     t.frameAt(0.6);
-    EXPECT_TRUE(t.isOpenWithMenuOpen());
+    EXPECT_TRUE(t.popupMenus().isOpenWithMenuOpen());
     EXPECT_EQ(join(t.programRows()), join({L"  installed"}));
     EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt0=C:/p/installed.exe\n\n"));
 }

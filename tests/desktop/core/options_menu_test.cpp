@@ -89,17 +89,17 @@ public:
         const std::wstring file = tz2test::programFolders().user + L"config.ini";
         if (!tz2::writeFile(file, kConfig, strlen(kConfig)) || !config().load(tz2::Filename(file.c_str())))
             return false;
-        buildOptionsMenu();
-        buildLanguageMenu();
-        buildThemeMenu();
+        popupMenus().buildOptionsMenu();
+        popupMenus().buildLanguageMenu();
+        popupMenus().buildThemeMenu();
         return menus()[PopupMenuId::Options].isBuilt();
     }
     void frameAt(double seconds)
     {
         time = seconds;
-        updateOptionsMenu();
-        updateLanguageMenu();
-        updateThemeMenu();
+        popupMenus().updateOptionsMenu();
+        popupMenus().updateLanguageMenu();
+        popupMenus().updateThemeMenu();
     }
     // Shown at the pointer and driven until fully open.
     void open(const std::function<void()>& show)
@@ -113,7 +113,7 @@ public:
     void openOptions()
     {
         setPosition(300, 100);
-        open([this] { showOptionsMenu(); });
+        open([this] { popupMenus().showOptionsMenu(); });
     }
     PopupMenuFrame& menu(PopupMenuId id) { return menus()[id]; }
     // The pointer on the row's centre, then the hit test.
@@ -130,7 +130,7 @@ public:
         pointAt(id, row);
         ASSERT_EQ(menu(id).getHoveredId(), row);
         bool handled = false;
-        ASSERT_TRUE(releaseOnPopupMenu(handled));
+        ASSERT_TRUE(popupMenus().releaseOnPopupMenu(handled));
     }
     // The pointer off every menu, then the options menu's hit test.
     void pointAway()
@@ -202,7 +202,7 @@ TEST_F(OptionsMenuTest, EachSwitchToggledTwiceGivesBackTheSavedFileAndItsMarkerF
         t.click(PopupMenuId::Options, c.row);
         EXPECT_TRUE(t.settings().*c.member);
         EXPECT_EQ(userConfigValue(c.key), L"1");
-        EXPECT_TRUE(t.isOptionsMenuOpen()) << "a switch keeps the menu open";
+        EXPECT_TRUE(t.popupMenus().isOptionsMenuOpen()) << "a switch keeps the menu open";
         EXPECT_FALSE(t.markerShown(c.row)) << "hidden while its row is hovered";
         t.pointAway();
         for (int row : switches) EXPECT_EQ(t.markerShown(row), row == c.row) << row;
@@ -312,7 +312,7 @@ TEST_F(OptionsMenuTest, UpdateCheckWithoutAServerSaysSoAndClosesTheMenu)
     t.click(PopupMenuId::Options, OptionsRowCheckUpdates);
     EXPECT_TRUE(t.overlays().centredMessage().isShown());
     EXPECT_EQ(message->getText(), L"No update server");
-    EXPECT_FALSE(t.isOptionsMenuOpen());
+    EXPECT_FALSE(t.popupMenus().isOptionsMenuOpen());
     EXPECT_EQ(t.workers().m_ThreadCheckVersion->getLastOutcome(), ThreadCheckVersion::Outcome::NotRun);
     t.overlays().centredMessage().attach(nullptr, nullptr, nullptr);
 }
@@ -348,12 +348,12 @@ TEST_F(OptionsMenuTest, LanguageAndThemeMenusListWhatTheProgramFolderHolds)
     t.openOptions();
     t.click(PopupMenuId::Options, OptionsRowLanguage);
     t.frameAt(t.time + 0.3);
-    ASSERT_TRUE(t.isLanguageMenuOpen());
+    ASSERT_TRUE(t.popupMenus().isLanguageMenuOpen());
     EXPECT_EQ(sorted(t.languageNames()), (std::vector<std::wstring>{L"Deutsch", L"english"}));
     const PopupMenuState& languages = t.menu(PopupMenuId::Language).getState();
     ASSERT_EQ(languages.m_iListCount, 2);
     EXPECT_EQ(languages.m_ListTexts[0]->getText(), L"  " + t.languageNames()[0]);
-    EXPECT_TRUE(t.isOptionsMenuOpen()) << "the parent stays open";
+    EXPECT_TRUE(t.popupMenus().isOptionsMenuOpen()) << "the parent stays open";
     EXPECT_EQ(t.menu(PopupMenuId::Options).getHoveredId(), OptionsRowLanguage) << "its row stays lit";
     // 16 px + the wider of 16 px and the widest text; 8 px + two rows.
     const tz2::RectFloat panel = t.menu(PopupMenuId::Language).getRect();
@@ -365,7 +365,7 @@ TEST_F(OptionsMenuTest, LanguageAndThemeMenusListWhatTheProgramFolderHolds)
 
     t.click(PopupMenuId::Options, OptionsRowTheme);
     t.frameAt(t.time + 0.3);
-    ASSERT_TRUE(t.isThemeMenuOpen());
+    ASSERT_TRUE(t.popupMenus().isThemeMenuOpen());
     EXPECT_EQ(sorted(t.themeNames()), (std::vector<std::wstring>{L"Default", L"Night"}));
 
     // Added while running: listed at the next showing.
@@ -418,7 +418,7 @@ TEST_F(OptionsMenuTest, ARowChosenIsKeptAndNoKeepsTheProgramRunning)
         EXPECT_FALSE(t.isRestartRequested());
         EXPECT_NE(t.getRenderer(), nullptr) << "still running";
         EXPECT_TRUE(t.menu(c.menu).isOpen()) << "the menus stay as they are";
-        EXPECT_TRUE(t.isOptionsMenuOpen());
+        EXPECT_TRUE(t.popupMenus().isOptionsMenuOpen());
         EXPECT_EQ(t.settings().m_ThemeDirectory, theme) << "this run keeps its theme";
         t.menu(c.menu).close();
         t.frameAt(t.time + 1.0);

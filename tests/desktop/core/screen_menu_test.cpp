@@ -76,9 +76,9 @@ public:
             *sprite = tz2::makePtr<tz2::Sprite>();
         gestures().attach(scene());
         clock().setSource([this] { return m_fNow; });
-        buildScreenPropsMenu();
-        buildAddMenu();
-        buildOptionsMenu();
+        popupMenus().buildScreenPropsMenu();
+        popupMenus().buildAddMenu();
+        popupMenus().buildOptionsMenu();
         frame();
         return menu().isBuilt();
     }

@@ -49,9 +49,9 @@ public:
         if (!setUp() || !loadTexts(std::string(kIconTexts) + kMenuTexts)) return false;
         clock().setSource([this] { return time; });
         setClientArea(0, 0, 1000, 500);
-        buildIconPropsMenu();
-        buildSizeMenu();
-        buildSortingGroupMenu();
+        popupMenus().buildIconPropsMenu();
+        popupMenus().buildSizeMenu();
+        popupMenus().buildSortingGroupMenu();
         return menus()[Id::IconProps].isBuilt() && menus()[Id::Size].isBuilt() && menus()[Id::SortingGroup].isBuilt();
     }
     Icon* icon(const std::wstring& name, const V& centre = V(0.5f, 0.5f))
@@ -79,9 +79,9 @@ public:
     }
     void frame()
     {
-        updateIconPropsMenu();
-        updateSizeMenu();
-        updateSortingGroupMenu();
+        popupMenus().updateIconPropsMenu();
+        popupMenus().updateSizeMenu();
+        popupMenus().updateSortingGroupMenu();
     }
     void openIconMenu()
     {
@@ -97,7 +97,7 @@ public:
         ASSERT_EQ(menus().firstOpen(PopupMenus::ReleaseOrder), menu);
         const_cast<PopupMenuState&>(menus()[menu].getState()).m_iHoveredId = row;
         bool handled = false;
-        ASSERT_TRUE(releaseOnPopupMenu(handled));
+        ASSERT_TRUE(popupMenus().releaseOnPopupMenu(handled));
     }
     bool shows(Id menu, int row) const
     {
@@ -160,8 +160,8 @@ TEST_F(SortMenusTest, SizeRowsFitThePictureAndCloseBothMenus)
         ASSERT_TRUE(t.shows(Id::IconProps, IconRowSize)) << "a full picture in the back space mode";
 
         t.releaseOn(Id::IconProps, IconRowSize);
-        EXPECT_TRUE(t.isIconPropsMenuOpen()) << "the icon menu stays open behind the size menu";
-        ASSERT_TRUE(t.isSizeMenuOpen());
+        EXPECT_TRUE(t.popupMenus().isIconPropsMenuOpen()) << "the icon menu stays open behind the size menu";
+        ASSERT_TRUE(t.popupMenus().isSizeMenuOpen());
         t.settle();
         EXPECT_TRUE(t.shows(Id::Size, SizeRowToScreen) && t.shows(Id::Size, SizeRowToImage));
         const PopupMenuState& size = t.menus()[Id::Size].getState();
@@ -171,8 +171,8 @@ TEST_F(SortMenusTest, SizeRowsFitThePictureAndCloseBothMenus)
         EXPECT_FLOAT_EQ(photo->getScaleX(), 1.0f);
         EXPECT_FLOAT_EQ(photo->getScaleY(), c.scaleY);
         EXPECT_EQ(photo->getPosition(), c.moved ? V(2.0f, 3.0f) : before);
-        EXPECT_FALSE(t.isSizeMenuOpen());
-        EXPECT_FALSE(t.isIconPropsMenuOpen());
+        EXPECT_FALSE(t.popupMenus().isSizeMenuOpen());
+        EXPECT_FALSE(t.popupMenus().isIconPropsMenuOpen());
         EXPECT_TRUE(t.layout().m_bLayoutChanged) << "the layout is saved shortly after, either way";
     }
 }
@@ -200,8 +200,8 @@ TEST_F(SortMenusTest, SortingRowsSwitchTheKeysAndArrangeTheMarkedGroup)
     EXPECT_TRUE(t.sortOptions().ascending) << "the group's keys became the current ones";
 
     t.releaseOn(Id::IconProps, IconRowSort);
-    ASSERT_TRUE(t.isSortingGroupMenuOpen());
-    EXPECT_TRUE(t.isIconPropsMenuOpen());
+    ASSERT_TRUE(t.popupMenus().isSortingGroupMenuOpen());
+    EXPECT_TRUE(t.popupMenus().isIconPropsMenuOpen());
     t.settle();
     for (int row : {SortByName, SortByType, SortByDate, SortBySize, SortByDepth, SortDescending, SortAscending})
         EXPECT_TRUE(t.shows(Id::SortingGroup, row)) << row;
@@ -250,8 +250,8 @@ TEST_F(SortMenusTest, SortingRowsSwitchTheKeysAndArrangeTheMarkedGroup)
     t.layout().m_bLayoutChanged = false;
     t.releaseOn(Id::SortingGroup, -1);
     EXPECT_FALSE(t.layout().m_bLayoutChanged);
-    EXPECT_TRUE(t.isSortingGroupMenuOpen());
-    EXPECT_TRUE(t.isIconPropsMenuOpen()) << "every click left both open";
+    EXPECT_TRUE(t.popupMenus().isSortingGroupMenuOpen());
+    EXPECT_TRUE(t.popupMenus().isIconPropsMenuOpen()) << "every click left both open";
 }
 
 // A marker lies over each row whose key is on and one over the direction
@@ -274,7 +274,7 @@ TEST_F(SortMenusTest, CheckMarkersFollowTheKeys)
         return shown;
     };
     t.sortOptions() = SortOptions();
-    t.showSortingGroupMenu();
+    t.popupMenus().showSortingGroupMenu();
     t.frame();
     EXPECT_EQ(marked(), std::set<int>()) << "nothing at progress 0";
     t.settle();
@@ -301,11 +301,11 @@ TEST_F(SortMenusTest, CheckMarkersFollowTheKeys)
     tz2::RectFloat date;
     ASSERT_TRUE(menu.getRowRect(SortByDate, date));
     t.setPosition(int((date.left + date.right) / 2.0f * 999.0f), int((date.top + date.bottom) / 2.0f * 499.0f));
-    t.hoverSortingGroupMenu();
+    t.popupMenus().hoverSortingGroupMenu();
     EXPECT_EQ(menu.getHoveredId(), SortByDate);
     EXPECT_EQ(marked(), (std::set<int>{SortByDate, SortByDepth, SortDescending}));
 
-    t.closeSortingGroupMenu();
+    t.popupMenus().closeSortingGroupMenu();
     t.time += 1.0;
     t.frame();
     EXPECT_EQ(marked(), std::set<int>()) << "closed";
@@ -330,10 +330,10 @@ TEST_F(SortMenusTest, SortingWithoutAMarkedGroupChangesOnlyTheKeys)
         t.sortOptions() = SortOptions();
         t.mark(c.marked, c.marked.empty() ? nullptr : c.marked.front());
         const V placeA = icons[1]->getCentre();
-        t.showSortingGroupMenu();
+        t.popupMenus().showSortingGroupMenu();
         t.frame();
         t.settle();
-        ASSERT_TRUE(t.isSortingGroupMenuOpen());
+        ASSERT_TRUE(t.popupMenus().isSortingGroupMenuOpen());
         t.releaseOn(Id::SortingGroup, SortByName);
         t.releaseOn(Id::SortingGroup, SortAscending);
         EXPECT_TRUE(t.sortOptions().name && t.sortOptions().ascending);
@@ -342,7 +342,7 @@ TEST_F(SortMenusTest, SortingWithoutAMarkedGroupChangesOnlyTheKeys)
         EXPECT_EQ(icons[1]->getCentre(), placeA);
         EXPECT_EQ(lone->getCentre(), V(0.7f, 0.2f));
         EXPECT_FALSE(t.layout().m_bLayoutChanged);
-        EXPECT_TRUE(t.isSortingGroupMenuOpen());
+        EXPECT_TRUE(t.popupMenus().isSortingGroupMenuOpen());
     }
 }
 
@@ -351,7 +351,7 @@ TEST_F(SortMenusTest, SortingWithoutAMarkedGroupChangesOnlyTheKeys)
 // while closing grows it again in place.
 TEST_F(SortMenusTest, MenusAreAsWideAsTheirWidestTextAndRefuseASecondShow)
 {
-    t.showSortingGroupMenu();
+    t.popupMenus().showSortingGroupMenu();
     t.frame();
     t.settle();
     const PopupMenuFrame& sorting = t.menus()[Id::SortingGroup];
@@ -365,11 +365,11 @@ TEST_F(SortMenusTest, MenusAreAsWideAsTheirWidestTextAndRefuseASecondShow)
     EXPECT_NEAR(panel.left, 0.0f - 27.0f / 1000.0f, 1e-5f) << "27 px off the pointer";
 
     t.setPosition(600, 300);
-    t.showSortingGroupMenu();
+    t.popupMenus().showSortingGroupMenu();
     t.settle();
     EXPECT_EQ(sorting.getRect().left, panel.left) << "open: the show is refused";
 
-    t.showSizeMenu();
+    t.popupMenus().showSizeMenu();
     t.frame();
     t.settle();
     const tz2::RectFloat size = t.menus()[Id::Size].getRect();

@@ -85,7 +85,7 @@ public:
     void frameAt(double seconds)
     {
         now = seconds;
-        updateMoveCopyPasteMenu();
+        popupMenus().updateMoveCopyPasteMenu();
     }
     // Through its fade, shown at `now`.
     void openDropMenu()
@@ -98,7 +98,7 @@ public:
     void pointTo(float x, float y)
     {
         setPosition(int(std::lround(x * 999.0f)), int(std::lround(y * 499.0f)));
-        trackMoveCopyPasteMenu();
+        popupMenus().trackMoveCopyPasteMenu();
     }
     // The pointer onto the middle of a shown row; false when it is not shown.
     bool pointToRow(int row)
@@ -112,7 +112,7 @@ public:
     bool click()
     {
         bool handled = false;
-        return releaseOnPopupMenu(handled);
+        return popupMenus().releaseOnPopupMenu(handled);
     }
     bool& layoutChanged() { return layout().m_bLayoutChanged; }
 
@@ -275,7 +275,7 @@ protected:
         m_Tarvek->setFileOperations(&m_Recording);
         m_Tarvek->setScreenSize(1000, 500);
         m_Tarvek->clock().setSource([this] { return m_Tarvek->now; });
-        m_Tarvek->buildMoveCopyPasteMenu();
+        m_Tarvek->popupMenus().buildMoveCopyPasteMenu();
         ASSERT_TRUE(m_Tarvek->dropMenu().isBuilt());
         m_Tarvek->views().m_DesktopView = CameraView{0.0f, 0.0f, 0.1f, 0.1f}; // 10 units across
         m_Origin = m_Tarvek->makeIcon(m_Tarvek->themePath(L"origin.png"), IconKind::Origin);
@@ -671,7 +671,7 @@ TEST_F(TarvekDropTest, TheRegisteredTargetTakesFileListsAndAnswersWhatWasDone)
     EXPECT_EQ(effect, DWORD(DROPEFFECT_NONE));
     EXPECT_TRUE(tz2::fileExists(outside(L"right.txt")));
     EXPECT_FALSE(tz2::fileExists(desk(L"right.txt")));
-    EXPECT_TRUE(m_Tarvek->isMoveCopyPasteMenuOpen());
+    EXPECT_TRUE(m_Tarvek->popupMenus().isMoveCopyPasteMenuOpen());
     ASSERT_TRUE(m_Tarvek->dragDrop().m_DropChoice.isPending());
     EXPECT_EQ(m_Tarvek->dragDrop().m_DropChoice.pending().files.paths,
               std::vector<std::wstring>{backslashed(outside(L"right.txt"))});
@@ -727,7 +727,7 @@ TEST_F(TarvekDropTest, TheDropMenuOpensAtTheDropPointAndItsRowsMoveCopyOrLink)
         const size_t recordsBefore = m_Tarvek->records().m_ForwardOps.size();
         m_Tarvek->now = 10.0 * index;
         EXPECT_EQ(rightDrop(helper, {source}), DWORD(DROPEFFECT_NONE)) << "the source keeps its file";
-        ASSERT_TRUE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        ASSERT_TRUE(m_Tarvek->popupMenus().isMoveCopyPasteMenuOpen());
         EXPECT_TRUE(tz2::fileExists(source));
         m_Tarvek->openDropMenu();
         // At the drop point (client pixel 50, 50), 26 px up and left of it.
@@ -741,7 +741,7 @@ TEST_F(TarvekDropTest, TheDropMenuOpensAtTheDropPointAndItsRowsMoveCopyOrLink)
         EXPECT_EQ(m_Tarvek->dropMenu().getHoveredId(), c.row);
         m_Tarvek->layoutChanged() = false;
         ASSERT_TRUE(m_Tarvek->click());
-        EXPECT_FALSE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        EXPECT_FALSE(m_Tarvek->popupMenus().isMoveCopyPasteMenuOpen());
         EXPECT_TRUE(m_Tarvek->layoutChanged());
         EXPECT_TRUE(dropLetGo());
 
@@ -786,11 +786,11 @@ TEST_F(TarvekDropTest, LeavingTheDropMenuRunsNothingAndLetsTheDropGo)
         m_Tarvek->pointTo(panel.left + 0.01f, panel.top + 2.0f / 499.0f);
         EXPECT_EQ(m_Tarvek->dropMenu().getHoveredId(), -1);
         ASSERT_TRUE(m_Tarvek->click());
-        EXPECT_TRUE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        EXPECT_TRUE(m_Tarvek->popupMenus().isMoveCopyPasteMenuOpen());
         EXPECT_FALSE(dropLetGo());
 
         c.leave(*m_Tarvek);
-        EXPECT_FALSE(m_Tarvek->isMoveCopyPasteMenuOpen());
+        EXPECT_FALSE(m_Tarvek->popupMenus().isMoveCopyPasteMenuOpen());
         EXPECT_TRUE(dropLetGo());
         EXPECT_FALSE(m_Tarvek->click()) << "no menu takes the next release";
         EXPECT_EQ(m_Recording.calls().size(), callsBefore) << "no file operation";
@@ -804,7 +804,7 @@ TEST_F(TarvekDropTest, LeavingTheDropMenuRunsNothingAndLetsTheDropGo)
     makeFile(desk(L"here.txt"));
     Icon* here = m_Tarvek->makeIcon(desk(L"here.txt"), IconKind::File);
     rightDrop(helper, {desk(L"here.txt")});
-    EXPECT_FALSE(m_Tarvek->isMoveCopyPasteMenuOpen());
+    EXPECT_FALSE(m_Tarvek->popupMenus().isMoveCopyPasteMenuOpen());
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, std::vector<Icon*>{here});
     EXPECT_TRUE(dropLetGo());
 }

@@ -51,7 +51,7 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     renderer.addRef();
     tz2test::RecordingSceneHost sceneHost(&renderer, nullptr);
     TestTarvek tarvek;
-    tarvek.buildAddMenu();
+    tarvek.popupMenus().buildAddMenu();
     EXPECT_FALSE(tarvek.menus()[PopupMenuId::Add].isBuilt()) << "no bar yet";
 
     tarvek.scene().m_pBar = tz2::makePtr<tz2::Node>();
@@ -69,10 +69,10 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     EXPECT_EQ(links.size(), expected);
 
     tarvek.showAddMenu();
-    tarvek.updateAddMenu();
-    tarvek.trackAddMenu();
-    EXPECT_FALSE(tarvek.isAddMenuOpen());
-    EXPECT_FALSE(tarvek.isAnyPopupMenuOpen());
+    tarvek.popupMenus().updateAddMenu();
+    tarvek.popupMenus().trackAddMenu();
+    EXPECT_FALSE(tarvek.popupMenus().isAddMenuOpen());
+    EXPECT_FALSE(tarvek.popupMenus().isAnyPopupMenuOpen());
     EXPECT_EQ(tarvek.menus().firstOpen(PopupMenus::TrackOrder), PopupMenuId::Count);
 }
 
