@@ -70,7 +70,6 @@
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/DesktopPlaces.h"
-#include "desktop/items/DropReceiver.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconFrameState.h"
@@ -425,8 +424,8 @@ protected:
     DesktopCamera m_Camera{{m_Items, m_Selection, m_Placement, m_FrameFlags, *this}, cameraCalls()};
     // The icons' labels and theme pictures (TarvekIcons.cpp).
     IconDrawing m_IconDrawing{m_SceneHost};
-    // What the icons and the groups ask of the application and what the OLE
-    // drop target hands it (TarvekIcons.cpp), then the hosts, which borrow it.
+    // What the icons and the groups ask of the application (TarvekIcons.cpp),
+    // then the hosts, which borrow it.
     class AppItemServices;
     std::unique_ptr<ItemServices> makeItemServices();
     std::unique_ptr<ItemServices> m_pItemServices = makeItemServices();

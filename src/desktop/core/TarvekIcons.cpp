@@ -40,9 +40,9 @@ void releaseTexture(tz2::Renderer* renderer, tz2::Texture& texture)
 
 } // namespace
 
-// What the icons and the groups ask of the application, and the OLE drop
-// target's drops: the operations Tarvek declares are forwarded to it, the
-// rest are answered here from its member groups.
+// What the icons and the groups ask of the application: the operations
+// Tarvek and its parts declare are forwarded to them, the rest are answered
+// here from its member groups.
 class Tarvek::AppItemServices final : public ItemServices {
 public:
     explicit AppItemServices(Tarvek& tarvek) : m_Tarvek(tarvek) {}
@@ -70,9 +70,6 @@ public:
     tz2::Vector2Float getPointerPosition() const override { return m_Tarvek.getPointerPosition(); }
     void forgetGroupMarker(Icon* marker) override { m_Tarvek.forgetIcon(marker, true); }
     bool isInIconClipboard(const Icon* icon) const override { return m_Tarvek.m_Files.isInIconClipboard(icon); }
-
-    // ---- DropReceiver
-    DWORD importDrop(const FileDrop& drop) override { return m_Tarvek.m_Files.importDrop(drop); }
 
 private:
     Tarvek& m_Tarvek;
