@@ -11,9 +11,9 @@
 namespace {
 
 // The monitor under the pointer (the camera's, in renderer pixels; the
-// renderer's area of `host` without one), the pointer and the taskbar, for
-// the overlays to place themselves.
-OverlayScreen overlayScreen(const Tarvek& app, const DesktopCamera& camera, const tz2::SceneHost& host,
+// renderer's area of `host` without one) and the pointer, for the overlays
+// to place themselves; the taskbar is the caller's to fill in.
+OverlayScreen overlayScreen(const tz2::Vector2Float& pointer, const DesktopCamera& camera, const tz2::SceneHost& host,
                             const InputView& input)
 {
     OverlayScreen screen;
@@ -22,12 +22,9 @@ OverlayScreen overlayScreen(const Tarvek& app, const DesktopCamera& camera, cons
     const std::optional<tz2::RectInt> monitor = camera.monitorRectAtPointer();
     screen.monitor = monitor ? *monitor : tz2::RectInt(0, 0, host.getRendererWidth(), host.getRendererHeight());
     screen.firstMonitor = camera.monitorAtPointer() == 0;
-    screen.pointer = tz2::Vector2Float(app.getNormalizedX(), app.getNormalizedY());
+    screen.pointer = pointer;
     screen.pointerHeld = input.pointerHeld;
     screen.heldPointer = input.heldPointer;
-    screen.taskbarEdge = app.getTaskbarEdge();
-    screen.taskbarWidth = app.getTaskbarWidth();
-    screen.taskbarHeight = app.getTaskbarHeight();
     return screen;
 }
 
@@ -68,7 +65,13 @@ std::vector<tz2::RectInt> dialogsOnScreen(const DesktopDialogs& dialogs, const S
 OverlayCalls Tarvek::overlayCalls()
 {
     OverlayCalls calls;
-    calls.screen = [this] { return overlayScreen(*this, m_Camera, m_SceneHost, m_Mouse.view()); };
+    calls.screen = [this] {
+        OverlayScreen screen = overlayScreen(getNormalizedPosition(), m_Camera, m_SceneHost, m_Mouse.view());
+        screen.taskbarEdge = getTaskbarEdge();
+        screen.taskbarWidth = getTaskbarWidth();
+        screen.taskbarHeight = getTaskbarHeight();
+        return screen;
+    };
     calls.dialogsOnScreen = [this] { return dialogsOnScreen(m_Shell.dialogs(), m_Camera.screenToRenderer()); };
     calls.cornerLabelScreen = [this] { return cornerLabelScreen(*this, m_Camera, m_Frame.topBar().state()); };
     calls.keepRunning = [this] { setKeepRunning(true); };
