@@ -154,7 +154,8 @@ public:
         m_pNotRenderedRoot = tz2::makePtr<tz2::Node>();
         m_pNotRenderedRoot->setName(L"NotRenderedNode");
     }
-    SceneEditor& editor() { return m_SceneEditor.m_Editor; }
+    DesktopEditor& sceneEditor() { return m_SceneEditor; }
+    SceneEditor& editor() { return m_SceneEditor.editor(); }
     const PopupMenus& menus() const { return m_Menus.frames(); }
     const DesktopOverlays& overlays() const { return m_Frame.overlays(); }
     const LayoutState& layout() const { return m_Layout; }
@@ -215,7 +216,7 @@ public:
     // File choosers in place of the scene editor's Save and Load dialogs.
     void setObjectFileChoosers(DesktopEditorHost::FileChooser save, DesktopEditorHost::FileChooser load)
     {
-        m_SceneEditor.m_EditorHost.setFileChoosers(std::move(save), std::move(load));
+        m_SceneEditor.setFileChoosers(std::move(save), std::move(load));
     }
     // A test's commands receive what the key and button handlers ask of
     // other concerns (null: the desktop's own again); the object stays the

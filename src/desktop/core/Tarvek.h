@@ -47,7 +47,7 @@
 #include "desktop/core/menus/DesktopMenus.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
-#include "desktop/core/DesktopEditor.h"
+#include "desktop/core/editor/DesktopEditor.h"
 #include "desktop/core/InputBindings.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/MenuContext.h"
@@ -321,24 +321,6 @@ public:
     void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
     bool hasKeyShortcutGroup(int key) const;
 
-    // ---- Scene editor (TarvekEditor.cpp) ---------------------------------
-    // The editor's dialogs over the running scene (`m_SceneEditor`), the keys W,
-    // S and L, and its object-manager listeners.
-    void openObjectTreeDialog();
-    void onObjectTreeDialogClosed();
-    bool isObjectTreeDialogOpen() const;
-    HWND getObjectTreeDialog() const;
-    void openAddObjectDialog();
-    void onAddObjectDialogClosed();
-    void openEditObjectDialog();
-    void onEditObjectDialogClosed();
-    void openSceneEditor();
-    void saveSelectedObject();
-    void loadAndLinkObjectFile();
-    void registerEditorListeners();
-    void removeEditorListeners();
-    static void invalidateRenderListsCallback(tz2::Object* object);
-
     // ---- Layout snapshots (TarvekLayout.cpp) -----------------------------
     // A change marked saves a snapshot 600 ms later; the snapshots and their
     // records are the undo and redo history (items/LayoutStore.h).
@@ -469,8 +451,9 @@ protected:
     // files' seams are `m_Files`', the native dialogs' the shell part's).
     DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it
-    // borrows.
-    DesktopEditor m_SceneEditor{*this, m_SceneHost, m_FrameFlags.m_bAnimating, m_Shell.dialogs()};
+    // borrows; what it asks of the window (TarvekEditor.cpp).
+    EditorCalls editorCalls();
+    DesktopEditor m_SceneEditor{editorCalls(), m_SceneHost, m_FrameFlags.m_bAnimating, m_Shell.dialogs()};
     // The per-frame update with the workers it polls, on the member groups
     // above and the calls into the other concerns (TarvekFrame.cpp). Last:
     // destroyed first, after the destructor has stopped every worker.

@@ -30,9 +30,9 @@ public:
     void openMarkedFiles() override { m_App.m_Files.openMarkedFiles(false); }
     void resizeMarkedLikeNearest() override { m_App.resizeMarkedLikeNearest(); }
     void createJumpIcon() override { m_App.createJumpIcon(); }
-    void openSceneEditor() override { m_App.openSceneEditor(); }
-    void loadAndLinkObjectFile() override { m_App.loadAndLinkObjectFile(); }
-    void saveSelectedObject() override { m_App.saveSelectedObject(); }
+    void openSceneEditor() override { m_App.m_SceneEditor.openSceneEditor(); }
+    void loadAndLinkObjectFile() override { m_App.m_SceneEditor.loadAndLinkObjectFile(); }
+    void saveSelectedObject() override { m_App.m_SceneEditor.saveSelectedObject(); }
     void dragMarkedOut() override { m_App.m_Files.dragMarkedOut(); }
     void showIconPropsMenu() override { m_App.showIconPropsMenu(); }
     void showScreenPropsMenu() override { m_App.showScreenPropsMenu(); }

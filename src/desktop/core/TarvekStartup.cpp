@@ -74,7 +74,7 @@ Tarvek::~Tarvek()
     // Before any member goes: no worker, and no dialog, may outlive what it
     // uses.
     m_Frame.workers().stopAll();
-    removeEditorListeners();
+    m_SceneEditor.removeEditorListeners();
     m_Shell.dialogs().destroyWindows();
     m_Hover = HoverState();
     m_Items.removeAll();
@@ -155,7 +155,7 @@ bool Tarvek::init()
     // shown again, no drop target, no thread.
     if (!initDesktop()) {
         m_Files.revokeDropTarget();
-        removeEditorListeners();
+        m_SceneEditor.removeEditorListeners();
         m_Shell.removeTrayIcon();
         return failAfterAttach();
     }
@@ -198,7 +198,7 @@ bool Tarvek::initDesktop()
     m_Files.registerDropTarget();
 
     bindInputHandlers();
-    registerEditorListeners();
+    m_SceneEditor.registerEditorListeners();
 
     log.writeLine("Init scene graph");
     InitCommonControls();
@@ -250,7 +250,7 @@ void Tarvek::quit()
     }
     m_bQuitDone = true;
     m_Files.revokeDropTarget();
-    removeEditorListeners();
+    m_SceneEditor.removeEditorListeners();
     m_Frame.workers().stopAll();
     // The changes of the last 600 ms and the records that wait, and a view
     // still waiting to be recorded: the next start shows what the user left.

@@ -1,4 +1,4 @@
-// Tarvek's scene-editor operations: the W key's three dialogs, one tree, the
+// The desktop's scene editor: the W key's three dialogs, one tree, the
 // S key's save through the file-chooser seam, and the listeners: a new
 // current object marks the render lists dirty, quit and the destructor take
 // them away.
@@ -30,23 +30,23 @@ TEST(TarvekEditor, WOpensTheThreeDialogsOnceAndOneTree)
     TestTarvek tarvek;
     tarvek.makeRootNodes();
     tarvek.setKeepRunning(false);
-    tarvek.openSceneEditor();
-    tarvek.openSceneEditor();
+    tarvek.sceneEditor().openSceneEditor();
+    tarvek.sceneEditor().openSceneEditor();
     EXPECT_EQ(countThreadWindowsTitled(L"Object Tree"), 1);
     EXPECT_EQ(countThreadWindowsTitled(L"Add Object"), 1);
     EXPECT_EQ(countThreadWindowsTitled(L"Edit Object"), 1);
-    EXPECT_TRUE(tarvek.isObjectTreeDialogOpen());
-    EXPECT_NE(tarvek.getObjectTreeDialog(), nullptr);
+    EXPECT_TRUE(tarvek.sceneEditor().isObjectTreeDialogOpen());
+    EXPECT_NE(tarvek.sceneEditor().getObjectTreeDialog(), nullptr);
     EXPECT_TRUE(tarvek.dialogs().m_bAddObjectDialogOpen);
     EXPECT_TRUE(tarvek.dialogs().m_bEditObjectDialogOpen);
     EXPECT_TRUE(tarvek.isKeepRunning()) << "the Add dialog keeps the loop running";
     HWND tree = tarvek.editor().objectTree().getTree();
     EXPECT_EQ(TreeView_GetCount(tree), 2u) << "both roots";
 
-    tarvek.onObjectTreeDialogClosed();
-    EXPECT_FALSE(tarvek.isObjectTreeDialogOpen());
-    EXPECT_EQ(tarvek.getObjectTreeDialog(), nullptr);
-    tarvek.onAddObjectDialogClosed();
+    tarvek.sceneEditor().onObjectTreeDialogClosed();
+    EXPECT_FALSE(tarvek.sceneEditor().isObjectTreeDialogOpen());
+    EXPECT_EQ(tarvek.sceneEditor().getObjectTreeDialog(), nullptr);
+    tarvek.sceneEditor().onAddObjectDialogClosed();
     EXPECT_FALSE(tarvek.dialogs().m_bAddObjectDialogOpen);
     // The Edit dialog stays open: the destructor closes it.
 }
@@ -64,10 +64,10 @@ TEST(TarvekEditor, SSavesTheSelectedObjectThroughTheChooser)
             return true;
         },
         nullptr);
-    tarvek.openObjectTreeDialog();
+    tarvek.sceneEditor().openObjectTreeDialog();
     HWND tree = tarvek.editor().objectTree().getTree();
     TreeView_SelectItem(tree, TreeView_GetRoot(tree));
-    tarvek.saveSelectedObject();
+    tarvek.sceneEditor().saveSelectedObject();
     tz2::Ptr loaded(tz2::Object::loadFromFile(tz2::Filename(file.c_str())));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->getName(), L"NotRenderedNode");
@@ -79,15 +79,15 @@ TEST(TarvekEditor, QuitAndTheDestructorTakeTheListenersAway)
     const int before = manager.getListenerCount();
     {
         TestTarvek first;
-        first.registerEditorListeners();
-        first.registerEditorListeners(); // once only
+        first.sceneEditor().registerEditorListeners();
+        first.sceneEditor().registerEditorListeners(); // once only
         EXPECT_EQ(manager.getListenerCount(), before + 3);
         first.quit();
         EXPECT_EQ(manager.getListenerCount(), before);
     }
     {
         TestTarvek second;
-        second.registerEditorListeners();
+        second.sceneEditor().registerEditorListeners();
         EXPECT_EQ(manager.getListenerCount(), before + 3);
     }
     EXPECT_EQ(manager.getListenerCount(), before) << "no listener of a deleted desktop is left";
@@ -113,10 +113,10 @@ TEST(TarvekEditor, ANewCurrentObjectMarksTheRenderListsDirtyWhileTheListenersLis
         return lists->isDirty();
     };
     EXPECT_FALSE(dirtiedBySelection()) << "no listener yet";
-    tarvek.registerEditorListeners();
+    tarvek.sceneEditor().registerEditorListeners();
     EXPECT_TRUE(dirtiedBySelection());
     EXPECT_TRUE(dirtiedBySelection()) << "every time";
-    tarvek.removeEditorListeners();
+    tarvek.sceneEditor().removeEditorListeners();
     EXPECT_FALSE(dirtiedBySelection());
     manager.reset();
 }
