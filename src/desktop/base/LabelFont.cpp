@@ -42,6 +42,7 @@ bool LabelFont::createFrom(const LOGFONTW& description)
     HFONT font = CreateFontIndirectW(&description);
     if (!font) return false;
     m_hLabelFont.reset(font);
+    m_Description = description;
     m_FontName = description.lfFaceName;
     m_iFontHeight = description.lfHeight;
     m_FaceInUse = faceOf(font, description.lfFaceName);

@@ -24,6 +24,8 @@ struct LabelFont {
     HFONT get() const { return m_hLabelFont.get(); }
 
     tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> m_hLabelFont;
+    // What the font was made from: another thread makes its own of it.
+    LOGFONTW m_Description = {};
     std::wstring m_FontName; // as configured or chosen; may be empty
     int m_iFontHeight = 0;
     // The face GDI made the font in: `m_FontName`, or for an empty or

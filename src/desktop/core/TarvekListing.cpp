@@ -71,6 +71,7 @@ void Tarvek::collectDesktopIcons()
         }
     }
     m_IconDrawing.m_bDeferIconLabels = false;
+    m_IconDrawing.m_PendingLabels.startPainting();
     log.writeLine("Load camera path");
     m_Camera.loadCameraPath();
     log.unindent();
@@ -123,6 +124,7 @@ void Tarvek::syncDesktopFolder()
         icon->setSeen(true);
     }
     m_IconDrawing.m_bDeferIconLabels = false;
+    m_IconDrawing.m_PendingLabels.startPainting();
     // The new icons' places are the layout's like any other: saved 600 ms
     // later and at quit, so that the next start finds them there. (Every
     // vanished icon marks the change as it is forgotten.)

@@ -216,6 +216,9 @@ bool Tarvek::initDesktop()
     // the watcher's thread first runs, still gets its icon.
     const WorkerWake wake(getHelperHwnd());
     const bool watched = m_Frame.workers().watchFolder(wake);
+    // The labels left for later are painted on a thread of their own from
+    // the listing on.
+    m_IconDrawing.m_PendingLabels.setPainter(m_Frame.workers().startLabelPainter(wake));
     collectDesktopIcons();
     // The arrangement of the last run, before the first save of this one.
     restoreLayoutAtStartup();
@@ -272,6 +275,7 @@ bool Tarvek::exit()
     // The workers have ended (quit); the icons and groups go before the
     // scene they hang in.
     m_Frame.workers().stopAll();
+    m_IconDrawing.m_PendingLabels.setPainter(nullptr);
     m_Hover = HoverState();
     m_Items.removeAll();
     m_pLoadedScene = nullptr;

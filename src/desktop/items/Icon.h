@@ -44,15 +44,18 @@
 #include "scene/graphic/Renderable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Group;
 struct CameraView;
+struct LabelOrder;
 struct IconHost;
 struct ViewState;
 
 namespace tz2 {
+class Image;
 class Sprite;
 class Texture;
 } // namespace tz2
@@ -236,6 +239,14 @@ public:
     // where the square stood. Answers the texture the picture lies in;
     // nothing without a label sprite or renderer.
     tz2::Texture* createLabelTexture();
+    // What the label's picture is painted from now (measured first): its
+    // text, format and colour, the square's width, the rows, the label font.
+    LabelOrder getLabelOrder();
+    // `createLabelTexture` with `picture`, painted from `painted` elsewhere
+    // (the label painter's thread), instead of painting it here: the same
+    // picture when `painted` is the label's order now; otherwise (renamed,
+    // or the font changed meanwhile) painted here after all.
+    tz2::Texture* createLabelTexture(const LabelOrder& painted, std::unique_ptr<tz2::Image> picture);
     // The label was left for later (`IconServices::deferIconLabel`) and is
     // not drawn yet.
     bool isLabelPending() const { return m_bLabelPending; }

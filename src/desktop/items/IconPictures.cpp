@@ -9,6 +9,7 @@
 #include "desktop/items/IconGeometry.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/KeyShortcutText.h"
+#include "desktop/items/LabelPictureWorker.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/image/Image.h"
 #include "fund/io/file/File.h"
@@ -205,22 +206,39 @@ const tz2::RectInt& Icon::measureLabel()
     return m_LabelTextBox;
 }
 
-tz2::Texture* Icon::createLabelTexture()
+LabelOrder Icon::getLabelOrder()
+{
+    LabelOrder order;
+    const tz2::RectInt box = measureLabel();
+    order.text = m_Label;
+    order.format = kLabelFormat;
+    order.color = RGB(255, 255, 255);
+    order.width = kLabelSquare;
+    order.rows = 1;
+    while (order.rows < box.bottom && order.rows < kLabelSquare) order.rows *= 2;
+    if (m_pHost && m_pHost->labelFont.get()) {
+        order.hasFont = true;
+        order.font = m_pHost->labelFont.m_Description;
+    }
+    return order;
+}
+
+tz2::Texture* Icon::createLabelTexture() { return createLabelTexture(LabelOrder(), nullptr); }
+
+tz2::Texture* Icon::createLabelTexture(const LabelOrder& painted, std::unique_ptr<tz2::Image> picture)
 {
     m_bLabelPending = false;
     if (!m_pLabelSprite || !m_pHost || !m_pHost->sceneHost.hasRenderer()) return nullptr;
-    const tz2::RectInt box = measureLabel();
-    LabelPainter& painter = m_pHost->drawing.m_LabelPainter;
-    HFONT font = m_pHost->labelFont.get();
+    const LabelOrder order = getLabelOrder();
     if (isText()) {
+        const tz2::RectInt& box = m_LabelTextBox;
         const float width = static_cast<float>(box.right - box.left);
         m_TextExtents = tz2::RectFloat(0.5f - width / 256.0f, static_cast<float>(box.top) / 128.0f,
                                        0.5f + width / 256.0f, static_cast<float>(box.bottom) / 128.0f);
     }
-    int rows = 1;
-    while (rows < box.bottom && rows < kLabelSquare) rows *= 2;
-    std::unique_ptr<tz2::Image> picture =
-        painter.paint(m_Label, kLabelFormat, RGB(255, 255, 255), font, kLabelSquare, rows);
+    if (!picture || painted != order)
+        picture = m_pHost->drawing.m_LabelPainter.paint(order.text, order.format, order.color, m_pHost->labelFont.get(),
+                                                        order.width, order.rows);
     LabelCell cell = picture ? m_pHost->drawing.m_LabelAtlas.store(*picture) : LabelCell();
     if (cell.isEmpty()) return nullptr;
     m_pLabelSprite->setTexture(cell.getTexture(), false);

@@ -1,10 +1,14 @@
-// The labels left for later, drawn for a time in proportion to the frame, the icons in view first.
+// The labels left for later: ordered from the painter's thread, drawn for a time in proportion to the frame.
 #include "desktop/items/LabelQueue.h"
 
 #include "desktop/items/Icon.h"
+#include "desktop/items/LabelPictureWorker.h"
+#include "fund/image/Image.h"
 #include "fund/time/Timer.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 LabelQueue::LabelQueue(tz2::TickSource ticks, double frequency)
     : m_Ticks(ticks), m_fFrequency(frequency), m_SinceSlice(ticks, frequency)
@@ -19,28 +23,61 @@ double LabelQueue::sliceMilliseconds(double restOfFrameMilliseconds)
 
 void LabelQueue::add(Icon* icon)
 {
-    if (icon && icon->isLabelPending()) m_Icons.emplace_back(icon);
+    if (!icon || !icon->isLabelPending()) return;
+    const std::uint64_t ticket = m_pPainter ? m_pPainter->order(icon->getLabelOrder()) : 0;
+    m_Icons.push_back(Waiting{tz2::PtrOf<Icon>(icon), ticket});
+}
+
+void LabelQueue::startPainting()
+{
+    if (m_pPainter) m_pPainter->paint();
+}
+
+bool LabelQueue::draw(Waiting& waiting, bool finishedOnly)
+{
+    LabelOrder painted;
+    std::unique_ptr<tz2::Image> picture;
+    if (waiting.ticket != 0 && m_pPainter &&
+        m_pPainter->take(waiting.ticket, !finishedOnly, painted, picture) == LabelPictureWorker::Taken::NotYet)
+        return false;
+    // Without a picture (withdrawn, none ordered) the icon paints its own.
+    waiting.icon->createLabelTexture(painted, std::move(picture));
+    waiting.icon = nullptr;
+    return true;
+}
+
+void LabelQueue::drop(Waiting& waiting)
+{
+    if (waiting.ticket != 0 && m_pPainter) m_pPainter->withdraw(waiting.ticket);
+    waiting.icon = nullptr;
+}
+
+bool LabelQueue::isWaitingForPainter() const
+{
+    return !m_Icons.empty() && m_pPainter && m_pPainter->isPainting() && m_pPainter->getPicturesWaiting() == 0;
 }
 
 int LabelQueue::drawSome(double budgetMilliseconds)
 {
     tz2::Timer timer(m_Ticks, m_fFrequency);
     timer.start();
+    startPainting();
+    // While the painter's thread paints, a slice stores what it finished and
+    // paints nothing: two threads painting wait for each other in GDI.
+    const bool finishedOnly = m_pPainter && m_pPainter->isPainting();
     int drawn = 0;
     const auto spent = [&] { return drawn > 0 && timer.elapsedMilliseconds() >= budgetMilliseconds; };
     for (const bool inViewPass : {true, false})
-        for (tz2::PtrOf<Icon>& icon : m_Icons) {
-            if (!icon || spent()) continue;
-            if (icon->isRemoved() || !icon->isLabelPending()) {
-                icon = nullptr;
+        for (Waiting& waiting : m_Icons) {
+            if (!waiting.icon || spent()) continue;
+            if (waiting.icon->isRemoved() || !waiting.icon->isLabelPending()) {
+                drop(waiting);
                 continue;
             }
-            if (inViewPass && !icon->isInView()) continue;
-            icon->createLabelTexture();
-            icon = nullptr;
-            ++drawn;
+            if (inViewPass && !waiting.icon->isInView()) continue;
+            if (draw(waiting, finishedOnly)) ++drawn;
         }
-    m_Icons.erase(std::remove_if(m_Icons.begin(), m_Icons.end(), [](const tz2::PtrOf<Icon>& icon) { return !icon; }),
+    m_Icons.erase(std::remove_if(m_Icons.begin(), m_Icons.end(), [](const Waiting& waiting) { return !waiting.icon; }),
                   m_Icons.end());
     return drawn;
 }
@@ -56,12 +93,15 @@ int LabelQueue::drawForFrame()
 
 int LabelQueue::drawAll()
 {
+    startPainting();
     int drawn = 0;
-    for (tz2::PtrOf<Icon>& icon : m_Icons)
-        if (icon && !icon->isRemoved() && icon->isLabelPending()) {
-            icon->createLabelTexture();
+    for (Waiting& waiting : m_Icons) {
+        if (!waiting.icon) continue;
+        if (waiting.icon->isRemoved() || !waiting.icon->isLabelPending())
+            drop(waiting);
+        else if (draw(waiting, false))
             ++drawn;
-        }
+    }
     m_Icons.clear();
     return drawn;
 }

@@ -7,18 +7,28 @@
 // rasterizer) is not drawn again after every few labels, and one that takes
 // little still answers input at once.
 //
+// Given a painter (`LabelPictureWorker`), the queue orders each label's
+// picture from it as the icon comes, and the painter's thread paints them
+// after the listing, while the start-up goes on. While that thread paints,
+// a slice only stores the pictures it finished (in the same order: in view
+// first): two threads painting at once wait for each other in GDI. Once it
+// has stopped, the slices paint what is left themselves.
+//
 // The queue holds a reference to each icon; icons taken away meanwhile
-// (removed) or whose labels were drawn otherwise are dropped unseen. Main
-// thread only.
+// (removed) or whose labels were drawn otherwise are dropped unseen (and
+// their orders withdrawn). The painter is borrowed; it must outlive every
+// call but the destructor, which does not touch it. Main thread only.
 #pragma once
 
 #include "fund/object/Ptr.h"
 #include "fund/time/Timer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class Icon;
+class LabelPictureWorker;
 
 class LabelQueue {
 public:
@@ -35,26 +45,52 @@ public:
     static constexpr double kMinimumMilliseconds = 8.0;
     static constexpr double kMaximumMilliseconds = 250.0;
 
-    // Queues an icon whose label is pending; any other icon is ignored.
+    // The painter that the icons queued from now on order their pictures
+    // from; null for none (every label painted by the slices).
+    void setPainter(LabelPictureWorker* painter) { m_pPainter = painter; }
+    LabelPictureWorker* getPainter() const { return m_pPainter; }
+
+    // Queues an icon whose label is pending (ordering its picture from the
+    // painter); any other icon is ignored.
     void add(Icon* icon);
+    // Lets the painter paint what was ordered (after a listing); every
+    // slice does so too.
+    void startPainting();
     bool isEmpty() const { return m_Icons.empty(); }
     size_t size() const { return m_Icons.size(); }
 
     // Draws waiting labels, those of icons in view first, then in the order
     // they came, until `budgetMilliseconds` have passed (one label at least
-    // while any waits). Answers how many it drew.
+    // while any waits, unless all wait for the painter's thread). Answers
+    // how many it drew.
     int drawSome(double budgetMilliseconds);
     // A frame's labels: `drawSome` for the `sliceMilliseconds` of the time
     // since the last call ended (the rest of the frame; the minimum for the
     // first call, and again once the queue ran empty).
     int drawForFrame();
-    // Draws every waiting label.
+    // Draws every waiting label (those the painter has not finished painted
+    // here).
     int drawAll();
+    // Labels wait, all of them for the painter's thread, which has finished
+    // none: the loop may sleep, the painter wakes it with its next picture.
+    bool isWaitingForPainter() const;
 
 private:
     tz2::TickSource m_Ticks;
     double m_fFrequency;
-    std::vector<tz2::PtrOf<Icon>> m_Icons;
+    struct Waiting {
+        tz2::PtrOf<Icon> icon;
+        std::uint64_t ticket = 0; // the painter's, 0 for none
+    };
+    // Stores the painter's picture of `waiting` when it is finished, or
+    // paints it here (with `finishedOnly` only when the painter hands it
+    // back); false when it stays waiting.
+    bool draw(Waiting& waiting, bool finishedOnly);
+    // Drops a waiting label (its order withdrawn).
+    void drop(Waiting& waiting);
+
+    LabelPictureWorker* m_pPainter = nullptr;
+    std::vector<Waiting> m_Icons;
     tz2::Timer m_SinceSlice; // since the last `drawForFrame` ended
     bool m_bSliceEnded = false;
 };

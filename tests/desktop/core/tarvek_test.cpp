@@ -6,6 +6,7 @@
 #include "desktop/core/frame/ThreadCheckDepth.h"
 #include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/core/shell/UpdateCheck.h"
+#include "desktop/items/LabelPictureWorker.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/object/Node.h"
 
@@ -35,7 +36,11 @@ TEST(Tarvek, MadeAndDeletedWithoutInitStartsNothingAndLeavesNoInstance)
     // The depth check: made with the others, in the set that stops them,
     // never started.
     ASSERT_NE(workers.m_ThreadCheckDepth, nullptr);
-    EXPECT_EQ(workers.m_Set.size(), 4u);
+    // The label painter: in the set too, its thread not started before the
+    // first labels are let go.
+    ASSERT_NE(workers.m_LabelPainter, nullptr);
+    EXPECT_FALSE(workers.m_LabelPainter->isRunning());
+    EXPECT_EQ(workers.m_Set.size(), 5u);
     EXPECT_EQ(workers.m_ThreadCheckDepth->getThreadId(), 0u);
     EXPECT_TRUE(workers.m_ThreadCheckDepth->join(0)) << "never started counts as ended";
     EXPECT_EQ(workers.m_TextureCache->size(), 0u);

@@ -22,6 +22,7 @@
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconLists.h"
+#include "desktop/items/LabelPictureWorker.h"
 #include "desktop/items/LayoutState.h"
 #include "desktop/items/ListenToDir.h"
 #include "desktop/items/Selection.h"
@@ -76,6 +77,7 @@ FrameLoop::FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls ove
     m_Workers.m_ThreadLoadData = m_Workers.m_Set.add(std::make_unique<ThreadLoadData>());
     m_Workers.m_ListenToDir = m_Workers.m_Set.add(std::make_unique<ListenToDir>());
     m_Workers.m_ThreadCheckDepth = m_Workers.m_Set.add(std::make_unique<ThreadCheckDepth>());
+    m_Workers.m_LabelPainter = m_Workers.m_Set.add(std::make_unique<LabelPictureWorker>());
     m_Workers.m_TexturePollTimer.start();
     m_Workers.m_FolderPollTimer.start();
 }
@@ -287,9 +289,13 @@ void FrameLoop::decideKeepRunning()
     const InteractionState& input = m_Input;
     bool keep = m_FrameFlags.m_bAnimating;
     keep = keep || (input.m_bLeftDown && m_Mouse.view().markedHeld);
-    // Labels wait, or the one report of the start's labels does.
-    keep = keep || !m_IconDrawing.m_PendingLabels.isEmpty() ||
-           (m_bFirstFramePresented && !m_IconDrawing.m_bPendingLabelsReported);
+    // Labels wait, or the one report of the start's labels does; after the
+    // first frame not while all wait for the painter's thread, whose next
+    // picture wakes the loop.
+    const LabelQueue& labels = m_IconDrawing.m_PendingLabels;
+    const bool forPainter = m_bFirstFramePresented && labels.isWaitingForPainter();
+    keep = keep ||
+           (!forPainter && (!labels.isEmpty() || (m_bFirstFramePresented && !m_IconDrawing.m_bPendingLabelsReported)));
     keep = keep || m_Views.m_CameraMove.moving;
     keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || m_Mouse.view().resizing));
     // A requested screenshot waits for its frame.

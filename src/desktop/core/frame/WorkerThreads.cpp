@@ -1,4 +1,4 @@
-// The main thread's half of the workers: starting the picture loader and the folder watcher, cache lookups,
+// The main thread's half of the workers: starting the picture loader, label painter and folder watcher, cache lookups,
 // requests, taking finished pictures and folder changes.
 #include "desktop/core/frame/WorkerThreads.h"
 
@@ -7,6 +7,7 @@
 #include "desktop/core/frame/ThreadLoadData.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
+#include "desktop/items/LabelPictureWorker.h"
 #include "desktop/items/ListenToDir.h"
 #include "fund/io/file/logger/Logger.h"
 
@@ -20,6 +21,12 @@ bool WorkerThreads::startPictureLoader(tz2::Renderer* renderer, const WorkerWake
     loader->setTextureMaker(std::make_unique<RendererTextureMaker>(*renderer));
     loader->setWake(wake);
     return loader->start();
+}
+
+LabelPictureWorker* WorkerThreads::startLabelPainter(const WorkerWake& wake)
+{
+    if (m_LabelPainter) m_LabelPainter->setWake(wake);
+    return m_LabelPainter;
 }
 
 bool WorkerThreads::watchFolder(const WorkerWake& wake)

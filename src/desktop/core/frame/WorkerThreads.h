@@ -19,6 +19,7 @@
 #include <vector>
 
 struct IconLists;
+class LabelPictureWorker;
 class ListenToDir;
 class TextureCache;
 class ThreadCheckDepth;
@@ -41,6 +42,9 @@ struct WorkerThreads {
     // The picture loader on `renderer`, waking `wake`; false without a
     // renderer or when the thread cannot start (or already runs).
     bool startPictureLoader(tz2::Renderer* renderer, const WorkerWake& wake);
+    // The label painter, waking `wake` (its thread starts with the first
+    // label ordered); null when it was not made.
+    LabelPictureWorker* startLabelPainter(const WorkerWake& wake);
     // The folder watcher's notifications on the folder registered as "root"
     // (created when missing), waking `wake`; a change from then on is seen,
     // however late its thread runs. False when "root" is not registered
@@ -80,6 +84,7 @@ struct WorkerThreads {
     ListenToDir* m_ListenToDir = nullptr;       // desktop-folder watcher
     ThreadCheckVersion* m_ThreadCheckVersion = nullptr;
     ThreadCheckDepth* m_ThreadCheckDepth = nullptr; // made, never started
+    LabelPictureWorker* m_LabelPainter = nullptr;   // labels left for later
 
     WorkerSet m_Set;
 };

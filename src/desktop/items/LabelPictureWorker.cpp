@@ -1,0 +1,249 @@
+// The label painter's thread: its orders, finished pictures packed while they wait, and its own font.
+#include "desktop/items/LabelPictureWorker.h"
+
+#include "desktop/items/LabelPainter.h"
+#include "fund/image/Image.h"
+#include "fund/io/file/logger/Logger.h"
+
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+using Hold = std::lock_guard<tz2::CriticalSection>;
+
+std::uint32_t wordOf(const tz2::ColorRGBAUChar& pixel)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, &pixel, sizeof(word));
+    return word;
+}
+
+bool sameFont(const LOGFONTW& a, const LOGFONTW& b)
+{
+    // The face compares up to its end: what follows it is not part of it.
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+} // namespace
+
+bool LabelOrder::operator==(const LabelOrder& other) const
+{
+    return text == other.text && format == other.format && color == other.color && width == other.width &&
+           rows == other.rows && hasFont == other.hasFont && (!hasFont || sameFont(font, other.font));
+}
+
+// ---- PackedPicture ---------------------------------------------------------------
+
+PackedPicture::PackedPicture(const tz2::Image& picture) : m_iWidth(picture.getWidth()), m_iHeight(picture.getHeight())
+{
+    // Two rounds: the words counted, then written into as many (they wait
+    // long, many of them: no room to spare).
+    const tz2::ColorRGBAUChar* pixels = picture.getPixels();
+    for (const bool write : {false, true}) {
+        size_t words = 0;
+        for (int y = 0; y < m_iHeight; ++y) {
+            const tz2::ColorRGBAUChar* row = pixels + static_cast<std::ptrdiff_t>(y) * m_iWidth;
+            int x = 0;
+            while (x < m_iWidth) {
+                const int runStart = x;
+                while (x < m_iWidth && wordOf(row[x]) == 0) ++x;
+                const int drawnStart = x;
+                while (x < m_iWidth && wordOf(row[x]) != 0) ++x;
+                if (write) {
+                    m_Words[words] = static_cast<std::uint32_t>(drawnStart - runStart);
+                    m_Words[words + 1] = static_cast<std::uint32_t>(x - drawnStart);
+                    for (int i = drawnStart; i < x; ++i)
+                        m_Words[words + 2 + static_cast<size_t>(i - drawnStart)] = wordOf(row[i]);
+                }
+                words += 2 + static_cast<size_t>(x - drawnStart);
+            }
+        }
+        if (!write) m_Words.resize(words);
+    }
+}
+
+std::unique_ptr<tz2::Image> PackedPicture::unpack() const
+{
+    auto picture = std::make_unique<tz2::Image>(m_iWidth, m_iHeight);
+    tz2::ColorRGBAUChar* out = picture->getPixels();
+    size_t at = 0;
+    for (int y = 0; y < m_iHeight; ++y) {
+        tz2::ColorRGBAUChar* row = out + static_cast<std::ptrdiff_t>(y) * m_iWidth;
+        int x = 0;
+        while (x < m_iWidth && at + 2 <= m_Words.size()) {
+            // The image starts transparent: the skipped pixels are there.
+            x += static_cast<int>(m_Words[at]);
+            const int drawn = static_cast<int>(m_Words[at + 1]);
+            at += 2;
+            std::memcpy(static_cast<void*>(row + x), m_Words.data() + at,
+                        static_cast<size_t>(drawn) * sizeof(std::uint32_t));
+            x += drawn;
+            at += static_cast<size_t>(drawn);
+        }
+    }
+    return picture;
+}
+
+// ---- LabelPictureWorker ------------------------------------------------------------
+
+LabelPictureWorker::LabelPictureWorker()
+    : m_WorkEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{}
+
+LabelPictureWorker::~LabelPictureWorker()
+{
+    requestStop();
+    join(Thread::WaitForever);
+}
+
+std::uint64_t LabelPictureWorker::order(LabelOrder labelOrder)
+{
+    Hold hold(m_Lock);
+    const std::uint64_t ticket = ++m_iLastTicket;
+    m_Orders.emplace(ticket, std::move(labelOrder));
+    return ticket;
+}
+
+void LabelPictureWorker::paint()
+{
+    bool startThread = false;
+    {
+        Hold hold(m_Lock);
+        if (m_iPaintUpTo == m_iLastTicket) return;
+        m_iPaintUpTo = m_iLastTicket;
+        startThread = !m_bStopRequested && !isRunning();
+    }
+    // Without its events the thread would never wake: the orders stay for
+    // `take` to withdraw.
+    if (!m_WorkEvent || !m_StopEvent) return;
+    if (startThread && !start())
+        tz2::getLogger().writeLine("Label painter: the thread cannot start; the labels are drawn by the frames.");
+    SetEvent(m_WorkEvent.get());
+}
+
+LabelPictureWorker::Taken LabelPictureWorker::take(std::uint64_t ticket, bool withdrawUnfinished, LabelOrder& painted,
+                                                   std::unique_ptr<tz2::Image>& picture)
+{
+    Hold hold(m_Lock);
+    const auto found = m_Finished.find(ticket);
+    if (found != m_Finished.end()) {
+        const bool wasFull = m_iFinishedBytes >= kMaxWaitingBytes;
+        m_iFinishedBytes -= found->second.picture.getBytes();
+        const bool wasPainted = found->second.painted;
+        if (wasPainted) {
+            painted = std::move(found->second.order);
+            picture = found->second.picture.unpack();
+        }
+        m_Finished.erase(found);
+        if (wasFull && m_iFinishedBytes < kMaxWaitingBytes && m_WorkEvent) SetEvent(m_WorkEvent.get());
+        return wasPainted ? Taken::Picture : Taken::PaintItHere;
+    }
+    const bool queued = m_Orders.count(ticket) > 0 || ticket == m_iPainting;
+    if (queued && !withdrawUnfinished && !m_bStopRequested && isRunning()) return Taken::NotYet;
+    m_Orders.erase(ticket);
+    if (ticket == m_iPainting) m_bPaintingWithdrawn = true;
+    return Taken::PaintItHere;
+}
+
+void LabelPictureWorker::withdraw(std::uint64_t ticket)
+{
+    LabelOrder unused;
+    std::unique_ptr<tz2::Image> picture;
+    take(ticket, true, unused, picture);
+}
+
+bool LabelPictureWorker::isPainting() const
+{
+    Hold hold(m_Lock);
+    return !m_bStopRequested && isRunning();
+}
+
+size_t LabelPictureWorker::getOrdersWaiting() const
+{
+    Hold hold(m_Lock);
+    return m_Orders.size() + (m_iPainting != 0 ? 1 : 0);
+}
+
+size_t LabelPictureWorker::getPicturesWaiting() const
+{
+    Hold hold(m_Lock);
+    return m_Finished.size();
+}
+
+void LabelPictureWorker::requestStop()
+{
+    {
+        Hold hold(m_Lock);
+        m_bStopRequested = true;
+    }
+    stop();
+    if (m_StopEvent) SetEvent(m_StopEvent.get());
+}
+
+bool LabelPictureWorker::join(unsigned milliseconds) { return waitUntilFinished(milliseconds); }
+
+void LabelPictureWorker::run()
+{
+    // The painter's canvas and the font are this thread's own, made here
+    // and deleted here.
+    LabelPainter painter;
+    tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> font;
+    LOGFONTW fontMadeFrom = {};
+    const HANDLE waits[2] = {m_StopEvent.get(), m_WorkEvent.get()};
+    while (shouldKeepRunning()) {
+        std::uint64_t ticket = 0;
+        LabelOrder order;
+        {
+            Hold hold(m_Lock);
+            if (!m_Orders.empty() && m_Orders.begin()->first <= m_iPaintUpTo && m_iFinishedBytes < kMaxWaitingBytes) {
+                ticket = m_Orders.begin()->first;
+                order = std::move(m_Orders.begin()->second);
+                m_Orders.erase(m_Orders.begin());
+                m_iPainting = ticket;
+                m_bPaintingWithdrawn = false;
+            }
+        }
+        if (ticket == 0) {
+            // Nothing to paint, or enough waits: until an order, a take or a stop.
+            if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_FAILED) {
+                tz2::getLogger().writeLine("Label painter: the wait failed; stopped.");
+                break;
+            }
+            continue;
+        }
+        if (order.hasFont && (!font || !sameFont(fontMadeFrom, order.font))) {
+            font.reset(CreateFontIndirectW(&order.font));
+            fontMadeFrom = order.font;
+        }
+        // A font GDI cannot make leaves the order unpainted: the main
+        // thread paints it.
+        const bool paintable = !order.hasFont || font;
+        std::unique_ptr<tz2::Image> picture =
+            paintable ? painter.paint(order.text, order.format, order.color, order.hasFont ? font.get() : nullptr,
+                                      order.width, order.rows)
+                      : nullptr;
+        const bool painted = picture != nullptr;
+        PackedPicture packed = painted ? PackedPicture(*picture) : PackedPicture();
+        picture.reset();
+        Hold hold(m_Lock);
+        const bool withdrawn = m_bPaintingWithdrawn;
+        m_iPainting = 0;
+        if (withdrawn) continue;
+        // One that could not be painted is handed back as such.
+        const bool noneWaiting = m_Finished.empty();
+        m_iFinishedBytes += packed.getBytes();
+        m_Finished.emplace(ticket, Finished{std::move(order), std::move(packed), painted});
+        if (noneWaiting) m_Wake.post();
+    }
+    // Orders left (a stop, a failed wait) are the main thread's to paint.
+    Hold hold(m_Lock);
+    if (!m_Orders.empty()) m_Wake.post();
+}

@@ -1,0 +1,145 @@
+// The label painter's thread: paints the pictures of labels left for later
+// (`LabelQueue`) while the main thread goes on with the start-up, so that
+// GDI's drawing of a large desktop's labels overlaps the listing and the
+// first frames; the main thread only stores the finished pictures in the
+// label atlas (which touches the device).
+//
+// An order is what a label's picture is painted from: its text, format,
+// colour, the square's width, the rows and the font's description. The
+// thread paints each with a `LabelPainter` and a font of its own, made from
+// that description (the main thread's font may be deleted at any time: a
+// font change), so the picture is the one the main thread's painter gives
+// for the same order. Orders are painted in the order they came.
+//
+// Hand-over: one lock guards the orders, the one being painted and the
+// finished pictures. The main thread `take`s a ticket's picture: a finished
+// one comes out; an order not finished yet stays, or is withdrawn (one being
+// painted is dropped when done) and the caller paints it itself, so the main
+// thread never waits for the thread. A picture finished while none was
+// waiting wakes the main thread's pump once (`WorkerWake`). Finished
+// pictures wait packed (their transparent runs left out: a label is mostly
+// transparent), and the thread pauses while they hold `kMaxWaitingBytes`,
+// until the main thread takes some.
+//
+// The thread starts with the first `paint` and then sleeps while there is
+// nothing released to paint; `requestStop` ends it after the picture under way; an order given
+// after the stop is never painted (its `take` withdraws it). Every
+// operation but `run` on the owner's (main) thread.
+#pragma once
+
+#include "app/thread/Thread.h"
+#include "desktop/base/Worker.h"
+#include "fund/object/CriticalSection.h"
+#include "platform/UniqueHandle.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tz2 {
+class Image;
+}
+
+struct LabelOrder {
+    std::wstring text;
+    unsigned format = 0;
+    COLORREF color = 0;
+    int width = 0;
+    int rows = 0;
+    // Without a font the painter's context's own.
+    bool hasFont = false;
+    LOGFONTW font = {};
+
+    bool operator==(const LabelOrder& other) const;
+    bool operator!=(const LabelOrder& other) const { return !(*this == other); }
+};
+
+// A picture with its runs of transparent black (0, 0, 0, 0) pixels left out;
+// `unpack` gives it back pixel for pixel.
+class PackedPicture {
+public:
+    PackedPicture() = default;
+    explicit PackedPicture(const tz2::Image& picture);
+    std::unique_ptr<tz2::Image> unpack() const;
+    size_t getBytes() const { return m_Words.size() * sizeof(std::uint32_t); }
+
+private:
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    // Per row: pairs of (transparent pixels skipped, pixels that follow)
+    // with those pixels, ended by a pair of (rest of the row, 0).
+    std::vector<std::uint32_t> m_Words;
+};
+
+class LabelPictureWorker : public tz2::Thread, public Worker {
+public:
+    LabelPictureWorker();
+    // Stops and joins a thread that still runs.
+    ~LabelPictureWorker() override;
+
+    static constexpr size_t kMaxWaitingBytes = size_t(64) << 20;
+
+    void setWake(const WorkerWake& wake) { m_Wake = wake; }
+
+    // Queues the order; answers its ticket (never 0). The thread paints it
+    // after the next `paint`.
+    std::uint64_t order(LabelOrder labelOrder);
+    // Lets the thread paint the orders given so far (starting it with the
+    // first ones). A listing orders its labels and then calls this once:
+    // its measures and the thread's painting would wait for each other in
+    // GDI, and waking the thread per label costs the listing more.
+    void paint();
+    // What `take` found for a ticket.
+    enum class Taken {
+        Picture,    // finished: the picture and the order it was painted from
+        NotYet,     // still to be painted (left queued)
+        PaintItHere // withdrawn, or it could not be painted: the caller paints it
+    };
+    // The ticket's finished picture. An order not finished yet is withdrawn
+    // with `withdrawUnfinished` (one being painted is dropped when done),
+    // else it stays queued; an order of a thread that has ended, or one
+    // that could not be painted, is the caller's to paint.
+    Taken take(std::uint64_t ticket, bool withdrawUnfinished, LabelOrder& painted,
+               std::unique_ptr<tz2::Image>& picture);
+    // Whether the thread paints what it is given: it runs and was not asked
+    // to stop.
+    bool isPainting() const;
+    // Forgets the ticket: its order or picture goes.
+    void withdraw(std::uint64_t ticket);
+
+    // Orders that wait or are being painted; finished pictures waiting.
+    size_t getOrdersWaiting() const;
+    size_t getPicturesWaiting() const;
+
+    const char* getWorkerName() const override { return "label painter"; }
+    void requestStop() override;
+    bool join(unsigned milliseconds) override;
+
+protected:
+    void run() override;
+
+private:
+    struct Finished {
+        LabelOrder order;
+        PackedPicture picture;
+        bool painted = false; // false: GDI could not paint it
+    };
+
+    mutable tz2::CriticalSection m_Lock;
+    std::map<std::uint64_t, LabelOrder> m_Orders;
+    std::uint64_t m_iPainting = 0;     // the ticket being painted, 0 for none
+    bool m_bPaintingWithdrawn = false; // its picture is dropped when done
+    std::map<std::uint64_t, Finished> m_Finished;
+    size_t m_iFinishedBytes = 0;
+    std::uint64_t m_iLastTicket = 0;
+    std::uint64_t m_iPaintUpTo = 0; // the last ticket `paint` released
+    bool m_bStopRequested = false;
+    WorkerWake m_Wake;
+    tz2::KernelHandle m_WorkEvent; // auto reset; an order came, or pictures were taken
+    tz2::KernelHandle m_StopEvent; // manual reset; set by requestStop
+};

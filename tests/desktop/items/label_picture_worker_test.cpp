@@ -1,0 +1,332 @@
+// The label painter's thread: packed pictures given back pixel for pixel,
+// its pictures against the main thread's painter, the hand-over (a take
+// withdraws what is not finished, a withdrawn picture goes, one wake while
+// pictures wait), the stop, and the label queue storing its pictures or
+// painting the labels itself (renamed, the font changed) on icons made by a
+// `Tarvek` without the desktop.
+#include "desktop/items/LabelPictureWorker.h"
+
+#include "desktop/base/LabelFont.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/LabelPainter.h"
+#include "desktop/items/LabelQueue.h"
+#include "fund/image/Image.h"
+#include "support/HeadlessTarvek.h"
+#include "support/WakeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kLabelFormat = DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER;
+constexpr DWORD kDeadlineMs = 10000;
+using Taken = LabelPictureWorker::Taken;
+
+bool samePixels(const tz2::Image& a, const tz2::Image& b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return false;
+    const size_t count = static_cast<size_t>(a.getWidth()) * static_cast<size_t>(a.getHeight());
+    for (size_t i = 0; i < count; ++i)
+        if (!(a.getPixels()[i] == b.getPixels()[i])) return false;
+    return true;
+}
+
+LOGFONTW fontOfHeight(int height)
+{
+    LOGFONTW font = {};
+    font.lfHeight = height;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(font.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+    return font;
+}
+
+LabelOrder labelOrder(const std::wstring& text, int rows, const LOGFONTW* font)
+{
+    LabelOrder order;
+    order.text = text;
+    order.format = kLabelFormat;
+    order.color = RGB(255, 255, 255);
+    order.width = 256;
+    order.rows = rows;
+    order.hasFont = font != nullptr;
+    if (font) order.font = *font;
+    return order;
+}
+
+// Until the painter has nothing left to paint; false at the deadline.
+bool waitUntilPainted(const LabelPictureWorker& painter)
+{
+    const ULONGLONG deadline = GetTickCount64() + kDeadlineMs;
+    while (painter.getOrdersWaiting() > 0) {
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+TEST(PackedPictureTest, GivesEveryPictureBackPixelForPixel)
+{
+    const tz2::ColorRGBAUChar clear(0, 0, 0, 0), white(255, 255, 255, 255), opaqueBlack(0, 0, 0, 255),
+        colourNoAlpha(10, 20, 30, 0);
+    struct Case {
+        const char* name;
+        int width, height;
+        // The pixel at (x, y).
+        tz2::ColorRGBAUChar (*pixel)(int x, int y, const tz2::ColorRGBAUChar* palette);
+    };
+    const tz2::ColorRGBAUChar palette[] = {clear, white, opaqueBlack, colourNoAlpha};
+    const Case cases[] = {
+        {"all transparent", 256, 16, [](int, int, const tz2::ColorRGBAUChar* p) { return p[0]; }},
+        {"all drawn", 256, 16, [](int, int, const tz2::ColorRGBAUChar* p) { return p[1]; }},
+        {"runs ending at the rows' ends", 256, 32,
+         [](int x, int y, const tz2::ColorRGBAUChar* p) { return p[(x / 7 + y) % 4]; }},
+        {"drawn at the first and last column", 8, 3,
+         [](int x, int, const tz2::ColorRGBAUChar* p) { return (x == 0 || x == 7) ? p[1] : p[0]; }},
+        {"one column", 1, 5, [](int, int y, const tz2::ColorRGBAUChar* p) { return p[y % 2 ? 2 : 0]; }},
+        {"every value", 256, 4,
+         [](int x, int y, const tz2::ColorRGBAUChar*) {
+             return tz2::ColorRGBAUChar(static_cast<uint8_t>(x), static_cast<uint8_t>(y * 60),
+                                        static_cast<uint8_t>(255 - x), static_cast<uint8_t>(x * 3));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tz2::Image picture(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) picture.setPixel(x, y, c.pixel(x, y, palette));
+        const std::unique_ptr<tz2::Image> back = PackedPicture(picture).unpack();
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(samePixels(*back, picture));
+    }
+    // A painted label: mostly transparent, so its packed form is much smaller.
+    LabelPainter painter;
+    const std::unique_ptr<tz2::Image> label =
+        painter.paint(L"A label of some length", kLabelFormat, RGB(255, 255, 255), nullptr, 256, 16);
+    ASSERT_NE(label, nullptr);
+    const PackedPicture packed(*label);
+    EXPECT_TRUE(samePixels(*packed.unpack(), *label));
+    EXPECT_LT(packed.getBytes(), size_t(256) * 16 * 4 / 2);
+}
+
+TEST(LabelPictureWorkerTest, PaintsThePicturesTheMainThreadsPainterPaints)
+{
+    tz2test::WakeWindow wake;
+    LabelPictureWorker painter;
+    painter.setWake(wake.wake());
+    const LOGFONTW small = fontOfHeight(-11), large = fontOfHeight(-20);
+    const std::vector<LabelOrder> orders = {
+        labelOrder(L"notes", 16, &small),
+        labelOrder(L"a name long enough to take a second row of the label square", 32, &small),
+        labelOrder(L"notes", 32, &large),
+        labelOrder(L"in the context's own font", 16, nullptr),
+        labelOrder(L"back to the first font", 16, &small),
+    };
+    std::vector<std::uint64_t> tickets;
+    for (const LabelOrder& order : orders) tickets.push_back(painter.order(order));
+    EXPECT_FALSE(painter.isRunning()) << "nothing painted before `paint`";
+    painter.paint();
+    ASSERT_TRUE(waitUntilPainted(painter));
+    EXPECT_EQ(painter.getPicturesWaiting(), orders.size());
+    EXPECT_TRUE(wake.waitForWake(kDeadlineMs)) << "the first picture wakes the pump";
+    EXPECT_EQ(wake.takeWakes(), 0) << "once while pictures wait";
+
+    LabelPainter mine;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LabelOrder& order = orders[i];
+        const HFONT font = order.hasFont ? CreateFontIndirectW(&order.font) : nullptr;
+        const std::unique_ptr<tz2::Image> expected =
+            mine.paint(order.text, order.format, order.color, font, order.width, order.rows);
+        if (font) DeleteObject(font);
+        LabelOrder painted;
+        std::unique_ptr<tz2::Image> picture;
+        ASSERT_EQ(painter.take(tickets[i], false, painted, picture), Taken::Picture);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_TRUE(samePixels(*picture, *expected));
+        EXPECT_TRUE(painted == order);
+        std::unique_ptr<tz2::Image> again;
+        EXPECT_EQ(painter.take(tickets[i], false, painted, again), Taken::PaintItHere) << "taken once";
+        EXPECT_EQ(again, nullptr);
+    }
+    EXPECT_EQ(painter.getPicturesWaiting(), 0u);
+    // The pictures differ by font, size and text, so the comparison above
+    // tells them apart.
+    LabelOrder other = orders[0];
+    other.font = large;
+    EXPECT_FALSE(other == orders[0]);
+    other = orders[0];
+    other.rows = 32;
+    EXPECT_FALSE(other == orders[0]);
+
+    // Pictures taken re-arm the wake.
+    painter.order(orders[0]);
+    painter.paint();
+    EXPECT_TRUE(wake.waitForWake(kDeadlineMs));
+}
+
+TEST(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedPainterHandsItBack)
+{
+    const LOGFONTW small = fontOfHeight(-11);
+    LabelOrder painted;
+    std::unique_ptr<tz2::Image> picture;
+    {
+        // Orders not let go yet: left queued, or withdrawn.
+        LabelPictureWorker painter;
+        painter.order(labelOrder(L"zero", 16, &small));
+        painter.paint();
+        ASSERT_TRUE(waitUntilPainted(painter));
+        ASSERT_TRUE(painter.isPainting());
+        const std::uint64_t waiting = painter.order(labelOrder(L"waiting", 16, &small));
+        EXPECT_EQ(painter.take(waiting, false, painted, picture), Taken::NotYet);
+        EXPECT_EQ(painter.getOrdersWaiting(), 1u) << "left queued";
+        EXPECT_EQ(painter.take(waiting, true, painted, picture), Taken::PaintItHere);
+        EXPECT_EQ(painter.getOrdersWaiting(), 0u) << "withdrawn: the caller paints it";
+        EXPECT_EQ(picture, nullptr);
+        painter.paint();
+        EXPECT_TRUE(waitUntilPainted(painter));
+        EXPECT_EQ(painter.getPicturesWaiting(), 1u) << "the withdrawn one is never painted";
+    }
+    LabelPictureWorker painter;
+    // Stopped before its first order: its thread never starts.
+    painter.requestStop();
+    EXPECT_TRUE(painter.join(kDeadlineMs));
+    EXPECT_FALSE(painter.isPainting());
+    const std::uint64_t first = painter.order(labelOrder(L"one", 16, &small));
+    const std::uint64_t second = painter.order(labelOrder(L"two", 16, &small));
+    painter.paint();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(painter.isRunning());
+    EXPECT_EQ(painter.getOrdersWaiting(), 2u);
+    EXPECT_EQ(painter.take(first, false, painted, picture), Taken::PaintItHere) << "nobody else will";
+    EXPECT_EQ(painter.getOrdersWaiting(), 1u);
+    painter.withdraw(second);
+    EXPECT_EQ(painter.getOrdersWaiting(), 0u);
+    EXPECT_EQ(painter.take(12345, false, painted, picture), Taken::PaintItHere) << "an unknown ticket";
+    EXPECT_EQ(picture, nullptr);
+}
+
+TEST(LabelPictureWorkerTest, AWithdrawnPictureGoesAndTheStopJoins)
+{
+    LabelPictureWorker painter;
+    const LOGFONTW small = fontOfHeight(-11);
+    const std::uint64_t kept = painter.order(labelOrder(L"kept", 16, &small));
+    const std::uint64_t dropped = painter.order(labelOrder(L"dropped", 16, &small));
+    painter.paint();
+    ASSERT_TRUE(waitUntilPainted(painter));
+    ASSERT_EQ(painter.getPicturesWaiting(), 2u);
+    painter.withdraw(dropped);
+    EXPECT_EQ(painter.getPicturesWaiting(), 1u);
+    LabelOrder painted;
+    std::unique_ptr<tz2::Image> picture;
+    EXPECT_EQ(painter.take(dropped, false, painted, picture), Taken::PaintItHere);
+    EXPECT_TRUE(painter.isRunning()) << "asleep, waiting for orders";
+    painter.requestStop();
+    EXPECT_TRUE(painter.join(kDeadlineMs));
+    EXPECT_FALSE(painter.isRunning());
+    EXPECT_EQ(painter.take(kept, false, painted, picture), Taken::Picture) << "a finished picture outlives the thread";
+    EXPECT_NE(picture, nullptr);
+}
+
+class LabelQueuePainterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Tarvek.setUp());
+        ASSERT_TRUE(m_Tarvek.labelFont().create(L"Tahoma", -11));
+        m_Folder = tz2test::makeTempFolder(L"desktop");
+        m_Tarvek.pendingLabels().setPainter(&m_Painter);
+    }
+    void TearDown() override { m_Tarvek.pendingLabels().setPainter(nullptr); }
+
+    // File icons whose labels wait, in view.
+    std::vector<Icon*> pendingIcons(const std::vector<std::wstring>& names)
+    {
+        std::vector<Icon*> icons;
+        m_Tarvek.setDeferringIconLabels(true);
+        for (const std::wstring& name : names) {
+            Icon* icon = m_Tarvek.makeIcon(m_Folder + L"/" + name + L".txt", IconKind::File);
+            icon->setSize(0.05f);
+            icon->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
+            icons.push_back(icon);
+        }
+        m_Tarvek.setDeferringIconLabels(false);
+        return icons;
+    }
+
+    tz2test::ComScope m_Com;
+    LabelPictureWorker m_Painter;
+    tz2test::HeadlessTarvek m_Tarvek;
+    std::wstring m_Folder;
+};
+
+TEST_F(LabelQueuePainterTest, StoresThePaintersPicturesAndPaintsTheRestItself)
+{
+    const std::vector<std::wstring> names = {L"first", L"second name of two rows, long enough to wrap over", L"third"};
+    std::vector<Icon*> icons = pendingIcons(names);
+    LabelQueue& queue = m_Tarvek.pendingLabels();
+    ASSERT_EQ(queue.size(), names.size());
+    queue.startPainting();
+    ASSERT_TRUE(waitUntilPainted(m_Painter));
+    ASSERT_EQ(m_Painter.getPicturesWaiting(), names.size());
+
+    // The extensions shown since the pictures were painted (the icons not
+    // told: their labels are other texts now), and one icon taken away.
+    m_Tarvek.settings().m_bShowExt = true;
+    icons[2]->setRemoved(true);
+    EXPECT_EQ(queue.drawAll(), 2);
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_TRUE(m_Tarvek.labelShows(*icons[0], L"first.txt")) << "painted again for the text it has now";
+    EXPECT_TRUE(m_Tarvek.labelShows(*icons[1], names[1] + L".txt"));
+    EXPECT_EQ(icons[2]->getLabelTexture(), nullptr);
+    EXPECT_EQ(m_Painter.getPicturesWaiting(), 0u) << "the removed icon's picture went with it";
+    m_Tarvek.settings().m_bShowExt = false;
+
+    // Pictures finished in one font, then the font changes: every label is
+    // drawn again at once in the new one, and the queue lets the pictures go.
+    // (Until the painter has finished one, the loop need not turn for them.)
+    icons = pendingIcons({L"fourth", L"fifth"});
+    EXPECT_TRUE(queue.isWaitingForPainter());
+    queue.startPainting();
+    ASSERT_TRUE(waitUntilPainted(m_Painter));
+    ASSERT_EQ(m_Painter.getPicturesWaiting(), 2u);
+    EXPECT_FALSE(queue.isWaitingForPainter());
+    m_Tarvek.shell().createLabelFont(L"Tahoma", -20);
+    for (Icon* icon : icons) EXPECT_FALSE(icon->isLabelPending());
+    EXPECT_EQ(queue.drawSome(1000.0), 0);
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(m_Painter.getPicturesWaiting(), 0u);
+    EXPECT_TRUE(m_Tarvek.labelShows(*icons[0], L"fourth"));
+    EXPECT_TRUE(m_Tarvek.labelShows(*icons[1], L"fifth"));
+    // The two fonts' pictures differ, so the comparison tells them apart.
+    LabelPainter painter;
+    const LOGFONTW small = fontOfHeight(-11), large = fontOfHeight(-20);
+    const HFONT smallFont = CreateFontIndirectW(&small), largeFont = CreateFontIndirectW(&large);
+    const std::unique_ptr<tz2::Image> inSmall =
+        painter.paint(L"fourth", kLabelFormat, RGB(255, 255, 255), smallFont, 256, 16);
+    const std::unique_ptr<tz2::Image> inLarge =
+        painter.paint(L"fourth", kLabelFormat, RGB(255, 255, 255), largeFont, 256, 16);
+    DeleteObject(smallFont);
+    DeleteObject(largeFont);
+    ASSERT_TRUE(inSmall && inLarge);
+    EXPECT_FALSE(samePixels(*inSmall, *inLarge));
+
+    // A stopped painter's orders are withdrawn and painted by the queue.
+    m_Painter.requestStop();
+    ASSERT_TRUE(m_Painter.join(kDeadlineMs));
+    icons = pendingIcons({L"sixth", L"seventh"});
+    EXPECT_FALSE(queue.isWaitingForPainter());
+    EXPECT_EQ(queue.drawSome(1000.0), 2);
+    EXPECT_TRUE(m_Tarvek.labelShows(*icons[0], L"sixth"));
+    EXPECT_TRUE(m_Tarvek.labelShows(*icons[1], L"seventh"));
+    EXPECT_EQ(m_Painter.getOrdersWaiting(), 0u);
+}
+
+} // namespace
