@@ -49,8 +49,8 @@ void emptyFolder(const std::wstring& folder)
 class Bench : public HeadlessTarvek {
 public:
     // What a start and the update do.
-    void save() { saveSnapshot(); }
-    bool load() { return loadSnapshot(layout().m_CurrentSnapshotName, false, 0); }
+    void save() { layout().saveSnapshot(); }
+    bool load() { return layout().loadSnapshot(layout().state().m_CurrentSnapshotName, false, 0); }
 };
 
 void measure(int iconCount, int groupCount)
@@ -87,7 +87,7 @@ void measure(int iconCount, int groupCount)
         anchors.grid = tz2::Vector2Float(g * 1.37f, g * 0.71f);
         anchors.gridCorner = tz2::Vector2Float(g * 1.37f + 2.2f, g * 0.71f + 1.9f);
         Group* group = path.empty() ? tarvek.makeGroup() : new Group(tarvek.groupHost(), path);
-        group->setId(tarvek.allocateIconId());
+        group->setId(tarvek.layout().allocateIconId());
         group->create(members, shape, false, anchors);
         group->arrange();
     }
@@ -105,7 +105,7 @@ void measure(int iconCount, int groupCount)
     }
     ASSERT_EQ(tarvek.items().m_Icons.size(), listed) << "the load neither makes nor removes an icon";
     ASSERT_EQ(tarvek.items().m_Groups.size(), size_t(groupCount));
-    const std::string bytes = tz2test::readFileBytes(folders.user + tarvek.layout().m_CurrentSnapshotName);
+    const std::string bytes = tz2test::readFileBytes(folders.user + tarvek.layout().state().m_CurrentSnapshotName);
     std::printf("%d icons in %d groups: snapshot file %u bytes (%.1f KiB)\n", iconCount, groupCount,
                 unsigned(bytes.size()), bytes.size() / 1024.0);
     std::printf("  save through Tarvek: median %.1f ms, best %.1f ms\n", median(saves),

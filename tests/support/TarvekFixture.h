@@ -108,7 +108,7 @@ public:
             }
         return true;
     }
-    IconIdCounter& iconIds() { return m_IconIds; }
+    IconIdCounter& iconIds() { return m_Layout.iconIds(); }
     WorkerThreads& workers() { return m_Frame.workers(); }
     IconLists& items() { return m_Items; }
     IconPlacement& placement() { return m_Placement; }
@@ -120,7 +120,8 @@ public:
     // The camera with its views, moves, path and spaces.
     DesktopCamera& camera() { return m_Camera; }
     ViewState& views() { return m_Camera.views(); }
-    LayoutState& layout() { return m_Layout; }
+    // The layout snapshots with undo and redo, and the icon ids.
+    DesktopLayout& layout() { return m_Layout; }
     DesktopOverlays& overlays() { return m_Frame.overlays(); }
     CornerLabel& cornerLabel() { return m_Frame.overlays().cornerLabel(); }
     // The file commands, the clipboards, the drops and the open-with
@@ -158,7 +159,7 @@ public:
     SceneEditor& editor() { return m_SceneEditor.editor(); }
     const PopupMenus& menus() const { return m_Menus.frames(); }
     const DesktopOverlays& overlays() const { return m_Frame.overlays(); }
-    const LayoutState& layout() const { return m_Layout; }
+    const DesktopLayout& layout() const { return m_Layout; }
     // The icon whose context menu is open.
     Icon*& menuIcon() { return m_Menus.context().m_pMenuIcon; }
     Icon* menuIcon() const { return m_Menus.context().m_pMenuIcon; }

@@ -36,7 +36,6 @@
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/FrameFlags.h"
-#include "desktop/base/IconIdCounter.h"
 #include "desktop/base/IconKind.h"
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SaveRetry.h"
@@ -53,6 +52,7 @@
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/frame/FrameLoop.h"
+#include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/DialogWindow.h"
@@ -76,7 +76,6 @@
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/ItemServices.h"
-#include "desktop/items/LayoutState.h"
 #include "desktop/items/Selection.h"
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Color.h"
@@ -93,7 +92,6 @@
 
 class Group;
 class Icon;
-struct LayoutApplyHost;
 
 namespace tz2 {
 class Line;
@@ -129,10 +127,6 @@ public:
     // The frame's (`m_Frame`, core/frame/FrameLoop.h), which runs its phases
     // in their order.
     void updateFrame() override;
-
-    // ---- The icon and group ids (TarvekIconIds.cpp) --------------------
-    int allocateIconId();
-    void loadNextIconId();
 
     // ---- The tray's events, bound to the shell part (TarvekShell.cpp) ----
     void showTrayMenu(HWND window) override;
@@ -321,20 +315,6 @@ public:
     void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
     bool hasKeyShortcutGroup(int key) const;
 
-    // ---- Layout snapshots (TarvekLayout.cpp) -----------------------------
-    // A change marked saves a snapshot 600 ms later; the snapshots and their
-    // records are the undo and redo history (items/LayoutStore.h).
-    void markLayoutChanged();
-    void saveLayoutWhenDue();
-    void saveSnapshot();
-    bool flushLayout();
-    bool flushAtQuit();
-    void restoreLayoutAtStartup();
-    // replay: 0 none, 1 back, 2 forward.
-    bool loadSnapshot(const std::wstring& name, bool glide, int replay);
-    void reloadCurrentSnapshot();
-    void undoLayout();
-    void redoLayout();
 
     // ---- The delete gesture's stroke (TarvekDeleteGesture.cpp) -----------
     // The release that ends the delete gesture (its pointer moves:
@@ -359,10 +339,6 @@ protected:
 
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();
-
-    // ---- Layout snapshots, inside (TarvekLayout.cpp) ---------------------
-    LayoutApplyHost layoutApplyHost();
-    void stepLayout(bool back);
 
     // ---- The hotkey groups' calls, inside (TarvekKeyShortcuts.cpp) ------
     void bindDesktopCalls();
@@ -417,11 +393,13 @@ protected:
                         m_IconFrame};
     // Handed to every group the application makes.
     GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *m_pItemServices};
+    // The layout snapshots with undo and redo, and the icon ids
+    // (core/layout/); what it asks of the rest (TarvekLayout.cpp).
+    LayoutCalls layoutCalls();
+    DesktopLayout m_Layout{{m_Items, m_IconHost, m_GroupHost, m_Shell.settings()}, layoutCalls()};
     HoverState m_Hover;
     IconFrameState m_IconFrame;
     SelectionPlates m_SelectionPlates;
-    IconIdCounter m_IconIds;
-    LayoutState m_Layout;
     // The file commands, the clipboards, the drops and the open-with
     // programs, on the icons above and the calls into the other concerns
     // (TarvekFiles.cpp).
@@ -482,7 +460,7 @@ protected:
                                  m_IconFrame,
                                  m_Shell.settings(),
                                  m_Lang,
-                                 m_Layout,
+                                 m_Layout.state(),
                                  m_Shell.configSave(),
                                  m_FrameFlags,
                                  m_Menus.context().m_Clock,

@@ -145,7 +145,7 @@ void Tarvek::resizeMarkedLike(Icon* reference)
         if (group && !group->wasScaledThisFrame() && group->isFullyMarked()) group->scaleAbout(centre, factor);
     }
     if (!m_Camera.spaces().m_bScreenSpaceMode && !screenSpace) m_Camera.views().m_fFocalDepth = size;
-    markLayoutChanged();
+    m_Layout.markLayoutChanged();
 }
 
 void Tarvek::resizeMarkedLikeNearest()
@@ -163,5 +163,5 @@ void Tarvek::resizeMarkedLikeNearest()
     if (pick.under) m_Hover.m_pPickedIcon = pick.under;
     Icon* reference = pick.under ? pick.under : pick.nearest ? pick.nearest : anchor;
     if (reference) resizeMarkedLike(reference);
-    markLayoutChanged();
+    m_Layout.markLayoutChanged();
 }

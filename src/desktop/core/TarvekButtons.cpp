@@ -172,7 +172,7 @@ public:
         return m_Tarvek.arrangeMarkedInRect(grid);
     }
     void arrangeAlongStroke(const StrokeArrangeStep& stroke) override { m_Tarvek.arrangeAlongStroke(stroke); }
-    void markLayoutChanged() override { m_Tarvek.markLayoutChanged(); }
+    void markLayoutChanged() override { m_Tarvek.m_Layout.markLayoutChanged(); }
     void keepRunning() override { m_Tarvek.setKeepRunning(true); }
 
     // Pointer move
@@ -237,8 +237,8 @@ public:
     bool isBarCloseHovered() const override { return m_Tarvek.m_Frame.topBar().isCloseHovered(); }
     void toggleTopBarPin() override;
     void openAboutDialog() override { m_Tarvek.m_Shell.openAboutDialog(); }
-    void undoLayout() override { m_Tarvek.undoLayout(); }
-    void redoLayout() override { m_Tarvek.redoLayout(); }
+    void undoLayout() override { m_Tarvek.m_Layout.undoLayout(); }
+    void redoLayout() override { m_Tarvek.m_Layout.redoLayout(); }
     bool isGestureOpen(PressGesture gesture) const override
     {
         const GestureState& g = m_Tarvek.m_Gestures;
@@ -296,10 +296,10 @@ public:
     {
         GroupHost& host = m_Tarvek.m_GroupHost;
         Group* group = shape == GroupShape::FreePath ? new Group(host, path) : new Group(host);
-        group->setId(m_Tarvek.allocateIconId());
+        group->setId(m_Tarvek.m_Layout.allocateIconId());
         group->create(m_Tarvek.m_Items.m_MarkedIcons, shape, true, anchors);
         // What the group was drawn over and does not take in makes room.
-        if (m_Tarvek.m_Placement.moveOthersOffGroup(*group)) m_Tarvek.markLayoutChanged();
+        if (m_Tarvek.m_Placement.moveOthersOffGroup(*group)) m_Tarvek.m_Layout.markLayoutChanged();
     }
     void applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift) override
     {

@@ -29,7 +29,7 @@ CameraCalls Tarvek::cameraCalls()
     };
     calls.endShortcutFlight = [this] { m_Keys.endShortcutFlight(); };
     calls.isAnyPopupMenuOpen = [this] { return m_Menus.isAnyPopupMenuOpen(); };
-    calls.markLayoutChanged = [this] { markLayoutChanged(); };
+    calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.showCornerLabel = [this](const wchar_t* text) { m_Frame.overlays().cornerLabel().show(text); };
     calls.fadeCornerHint = [this](const wchar_t* key, float opacity, bool& shown) {
         m_Frame.overlays().cornerLabel().fadeHint(key, opacity, shown);

@@ -50,7 +50,7 @@ public:
         else
             m_App.m_Files.moveMarkedIntoFolder(target->getFile().getFullPath(), copy);
     }
-    void reloadCurrentSnapshot() override { m_App.reloadCurrentSnapshot(); }
+    void reloadCurrentSnapshot() override { m_App.m_Layout.reloadCurrentSnapshot(); }
     void emptyRecycleBin() override { m_App.m_Files.emptyRecycleBin(); }
     void finishDeleteGesture() override { m_App.finishDeleteGesture(); }
     void pickSortingCircleMenu() override { m_App.pickSortingCircleMenu(); }

@@ -34,8 +34,8 @@ FileCalls Tarvek::makeFileCalls()
     calls.findIconByPathNoCase = [this](const std::wstring& path) { return findIconByPathNoCase(path); };
     calls.pruneVanishedIcons = [this](bool toPointer) { return pruneVanishedIcons(toPointer); };
     calls.buildSelectionRects = [this] { buildSelectionRects(); };
-    calls.markLayoutChanged = [this] { markLayoutChanged(); };
-    calls.reloadCurrentSnapshot = [this] { reloadCurrentSnapshot(); };
+    calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
+    calls.reloadCurrentSnapshot = [this] { m_Layout.reloadCurrentSnapshot(); };
     calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
     calls.showMoveCopyPasteMenu = [this] { showMoveCopyPasteMenu(); };
     calls.isMoveCopyPasteMenuOpen = [this] { return m_Menus.isMoveCopyPasteMenuOpen(); };

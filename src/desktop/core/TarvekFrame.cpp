@@ -23,7 +23,7 @@ FrameCalls Tarvek::frameCalls()
     calls.updateSelectionRects = [this] { updateSelectionRects(); };
     calls.dragMarkedOut = [this] { m_Files.dragMarkedOut(); };
     calls.syncDesktopFolder = [this] { syncDesktopFolder(); };
-    calls.saveLayoutWhenDue = [this] { saveLayoutWhenDue(); };
+    calls.saveLayoutWhenDue = [this] { m_Layout.saveLayoutWhenDue(); };
     calls.saveConfigWhenDue = [this] { m_Shell.saveConfigWhenDue(); };
     return calls;
 }

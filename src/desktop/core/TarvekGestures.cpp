@@ -113,14 +113,14 @@ void Tarvek::bindYesNoActions()
             else if (CompareStringOrdinal(extension.c_str(), int(extension.size()), L"exe", -1, TRUE) == CSTR_EQUAL)
                 m_Files.openMarkedWith(target->getFile().getFullPath(), true);
         },
-        [this] { reloadCurrentSnapshot(); });
+        [this] { m_Layout.reloadCurrentSnapshot(); });
     // The built-in colours, saved at once: no menu's close saves them.
     question.bind(
         YesNoDefaultColors,
         [this] {
             m_Colors.applyDefaultColorScheme();
             m_Shell.saveColors();
-            markLayoutChanged();
+            m_Layout.markLayoutChanged();
         },
         nullptr);
     question.bind(

@@ -62,11 +62,11 @@ public:
     bool isDeferringIconLabels() const override { return m_Tarvek.m_IconDrawing.m_bDeferIconLabels; }
     bool hasThemePicture(const tz2::Filename& picture) override;
     FileOperations& getFileOperations() override { return m_Tarvek.m_Files.fileOperations(); }
-    FileOperationLists& getFileOperationRecords() override { return m_Tarvek.m_Layout.m_Ops; }
+    FileOperationLists& getFileOperationRecords() override { return m_Tarvek.m_Layout.fileOperationRecords(); }
     tz2::Renderer* getIconRenderer() override { return m_Tarvek.getRenderer(); }
 
     // ---- GroupServices
-    int allocateIconId() override { return m_Tarvek.allocateIconId(); }
+    int allocateIconId() override { return m_Tarvek.m_Layout.allocateIconId(); }
     tz2::Vector2Float getPointerPosition() const override { return m_Tarvek.getPointerPosition(); }
     void forgetGroupMarker(Icon* marker) override { m_Tarvek.forgetIcon(marker, true); }
     bool isInIconClipboard(const Icon* icon) const override { return m_Tarvek.m_Files.isInIconClipboard(icon); }
@@ -138,7 +138,7 @@ void Tarvek::removeGroup(Group* group)
 {
     std::vector<tz2::PtrOf<Group>>& groups = m_Items.m_Groups;
     const auto found = std::find(groups.begin(), groups.end(), group);
-    markLayoutChanged();
+    m_Layout.markLayoutChanged();
     if (found != groups.end()) groups.erase(found);
 }
 

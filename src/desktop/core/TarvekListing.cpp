@@ -128,7 +128,7 @@ void Tarvek::syncDesktopFolder()
     // The new icons' places are the layout's like any other: saved 600 ms
     // later and at quit, so that the next start finds them there. (Every
     // vanished icon marks the change as it is forgotten.)
-    if (added > 0) markLayoutChanged();
+    if (added > 0) m_Layout.markLayoutChanged();
 
     std::vector<tz2::PtrOf<Icon>> vanished;
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
@@ -210,7 +210,7 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
 void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
 {
     if (!icon) return;
-    markLayoutChanged();
+    m_Layout.markLayoutChanged();
     // The rename dialog ends while it still knows its target.
     m_Shell.forgetRenameTarget(icon);
     if (icon == m_Menus.context().m_pMenuIcon) m_Menus.forgetMenuIcon();

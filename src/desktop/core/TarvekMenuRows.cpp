@@ -279,7 +279,7 @@ PopupMenuDescription Tarvek::tableOfArrangeMenu()
     auto moved = [this] {
         m_Menus.closeArrangeMenu();
         m_Menus.closeIconPropsMenu();
-        markLayoutChanged();
+        m_Layout.markLayoutChanged();
     };
     t.row(ArrangeRowBringToFront, L"bringtofront")
         .when([this] { return !areMarkedAllInScreenSpace(); })

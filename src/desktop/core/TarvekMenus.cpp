@@ -19,7 +19,7 @@ MenuCalls Tarvek::menuCalls()
     };
     calls.markAnimating = [this] { m_FrameFlags.m_bAnimating = true; };
     calls.keepRunning = [this] { setKeepRunning(true); };
-    calls.markLayoutChanged = [this] { markLayoutChanged(); };
+    calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.swallowRelease = [this] { m_Input.m_bSwallowRelease = true; };
     calls.saveColors = [this] { m_Shell.saveColors(); };
     return calls;

@@ -308,7 +308,7 @@ void Tarvek::createJumpIcon()
     const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_IconHost, getPointerPosition(),
                                                      themePicturePath(m_IconHost, L"jump.png"), IconKind::Jumper);
     Icon* icon = owned.get();
-    icon->setId(allocateIconId());
+    icon->setId(m_Layout.allocateIconId());
     icon->storeCurrentView();
     m_Items.m_pJumpIcon = icon;
     addIcon(owned);
@@ -321,7 +321,7 @@ void Tarvek::createTextIcon()
     const PointerPlace place = placeAtPointer(m_IconHost, getPointerPosition());
     const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, L"data/textures/colors/white.dds", IconKind::Text);
     Icon* icon = owned.get();
-    icon->setId(allocateIconId());
+    icon->setId(m_Layout.allocateIconId());
     if (place.screenSpace) icon->setScreenSpace(true);
     if (m_Camera.spaces().m_bBackSpaceMode) icon->setBackSpace(true);
     icon->setSize(place.size);

@@ -13,7 +13,7 @@ ShellCalls Tarvek::makeShellCalls()
         m_Frame.overlays().showCentredMessage(text, milliseconds);
     };
     calls.renameIcon = [](Icon& icon, const std::wstring& text) { return icon.rename(text); };
-    calls.markLayoutChanged = [this] { markLayoutChanged(); };
+    calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.selectByName = [this](const std::wstring& text) { selectByName(text); };
     calls.showFoundCount = [this] { showFoundCount(); };
     calls.isMoveOrZoomButton = [this](const Icon* icon) { return m_Frame.topBar().isMoveOrZoomButton(icon); };

@@ -19,6 +19,6 @@ bool Tarvek::sortMarkedGroup()
     if (!group) return false;
     group->importSortOptions();
     group->arrange();
-    markLayoutChanged();
+    m_Layout.markLayoutChanged();
     return true;
 }

@@ -239,5 +239,5 @@ void Tarvek::pickSortingCircleMenu()
     showOptions(m_Scene, m_SortOptions);
     group->importSortOptions();
     group->arrange();
-    markLayoutChanged();
+    m_Layout.markLayoutChanged();
 }

@@ -184,7 +184,7 @@ bool Tarvek::initDesktop()
     if (!m_Shell.readSettings(log)) return false;
     m_Lang.selectGroup(L"info");
     m_Shell.loadColors(false);
-    loadNextIconId();
+    m_Layout.loadNextIconId();
 
     log.writeLine("Read recycle bin directory.");
     readRecycleBinFolder(m_Hwnd, m_Places.m_pRecycleBinFolder, m_Places.m_RecycleBinPath);
@@ -221,9 +221,9 @@ bool Tarvek::initDesktop()
     m_IconDrawing.m_PendingLabels.setPainter(m_Frame.workers().startLabelPainter(wake));
     collectDesktopIcons();
     // The arrangement of the last run, before the first save of this one.
-    restoreLayoutAtStartup();
+    m_Layout.restoreLayoutAtStartup();
     log.writeLine("Load icons");
-    saveSnapshot();
+    m_Layout.saveSnapshot();
 
     log.writeLine("Check for update");
     m_Shell.installTrayIcon(static_cast<HINSTANCE>(m_pInstance));
@@ -256,8 +256,10 @@ void Tarvek::quit()
     m_SceneEditor.removeEditorListeners();
     m_Frame.workers().stopAll();
     // The changes of the last 600 ms and the records that wait, and a view
-    // still waiting to be recorded: the next start shows what the user left.
-    flushAtQuit();
+    // still waiting to be recorded, and a config.ini save that waits: the
+    // next start shows what the user left.
+    if (m_Shell.configSave().isPending()) m_Shell.saveConfig();
+    m_Layout.flushAtQuit();
     m_Camera.recordCameraPathAtQuit();
     m_Shell.removeTrayIcon();
     restoreFolderView();

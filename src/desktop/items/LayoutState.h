@@ -1,7 +1,8 @@
 // What the layout snapshots keep between saves: the layout-changed flag and
 // its timer, the current snapshot's name and the file-operation records
 // pushed since the last save. The files themselves are LayoutStore's. One
-// instance, `Tarvek::m_Layout`; main thread only.
+// instance, owned by the layout part (core/layout/DesktopLayout.h); main
+// thread only.
 #pragma once
 
 #include "desktop/base/SaveRetry.h"
@@ -11,7 +12,7 @@
 #include <string>
 
 struct LayoutState {
-    // Set by `Tarvek::markLayoutChanged`; the per-frame update saves a
+    // Set by `DesktopLayout::markLayoutChanged`; the per-frame update saves a
     // snapshot 600 ms after the last change, with no button held.
     bool m_bLayoutChanged = false;
     tz2::Timer m_LayoutChangeTimer;

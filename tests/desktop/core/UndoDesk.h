@@ -318,8 +318,8 @@ public:
         m_Desk->createOriginIcon();
         m_Desk->createTrashIcon();
         m_Desk->collectDesktopIcons();
-        m_Desk->restoreLayoutAtStartup();
-        m_Desk->saveSnapshot();
+        m_Desk->layout().restoreLayoutAtStartup();
+        m_Desk->layout().saveSnapshot();
         m_Desk->takeMessage();
     }
 
@@ -327,7 +327,7 @@ public:
     // run.
     void restart(const std::string& texts = "")
     {
-        m_Desk->flushAtQuit();
+        m_Desk->layout().flushAtQuit();
         stop();
         start(texts);
     }
@@ -373,8 +373,8 @@ public:
     // saved as the per-frame update saves it once its delay is over.
     void save()
     {
-        m_Desk->markLayoutChanged();
-        m_Desk->flushLayout();
+        m_Desk->layout().markLayoutChanged();
+        m_Desk->layout().flushLayout();
     }
 
     // The icons of the icon list as the layout holds them, sorted.

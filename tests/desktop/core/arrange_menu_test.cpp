@@ -131,12 +131,12 @@ TEST_F(ArrangeMenuTest, AClickMovesTheMarkedAndClosesBothMenusOrRefusesNonPictur
         t.hideMessage();
         t.settle();
         openOver(c.spaces, c.plain);
-        t.layout().m_bLayoutChanged = false;
+        t.layout().state().m_bLayoutChanged = false;
         ASSERT_TRUE(t.clickRow(Id::Arrange, c.row));
         for (const Icon* icon : t.marked()) EXPECT_EQ(spaceOf(icon), c.after);
         EXPECT_EQ(t.isOpen(Id::Arrange), !c.moved);
         EXPECT_EQ(t.isOpen(Id::IconProps), !c.moved);
-        EXPECT_EQ(t.layout().m_bLayoutChanged, c.moved);
+        EXPECT_EQ(t.layout().state().m_bLayoutChanged, c.moved);
         EXPECT_EQ(t.message(), c.message ? L"Only pictures and notes" : L"");
         if (!c.moved) continue;
         // The rows follow the move at once while the menu fades out.

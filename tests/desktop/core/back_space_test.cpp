@@ -108,7 +108,7 @@ TEST_F(BackSpaceTest, TheRightEdgeSwitchesOncePerVisitAndAgainAfterLeavingTheBan
         EXPECT_EQ(picture->isInBackSpace(), step.backMode) << "the held picture comes along, at " << step.x;
     }
     EXPECT_TRUE(spaces().m_bEdgeDisarmed) << "the left edge's switch latches the screen-space edge";
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 }
 
 TEST_F(BackSpaceTest, TheHintFadesInTowardsTheRightEdgeAndShowsInBackSpaceMode)
@@ -177,7 +177,7 @@ TEST_F(BackSpaceTest, AnEmptyDragAtTheEdgeSwitchesWithoutMovingAnything)
     EXPECT_TRUE(backMode());
     EXPECT_FALSE(picture->isInBackSpace());
     m_Tarvek.camera().setMarkedInBackSpace(true);
-    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged) << "nothing marked: nothing changed";
+    EXPECT_FALSE(m_Tarvek.layout().state().m_bLayoutChanged) << "nothing marked: nothing changed";
 }
 
 TEST_F(BackSpaceTest, TheModeCarriesTheLabelAndLeavingItWithoutADragUnmarksBackSpaceIcons)
@@ -232,7 +232,7 @@ TEST_F(BackSpaceTest, MarkedPicturesAndNotesMoveWithTheirGroupsOutOfTheScreenSpa
     EXPECT_TRUE(note->isInBackSpace());
     EXPECT_FALSE(file->isInBackSpace()) << "neither a picture nor a note";
     EXPECT_TRUE(group->isInBackSpace());
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 
     m_Tarvek.camera().setMarkedInBackSpace(false);
     EXPECT_FALSE(picture->isInBackSpace());

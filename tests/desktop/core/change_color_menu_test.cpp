@@ -325,12 +325,12 @@ TEST_F(ChangeColorMenuTest, AfterAChosenColourOnlyAClickOutsideClosesItWithItsPa
         t.settle();
         EXPECT_TRUE(t.isOpen(Id::ChangeColor)) << "moving out does not close it";
         DeleteFileW(m_User.c_str());
-        t.layout().m_bLayoutChanged = false;
+        t.layout().state().m_bLayoutChanged = false;
         ASSERT_TRUE(t.click());
         EXPECT_FALSE(t.isOpen(Id::ChangeColor));
         EXPECT_FALSE(t.isOpen(Id::IconProps)) << "the icon menu it came from closes too";
         EXPECT_EQ(savedKey(L"coloriconr"), "200") << "the colours saved";
-        EXPECT_TRUE(t.layout().m_bLayoutChanged);
+        EXPECT_TRUE(t.layout().state().m_bLayoutChanged);
     }
 }
 

@@ -216,13 +216,13 @@ protected:
         m_Tarvek->addThemeFile(L"trashempty.png");
         m_Tarvek->items().m_pTrashIcon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"trash.png"), IconKind::Trash);
         resync();
-        m_Tarvek->restoreLayoutAtStartup();
-        m_Tarvek->saveSnapshot();
+        m_Tarvek->layout().restoreLayoutAtStartup();
+        m_Tarvek->layout().saveSnapshot();
     }
 
     void restart()
     {
-        m_Tarvek->flushLayout();
+        m_Tarvek->layout().flushLayout();
         m_Tarvek.reset();
         start();
     }
@@ -319,16 +319,16 @@ TEST_F(BinCommandsTest, DeletesAndNewItemsGoToTheBinAndComeBackWithTheirIcons)
     EXPECT_EQ(iconOf(folder), nullptr);
     EXPECT_EQ(binCounts(tag), (std::map<std::wstring, size_t>{{pathKey(file), 1}, {pathKey(folder), 1}}));
     EXPECT_TRUE(trashShowsFull());
-    m_Tarvek->saveSnapshot();
+    m_Tarvek->layout().saveSnapshot();
 
     // Undo brings both back whole, with their icons; redo sends them again.
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(m_Tarvek->takeMessage(), L"undo");
     EXPECT_EQ(treeOf(m_Desktop), before);
     EXPECT_NE(iconOf(file), nullptr);
     EXPECT_NE(iconOf(folder), nullptr);
     EXPECT_TRUE(binCounts(tag).empty());
-    m_Tarvek->redoLayout();
+    m_Tarvek->layout().redoLayout();
     EXPECT_EQ(m_Tarvek->takeMessage(), L"redo");
     EXPECT_TRUE(treeOf(m_Desktop).empty());
     EXPECT_EQ(iconOf(folder), nullptr);
@@ -339,14 +339,14 @@ TEST_F(BinCommandsTest, DeletesAndNewItemsGoToTheBinAndComeBackWithTheirIcons)
     const std::wstring created = desk(L"New folder" + tag + L" - Copy 1");
     ASSERT_TRUE(isFolder(created));
     writeText(created + L"/inside.txt", "token-inside");
-    m_Tarvek->markLayoutChanged();
-    m_Tarvek->saveSnapshot();
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().markLayoutChanged();
+    m_Tarvek->layout().saveSnapshot();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(m_Tarvek->takeMessage(), L"undo");
     EXPECT_FALSE(tz2::pathExists(created));
     EXPECT_EQ(iconOf(created), nullptr);
     EXPECT_EQ(binCounts(tag)[pathKey(created)], 1u);
-    m_Tarvek->redoLayout();
+    m_Tarvek->layout().redoLayout();
     EXPECT_EQ(m_Tarvek->takeMessage(), L"redo");
     EXPECT_EQ(tz2test::readFileBytes(created + L"/inside.txt"), "token-inside");
     EXPECT_NE(iconOf(created), nullptr);
@@ -638,9 +638,9 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                 const bool back = action <= 10;
                 const bool possible = back ? model.current > 1 : model.current < model.steps.size();
                 if (back)
-                    m_Tarvek->undoLayout();
+                    m_Tarvek->layout().undoLayout();
                 else
-                    m_Tarvek->redoLayout();
+                    m_Tarvek->layout().redoLayout();
                 if (!possible) {
                     message = back ? L"nooptoundo" : L"noredoop";
                 } else {
@@ -672,7 +672,7 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                         backward.push_back(*FileOperationRecord::makeRestore(from));
                     }
                 }
-                const FileOperationLists& lists = m_Tarvek->layout().m_Ops;
+                const FileOperationLists& lists = m_Tarvek->layout().state().m_Ops;
                 ASSERT_EQ(lists.m_ForwardOps.size(), ops.size())
                     << what << ": " << tz2::toNarrow(m_Tarvek->takeMessage());
                 for (size_t i = 0, bin = 0; i < ops.size(); ++i) {
@@ -686,8 +686,8 @@ TEST_F(BinCommandsTest, SeededModelKeepsTreeIconsBinAndTokensInAgreement)
                         ++bin;
                     }
                 }
-                m_Tarvek->markLayoutChanged();
-                ASSERT_TRUE(m_Tarvek->flushLayout());
+                m_Tarvek->layout().markLayoutChanged();
+                ASSERT_TRUE(m_Tarvek->layout().flushLayout());
                 model.push(ops);
             }
             EXPECT_EQ(m_Tarvek->takeMessage(), message) << what;

@@ -132,7 +132,7 @@ protected:
     std::vector<std::wstring> records() const
     {
         std::vector<std::wstring> lines;
-        const FileOperationLists& ops = m_Tarvek->layout().m_Ops;
+        const FileOperationLists& ops = m_Tarvek->layout().state().m_Ops;
         for (const auto* list : {&ops.m_ForwardOps, &ops.m_BackOps})
             for (const FileOperationRecord& record : *list)
                 lines.push_back(std::to_wstring(int(record.getCode())) + L"|" + record.getSource() + L"|" +
@@ -358,7 +358,7 @@ TEST_F(FileCommandsTest, MovesGoOnlyIntoAFolderAndTakeAwayOnlyWhatMoved)
         SCOPED_TRACE(row.name);
         emptyFolder(m_Desktop);
         m_Tarvek->items() = IconLists();
-        m_Tarvek->layout().m_Ops.clear();
+        m_Tarvek->layout().state().m_Ops.clear();
         m_Recording = RecordingFileOperations(&m_Shell);
         writeText(desk(L"a.txt"), "token-a");
         writeText(desk(L"b.txt"), "token-b");
@@ -472,7 +472,7 @@ TEST_F(FileCommandsTest, ADeleteTakesOnlyTheIconsOfItemsThatLeft)
     EXPECT_FALSE(origin->isMarked());
     EXPECT_EQ(takeMessage(), L"deletedforgood") << "one message: the first failing answer's";
     EXPECT_EQ(trash->getPictureSprite()->getTexture()->getFilename().getFullPath(), m_Tarvek->themePath(L"trash.png"));
-    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek->layout().state().m_bLayoutChanged);
 
     // The picture follows the bin, also when every delete failed.
     bin.full = false;

@@ -26,7 +26,7 @@ public:
     bool setUpFrame()
     {
         if (!setUp()) return false;
-        layout().m_LayoutChangeTimer = drivenTimer();
+        layout().state().m_LayoutChangeTimer = drivenTimer();
         workers().m_FolderPollTimer = drivenTimer();
         workers().m_TexturePollTimer = drivenTimer();
         workers().m_FolderPollTimer.start();
@@ -36,8 +36,8 @@ public:
         views().m_fFocalDepth = 0.2f;
         return true;
     }
-    bool layoutChanged() const { return layout().m_bLayoutChanged; }
-    const std::wstring& currentSnapshot() const { return layout().m_CurrentSnapshotName; }
+    bool layoutChanged() const { return layout().state().m_bLayoutChanged; }
+    const std::wstring& currentSnapshot() const { return layout().state().m_CurrentSnapshotName; }
 
     // An icon of the desktop space whose picture covers the screen square
     // from `left`, `top` with the edge `size` (normalized units).
@@ -162,7 +162,7 @@ TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithNoGestureRu
     tz2test::programFolders();
     FrameDesktop desktop;
     ASSERT_TRUE(desktop.setUpFrame());
-    desktop.markLayoutChanged();
+    desktop.layout().markLayoutChanged();
     // A pending save keeps no frames coming: the deadline timer wakes the
     // loop for it.
     desktop.frameLoop().decideKeepRunning();
@@ -175,7 +175,7 @@ TEST(Frame, LayoutIsSavedSixHundredMillisecondsAfterTheLastChangeWithNoGestureRu
     desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());
     // A new change starts the delay again.
-    desktop.markLayoutChanged();
+    desktop.layout().markLayoutChanged();
     g_iNow += 400;
     desktop.frameLoop().updateLayoutSaveDelay();
     EXPECT_TRUE(desktop.layoutChanged());

@@ -207,7 +207,7 @@ TEST_F(IconServicesTest, LeavingAndUngroupingDeleteOnlyGroupsLeftWithoutMembers)
     EXPECT_EQ(c->getGroup(), nullptr);
     EXPECT_EQ(m_Tarvek.items().m_Icons.size(), iconsWithMarkers - 6);
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{c}) << "the end markers left the marked list";
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 }
 
 TEST_F(IconServicesTest, PicturesAfterDeviceLossAndResetAndFullSizeKeptWhileShown)

@@ -120,14 +120,14 @@ protected:
         m_Tarvek->overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
         int column = 0;
         for (const std::wstring& name : entriesOf(m_Desktop)) makeIcon(desk(name), float(column++));
-        m_Tarvek->restoreLayoutAtStartup();
-        m_Tarvek->saveSnapshot();
+        m_Tarvek->layout().restoreLayoutAtStartup();
+        m_Tarvek->layout().saveSnapshot();
     }
 
     // As quit does: the pending changes saved, then the desktop goes.
     void restart()
     {
-        m_Tarvek->flushLayout();
+        m_Tarvek->layout().flushLayout();
         m_Tarvek->overlays().centredMessage().attach(nullptr, nullptr, nullptr);
         m_Tarvek.reset();
         start();
@@ -163,7 +163,7 @@ protected:
         Icon* icon = iconOf(desk(name));
         EXPECT_NE(icon, nullptr) << "no icon of " << tz2::toNarrow(name);
         if (!icon || !icon->rename(newName)) return false;
-        m_Tarvek->markLayoutChanged();
+        m_Tarvek->layout().markLayoutChanged();
         return true;
     }
 
@@ -173,9 +173,9 @@ protected:
     {
         const std::wstring from = desk(name), to = desk(folder + L"/" + name);
         ASSERT_TRUE(m_Disk.moveItem(from, to));
-        ASSERT_TRUE(m_Tarvek->layout().m_Ops.pushMove(from, to));
+        ASSERT_TRUE(m_Tarvek->layout().state().m_Ops.pushMove(from, to));
         dropIcon(iconOf(from));
-        m_Tarvek->markLayoutChanged();
+        m_Tarvek->layout().markLayoutChanged();
     }
 
     // A file brought onto the desktop from outside, as a drop does it.
@@ -183,9 +183,9 @@ protected:
     {
         const std::wstring from = outside(name), to = desk(name);
         ASSERT_TRUE(m_Disk.moveItem(from, to));
-        ASSERT_TRUE(m_Tarvek->layout().m_Ops.pushMove(from, to));
+        ASSERT_TRUE(m_Tarvek->layout().state().m_Ops.pushMove(from, to));
         makeIcon(to, 9.0f);
-        m_Tarvek->markLayoutChanged();
+        m_Tarvek->layout().markLayoutChanged();
     }
 
     // What the folder watcher's resynchronisation does after a change by
@@ -266,13 +266,13 @@ TEST_F(LayoutHistoryTest, TwoDependentOperationsInOneStepAreUndoneLastFirstAndRe
     expectDesktop({L"G"});
     EXPECT_TRUE(tz2::fileExists(desk(L"G/a.txt")));
 
-    m_Tarvek->undoLayout(); // within 600 ms: the step is saved first
+    m_Tarvek->layout().undoLayout(); // within 600 ms: the step is saved first
     EXPECT_EQ(takeMessage(), L"undo");
     expectDesktop({L"F", L"a.txt"});
-    EXPECT_TRUE(m_Tarvek->layout().m_Ops.isEmpty()) << "a replay records nothing anew";
-    EXPECT_FALSE(m_Tarvek->layout().m_bLayoutChanged) << "applying is no change";
+    EXPECT_TRUE(m_Tarvek->layout().state().m_Ops.isEmpty()) << "a replay records nothing anew";
+    EXPECT_FALSE(m_Tarvek->layout().state().m_bLayoutChanged) << "applying is no change";
 
-    m_Tarvek->redoLayout();
+    m_Tarvek->layout().redoLayout();
     EXPECT_EQ(takeMessage(), L"redo");
     expectDesktop({L"G"});
     EXPECT_TRUE(tz2::fileExists(desk(L"G/a.txt")));
@@ -284,20 +284,20 @@ TEST_F(LayoutHistoryTest, RenameUndoChangeUndo)
     start();
     ASSERT_TRUE(rename(L"a.txt", L"b"));
     iconOf(desk(L"b.txt"))->setPosition(tz2::Vector2Float(3.0f, 3.0f));
-    m_Tarvek->saveSnapshot(); // after 600 ms
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().saveSnapshot(); // after 600 ms
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(takeMessage(), L"undo");
     expectDesktop({L"a.txt"});
     EXPECT_EQ(iconOf(desk(L"a.txt"))->getPosition(), tz2::Vector2Float(0.0f, 0.5f)) << "back in its place";
 
     ASSERT_TRUE(rename(L"a.txt", L"c"));
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(takeMessage(), L"undo");
     expectDesktop({L"a.txt"});
-    m_Tarvek->redoLayout();
+    m_Tarvek->layout().redoLayout();
     EXPECT_EQ(takeMessage(), L"redo");
     expectDesktop({L"c.txt"});
-    m_Tarvek->redoLayout();
+    m_Tarvek->layout().redoLayout();
     EXPECT_EQ(takeMessage(), L"noredoop") << "the first change's branch is gone";
     EXPECT_EQ(historyOnDisk().names.size(), 2u);
 }
@@ -307,9 +307,9 @@ TEST_F(LayoutHistoryTest, UndoResyncRedo)
     makeFile(desk(L"a.txt"));
     start();
     ASSERT_TRUE(rename(L"a.txt", L"b"));
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(takeMessage(), L"undo");
-    const std::wstring current = m_Tarvek->layout().m_CurrentSnapshotName;
+    const std::wstring current = m_Tarvek->layout().state().m_CurrentSnapshotName;
 
     // Another program takes the file away; the watcher's resync follows.
     ASSERT_TRUE(m_Disk.moveItem(desk(L"a.txt"), desk(L"x.txt")));
@@ -317,14 +317,14 @@ TEST_F(LayoutHistoryTest, UndoResyncRedo)
     expectDesktop({L"x.txt"});
     // Forgetting the vanished icon is a layout change: redo saves it first,
     // as a step of its own, and the undone branch is gone.
-    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek->layout().state().m_bLayoutChanged);
     m_Recording.clearCalls();
-    m_Tarvek->redoLayout();
+    m_Tarvek->layout().redoLayout();
     EXPECT_EQ(takeMessage(), L"noredoop");
     EXPECT_TRUE(m_Recording.calls().empty()) << "nothing is replayed";
     expectDesktop({L"x.txt"});
-    EXPECT_NE(m_Tarvek->layout().m_CurrentSnapshotName, current) << "the resync's step is current";
-    EXPECT_EQ(historyOnDisk().current, m_Tarvek->layout().m_CurrentSnapshotName);
+    EXPECT_NE(m_Tarvek->layout().state().m_CurrentSnapshotName, current) << "the resync's step is current";
+    EXPECT_EQ(historyOnDisk().current, m_Tarvek->layout().state().m_CurrentSnapshotName);
 }
 
 TEST_F(LayoutHistoryTest, RecordsLeftByAReloadGetAStepOfTheirOwn)
@@ -333,10 +333,10 @@ TEST_F(LayoutHistoryTest, RecordsLeftByAReloadGetAStepOfTheirOwn)
     ASSERT_TRUE(tz2::createDirectory(desk(L"F"), false));
     start();
     moveIntoFolder(L"a.txt", L"F");
-    m_Tarvek->reloadCurrentSnapshot();
-    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged) << "the records still wait for their save";
+    m_Tarvek->layout().reloadCurrentSnapshot();
+    EXPECT_TRUE(m_Tarvek->layout().state().m_bLayoutChanged) << "the records still wait for their save";
     expectDesktop({L"F"});
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(takeMessage(), L"undo");
     expectDesktop({L"F", L"a.txt"});
 }
@@ -349,17 +349,17 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
     ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kLayoutTexts));
     m_Message = new tz2::Text;
     m_Tarvek->overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(takeMessage(), L"") << "no history: undo says nothing";
-    m_Tarvek->redoLayout();
+    m_Tarvek->layout().redoLayout();
     EXPECT_EQ(takeMessage(), L"noredoop");
     m_Tarvek.reset();
 
     start();
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(takeMessage(), L"nooptoundo");
     ASSERT_TRUE(rename(L"a.txt", L"b"));
-    m_Tarvek->saveSnapshot();
+    m_Tarvek->layout().saveSnapshot();
     const LayoutHistory history = historyOnDisk();
     const std::string away = tz2::toNarrow(tz2test::makeTempFolder(L"away") + L"/desktop");
     m_MoveDesktopAway = "1|1|" + away + "|" + tz2::toNarrow(m_Desktop) + "/. .|";
@@ -391,7 +391,7 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
             ASSERT_TRUE(tz2::writeFile(layoutFile(c.file), c.bytes, std::strlen(c.bytes)));
         else
             ASSERT_TRUE(tz2::deleteFile(layoutFile(c.file)));
-        m_Tarvek->undoLayout();
+        m_Tarvek->layout().undoLayout();
         EXPECT_EQ(takeMessage(), c.message);
         expectDesktop(c.after);
         if (std::wstring(c.message) == L"undofailed") {
@@ -405,7 +405,7 @@ TEST_F(LayoutHistoryTest, NothingToStepMissingAndDamagedFiles)
     std::vector<std::string> kept;
     for (const std::wstring& name : history.names) kept.push_back(tz2test::readFileBytes(layoutFile(name)));
     ASSERT_TRUE(tz2::writeFile(layoutFile(kLayoutHistoryFileName), "icons0.orv x ", 13));
-    m_Tarvek->saveSnapshot();
+    m_Tarvek->layout().saveSnapshot();
     EXPECT_TRUE(tz2::fileExists(layoutFile(std::wstring(kLayoutHistoryFileName) + L".damaged")));
     const LayoutHistory fresh = historyOnDisk();
     ASSERT_EQ(fresh.names.size(), 1u);
@@ -424,13 +424,13 @@ TEST_F(LayoutHistoryTest, AFailedSaveKeepsTheRecordsAndRefusesTheStep)
     HANDLE held = CreateFileW(layoutFile(kLayoutHistoryFileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     CloseHandle(held);
     EXPECT_EQ(takeMessage(), L"undofailed");
-    EXPECT_FALSE(m_Tarvek->layout().m_Ops.isEmpty()) << "the records wait";
+    EXPECT_FALSE(m_Tarvek->layout().state().m_Ops.isEmpty()) << "the records wait";
     expectDesktop({L"b.txt"});
 
-    m_Tarvek->undoLayout();
+    m_Tarvek->layout().undoLayout();
     EXPECT_EQ(takeMessage(), L"undo");
     expectDesktop({L"a.txt"});
 }
@@ -443,11 +443,11 @@ TEST_F(LayoutHistoryTest, AChangeWhoseSaveFailedIsWrittenByTheFlushAtQuit)
     makeFile(desk(L"b.txt"));
     start();
     iconOf(desk(L"b.txt"))->setPosition(tz2::Vector2Float(7.0f, 8.0f));
-    m_Tarvek->markLayoutChanged();
+    m_Tarvek->layout().markLayoutChanged();
     HANDLE held = CreateFileW(layoutFile(kLayoutHistoryFileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    m_Tarvek->saveSnapshot();
+    m_Tarvek->layout().saveSnapshot();
     CloseHandle(held);
     restart();
     Icon* b = iconOf(desk(L"b.txt"));
@@ -471,10 +471,10 @@ TEST_F(LayoutHistoryTest, TheLayoutAndUndoSurviveARestart)
     EXPECT_EQ(b->getCurrentPosition(), tz2::Vector2Float(7.0f, 8.0f)) << "no glide at start-up";
     expectDesktop({L"b.txt", L"c.txt"});
 
-    m_Tarvek->undoLayout(); // to the snapshot the restart restored
+    m_Tarvek->layout().undoLayout(); // to the snapshot the restart restored
     EXPECT_EQ(takeMessage(), L"undo");
     expectDesktop({L"b.txt", L"c.txt"});
-    m_Tarvek->undoLayout(); // and over the rename of the last run
+    m_Tarvek->layout().undoLayout(); // and over the rename of the last run
     EXPECT_EQ(takeMessage(), L"undo");
     expectDesktop({L"a.txt", L"b.txt"});
 }
@@ -683,7 +683,7 @@ TEST_F(LayoutHistoryTest, SeededModelKeepsFilesIconsAndTheCurrentSnapshotInAgree
                 model.changed = true;
                 what = "into a folder";
                 if (pick(2) == 0) {
-                    m_Tarvek->reloadCurrentSnapshot();
+                    m_Tarvek->layout().reloadCurrentSnapshot();
                     what += ", reload";
                 }
             } else if (action == 4) { // in from outside
@@ -702,8 +702,8 @@ TEST_F(LayoutHistoryTest, SeededModelKeepsFilesIconsAndTheCurrentSnapshotInAgree
                 model.changed = true;
                 what = "in from outside";
             } else if (action == 5) { // the per-frame save, 600 ms after a change
-                if (m_Tarvek->layout().m_bLayoutChanged) {
-                    m_Tarvek->saveSnapshot();
+                if (m_Tarvek->layout().state().m_bLayoutChanged) {
+                    m_Tarvek->layout().saveSnapshot();
                     model.save();
                 }
                 what = "save";
@@ -722,9 +722,9 @@ TEST_F(LayoutHistoryTest, SeededModelKeepsFilesIconsAndTheCurrentSnapshotInAgree
                 const bool modelOk = model.step(back, moved) && !fail;
                 if (fail) model = flushed; // the roll-back: as after the flush
                 if (back)
-                    m_Tarvek->undoLayout();
+                    m_Tarvek->layout().undoLayout();
                 else
-                    m_Tarvek->redoLayout();
+                    m_Tarvek->layout().redoLayout();
                 what = back ? "undo" : "redo";
                 if (!modelOk)
                     what += fail ? " failed by the seam" : " failed by the files";
@@ -760,7 +760,7 @@ TEST_F(LayoutHistoryTest, SeededModelKeepsFilesIconsAndTheCurrentSnapshotInAgree
                 EXPECT_EQ(entriesOf(desk(folder)), inside) << tz2::toNarrow(folder);
             }
             expectDesktop(model.desktop());
-            EXPECT_EQ(m_Tarvek->layout().m_CurrentSnapshotName, model.currentName);
+            EXPECT_EQ(m_Tarvek->layout().state().m_CurrentSnapshotName, model.currentName);
             const LayoutHistory history = historyOnDisk();
             EXPECT_EQ(history.current, model.currentName);
             std::vector<std::wstring> names;

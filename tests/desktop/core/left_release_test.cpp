@@ -152,8 +152,8 @@ public:
         return true;
     }
     YesNoQuestion& question() { return gestures().m_YesNoQuestion; }
-    bool layoutChanged() const { return layout().m_bLayoutChanged; }
-    void clearLayoutChanged() { layout().m_bLayoutChanged = false; }
+    bool layoutChanged() const { return layout().state().m_bLayoutChanged; }
+    void clearLayoutChanged() { layout().state().m_bLayoutChanged = false; }
     bool isRunning() const { return Tarvek::isRunning(); }
 
     tz2test::RecordingInputCommands m_Recorded;

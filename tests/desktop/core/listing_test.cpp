@@ -426,7 +426,7 @@ TEST_F(ListingTest, OddNamesKeepTheirOwnIconsAndPlaces)
         m_Tarvek->resetCentredMessage(nullptr);
         m_Tarvek.reset();
         start();
-        m_Tarvek->restoreLayoutAtStartup();
+        m_Tarvek->layout().restoreLayoutAtStartup();
     };
     // Each icon of a row where the table says, of the entry's kind.
     auto expectIcons = [&](bool startup, const std::map<std::wstring, tz2::Vector2Float>& places, const char* when) {
@@ -451,7 +451,7 @@ TEST_F(ListingTest, OddNamesKeepTheirOwnIconsAndPlaces)
     };
 
     start();
-    m_Tarvek->restoreLayoutAtStartup();
+    m_Tarvek->layout().restoreLayoutAtStartup();
     expectIcons(true, {}, "listed");
     // Each icon gets a place of its own, saved.
     std::map<std::wstring, tz2::Vector2Float> places;
@@ -462,12 +462,12 @@ TEST_F(ListingTest, OddNamesKeepTheirOwnIconsAndPlaces)
         places[row.name] = tz2::Vector2Float(0.0625f * column++, 0.25f);
         icon->jumpToPosition(places[row.name]);
     }
-    m_Tarvek->markLayoutChanged();
-    ASSERT_TRUE(m_Tarvek->flushLayout());
+    m_Tarvek->layout().markLayoutChanged();
+    ASSERT_TRUE(m_Tarvek->layout().flushLayout());
 
     restart();
     expectIcons(true, places, "after a restart");
-    m_Tarvek->reloadCurrentSnapshot();
+    m_Tarvek->layout().reloadCurrentSnapshot();
     expectIcons(true, places, "after a reload of the layout");
     // The resynchronisation adds what only the start-up skips, and keeps
     // every other icon where it stands.
@@ -476,9 +476,9 @@ TEST_F(ListingTest, OddNamesKeepTheirOwnIconsAndPlaces)
     Icon* orv = fileIcons()[desk(L"x.orv")];
     ASSERT_NE(orv, nullptr);
     orv->jumpToPosition(places[L"x.orv"] = tz2::Vector2Float(0.9375f, 0.75f));
-    m_Tarvek->markLayoutChanged();
-    ASSERT_TRUE(m_Tarvek->flushLayout());
-    m_Tarvek->reloadCurrentSnapshot();
+    m_Tarvek->layout().markLayoutChanged();
+    ASSERT_TRUE(m_Tarvek->layout().flushLayout());
+    m_Tarvek->layout().reloadCurrentSnapshot();
     expectIcons(false, places, "after a reload of the resynchronised layout");
     // A start leaves out what its listing skips, whatever the layout holds.
     restart();

@@ -479,7 +479,7 @@ TEST_F(OptionsMenuTest, YesQuitsSavingThePendingLayoutAndAsksForTheRestart)
     const std::wstring history = tz2test::programFolders().user + L"savediconslist.orv";
     DeleteFileW(history.c_str());
     t.makeIcon(tz2test::makeTempFolder(L"yesicons") + L"/a.txt", IconKind::File);
-    t.markLayoutChanged();
+    t.layout().markLayoutChanged();
     g_answer = IDYES;
     t.openOptions();
     t.click(PopupMenuId::Options, OptionsRowLanguage);
@@ -489,7 +489,7 @@ TEST_F(OptionsMenuTest, YesQuitsSavingThePendingLayoutAndAsksForTheRestart)
     EXPECT_TRUE(t.isRestartRequested());
     EXPECT_FALSE(t.isRunning());
     EXPECT_EQ(t.getRenderer(), nullptr) << "quit ran";
-    EXPECT_FALSE(t.layout().m_bLayoutChanged);
+    EXPECT_FALSE(t.layout().state().m_bLayoutChanged);
     EXPECT_TRUE(tz2::fileExists(history)) << "the pending layout saved";
     EXPECT_EQ(userConfigValue(L"language"), t.languageNames()[0]);
 }

@@ -95,7 +95,7 @@ protected:
         ASSERT_TRUE(m_Tarvek->loadTexts(HeadlessTarvek::kIconTexts + kTexts));
         m_Message = new tz2::Text;
         m_Tarvek->overlays().centredMessage().attach(m_Message.get(), nullptr, nullptr);
-        m_Tarvek->layout().m_LayoutChangeTimer = tz2::Timer(&fakeTicks, 1000.0);
+        m_Tarvek->layout().state().m_LayoutChangeTimer = tz2::Timer(&fakeTicks, 1000.0);
         Icon* origin = m_Tarvek->makeIcon(m_Tarvek->themePath(L"origin.png"), IconKind::Origin);
         origin->setSize(0.027f);
         origin->setCurrentSize(0.027f);
@@ -107,14 +107,14 @@ protected:
         items.m_pComputerIcon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"computer.png"), IconKind::Computer);
         m_Tarvek->placeNearOrigin(items.m_pComputerIcon, true);
         m_Tarvek->collectDesktopIcons();
-        m_Tarvek->restoreLayoutAtStartup();
-        m_Tarvek->saveSnapshot();
+        m_Tarvek->layout().restoreLayoutAtStartup();
+        m_Tarvek->layout().saveSnapshot();
     }
 
     // As quit does: the changes saved, then the program goes.
     void quit()
     {
-        m_Tarvek->flushLayout();
+        m_Tarvek->layout().flushLayout();
         m_Tarvek->overlays().centredMessage().attach(nullptr, nullptr, nullptr);
         m_Tarvek.reset();
     }
@@ -366,18 +366,18 @@ TEST_F(PlacementTest, FilesAddedWhileRunningKeepTheirPlacesOverARestart)
 {
     makeFiles(L"old", 20);
     start();
-    EXPECT_FALSE(m_Tarvek->layout().m_bLayoutChanged);
+    EXPECT_FALSE(m_Tarvek->layout().state().m_bLayoutChanged);
     makeFiles(L"new", 10);
     m_Tarvek->syncDesktopFolder();
-    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged) << "a resync that adds is a layout change";
-    const std::wstring before = m_Tarvek->layout().m_CurrentSnapshotName;
+    EXPECT_TRUE(m_Tarvek->layout().state().m_bLayoutChanged) << "a resync that adds is a layout change";
+    const std::wstring before = m_Tarvek->layout().state().m_CurrentSnapshotName;
     g_Ticks += 500;
-    m_Tarvek->saveLayoutWhenDue();
-    EXPECT_EQ(m_Tarvek->layout().m_CurrentSnapshotName, before) << "not before 600 ms";
+    m_Tarvek->layout().saveLayoutWhenDue();
+    EXPECT_EQ(m_Tarvek->layout().state().m_CurrentSnapshotName, before) << "not before 600 ms";
     g_Ticks += 200;
-    m_Tarvek->saveLayoutWhenDue();
-    EXPECT_NE(m_Tarvek->layout().m_CurrentSnapshotName, before) << "saved after 600 ms";
-    EXPECT_FALSE(m_Tarvek->layout().m_bLayoutChanged);
+    m_Tarvek->layout().saveLayoutWhenDue();
+    EXPECT_NE(m_Tarvek->layout().state().m_CurrentSnapshotName, before) << "saved after 600 ms";
+    EXPECT_FALSE(m_Tarvek->layout().state().m_bLayoutChanged);
 
     // Ten more, and quit before their save is due: the flush keeps them.
     makeFiles(L"late", 10);
@@ -418,7 +418,7 @@ TEST_F(PlacementTest, FilesThatCameWhileNotRunningTakeFreePlacesAmongTheStoredIc
         for (const tz2::PtrOf<Icon>& icon : items.m_Icons)
             if (icon->isFileSystemItem()) icon->jumpToCentre((cell++)->second);
         ASSERT_EQ(overlappingPairs(), std::vector<std::string>{}) << "the block itself";
-        m_Tarvek->markLayoutChanged();
+        m_Tarvek->layout().markLayoutChanged();
         const std::map<std::wstring, V> stored = places();
         quit();
 

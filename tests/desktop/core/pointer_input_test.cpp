@@ -467,7 +467,7 @@ TEST(PointerInput, CarryMovesAFullyMarkedGroupOncePerMove)
     }
     EXPECT_NEAR(group->getRect().left, 0.1f + step.x, 1e-5f);
     EXPECT_NEAR(group->getRect().bottom, 0.3f + step.y, 1e-5f);
-    EXPECT_TRUE(desk.tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(desk.tarvek.layout().state().m_bLayoutChanged);
 
     desk.tarvek.release(310, 160);
     EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
@@ -987,7 +987,7 @@ TEST(PointerInput, CarriedIconIsSavedWhereReleased)
 {
     Desk desk;
     ASSERT_TRUE(desk.setUp());
-    desk.tarvek.layout().m_LayoutChangeTimer = tz2::Timer(&layoutTicks, 1000.0);
+    desk.tarvek.layout().state().m_LayoutChangeTimer = tz2::Timer(&layoutTicks, 1000.0);
     // A file of the desktop folder: the snapshot keeps the icons of files
     // that exist.
     const std::wstring file = tz2test::desktopFolder() + L"/carried.txt";
@@ -996,7 +996,7 @@ TEST(PointerInput, CarriedIconIsSavedWhereReleased)
     a->setSize(0.05f);
     a->setCurrentSize(0.05f);
     a->jumpToPosition(Desk::scene(100, 100));
-    a->setId(desk.tarvek.allocateIconId());
+    a->setId(desk.tarvek.layout().allocateIconId());
     desk.hover(a);
     desk.press(110, 110);
     desk.tarvek.moveTo(200, 150);
@@ -1009,16 +1009,16 @@ TEST(PointerInput, CarriedIconIsSavedWhereReleased)
 
     g_iLayoutTicks += 599;
     desk.tarvek.frame();
-    EXPECT_TRUE(desk.tarvek.layout().m_bLayoutChanged) << "not yet";
+    EXPECT_TRUE(desk.tarvek.layout().state().m_bLayoutChanged) << "not yet";
     // More than 600 ms.
     g_iLayoutTicks += 2;
     desk.tarvek.frame();
-    EXPECT_FALSE(desk.tarvek.layout().m_bLayoutChanged) << "saved";
-    ASSERT_NE(desk.tarvek.layout().m_CurrentSnapshotName, L"notset");
+    EXPECT_FALSE(desk.tarvek.layout().state().m_bLayoutChanged) << "saved";
+    ASSERT_NE(desk.tarvek.layout().state().m_CurrentSnapshotName, L"notset");
 
     // What was saved: moved away, the snapshot puts it back.
     a->jumpToPosition(V(0.9f, 0.9f));
-    desk.tarvek.reloadCurrentSnapshot();
+    desk.tarvek.layout().reloadCurrentSnapshot();
     EXPECT_NEAR(a->getPosition().x, released.x, 1e-4f);
     EXPECT_NEAR(a->getPosition().y, released.y, 1e-4f);
     DeleteFileW(file.c_str());

@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(m_Desk.loadTexts(std::string(HeadlessTarvek::kIconTexts) +
                                      "info\tlayoutnotsaved\tThe layout is not saved\ninfo\tundo\tUndone\n"));
         m_Desk.configSave() = testRetry();
-        m_Desk.layout().m_SaveRetry = testRetry();
+        m_Desk.layout().state().m_SaveRetry = testRetry();
         const std::wstring installed = tz2test::makeTempFolder(L"retry") + L"/config.ini";
         const std::string text = "[graphics]\r\nbaropenedatstartup=1\r\n";
         ASSERT_TRUE(tz2::writeFile(installed, text.data(), text.size()));
@@ -172,23 +172,23 @@ TEST_F(SaveRetryDesk, AConfigSaveThatWaitsIsTriedAtQuit)
         EXPECT_FALSE(m_Desk.shell().saveConfig());
     }
     // Quit comes before the pause is over.
-    m_Desk.flushAtQuit();
+    m_Desk.quit();
     EXPECT_FALSE(m_Desk.configSave().isPending());
     EXPECT_EQ(savedKey(file), L"0");
 }
 
 TEST_F(SaveRetryDesk, ALayoutSaveThatFailedIsTriedAgainAfterItsPause)
 {
-    m_Desk.saveSnapshot();
+    m_Desk.layout().saveSnapshot();
     const std::wstring first = currentSnapshot();
     ASSERT_EQ(first, L"icons0.orv");
     const std::wstring history = m_User + kLayoutHistoryFileName;
     HeldFile reader(history);
     ASSERT_TRUE(reader.isHeld());
-    m_Desk.markLayoutChanged();
-    m_Desk.saveSnapshot();
-    EXPECT_TRUE(m_Desk.layout().m_SaveRetry.isPending());
-    EXPECT_FALSE(m_Desk.layout().m_bLayoutChanged);
+    m_Desk.layout().markLayoutChanged();
+    m_Desk.layout().saveSnapshot();
+    EXPECT_TRUE(m_Desk.layout().state().m_SaveRetry.isPending());
+    EXPECT_FALSE(m_Desk.layout().state().m_bLayoutChanged);
     EXPECT_EQ(currentSnapshot(), first);
     ASSERT_TRUE(m_Desk.frameLoop().millisecondsToNextDeadline().has_value());
     EXPECT_LE(*m_Desk.frameLoop().millisecondsToNextDeadline(), SaveRetry::kFirstPauseMilliseconds);
@@ -197,7 +197,7 @@ TEST_F(SaveRetryDesk, ALayoutSaveThatFailedIsTriedAgainAfterItsPause)
     EXPECT_EQ(currentSnapshot(), first) << "not before the pause is over";
     waitMilliseconds(SaveRetry::kFirstPauseMilliseconds);
     m_Desk.frameLoop().updateLayoutSaveDelay();
-    EXPECT_FALSE(m_Desk.layout().m_SaveRetry.isPending());
+    EXPECT_FALSE(m_Desk.layout().state().m_SaveRetry.isPending());
     EXPECT_EQ(currentSnapshot(), L"icons1.orv");
 }
 
@@ -220,29 +220,29 @@ TEST_F(SaveRetryDesk, AFailedLayoutSaveIsToldOncePerRunOfFailures)
     };
     const std::wstring history = m_User + kLayoutHistoryFileName;
 
-    m_Desk.saveSnapshot();
+    m_Desk.layout().saveSnapshot();
     EXPECT_EQ(shown(), L"") << "a save that goes through says nothing";
     {
         HeldFile reader(history);
         ASSERT_TRUE(reader.isHeld());
-        m_Desk.markLayoutChanged();
-        m_Desk.saveSnapshot();
+        m_Desk.layout().markLayoutChanged();
+        m_Desk.layout().saveSnapshot();
         EXPECT_EQ(shown(), L"The layout is not saved");
         dismiss();
         retry();
-        EXPECT_EQ(m_Desk.layout().m_SaveRetry.failures(), 2);
+        EXPECT_EQ(m_Desk.layout().state().m_SaveRetry.failures(), 2);
         EXPECT_EQ(shown(), L"") << "told once while the saves go on failing";
     }
     retry();
-    EXPECT_FALSE(m_Desk.layout().m_SaveRetry.isPending());
+    EXPECT_FALSE(m_Desk.layout().state().m_SaveRetry.isPending());
     EXPECT_EQ(shown(), L"");
 
     // A new failure after a save that went through is told again; while
     // another message holds the screen, at the next try.
     HeldFile reader(history);
     m_Desk.overlays().showCentredMessage(L"info", L"undo", 1000.0f);
-    m_Desk.markLayoutChanged();
-    m_Desk.saveSnapshot();
+    m_Desk.layout().markLayoutChanged();
+    m_Desk.layout().saveSnapshot();
     EXPECT_EQ(shown(), L"Undone");
     dismiss();
     retry();

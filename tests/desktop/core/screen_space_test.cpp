@@ -105,7 +105,7 @@ TEST_F(ScreenSpaceTest, TheEdgeSwitchesOncePerVisit)
         EXPECT_EQ(screenMode(), step.screenMode) << "at " << step.x;
         EXPECT_EQ(icon->isInScreenSpace(), step.screenMode) << "the held icon comes along";
     }
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 }
 
 // The label fades in while the pointer nears the edge, and shows in
@@ -172,7 +172,7 @@ TEST_F(ScreenSpaceTest, ADragWhoseIconsVanishedReachesTheEdgeSafely)
     frameAt(500);
     frameAt(0);
     EXPECT_TRUE(screenMode());
-    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged) << "nothing moved";
+    EXPECT_FALSE(m_Tarvek.layout().state().m_bLayoutChanged) << "nothing moved";
 }
 
 TEST_F(ScreenSpaceTest, SwitchingWithoutADragUnmarksTheScreenSpaceAndShowsTheLabel)
@@ -262,7 +262,7 @@ TEST_F(ScreenSpaceTest, TheCornerLabelsBackAndShadowAreSizedToItsTextAndLeaveThe
 TEST_F(ScreenSpaceTest, MarkedIconsMoveBetweenTheSpacesWithTheirGroups)
 {
     m_Tarvek.camera().setMarkedInScreenSpace(true);
-    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged) << "none marked: nothing";
+    EXPECT_FALSE(m_Tarvek.layout().state().m_bLayoutChanged) << "none marked: nothing";
 
     Icon* note = iconAt(V(0.5f, 0.5f), 0.05f, IconKind::Text);
     Icon* file = iconAt(V(0.2f, 0.5f), 0.05f);
@@ -275,7 +275,7 @@ TEST_F(ScreenSpaceTest, MarkedIconsMoveBetweenTheSpacesWithTheirGroups)
     EXPECT_TRUE(note->isInScreenSpace());
     EXPECT_TRUE(file->isInScreenSpace());
     EXPECT_TRUE(group->isInScreenSpace());
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 
     m_Tarvek.camera().setMarkedInScreenSpace(false);
     EXPECT_FALSE(file->isInScreenSpace());

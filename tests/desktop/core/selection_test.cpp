@@ -349,7 +349,7 @@ TEST_F(SelectionTest, ResizeMarkedLikeNearestTakesTheIconUnderThePointer)
     m_Tarvek.resizeMarkedLikeNearest();
     EXPECT_FLOAT_EQ(marked->getSize(), 0.12f);
     EXPECT_EQ(m_Tarvek.hover().m_pPickedIcon, model);
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 
     m_Tarvek.setPosition(850, 50); // near the other one, over none
     ASSERT_FALSE(other->containsPoint(V(0.85f, 0.1f)));
@@ -388,7 +388,7 @@ TEST_F(SelectionTest, ResizeMarkedLikeScalesAboutThePointerWithTheGroups)
     const tz2::RectFloat& rect = rectangle->getRect();
     EXPECT_NEAR(rect.left, pointer.x + (0.2f - pointer.x) * 2.0f, 1e-5f) << "scaled once";
     EXPECT_NEAR(rect.bottom, pointer.y + (0.4f - pointer.y) * 2.0f, 1e-5f);
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 }
 
 // ---- Line and stroke --------------------------------------------------------------------
@@ -547,14 +547,14 @@ TEST_F(RenameTest, ATakenNameIsRefusedAndTheDialogStays)
     EXPECT_EQ(message(), L"That name is taken");
     EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen);
     EXPECT_TRUE(tz2::fileExists(m_Folder + L"/second.txt"));
-    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_FALSE(m_Tarvek.layout().state().m_bLayoutChanged);
 
     // Its own name is no other icon's: taken as given (nothing moves).
     std::wstring own;
     m_Icons[1]->getDisplayName(own);
     m_Tarvek.shell().renameTargetIcon(own);
     EXPECT_FALSE(m_Tarvek.dialogs().m_bRenameDialogOpen);
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 }
 
 TEST_F(RenameTest, ANewNameRenamesTheFileAndClosesTheDialog)
@@ -567,7 +567,7 @@ TEST_F(RenameTest, ANewNameRenamesTheFileAndClosesTheDialog)
     EXPECT_EQ(m_Tarvek.dialogs().m_pRenameIcon, nullptr);
     EXPECT_TRUE(tz2::fileExists(m_Folder + L"/third.txt"));
     EXPECT_FALSE(tz2::fileExists(m_Folder + L"/first.txt"));
-    EXPECT_TRUE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 }
 
 TEST_F(RenameTest, ANameNoFileMayHaveChangesNothing)
@@ -578,7 +578,7 @@ TEST_F(RenameTest, ANameNoFileMayHaveChangesNothing)
     EXPECT_EQ(message(), L"This icon keeps its name");
     EXPECT_TRUE(m_Tarvek.dialogs().m_bRenameDialogOpen) << "open for another name";
     EXPECT_TRUE(tz2::fileExists(m_Folder + L"/first.txt"));
-    EXPECT_FALSE(m_Tarvek.layout().m_bLayoutChanged);
+    EXPECT_FALSE(m_Tarvek.layout().state().m_bLayoutChanged);
 }
 
 // The icon menu's rename row and the two menus' forwarders each open the

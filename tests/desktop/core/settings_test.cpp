@@ -258,9 +258,9 @@ TEST_F(SettingsFiles, IdsStayPositiveAtTheTopOfTheRange)
 
     // Through the application: the ids of its icons and groups are taken.
     TestTarvek tarvek;
-    tarvek.loadNextIconId();
+    tarvek.layout().loadNextIconId();
     tarvek.iconIds().raise(kHighestIconId);
-    const int first = tarvek.allocateIconId();
+    const int first = tarvek.layout().allocateIconId();
     EXPECT_EQ(first, 1);
 }
 
@@ -284,9 +284,9 @@ TEST_F(SettingsFiles, IconIdsThroughTheApplicationLiveInTheUserFolder)
 {
     writeText(m_User + L"nexticonid.txt", "7");
     TestTarvek tarvek;
-    tarvek.loadNextIconId();
+    tarvek.layout().loadNextIconId();
     tarvek.iconIds().raise(3);
-    EXPECT_EQ(tarvek.allocateIconId(), 8);
+    EXPECT_EQ(tarvek.layout().allocateIconId(), 8);
     EXPECT_EQ(tz2test::readFileBytes(m_User + L"nexticonid.txt"), "8");
 }
 

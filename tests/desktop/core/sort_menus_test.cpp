@@ -109,7 +109,7 @@ public:
         for (Id id : {Id::SortingGroup, Id::Size, Id::IconProps}) menus()[id].close();
         time += 1.0;
         frame();
-        layout().m_bLayoutChanged = false;
+        layout().state().m_bLayoutChanged = false;
     }
     std::vector<Icon*>& marked() { return items().m_MarkedIcons; }
 
@@ -173,7 +173,7 @@ TEST_F(SortMenusTest, SizeRowsFitThePictureAndCloseBothMenus)
         EXPECT_EQ(photo->getPosition(), c.moved ? V(2.0f, 3.0f) : before);
         EXPECT_FALSE(t.popupMenus().isSizeMenuOpen());
         EXPECT_FALSE(t.popupMenus().isIconPropsMenuOpen());
-        EXPECT_TRUE(t.layout().m_bLayoutChanged) << "the layout is saved shortly after, either way";
+        EXPECT_TRUE(t.layout().state().m_bLayoutChanged) << "the layout is saved shortly after, either way";
     }
 }
 
@@ -213,15 +213,15 @@ TEST_F(SortMenusTest, SortingRowsSwitchTheKeysAndArrangeTheMarkedGroup)
     EXPECT_NEAR(xOf(a), 1.0f, 1e-5f);
     EXPECT_NEAR(xOf(b), 2.0f, 1e-5f);
     EXPECT_NEAR(xOf(c), 3.0f, 1e-5f);
-    EXPECT_TRUE(t.layout().m_bLayoutChanged);
+    EXPECT_TRUE(t.layout().state().m_bLayoutChanged);
 
-    t.layout().m_bLayoutChanged = false;
+    t.layout().state().m_bLayoutChanged = false;
     t.releaseOn(Id::SortingGroup, SortDescending);
     EXPECT_FALSE(t.sortOptions().ascending);
     EXPECT_NEAR(xOf(a), 3.0f, 1e-5f) << "the other way round";
     EXPECT_NEAR(xOf(c), 1.0f, 1e-5f);
     EXPECT_EQ(line->getLineStart()->getCentre(), V(0.0f, 0.0f)) << "the markers stay";
-    EXPECT_TRUE(t.layout().m_bLayoutChanged);
+    EXPECT_TRUE(t.layout().state().m_bLayoutChanged);
     t.releaseOn(Id::SortingGroup, SortDescending);
     EXPECT_FALSE(t.sortOptions().ascending) << "descending sets, it does not switch";
 
@@ -247,9 +247,9 @@ TEST_F(SortMenusTest, SortingRowsSwitchTheKeysAndArrangeTheMarkedGroup)
     EXPECT_NEAR(xOf(a), 1.0f, 1e-5f);
 
     // Off the rows: nothing changes.
-    t.layout().m_bLayoutChanged = false;
+    t.layout().state().m_bLayoutChanged = false;
     t.releaseOn(Id::SortingGroup, -1);
-    EXPECT_FALSE(t.layout().m_bLayoutChanged);
+    EXPECT_FALSE(t.layout().state().m_bLayoutChanged);
     EXPECT_TRUE(t.popupMenus().isSortingGroupMenuOpen());
     EXPECT_TRUE(t.popupMenus().isIconPropsMenuOpen()) << "every click left both open";
 }
@@ -341,7 +341,7 @@ TEST_F(SortMenusTest, SortingWithoutAMarkedGroupChangesOnlyTheKeys)
         EXPECT_EQ(line->getSortOptions().ascending, groupKeys.ascending);
         EXPECT_EQ(icons[1]->getCentre(), placeA);
         EXPECT_EQ(lone->getCentre(), V(0.7f, 0.2f));
-        EXPECT_FALSE(t.layout().m_bLayoutChanged);
+        EXPECT_FALSE(t.layout().state().m_bLayoutChanged);
         EXPECT_TRUE(t.popupMenus().isSortingGroupMenuOpen());
     }
 }

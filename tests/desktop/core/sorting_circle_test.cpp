@@ -196,7 +196,7 @@ TEST_F(SortingCircleTest, AClickTogglesTheOptionAndGivesItToTheGroup)
         EXPECT_TRUE(t.gestures().m_bSortingCircleShown) << "the circle stays";
         EXPECT_NEAR(m_Members[0]->getCentre().y, 0.5f, 1e-4f);
     }
-    EXPECT_TRUE(t.layout().m_bLayoutChanged);
+    EXPECT_TRUE(t.layout().state().m_bLayoutChanged);
 
     // A click at the centre puts it away and changes nothing more.
     pointAt(3, 3);

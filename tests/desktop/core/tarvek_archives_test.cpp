@@ -32,7 +32,7 @@ const std::string kArchiveTexts = "info\tdiralreadyexists\tfolder exists\n"
 class ArchiveDesk : public FileDesk {
 public:
     void setMenuIcon(Icon* icon) { menuIcon() = icon; }
-    FileOperationLists& records() { return layout().m_Ops; }
+    FileOperationLists& records() { return layout().state().m_Ops; }
 };
 
 void writeZip(const std::wstring& path, const std::vector<std::pair<std::string, std::string>>& entries)

@@ -36,7 +36,7 @@ const std::string kClipboardTexts = "info\tcopyfiles\t - Copy\n"
 
 class ClipboardTarvek : public HeadlessTarvek {
 public:
-    FileOperationLists& records() { return layout().m_Ops; }
+    FileOperationLists& records() { return layout().state().m_Ops; }
     CentredMessage& message() { return overlays().centredMessage(); }
 };
 
@@ -263,7 +263,7 @@ TEST_F(TarvekClipboardTest, CopyPastePasteMakesCopiesOneAndTwo)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, std::vector<Icon*>{second});
     EXPECT_EQ(m_Tarvek->dragDrop().m_IconClipboard, std::vector<Icon*>{file});
-    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek->layout().state().m_bLayoutChanged);
     EXPECT_TRUE(m_Recording.calls().empty()) << "duplicates are copies, not shell operations";
 
     // Held buttons wait, unless forced.
@@ -329,7 +329,7 @@ TEST_F(TarvekClipboardTest, ACutPastedInTheOtherSpaceLandsAtThePointerAtThatSpac
         anchors.grid = tz2::Vector2Float(0.3f, 0.1f) * from;
         anchors.gridCorner = tz2::Vector2Float(0.5f, 0.2f) * from;
         Group* group = m_Tarvek->makeGroup();
-        group->setId(m_Tarvek->allocateIconId());
+        group->setId(m_Tarvek->layout().allocateIconId());
         std::vector<Icon*> members{icons[1], icons[2]};
         group->create(members, GroupShape::Rectangle, false, anchors);
         group->arrange();

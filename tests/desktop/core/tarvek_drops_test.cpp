@@ -76,7 +76,7 @@ private:
 
 class DropTarvek : public HeadlessTarvek {
 public:
-    FileOperationLists& records() { return layout().m_Ops; }
+    FileOperationLists& records() { return layout().state().m_Ops; }
     void setMenuIcon(Icon* icon) { menuIcon() = icon; }
     CentredMessage& message() { return overlays().centredMessage(); }
 
@@ -114,7 +114,7 @@ public:
         bool handled = false;
         return popupMenus().releaseOnPopupMenu(handled);
     }
-    bool& layoutChanged() { return layout().m_bLayoutChanged; }
+    bool& layoutChanged() { return layout().state().m_bLayoutChanged; }
 
     double now = 0.0;
 };
@@ -397,7 +397,7 @@ TEST_F(TarvekDropTest, OneMovedFileArrivesAtTheDropPointWithItsRecords)
     EXPECT_EQ(forwardRecords(), std::vector<std::wstring>{L"1|" + desk(L"a.txt") + L"|" + outside(L"a.txt")});
     ASSERT_EQ(m_Tarvek->records().m_BackOps.size(), 1u);
     EXPECT_EQ(recordText(m_Tarvek->records().m_BackOps[0]), L"1|" + outside(L"a.txt") + L"|" + desk(L"a.txt"));
-    EXPECT_TRUE(m_Tarvek->layout().m_bLayoutChanged);
+    EXPECT_TRUE(m_Tarvek->layout().state().m_bLayoutChanged);
     EXPECT_FALSE(m_Tarvek->dragDrop().m_bUseDropPoint);
     EXPECT_FALSE(m_Tarvek->dragDrop().m_bExactDrop);
 }

@@ -66,7 +66,7 @@ TEST(Tarvek, SettingsHoldTheirConstructionDefaults)
     EXPECT_EQ(s.m_fDepthFadingIn, 0.0001f);
     EXPECT_EQ(tarvek.edgeBand(), 0.0007f);
     EXPECT_EQ(tarvek.menuFadeTime(), 0.25f);
-    EXPECT_EQ(tarvek.layout().m_CurrentSnapshotName, L"notset");
+    EXPECT_EQ(tarvek.layout().state().m_CurrentSnapshotName, L"notset");
     EXPECT_EQ(tarvek.views().m_SceneBounds.right, 1.0f);
     EXPECT_EQ(tarvek.views().m_DesktopView.zoomX, 1.0f);
     EXPECT_EQ(tarvek.views().m_fFocalDepth, 0.05f);
@@ -121,10 +121,10 @@ TEST(Tarvek, LayoutChangeKeepsTheLoopRunningAndRestartsTheTimer)
 {
     TestTarvek tarvek;
     tarvek.setKeepRunning(false);
-    tarvek.markLayoutChanged();
-    EXPECT_TRUE(tarvek.layout().m_bLayoutChanged);
+    tarvek.layout().markLayoutChanged();
+    EXPECT_TRUE(tarvek.layout().state().m_bLayoutChanged);
     EXPECT_TRUE(tarvek.isKeepRunning());
-    EXPECT_TRUE(tarvek.layout().m_LayoutChangeTimer.isRunning());
+    EXPECT_TRUE(tarvek.layout().state().m_LayoutChangeTimer.isRunning());
 }
 
 } // namespace

@@ -358,7 +358,7 @@ private:
     void save(const std::vector<Op>& ops, bool quick)
     {
         m_Pending.insert(m_Pending.end(), ops.begin(), ops.end());
-        const FileOperationLists& lists = desk().layout().m_Ops;
+        const FileOperationLists& lists = desk().layout().state().m_Ops;
         if (lists.m_ForwardOps.size() != m_Pending.size()) {
             fail("the commands recorded " + std::to_string(lists.m_ForwardOps.size()) + " changes, the model " +
                  std::to_string(m_Pending.size()));
@@ -381,9 +381,9 @@ private:
     // What the per-frame update saves; a new snapshot is a new entry.
     void flush()
     {
-        const std::wstring before = desk().layout().m_CurrentSnapshotName;
-        if (!desk().flushLayout()) fail("the layout was not saved");
-        if (desk().layout().m_CurrentSnapshotName == before) {
+        const std::wstring before = desk().layout().state().m_CurrentSnapshotName;
+        if (!desk().layout().flushLayout()) fail("the layout was not saved");
+        if (desk().layout().state().m_CurrentSnapshotName == before) {
             if (!m_Pending.empty()) fail("changes were recorded, but no snapshot saved");
             return;
         }
@@ -474,7 +474,7 @@ private:
             }
             m_Model.put(name, m_Model.take(item));
             expectMessage(L"");
-            desk().markLayoutChanged();
+            desk().layout().markLayoutChanged();
             save({Op{Op::Move, item, name}}, quick);
             return;
         }
@@ -560,7 +560,7 @@ private:
             if (!icon) return;
             icon->jumpToPosition(tz2::Vector2Float(float(x) / UndoDesk::kWidth, float(y) / UndoDesk::kHeight));
             m_Done = true;
-            desk().markLayoutChanged();
+            desk().layout().markLayoutChanged();
             save({}, quick);
             return;
         }
@@ -583,7 +583,7 @@ private:
             input.m_bLeftDragged = false;
             m_Done = true;
             expectMessage(L"");
-            desk().markLayoutChanged();
+            desk().layout().markLayoutChanged();
             save({}, quick);
             return;
         }
@@ -597,9 +597,9 @@ private:
             m_Model.history[m_Model.current].places = before;
             const size_t left = m_Model.current;
             if (back)
-                desk().undoLayout();
+                desk().layout().undoLayout();
             else
-                desk().redoLayout();
+                desk().layout().redoLayout();
             const bool possible = back ? m_Model.current > 0 : m_Model.current + 1 < m_Model.history.size();
             if (!possible) {
                 expectMessage(back ? L"nooptoundo" : L"noredoop");
@@ -633,7 +633,7 @@ private:
         case Act::Restart: {
             m_Done = true;
             flush();
-            desk().flushAtQuit();
+            desk().layout().flushAtQuit();
             const std::vector<IconPlace> before = m_Desk.icons();
             m_Model.history[m_Model.current].places = before;
             m_Desk.stop();

@@ -53,12 +53,12 @@ protected:
 
     void undo(const wchar_t* message = L"undo")
     {
-        desk().undoLayout();
+        desk().layout().undoLayout();
         EXPECT_EQ(desk().takeMessage(), message);
     }
     void redo(const wchar_t* message = L"redo")
     {
-        desk().redoLayout();
+        desk().layout().redoLayout();
         EXPECT_EQ(desk().takeMessage(), message);
     }
 
@@ -126,7 +126,7 @@ TEST_F(UndoRedoTest, AReplayThatCannotBeDoneWholeLeavesEverythingAsItWas)
         for (const wchar_t* name : {L"a", L"b", L"c"})
             ASSERT_TRUE(m_Desk.iconOf(at(std::wstring(name) + L".txt"))->rename(std::wstring(name) + L"2.txt"));
         m_Desk.save();
-        ASSERT_EQ(desk().layout().m_Ops.m_BackOps.size(), 0u);
+        ASSERT_EQ(desk().layout().state().m_Ops.m_BackOps.size(), 0u);
         if (row.taken) write(L"a.txt", "theirs");
         const UndoDesk::State before = m_Desk.state();
         if (row.failAtThird) m_Desk.recording().failCall(m_Desk.recording().calls().size() + 2);
@@ -264,19 +264,19 @@ TEST_F(UndoRedoTest, AFlushSavesTheRecordsThatWaitWithNoChangeMarked)
         std::string why;
         ASSERT_TRUE(m_Desk.prepare(why));
         m_Desk.start();
-        const std::wstring before = desk().layout().m_CurrentSnapshotName;
+        const std::wstring before = desk().layout().state().m_CurrentSnapshotName;
         desk().files().newFolder();
         const std::wstring folder = at(L"New folder - Copy 1");
         ASSERT_TRUE(tz2::pathExists(folder));
-        ASSERT_FALSE(desk().layout().m_bLayoutChanged);
-        ASSERT_FALSE(desk().layout().m_Ops.isEmpty());
+        ASSERT_FALSE(desk().layout().state().m_bLayoutChanged);
+        ASSERT_FALSE(desk().layout().state().m_Ops.isEmpty());
         if (atQuit) {
             m_Desk.restart();
             undo(); // the start's own snapshot
         } else {
-            ASSERT_TRUE(desk().flushLayout());
-            EXPECT_NE(desk().layout().m_CurrentSnapshotName, before);
-            EXPECT_TRUE(desk().layout().m_Ops.isEmpty());
+            ASSERT_TRUE(desk().layout().flushLayout());
+            EXPECT_NE(desk().layout().state().m_CurrentSnapshotName, before);
+            EXPECT_TRUE(desk().layout().state().m_Ops.isEmpty());
         }
         undo();
         EXPECT_FALSE(tz2::pathExists(folder));

@@ -40,7 +40,7 @@ protected:
         return m_Tarvek.makeIcon(path(name), kind);
     }
 
-    const FileOperationLists& records() { return m_Tarvek.layout().m_Ops; }
+    const FileOperationLists& records() { return m_Tarvek.layout().state().m_Ops; }
 
     tz2test::ComScope m_Com;
     HeadlessTarvek m_Tarvek;
@@ -66,7 +66,7 @@ TEST_F(IconRenameTest, TheFileMovesFirstThenTheIconAndItsRecordsChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_Tarvek.settings().m_bShowExt = c.showExtension;
-        m_Tarvek.layout().m_Ops.clear();
+        m_Tarvek.layout().state().m_Ops.clear();
         Icon* icon = fileIcon(L"report.txt");
         std::wstring oldLabel;
         icon->getDisplayName(oldLabel);
@@ -87,7 +87,7 @@ TEST_F(IconRenameTest, TheFileMovesFirstThenTheIconAndItsRecordsChange)
         tz2::deleteFile(path(c.file));
     }
 
-    m_Tarvek.layout().m_Ops.clear();
+    m_Tarvek.layout().state().m_Ops.clear();
     Icon* folder = fileIcon(L"Projects", IconKind::Folder);
     ASSERT_TRUE(folder->rename(L"Archive"));
     EXPECT_TRUE(tz2::pathExists(path(L"Archive")));

@@ -75,7 +75,7 @@ protected:
     Group* group(std::vector<Icon*> icons, GroupShape shape)
     {
         Group* made = m_Tarvek.makeGroup();
-        made->setId(m_Tarvek.allocateIconId());
+        made->setId(m_Tarvek.layout().allocateIconId());
         made->create(icons, shape, false, m_Anchors);
         return made;
     }
@@ -153,11 +153,11 @@ TEST_F(LayoutApplyTest, ACapturedLayoutComesBackWhole)
     Icon* folder = m_Tarvek.makeIcon(path(L"Folder"), IconKind::Folder);
     Icon* note = m_Tarvek.makeIcon(L"data/textures/colors/white.dds", IconKind::Text);
     note->rename(L"to do | first\r\nthen \\ second");
-    note->setId(m_Tarvek.allocateIconId());
+    note->setId(m_Tarvek.layout().allocateIconId());
     note->setSize(0.3f);
     note->jumpToPosition(V(-1.0f, 2.0f));
     Icon* jump = m_Tarvek.makeIcon(m_Tarvek.themePath(L"jump.png"), IconKind::Jumper);
-    jump->setId(m_Tarvek.allocateIconId());
+    jump->setId(m_Tarvek.layout().allocateIconId());
     jump->rename(L"Holiday");
     jump->setStoredView(true, V(0.25f, -3.0f), 2.5f, 1.5f);
     a->addKeyShortcut('1', false);
@@ -222,7 +222,7 @@ TEST_F(LayoutApplyTest, FileRecordsNameTheirItemByPathWhateverTheirIdOrSpelling)
     Icon* a = file(L"a.txt", V(0.0f, 0.0f));
     Icon* c = file(L"c.txt", V(1.0f, 0.0f));
     Icon* note = m_Tarvek.makeIcon(L"data/textures/colors/white.dds", IconKind::Text);
-    note->setId(m_Tarvek.allocateIconId());
+    note->setId(m_Tarvek.layout().allocateIconId());
     note->jumpToPosition(V(-1.0f, -1.0f));
     ASSERT_TRUE(tz2::writeFile(path(L"b.txt"), "x", 1));
     const LayoutSnapshot captured = captureLayout(m_Tarvek.items());
