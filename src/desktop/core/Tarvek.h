@@ -409,9 +409,9 @@ protected:
     FrameFlags m_FrameFlags;
     bool m_bComInitialized = false;
     bool m_bQuitDone = false;
-    // What the gesture menus and the question read of the application and
-    // fire in it (TarvekGestures.cpp), then the menus, which borrow it.
-    class AppGestureHost;
+    // What the gesture menus and the question read of the desktop and fire
+    // in it (core/menus/GestureMenuHost.h, wired in TarvekGestures.cpp),
+    // then the menus, which borrow it.
     std::unique_ptr<GestureHost> makeGestureHost();
     std::unique_ptr<GestureHost> m_pGestureHost = makeGestureHost();
     GestureState m_Gestures{*m_pGestureHost};

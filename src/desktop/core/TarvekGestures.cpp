@@ -6,50 +6,35 @@
 // per-frame step; pick is a left-button release while it is open.
 #include "desktop/core/Tarvek.h"
 
+#include "desktop/core/menus/GestureMenuHost.h"
+
 #include "desktop/items/Icon.h"
-#include "fund/io/file/logger/Logger.h"
 
-// The application as the gesture menus and the question see it.
-class Tarvek::AppGestureHost final : public GestureHost {
-public:
-    explicit AppGestureHost(Tarvek& tarvek) : m_Tarvek(tarvek) {}
-
-    tz2::Vector2Float getPointer() const override { return m_Tarvek.getNormalizedPosition(); }
-    tz2::Vector2Int getPointerPixel() const override { return m_Tarvek.getRendererPosition(); }
-    tz2::Vector2Int getRendererSize() const override
-    {
+// What the gesture menus and the question read and fire: the parts they
+// read, and the pointer, the loop flags and the camera's moves as calls.
+std::unique_ptr<GestureHost> Tarvek::makeGestureHost()
+{
+    GestureMenuCalls calls;
+    calls.pointer = [this] { return getNormalizedPosition(); };
+    calls.pointerPixel = [this] { return getRendererPosition(); };
+    calls.rendererSize = [this] {
         int width = 0;
         int height = 0;
-        if (!m_Tarvek.getRendererSize(width, height)) return tz2::Vector2Int(0, 0);
+        if (!getRendererSize(width, height)) return tz2::Vector2Int(0, 0);
         return tz2::Vector2Int(width, height);
-    }
-    float getMinRadius() const override { return m_Tarvek.m_Shell.settings().m_fMinRadius; }
-    float getMaxRadius() const override { return m_Tarvek.m_Shell.settings().m_fMaxRadius; }
-    const ColorScheme& getColors() const override { return m_Tarvek.m_Colors.scheme(); }
-    InteractionState& getInput() override { return m_Tarvek.m_Input; }
-    SelectionTools& getSelectionTools() override { return m_Tarvek.m_Mouse.selectionTools(); }
-    bool hasMarkedIcons() const override { return !m_Tarvek.m_Items.m_MarkedIcons.empty(); }
-    bool isSortAscending() const override { return m_Tarvek.m_SortOptions.ascending; }
-
-    void markAnimating() override { m_Tarvek.m_FrameFlags.m_bAnimating = true; }
-    void keepRunning() override { m_Tarvek.setKeepRunning(true); }
-    void log(const std::string& line) override { tz2::getLogger().write(line).endLine(); }
-    void dropPendingSelection() override { m_Tarvek.m_Mouse.dropPendingSelection(); }
-
-    void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
-    {
-        m_Tarvek.m_Camera.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
-    }
-    void stepCameraPathBack() override { m_Tarvek.m_Camera.stepCameraPathBack(); }
-    void stepCameraPathForward() override { m_Tarvek.m_Camera.stepCameraPathForward(); }
-    void zoomOutToTop() override { m_Tarvek.m_Camera.zoomOutToTop(); }
-    void armGroupDrawing(GroupShape shape, bool reverse) override { m_Tarvek.m_Mouse.armGroupDrawing(shape, reverse); }
-
-private:
-    Tarvek& m_Tarvek;
-};
-
-std::unique_ptr<GestureHost> Tarvek::makeGestureHost() { return std::make_unique<AppGestureHost>(*this); }
+    };
+    calls.markAnimating = [this] { m_FrameFlags.m_bAnimating = true; };
+    calls.keepRunning = [this] { setKeepRunning(true); };
+    calls.zoomToIconAt = [this](const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly,
+                                bool includeText) {
+        m_Camera.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
+    };
+    calls.stepCameraPathBack = [this] { m_Camera.stepCameraPathBack(); };
+    calls.stepCameraPathForward = [this] { m_Camera.stepCameraPathForward(); };
+    calls.zoomOutToTop = [this] { m_Camera.zoomOutToTop(); };
+    const GestureMenuParts parts{m_Shell.settings(), m_Colors.scheme(), m_Input, m_Mouse, m_Items, m_SortOptions};
+    return std::make_unique<GestureMenuHost>(parts, std::move(calls));
+}
 
 #define TARVEK_GESTURE_MENU_FORWARDS(Name)                                                  \
     void Tarvek::show##Name##GestureMenu() { m_Gestures.m_##Name##GestureMenu.show(); }     \
