@@ -315,7 +315,6 @@ public:
     void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
     bool hasKeyShortcutGroup(int key) const;
 
-
     // ---- The delete gesture's stroke (TarvekDeleteGesture.cpp) -----------
     // The release that ends the delete gesture (its pointer moves:
     // `trackDeleteGesture`), which deletes after a drag to the upper left.
