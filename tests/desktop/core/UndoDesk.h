@@ -261,7 +261,7 @@ class StartedDesk : public FileDesk {
 public:
     using Tarvek::createOriginIcon;
     // The left release's end of the arrangements (the mouse router's stage).
-    void endArrangementsOnRelease() { mouse().endArrangementsOnRelease(); }
+    void endArrangementsOnRelease() { mouse().endArrangementsOnRelease(mouse().pointerNow()); }
 };
 
 // The desktop as the tests start, stop and look at it.

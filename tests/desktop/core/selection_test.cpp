@@ -51,7 +51,7 @@ public:
     SelectionPlates& plates() { return selectionPlates(); }
     // The left release's step at the screen edges, or elsewhere (the mouse
     // router's stage).
-    void releaseOnScreenEdges() { mouse().releaseOnScreenEdges(); }
+    void releaseOnScreenEdges() { mouse().releaseOnScreenEdges(mouse().pointerNow()); }
 };
 
 class SelectionTest : public ::testing::Test {

@@ -60,7 +60,7 @@ void MouseRouter::onMiddleDoubleClick()
     if (carriedByLeft && (held.heldAnchor || m_Hover.m_pHoveredGroup))
         m_Desk.commands().run(InputCommand::ResizeMarkedLikeNearest);
     else
-        m_Desk.zoomToIconAt(m_Desk.pointer(), true, true, false);
+        m_Desk.zoomToIconAt(pointerNow().normalized, true, true, false);
     m_Desk.closeGesture(PressGesture::NavigationMenu);
 }
 

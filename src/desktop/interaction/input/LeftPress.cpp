@@ -31,10 +31,11 @@ void MouseRouter::onLeftDown()
     if (entry.isNested()) return;
     beginGestureOnFirstButton();
     InteractionState& in = m_Input;
-    if (m_Gestures.pressUnzip(pointerNow())) return;
+    const PointerSample pointer = pointerNow();
+    if (m_Gestures.pressUnzip(pointer)) return;
     m_Gestures.assignment().disarm();
     // A carry the middle button holds ends with it.
-    m_Gestures.press(MouseButton::Left, pointerNow());
+    m_Gestures.press(MouseButton::Left, pointer);
     m_Desk.setWindowActive();
     if (!m_Desk.isMoveButtonOn()) in.m_bLeftDown = true;
 
@@ -76,37 +77,42 @@ void MouseRouter::onLeftDown()
         return;
     }
 
-    if (MiddleDragGesture* middle = m_Gestures.middle()) middle->press(MouseButton::Left, pointerNow());
+    if (MiddleDragGesture* middle = m_Gestures.middle()) middle->press(MouseButton::Left, pointer);
     in.m_bFirstDragMove = true;
     if (m_Desk.isGestureOverlayUp() || m_Desk.isGestureOpen(PressGesture::Question)) return;
-    in.m_LeftPressPixel = m_Desk.pointerPixel();
+    in.m_LeftPressPixel = pointer.pixel;
     in.m_bLeftDragged = false;
 
-    if (m_Gestures.pressJumpPlacement(pointerNow())) in.m_bSwallowRelease = true;
+    if (m_Gestures.pressJumpPlacement(pointer)) in.m_bSwallowRelease = true;
     if (m_Desk.isTextDialogOpen()) in.m_bSwallowRelease = true;
     m_Desk.closeDialogsOnScenePress();
 
-    anchorArrangementOnPress();
+    anchorArrangementOnPress(pointer);
     const bool onMoveOrZoom = hovered && (hovered == moveButton || hovered == zoomButton);
     if (!m_Hover.m_bOverResizeHandle) {
-        if (!onMoveOrZoom && !view().arranging) pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld);
+        if (!onMoveOrZoom && !view().arranging) pressOnIconOrSpace(in.m_bCtrlHeld || in.m_bShiftHeld, pointer);
         return;
     }
-    if (!onMoveOrZoom) pressOnResizeHandle();
+    if (!onMoveOrZoom) pressOnResizeHandle(pointer);
 }
 
-void MouseRouter::anchorArrangementOnPress()
+void MouseRouter::anchorArrangementOnPress(const PointerSample& pointer)
 {
     // An armed arrangement without its fixed point takes it here, anchored
     // to the last marked icon.
     ArrangeGesture* armed = arrangement();
     const std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     if (!armed || view().arrangementAnchored || marked.empty()) return;
-    if (!m_Spaces.m_bScreenSpaceMode && marked.back()->isInScreenSpace()) m_Desk.setScreenSpaceMode(true);
-    armed->anchorAtPress(pointerNow());
+    PointerSample atPress = pointer;
+    if (!m_Spaces.m_bScreenSpaceMode && marked.back()->isInScreenSpace()) {
+        m_Desk.setScreenSpaceMode(true);
+        // The scene point in the space switched to.
+        atPress.scene = sceneAt(pointer.normalized);
+    }
+    armed->anchorAtPress(atPress);
 }
 
-void MouseRouter::pressOnResizeHandle()
+void MouseRouter::pressOnResizeHandle(const PointerSample& pointer)
 {
     // A corner handle of a back-space picture.
     if (!m_Spaces.m_bBackSpaceMode || view().arranging) return;
@@ -115,28 +121,28 @@ void MouseRouter::pressOnResizeHandle()
     while (corner < 4 && !m_Hover.m_pHoveredHandleIcons[corner]) ++corner;
     if (corner == 4) return;
     m_Gestures.start(std::make_unique<PictureResizeGesture>(gestureContext(), *m_Hover.m_pHoveredHandleIcons[corner],
-                                                            corner, pointerNow().scene));
+                                                            corner, pointer.scene));
 }
 
-void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
+void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift, const PointerSample& pointer)
 {
     InteractionState& in = m_Input;
     std::vector<Icon*>& marked = m_Items.m_MarkedIcons;
     Icon* hovered = m_Hover.m_pHoveredIcon;
     const bool hoveredInActiveSpace = hovered && (!m_Spaces.m_bScreenSpaceMode || hovered->isInScreenSpace());
     if (hoveredInActiveSpace) {
-        m_Gestures.start(CarryGesture::pressOnIcon(gestureContext(), *hovered, ctrlOrShift, pointerNow()));
+        m_Gestures.start(CarryGesture::pressOnIcon(gestureContext(), *hovered, ctrlOrShift, pointer));
         return;
     }
 
     // Empty space (or an icon of the other space): a shown selection plate
     // carries the marked icons without changing the marks.
-    const float x = m_Desk.pointer().x;
+    const float x = pointer.normalized.x;
     const float band = m_Spaces.m_fEdgeBand;
     if (!marked.empty() && !m_Desk.isTextDialogOpen() && !isAtLeftEdge(x, band) && !isAtRightEdge(x, band) &&
         !view().arranging) {
         if (Icon* first = m_Desk.selectionPlateUnderPointer()) {
-            m_Gestures.start(CarryGesture::pressOnPlate(gestureContext(), *first, MouseButton::Left, pointerNow()));
+            m_Gestures.start(CarryGesture::pressOnPlate(gestureContext(), *first, MouseButton::Left, pointer));
             return;
         }
     }
@@ -145,7 +151,7 @@ void MouseRouter::pressOnIconOrSpace(bool ctrlOrShift)
         m_Desk.buildSelectionRects();
     }
     if (!m_PendingSelection) {
-        const tz2::Vector2Float start = pointerInScene();
+        const tz2::Vector2Float start = sceneAt(pointer.normalized);
         m_PendingSelection.emplace(start);
         m_SelectionTools.placeBrush(start);
     }

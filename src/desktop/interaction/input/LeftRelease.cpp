@@ -28,6 +28,7 @@ void MouseRouter::onLeftUp()
     InteractionState& in = m_Input;
     in.m_bLeftDown = false;
     m_Spaces.m_bDragCarriesBackSpace = false;
+    const PointerSample pointer = pointerNow();
     // What the left button held: a selection (the click stage asks), the
     // marked icons (carried, or by an arrangement).
     const InputView held = view();
@@ -36,7 +37,7 @@ void MouseRouter::onLeftUp()
     const bool questionBefore = m_Desk.isGestureOpen(PressGesture::Question);
     bool clickHandled = false;
 
-    if (!in.m_bLeftDragged && !isArranging()) releaseOnScreenEdges();
+    if (!in.m_bLeftDragged && !isArranging()) releaseOnScreenEdges(pointer);
 
     // A row may quit (the restart of the language and theme rows).
     if (m_Desk.releaseOnPopupMenu(clickHandled) && !m_Desk.isRunning()) return;
@@ -63,8 +64,8 @@ void MouseRouter::onLeftUp()
 
     // The gesture the left button held ends with it: a selection marks,
     // carried icons are dropped.
-    if (m_Gestures.release(MouseButton::Left, pointerNow()).droppedOnIcon) clickHandled = true;
-    endArrangementsOnRelease();
+    if (m_Gestures.release(MouseButton::Left, pointer).droppedOnIcon) clickHandled = true;
+    endArrangementsOnRelease(pointer);
 
     if (!questionBefore && m_Desk.isGestureOpen(PressGesture::Question)) clickHandled = true;
     bool toEnd = false;
@@ -72,14 +73,14 @@ void MouseRouter::onLeftUp()
         endCarryWithPress();
         return;
     }
-    if (!toEnd && !in.m_bLeftDragged) clickOnRelease(selected, held.markedHeld);
+    if (!toEnd && !in.m_bLeftDragged) clickOnRelease(selected, held.markedHeld, pointer);
     endPressOnRelease();
 }
 
-void MouseRouter::releaseOnScreenEdges()
+void MouseRouter::releaseOnScreenEdges(const PointerSample& pointer)
 {
     InteractionState& in = m_Input;
-    const float x = m_Desk.pointer().x;
+    const float x = pointer.normalized.x;
     const float band = m_Spaces.m_fEdgeBand;
     const bool screen = m_Spaces.m_bScreenSpaceMode;
     const bool back = m_Spaces.m_bBackSpaceMode;
@@ -133,11 +134,11 @@ bool MouseRouter::askQuitOnRelease()
     return true;
 }
 
-void MouseRouter::endArrangementsOnRelease()
+void MouseRouter::endArrangementsOnRelease(const PointerSample& pointer)
 {
     // The running arrangement ends: a new group of the marked icons where
     // one was drawn with a drag, a free-hand group's path redrawn.
-    m_Gestures.endRelease(MouseButton::Left, pointerNow());
+    m_Gestures.endRelease(MouseButton::Left, pointer);
 }
 
 bool MouseRouter::releaseOnGestures(bool clickHandled, bool& toEnd)
@@ -171,10 +172,10 @@ bool MouseRouter::releaseOnGestures(bool clickHandled, bool& toEnd)
     return false;
 }
 
-void MouseRouter::clickOnRelease(bool selecting, bool markedHeld)
+void MouseRouter::clickOnRelease(bool selecting, bool markedHeld, const PointerSample& pointer)
 {
     InteractionState& in = m_Input;
-    const float x = m_Desk.pointer().x;
+    const float x = pointer.normalized.x;
     const float band = m_Spaces.m_fEdgeBand;
     const bool atEdge = isAtLeftEdge(x, band) || isAtRightEdge(x, band);
     const bool buttonHeld = in.m_bMiddleDown || in.m_bRightDown;
@@ -192,7 +193,7 @@ void MouseRouter::clickOnRelease(bool selecting, bool markedHeld)
     }
 
     // The click on carried icons is the carry's.
-    if (!selecting) m_Gestures.click(pointerNow());
+    if (!selecting) m_Gestures.click(pointer);
 }
 
 void MouseRouter::endPressOnRelease()

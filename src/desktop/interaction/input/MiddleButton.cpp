@@ -34,6 +34,7 @@ void MouseRouter::pressMiddle(bool byLeftButton)
 {
     beginGestureOnFirstButton();
     InteractionState& in = m_Input;
+    const PointerSample sample = pointerNow();
     m_Desk.hideCentredMessage();
     m_Desk.setWindowActive();
     m_Gestures.assignment().disarm();
@@ -60,7 +61,6 @@ void MouseRouter::pressMiddle(bool byLeftButton)
     if (m_Desk.closeGesture(PressGesture::SelectGroupMenu)) in.m_bMiddleDragged = true;
     if (m_Desk.closeGesture(PressGesture::Question)) in.m_bMiddleDragged = true;
 
-    const PointerSample sample = pointerNow();
     if (middle) middle->pressAt(sample, fresh, byLeftButton);
     const tz2::Vector2Float pointer = sample.normalized;
 
@@ -84,6 +84,7 @@ void MouseRouter::releaseMiddle()
 {
     InteractionState& in = m_Input;
     releaseHeldButton(in, MouseButton::Middle);
+    const PointerSample pointer = pointerNow();
     const bool navigationWasOpen = m_Desk.isGestureOpen(PressGesture::NavigationMenu);
     if (m_Desk.isSortingCircleShown()) {
         m_Desk.hideSortingCircleMenu();
@@ -95,7 +96,7 @@ void MouseRouter::releaseMiddle()
     // scaling of carried icons.
     MiddleDragGesture* middle = m_Gestures.middle();
     const bool putPointerBack = middle && (middle->isZooming() || view().markedHeld);
-    if (middle) middle->release(MouseButton::Middle, pointerNow());
+    if (middle) middle->release(MouseButton::Middle, pointer);
 
     if (!in.m_bMiddleDragged && m_Desk.isZoomButtonOn()) {
         m_Desk.releaseZoomButton();
@@ -105,7 +106,7 @@ void MouseRouter::releaseMiddle()
     const bool selecting = view().selecting;
     if (!in.m_bMiddleDragged && !navigationWasOpen && !in.m_bGestureClosedByPress && !selecting &&
         !in.m_bSwallowRelease) {
-        const float x = m_Desk.pointer().x;
+        const float x = pointer.normalized.x;
         const float band = m_Spaces.m_fEdgeBand;
         Icon* nearest = m_Hover.m_pNearestIcon;
         if (!nearest && !isAtLeftEdge(x, band) && !isAtRightEdge(x, band)) {
@@ -117,7 +118,7 @@ void MouseRouter::releaseMiddle()
     }
 
     // A carry ends with it unless the left button holds it.
-    m_Gestures.release(MouseButton::Middle, pointerNow());
+    m_Gestures.release(MouseButton::Middle, pointer);
     if (!in.m_bLeftDown) in.m_bSwallowRelease = false;
     if (putPointerBack) {
         tz2::Vector2Float press;

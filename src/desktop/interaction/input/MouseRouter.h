@@ -3,7 +3,9 @@
 // They read and change the state and the icons they are given and ask the
 // rest of the desktop for everything else through the input desk
 // (`InputDesk`, the key handler's too); `Tarvek`'s bound handlers forward
-// here. Main thread only.
+// here. Each event asks the desk for the pointer once and hands that
+// value (`PointerSample`) to its steps and to the gestures.
+// Main thread only.
 #pragma once
 
 #include "desktop/interaction/input/SelectionTools.h"
@@ -107,11 +109,11 @@ public:
     // archive, or stores the current view in the jump location `jumper`.
     void armUnzip() { m_Gestures.armUnzip(m_Desk); }
     void armJumpPlacement(Icon& jumper) { m_Gestures.armJumpPlacement(m_Desk, jumper); }
-
-private:
-    // The pointer now, asked of the desk once per event.
+    // The pointer now, asked of the desk: the one value an event takes and
+    // hands to its steps and the gestures.
     PointerSample pointerNow() const;
 
+private:
     InteractionState& m_Input;
     IconLists& m_Items;
     HoverState& m_Hover;
@@ -147,12 +149,13 @@ private:
     // starts or follows.
     void closeMenusWhileDragging();
     bool trackOpenMenu();
-    void startGroupRearrangement();
-    void scaleMarkedInDepth(bool sizesOnly);
-    void warpPointerBack(int limitPixels);
-    void stepMiddleDrag();
-    // The pointer in scene units of the active space.
-    tz2::Vector2Float pointerInScene() const;
+    void startGroupRearrangement(const PointerSample& pointer);
+    void scaleMarkedInDepth(bool sizesOnly, const PointerSample& pointer);
+    void warpPointerBack(int limitPixels, const PointerSample& pointer);
+    void stepMiddleDrag(const PointerSample& pointer);
+    // The normalized point `normalized` in scene units of the space active
+    // now (a step that switched the space takes the point of the new one).
+    tz2::Vector2Float sceneAt(const tz2::Vector2Float& normalized) const;
     // The marked icons' sizes and their places times `factor` about the
     // normalized point `about`, seen through the view of each icon's space;
     // a wholly marked group scaled once (the carry's depth scaling and the
@@ -174,9 +177,9 @@ public:
     // Stages of the release that also run alone: the click at a screen edge
     // switches a space mode, elsewhere the marking remembered for the space
     // modes is forgotten; the running arrangements end (a new group of the
-    // marked icons where one was being drawn).
-    void releaseOnScreenEdges();
-    void endArrangementsOnRelease();
+    // marked icons where one was being drawn). `pointer`: the release's.
+    void releaseOnScreenEdges(const PointerSample& pointer);
+    void endArrangementsOnRelease(const PointerSample& pointer);
 
 private:
     // A press with no button held begins a new gesture: the nearest icon an
@@ -186,11 +189,11 @@ private:
     // The press's part on icons and empty space: an icon marked, or the
     // marked ones carried; empty space unmarks (without Ctrl and Shift) and
     // prepares a selection, a shown selection plate carries the marked ones.
-    void pressOnIconOrSpace(bool ctrlOrShift);
+    void pressOnIconOrSpace(bool ctrlOrShift, const PointerSample& pointer);
     // An armed arrangement takes its fixed point at the press; a back-space
     // picture's corner handle starts its resize.
-    void anchorArrangementOnPress();
-    void pressOnResizeHandle();
+    void anchorArrangementOnPress(const PointerSample& pointer);
+    void pressOnResizeHandle(const PointerSample& pointer);
     // The release's stages after the popup menus, in their order: the top
     // bar's about, undo and redo buttons; the quit question (true:
     // quitting); the gesture menus and the question (true: the release ends
@@ -201,7 +204,7 @@ private:
     void releaseOnTopBarButtons();
     bool askQuitOnRelease();
     bool releaseOnGestures(bool clickHandled, bool& toEnd);
-    void clickOnRelease(bool selecting, bool markedHeld);
+    void clickOnRelease(bool selecting, bool markedHeld, const PointerSample& pointer);
     void endPressOnRelease();
     void endCarryWithPress();
 

@@ -25,6 +25,8 @@ void MouseRouter::turnWheel(int step)
     if (m_Desk.isPopupMenuOpen() || (middle && middle->isZooming()) || m_Desk.isGestureOverlayUp()) return;
     m_Desk.restartCameraPathStillTimer();
     in.m_bRightDragged = true;
+    const PointerSample sample = pointerNow();
+    const tz2::Vector2Float pointer = sample.normalized;
 
     const bool forward = step > 0;
     const float shrink = forward ? 0.8f : 1.2f;
@@ -37,10 +39,10 @@ void MouseRouter::turnWheel(int step)
             m_Views.m_fFocalDepth = anchor->getSize();
     };
     // An anchored arrangement scales and lays out the icons it holds.
-    if (m_Gestures.turnWheel(step, pointerNow())) return;
+    if (m_Gestures.turnWheel(step, sample)) return;
     if (held.markedHeld && !in.m_bRightDown) {
         // About the pointer: the icon under it stays under it.
-        scaleMarkedAbout(m_Desk.pointer(), shrink);
+        scaleMarkedAbout(pointer, shrink);
         focusOnAnchor(true);
         m_Desk.markLayoutChanged();
         return;
@@ -51,7 +53,6 @@ void MouseRouter::turnWheel(int step)
     }
 
     // The view zooms at the pointer: the scene point under it stays.
-    const tz2::Vector2Float pointer = m_Desk.pointer();
     if (PanGesture* pan = m_Gestures.pan()) pan->moveFrom(pointer);
     CameraView& view = activeView(m_Views, screenSpace);
     const float minimum = minimumViewZoom(m_Views, screenSpace);

@@ -45,7 +45,8 @@ void MouseRouter::onMove()
     const HandlerNesting::Entry entry(m_Nesting);
     if (entry.isNested()) return;
     InteractionState& in = m_Input;
-    const tz2::Vector2Int pixel = m_Desk.pointerPixel();
+    const PointerSample pointer = pointerNow();
+    const tz2::Vector2Int pixel = pointer.pixel;
     if (!in.m_MoveFilter.accept(pixel)) return;
     m_Desk.showArrowCursor();
 
@@ -75,41 +76,40 @@ void MouseRouter::onMove()
          {MoveOverlay::SelectGroupMenu, MoveOverlay::SortingCircle, MoveOverlay::DeleteGesture, MoveOverlay::Question})
         if (m_Desk.trackOverlay(overlay)) return;
 
-    const PointerSample pointer = pointerNow();
     if (PanGesture* pan = m_Gestures.pan(); pan && !in.m_bMiddleDown) pan->move(pointer);
 
     // A carry of a group's marker hands the carried icons over to its
     // re-arrangement.
-    startGroupRearrangement();
+    startGroupRearrangement(pointer);
     // Sizes follow a vertical middle drag while an arrangement holds the
     // icons; the arrangement lays them out with the move.
     const InputView before = view();
     const bool middleScaling = before.markedHeld && in.m_bMiddleDown && middle && !middle->isZooming();
     if (middleScaling && before.arrangementAnchored && !m_Items.m_MarkedIcons.empty()) {
-        scaleMarkedInDepth(true);
-        warpPointerBack(50);
+        scaleMarkedInDepth(true, pointer);
+        warpPointerBack(50, pointer);
     }
     m_Gestures.move(pointer);
 
     if (middleScaling && !before.arrangementAnchored && !in.m_bRightDown) {
-        scaleMarkedInDepth(false);
-        warpPointerBack(50);
+        scaleMarkedInDepth(false, pointer);
+        warpPointerBack(50, pointer);
     }
 
-    stepMiddleDrag();
+    stepMiddleDrag(pointer);
 
     // The selection tool starts with the first move after a press on
     // empty space.
     if (m_PendingSelection && !m_Gestures.get() && !in.m_bMiddleDown && !in.m_bRightDown) {
         if (!m_SelectionTools.takesAllDepths()) {
-            m_Desk.pickIcon(m_Desk.pointer(), false, true, true);
+            m_Desk.pickIcon(pointer.normalized, false, true, true);
             if (m_Hover.m_pNearestIcon) m_Views.m_fFocalDepth = m_Hover.m_pNearestIcon->getSize();
         }
         m_Gestures.start(m_PendingSelection->startTool(gestureContext(), m_SelectionTools.tool(), pointer));
         m_PendingSelection.reset();
     }
 
-    m_SelectionTools.sizeBrushTo(m_Desk.pointer().y);
+    m_SelectionTools.sizeBrushTo(pointer.normalized.y);
 }
 
 void MouseRouter::closeMenusWhileDragging()
@@ -134,7 +134,7 @@ bool MouseRouter::trackOpenMenu()
     return true;
 }
 
-void MouseRouter::startGroupRearrangement()
+void MouseRouter::startGroupRearrangement(const PointerSample& sample)
 {
     // The carry of a group's marker: the re-arrangement takes the carried
     // icons over from it.
@@ -146,7 +146,7 @@ void MouseRouter::startGroupRearrangement()
     if (anchor->isInScreenSpace() != m_Spaces.m_bScreenSpaceMode) return;
     Group* group = anchor->getGroup();
     if (!group) return;
-    const tz2::Vector2Float pointer = m_Desk.pointer();
+    const tz2::Vector2Float pointer = sample.normalized;
     const GestureContext context = gestureContext();
 
     if (group->getShape() == GroupShape::Line || group->getShape() == GroupShape::FreePath) {
@@ -184,11 +184,11 @@ void MouseRouter::startGroupRearrangement()
     }
 }
 
-void MouseRouter::scaleMarkedInDepth(bool sizesOnly)
+void MouseRouter::scaleMarkedInDepth(bool sizesOnly, const PointerSample& pointer)
 {
     MiddleDragGesture* middle = m_Gestures.middle();
     if (!middle) return;
-    const MiddleDragGesture::DepthStep step = middle->stepDepth(pointerNow());
+    const MiddleDragGesture::DepthStep step = middle->stepDepth(pointer);
     const float f = step.factor;
     m_Desk.markLayoutChanged();
     if (sizesOnly) {
@@ -225,22 +225,21 @@ void MouseRouter::scaleMarkedAbout(const tz2::Vector2Float& about, float factor)
     }
 }
 
-void MouseRouter::warpPointerBack(int limitPixels)
+void MouseRouter::warpPointerBack(int limitPixels, const PointerSample& pointer)
 {
-    if (MiddleDragGesture* middle = m_Gestures.middle()) middle->holdPointer(limitPixels, pointerNow());
+    if (MiddleDragGesture* middle = m_Gestures.middle()) middle->holdPointer(limitPixels, pointer);
 }
 
-void MouseRouter::stepMiddleDrag()
+void MouseRouter::stepMiddleDrag(const PointerSample& pointer)
 {
     const InteractionState& in = m_Input;
     MiddleDragGesture* middle = m_Gestures.middle();
     if (!middle) return;
-    const PointerSample pointer = pointerNow();
     if (in.m_bMiddleDown && (!view().markedHeld || in.m_bRightDown)) middle->startZoomIfFar(pointer, in.m_bRightDown);
     middle->move(pointer);
 }
 
-tz2::Vector2Float MouseRouter::pointerInScene() const
+tz2::Vector2Float MouseRouter::sceneAt(const tz2::Vector2Float& normalized) const
 {
-    return screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), m_Desk.pointer());
+    return screenToScene(activeView(m_Views, m_Spaces.m_bScreenSpaceMode), normalized);
 }

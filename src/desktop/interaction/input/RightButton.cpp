@@ -34,6 +34,7 @@ void MouseRouter::pressRight(bool byLeftButton)
 {
     beginGestureOnFirstButton();
     InteractionState& in = m_Input;
+    const PointerSample pointer = pointerNow();
     m_Desk.hideCentredMessage();
     m_Desk.setWindowActive();
     in.m_bGestureClosedByPress = false;
@@ -65,7 +66,7 @@ void MouseRouter::pressRight(bool byLeftButton)
 
     // A vertical zoom or a depth scaling waits, the pointer back at its press
     // point, until the right release resumes it; the pan starts there.
-    tz2::Vector2Float panFrom = m_Desk.pointer();
+    tz2::Vector2Float panFrom = pointer.normalized;
     if (middle) middle->suspend(in.m_bMiddleDown, view().markedHeld, panFrom);
     in.m_bRightDown = true;
     m_Gestures.startPan(gestureContext(), panFrom, moveButtonPress);
@@ -88,9 +89,9 @@ void MouseRouter::releaseRight()
         m_Desk.releaseMoveButton();
         in.m_bSwallowRelease = true;
     }
-    const tz2::Vector2Float pointer = m_Desk.pointer();
-    if (MiddleDragGesture* middle = m_Gestures.middle(); middle && middle->resume(pointerNow()))
-        in.m_bMiddleDown = true;
+    const PointerSample sample = pointerNow();
+    const tz2::Vector2Float pointer = sample.normalized;
+    if (MiddleDragGesture* middle = m_Gestures.middle(); middle && middle->resume(sample)) in.m_bMiddleDown = true;
 
     // A click opens a context menu; a pan, a wheel step, a press that
     // closed a menu, gesture or dialog, or a consumed press opens none.
@@ -125,7 +126,7 @@ void MouseRouter::releaseRight()
         }
     }
     // A carry goes on from the pointer the pan left it at.
-    m_Gestures.release(MouseButton::Right, pointerNow());
+    m_Gestures.release(MouseButton::Right, sample);
     in.m_bRightDragged = false;
     in.m_bGestureClosedByPress = false;
     if (!in.m_bLeftDown) in.m_bSwallowRelease = false;
