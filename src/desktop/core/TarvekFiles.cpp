@@ -43,13 +43,9 @@ FileCalls Tarvek::makeFileCalls()
         return m_Input.m_bLeftDown || m_Input.m_bMiddleDown || m_Input.m_bRightDown || m_Mouse.view().markedHeld ||
                m_Mouse.isArranging();
     };
-    calls.letGoOfCtrl = [this] { m_Input.m_bCtrlHeld = false; };
+    calls.letGoOfCtrl = [this] { m_Keys.letGoOfCtrl(); };
     calls.letGoOfMarked = [this] { m_Mouse.letGoOfMarked(); };
-    calls.letGoOfButtons = [this] {
-        m_Input.m_bLeftDown = false;
-        m_Input.m_bMiddleDown = false;
-        m_Input.m_bRightDown = false;
-    };
+    calls.letGoOfButtons = [this] { m_Mouse.letGoOfButtons(); };
     return calls;
 }
 

@@ -9,7 +9,7 @@ MenuCalls Tarvek::menuCalls()
 {
     MenuCalls calls;
     calls.pointer = [this] { return getNormalizedPosition(); };
-    calls.isLeftDown = [this] { return m_Input.m_bLeftDown; };
+    calls.isLeftDown = [this] { return m_Mouse.view().leftDown; };
     calls.taskbar = [this] {
         MenuTaskbar taskbar;
         taskbar.edge = getTaskbarEdge();
@@ -20,7 +20,8 @@ MenuCalls Tarvek::menuCalls()
     calls.markAnimating = [this] { m_FrameFlags.m_bAnimating = true; };
     calls.keepRunning = [this] { setKeepRunning(true); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
-    calls.swallowRelease = [this] { m_Input.m_bSwallowRelease = true; };
+    // The release on a menu does no click: the router swallows it when the
+    // release lands on a menu (`swallowRelease` stays unset).
     calls.saveColors = [this] { m_Shell.saveColors(); };
     return calls;
 }
@@ -33,7 +34,7 @@ MenuCalls Tarvek::menuCalls()
 void Tarvek::showIconPropsMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::IconProps];
-    if (menu.isOpen() || m_Input.m_bIconPropsJustClosed) return;
+    if (menu.isOpen() || m_Mouse.view().iconPropsJustClosed) return;
     // Pointer moves reach it not while the Add Filetype dialog is in front.
     menu.setTrackSuspended([this] { return m_Shell.dialogs().m_bAddFileTypeDialogOpen; });
     menu.setOnClose([this] {

@@ -198,7 +198,8 @@ void Tarvek::buildSelectionRects()
     rules.screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
     rules.similarDepth = m_Camera.narrowDepthRange();
     rules.arrangementArmed = m_Mouse.isArranging();
-    rules.leftHeldOrDragged = in.m_bLeftDown || in.m_bLeftDragged;
+    const InputView buttons = m_Mouse.view();
+    rules.leftHeldOrDragged = buttons.leftDown || buttons.leftDragged;
     rules.view = activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode);
     rules.fadingOut = m_Shell.settings().m_fSelectionRectFadingOut;
     plates.gather(m_Items.m_MarkedIcons, rules);

@@ -14,7 +14,8 @@ TopBarCalls Tarvek::topBarCalls()
 {
     TopBarCalls calls;
     calls.heldButtons = [this] {
-        return HeldButtons{m_Input.m_bLeftDown, m_Input.m_bMiddleDown, m_Input.m_bRightDown};
+        const InputView buttons = m_Mouse.view();
+        return HeldButtons{buttons.leftDown, buttons.middleDown, buttons.rightDown};
     };
     calls.barCentreX = [this](int width) {
         return topBarCentreX(m_Camera.monitors(), m_Camera.screenToRenderer(), width);

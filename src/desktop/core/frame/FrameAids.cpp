@@ -78,9 +78,9 @@ CursorModeInput FrameLoop::cursorModeInput() const
     input.zoomButtonOn = m_TopBar.isZoomButtonOn();
     input.iconHovered = hovered != nullptr;
     input.hoveredIsMoveOrZoomButton = m_TopBar.isMoveOrZoomButton(hovered);
-    input.rightDown = m_Input.m_bRightDown;
-    input.rightConsumed = m_Input.m_bRightDragged;
     const InputView view = m_Mouse.view();
+    input.rightDown = view.rightDown;
+    input.rightConsumed = view.rightDragged;
     input.zoomRect = view.zoomRect;
     input.middleDrag = view.middleDrag;
     return input;
@@ -93,7 +93,7 @@ CursorModeInput FrameLoop::cursorModeInput() const
 // plates' frames in the selection colour of the frame (plates at alpha 60).
 void FrameLoop::colourSelectionAids()
 {
-    const tz2::ColorRGBAUChar color = m_Input.m_bLeftDown ? m_Colors.m_ColorSel : m_Colors.m_ColorSelMarked;
+    const tz2::ColorRGBAUChar color = m_Mouse.view().leftDown ? m_Colors.m_ColorSel : m_Colors.m_ColorSelMarked;
     if (m_Scene.m_pRect1) m_Scene.m_pRect1->setColor(color);
     if (m_Scene.m_pCircle1) m_Scene.m_pCircle1->setColor(color);
     for (const tz2::PtrOf<tz2::Rect>& frame : m_SelectionPlates.m_SelectionFrames)
@@ -191,12 +191,12 @@ void FrameLoop::updateCursorSprite()
     input.moveButtonOn = m_TopBar.isMoveButtonOn();
     input.zoomButtonOn = m_TopBar.isZoomButtonOn();
     input.hoveredIsBarButton = m_TopBar.state().isButton(m_Hover.m_pHoveredIcon);
-    input.rightConsumed = m_Input.m_bRightDragged;
-    input.middleUnmoved = m_Input.m_bMiddleDown && !m_Input.m_bMiddleDragged;
-    input.iconDrag = m_Mouse.view().markedHeld;
-    input.rightDown = m_Input.m_bRightDown;
-    input.pointer = m_Calls.pointer();
     const InputView view = m_Mouse.view();
+    input.rightConsumed = view.rightDragged;
+    input.middleUnmoved = view.middleDown && !view.middleDragged;
+    input.iconDrag = view.markedHeld;
+    input.rightDown = view.rightDown;
+    input.pointer = m_Calls.pointer();
     input.pointerHeld = view.pointerHeld;
     input.heldPointer = view.heldPointer;
     input.rendererWidth = m_SceneHost.getRendererWidth();

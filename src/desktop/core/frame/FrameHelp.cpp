@@ -28,15 +28,15 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
     HelpFrame frame(m_Lang);
     frame.showHelp = m_Settings.m_bShowHelp;
 
-    frame.leftDown = m_Input.m_bLeftDown;
-    frame.dragMoved = m_Input.m_bLeftDragged;
     const InputView held = m_Mouse.view();
+    frame.leftDown = held.leftDown;
+    frame.dragMoved = held.leftDragged;
     frame.iconDrag = held.markedHeld;
     frame.pressedIcon = held.heldAnchor != nullptr;
     frame.middleDrag = held.middleDrag;
-    frame.rightDown = m_Input.m_bRightDown;
-    frame.ctrlHeld = m_Input.m_bCtrlHeld;
-    frame.shiftHeld = m_Input.m_bShiftHeld;
+    frame.rightDown = held.rightDown;
+    frame.ctrlHeld = held.ctrlHeld;
+    frame.shiftHeld = held.shiftHeld;
 
     Icon* hovered = m_Hover.m_pHoveredIcon;
     frame.hoveredIcon = hovered;
@@ -89,7 +89,7 @@ HelpFrame FrameLoop::helpFrame(bool withMarkedFiles)
     for (int shape = 0; shape < HelpFrame::ShapeCount; ++shape) {
         frame.drawing[shape].armed = arrangement.isArranging(shapes[shape]);
         frame.drawing[shape].started = frame.drawing[shape].armed && arrangement.arrangementAnchored;
-        frame.drawing[shape].dragging = frame.drawing[shape].started && m_Input.m_bLeftDown;
+        frame.drawing[shape].dragging = frame.drawing[shape].started && arrangement.leftDown;
     }
 
     for (int menu = 0; menu < kPopupMenuCount; ++menu) {

@@ -170,7 +170,6 @@ void FrameLoop::updateIconsAndHover()
 void FrameLoop::prepareIconFrame()
 {
     IconFrameState& frame = m_IconFrame;
-    const InteractionState& in = m_Input;
     const InputView view = m_Mouse.view();
     frame.menuOrModeActive = m_FrameFlags.m_bMenuOrModeActive;
     frame.depthRangeFactor = m_Calls.depthRangeFactor();
@@ -184,9 +183,9 @@ void FrameLoop::prepareIconFrame()
     frame.selectionRect = view.selectionRect;
     frame.brushCentre = m_Mouse.selectionTools().brushCentre();
     frame.brushRadius = m_Mouse.selectionTools().brushRadius();
-    frame.leftDown = in.m_bLeftDown;
-    frame.middleDown = in.m_bMiddleDown;
-    frame.shiftHeld = in.m_bShiftHeld;
+    frame.leftDown = view.leftDown;
+    frame.middleDown = view.middleDown;
+    frame.shiftHeld = view.shiftHeld;
     frame.resizing = view.resizing;
     frame.hoveredIcon = m_Hover.m_pHoveredIcon;
     frame.hoveredGroup = m_Hover.m_pHoveredGroup;

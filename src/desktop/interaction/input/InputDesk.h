@@ -181,7 +181,8 @@ public:
     // The first open popup menu of the press's order follows the pointer
     // (false when none is open); the release's click on the first open one
     // (false when none was open; `clickHandled` set by the rows whose
-    // question the same release must not answer).
+    // question the same release must not answer; the release does no click
+    // of its own then).
     virtual bool hoverOpenPopupMenu() = 0;
     virtual bool releaseOnPopupMenu(bool& clickHandled) = 0;
     // The zip archive of the icon menu's icon is unpacked next to it.

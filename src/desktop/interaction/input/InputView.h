@@ -1,5 +1,5 @@
-// What the rest of the desktop reads of the input in one turn: what the
-// running gestures say of themselves. A value made anew by
+// What the rest of the desktop reads of the input in one turn: the buttons'
+// facts and what the running gestures say of themselves. A value made anew by
 // `MouseRouter::view` whenever it is asked, so that no reader sees the
 // gestures' state or writes into it. Main thread only.
 #pragma once
@@ -51,6 +51,23 @@ struct InputView {
     // frame draws it there.
     bool pointerHeld = false;
     tz2::Vector2Int heldPointer{0, 0};
+
+    // The buttons and modifiers: held; moved (no click) since their press;
+    // the pixel of the last left press that reached the scene; the icon or
+    // screen properties menu closed by the current press (its release does
+    // not open it again).
+    bool leftDown = false;
+    bool middleDown = false;
+    bool rightDown = false;
+    bool leftDragged = false;
+    bool middleDragged = false;
+    bool rightDragged = false;
+    bool ctrlHeld = false;
+    bool shiftHeld = false;
+    tz2::Vector2Int leftPressPixel{0, 0};
+    bool iconPropsJustClosed = false;
+    bool screenPropsJustClosed = false;
+
     // The next left press unpacks the menu icon's archive; places a jump
     // location's view. The next key is assigned to the marked icons.
     bool unzipPending = false;

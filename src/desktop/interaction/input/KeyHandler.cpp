@@ -115,6 +115,8 @@ void KeyHandler::armShortcutAssignment() { m_Gestures.assignment().arm(); }
 
 void KeyHandler::endShortcutFlight() { m_Gestures.flight().land(); }
 
+void KeyHandler::letGoOfCtrl() { m_In.m_bCtrlHeld = false; }
+
 // ---- Key down ----------------------------------------------------------------
 
 void KeyHandler::onKeyDown(int key)

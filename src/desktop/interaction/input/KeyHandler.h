@@ -63,6 +63,9 @@ public:
     // The camera landed: the flight to a key's icons is over, so the key's
     // next press flies again.
     void endShortcutFlight();
+    // Ctrl went up where the desktop did not see it (a drop from another
+    // program): it no longer counts as held.
+    void letGoOfCtrl();
 
 private:
     // What a key's release lets go of, also inside another handler's modal

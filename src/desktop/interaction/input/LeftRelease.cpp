@@ -39,8 +39,12 @@ void MouseRouter::onLeftUp()
 
     if (!in.m_bLeftDragged && !isArranging()) releaseOnScreenEdges(pointer);
 
-    // A row may quit (the restart of the language and theme rows).
-    if (m_Desk.releaseOnPopupMenu(clickHandled) && !m_Desk.isRunning()) return;
+    // A row may quit (the restart of the language and theme rows); the
+    // release on a menu does no click of its own.
+    if (m_Desk.releaseOnPopupMenu(clickHandled)) {
+        if (!m_Desk.isRunning()) return;
+        in.m_bSwallowRelease = true;
+    }
     releaseOnTopBarButtons();
     if (askQuitOnRelease()) return;
 

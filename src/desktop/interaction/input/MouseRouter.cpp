@@ -31,7 +31,19 @@ void MouseRouter::dropPendingSelection() { m_PendingSelection.reset(); }
 
 InputView MouseRouter::view() const
 {
+    const InteractionState& in = m_Input;
     InputView view;
+    view.leftDown = in.m_bLeftDown;
+    view.middleDown = in.m_bMiddleDown;
+    view.rightDown = in.m_bRightDown;
+    view.leftDragged = in.m_bLeftDragged;
+    view.middleDragged = in.m_bMiddleDragged;
+    view.rightDragged = in.m_bRightDragged;
+    view.ctrlHeld = in.m_bCtrlHeld;
+    view.shiftHeld = in.m_bShiftHeld;
+    view.leftPressPixel = in.m_LeftPressPixel;
+    view.iconPropsJustClosed = in.m_bIconPropsJustClosed;
+    view.screenPropsJustClosed = in.m_bScreenPropsJustClosed;
     m_Gestures.describe(view);
     return view;
 }
@@ -86,4 +98,10 @@ bool MouseRouter::endGroupDrawing()
     if (!arrangement()) return false;
     m_Gestures.letGo();
     return true;
+}
+
+void MouseRouter::letGoOfButtons()
+{
+    InteractionState& in = m_Input;
+    in.m_bLeftDown = in.m_bMiddleDown = in.m_bRightDown = false;
 }

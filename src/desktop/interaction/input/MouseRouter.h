@@ -109,6 +109,9 @@ public:
     // archive, or stores the current view in the jump location `jumper`.
     void armUnzip() { m_Gestures.armUnzip(m_Desk); }
     void armJumpPlacement(Icon& jumper) { m_Gestures.armJumpPlacement(m_Desk, jumper); }
+    // The buttons went up where the desktop did not see it (OLE's drag
+    // loop): none counts as held.
+    void letGoOfButtons();
     // The pointer now, asked of the desk: the one value an event takes and
     // hands to its steps and the gestures.
     PointerSample pointerNow() const;
