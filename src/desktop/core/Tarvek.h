@@ -258,7 +258,7 @@ public:
 #define TARVEK_POPUP_MENU_TABLE(Name) PopupMenuDescription tableOf##Name##Menu();
     ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_TABLE)
 #undef TARVEK_POPUP_MENU_TABLE
-    void closePopupMenus();
+    unsigned closePopupMenus(unsigned pressFlags);
 
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
     void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key,
@@ -439,8 +439,7 @@ protected:
     OverlayCalls overlayCalls();
     // What the top bar asks (TarvekTopBar.cpp).
     TopBarCalls topBarCalls();
-    FrameLoop m_Frame{FrameParts{m_Input,
-                                 m_Nesting,
+    FrameLoop m_Frame{FrameParts{m_Nesting,
                                  m_Mouse,
                                  m_Hover,
                                  m_Items,

@@ -62,21 +62,12 @@ int xButtonOf(tz2::events::Event* event)
 
 } // namespace
 
-// A middle or right press closes one level of each family of menus and
-// records what it closed, so that its release neither clicks nor opens
-// the menu again (TarvekButtons.cpp).
-void Tarvek::closePopupMenus()
+// A middle or right press closes one level of each family of menus; the
+// press's flags it is handed come back with what it closed, so that the
+// release neither clicks nor opens the menu again.
+unsigned Tarvek::closePopupMenus(unsigned pressFlags)
 {
-    InteractionState& in = m_Input;
-    const auto bit = [](bool on, unsigned flag) { return on ? flag : 0u; };
-    const unsigned before = bit(in.m_bMiddleDragged, PressMiddleDragged) | bit(in.m_bRightDragged, PressRightDragged) |
-                            bit(in.m_bIconPropsJustClosed, PressIconPropsJustClosed) |
-                            bit(in.m_bScreenPropsJustClosed, PressScreenPropsJustClosed);
-    const unsigned after = closePopupMenuLevel(m_Menus.frames(), before).flags;
-    in.m_bMiddleDragged = (after & PressMiddleDragged) != 0;
-    in.m_bRightDragged = (after & PressRightDragged) != 0;
-    in.m_bIconPropsJustClosed = (after & PressIconPropsJustClosed) != 0;
-    in.m_bScreenPropsJustClosed = (after & PressScreenPropsJustClosed) != 0;
+    return closePopupMenuLevel(m_Menus.frames(), pressFlags).flags;
 }
 
 // ---- Middle button -------------------------------------------------------
@@ -132,7 +123,7 @@ public:
     Icon* selectionPlateUnderPointer() const override;
 
     void hideCentredMessage() override { m_Tarvek.m_Frame.overlays().hideCentredMessage(); }
-    void closePopupMenus() override { m_Tarvek.closePopupMenus(); }
+    unsigned closePopupMenus(unsigned pressFlags) override { return m_Tarvek.closePopupMenus(pressFlags); }
     void closeDialogsOnScenePress() override { m_Tarvek.m_Shell.closeDialogsOnScenePress(); }
     bool closeGesture(PressGesture gesture) override
     {

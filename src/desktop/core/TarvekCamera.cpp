@@ -11,9 +11,9 @@ CameraCalls Tarvek::cameraCalls()
     calls.input = [this] {
         CameraInput input;
         input.gestures = m_Mouse.view();
-        input.leftDown = m_Input.m_bLeftDown;
-        input.middleDown = m_Input.m_bMiddleDown;
-        input.rightDown = m_Input.m_bRightDown;
+        input.leftDown = input.gestures.leftDown;
+        input.middleDown = input.gestures.middleDown;
+        input.rightDown = input.gestures.rightDown;
         input.markedDragged = m_Mouse.areMarkedDragged();
         input.selectsAllDepths = m_Mouse.selectionTools().takesAllDepths();
         return input;

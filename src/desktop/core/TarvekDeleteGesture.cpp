@@ -44,7 +44,7 @@ DeleteStroke strokeBetween(const tz2::Vector2Int& from, int x, int y)
 void Tarvek::trackDeleteGesture()
 {
     if (!m_Gestures.m_bDeleteGestureActive) return;
-    const DeleteStroke stroke = strokeBetween(m_Mouse.view().leftPressPixel, getRendererX(), getRendererY());
+    const DeleteStroke stroke = strokeBetween(m_Gestures.m_DeleteGestureStart, getRendererX(), getRendererY());
     tz2::Sprite* sprite = m_Scene.m_pDelete.get();
     if (sprite) sprite->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
     m_Lang.selectGroup(L"info");
@@ -68,7 +68,7 @@ void Tarvek::trackDeleteGesture()
 void Tarvek::finishDeleteGesture()
 {
     if (!m_Gestures.m_bDeleteGestureActive) return;
-    const DeleteStroke stroke = strokeBetween(m_Mouse.view().leftPressPixel, getRendererX(), getRendererY());
+    const DeleteStroke stroke = strokeBetween(m_Gestures.m_DeleteGestureStart, getRendererX(), getRendererY());
     if (stroke.length > kDeleteGestureStart && stroke.towardsBin()) m_Files.deleteMarkedIcons();
     cancelDeleteGesture();
 }

@@ -40,8 +40,8 @@ FileCalls Tarvek::makeFileCalls()
     calls.showMoveCopyPasteMenu = [this] { showMoveCopyPasteMenu(); };
     calls.isMoveCopyPasteMenuOpen = [this] { return m_Menus.isMoveCopyPasteMenuOpen(); };
     calls.isInputBusy = [this] {
-        return m_Input.m_bLeftDown || m_Input.m_bMiddleDown || m_Input.m_bRightDown || m_Mouse.view().markedHeld ||
-               m_Mouse.isArranging();
+        const InputView input = m_Mouse.view();
+        return input.leftDown || input.middleDown || input.rightDown || input.markedHeld || input.arranging;
     };
     calls.letGoOfCtrl = [this] { m_Keys.letGoOfCtrl(); };
     calls.letGoOfMarked = [this] { m_Mouse.letGoOfMarked(); };

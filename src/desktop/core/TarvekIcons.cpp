@@ -292,8 +292,8 @@ void Tarvek::beginDeleteGesture()
         question->setVisible(true);
     }
     m_Gestures.m_bDeleteGestureActive = true;
-    m_Input.m_LeftPressPixel = tz2::Vector2Int(int(pointer.x * float(m_SceneHost.getRendererWidth())),
-                                               int(pointer.y * float(m_SceneHost.getRendererHeight())));
+    m_Gestures.m_DeleteGestureStart = tz2::Vector2Int(int(pointer.x * float(m_SceneHost.getRendererWidth())),
+                                                      int(pointer.y * float(m_SceneHost.getRendererHeight())));
 }
 
 void Tarvek::cancelDeleteGesture()

@@ -193,7 +193,6 @@ void Tarvek::buildSelectionRects()
         plates.hideAll();
         return;
     }
-    const InteractionState& in = m_Input;
     SelectionPlateRules rules;
     rules.screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
     rules.similarDepth = m_Camera.narrowDepthRange();

@@ -57,7 +57,10 @@ struct GestureState {
     };
     bool m_SortingLit[SortingOptionCount] = {};
 
+    // The delete gesture runs, its stroke measured from where it began
+    // (renderer pixels).
     bool m_bDeleteGestureActive = false;
+    tz2::Vector2Int m_DeleteGestureStart{0, 0};
 
     // The program icon the marked files were dropped on, while the question
     // asks whether they open with it (borrowed, forgotten with the icon),

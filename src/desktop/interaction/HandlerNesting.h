@@ -14,10 +14,9 @@
 // Usage at the top of every entry point:
 //     const HandlerNesting::Entry entry(m_Nesting);
 //     if (entry.isNested()) { releaseHeldKey(m_Input, m_Tools, key); return; }
+// (what a nested entry lets go of: input/HeldInput.h).
 // Main thread only.
 #pragma once
-
-struct InteractionState;
 
 class HandlerNesting {
 public:
@@ -47,20 +46,5 @@ private:
     int m_iDepth = 0;
 };
 
-class SelectionTools;
-
+// The mouse's buttons, as the input handlers and their gestures name them.
 enum class MouseButton { Left, Middle, Right };
-
-// A released button lets go of its held flag. The release handlers run it
-// first; a nested release runs only it (and the right one ends the pan).
-void releaseHeldButton(InteractionState& in, MouseButton button);
-
-// A released key (Windows virtual-key code) lets go of its latches, Ctrl of
-// `ctrlHeld`, Shift of `shiftHeld`, S of the brush sizing (`tools`). The
-// key-up handler runs it first, with what the keys' gestures let go of; a
-// nested key-up runs only those.
-void releaseHeldKey(InteractionState& in, SelectionTools& tools, int key);
-
-// The latch of a key press, or -1 for a key without one; C has two (with
-// and without Ctrl), chosen by `ctrl`.
-int keyLatchOf(int key, bool ctrl);

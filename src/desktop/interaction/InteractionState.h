@@ -39,7 +39,7 @@ struct InteractionState : KeyLatches {
     // the middle and right releases).
     bool m_bGestureClosedByPress = false;
     // The press closed the icon (screen) properties menu: its release does
-    // not open it again (`Tarvek::closePopupMenus`).
+    // not open it again (`MouseRouter::closePopupMenusOnPress`).
     bool m_bIconPropsJustClosed = false;
     bool m_bScreenPropsJustClosed = false;
     // The renderer pixel of the last pointer move handled.

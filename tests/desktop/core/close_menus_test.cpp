@@ -101,7 +101,8 @@ public:
         input().m_bIconPropsJustClosed = (flags & PressIconPropsJustClosed) != 0;
         input().m_bScreenPropsJustClosed = (flags & PressScreenPropsJustClosed) != 0;
     }
-    void closeLevel() { closePopupMenus(); }
+    // One press's closing, handed the router's flags and giving them back.
+    void closeLevel() { setFlags(closePopupMenus(flags())); }
     void rightClick()
     {
         mouse().pressRight();

@@ -535,12 +535,12 @@ TEST_F(FileCommandsTest, TheDeleteGestureStartsWhiteAroundThePointer)
         EXPECT_NEAR(rect.right, x + 0.05f, 1e-6f);
         EXPECT_NEAR(rect.top, y - 0.1f, 1e-6f);
         EXPECT_NEAR(rect.bottom, y + 0.1f, 1e-6f);
-        EXPECT_EQ(m_Tarvek->input().m_LeftPressPixel, tz2::Vector2Int(500, 250));
+        EXPECT_EQ(gestures.m_DeleteGestureStart, tz2::Vector2Int(500, 250));
 
         // A second start while it runs changes nothing.
         m_Tarvek->setPosition(100, 100);
         m_Tarvek->beginDeleteGesture();
-        EXPECT_EQ(m_Tarvek->input().m_LeftPressPixel, tz2::Vector2Int(500, 250));
+        EXPECT_EQ(gestures.m_DeleteGestureStart, tz2::Vector2Int(500, 250));
         EXPECT_NEAR(question->getUVPosSize().left, x - 0.05f, 1e-6f);
 
         // A stroke towards the bin, 100 pixels up and left, darkens it;

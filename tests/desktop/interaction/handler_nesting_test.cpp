@@ -1,6 +1,7 @@
 // The entry count of the desktop's handlers and what a released button or
 // key lets go of (all a nested entry does).
 #include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/input/HeldInput.h"
 #include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/interaction/InteractionState.h"
 

@@ -10,7 +10,6 @@
 #include "desktop/base/ViewState.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/input/InputView.h"

@@ -7,7 +7,6 @@
 #include "desktop/base/ViewState.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HoverState.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
@@ -52,14 +51,14 @@ void updateRemovedIcons(std::vector<tz2::PtrOf<Icon>>& removed, const std::funct
 // not moved, a selection runs, or marked icons without a file or folder
 // among them are dragged (only those can be dropped onto an icon) and no
 // arrangement lays them out.
-bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, bool markedHeld, bool arranging,
-                   bool middleDrag, const InteractionState& input, const std::vector<Icon*>& marked)
+bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, const InputView& input, const std::vector<Icon*>& marked)
 {
     if (menuOpen) return true;
-    if (input.m_bRightDown && input.m_bRightDragged) return true;
-    if (middleDrag && !input.m_bMiddleDragged) return true;
-    if (selecting || selectionMenuOpen) return true;
-    if (input.m_bLeftDown && markedHeld && input.m_bLeftDragged && !arranging && !input.m_bRightDown && !middleDrag) {
+    if (input.rightDown && input.rightDragged) return true;
+    if (input.middleDrag && !input.middleDragged) return true;
+    if (input.selecting || selectionMenuOpen) return true;
+    if (input.leftDown && input.markedHeld && input.leftDragged && !input.arranging && !input.rightDown &&
+        !input.middleDrag) {
         const bool anyFile =
             std::any_of(marked.begin(), marked.end(), [](const Icon* icon) { return icon->isFileSystemItem(); });
         if (!anyFile) return true;
@@ -74,7 +73,6 @@ bool isHoverVetoed(bool menuOpen, bool selectionMenuOpen, bool selecting, bool m
 void FrameLoop::updateIconsAndHover()
 {
     HoverState& hover = m_Hover;
-    const InteractionState& input = m_Input;
     const InputView view = m_Mouse.view();
     const tz2::Vector2Float& pointer = hover.m_FramePointer;
     hover.m_pHoveredUnselectableIcon = nullptr;
@@ -154,8 +152,7 @@ void FrameLoop::updateIconsAndHover()
     }
 
     const bool menuOpen = m_Menus.isAnyOpen() || m_Menus[PopupMenuId::MoveCopyPaste].isOpen();
-    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), view.selecting, view.markedHeld,
-                      view.arranging, view.middleDrag, input, m_Items.m_MarkedIcons))
+    if (isHoverVetoed(menuOpen, m_Gestures.m_SelectionGestureMenu.isOpen(), view, m_Items.m_MarkedIcons))
         candidate = nullptr;
     hover.m_pHoveredIcon = candidate;
     hover.m_pHoveredUnselectableIcon = unselectable;

@@ -13,7 +13,6 @@
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
@@ -59,7 +58,7 @@ HWND windowUnderCursor()
 } // namespace
 
 FrameLoop::FrameLoop(const FrameParts& parts, FrameCalls calls, OverlayCalls overlayCalls, TopBarCalls topBarCalls)
-    : m_Input(parts.input), m_Nesting(parts.nesting), m_Mouse(parts.mouse), m_Hover(parts.hover), m_Items(parts.items),
+    : m_Nesting(parts.nesting), m_Mouse(parts.mouse), m_Hover(parts.hover), m_Items(parts.items),
       m_Selection(parts.selection), m_Spaces(parts.spaces), m_Views(parts.views), m_Gestures(parts.gestures),
       m_Menus(parts.menus), m_DragDrop(parts.dragDrop), m_Scene(parts.scene), m_SceneHost(parts.sceneHost),
       m_SelectionPlates(parts.selectionPlates), m_Colors(parts.colors), m_IconDrawing(parts.iconDrawing),
@@ -286,9 +285,9 @@ void FrameLoop::updateLayoutSaveDelay()
 
 void FrameLoop::decideKeepRunning()
 {
-    const InteractionState& input = m_Input;
+    const InputView input = m_Mouse.view();
     bool keep = m_FrameFlags.m_bAnimating;
-    keep = keep || (input.m_bLeftDown && m_Mouse.view().markedHeld);
+    keep = keep || (input.leftDown && input.markedHeld);
     // Labels wait, or the one report of the start's labels does; after the
     // first frame not while all wait for the painter's thread, whose next
     // picture wakes the loop.
@@ -297,7 +296,7 @@ void FrameLoop::decideKeepRunning()
     keep = keep ||
            (!forPainter && (!labels.isEmpty() || (m_bFirstFramePresented && !m_IconDrawing.m_bPendingLabelsReported)));
     keep = keep || m_Views.m_CameraMove.moving;
-    keep = keep || (input.m_bLeftDown && (m_Hover.m_bOverResizeHandle || m_Mouse.view().resizing));
+    keep = keep || (input.leftDown && (m_Hover.m_bOverResizeHandle || input.resizing));
     // A requested screenshot waits for its frame.
     keep = keep || m_Calls.isScreenshotPending();
     m_Calls.setKeepRunning(keep);

@@ -44,7 +44,6 @@ struct HoverState;
 struct IconLists;
 struct IconDrawing;
 struct IconFrameState;
-struct InteractionState;
 struct LayoutState;
 struct LabelFont;
 class SaveRetry;
@@ -61,7 +60,6 @@ class SceneHost;
 
 // The member groups the update reads and changes, borrowed for its life.
 struct FrameParts {
-    InteractionState& input;
     HandlerNesting& nesting;
     MouseRouter& mouse;
     HoverState& hover;
@@ -200,7 +198,6 @@ private:
     CursorModeInput cursorModeInput() const;
     HelpFrame helpFrame(bool withMarkedFiles);
 
-    InteractionState& m_Input;
     HandlerNesting& m_Nesting;
     MouseRouter& m_Mouse;
     HoverState& m_Hover;

@@ -80,11 +80,12 @@ public:
     virtual Icon* selectionPlateUnderPointer() const = 0;
 
     // The press's closings: the centred message, the popup menus (one
-    // level, with the press's flags), the dialogs a press on the scene
+    // level; the press's flags as PopupMenuClosing.h's bits in, as the
+    // closing left them out), the dialogs a press on the scene
     // closes, the gesture overlay when open and not closing already (true
     // when it was closed).
     virtual void hideCentredMessage() = 0;
-    virtual void closePopupMenus() = 0;
+    virtual unsigned closePopupMenus(unsigned pressFlags) = 0;
     virtual void closeDialogsOnScenePress() = 0;
     virtual bool closeGesture(PressGesture gesture) = 0;
     virtual void hideSortingCircleMenu() = 0;

@@ -5,6 +5,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/PopupMenuState.h"
+#include "desktop/interaction/input/HeldInput.h"
 #include "desktop/interaction/input/InputCommands.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/MouseRouter.h"

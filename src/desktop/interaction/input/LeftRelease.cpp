@@ -8,6 +8,7 @@
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/YesNoQuestion.h"
+#include "desktop/interaction/input/HeldInput.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/MiddleDragGesture.h"

@@ -7,6 +7,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/HeldInput.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/CarryGesture.h"
@@ -52,7 +53,7 @@ void MouseRouter::pressMiddle(bool byLeftButton)
         in.m_bMiddleDown = true;
         in.m_bMiddleDragged = false;
     }
-    m_Desk.closePopupMenus();
+    closePopupMenusOnPress();
 
     // Closing the selection or group-shape menu or the question makes the
     // press no click; the navigation menu's close does not.

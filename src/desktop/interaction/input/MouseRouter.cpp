@@ -2,6 +2,7 @@
 #include "desktop/interaction/input/MouseRouter.h"
 
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/PopupMenuClosing.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/GridArrangeGesture.h"
@@ -98,6 +99,20 @@ bool MouseRouter::endGroupDrawing()
     if (!arrangement()) return false;
     m_Gestures.letGo();
     return true;
+}
+
+void MouseRouter::closePopupMenusOnPress()
+{
+    InteractionState& in = m_Input;
+    const auto bit = [](bool on, unsigned flag) { return on ? flag : 0u; };
+    const unsigned before = bit(in.m_bMiddleDragged, PressMiddleDragged) | bit(in.m_bRightDragged, PressRightDragged) |
+                            bit(in.m_bIconPropsJustClosed, PressIconPropsJustClosed) |
+                            bit(in.m_bScreenPropsJustClosed, PressScreenPropsJustClosed);
+    const unsigned after = m_Desk.closePopupMenus(before);
+    in.m_bMiddleDragged = (after & PressMiddleDragged) != 0;
+    in.m_bRightDragged = (after & PressRightDragged) != 0;
+    in.m_bIconPropsJustClosed = (after & PressIconPropsJustClosed) != 0;
+    in.m_bScreenPropsJustClosed = (after & PressScreenPropsJustClosed) != 0;
 }
 
 void MouseRouter::letGoOfButtons()

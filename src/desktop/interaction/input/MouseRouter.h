@@ -189,6 +189,9 @@ private:
     // earlier gesture's pick found lay near a pointer that has moved on, so
     // it is forgotten (the left, middle and right presses run it first).
     void beginGestureOnFirstButton();
+    // A middle or right press closes a level of the popup menus: the
+    // press's flags go to the desk and come back with what it closed.
+    void closePopupMenusOnPress();
     // The press's part on icons and empty space: an icon marked, or the
     // marked ones carried; empty space unmarks (without Ctrl and Shift) and
     // prepares a selection, a shown selection plate carries the marked ones.

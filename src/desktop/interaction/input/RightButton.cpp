@@ -6,6 +6,7 @@
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
+#include "desktop/interaction/input/HeldInput.h"
 #include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/gestures/MiddleDragGesture.h"
@@ -39,7 +40,7 @@ void MouseRouter::pressRight(bool byLeftButton)
     m_Desk.setWindowActive();
     in.m_bGestureClosedByPress = false;
     m_Gestures.assignment().disarm();
-    m_Desk.closePopupMenus();
+    closePopupMenusOnPress();
     if (m_Desk.isDeleteGestureActive()) return;
     in.m_bRightDragged = false;
 

@@ -151,19 +151,11 @@ struct FrameRig {
     std::vector<std::string> actions;
     std::vector<bool> keptRunning;
 
-    FrameLoop loop{FrameParts{router.input,  router.nesting,
-                              router.mouse,  router.hover,
-                              router.items,  selection,
-                              router.spaces, router.views,
-                              gestures,      menus,
-                              dragDrop,      scene,
-                              sceneHost,     plates,
-                              colors,        labelFont,
-                              iconDrawing,   iconFrame,
-                              settings,      lang,
-                              layout,        configSave,
-                              flags,         clock,
-                              fadeTime,      firstFramePresented},
+    FrameLoop loop{FrameParts{router.nesting, router.mouse, router.hover, router.items, selection,
+                              router.spaces,  router.views, gestures,     menus,        dragDrop,
+                              scene,          sceneHost,    plates,       colors,       labelFont,
+                              iconDrawing,    iconFrame,    settings,     lang,         layout,
+                              configSave,     flags,        clock,        fadeTime,     firstFramePresented},
                    frameCalls(), OverlayCalls{}, topBarCalls()};
 };
 

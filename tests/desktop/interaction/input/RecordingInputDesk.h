@@ -183,7 +183,7 @@ public:
     Icon* selectionPlateUnderPointer() const override { return plateIcon; }
 
     void hideCentredMessage() override {}
-    void closePopupMenus() override {}
+    unsigned closePopupMenus(unsigned pressFlags) override { return pressFlags; }
     void closeDialogsOnScenePress() override {}
     bool closeGesture(PressGesture gesture) override
     {

@@ -1,5 +1,5 @@
 // What a released button or key lets go of, for the release handlers and their nested calls.
-#include "desktop/interaction/HandlerNesting.h"
+#include "desktop/interaction/input/HeldInput.h"
 
 #include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/SelectionTools.h"
