@@ -1,7 +1,7 @@
 // The application as the radial gesture menus and the yes/no question see
-// it: the pointer, the renderer's size, the radii, the colours and the
-// input handlers' state they read and change, the loop flags they set, and
-// the camera operations the navigation menu fires. Tarvek implements it
+// it: the pointer, the renderer's size, the radii, the colours, the facts of
+// the press they read and tell the input handlers, the loop flags they set,
+// and the camera operations the navigation menu fires. Tarvek implements it
 // (TarvekGestures.cpp); a test gives its own and records the calls.
 #pragma once
 
@@ -11,7 +11,6 @@
 
 enum class GroupShape : int;
 struct ColorScheme;
-struct InteractionState;
 class SelectionTools;
 
 class GestureHost {
@@ -29,9 +28,10 @@ public:
     virtual float getMinRadius() const = 0;
     virtual float getMaxRadius() const = 0;
     virtual const ColorScheme& getColors() const = 0;
-    // The input handlers' state: the left button and its press pixel, the
-    // flag that a press closed a gesture.
-    virtual InteractionState& getInput() = 0;
+    // The left button is held; the renderer pixel the strokes are measured
+    // from (the last left press on the scene, or where a gesture opened).
+    virtual bool isLeftDown() const = 0;
+    virtual tz2::Vector2Int getPressPixel() const = 0;
     // The selection tools' choice, which the selection menu shows and
     // changes.
     virtual SelectionTools& getSelectionTools() = 0;
@@ -51,6 +51,13 @@ public:
     // The left press that closed the gesture starts no selection with its
     // first move.
     virtual void dropPendingSelection() = 0;
+    // To the input handlers: the strokes are measured from `pixel` from now
+    // on (a gesture opened there); the current press closed a gesture (its
+    // middle or right release does no click); the gesture's end lets go of
+    // the left button, whose press was the gesture's.
+    virtual void measureStrokesFrom(const tz2::Vector2Int& pixel) = 0;
+    virtual void notePressClosedGesture() = 0;
+    virtual void letGoOfLeftButton() = 0;
 
     // ---- What the navigation menu fires -----------------------------------
     virtual void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly,

@@ -3,7 +3,6 @@
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/GestureHost.h"
-#include "desktop/interaction/InteractionState.h"
 #include "desktop/interaction/input/SelectionTools.h"
 #include "desktop/items/Group.h"
 #include "fund/scalartypes/string/StringConversion.h"
@@ -121,7 +120,7 @@ void GestureMenu::show()
     const tz2::Vector2Int renderer = m_Host.getRendererSize();
     for (const tz2::PtrOf<tz2::Sprite>& each : m_Sprites)
         placeGestureSquare(*each, m_Animation.m_Centre, 0.0f, renderer);
-    if (m_Description.showStoresPressPixel) m_Host.getInput().m_LeftPressPixel = pixel;
+    if (m_Description.showStoresPressPixel) m_Host.measureStrokesFrom(pixel);
 }
 
 void GestureMenu::close()
@@ -132,7 +131,7 @@ void GestureMenu::close()
     m_Host.markAnimating();
     m_Animation.beginClosing();
     if (m_Description.closeMarksPress) {
-        m_Host.getInput().m_bGestureClosedByPress = true;
+        m_Host.notePressClosedGesture();
         m_Host.dropPendingSelection();
     }
 }
@@ -142,7 +141,6 @@ void GestureMenu::close()
 void GestureMenu::update()
 {
     if (!isOpen()) return;
-    InteractionState& input = m_Host.getInput();
     float size = m_Animation.progress();
     if (isClosing() && size <= 0.0f) {
         for (const tz2::PtrOf<tz2::Sprite>& each : m_Sprites) each->setVisible(false);
@@ -150,7 +148,7 @@ void GestureMenu::update()
         m_iHovered = -1;
         m_Host.markAnimating();
         m_Host.dropPendingSelection();
-        if (m_Description.endReleasesLeft) input.m_bLeftDown = false;
+        if (m_Description.endReleasesLeft) m_Host.letGoOfLeftButton();
         return;
     }
     if (size <= 1.0f) m_Host.markAnimating();
@@ -183,7 +181,7 @@ void GestureMenu::update()
 void GestureMenu::colour(float fraction)
 {
     const ColorScheme& colors = m_Host.getColors();
-    const bool leftDown = m_Host.getInput().m_bLeftDown;
+    const bool leftDown = m_Host.isLeftDown();
     tz2::ColorRGBAUChar lit;
     tz2::ColorRGBAUChar litText;
     if (leftDown) {
@@ -250,7 +248,7 @@ void GestureMenu::pick()
         close();
         break;
     case GestureClick::FireFromPress: {
-        const GestureStroke stroke = GestureStroke::between(m_Host.getInput().m_LeftPressPixel, pointer);
+        const GestureStroke stroke = GestureStroke::between(m_Host.getPressPixel(), pointer);
         if (stroke.length() <= inner)
             close();
         else
@@ -269,10 +267,9 @@ void GestureMenu::fire(int item)
 
 void GestureMenu::run(GestureCommand command)
 {
-    InteractionState& input = m_Host.getInput();
     switch (command) {
     case GestureCommand::ZoomTo:
-        m_Host.zoomToIconAt(m_Animation.m_Centre, !input.m_bLeftDown, true, false);
+        m_Host.zoomToIconAt(m_Animation.m_Centre, !m_Host.isLeftDown(), true, false);
         break;
     case GestureCommand::StepBack:
         m_Host.stepCameraPathBack();

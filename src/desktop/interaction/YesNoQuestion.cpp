@@ -3,7 +3,6 @@
 
 #include "desktop/base/ColorScheme.h"
 #include "desktop/interaction/GestureHost.h"
-#include "desktop/interaction/InteractionState.h"
 #include "scene/graphic/Sprite.h"
 
 #include <algorithm>
@@ -94,7 +93,7 @@ void YesNoQuestion::show(const std::wstring& text, int action)
         placeGestureSquare(*sprite, m_Animation.m_Centre, 0.0f, renderer);
     }
     setVisible(true);
-    m_Host.getInput().m_LeftPressPixel = pixel;
+    m_Host.measureStrokesFrom(pixel);
 }
 
 void YesNoQuestion::answer(bool yes)
@@ -114,7 +113,7 @@ void YesNoQuestion::close()
     m_Host.keepRunning();
     m_Host.markAnimating();
     m_Animation.beginClosing();
-    m_Host.getInput().m_bGestureClosedByPress = true;
+    m_Host.notePressClosedGesture();
     m_Host.dropPendingSelection();
 }
 
@@ -128,7 +127,7 @@ void YesNoQuestion::hide()
 void YesNoQuestion::pick()
 {
     if (!isShown() || isClosing()) return;
-    const GestureStroke stroke = GestureStroke::between(m_Host.getInput().m_LeftPressPixel, m_Host.getPointerPixel());
+    const GestureStroke stroke = GestureStroke::between(m_Host.getPressPixel(), m_Host.getPointerPixel());
     answer(stroke.length() > kClickStrokePixels && isYesAngle(stroke.angle()));
     close();
 }
@@ -162,7 +161,7 @@ void YesNoQuestion::update()
         if (!towardsYes) {
             answer(false);
             close();
-        } else if (m_Host.getInput().m_bLeftDown) {
+        } else if (m_Host.isLeftDown()) {
             m_pDisc->setColor(withAlpha(colors.m_ColorMenuMarked, kLitAlpha));
             m_pCheck->setColor(withAlpha(colors.m_ColorMenuTextMarked, kLitAlpha));
         } else {

@@ -81,7 +81,8 @@ public:
     float getMinRadius() const override { return minRadius; }
     float getMaxRadius() const override { return maxRadius; }
     const ColorScheme& getColors() const override { return colors; }
-    InteractionState& getInput() override { return input; }
+    bool isLeftDown() const override { return leftDown; }
+    tz2::Vector2Int getPressPixel() const override { return pressPixel; }
     SelectionTools& getSelectionTools() override { return tools; }
     bool hasMarkedIcons() const override { return marked; }
     bool isSortAscending() const override { return ascending; }
@@ -90,6 +91,9 @@ public:
     void keepRunning() override { ++keepRunningCalls; }
     void log(const std::string& line) override { logLines.push_back(line); }
     void dropPendingSelection() override { ++pendingSelectionsDropped; }
+    void measureStrokesFrom(const tz2::Vector2Int& pixel) override { pressPixel = pixel; }
+    void notePressClosedGesture() override { closedByPress = true; }
+    void letGoOfLeftButton() override { leftDown = false; }
 
     void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
     {
@@ -108,7 +112,17 @@ public:
 
     TestMouse mouse;
     ColorScheme colors;
-    InteractionState input;
+    // The input handlers' facts of the press, as the gestures tell them
+    // (`resetPress`: as before any press).
+    void resetPress()
+    {
+        leftDown = false;
+        pressPixel = tz2::Vector2Int(0, 0);
+        closedByPress = false;
+    }
+    bool leftDown = false;
+    tz2::Vector2Int pressPixel{0, 0};
+    bool closedByPress = false;
     SelectionTools tools;
     float minRadius = 10.0f;
     float maxRadius = 50.0f;

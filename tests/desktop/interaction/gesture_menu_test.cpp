@@ -125,7 +125,7 @@ TEST_F(GestureMenuTest, AStrokeUpPastTheOuterRadiusFliesToTheIconUnderTheCentreO
     for (const bool leftDown : {false, true}) {
         SCOPED_TRACE(leftDown ? "left button held" : "left button up");
         m_Host.calls.clear();
-        m_Host.input.m_bLeftDown = leftDown;
+        m_Host.leftDown = leftDown;
         GestureMenu& navigation = opened(navigationGestureMenu());
         const tz2::Vector2Float centre = m_Host.getPointer();
         m_Host.moveBy(0, -50);
@@ -226,7 +226,7 @@ TEST_F(GestureMenuTest, SelectionItemsChooseTheToolOrTogglePlaneByStrokeOrByClic
         GestureMenu& selection = opened(selectionGestureMenu());
         if (row.click) {
             // Pressed away from the centre: the click is measured from there.
-            m_Host.input.m_LeftPressPixel = tz2::Vector2Int(gesturetest::kCentreX + 100, gesturetest::kCentreY);
+            m_Host.pressPixel = tz2::Vector2Int(gesturetest::kCentreX + 100, gesturetest::kCentreY);
             m_Host.moveBy(100 + row.dx, row.dy);
             selection.pick();
         } else {
@@ -263,7 +263,7 @@ TEST_F(GestureMenuTest, AGroupShapeArmsItsArrangementOnceAndNothingWithoutMarked
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        m_Host.input = InteractionState();
+        m_Host.resetPress();
         m_Host.calls.clear();
         m_Host.marked = row.marked;
         m_Host.ascending = row.ascending;
@@ -281,12 +281,12 @@ TEST_F(GestureMenuTest, AGroupShapeArmsItsArrangementOnceAndNothingWithoutMarked
             row.armed ? std::vector<std::string>{row.armed} : std::vector<std::string>{};
         EXPECT_EQ(m_Host.calls, armed) << "once, that shape only";
         EXPECT_FALSE(group.isOpen());
-        EXPECT_TRUE(m_Host.input.m_bGestureClosedByPress);
+        EXPECT_TRUE(m_Host.closedByPress);
     }
 
     // A click outside the inner radius fires and closes; inside it only
     // closes.
-    m_Host.input = InteractionState();
+    m_Host.resetPress();
     m_Host.calls.clear();
     m_Host.marked = true;
     GestureMenu& clicked = opened(selectGroupGestureMenu());
@@ -299,7 +299,7 @@ TEST_F(GestureMenuTest, AGroupShapeArmsItsArrangementOnceAndNothingWithoutMarked
     frames(clicked, 140);
     EXPECT_EQ(m_Host.calls.size(), 1u) << "fired once";
 
-    m_Host.input = InteractionState();
+    m_Host.resetPress();
     m_Host.calls.clear();
     GestureMenu& inside = opened(selectGroupGestureMenu());
     m_Host.moveBy(0, 8);
@@ -321,7 +321,7 @@ TEST_F(GestureMenuTest, ClosingFiftyMillisecondsAfterOpeningShrinksFromThereAndH
 
     const int dropped = m_Host.pendingSelectionsDropped;
     navigation.close();
-    EXPECT_TRUE(m_Host.input.m_bGestureClosedByPress);
+    EXPECT_TRUE(m_Host.closedByPress);
     EXPECT_EQ(m_Host.pendingSelectionsDropped, dropped + 1) << "the press that closed it starts no selection";
     navigation.update();
     EXPECT_NEAR(halfWidthOf(disc), 60.0f * 50.0f / 130.0f, 1e-3f) << "from the size reached";
@@ -350,13 +350,13 @@ TEST_F(GestureMenuTest, ClosingFiftyMillisecondsAfterOpeningShrinksFromThereAndH
     // The selection menu's end lets the left button go; the others' do not.
     for (const GestureMenuDescription* description : {&navigationGestureMenu(), &selectionGestureMenu()}) {
         GestureMenu& gesture = opened(*description);
-        m_Host.input.m_bLeftDown = true;
+        m_Host.leftDown = true;
         gesture.close();
         advance(130);
         gesture.update();
         EXPECT_FALSE(gesture.isOpen());
-        EXPECT_EQ(m_Host.input.m_bLeftDown, description == &navigationGestureMenu()) << description->name;
-        m_Host.input.m_bLeftDown = false;
+        EXPECT_EQ(m_Host.leftDown, description == &navigationGestureMenu()) << description->name;
+        m_Host.leftDown = false;
     }
 }
 
@@ -372,11 +372,11 @@ TEST_F(GestureMenuTest, HoverColoursBlendWithTheDistanceAndTheChosenToolAndPlane
     EXPECT_EQ(m_Sprites[L"navigationtoback"].getColor(), ColorRGBAUChar(150, 50, 100, 255));
     EXPECT_EQ(m_Sprites[L"navigationto"].getColor(), ColorRGBAUChar(125, 100, 150, 255));
     EXPECT_EQ(m_Sprites[L"navigationback"].getColor(), colors.m_ColorMenuText);
-    m_Host.input.m_bLeftDown = true;
+    m_Host.leftDown = true;
     navigation.update();
     EXPECT_EQ(m_Sprites[L"navigationtoback"].getColor(), colors.m_ColorMenuMarked);
     EXPECT_EQ(m_Sprites[L"navigationto"].getColor(), colors.m_ColorMenuTextMarked);
-    m_Host.input.m_bLeftDown = false;
+    m_Host.leftDown = false;
 
     m_Host.tools.choose(SelectionToolRect);
     if (m_Host.tools.takesAllDepths()) m_Host.tools.toggleAllDepths();
@@ -405,11 +405,11 @@ TEST_F(GestureMenuTest, TheSelectionMenuIgnoresAShowWhileOpenAndMeasuresFromItsO
 {
     GestureMenu& selection = opened(selectionGestureMenu());
     const tz2::Vector2Float centre = selection.getCentre();
-    EXPECT_EQ(m_Host.input.m_LeftPressPixel, tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY));
+    EXPECT_EQ(m_Host.pressPixel, tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY));
     m_Host.moveBy(40, 0);
     selection.show();
     EXPECT_EQ(selection.getCentre(), centre);
-    EXPECT_EQ(m_Host.input.m_LeftPressPixel, tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY));
+    EXPECT_EQ(m_Host.pressPixel, tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY));
     selection.update();
     EXPECT_EQ(selection.getHelpKey(), std::wstring(L"brush"));
     m_Host.moveBy(0, 0);

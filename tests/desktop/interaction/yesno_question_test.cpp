@@ -101,7 +101,7 @@ TEST_F(YesNoQuestionTest, AClickAnswersYesOnlyForAStrokeLongerThanFifteenPixelsT
         SCOPED_TRACE(row.name);
         m_iYes = m_iNo = 0;
         YesNoQuestion& question = asked();
-        m_Host.input.m_LeftPressPixel = tz2::Vector2Int(100, 600);
+        m_Host.pressPixel = tz2::Vector2Int(100, 600);
         m_Host.moveTo(100 + row.dx, 600 + row.dy);
         question.pick();
         EXPECT_EQ(m_iYes, row.yes);
@@ -120,7 +120,7 @@ TEST_F(YesNoQuestionTest, AfterAnAnswerOrACloseNothingAnswersTheQuestionAgain)
     question.update();
     EXPECT_EQ(m_iNo, 1);
     question.answer(true); // Enter
-    m_Host.input.m_LeftPressPixel = tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY);
+    m_Host.pressPixel = tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY);
     m_Host.moveBy(30, -50);
     question.pick();
     question.update(); // a yes stroke of the closing
@@ -164,7 +164,7 @@ TEST_F(YesNoQuestionTest, AfterAnAnswerOrACloseNothingAnswersTheQuestionAgain)
     escaped.answer(true);
     EXPECT_EQ(m_iYes, 2);
     EXPECT_EQ(m_iNo, 1);
-    EXPECT_TRUE(m_Host.input.m_bGestureClosedByPress);
+    EXPECT_TRUE(m_Host.closedByPress);
 }
 
 TEST_F(YesNoQuestionTest, ASecondQuestionIsIgnoredAndAnUnboundActionIsNotAsked)
@@ -195,10 +195,10 @@ TEST_F(YesNoQuestionTest, ASecondQuestionIsIgnoredAndAnUnboundActionIsNotAsked)
 // for frames while it opens and closes, none at rest.
 TEST_F(YesNoQuestionTest, ItOpensAndClosesInItsTimeAndAsksForFramesOnlyWhileItDoes)
 {
-    m_Host.input.m_LeftPressPixel = tz2::Vector2Int(0, 0);
+    m_Host.pressPixel = tz2::Vector2Int(0, 0);
     m_Question->show(L"Ungroup?", YesNoUngroupMarked);
     EXPECT_EQ(m_Host.keepRunningCalls, 1);
-    EXPECT_EQ(m_Host.input.m_LeftPressPixel, tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY));
+    EXPECT_EQ(m_Host.pressPixel, tz2::Vector2Int(gesturetest::kCentreX, gesturetest::kCentreY));
     EXPECT_TRUE(m_Sprites[L"yesnocheck"].isVisible());
     advance(65);
     int before = m_Host.animatingCalls;
@@ -241,7 +241,7 @@ TEST_F(YesNoQuestionTest, TheDiscLightsTowardsTheCheckMark)
     question.update();
     EXPECT_EQ(m_Sprites[L"yesno"].getColor(), ColorRGBAUChar(150, 50, 100, 239));
     EXPECT_EQ(m_Sprites[L"yesnocheck"].getColor(), ColorRGBAUChar(125, 100, 150, 255));
-    m_Host.input.m_bLeftDown = true;
+    m_Host.leftDown = true;
     question.update();
     EXPECT_EQ(m_Sprites[L"yesno"].getColor(), ColorRGBAUChar(200, 100, 0, 239));
     EXPECT_EQ(m_Sprites[L"yesnocheck"].getColor(), ColorRGBAUChar(250, 150, 50, 239));

@@ -28,6 +28,10 @@ tz2::Vector2Int GestureMenuHost::getRendererSize() const
 
 float GestureMenuHost::getMinRadius() const { return m_Parts.settings.m_fMinRadius; }
 float GestureMenuHost::getMaxRadius() const { return m_Parts.settings.m_fMaxRadius; }
+bool GestureMenuHost::isLeftDown() const { return m_Parts.mouse.view().leftDown; }
+
+tz2::Vector2Int GestureMenuHost::getPressPixel() const { return m_Parts.mouse.view().leftPressPixel; }
+
 SelectionTools& GestureMenuHost::getSelectionTools() { return m_Parts.mouse.selectionTools(); }
 bool GestureMenuHost::hasMarkedIcons() const { return !m_Parts.items.m_MarkedIcons.empty(); }
 bool GestureMenuHost::isSortAscending() const { return m_Parts.sortOptions.ascending; }
@@ -44,6 +48,12 @@ void GestureMenuHost::keepRunning()
 
 void GestureMenuHost::log(const std::string& line) { tz2::getLogger().write(line).endLine(); }
 void GestureMenuHost::dropPendingSelection() { m_Parts.mouse.dropPendingSelection(); }
+
+void GestureMenuHost::measureStrokesFrom(const tz2::Vector2Int& pixel) { m_Parts.mouse.measureStrokesFrom(pixel); }
+
+void GestureMenuHost::notePressClosedGesture() { m_Parts.mouse.notePressClosedGesture(); }
+
+void GestureMenuHost::letGoOfLeftButton() { m_Parts.mouse.letGoOfLeftButton(); }
 
 void GestureMenuHost::zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly,
                                    bool includeText)

@@ -1,7 +1,7 @@
 // What the radial gesture menus and the yes/no question read of the desktop
 // and fire in it (interaction/GestureHost.h), over the parts they read: the
-// radii of the settings, the colours, the input's state and the mouse
-// router's selection tools, the marked icons and the sort direction; the
+// radii of the settings, the colours, the mouse router (its left
+// button, press pixel and selection tools), the marked icons and the sort direction; the
 // pointer, the loop flags and the navigation menu's camera moves come
 // through `GestureMenuCalls`. Main thread only.
 #pragma once
@@ -14,7 +14,6 @@
 struct ColorScheme;
 struct DesktopSettings;
 struct IconLists;
-struct InteractionState;
 class MouseRouter;
 struct SortOptions;
 
@@ -23,7 +22,6 @@ struct SortOptions;
 struct GestureMenuParts {
     const DesktopSettings& settings;
     const ColorScheme& colors;
-    InteractionState& input;
     MouseRouter& mouse;
     const IconLists& items;
     const SortOptions& sortOptions;
@@ -56,7 +54,8 @@ public:
     float getMinRadius() const override;
     float getMaxRadius() const override;
     const ColorScheme& getColors() const override { return m_Parts.colors; }
-    InteractionState& getInput() override { return m_Parts.input; }
+    bool isLeftDown() const override;
+    tz2::Vector2Int getPressPixel() const override;
     SelectionTools& getSelectionTools() override;
     bool hasMarkedIcons() const override;
     bool isSortAscending() const override;
@@ -65,6 +64,9 @@ public:
     void keepRunning() override;
     void log(const std::string& line) override;
     void dropPendingSelection() override;
+    void measureStrokesFrom(const tz2::Vector2Int& pixel) override;
+    void notePressClosedGesture() override;
+    void letGoOfLeftButton() override;
 
     void zoomToIconAt(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly,
                       bool includeText) override;

@@ -115,6 +115,12 @@ void MouseRouter::closePopupMenusOnPress()
     in.m_bScreenPropsJustClosed = (after & PressScreenPropsJustClosed) != 0;
 }
 
+void MouseRouter::measureStrokesFrom(const tz2::Vector2Int& pixel) { m_Input.m_LeftPressPixel = pixel; }
+
+void MouseRouter::notePressClosedGesture() { m_Input.m_bGestureClosedByPress = true; }
+
+void MouseRouter::letGoOfLeftButton() { m_Input.m_bLeftDown = false; }
+
 void MouseRouter::letGoOfButtons()
 {
     InteractionState& in = m_Input;

@@ -112,6 +112,13 @@ public:
     // The buttons went up where the desktop did not see it (OLE's drag
     // loop): none counts as held.
     void letGoOfButtons();
+    // What the gesture menus and the question tell of the press: strokes
+    // are measured from `pixel` (one opened there); the press closed one
+    // (its middle or right release does no click); the left button's press
+    // was the gesture's and is let go with its end.
+    void measureStrokesFrom(const tz2::Vector2Int& pixel);
+    void notePressClosedGesture();
+    void letGoOfLeftButton();
     // The pointer now, asked of the desk: the one value an event takes and
     // hands to its steps and the gestures.
     PointerSample pointerNow() const;
