@@ -4,6 +4,7 @@
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/SortOptions.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/interaction/input/MouseRouter.h"
 #include "fund/io/file/logger/Logger.h"
 
