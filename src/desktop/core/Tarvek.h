@@ -406,7 +406,6 @@ protected:
     DesktopFiles m_Files{FileParts{m_Items, m_Selection, m_Placement, m_IconHost, m_GroupHost, m_Places},
                          makeFileCalls()};
     FrameFlags m_FrameFlags;
-    bool m_bComInitialized = false;
     bool m_bQuitDone = false;
     // What the gesture menus and the question read of the desktop and fire
     // in it (core/menus/GestureMenuHost.h, wired in TarvekGestures.cpp),

@@ -82,7 +82,6 @@ Tarvek::~Tarvek()
     // The shell's objects go while COM is still there for them.
     m_Files.releaseShellOperations();
     m_Places.m_pRecycleBinFolder.reset();
-    if (m_bComInitialized) CoUninitialize();
     if (g_pInstance == this) g_pInstance = nullptr;
 }
 
@@ -149,7 +148,7 @@ HRESULT initShellIconCache()
 bool Tarvek::init()
 {
     tz2::registerRenderStates();
-    if (!m_bComInitialized) m_bComInitialized = SUCCEEDED(CoInitialize(nullptr));
+    m_Shell.enterComApartment();
     if (!WindowApplication::init()) return false;
     // Every failure from here on leaves the shell as it was: the icon list
     // shown again, no drop target, no thread.

@@ -85,8 +85,16 @@ struct ShellCalls {
 class DesktopShell {
 public:
     DesktopShell(const ShellParts& parts, ShellCalls calls);
+    // Leaves the COM apartment entered by `enterComApartment`: the part goes
+    // after the parts that hold shell objects.
+    ~DesktopShell();
     DesktopShell(const DesktopShell&) = delete;
     DesktopShell& operator=(const DesktopShell&) = delete;
+
+    // The main thread's COM apartment, which the shell's objects need (the
+    // links, the recycle bin, the drop target, the file operations, the
+    // common dialogs); entered once, before the window application starts.
+    void enterComApartment();
 
     // ---- Settings and config.ini (ShellSettings.cpp) -------------------
     // Before any setting is read: adds to the user's config.ini the groups
@@ -233,4 +241,5 @@ private:
     int m_iOurMajor = 1;
 
     DesktopDialogs m_Dialogs;
+    bool m_bComEntered = false;
 };

@@ -35,6 +35,16 @@ DesktopShell::DesktopShell(const ShellParts& parts, ShellCalls calls)
       m_Items(parts.items), m_Drawing(parts.drawing), m_Calls(std::move(calls))
 {}
 
+DesktopShell::~DesktopShell()
+{
+    if (m_bComEntered) CoUninitialize();
+}
+
+void DesktopShell::enterComApartment()
+{
+    if (!m_bComEntered) m_bComEntered = SUCCEEDED(CoInitialize(nullptr));
+}
+
 bool DesktopShell::saveConfig()
 {
     std::wstring path;
