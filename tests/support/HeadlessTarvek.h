@@ -180,9 +180,9 @@ public:
     IconHost& iconHost() { return m_IconHost; }
     GroupHost& groupHost() { return m_GroupHost; }
     SortOptions& sortOptions() { return m_SortOptions; }
-    HoverState& hover() { return m_Hover; }
+    HoverState& hover() { return m_Input.hover(); }
     SpaceState& spaces() { return m_Camera.spaces(); }
-    HandlerNesting& nesting() { return m_Nesting; }
+    HandlerNesting& nesting() { return m_Input.nesting(); }
     void setMonitors(std::vector<tz2::RectInt> monitors) { m_Camera.setMonitors(std::move(monitors)); }
     bool& animating() { return m_FrameFlags.m_bAnimating; }
     RecordingRenderer* recording() const { return dynamic_cast<RecordingRenderer*>(getRenderer()); }

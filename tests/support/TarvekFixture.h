@@ -141,11 +141,11 @@ public:
     // The top bar, the frame's.
     TopBar& topBar() { return m_Frame.topBar(); }
     SceneElements& scene() { return m_Scene; }
-    InteractionState& input() { return m_Input; }
-    const InteractionState& input() const { return m_Input; }
+    InteractionState& input() { return m_Input.state(); }
+    const InteractionState& input() const { return m_Input.state(); }
     GestureState& gestures() { return m_Gestures; }
     // What the input handlers ask of the desktop.
-    InputDesk& inputDesk() { return *m_pInputDesk; }
+    InputDesk& inputDesk() { return m_Input.desk(); }
     bool isAnimating() const { return m_FrameFlags.m_bAnimating; }
     // The two roots the window application's init would make.
     void makeRootNodes()
@@ -173,9 +173,9 @@ public:
     SaveRetry& configSave() { return m_Shell.configSave(); }
     IconFrameState& iconFrame() { return m_IconFrame; }
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
-    MouseRouter& mouse() { return m_Mouse; }
-    const MouseRouter& mouse() const { return m_Mouse; }
-    KeyHandler& keys() { return m_Keys; }
+    MouseRouter& mouse() { return m_Input.mouse(); }
+    const MouseRouter& mouse() const { return m_Input.mouse(); }
+    KeyHandler& keys() { return m_Input.keys(); }
     // The per-frame update, and its phases one at a time.
     FrameLoop& frameLoop() { return m_Frame; }
     // The loop's flags.
@@ -222,8 +222,8 @@ public:
     // A test's commands receive what the key and button handlers ask of
     // other concerns (null: the desktop's own again); the object stays the
     // caller's.
-    void setInputCommands(InputCommands* commands) { m_InputCommands.redirect(commands); }
-    WindowsKeyRelay& windowsKeyRelay() { return m_WindowsKeyRelay; }
+    void setInputCommands(InputCommands* commands) { m_Input.commands().redirect(commands); }
+    WindowsKeyRelay& windowsKeyRelay() { return m_Input.windowsKeyRelay(); }
 
     // Without a window: the client area and the renderer's back buffer as
     // the mouse sees them, both `width` x `height` pixels, so that

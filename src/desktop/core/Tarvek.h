@@ -52,23 +52,16 @@
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/frame/FrameLoop.h"
+#include "desktop/core/input/DesktopInput.h"
 #include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
-#include "desktop/interaction/HandlerNesting.h"
-#include "desktop/interaction/HoverState.h"
-#include "desktop/interaction/InteractionState.h"
-#include "desktop/interaction/input/InputCommands.h"
-#include "desktop/interaction/input/KeyHandler.h"
-#include "desktop/interaction/input/WindowsKeyRelay.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/SelectionPlates.h"
-#include "desktop/interaction/input/InputDesk.h"
 #include "desktop/interaction/input/InputView.h"
-#include "desktop/interaction/input/MouseRouter.h"
 #include "desktop/items/DesktopPlaces.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
@@ -138,8 +131,8 @@ public:
     // ---- Input handlers (TarvekInput.cpp, TarvekButtons.cpp, TarvekKeys.cpp) ----
     // The 25 handlers of core/InputBindings.h, bound in the event channel
     // "normal" (TarvekBindings.cpp, init's step): each does nothing or
-    // forwards to the mouse router `m_Mouse` or the key handler `m_Keys`
-    // (interaction/input/), which change the interaction state (`m_Input`)
+    // forwards to the mouse router or the key handler of the input
+    // `m_Input` (core/input/), which change the interaction state
     // and ask the rest of the desktop through `AppInputDesk`. The base
     // classes' operations of the same names stay in reach.
     bool bindInputHandlers();
@@ -361,16 +354,6 @@ protected:
     DesktopMenus m_Menus{{m_Colors, m_Lang, m_Shell.labelFont(), m_Scene}, menuCalls(), [this](PopupMenuId id) {
                              return menuTable(id);
                          }};
-    InteractionState m_Input;
-    // The input handlers and the frame update that are running; one reached
-    // inside another's modal loop only lets go of held flags and latches.
-    HandlerNesting m_Nesting;
-    // The desktop's side of the input commands, and a test's in its place.
-    class AppInputCommands;
-    std::unique_ptr<InputCommands> makeInputCommands();
-    std::unique_ptr<InputCommands> m_pOwnInputCommands = makeInputCommands();
-    InputCommandRoute m_InputCommands{*m_pOwnInputCommands};
-    WindowsKeyRelay m_WindowsKeyRelay;
     IconLists m_Items;
     // The marked icons of `m_Items` and the queries on them.
     Selection m_Selection{m_Items};
@@ -396,7 +379,6 @@ protected:
     // (core/layout/); what it asks of the rest (TarvekLayout.cpp).
     LayoutCalls layoutCalls();
     DesktopLayout m_Layout{{m_Items, m_IconHost, m_GroupHost, m_Shell.settings()}, layoutCalls()};
-    HoverState m_Hover;
     IconFrameState m_IconFrame;
     SelectionPlates m_SelectionPlates;
     // The file commands, the clipboards, the drops and the open-with
@@ -413,16 +395,15 @@ protected:
     std::unique_ptr<GestureHost> makeGestureHost();
     std::unique_ptr<GestureHost> m_pGestureHost = makeGestureHost();
     GestureState m_Gestures{*m_pGestureHost};
-    // What the input handlers read of the application and ask of it, the
-    // input commands (`m_InputCommands`) among it (TarvekButtons.cpp), then
-    // the mouse and the keyboard handlers, which borrow it (Escape cancels the
-    // mouse's running gesture).
+    // The input: the buttons' and keys' facts, the hover state, the mouse
+    // router and the key handler (core/input/DesktopInput.h), with the
+    // desktop's side of the input commands (TarvekCommands.cpp) and what the
+    // handlers read of the application and ask of it (TarvekButtons.cpp).
+    class AppInputCommands;
+    std::unique_ptr<InputCommands> makeInputCommands();
     class AppInputDesk;
     std::unique_ptr<InputDesk> makeInputDesk();
-    std::unique_ptr<InputDesk> m_pInputDesk = makeInputDesk();
-    MouseRouter m_Mouse{m_Input, m_Items, m_Hover, m_Camera.views(), m_Camera.spaces(), m_Nesting, *m_pInputDesk};
-    KeyHandler m_Keys{{m_Input, m_Nesting, m_Items.m_MarkedIcons, m_Camera.spaces(), m_WindowsKeyRelay, *m_pInputDesk,
-                       m_Mouse, m_Mouse.gestures(), m_Mouse.selectionTools()}};
+    DesktopInput m_Input{{m_Items, m_Camera.views(), m_Camera.spaces()}, makeInputCommands(), makeInputDesk()};
     // The system's dialogs and the shell, where a test puts its own (the
     // files' seams are `m_Files`', the native dialogs' the shell part's).
     DesktopSeams m_Seams;
@@ -438,9 +419,9 @@ protected:
     OverlayCalls overlayCalls();
     // What the top bar asks (TarvekTopBar.cpp).
     TopBarCalls topBarCalls();
-    FrameLoop m_Frame{FrameParts{m_Nesting,
-                                 m_Mouse,
-                                 m_Hover,
+    FrameLoop m_Frame{FrameParts{m_Input.nesting(),
+                                 m_Input.mouse(),
+                                 m_Input.hover(),
                                  m_Items,
                                  m_Selection,
                                  m_Camera.spaces(),

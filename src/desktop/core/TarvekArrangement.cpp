@@ -24,7 +24,7 @@ tz2::Vector2Float toSpace(const CameraView& view, const tz2::Vector2Float& norma
 // unmarking all with `unmark`; false when none ran.
 bool Tarvek::cancelGroupDrawing(bool unmark)
 {
-    if (!m_Mouse.endGroupDrawing()) return false;
+    if (!m_Input.mouse().endGroupDrawing()) return false;
     if (unmark) unmarkAll();
     return true;
 }
@@ -77,7 +77,7 @@ int Tarvek::arrangeMarkedOnLine(const LineArrangeStep& step)
     int width = 0, height = 0;
     getRendererSize(width, height);
     const tz2::Vector2Float pointer =
-        arrangementPointer(m_Mouse.view(), getNormalizedX(), getNormalizedY(), width, height);
+        arrangementPointer(m_Input.mouse().view(), getNormalizedX(), getNormalizedY(), width, height);
 
     LinePlacement line;
     line.start = step.anchor;
@@ -103,7 +103,7 @@ void Tarvek::arrangeAlongStroke(const StrokeArrangeStep& step)
     int width = 0, height = 0;
     getRendererSize(width, height);
     const tz2::Vector2Float pointer =
-        arrangementPointer(m_Mouse.view(), getNormalizedX(), getNormalizedY(), width, height);
+        arrangementPointer(m_Input.mouse().view(), getNormalizedX(), getNormalizedY(), width, height);
     std::vector<Icon*> order = marked;
     if (step.reverse) std::reverse(order.begin(), order.end());
     placeAlongStroke(*step.stroke, order, step.group,
@@ -135,7 +135,7 @@ void Tarvek::resizeMarkedLike(Icon* reference)
         const Icon* largest = largestMarkedBackSpaceIcon();
         if (!largest || !(largest->getSize() > 0.0f)) return;
         factor = size / largest->getSize();
-    } else if (const Icon* anchor = m_Mouse.view().heldAnchor) {
+    } else if (const Icon* anchor = m_Input.mouse().view().heldAnchor) {
         if (anchor->getSize() > 0.0f) factor = size / anchor->getSize();
     }
     for (Icon* icon : marked) {
@@ -150,7 +150,7 @@ void Tarvek::resizeMarkedLike(Icon* reference)
 
 void Tarvek::resizeMarkedLikeNearest()
 {
-    Icon* const anchor = m_Mouse.view().heldAnchor;
+    Icon* const anchor = m_Input.mouse().view().heldAnchor;
     const bool backSpaceMode = m_Camera.spaces().m_bBackSpaceMode;
     const bool screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
     const auto candidate = [anchor, backSpaceMode, screenSpaceMode](const Icon& icon) {
@@ -160,7 +160,7 @@ void Tarvek::resizeMarkedLikeNearest()
     // The nearest is measured on the screen, each candidate through the
     // view of its own space.
     const IconPick pick = pickIconAt(m_Items.m_Icons, m_Camera.views(), getNormalizedPosition(), candidate, true);
-    if (pick.under) m_Hover.m_pPickedIcon = pick.under;
+    if (pick.under) m_Input.hover().m_pPickedIcon = pick.under;
     Icon* reference = pick.under ? pick.under : pick.nearest ? pick.nearest : anchor;
     if (reference) resizeMarkedLike(reference);
     m_Layout.markLayoutChanged();

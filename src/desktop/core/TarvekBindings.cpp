@@ -76,4 +76,4 @@ bool Tarvek::filterHookKeyUp(int) { return false; }
 
 // ---- The application core's handlers ---------------------------------------------------------
 
-void Tarvek::onLeftButtonDoubleClick(int, tz2::events::Event*) { m_Mouse.onLeftDoubleClick(); }
+void Tarvek::onLeftButtonDoubleClick(int, tz2::events::Event*) { m_Input.mouse().onLeftDoubleClick(); }

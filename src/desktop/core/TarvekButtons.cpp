@@ -72,17 +72,17 @@ unsigned Tarvek::closePopupMenus(unsigned pressFlags)
 
 // ---- Middle button -------------------------------------------------------
 
-void Tarvek::onMiddleButtonDown(int, tz2::events::Event*) { m_Mouse.onMiddleDown(); }
-void Tarvek::onMiddleButtonUp(int, tz2::events::Event*) { m_Mouse.onMiddleUp(); }
+void Tarvek::onMiddleButtonDown(int, tz2::events::Event*) { m_Input.mouse().onMiddleDown(); }
+void Tarvek::onMiddleButtonUp(int, tz2::events::Event*) { m_Input.mouse().onMiddleUp(); }
 
-void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*) { m_Mouse.onMiddleDoubleClick(); }
+void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*) { m_Input.mouse().onMiddleDoubleClick(); }
 
-void Tarvek::onXButtonDown(int, tz2::events::Event* event) { m_Mouse.onXButtonDown(xButtonOf(event)); }
+void Tarvek::onXButtonDown(int, tz2::events::Event* event) { m_Input.mouse().onXButtonDown(xButtonOf(event)); }
 
 // ---- Right button --------------------------------------------------------
 
-void Tarvek::onRightButtonDown(int, tz2::events::Event*) { m_Mouse.onRightDown(); }
-void Tarvek::onRightButtonUp(int, tz2::events::Event*) { m_Mouse.onRightUp(); }
+void Tarvek::onRightButtonDown(int, tz2::events::Event*) { m_Input.mouse().onRightDown(); }
+void Tarvek::onRightButtonUp(int, tz2::events::Event*) { m_Input.mouse().onRightUp(); }
 
 // ---- The input desk ------------------------------------------------------
 
@@ -154,7 +154,7 @@ public:
     }
     void zoomIntoRectangle(const tz2::RectFloat& rect, bool into) override;
     void setMenuIcon(Icon* icon) override { m_Tarvek.m_Menus.context().m_pMenuIcon = icon; }
-    InputCommands& commands() override { return m_Tarvek.m_InputCommands; }
+    InputCommands& commands() override { return m_Tarvek.m_Input.commands(); }
 
     void restartCameraPathStillTimer() override { m_Tarvek.m_Camera.restartCameraPathStillTimer(); }
     void arrangeMarkedOnLine(const LineArrangeStep& line) override { m_Tarvek.arrangeMarkedOnLine(line); }
@@ -308,10 +308,10 @@ public:
     int questionAction() const override { return m_Tarvek.m_Gestures.m_YesNoQuestion.getAction(); }
     void answerYesNoQuestion(bool yes) override { m_Tarvek.answerYesNoQuestion(yes); }
     void forgetChosenColor() override { m_Tarvek.m_Menus.context().m_bColorChosen = false; }
-    void pressRightButton() override { m_Tarvek.m_Mouse.pressRight(); }
-    void releaseRightButton() override { m_Tarvek.m_Mouse.releaseRight(); }
-    void pressMiddleButton() override { m_Tarvek.m_Mouse.pressMiddle(); }
-    void releaseMiddleButton() override { m_Tarvek.m_Mouse.releaseMiddle(); }
+    void pressRightButton() override { m_Tarvek.m_Input.mouse().pressRight(); }
+    void releaseRightButton() override { m_Tarvek.m_Input.mouse().releaseRight(); }
+    void pressMiddleButton() override { m_Tarvek.m_Input.mouse().pressMiddle(); }
+    void releaseMiddleButton() override { m_Tarvek.m_Input.mouse().releaseMiddle(); }
     bool assignKeyShortcut(int key) override { return m_Tarvek.assignKeyShortcut(key, m_Tarvek.m_Items.m_MarkedIcons); }
     bool zoomToKeyShortcutIcons(int key) override { return m_Tarvek.zoomToKeyShortcutIcons(key); }
     bool selectKeyShortcutIcons(int key) override { return m_Tarvek.selectKeyShortcutIcons(key); }
@@ -423,8 +423,8 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk() { return std::make_unique<App
 
 // ---- Wheel ---------------------------------------------------------------
 
-void Tarvek::onMouseWheel(int, tz2::events::Event* event) { m_Mouse.turnWheel(wheelStepOf(event)); }
+void Tarvek::onMouseWheel(int, tz2::events::Event* event) { m_Input.mouse().turnWheel(wheelStepOf(event)); }
 
 // ---- Pointer move --------------------------------------------------------
 
-void Tarvek::onMouseMove(int, tz2::events::Event*) { m_Mouse.onMove(); }
+void Tarvek::onMouseMove(int, tz2::events::Event*) { m_Input.mouse().onMove(); }

@@ -10,12 +10,12 @@ CameraCalls Tarvek::cameraCalls()
     CameraCalls calls;
     calls.input = [this] {
         CameraInput input;
-        input.gestures = m_Mouse.view();
+        input.gestures = m_Input.mouse().view();
         input.leftDown = input.gestures.leftDown;
         input.middleDown = input.gestures.middleDown;
         input.rightDown = input.gestures.rightDown;
-        input.markedDragged = m_Mouse.areMarkedDragged();
-        input.selectsAllDepths = m_Mouse.selectionTools().takesAllDepths();
+        input.markedDragged = m_Input.mouse().areMarkedDragged();
+        input.selectsAllDepths = m_Input.mouse().selectionTools().takesAllDepths();
         return input;
     };
     calls.setKeepRunning = [this](bool keep) { setKeepRunning(keep); };
@@ -25,9 +25,9 @@ CameraCalls Tarvek::cameraCalls()
     calls.hideCentredMessage = [this] { m_Frame.overlays().hideCentredMessage(); };
     calls.pickIcon = [this](const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) {
         pickIcon(point, includeMarked, sameSpaceOnly, includeText);
-        return m_Hover.m_pPickedIcon;
+        return m_Input.hover().m_pPickedIcon;
     };
-    calls.endShortcutFlight = [this] { m_Keys.endShortcutFlight(); };
+    calls.endShortcutFlight = [this] { m_Input.keys().endShortcutFlight(); };
     calls.isAnyPopupMenuOpen = [this] { return m_Menus.isAnyPopupMenuOpen(); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.showCornerLabel = [this](const wchar_t* text) { m_Frame.overlays().cornerLabel().show(text); };

@@ -40,12 +40,12 @@ FileCalls Tarvek::makeFileCalls()
     calls.showMoveCopyPasteMenu = [this] { showMoveCopyPasteMenu(); };
     calls.isMoveCopyPasteMenuOpen = [this] { return m_Menus.isMoveCopyPasteMenuOpen(); };
     calls.isInputBusy = [this] {
-        const InputView input = m_Mouse.view();
+        const InputView input = m_Input.mouse().view();
         return input.leftDown || input.middleDown || input.rightDown || input.markedHeld || input.arranging;
     };
-    calls.letGoOfCtrl = [this] { m_Keys.letGoOfCtrl(); };
-    calls.letGoOfMarked = [this] { m_Mouse.letGoOfMarked(); };
-    calls.letGoOfButtons = [this] { m_Mouse.letGoOfButtons(); };
+    calls.letGoOfCtrl = [this] { m_Input.keys().letGoOfCtrl(); };
+    calls.letGoOfMarked = [this] { m_Input.mouse().letGoOfMarked(); };
+    calls.letGoOfButtons = [this] { m_Input.mouse().letGoOfButtons(); };
     return calls;
 }
 

@@ -32,7 +32,7 @@ std::unique_ptr<GestureHost> Tarvek::makeGestureHost()
     calls.stepCameraPathBack = [this] { m_Camera.stepCameraPathBack(); };
     calls.stepCameraPathForward = [this] { m_Camera.stepCameraPathForward(); };
     calls.zoomOutToTop = [this] { m_Camera.zoomOutToTop(); };
-    const GestureMenuParts parts{m_Shell.settings(), m_Colors.scheme(), m_Mouse, m_Items, m_SortOptions};
+    const GestureMenuParts parts{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions};
     return std::make_unique<GestureMenuHost>(parts, std::move(calls));
 }
 
@@ -113,5 +113,5 @@ void Tarvek::bindYesNoActions()
     question.bind(
         YesNoUngroupMarked, [this] { ungroupMarked(true); }, nullptr);
     question.bind(
-        YesNoEmptyRecycleBin, [this] { m_InputCommands.run(InputCommand::EmptyRecycleBin); }, nullptr);
+        YesNoEmptyRecycleBin, [this] { m_Input.commands().run(InputCommand::EmptyRecycleBin); }, nullptr);
 }

@@ -13,7 +13,7 @@ int keyOf(tz2::events::Event* event)
 
 } // namespace
 
-void Tarvek::onKeyDown(int, tz2::events::Event* event) { m_Keys.onKeyDown(keyOf(event)); }
-void Tarvek::onKeyUp(int, tz2::events::Event* event) { m_Keys.onKeyUp(keyOf(event)); }
-void Tarvek::onEscape() { m_Keys.onEscape(); }
-void Tarvek::onEnter() { m_Keys.onEnter(); }
+void Tarvek::onKeyDown(int, tz2::events::Event* event) { m_Input.keys().onKeyDown(keyOf(event)); }
+void Tarvek::onKeyUp(int, tz2::events::Event* event) { m_Input.keys().onKeyUp(keyOf(event)); }
+void Tarvek::onEscape() { m_Input.keys().onEscape(); }
+void Tarvek::onEnter() { m_Input.keys().onEnter(); }

@@ -20,7 +20,7 @@ std::wstring namedFolder(const char* name, bool create)
 LayoutCalls Tarvek::layoutCalls()
 {
     LayoutCalls calls;
-    calls.isGestureRunning = [this] { return m_Mouse.isGestureRunning(); };
+    calls.isGestureRunning = [this] { return m_Input.mouse().isGestureRunning(); };
     calls.keepRunning = [this] { setKeepRunning(true); };
     calls.layoutFolder = [](bool create) { return namedFolder("configappdata", create); };
     calls.desktopFolder = [] {
@@ -34,7 +34,7 @@ LayoutCalls Tarvek::layoutCalls()
     calls.isMessageShown = [this] { return m_Frame.overlays().centredMessage().isShown(); };
     calls.forgetIcon = [this](Icon* icon) { forgetIcon(icon, true); };
     calls.forgetGroup = [this](Group* group) { forgetGroup(group); };
-    calls.forgetArrangedGroup = [this] { m_Mouse.forgetGroup(nullptr); };
+    calls.forgetArrangedGroup = [this] { m_Input.mouse().forgetGroup(nullptr); };
     calls.placeNearOrigin = [this](const std::vector<Icon*>& icons) { m_Placement.placeAllNearOrigin(icons, false); };
     calls.fileOperations = [this]() -> FileOperations& { return m_Files.fileOperations(); };
     calls.updateTrashIcon = [this] { m_Files.updateTrashIcon(); };

@@ -217,18 +217,18 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
 
     // Every single pointer of the application that may borrow an icon; a
     // new one joins this list (the listing test looks for any left over).
-    m_Mouse.forgetIcon(icon);
+    m_Input.mouse().forgetIcon(icon);
     Icon** const pointers[] = {&m_Gestures.m_pOpenWithTarget,
-                               &m_Hover.m_pHoveredIcon,
-                               &m_Hover.m_pHoveredUnselectableIcon,
-                               &m_Hover.m_pPickedIcon,
-                               &m_Hover.m_pNearestIcon,
-                               &m_Hover.m_pFocalDepthIcon,
-                               &m_Hover.m_pHandlePicture,
-                               &m_Hover.m_pHoveredHandleIcons[0],
-                               &m_Hover.m_pHoveredHandleIcons[1],
-                               &m_Hover.m_pHoveredHandleIcons[2],
-                               &m_Hover.m_pHoveredHandleIcons[3],
+                               &m_Input.hover().m_pHoveredIcon,
+                               &m_Input.hover().m_pHoveredUnselectableIcon,
+                               &m_Input.hover().m_pPickedIcon,
+                               &m_Input.hover().m_pNearestIcon,
+                               &m_Input.hover().m_pFocalDepthIcon,
+                               &m_Input.hover().m_pHandlePicture,
+                               &m_Input.hover().m_pHoveredHandleIcons[0],
+                               &m_Input.hover().m_pHoveredHandleIcons[1],
+                               &m_Input.hover().m_pHoveredHandleIcons[2],
+                               &m_Input.hover().m_pHoveredHandleIcons[3],
                                &m_Camera.views().m_pZoomTarget,
                                &m_Menus.context().m_pMenuIcon,
                                &m_Menus.context().m_pSeedIcon,
@@ -266,8 +266,9 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
 void Tarvek::forgetGroup(Group* group)
 {
     if (!group) return;
-    m_Mouse.forgetGroup(group);
-    for (Group** pointer : {&m_Hover.m_pHoveredGroup, &m_Hover.m_pHoveredMarkerGroup, &m_Hover.m_pHighlightedGroup})
+    m_Input.mouse().forgetGroup(group);
+    for (Group** pointer : {&m_Input.hover().m_pHoveredGroup, &m_Input.hover().m_pHoveredMarkerGroup,
+                            &m_Input.hover().m_pHighlightedGroup})
         if (*pointer == group) *pointer = nullptr;
     if (m_IconFrame.hoveredGroup == group) m_IconFrame.hoveredGroup = nullptr;
 }

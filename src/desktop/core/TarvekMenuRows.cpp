@@ -105,7 +105,7 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .handlesClick();
     t.row(IconRowKeyShortcut, L"keyshortcut")
         .width(W::Rest)
-        .runs([this] { m_Keys.armShortcutAssignment(); })
+        .runs([this] { m_Input.keys().armShortcutAssignment(); })
         .closes(closes);
     t.cell(IconRowRemoveKeyShortcuts, L"delkeyshortcut")
         .when(holds(IconMenuKeys))
@@ -121,13 +121,13 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
     t.row(IconRowUnzip, L"unzip")
         .when(holds(IconMenuZip))
         .runs([this] {
-            if (m_Menus.context().m_pMenuIcon) m_Mouse.armUnzip();
+            if (m_Menus.context().m_pMenuIcon) m_Input.mouse().armUnzip();
         })
         .closes(closes);
     t.row(IconRowJumpLocation, L"setjumploc")
         .when(holds(IconMenuJumper))
         .runs([this] {
-            if (m_Menus.context().m_pMenuIcon) m_Mouse.armJumpPlacement(*m_Menus.context().m_pMenuIcon);
+            if (m_Menus.context().m_pMenuIcon) m_Input.mouse().armJumpPlacement(*m_Menus.context().m_pMenuIcon);
         })
         .closes(closes);
     t.row(IconRowColor, L"color").when(normal).runs([this] { m_Menus.showChangeColorMenu(true); });

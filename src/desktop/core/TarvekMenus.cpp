@@ -9,7 +9,7 @@ MenuCalls Tarvek::menuCalls()
 {
     MenuCalls calls;
     calls.pointer = [this] { return getNormalizedPosition(); };
-    calls.isLeftDown = [this] { return m_Mouse.view().leftDown; };
+    calls.isLeftDown = [this] { return m_Input.mouse().view().leftDown; };
     calls.taskbar = [this] {
         MenuTaskbar taskbar;
         taskbar.edge = getTaskbarEdge();
@@ -34,12 +34,12 @@ MenuCalls Tarvek::menuCalls()
 void Tarvek::showIconPropsMenu()
 {
     PopupMenuFrame& menu = m_Menus[PopupMenuId::IconProps];
-    if (menu.isOpen() || m_Mouse.view().iconPropsJustClosed) return;
+    if (menu.isOpen() || m_Input.mouse().view().iconPropsJustClosed) return;
     // Pointer moves reach it not while the Add Filetype dialog is in front.
     menu.setTrackSuspended([this] { return m_Shell.dialogs().m_bAddFileTypeDialogOpen; });
     menu.setOnClose([this] {
         // A group marker marked alone only for its menu is let go with it.
-        if (isSingleMarkedGroupMarker() && !m_Mouse.view().shortcutKeyAwaited) unmarkAll();
+        if (isSingleMarkedGroupMarker() && !m_Input.mouse().view().shortcutKeyAwaited) unmarkAll();
     });
     if (!menu.getState().m_bClosing) {
         MenuContext& context = m_Menus.context();

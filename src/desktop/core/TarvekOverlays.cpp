@@ -66,7 +66,7 @@ OverlayCalls Tarvek::overlayCalls()
 {
     OverlayCalls calls;
     calls.screen = [this] {
-        OverlayScreen screen = overlayScreen(getNormalizedPosition(), m_Camera, m_SceneHost, m_Mouse.view());
+        OverlayScreen screen = overlayScreen(getNormalizedPosition(), m_Camera, m_SceneHost, m_Input.mouse().view());
         screen.taskbarEdge = getTaskbarEdge();
         screen.taskbarWidth = getTaskbarWidth();
         screen.taskbarHeight = getTaskbarHeight();

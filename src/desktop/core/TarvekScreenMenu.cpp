@@ -13,7 +13,7 @@ void Tarvek::showScreenPropsMenu()
     PopupMenuFrame& menu = m_Menus[PopupMenuId::ScreenProps];
     // Not while it opens or is open, nor on the release of the press that
     // closed it; a closing fade turns back (the frame).
-    if (menu.isOpen() || m_Mouse.view().screenPropsJustClosed) return;
+    if (menu.isOpen() || m_Input.mouse().view().screenPropsJustClosed) return;
     menu.setOnClose([this] { m_Menus.context().m_pSeedIcon = nullptr; });
     menu.show();
 }

@@ -164,7 +164,7 @@ SELECTION_QUERIES(TARVEK_SELECTION_QUERY)
 // ---- The pick ---------------------------------------------------------------------
 
 // The first icon under the point (normalized) that the rules allow, or
-// null; `m_Hover.m_pPickedIcon` then holds it, or else the allowed icon
+// null; `m_Input.hover().m_pPickedIcon` then holds it, or else the allowed icon
 // nearest to the point on the screen (each measured through the view of
 // its own space). That nearest one is also the hover state's nearest icon,
 // which is null when an icon lies under the point (the focal depth and the
@@ -173,8 +173,8 @@ Icon* Tarvek::pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool 
 {
     const IconPick pick = pickIconAt(m_Items.m_Icons, m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode, point,
                                      IconPickRules{includeMarked, sameSpaceOnly, includeText});
-    m_Hover.m_pPickedIcon = pick.under ? pick.under : pick.nearest;
-    m_Hover.m_pNearestIcon = pick.nearest;
+    m_Input.hover().m_pPickedIcon = pick.under ? pick.under : pick.nearest;
+    m_Input.hover().m_pNearestIcon = pick.nearest;
     return pick.under;
 }
 
@@ -196,8 +196,8 @@ void Tarvek::buildSelectionRects()
     SelectionPlateRules rules;
     rules.screenSpaceMode = m_Camera.spaces().m_bScreenSpaceMode;
     rules.similarDepth = m_Camera.narrowDepthRange();
-    rules.arrangementArmed = m_Mouse.isArranging();
-    const InputView buttons = m_Mouse.view();
+    rules.arrangementArmed = m_Input.mouse().isArranging();
+    const InputView buttons = m_Input.mouse().view();
     rules.leftHeldOrDragged = buttons.leftDown || buttons.leftDragged;
     rules.view = activeView(m_Camera.views(), m_Camera.spaces().m_bScreenSpaceMode);
     rules.fadingOut = m_Shell.settings().m_fSelectionRectFadingOut;

@@ -128,7 +128,7 @@ Group* listedGroup(const GestureState& gestures, const IconLists& items)
 // current ones and show as they stand.
 void Tarvek::showSortingCircleMenu()
 {
-    Icon* hovered = m_Hover.m_pHoveredIcon;
+    Icon* hovered = m_Input.hover().m_pHoveredIcon;
     Group* group = hovered ? hovered->getGroup() : nullptr;
     if (!group) return;
     setKeepRunning(true);
@@ -174,7 +174,7 @@ void Tarvek::trackSortingCircleMenu()
     if (!m_Gestures.m_bSortingCircleShown) return;
     if (!m_Gestures.m_bSortingCircleFresh && m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
     // The pointer from the last left press, in renderer pixels.
-    const GestureStroke stroke = GestureStroke::between(m_Mouse.view().leftPressPixel, getRendererPosition());
+    const GestureStroke stroke = GestureStroke::between(m_Input.mouse().view().leftPressPixel, getRendererPosition());
     const float distance = stroke.length();
     const float degrees = stroke.angle();
     std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
@@ -206,7 +206,7 @@ void Tarvek::pickSortingCircleMenu()
 {
     if (!m_Gestures.m_bSortingCircleShown) return;
     // The pointer from the last left press, in renderer pixels.
-    const GestureStroke stroke = GestureStroke::between(m_Mouse.view().leftPressPixel, getRendererPosition());
+    const GestureStroke stroke = GestureStroke::between(m_Input.mouse().view().leftPressPixel, getRendererPosition());
     const float distance = stroke.length();
     const float degrees = stroke.angle();
     if (distance <= kFreshDistance) {

@@ -37,7 +37,7 @@ GridArranged Tarvek::arrangeMarkedInRect(const GridArrangeStep& step)
     Group* group = step.group;
     tz2::Vector2Float pointer = getNormalizedPosition();
     int width = 0, height = 0;
-    const InputView input = m_Mouse.view();
+    const InputView input = m_Input.mouse().view();
     if (input.pointerHeld && getRendererSize(width, height) && width > 0 && height > 0)
         pointer =
             tz2::Vector2Float(float(input.heldPointer.x) / float(width), float(input.heldPointer.y) / float(height));

@@ -76,7 +76,7 @@ Tarvek::~Tarvek()
     m_Frame.workers().stopAll();
     m_SceneEditor.removeEditorListeners();
     m_Shell.dialogs().destroyWindows();
-    m_Hover = HoverState();
+    m_Input.hover() = HoverState();
     m_Items.removeAll();
     m_Shell.removeTrayIcon();
     // The shell's objects go while COM is still there for them.
@@ -277,7 +277,7 @@ bool Tarvek::exit()
     // scene they hang in.
     m_Frame.workers().stopAll();
     m_IconDrawing.m_PendingLabels.setPainter(nullptr);
-    m_Hover = HoverState();
+    m_Input.hover() = HoverState();
     m_Items.removeAll();
     m_pLoadedScene = nullptr;
     return WindowApplication::exit();

@@ -14,7 +14,7 @@ TopBarCalls Tarvek::topBarCalls()
 {
     TopBarCalls calls;
     calls.heldButtons = [this] {
-        const InputView buttons = m_Mouse.view();
+        const InputView buttons = m_Input.mouse().view();
         return HeldButtons{buttons.leftDown, buttons.middleDown, buttons.rightDown};
     };
     calls.barCentreX = [this](int width) {
