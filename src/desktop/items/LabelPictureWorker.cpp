@@ -5,6 +5,7 @@
 #include "fund/image/Image.h"
 #include "fund/io/file/logger/Logger.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -39,13 +40,77 @@ bool LabelOrder::operator==(const LabelOrder& other) const
            rows == other.rows && hasFont == other.hasFont && (!hasFont || sameFont(font, other.font));
 }
 
+// ---- PackingBlocks --------------------------------------------------------------
+
+namespace {
+std::atomic<size_t> g_BlocksHeld{0};
+}
+
+struct PackingBlocks::Block {
+    explicit Block(size_t bytes)
+        : memory(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)),
+          words(bytes / sizeof(std::uint32_t))
+    {
+        if (memory) ++g_BlocksHeld;
+    }
+    ~Block()
+    {
+        if (!memory) return;
+        VirtualFree(memory, 0, MEM_RELEASE);
+        --g_BlocksHeld;
+    }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    void* memory;
+    size_t words;
+};
+
+PackingBlocks::PackingBlocks() = default;
+
+PackingBlocks::~PackingBlocks() = default;
+
+std::uint32_t* PackingBlocks::take(size_t words, std::shared_ptr<Block>& holder)
+{
+    constexpr size_t kBlockWords = kBlockBytes / sizeof(std::uint32_t);
+    if (words > kBlockWords) {
+        // Rounded up to whole blocks: what the system hands out anyway.
+        const size_t blocks = (words + kBlockWords - 1) / kBlockWords;
+        auto own = std::make_shared<Block>(blocks * kBlockBytes);
+        if (!own->memory) return nullptr;
+        holder = own;
+        return static_cast<std::uint32_t*>(own->memory);
+    }
+    if (!m_pFilling || m_iFilledWords + words > m_pFilling->words) {
+        m_pFilling = std::make_shared<Block>(kBlockBytes);
+        m_iFilledWords = 0;
+        if (!m_pFilling->memory) {
+            m_pFilling.reset();
+            return nullptr;
+        }
+    }
+    std::uint32_t* room = static_cast<std::uint32_t*>(m_pFilling->memory) + m_iFilledWords;
+    m_iFilledWords += words;
+    holder = m_pFilling;
+    return room;
+}
+
+void PackingBlocks::letGo()
+{
+    m_pFilling.reset();
+    m_iFilledWords = 0;
+}
+
+size_t PackingBlocks::getBlocksHeld() { return g_BlocksHeld.load(); }
+
 // ---- PackedPicture ---------------------------------------------------------------
 
-PackedPicture::PackedPicture(const tz2::Image& picture) : m_iWidth(picture.getWidth()), m_iHeight(picture.getHeight())
+PackedPicture::PackedPicture(const tz2::Image& picture, PackingBlocks& blocks)
+    : m_iWidth(picture.getWidth()), m_iHeight(picture.getHeight())
 {
-    // Two rounds: the words counted, then written into as many (they wait
-    // long, many of them: no room to spare).
+    // Two rounds: the words counted, then written into their room.
     const tz2::ColorRGBAUChar* pixels = picture.getPixels();
+    std::uint32_t* out = nullptr;
     for (const bool write : {false, true}) {
         size_t words = 0;
         for (int y = 0; y < m_iHeight; ++y) {
@@ -57,16 +122,23 @@ PackedPicture::PackedPicture(const tz2::Image& picture) : m_iWidth(picture.getWi
                 const int drawnStart = x;
                 while (x < m_iWidth && wordOf(row[x]) != 0) ++x;
                 if (write) {
-                    m_Words[words] = static_cast<std::uint32_t>(drawnStart - runStart);
-                    m_Words[words + 1] = static_cast<std::uint32_t>(x - drawnStart);
+                    out[words] = static_cast<std::uint32_t>(drawnStart - runStart);
+                    out[words + 1] = static_cast<std::uint32_t>(x - drawnStart);
                     for (int i = drawnStart; i < x; ++i)
-                        m_Words[words + 2 + static_cast<size_t>(i - drawnStart)] = wordOf(row[i]);
+                        out[words + 2 + static_cast<size_t>(i - drawnStart)] = wordOf(row[i]);
                 }
                 words += 2 + static_cast<size_t>(x - drawnStart);
             }
         }
-        if (!write) m_Words.resize(words);
+        if (!write) {
+            // A picture without pixels takes no room.
+            if (words == 0) return;
+            out = blocks.take(words, m_pBlock);
+            if (!out) return;
+            m_iWords = words;
+        }
     }
+    m_pWords = out;
 }
 
 std::unique_ptr<tz2::Image> PackedPicture::unpack() const
@@ -77,13 +149,12 @@ std::unique_ptr<tz2::Image> PackedPicture::unpack() const
     for (int y = 0; y < m_iHeight; ++y) {
         tz2::ColorRGBAUChar* row = out + static_cast<std::ptrdiff_t>(y) * m_iWidth;
         int x = 0;
-        while (x < m_iWidth && at + 2 <= m_Words.size()) {
+        while (x < m_iWidth && at + 2 <= m_iWords) {
             // The image starts transparent: the skipped pixels are there.
-            x += static_cast<int>(m_Words[at]);
-            const int drawn = static_cast<int>(m_Words[at + 1]);
+            x += static_cast<int>(m_pWords[at]);
+            const int drawn = static_cast<int>(m_pWords[at + 1]);
             at += 2;
-            std::memcpy(static_cast<void*>(row + x), m_Words.data() + at,
-                        static_cast<size_t>(drawn) * sizeof(std::uint32_t));
+            std::memcpy(static_cast<void*>(row + x), m_pWords + at, static_cast<size_t>(drawn) * sizeof(std::uint32_t));
             x += drawn;
             at += static_cast<size_t>(drawn);
         }
@@ -195,6 +266,7 @@ void LabelPictureWorker::run()
     // The painter's canvas and the font are this thread's own, made here
     // and deleted here.
     LabelPainter painter;
+    PackingBlocks blocks;
     tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> font;
     LOGFONTW fontMadeFrom = {};
     const HANDLE waits[2] = {m_StopEvent.get(), m_WorkEvent.get()};
@@ -212,7 +284,9 @@ void LabelPictureWorker::run()
             }
         }
         if (ticket == 0) {
-            // Nothing to paint, or enough waits: until an order, a take or a stop.
+            // Nothing to paint, or enough waits: until an order, a take or a
+            // stop. The block being filled goes with its last picture.
+            blocks.letGo();
             if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_FAILED) {
                 tz2::getLogger().writeLine("Label painter: the wait failed; stopped.");
                 break;
@@ -230,8 +304,9 @@ void LabelPictureWorker::run()
             paintable ? painter.paint(order.text, order.format, order.color, order.hasFont ? font.get() : nullptr,
                                       order.width, order.rows)
                       : nullptr;
-        const bool painted = picture != nullptr;
-        PackedPicture packed = painted ? PackedPicture(*picture) : PackedPicture();
+        PackedPicture packed = picture ? PackedPicture(*picture, blocks) : PackedPicture();
+        // One without room to wait in is handed back unpainted too.
+        const bool painted = packed.isPacked();
         picture.reset();
         Hold hold(m_Lock);
         const bool withdrawn = m_bPaintingWithdrawn;

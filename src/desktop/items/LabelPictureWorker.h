@@ -39,7 +39,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tz2 {
 class Image;
@@ -59,21 +58,56 @@ struct LabelOrder {
     bool operator!=(const LabelOrder& other) const { return !(*this == other); }
 };
 
+// The memory packed pictures are written into, taken from the system in
+// blocks and given back whole when the last picture packed into a block
+// goes. The pictures of a large desktop wait by the thousand, made on the
+// painter's thread and let go on the main thread in another order: as heap
+// blocks of their own they left the heap holding much of their room after
+// all had gone. One thread packs at a time; the pictures may go on any.
+class PackingBlocks {
+public:
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    struct Block;
+
+    PackingBlocks();
+    ~PackingBlocks();
+    PackingBlocks(const PackingBlocks&) = delete;
+    PackingBlocks& operator=(const PackingBlocks&) = delete;
+
+    // Room for `words` words, in the block being filled or in a new one
+    // (one of its own for more than a block holds), which `holder` keeps;
+    // null when the system gives no memory.
+    std::uint32_t* take(size_t words, std::shared_ptr<Block>& holder);
+    // The block being filled is no longer kept for the next pictures (it
+    // goes with its last picture).
+    void letGo();
+    // The blocks not given back yet, of every PackingBlocks.
+    static size_t getBlocksHeld();
+
+private:
+    std::shared_ptr<Block> m_pFilling;
+    size_t m_iFilledWords = 0;
+};
+
 // A picture with its runs of transparent black (0, 0, 0, 0) pixels left out;
 // `unpack` gives it back pixel for pixel.
 class PackedPicture {
 public:
     PackedPicture() = default;
-    explicit PackedPicture(const tz2::Image& picture);
+    // Empty (`isPacked` false) when the blocks give no room.
+    PackedPicture(const tz2::Image& picture, PackingBlocks& blocks);
     std::unique_ptr<tz2::Image> unpack() const;
-    size_t getBytes() const { return m_Words.size() * sizeof(std::uint32_t); }
+    bool isPacked() const { return m_pWords != nullptr; }
+    size_t getBytes() const { return m_iWords * sizeof(std::uint32_t); }
 
 private:
     int m_iWidth = 0;
     int m_iHeight = 0;
     // Per row: pairs of (transparent pixels skipped, pixels that follow)
     // with those pixels, ended by a pair of (rest of the row, 0).
-    std::vector<std::uint32_t> m_Words;
+    std::shared_ptr<PackingBlocks::Block> m_pBlock;
+    const std::uint32_t* m_pWords = nullptr;
+    size_t m_iWords = 0;
 };
 
 class LabelPictureWorker : public tz2::Thread, public Worker {

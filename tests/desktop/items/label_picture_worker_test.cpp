@@ -100,7 +100,8 @@ TEST(PackedPictureTest, GivesEveryPictureBackPixelForPixel)
         tz2::Image picture(c.width, c.height);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) picture.setPixel(x, y, c.pixel(x, y, palette));
-        const std::unique_ptr<tz2::Image> back = PackedPicture(picture).unpack();
+        PackingBlocks blocks;
+        const std::unique_ptr<tz2::Image> back = PackedPicture(picture, blocks).unpack();
         ASSERT_NE(back, nullptr);
         EXPECT_TRUE(samePixels(*back, picture));
     }
@@ -109,9 +110,63 @@ TEST(PackedPictureTest, GivesEveryPictureBackPixelForPixel)
     const std::unique_ptr<tz2::Image> label =
         painter.paint(L"A label of some length", kLabelFormat, RGB(255, 255, 255), nullptr, 256, 16);
     ASSERT_NE(label, nullptr);
-    const PackedPicture packed(*label);
+    PackingBlocks blocks;
+    const PackedPicture packed(*label, blocks);
     EXPECT_TRUE(samePixels(*packed.unpack(), *label));
     EXPECT_LT(packed.getBytes(), size_t(256) * 16 * 4 / 2);
+}
+
+// A picture of that size, every pixel drawn and differing with `seed`.
+tz2::Image drawnPicture(int width, int height, int seed)
+{
+    tz2::Image picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(
+                x, y,
+                tz2::ColorRGBAUChar(static_cast<uint8_t>(seed), static_cast<uint8_t>(x), static_cast<uint8_t>(y), 255));
+    return picture;
+}
+
+TEST(PackedPictureTest, PicturesShareBlocksThatGoBackWithTheirLastPicture)
+{
+    const size_t heldBefore = PackingBlocks::getBlocksHeld();
+    PackingBlocks blocks;
+    // Every pixel of 256 x 16 drawn: 16 rows of 258 words, 63 pictures to
+    // a block.
+    constexpr size_t kPerBlock = PackingBlocks::kBlockBytes / (16 * 258 * 4);
+    std::vector<PackedPicture> first, second;
+    for (int i = 0; i < static_cast<int>(kPerBlock) + 10; ++i)
+        (i < static_cast<int>(kPerBlock) ? first : second).emplace_back(drawnPicture(256, 16, i), blocks);
+    EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 2);
+    for (size_t i = 0; i < first.size() + second.size(); ++i) {
+        const PackedPicture& packed = i < first.size() ? first[i] : second[i - first.size()];
+        ASSERT_TRUE(packed.isPacked());
+        EXPECT_TRUE(samePixels(*packed.unpack(), drawnPicture(256, 16, static_cast<int>(i)))) << i;
+    }
+    // The first block goes with its last picture, not before.
+    first.erase(first.begin() + 1, first.end());
+    EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 2);
+    first.clear();
+    EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 1);
+    // The block being filled stays for the next pictures until let go.
+    second.clear();
+    EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 1);
+    const PackedPicture next(drawnPicture(256, 16, 7), blocks);
+    EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 1);
+    blocks.letGo();
+    EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 1);
+    EXPECT_TRUE(samePixels(*next.unpack(), drawnPicture(256, 16, 7)));
+    {
+        // More than a block holds: a block of its own, the one being filled
+        // left as it is.
+        const PackedPicture large(drawnPicture(1024, 300, 3), blocks);
+        ASSERT_TRUE(large.isPacked());
+        EXPECT_GT(large.getBytes(), PackingBlocks::kBlockBytes);
+        EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 2);
+        EXPECT_TRUE(samePixels(*large.unpack(), drawnPicture(1024, 300, 3)));
+    }
+    EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 1);
 }
 
 TEST(LabelPictureWorkerTest, PaintsThePicturesTheMainThreadsPainterPaints)
