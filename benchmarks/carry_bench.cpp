@@ -58,7 +58,7 @@ void carry(int count, int groups)
         tarvek.makeGroup()->create(members, GroupShape::Line, true);
     }
     for (const tz2::PtrOf<Icon>& icon : tarvek.items().m_Icons) icon->setMarked(true);
-    tarvek.collectMarkedIcons();
+    tarvek.selection().collectMarkedIcons();
     InteractionState& input = tarvek.input();
     input.m_bLeftDown = true;
     input.m_bLeftDragged = true;

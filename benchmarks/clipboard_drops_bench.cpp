@@ -54,7 +54,7 @@ class Bench : public HeadlessTarvek {
 public:
     void markOnly(const std::vector<Icon*>& icons)
     {
-        unmarkAll();
+        selection().unmarkAll();
         for (Icon* icon : icons) {
             icon->setMarked(true);
             items().m_MarkedIcons.push_back(icon);

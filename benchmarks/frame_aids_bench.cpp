@@ -41,7 +41,7 @@ using tz2test::HeadlessTarvek;
 
 class Bench : public HeadlessTarvek {
 public:
-    SelectionPlates& plates() { return selectionPlates(); }
+    SelectionPlates& plates() { return selection().plates(); }
 };
 
 using Phase = void (FrameLoop::*)();

@@ -1,6 +1,6 @@
 // What the marked icons cost per frame and per selection: the rebuild of
-// the plates behind them (`Tarvek::updateSelectionRects`, every frame) and
-// the end of a rectangle selection (`Tarvek::applySelectionRectangle`),
+// the plates behind them (`DesktopSelection::updateSelectionRects`, every frame) and
+// the end of a rectangle selection (`DesktopSelection::applySelectionRectangle`),
 // with 1,000 and 5,000 marked icons, laid out apart (one plate each, the
 // gathering's worst case), packed (one plate for all) and apart in one
 // wholly marked rectangle group (one plate). The rebuild is
@@ -36,7 +36,7 @@ using tz2test::HeadlessTarvek;
 
 class BenchTarvek : public HeadlessTarvek {
 public:
-    SelectionPlates& plates() { return selectionPlates(); }
+    SelectionPlates& plates() { return selection().plates(); }
 };
 
 struct Figures {
@@ -68,23 +68,23 @@ Figures measure(int count, float spacing, bool grouped)
         std::vector<Icon*> members = marked;
         Group* group = tarvek.makeGroup();
         group->create(members, GroupShape::Rectangle, true);
-        tarvek.collectMarkedIcons();
+        tarvek.selection().collectMarkedIcons();
         marked = tarvek.items().m_MarkedIcons;
     }
     tarvek.items().m_MarkedIcons = marked;
     tarvek.views().m_DesktopView = CameraView{0.0f, 0.0f, 1.0f / (float(columns) * spacing), 1.0f};
 
-    tarvek.updateSelectionRects(); // makes the frames and plates once
+    tarvek.selection().updateSelectionRects(); // makes the frames and plates once
     constexpr int kFrames = 10;
     const tz2::Vector2Float home = marked.front()->getCentre();
     double start = nowMilliseconds();
     for (int frame = 0; frame < kFrames; ++frame) {
         marked.front()->jumpToCentre(home + tz2::Vector2Float(frame % 2 ? 0.0f : 1.0e-4f, 0.0f));
-        tarvek.updateSelectionRects();
+        tarvek.selection().updateSelectionRects();
     }
     figures.rebuildMs = (nowMilliseconds() - start) / kFrames;
     start = nowMilliseconds();
-    for (int frame = 0; frame < kFrames; ++frame) tarvek.updateSelectionRects();
+    for (int frame = 0; frame < kFrames; ++frame) tarvek.selection().updateSelectionRects();
     figures.keptMs = (nowMilliseconds() - start) / kFrames;
     figures.plates = tarvek.plates().m_SelectionRects.size();
 
@@ -93,8 +93,8 @@ Figures measure(int count, float spacing, bool grouped)
     constexpr int kSelections = 10;
     start = nowMilliseconds();
     for (int selection = 0; selection < kSelections; ++selection) {
-        tarvek.applySelectionRectangle(field, false, false);
-        tarvek.collectMarkedIcons();
+        tarvek.selection().applySelectionRectangle(field, false, false);
+        tarvek.selection().collectMarkedIcons();
     }
     figures.applyMs = (nowMilliseconds() - start) / kSelections;
     return figures;

@@ -50,7 +50,7 @@ void wheel(int count, int groups)
         tarvek.makeGroup()->create(members, GroupShape::Line, true);
     }
     for (const tz2::PtrOf<Icon>& icon : tarvek.items().m_Icons) icon->setMarked(true);
-    tarvek.collectMarkedIcons();
+    tarvek.selection().collectMarkedIcons();
     InteractionState& input = tarvek.input();
     input.m_bLeftDown = true;
     tarvek.setPosition(500, 250);

@@ -112,6 +112,9 @@ public:
     WorkerThreads& workers() { return m_Frame.workers(); }
     IconLists& items() { return m_Items; }
     IconPlacement& placement() { return m_Placement; }
+    // The marking: the marked icons with their queries, the pick and the
+    // plates.
+    DesktopSelection& selection() { return m_Selection; }
     const TrayIcon& trayIcon() const { return m_Shell.trayIcon(); }
     DesktopDialogs& dialogs() { return m_Shell.dialogs(); }
     // The hotkey groups' calls into other concerns; a test puts recording
@@ -164,7 +167,6 @@ public:
     Icon*& menuIcon() { return m_Menus.context().m_pMenuIcon; }
     Icon* menuIcon() const { return m_Menus.context().m_pMenuIcon; }
     Icon*& seedIcon() { return m_Menus.context().m_pSeedIcon; }
-    SelectionPlates& selectionPlates() { return m_SelectionPlates; }
     SettingsMenuState& settingsMenus() { return m_Menus.context().m_SettingsMenus; }
     const SettingsMenuState& settingsMenus() const { return m_Menus.context().m_SettingsMenus; }
     // The add menu's file types as last shown, row for row.

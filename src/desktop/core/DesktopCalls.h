@@ -13,7 +13,7 @@
 #include <string>
 
 struct DesktopCalls {
-    // `Tarvek::unmarkAll`, `Tarvek::isSingleMarkedGroupMarker` and
+    // `DesktopSelection::unmarkAll`, `DesktopSelection::isSingleMarkedGroupMarker` and
     // `DesktopCamera::zoomToTargetIcons`.
     std::function<void()> unmarkAll;
     std::function<bool()> isSingleMarkedGroupMarker;

@@ -54,13 +54,13 @@
 #include "desktop/core/frame/FrameLoop.h"
 #include "desktop/core/input/DesktopInput.h"
 #include "desktop/core/layout/DesktopLayout.h"
+#include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/GestureHost.h"
 #include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/PopupMenus.h"
-#include "desktop/interaction/SelectionPlates.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/items/DesktopPlaces.h"
 #include "desktop/items/GroupHost.h"
@@ -69,7 +69,6 @@
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/ItemServices.h"
-#include "desktop/items/Selection.h"
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
@@ -196,28 +195,6 @@ public:
     void forgetIcon(Icon* icon, bool alsoFromMarked);
     void forgetGroup(Group* group);
     void deleteGroup(Group* group);
-
-    // ---- Marking and selection (TarvekSelection.cpp) --------------------
-    void unmarkAll();
-    void collectMarkedIcons();
-    void restoreMarkFlags();
-    void removeFromMarked(Icon* icon);
-    void selectAll();
-    void selectAllInView();
-    void selectAllSameSize();
-    void selectAllSameSizeInView();
-    void selectByName(const std::wstring& text);
-    void showFoundCount();
-    void applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift);
-    Icon* pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText);
-    void refreshGroupMarks();
-    // The queries on the marked icons, forwards to `m_Selection`'s (items/Selection.h).
-#define TARVEK_SELECTION_QUERY(result, name, query) result name() const;
-    SELECTION_QUERIES(TARVEK_SELECTION_QUERY)
-#undef TARVEK_SELECTION_QUERY
-    bool isMenuOrModeActive() const { return m_FrameFlags.m_bMenuOrModeActive; }
-    void buildSelectionRects();
-    void updateSelectionRects();
 
     // ---- The grid arrangement (TarvekSpaces.cpp) ------------------------
     int averageMarkedSize(float& cellSize) const;
@@ -355,13 +332,17 @@ protected:
                              return menuTable(id);
                          }};
     IconLists m_Items;
-    // The marked icons of `m_Items` and the queries on them.
-    Selection m_Selection{m_Items};
+    // The marking: the marked icons of `m_Items` with their queries, the
+    // pick and the plates (core/selection/); what it asks of the rest
+    // (TarvekSelection.cpp).
+    SelectionCalls selectionCalls();
+    DesktopSelection m_Selection{{m_Items, m_Camera, m_Shell.settings(), m_Lang, m_Scene, m_SceneHost},
+                                 selectionCalls()};
     IconPlacement m_Placement{m_Items};
     // The camera with its views, moves, path and spaces, lent to the parts
     // below; what it asks of the rest (TarvekCamera.cpp).
     CameraCalls cameraCalls();
-    DesktopCamera m_Camera{{m_Items, m_Selection, m_Placement, m_FrameFlags, *this}, cameraCalls()};
+    DesktopCamera m_Camera{{m_Items, m_Selection.marked(), m_Placement, m_FrameFlags, *this}, cameraCalls()};
     // The icons' labels and theme pictures (TarvekIcons.cpp).
     IconDrawing m_IconDrawing{m_SceneHost};
     // What the icons and the groups ask of the application (TarvekIcons.cpp),
@@ -380,12 +361,11 @@ protected:
     LayoutCalls layoutCalls();
     DesktopLayout m_Layout{{m_Items, m_IconHost, m_GroupHost, m_Shell.settings()}, layoutCalls()};
     IconFrameState m_IconFrame;
-    SelectionPlates m_SelectionPlates;
     // The file commands, the clipboards, the drops and the open-with
     // programs, on the icons above and the calls into the other concerns
     // (TarvekFiles.cpp).
     FileCalls makeFileCalls();
-    DesktopFiles m_Files{FileParts{m_Items, m_Selection, m_Placement, m_IconHost, m_GroupHost, m_Places},
+    DesktopFiles m_Files{FileParts{m_Items, m_Selection.marked(), m_Placement, m_IconHost, m_GroupHost, m_Places},
                          makeFileCalls()};
     FrameFlags m_FrameFlags;
     bool m_bQuitDone = false;
@@ -423,7 +403,7 @@ protected:
                                  m_Input.mouse(),
                                  m_Input.hover(),
                                  m_Items,
-                                 m_Selection,
+                                 m_Selection.marked(),
                                  m_Camera.spaces(),
                                  m_Camera.views(),
                                  m_Gestures,
@@ -431,7 +411,7 @@ protected:
                                  m_Files.dragDrop(),
                                  m_Scene,
                                  m_SceneHost,
-                                 m_SelectionPlates,
+                                 m_Selection.plates(),
                                  m_Colors.scheme(),
                                  m_Shell.labelFont(),
                                  m_IconDrawing,

@@ -25,7 +25,7 @@ tz2::Vector2Float toSpace(const CameraView& view, const tz2::Vector2Float& norma
 bool Tarvek::cancelGroupDrawing(bool unmark)
 {
     if (!m_Input.mouse().endGroupDrawing()) return false;
-    if (unmark) unmarkAll();
+    if (unmark) m_Selection.unmarkAll();
     return true;
 }
 
@@ -130,9 +130,9 @@ void Tarvek::resizeMarkedLike(Icon* reference)
     for (const tz2::PtrOf<Group>& group : m_Items.m_Groups) group->setScaledThisFrame(false);
 
     float factor = 1.0f;
-    const bool backSpace = !noMarkedInBackSpace();
+    const bool backSpace = !m_Selection.noMarkedInBackSpace();
     if (backSpace) {
-        const Icon* largest = largestMarkedBackSpaceIcon();
+        const Icon* largest = m_Selection.largestMarkedBackSpaceIcon();
         if (!largest || !(largest->getSize() > 0.0f)) return;
         factor = size / largest->getSize();
     } else if (const Icon* anchor = m_Input.mouse().view().heldAnchor) {

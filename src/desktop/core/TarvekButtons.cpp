@@ -142,9 +142,9 @@ public:
     void releaseZoomButton() override { m_Tarvek.m_Frame.topBar().releaseZoomButton(); }
     void releaseMoveButton() override { m_Tarvek.m_Frame.topBar().releaseMoveButton(); }
     void releaseBarButtons() override { m_Tarvek.m_Frame.topBar().releaseBarButtons(); }
-    void collectMarkedIcons() override { m_Tarvek.collectMarkedIcons(); }
+    void collectMarkedIcons() override { m_Tarvek.m_Selection.collectMarkedIcons(); }
     void sortMarkedIcons() override { m_Tarvek.sortMarkedIcons(); }
-    void unmarkAll() override { m_Tarvek.unmarkAll(); }
+    void unmarkAll() override { m_Tarvek.m_Selection.unmarkAll(); }
     void storeMarkedSizes() override { m_Tarvek.storeMarkedSizes(); }
     void averageMarkedSize() override
     {
@@ -198,7 +198,7 @@ public:
     Group* findHoveredGroup(Group* excluded) const override { return m_Tarvek.findHoveredGroup(excluded); }
     void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
     {
-        m_Tarvek.pickIcon(point, includeMarked, sameSpaceOnly, includeText);
+        m_Tarvek.m_Selection.pickIcon(point, includeMarked, sameSpaceOnly, includeText);
     }
     void zoomViewAtPointer(float step, const tz2::Vector2Float& anchor) override
     {
@@ -294,15 +294,15 @@ public:
     }
     void applySelectionRectangle(const tz2::RectFloat& rect, bool ctrl, bool shift) override
     {
-        m_Tarvek.applySelectionRectangle(rect, ctrl, shift);
+        m_Tarvek.m_Selection.applySelectionRectangle(rect, ctrl, shift);
     }
     void hideSelectionStroke() override
     {
         SceneElements& scene = m_Tarvek.m_Scene;
         hideStrokeLines(scene.m_StrokeLines, scene.m_LinePool);
     }
-    void refreshGroupMarks() override { m_Tarvek.refreshGroupMarks(); }
-    void buildSelectionRects() override { m_Tarvek.buildSelectionRects(); }
+    void refreshGroupMarks() override { m_Tarvek.m_Selection.refreshGroupMarks(); }
+    void buildSelectionRects() override { m_Tarvek.m_Selection.buildSelectionRects(); }
 
     // Keys
     int questionAction() const override { return m_Tarvek.m_Gestures.m_YesNoQuestion.getAction(); }
@@ -368,7 +368,7 @@ Icon* Tarvek::AppInputDesk::selectionPlateUnderPointer() const
     const std::vector<Icon*>& marked = m_Tarvek.m_Items.m_MarkedIcons;
     if (marked.empty()) return nullptr;
     const tz2::Vector2Int pixel = pointerPixel();
-    for (const tz2::PtrOf<tz2::Rect>& frame : m_Tarvek.m_SelectionPlates.m_SelectionFrames) {
+    for (const tz2::PtrOf<tz2::Rect>& frame : m_Tarvek.m_Selection.plates().m_SelectionFrames) {
         if (!frame || !frame->isVisible()) break;
         const tz2::RectFloat& rect = frame->getRect();
         if (float(pixel.x) < rect.left || float(pixel.x) > rect.right || float(pixel.y) < rect.top ||

@@ -24,7 +24,7 @@ CameraCalls Tarvek::cameraCalls()
     };
     calls.hideCentredMessage = [this] { m_Frame.overlays().hideCentredMessage(); };
     calls.pickIcon = [this](const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) {
-        pickIcon(point, includeMarked, sameSpaceOnly, includeText);
+        m_Selection.pickIcon(point, includeMarked, sameSpaceOnly, includeText);
         return m_Input.hover().m_pPickedIcon;
     };
     calls.endShortcutFlight = [this] { m_Input.keys().endShortcutFlight(); };

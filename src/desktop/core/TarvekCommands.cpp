@@ -7,7 +7,7 @@ class Tarvek::AppInputCommands final : public InputCommands {
 public:
     explicit AppInputCommands(Tarvek& app) : m_App(app) {}
 
-    void selectAll() override { m_App.selectAll(); }
+    void selectAll() override { m_App.m_Selection.selectAll(); }
     void askDeleteMarked() override { m_App.askDeleteFiles(); }
     void stepCameraPathBack() override { m_App.m_Camera.stepCameraPathBack(); }
     void stepCameraPathForward() override { m_App.m_Camera.stepCameraPathForward(); }

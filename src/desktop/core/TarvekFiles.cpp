@@ -33,7 +33,7 @@ FileCalls Tarvek::makeFileCalls()
     calls.forgetGroup = [this](Group* group) { forgetGroup(group); };
     calls.findIconByPathNoCase = [this](const std::wstring& path) { return findIconByPathNoCase(path); };
     calls.pruneVanishedIcons = [this](bool toPointer) { return pruneVanishedIcons(toPointer); };
-    calls.buildSelectionRects = [this] { buildSelectionRects(); };
+    calls.buildSelectionRects = [this] { m_Selection.buildSelectionRects(); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.reloadCurrentSnapshot = [this] { m_Layout.reloadCurrentSnapshot(); };
     calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };

@@ -20,7 +20,7 @@ FrameCalls Tarvek::frameCalls()
     calls.depthRangeFactor = [this] { return m_Camera.depthRangeFactor(); };
     calls.updateScreenEdges = [this] { m_Camera.updateScreenEdges(); };
     calls.updateBackSpaceEdge = [this] { m_Camera.updateBackSpaceEdge(); };
-    calls.updateSelectionRects = [this] { updateSelectionRects(); };
+    calls.updateSelectionRects = [this] { m_Selection.updateSelectionRects(); };
     calls.dragMarkedOut = [this] { m_Files.dragMarkedOut(); };
     calls.syncDesktopFolder = [this] { syncDesktopFolder(); };
     calls.saveLayoutWhenDue = [this] { m_Layout.saveLayoutWhenDue(); };

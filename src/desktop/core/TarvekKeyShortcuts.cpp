@@ -6,8 +6,8 @@
 // `m_Calls`' slots whose operations exist.
 void Tarvek::bindDesktopCalls()
 {
-    m_Calls.unmarkAll = [this] { unmarkAll(); };
-    m_Calls.isSingleMarkedGroupMarker = [this] { return isSingleMarkedGroupMarker(); };
+    m_Calls.unmarkAll = [this] { m_Selection.unmarkAll(); };
+    m_Calls.isSingleMarkedGroupMarker = [this] { return m_Selection.isSingleMarkedGroupMarker(); };
     m_Calls.zoomToTargetIcons = [this] { m_Camera.zoomToTargetIcons(); };
 }
 

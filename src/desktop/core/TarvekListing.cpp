@@ -152,7 +152,7 @@ void Tarvek::syncDesktopFolder()
     for (const tz2::PtrOf<Group>& group : emptied) deleteGroup(group.get());
     if (!emptied.empty()) invalidateRenderLists();
 
-    buildSelectionRects();
+    m_Selection.buildSelectionRects();
     tz2::getLogger().writeLine("Desktop folder resynchronised: " + std::to_string(added) + " added, " +
                                std::to_string(vanished.size()) + " removed.");
     m_Lang.selectGroup(L"textcenter");

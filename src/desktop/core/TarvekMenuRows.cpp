@@ -160,12 +160,12 @@ PopupMenuDescription Tarvek::tableOfIconPropsMenu()
         .changesLayout();
     t.row(IconRowSelectSameSize, L"selectallsamesize")
         .width(W::Own)
-        .runs([this] { selectAllSameSize(); })
+        .runs([this] { m_Selection.selectAllSameSize(); })
         .closes(closes);
     t.cell(IconRowSelectSameSizeInView, L"inscreen")
         .width(W::Rest)
         .partner(IconRowSelectSameSize)
-        .runs([this] { selectAllSameSizeInView(); })
+        .runs([this] { m_Selection.selectAllSameSizeInView(); })
         .closes(closes);
     t.row(IconRowArrange, L"arrange").when(normal).runs([this] { m_Menus.showArrangeMenu(); });
     t.row(IconRowSort, L"sort").when(holds(IconMenuSortShown)).runs([this] { m_Menus.showSortingGroupMenu(); });
@@ -282,28 +282,30 @@ PopupMenuDescription Tarvek::tableOfArrangeMenu()
         m_Layout.markLayoutChanged();
     };
     t.row(ArrangeRowBringToFront, L"bringtofront")
-        .when([this] { return !areMarkedAllInScreenSpace(); })
+        .when([this] { return !m_Selection.areMarkedAllInScreenSpace(); })
         .measuredWhenHidden()
         .runs([this, moved] {
             m_Camera.moveMarkedKeepingThemApart([this] { m_Camera.setMarkedInScreenSpace(true); });
             moved();
         });
     t.row(ArrangeRowMoveToMiddle, L"movetomiddle")
-        .when([this] { return !areMarkedInDesktopSpace(); })
+        .when([this] { return !m_Selection.areMarkedInDesktopSpace(); })
         .runs([this, moved] {
             m_Camera.moveMarkedKeepingThemApart([this] { m_Camera.moveMarkedToDesktopSpace(); });
             moved();
         });
-    t.row(ArrangeRowSendToBack, L"sendtoback").when([this] { return !areMarkedAllInBackSpace(); }).runs([this, moved] {
-        if (m_Items.m_MarkedIcons.empty()) return;
-        // Only pictures and notes stand in the back space.
-        if (!areMarkedAllPictures()) {
-            m_Frame.overlays().showCentredMessage(L"textcenter", L"onlybmps", 2000.0f);
-            return;
-        }
-        m_Camera.setMarkedInBackSpace(true);
-        moved();
-    });
+    t.row(ArrangeRowSendToBack, L"sendtoback")
+        .when([this] { return !m_Selection.areMarkedAllInBackSpace(); })
+        .runs([this, moved] {
+            if (m_Items.m_MarkedIcons.empty()) return;
+            // Only pictures and notes stand in the back space.
+            if (!m_Selection.areMarkedAllPictures()) {
+                m_Frame.overlays().showCentredMessage(L"textcenter", L"onlybmps", 2000.0f);
+                return;
+            }
+            m_Camera.setMarkedInBackSpace(true);
+            moved();
+        });
     PopupMenuDescription& d = t.description();
     d.hitOrder = {ArrangeRowSendToBack, ArrangeRowBringToFront, ArrangeRowMoveToMiddle};
     d.referenceRowId = ArrangeRowSendToBack;
@@ -356,11 +358,11 @@ PopupMenuDescription Tarvek::tableOfScreenPropsMenu()
     t.row(ScreenRowOptions, L"options").runs([this] { m_Menus.showOptionsMenu(); });
     t.row(ScreenRowSelectionTool, L"selectionmode").runs([this] { showSelectionGestureMenu(); }).closes(closes);
     t.row(ScreenRowSearch, L"search").runs([this] { m_Shell.openSearchDialog(); }).closes(closes);
-    t.row(ScreenRowSelectAll, L"selectall").width(W::Own).runs([this] { selectAll(); }).closes(closes);
+    t.row(ScreenRowSelectAll, L"selectall").width(W::Own).runs([this] { m_Selection.selectAll(); }).closes(closes);
     t.cell(ScreenRowSelectAllInView, L"inscreen")
         .width(W::Rest)
         .partner(ScreenRowSelectAll)
-        .runs([this] { selectAllInView(); })
+        .runs([this] { m_Selection.selectAllInView(); })
         .closes(closes);
     PopupMenuDescription& d = t.description();
     d.hitOrder = {ScreenRowNew,    ScreenRowOptions,   ScreenRowPaste,          ScreenRowSelectionTool,

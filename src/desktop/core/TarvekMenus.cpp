@@ -39,7 +39,8 @@ void Tarvek::showIconPropsMenu()
     menu.setTrackSuspended([this] { return m_Shell.dialogs().m_bAddFileTypeDialogOpen; });
     menu.setOnClose([this] {
         // A group marker marked alone only for its menu is let go with it.
-        if (isSingleMarkedGroupMarker() && !m_Input.mouse().view().shortcutKeyAwaited) unmarkAll();
+        if (m_Selection.isSingleMarkedGroupMarker() && !m_Input.mouse().view().shortcutKeyAwaited)
+            m_Selection.unmarkAll();
     });
     if (!menu.getState().m_bClosing) {
         MenuContext& context = m_Menus.context();

@@ -14,8 +14,8 @@ ShellCalls Tarvek::makeShellCalls()
     };
     calls.renameIcon = [](Icon& icon, const std::wstring& text) { return icon.rename(text); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
-    calls.selectByName = [this](const std::wstring& text) { selectByName(text); };
-    calls.showFoundCount = [this] { showFoundCount(); };
+    calls.selectByName = [this](const std::wstring& text) { m_Selection.selectByName(text); };
+    calls.showFoundCount = [this] { m_Selection.showFoundCount(); };
     calls.isMoveOrZoomButton = [this](const Icon* icon) { return m_Frame.topBar().isMoveOrZoomButton(icon); };
     calls.addNewFileTemplate = [this](const std::wstring& name, const std::wstring& extension) {
         return addNewFileTemplate(name, extension);

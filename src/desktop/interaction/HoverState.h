@@ -13,8 +13,8 @@ struct HoverState {
     tz2::Vector2Float m_FramePointer{0.0f, 0.0f};
     Icon* m_pHoveredIcon = nullptr;             // the icon the pick found under the pointer
     Icon* m_pHoveredUnselectableIcon = nullptr; // found there but not selectable
-    Icon* m_pPickedIcon = nullptr;              // the last icon `Tarvek::pickIcon` found
-    // The allowed icon nearest to the point of the last `Tarvek::pickIcon`
+    Icon* m_pPickedIcon = nullptr;              // the last icon `DesktopSelection::pickIcon` found
+    // The allowed icon nearest to the point of the last `DesktopSelection::pickIcon`
     // when none lay under it, else null. It belongs to the gesture whose
     // pick found it: a press with no button held forgets it.
     Icon* m_pNearestIcon = nullptr;

@@ -1,5 +1,5 @@
 // The translucent plates with frames drawn behind clusters of marked icons.
-// One instance, `Tarvek::m_SelectionPlates`; main thread only.
+// One instance, the marking's (`DesktopSelection::plates`); main thread only.
 //
 // A plate stands for marked icons that lie close together at a similar
 // depth: `computeSelectionRects` gathers them from the marked icons of the

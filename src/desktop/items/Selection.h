@@ -3,9 +3,10 @@
 // `IconLists::m_MarkedIcons` holds the marked icons in marking order and each
 // icon's marked flag mirrors it; `Selection` is the one place that changes
 // both together (unmarking every icon, marking only some, the list again
-// from the flags or the flags again from the list). It borrows the lists of
-// `Tarvek::m_Items` and outlives none of them; what the marking changes on
-// screen (the selection plates) stays with the application. Main thread only.
+// from the flags or the flags again from the list). It borrows the desktop's
+// lists and outlives none of them; the marking part (core/selection/) owns
+// it, with what the marking changes on screen (the selection plates). Main
+// thread only.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,7 @@
 class Icon;
 struct IconLists;
 
-// The queries below as the desktop's application names them, each a
+// The queries below as the desktop's marking part names them, each a
 // forward to its query here: X(result, application's name, query).
 #define SELECTION_QUERIES(X)                                \
     X(bool, areMarkedAllInScreenSpace, allInScreenSpace)    \

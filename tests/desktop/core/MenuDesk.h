@@ -47,7 +47,7 @@ public:
     // Marks exactly these; the first is the menu icon.
     void mark(const std::vector<Icon*>& icons)
     {
-        unmarkAll();
+        selection().unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
             items().m_MarkedIcons.push_back(each);

@@ -362,7 +362,7 @@ public:
 
     void mark(const std::vector<Icon*>& icons)
     {
-        m_Desk->unmarkAll();
+        m_Desk->selection().unmarkAll();
         for (Icon* icon : icons) {
             icon->setMarked(true);
             m_Desk->items().m_MarkedIcons.push_back(icon);

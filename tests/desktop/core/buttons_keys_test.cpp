@@ -168,7 +168,7 @@ public:
         state.m_bClosed = false;
         return menus()[id].isOpen();
     }
-    SelectionPlates& plates() { return selectionPlates(); }
+    SelectionPlates& plates() { return selection().plates(); }
     YesNoQuestion& question() { return gestures().m_YesNoQuestion; }
 
     tz2test::RecordingInputCommands m_Recorded;

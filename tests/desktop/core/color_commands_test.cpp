@@ -97,7 +97,7 @@ TEST_F(ColorCommandsTest, TheDialogRecordAndEachVariantAcrossModes)
         const C setting = t.colors().get(c.slot);
         custom->setColor(c.iconSlot, kCustom);
         plain->setColor(c.iconSlot, setting);
-        t.unmarkAll();
+        t.selection().unmarkAll();
         t.mark(custom);
         t.setMenuIcon(custom);
         t.setIconMode(c.iconMode);

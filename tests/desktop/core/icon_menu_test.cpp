@@ -61,7 +61,7 @@ public:
     }
     void mark(const std::vector<Icon*>& icons)
     {
-        unmarkAll();
+        selection().unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
             items().m_MarkedIcons.push_back(each);

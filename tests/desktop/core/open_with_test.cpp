@@ -88,7 +88,7 @@ public:
     }
     void mark(const std::vector<Icon*>& icons)
     {
-        unmarkAll();
+        selection().unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
             items().m_MarkedIcons.push_back(each);
@@ -383,7 +383,7 @@ TEST_F(OpenWithTest, ProgramsPerExtensionAndWhatAChoiceStores)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.closeAll();
-        t.unmarkAll();
+        t.selection().unmarkAll();
         tz2test::emptyFolder(m_Desktop);
         DeleteFileW(m_User.c_str());
         DeleteFileW(m_Installed.c_str());

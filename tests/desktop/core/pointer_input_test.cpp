@@ -95,7 +95,7 @@ public:
         frame();
     }
 
-    SelectionPlates& plates() { return selectionPlates(); }
+    SelectionPlates& plates() { return selection().plates(); }
     bool isRunning() const { return Tarvek::isRunning(); }
 };
 

@@ -48,7 +48,7 @@ const char* const kTexts = "textcenter\tfound\t icons found\n"
 
 class SelectionTarvek : public HeadlessTarvek {
 public:
-    SelectionPlates& plates() { return selectionPlates(); }
+    SelectionPlates& plates() { return selection().plates(); }
     // The left release's step at the screen edges, or elsewhere (the mouse
     // router's stage).
     void releaseOnScreenEdges() { mouse().releaseOnScreenEdges(mouse().pointerNow()); }
@@ -133,7 +133,7 @@ TEST_F(SelectionTest, PlatesGatherNeighboursOfSimilarDepth)
         desktop() = CameraView{0.0f, 0.0f, c.zoom, c.zoom};
         m_Tarvek.spaces().m_bScreenSpaceMode = c.screenSpaceMode;
         m_Tarvek.settings().m_bShowSelRect = c.shown;
-        m_Tarvek.updateSelectionRects();
+        m_Tarvek.selection().updateSelectionRects();
         EXPECT_EQ(m_Tarvek.plates().m_SelectionRects.size(), size_t(c.plates));
         EXPECT_EQ(shownPlates(), c.plates);
     }
@@ -150,7 +150,7 @@ TEST_F(SelectionTest, APlateStandsWhereTheViewShowsItsIcons)
     desktop() = CameraView{1.0f, 2.0f, 0.5f, 0.25f};
     Icon* icon = iconAt(V(1.5f, 3.0f), 0.2f);
     mark({icon});
-    m_Tarvek.updateSelectionRects();
+    m_Tarvek.selection().updateSelectionRects();
     ASSERT_EQ(shownPlates(), 1);
     tz2::RectFloat frame;
     icon->getSelectionRect(frame);
@@ -161,7 +161,7 @@ TEST_F(SelectionTest, APlateStandsWhereTheViewShowsItsIcons)
     EXPECT_EQ(plate.getScreenPosSize().left, int(pixels.left));
     EXPECT_EQ(plate.getScreenPosSize().bottom, int(pixels.bottom));
     EXPECT_EQ(plate.getColor().a, 60) << "translucent before the frame first colours it";
-    m_Tarvek.unmarkAll();
+    m_Tarvek.selection().unmarkAll();
     EXPECT_EQ(shownPlates(), 0);
 }
 
@@ -201,8 +201,8 @@ TEST_F(SelectionTest, TheRectangleMarksUnmarksOrTogglesAndSparesAPartlyCoveredLi
         outside->setMarked(true);
 
         // Over a, b, the start marker and two of the three members.
-        tarvek.applySelectionRectangle(tz2::RectFloat(0.0f, 0.0f, 0.65f, 0.3f), c.ctrl, c.shift);
-        tarvek.collectMarkedIcons();
+        tarvek.selection().applySelectionRectangle(tz2::RectFloat(0.0f, 0.0f, 0.65f, 0.3f), c.ctrl, c.shift);
+        tarvek.selection().collectMarkedIcons();
         EXPECT_EQ(a->isMarked(), c.a);
         EXPECT_EQ(b->isMarked(), c.b);
         EXPECT_TRUE(outside->isMarked()) << "not under the rectangle";
@@ -213,7 +213,7 @@ TEST_F(SelectionTest, TheRectangleMarksUnmarksOrTogglesAndSparesAPartlyCoveredLi
         EXPECT_EQ(std::count(tarvek.items().m_MarkedIcons.begin(), tarvek.items().m_MarkedIcons.end(), outside), 1);
 
         // Over all of the group, with Ctrl: its ends are marked too.
-        tarvek.applySelectionRectangle(tz2::RectFloat(0.3f, 0.0f, 0.9f, 0.3f), true, false);
+        tarvek.selection().applySelectionRectangle(tz2::RectFloat(0.3f, 0.0f, 0.9f, 0.3f), true, false);
         EXPECT_TRUE(line->isFullyMarked());
         EXPECT_TRUE(line->getLineStart()->isMarked());
         EXPECT_TRUE(line->getLineEnd()->isMarked());
@@ -230,21 +230,21 @@ TEST_F(SelectionTest, SelectAllTakesTheActiveSpaceAndSameSizeNeedsTheMenuIcon)
     Icon* top = iconAt(V(0.5f, 0.5f), 0.1f, true);
 
     m_Tarvek.spaces().m_bScreenSpaceMode = true;
-    m_Tarvek.selectAll();
+    m_Tarvek.selection().selectAll();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{top});
     EXPECT_FALSE(desk->isMarked());
 
     m_Tarvek.spaces().m_bScreenSpaceMode = false;
-    m_Tarvek.selectAllInView();
+    m_Tarvek.selection().selectAllInView();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{desk, deskSame}));
     EXPECT_FALSE(top->isMarked());
 
-    m_Tarvek.selectAllSameSize();
+    m_Tarvek.selection().selectAllSameSize();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{desk, deskSame})) << "no menu icon: nothing";
     m_Tarvek.menuIcon() = deskSame;
-    m_Tarvek.selectAllSameSize();
+    m_Tarvek.selection().selectAllSameSize();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{deskSame, distant}));
-    m_Tarvek.selectAllSameSizeInView();
+    m_Tarvek.selection().selectAllSameSizeInView();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, std::vector<Icon*>{deskSame});
     EXPECT_FALSE(distant->isMarked());
 }
@@ -259,11 +259,11 @@ TEST_F(SelectionTest, SelectAllForgetsTheMarkingRememberedAtTheSpaceSwitch)
     m_Tarvek.menuIcon() = desk;
     const struct {
         const char* name;
-        void (Tarvek::*select)();
-    } rows[] = {{"select all", &Tarvek::selectAll},
-                {"in view", &Tarvek::selectAllInView},
-                {"same size", &Tarvek::selectAllSameSize},
-                {"same size in view", &Tarvek::selectAllSameSizeInView}};
+        void (DesktopSelection::*select)();
+    } rows[] = {{"select all", &DesktopSelection::selectAll},
+                {"in view", &DesktopSelection::selectAllInView},
+                {"same size", &DesktopSelection::selectAllSameSize},
+                {"same size in view", &DesktopSelection::selectAllSameSizeInView}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         m_Tarvek.items().m_MarkedIcons = {desk, top};
@@ -273,7 +273,7 @@ TEST_F(SelectionTest, SelectAllForgetsTheMarkingRememberedAtTheSpaceSwitch)
         ASSERT_FALSE(m_Tarvek.spaces().m_DesktopSpaceMarked.empty());
         ASSERT_FALSE(m_Tarvek.spaces().m_ScreenSpaceMarked.empty());
         m_Tarvek.camera().setScreenSpaceMode(false);
-        (m_Tarvek.*row.select)();
+        (m_Tarvek.selection().*row.select)();
         EXPECT_TRUE(m_Tarvek.spaces().m_DesktopSpaceMarked.empty());
         EXPECT_TRUE(m_Tarvek.spaces().m_ScreenSpaceMarked.empty());
         input().m_bSwallowRelease = false;
@@ -300,23 +300,23 @@ TEST_F(SelectionTest, SearchMarksByTheNamesBeginningAndShowsTheCount)
 
 TEST_F(SelectionTest, QueriesOnTheMarkedIcons)
 {
-    EXPECT_TRUE(m_Tarvek.areMarkedAllInScreenSpace()) << "none marked";
-    EXPECT_TRUE(m_Tarvek.noMarkedInBackSpace());
-    EXPECT_FALSE(m_Tarvek.isMarkedOneWholeGroup());
+    EXPECT_TRUE(m_Tarvek.selection().areMarkedAllInScreenSpace()) << "none marked";
+    EXPECT_TRUE(m_Tarvek.selection().noMarkedInBackSpace());
+    EXPECT_FALSE(m_Tarvek.selection().isMarkedOneWholeGroup());
     std::vector<Icon*> members = {iconAt(V(0.1f, 0.1f), 0.05f), iconAt(V(0.2f, 0.1f), 0.05f)};
     for (Icon* member : members) member->setMarked(true);
     Group* line = m_Tarvek.makeGroup();
     line->create(members, GroupShape::Line, true);
-    m_Tarvek.collectMarkedIcons();
-    EXPECT_TRUE(m_Tarvek.isMarkedOneWholeGroup());
-    EXPECT_FALSE(m_Tarvek.isSingleMarkedGroupMarker());
+    m_Tarvek.selection().collectMarkedIcons();
+    EXPECT_TRUE(m_Tarvek.selection().isMarkedOneWholeGroup());
+    EXPECT_FALSE(m_Tarvek.selection().isSingleMarkedGroupMarker());
     Icon* other = iconAt(V(0.5f, 0.5f), 0.05f);
     other->setMarked(true);
-    m_Tarvek.collectMarkedIcons();
-    EXPECT_FALSE(m_Tarvek.isMarkedOneWholeGroup()) << "an icon outside the group";
+    m_Tarvek.selection().collectMarkedIcons();
+    EXPECT_FALSE(m_Tarvek.selection().isMarkedOneWholeGroup()) << "an icon outside the group";
     mark({line->getLineEnd()});
-    EXPECT_TRUE(m_Tarvek.isSingleMarkedGroupMarker());
-    EXPECT_EQ(m_Tarvek.largestMarkedBackSpaceIcon(), nullptr);
+    EXPECT_TRUE(m_Tarvek.selection().isSingleMarkedGroupMarker());
+    EXPECT_EQ(m_Tarvek.selection().largestMarkedBackSpaceIcon(), nullptr);
 }
 
 // ---- The pick --------------------------------------------------------------------------
@@ -330,11 +330,12 @@ TEST_F(SelectionTest, PickIconTakesTheFrontMostInEitherMode)
     const V point(0.51f, 0.5f);
     ASSERT_TRUE(front->containsPoint(point) && behind->containsPoint(point) && top->containsPoint(point));
     // The list runs front to back: the first icon under the point wins.
-    EXPECT_EQ(m_Tarvek.pickIcon(point, true, false, false), front);
+    EXPECT_EQ(m_Tarvek.selection().pickIcon(point, true, false, false), front);
     m_Tarvek.spaces().m_bScreenSpaceMode = true;
-    EXPECT_EQ(m_Tarvek.pickIcon(point, true, true, false), top) << "the desktop icons are not of the active space";
+    EXPECT_EQ(m_Tarvek.selection().pickIcon(point, true, true, false), top)
+        << "the desktop icons are not of the active space";
     top->setMarked(true);
-    EXPECT_EQ(m_Tarvek.pickIcon(point, false, true, false), nullptr);
+    EXPECT_EQ(m_Tarvek.selection().pickIcon(point, false, true, false), nullptr);
     EXPECT_EQ(m_Tarvek.hover().m_pPickedIcon, topNear) << "the nearest allowed one";
 }
 
@@ -367,7 +368,7 @@ TEST_F(SelectionTest, ResizeMarkedLikeScalesAboutThePointerWithTheGroups)
     Group* rectangle = m_Tarvek.makeGroup();
     rectangle->create(members, GroupShape::Rectangle, true);
     rectangle->setRect(tz2::RectFloat(0.2f, 0.2f, 0.5f, 0.4f));
-    m_Tarvek.collectMarkedIcons();
+    m_Tarvek.selection().collectMarkedIcons();
     Icon* model = iconAt(V(0.8f, 0.8f), 0.1f, true); // screen-space icon of twice the size
     tz2test::startCarry(m_Tarvek.mouse(), *members[0]);
     m_Tarvek.setPosition(500, 250);
@@ -432,7 +433,7 @@ TEST_F(SelectionTest, TheStrokeOfAGroupPutsItsMarkersAtTheEnds)
     for (Icon* member : members) member->setMarked(true);
     Group* path = new Group(m_Tarvek.groupHost(), Group::Path{V(0, 0), V(2, 0)});
     path->create(members, GroupShape::FreePath, true);
-    m_Tarvek.collectMarkedIcons();
+    m_Tarvek.selection().collectMarkedIcons();
     ASSERT_EQ(m_Tarvek.items().m_MarkedIcons.size(), 5u);
     const std::vector<V> stroke = {V(0, 0), V(10, 0)};
     StrokeArrangeStep step;

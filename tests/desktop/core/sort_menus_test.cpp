@@ -64,7 +64,7 @@ public:
     }
     void mark(const std::vector<Icon*>& icons, Icon* opened)
     {
-        unmarkAll();
+        selection().unmarkAll();
         for (Icon* each : icons) {
             each->setMarked(true);
             items().m_MarkedIcons.push_back(each);

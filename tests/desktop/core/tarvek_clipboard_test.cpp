@@ -173,7 +173,7 @@ protected:
     }
     void mark(const std::vector<Icon*>& icons)
     {
-        m_Tarvek->unmarkAll();
+        m_Tarvek->selection().unmarkAll();
         for (Icon* icon : icons) {
             icon->setMarked(true);
             m_Tarvek->items().m_MarkedIcons.push_back(icon);
@@ -361,7 +361,7 @@ TEST_F(TarvekClipboardTest, ACutPastedInTheOtherSpaceLandsAtThePointerAtThatSpac
         EXPECT_NEAR(rect.left / to, rectBefore.left / from + shift.x, 1e-4f);
         EXPECT_NEAR(rect.bottom / to, rectBefore.bottom / from + shift.y, 1e-4f);
         EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, cut);
-        m_Tarvek->unmarkAll();
+        m_Tarvek->selection().unmarkAll();
     }
 }
 

@@ -631,7 +631,7 @@ TEST_F(TarvekDropTest, TheRegisteredTargetTakesFileListsAndAnswersWhatWasDone)
 
     // No file list: none throughout, nothing unmarked.
     Icon* marked = iconOf(desk(L"f1.txt"));
-    m_Tarvek->unmarkAll();
+    m_Tarvek->selection().unmarkAll();
     marked->setMarked(true);
     m_Tarvek->items().m_MarkedIcons = {marked};
     TestDataObject noList({}, false);
@@ -915,7 +915,7 @@ TEST_F(TarvekDropTest, DraggingMarkedOutLetsMovedIconsGoAndKeepsCopiedOnesMarked
         Icon* second = m_Tarvek->makeIcon(desk(b), IconKind::File);
         first->setSize(0.27f);
         second->setSize(0.27f);
-        m_Tarvek->unmarkAll();
+        m_Tarvek->selection().unmarkAll();
         for (Icon* icon : {first, second, m_Origin}) {
             icon->setMarked(true);
             m_Tarvek->items().m_MarkedIcons.push_back(icon);

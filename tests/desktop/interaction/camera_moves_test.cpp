@@ -304,7 +304,7 @@ TEST_F(CameraMovesTest, IconsDraggedOntoAJumpLocationEndInTheSpaceOfItsView)
         m_Tarvek.mouse().letGoOfMarked();
         m_Tarvek.hover().m_pHoveredIcon = nullptr;
         dragged->setGroup(nullptr);
-        m_Tarvek.unmarkAll();
+        m_Tarvek.selection().unmarkAll();
     }
 }
 
@@ -345,7 +345,7 @@ TEST_F(CameraMovesTest, ZoomToIconAtFliesToTheNearestIconOnTheScreen)
     const V point(0.5f, 0.5f);
     ASSERT_FALSE(farIcon->containsPoint(point));
     ASSERT_FALSE(nearIcon->containsPoint(point));
-    EXPECT_EQ(m_Tarvek.pickIcon(point, true, false, false), nullptr);
+    EXPECT_EQ(m_Tarvek.selection().pickIcon(point, true, false, false), nullptr);
     EXPECT_TRUE(m_Tarvek.camera().zoomToIconAt(point, true, false, false));
     EXPECT_TRUE(move().moveSpaceIsScreen);
     EXPECT_EQ(m_Tarvek.views().m_ZoomTargets, std::vector<Icon*>{nearIcon});

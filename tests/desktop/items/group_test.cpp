@@ -861,7 +861,7 @@ TEST_F(GroupTest, AGroupMadeInTheScreenSpaceConvertsWithItsIconsAndArrangesInPla
                 V((rect.left - desktop.offsetX) * desktop.zoomX, (rect.top - desktop.offsetY) * desktop.zoomY),
                 V(0.2f, 0.2f));
         }
-        m_Tarvek.unmarkAll();
+        m_Tarvek.selection().unmarkAll();
     }
 }
 

@@ -1,0 +1,262 @@
+// The marking part alone, on icons made with stand-in services, a camera of
+// its own and recording calls: the search and its count, the same-size
+// select by the menu icon, the marking the space switch remembered, the
+// pick's hover state, and the plates as the input and the renderer let
+// them show.
+#include "app/input/Mouse.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/FrameFlags.h"
+#include "desktop/base/LabelFont.h"
+#include "desktop/base/SceneElements.h"
+#include "desktop/base/SpaceState.h"
+#include "desktop/base/ViewState.h"
+#include "desktop/core/IconPlacement.h"
+#include "desktop/core/camera/DesktopCamera.h"
+#include "desktop/core/selection/DesktopSelection.h"
+#include "desktop/interaction/HoverState.h"
+#include "desktop/items/FileOperationRecord.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/GroupHost.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconDrawing.h"
+#include "desktop/items/IconFrameState.h"
+#include "desktop/items/IconHost.h"
+#include "desktop/items/IconLists.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/lang/Lang.h"
+#include "scene/graphic/Rect.h"
+#include "scene/graphic/Sprite.h"
+#include "support/RecordingFileOperations.h"
+#include "support/RecordingSceneHost.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using V = tz2::Vector2Float;
+
+class StandInServices final : public IconServices, public GroupServices {
+public:
+    void releaseIconTexture(tz2::Texture&) override {}
+    double getIconFramesPerSecond() const override { return 60.0; }
+    void markIconAnimating() override {}
+    bool requestIconPicture(Icon*, bool, bool) override { return false; }
+    void releaseFullSizePicture(Icon*, bool) override {}
+    bool isDeferringIconLabels() const override { return true; }
+    bool hasThemePicture(const tz2::Filename&) override { return false; }
+    FileOperations& getFileOperations() override { return m_Operations; }
+    FileOperationLists& getFileOperationRecords() override { return m_Records; }
+    tz2::Renderer* getIconRenderer() override { return nullptr; }
+    int allocateIconId() override { return ++m_iLastId; }
+    tz2::Vector2Float getPointerPosition() const override { return {0.5f, 0.5f}; }
+    void forgetGroupMarker(Icon*) override {}
+    bool isInIconClipboard(const Icon*) const override { return false; }
+
+private:
+    tz2test::RecordingFileOperations m_Operations;
+    FileOperationLists m_Records;
+    int m_iLastId = 1000;
+};
+
+// The window's mouse as the camera reads it: no client area of its own.
+class StandInPointer final : public tz2::input::Mouse {
+public:
+    int getClientX() const override { return 0; }
+    int getClientY() const override { return 0; }
+    int getClientWidth() const override { return 1000; }
+    int getClientHeight() const override { return 500; }
+    bool getRendererSize(int&, int&) const override { return false; }
+    void* getCaptureWindow() const override { return nullptr; }
+};
+
+class DesktopSelectionAlone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring file = tz2test::makeTempFolder(L"selectionlang") + L"/english.txt";
+        const std::string texts = "textcenter\tfound\t icons found\n";
+        ASSERT_TRUE(tz2::writeFile(file, texts.data(), texts.size()));
+        ASSERT_TRUE(m_Lang.Load(tz2::Filename(file.c_str())));
+        m_Settings.m_bShowSelRect = true;
+        m_Settings.m_fSelectionRectFadingOut = 0.5f;
+        m_Scene.m_pLines = tz2::makePtr<tz2::Node>();
+    }
+    void TearDown() override { m_Items.removeAll(); }
+
+    SelectionCalls calls()
+    {
+        SelectionCalls made;
+        made.menuIcon = [this] {
+            m_Asked.push_back("menuIcon");
+            return m_pMenuIcon;
+        };
+        made.showCentredMessage = [this](const std::wstring& text, float milliseconds) {
+            m_Messages.push_back(text + L" for " + std::to_wstring(int(milliseconds)));
+        };
+        made.isArranging = [this] { return m_bArranging; };
+        made.isLeftHeldOrDragged = [this] { return m_bLeftHeld; };
+        made.notePick = [this](Icon* picked, Icon* nearest) {
+            m_Hover.m_pPickedIcon = picked;
+            m_Hover.m_pNearestIcon = nearest;
+        };
+        made.rendererSize = [this](int& width, int& height) {
+            if (!m_bRenderer) return false;
+            width = 1000;
+            height = 500;
+            return true;
+        };
+        return made;
+    }
+
+    Icon* iconAt(const V& centre, float size, const std::wstring& name = L"a.txt", bool screenSpace = false)
+    {
+        const tz2::PtrOf<Icon> icon = tz2::makePtr<Icon>(m_IconHost, L"C:/desk/" + name, IconKind::File);
+        if (screenSpace) icon->setScreenSpace(true);
+        icon->setSize(size);
+        icon->setCurrentSize(size);
+        icon->jumpToCentre(centre);
+        m_Items.m_Icons.push_back(icon);
+        return icon.get();
+    }
+    void mark(const std::vector<Icon*>& icons)
+    {
+        for (Icon* icon : icons) icon->setMarked(true);
+        m_Items.m_MarkedIcons = icons;
+    }
+    int shownPlates()
+    {
+        int frames = 0, plates = 0;
+        for (const auto& frame : m_Selection.plates().m_SelectionFrames) frames += frame->isVisible() ? 1 : 0;
+        for (const auto& plate : m_Selection.plates().m_SelectionPlateSprites) plates += plate->isVisible() ? 1 : 0;
+        EXPECT_EQ(frames, plates) << "a frame and a plate for each";
+        return frames;
+    }
+
+    Icon* m_pMenuIcon = nullptr;
+    bool m_bArranging = false;
+    bool m_bLeftHeld = false;
+    bool m_bRenderer = true;
+    std::vector<std::string> m_Asked;
+    std::vector<std::wstring> m_Messages;
+
+    StandInServices m_Services;
+    tz2test::RecordingSceneHost m_SceneHost;
+    DesktopSettings m_Settings;
+    ColorScheme m_Colors;
+    LabelFont m_Font;
+    IconDrawing m_Drawing{m_SceneHost};
+    tz2::Lang m_Lang;
+    SceneElements m_Scene;
+    IconFrameState m_Frame;
+    IconLists m_Items;
+    HoverState m_Hover;
+    IconPlacement m_Placement{m_Items};
+    FrameFlags m_Flags;
+    StandInPointer m_Pointer;
+    // The camera is made after the part and bound by it, as on the desktop.
+    DesktopSelection m_Selection{{m_Items, m_Camera, m_Settings, m_Lang, m_Scene, m_SceneHost}, calls()};
+    DesktopCamera m_Camera{{m_Items, m_Selection.marked(), m_Placement, m_Flags, m_Pointer}, CameraCalls{}};
+    IconHost m_IconHost{m_Services, m_SceneHost,      m_Settings,        m_Colors, m_Font, m_Drawing,
+                        m_Lang,     m_Camera.views(), m_Camera.spaces(), m_Scene,  m_Frame};
+};
+
+// The search marks by the name's beginning and tells the count through the
+// message slot; the same-size select asks the menu icon and does nothing
+// without one.
+TEST_F(DesktopSelectionAlone, TheSearchAndTheSameSizeSelectAskTheirSlots)
+{
+    Icon* report = iconAt(V(0.2f, 0.2f), 0.05f, L"Report.txt");
+    Icon* rep = iconAt(V(0.4f, 0.2f), 0.1f, L"Rep.txt");
+    Icon* other = iconAt(V(0.6f, 0.2f), 0.1f, L"Other.txt");
+    m_Selection.selectByName(L"Rep");
+    EXPECT_EQ(m_Items.m_MarkedIcons, (std::vector<Icon*>{report, rep}));
+    m_Selection.showFoundCount();
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{L"2 icons found for 2000"});
+
+    m_Selection.selectAllSameSize();
+    EXPECT_EQ(m_Asked, std::vector<std::string>{"menuIcon"});
+    EXPECT_EQ(m_Items.m_MarkedIcons, (std::vector<Icon*>{report, rep})) << "no menu icon: nothing changes";
+    m_pMenuIcon = rep;
+    m_Selection.selectAllSameSize();
+    EXPECT_EQ(m_Items.m_MarkedIcons, (std::vector<Icon*>{rep, other}));
+    EXPECT_FALSE(report->isMarked());
+}
+
+// Every select-all forgets the marking the last switch of the space mode
+// remembered in the camera's spaces, and takes the active space only.
+TEST_F(DesktopSelectionAlone, SelectAllTakesTheActiveSpaceAndForgetsTheRememberedMarking)
+{
+    Icon* desk = iconAt(V(0.2f, 0.2f), 0.05f);
+    Icon* top = iconAt(V(0.5f, 0.5f), 0.05f, L"b.txt", true);
+    SpaceState& spaces = m_Camera.spaces();
+    spaces.m_bScreenSpaceMode = true;
+    spaces.m_ScreenSpaceMarked = {top};
+    spaces.m_DesktopSpaceMarked = {desk};
+    m_Selection.selectAll();
+    EXPECT_EQ(m_Items.m_MarkedIcons, std::vector<Icon*>{top});
+    EXPECT_FALSE(desk->isMarked());
+    EXPECT_TRUE(spaces.m_ScreenSpaceMarked.empty());
+    EXPECT_TRUE(spaces.m_DesktopSpaceMarked.empty());
+}
+
+// The pick answers the icon under the point and tells what it found (that
+// icon, or the nearest allowed one), here into a hover state of the test's.
+TEST_F(DesktopSelectionAlone, ThePickLeavesWhatItFoundInTheHoverState)
+{
+    Icon* icon = iconAt(V(0.5f, 0.5f), 0.1f);
+    ASSERT_TRUE(icon->containsPoint(V(0.5f, 0.5f)));
+    EXPECT_EQ(m_Selection.pickIcon(V(0.5f, 0.5f), true, false, false), icon);
+    EXPECT_EQ(m_Hover.m_pPickedIcon, icon);
+    EXPECT_EQ(m_Hover.m_pNearestIcon, nullptr) << "one lies under the point";
+
+    ASSERT_FALSE(icon->containsPoint(V(0.9f, 0.9f)));
+    EXPECT_EQ(m_Selection.pickIcon(V(0.9f, 0.9f), true, false, false), nullptr);
+    EXPECT_EQ(m_Hover.m_pPickedIcon, icon) << "the nearest allowed one";
+    EXPECT_EQ(m_Hover.m_pNearestIcon, icon);
+
+    icon->setMarked(true);
+    EXPECT_EQ(m_Selection.pickIcon(V(0.5f, 0.5f), false, false, false), nullptr);
+    EXPECT_EQ(m_Hover.m_pPickedIcon, nullptr) << "marked icons excluded: none allowed";
+}
+
+// The plates of two marked icons apart: one each, or one over all of them
+// while an armed arrangement has the left button; built but not shown
+// without a renderer; made on demand, the render lists told once.
+TEST_F(DesktopSelectionAlone, ThePlatesFollowTheArrangementTheButtonAndTheRenderer)
+{
+    mark({iconAt(V(0.2f, 0.2f), 0.05f), iconAt(V(0.8f, 0.2f), 0.05f)});
+    struct Case {
+        const char* name;
+        bool arranging, leftHeld, renderer;
+        int plates, shown;
+    } cases[] = {
+        {"apart: one each", false, false, true, 2, 2},
+        {"armed, the button up", true, false, true, 2, 2},
+        {"armed, the button held: one over all", true, true, true, 1, 1},
+        {"the button held, nothing armed", false, true, true, 2, 2},
+        {"no renderer: gathered, none shown", false, false, false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_bArranging = c.arranging;
+        m_bLeftHeld = c.leftHeld;
+        m_bRenderer = c.renderer;
+        m_Selection.updateSelectionRects();
+        EXPECT_EQ(m_Selection.plates().m_SelectionRects.size(), size_t(c.plates));
+        EXPECT_EQ(shownPlates(), c.shown);
+    }
+    EXPECT_EQ(m_Selection.plates().m_SelectionFrames.size(), 2u);
+    EXPECT_EQ(m_SceneHost.getInvalidationCount(), 1) << "the render lists told when the plates were made";
+
+    m_Selection.unmarkAll();
+    EXPECT_TRUE(m_Items.m_MarkedIcons.empty());
+    EXPECT_TRUE(m_Selection.plates().m_SelectionRects.empty()) << "the plates rebuilt with the marking";
+}
+
+} // namespace
