@@ -44,6 +44,7 @@
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/colors/DesktopColors.h"
 #include "desktop/core/menus/DesktopMenus.h"
+#include "desktop/core/menus/rows/MenuRows.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/editor/DesktopEditor.h"
@@ -223,11 +224,6 @@ public:
     void showScreenPropsMenu();
     void showAddMenu();
     void showOpenWithMenu();
-    // Each menu's table of rows (TarvekMenuRows.cpp), asked once by `m_Menus`.
-    PopupMenuDescription menuTable(PopupMenuId id);
-#define TARVEK_POPUP_MENU_TABLE(Name) PopupMenuDescription tableOf##Name##Menu();
-    ORVIDE_POPUP_MENUS(TARVEK_POPUP_MENU_TABLE)
-#undef TARVEK_POPUP_MENU_TABLE
     unsigned closePopupMenus(unsigned pressFlags);
 
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
@@ -326,11 +322,15 @@ protected:
     DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items, m_IconDrawing}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     SceneElements m_Scene;
-    // The popup menus (core/menus/), their calls wired in TarvekMenus.cpp.
+    // The popup menus (core/menus/) with their rows (core/menus/rows/) on
+    // the parts the rows act on; their calls wired in TarvekMenus.cpp.
     MenuCalls menuCalls();
-    DesktopMenus m_Menus{{m_Colors, m_Lang, m_Shell.labelFont(), m_Scene}, menuCalls(), [this](PopupMenuId id) {
-                             return menuTable(id);
-                         }};
+    MenuRowCalls menuRowCalls();
+    DesktopMenus m_Menus{{m_Colors, m_Lang, m_Shell.labelFont(), m_Scene},
+                         menuCalls(),
+                         menuRowTables({m_Menus, m_Files, m_Shell, m_Colors, m_Camera, m_Layout, m_Items, m_Selection,
+                                        m_SortOptions, m_Input, m_Lang},
+                                       menuRowCalls())};
     IconLists m_Items;
     // The marking: the marked icons of `m_Items` with their queries, the
     // pick and the plates (core/selection/); what it asks of the rest

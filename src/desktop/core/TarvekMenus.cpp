@@ -73,3 +73,32 @@ void Tarvek::askDeleteFiles()
     m_Lang.selectGroup(L"info");
     showYesNoQuestion(m_Lang.getText(L"deletefilesquest"), YesNoDeleteMarked);
 }
+
+// What the rows ask that is still the desktop's.
+MenuRowCalls Tarvek::menuRowCalls()
+{
+    MenuRowCalls calls;
+    calls.showMessage = [this](const wchar_t* group, const wchar_t* key, float milliseconds) {
+        m_Frame.overlays().showCentredMessage(group, key, milliseconds);
+    };
+    calls.askQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
+    calls.showSelectionGestureMenu = [this] { showSelectionGestureMenu(); };
+    calls.resizeMarkedLike = [this](Icon* icon) { resizeMarkedLike(icon); };
+    calls.removeFromKeyShortcutGroups = [this](const std::vector<Icon*>& icons) { removeFromKeyShortcutGroups(icons); };
+    calls.sortMarkedGroup = [this] { return sortMarkedGroup(); };
+    calls.createJumpIcon = [this] { createJumpIcon(); };
+    calls.createTextIcon = [this] { createTextIcon(); };
+    calls.refreshAllLabels = [this] { refreshAllLabels(); };
+    calls.loadAllPreviews = [this] { loadAllPreviews(); };
+    calls.unloadAllPreviews = [this] { unloadAllPreviews(); };
+    calls.showOpenWithMenu = [this] { showOpenWithMenu(); };
+    calls.showAddMenu = [this] { showAddMenu(); };
+    calls.askDeleteFiles = [this] { askDeleteFiles(); };
+    calls.renameFromIconPropsMenu = [this] { renameFromIconPropsMenu(); };
+    calls.screenMenuCanPaste = [this] { return screenMenuCanPaste(); };
+    calls.removeFileType = [this](int row) { removeFileType(row); };
+    calls.chooseSettingsListRow = [this](const std::vector<std::wstring>& names, int row, const wchar_t* key,
+                                         const std::wstring& inUse) { chooseSettingsListRow(names, row, key, inUse); };
+    calls.languageInUse = [this] { return getLanguageName(); };
+    return calls;
+}

@@ -1,6 +1,6 @@
 // Tarvek's screen menu of the empty desktop: opening it, whether its paste row shows, and the rename it forwards.
 //
-// Its rows (TarvekMenuRows.cpp): new and options open their sub-menus and
+// Its rows (core/menus/rows/ScreenMenuRows.cpp): new and options open their sub-menus and
 // keep it open; paste, the selection tool, search, select all and select
 // all in view close it.
 #include "desktop/core/Tarvek.h"

@@ -2,7 +2,7 @@
 // ORVIDE_POPUP_MENUS, each driven by its table (its description: rows with
 // their commands and conditions, and its departures from the frame), and
 // the orders in which the input handlers and the per-frame update walk them.
-// The application gives the tables (core/TarvekMenuRows.cpp). One
+// The tables are the menus' rows (core/menus/rows/MenuRows.h). One
 // instance, the menus part's (core/menus/DesktopMenus.h); main thread only.
 //
 // The orders, sub-menus before their parents where a handler takes the

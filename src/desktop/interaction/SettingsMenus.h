@@ -1,6 +1,6 @@
 // The language and theme menus' rows: what the program folder holds, and
-// what the menus keep between showings (their tables are the application's,
-// core/TarvekMenuRows.cpp).
+// what the menus keep between showings (their tables are the menus' rows,
+// core/menus/rows/ScreenMenuRows.cpp).
 //
 // The language and theme menus list names, not language texts: the language files
 // (<program>/data/lang/*.txt, the extension in any case, files only) and the
