@@ -69,7 +69,7 @@ void carry(int count, int groups)
     for (int i = 1; i <= 200; ++i) {
         tarvek.setPosition(500 + (i % 2), 250);
         const double start = nowMilliseconds();
-        tarvek.onMouseMove(0, nullptr);
+        tarvek.inputPart().onMouseMove(0, nullptr);
         const double moved = nowMilliseconds();
         tarvek.frame();
         moves.push_back(moved - start);

@@ -28,7 +28,7 @@ using tz2test::nowMilliseconds;
 
 class Bench : public tz2test::HeadlessTarvek {
 public:
-    void release() { onLeftButtonUp(0, nullptr); }
+    void release() { inputPart().onLeftButtonUp(0, nullptr); }
     std::vector<Icon*> makeIcons(int count, const wchar_t* prefix)
     {
         std::vector<Icon*> icons;
@@ -92,7 +92,7 @@ void dropIntoGroup(int count)
     const tz2::Vector2Float middle(((rect.left + rect.right) * 0.5f - view.offsetX) * view.zoomX,
                                    ((rect.top + rect.bottom) * 0.5f - view.offsetY) * view.zoomY);
     tarvek.setPosition(int(middle.x * 999.0f + 0.5f), int(middle.y * 499.0f + 0.5f));
-    tarvek.onMouseMove(0, nullptr);
+    tarvek.inputPart().onMouseMove(0, nullptr);
     ASSERT_EQ(tarvek.mouse().view().dropGroup, group);
     const double start = nowMilliseconds();
     tarvek.release();

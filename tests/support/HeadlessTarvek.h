@@ -118,18 +118,14 @@ public:
         return loadTexts(kIconTexts) && makeThemeFolder();
     }
 
-    // A handler the posted input's events reach.
-    struct InputBinding {
-        int id;
-        void (Tarvek::*method)(int, tz2::events::Event*);
-    };
     // `setUp` for input posted to the helper window, the loop's flags set
-    // and `bindings` listening on channel "normal". The helper window stays
-    // hidden (posted input needs none shown, and the tests beside this one
-    // keep the display's activation and pointer); the client area lies far
-    // off the screen, away from the display's cursor (a warp of the pointer,
-    // the middle drags, is only recorded: TestMouseSystem).
-    bool setUpPostedInput(std::initializer_list<InputBinding> bindings)
+    // and the input's handlers of `eventIds` listening on channel "normal".
+    // The helper window stays hidden (posted input needs none shown, and
+    // the tests beside this one keep the display's activation and pointer);
+    // the client area lies far off the screen, away from the display's
+    // cursor (a warp of the pointer, the middle drags, is only recorded:
+    // TestMouseSystem).
+    bool setUpPostedInput(std::initializer_list<int> eventIds)
     {
         m_iShowCommand = SW_HIDE;
         if (!setUp() || !createHelperWindow()) return false;
@@ -137,9 +133,8 @@ public:
         m_bInitialized = true;
         m_bRunning = true;
         addChannel(0, "normal");
-        using Handler = tz2::MethodCallback2Param<Tarvek, void, int, tz2::events::Event*>;
-        for (const InputBinding& binding : bindings)
-            if (!addListener("normal", binding.id, tz2::makePtr<Handler>(this, binding.method))) return false;
+        for (int id : eventIds)
+            if (!addListener("normal", id, m_Input.listenerOf(id))) return false;
         return true;
     }
 

@@ -149,6 +149,8 @@ public:
     GestureState& gestures() { return m_Gestures; }
     // What the input handlers ask of the desktop.
     InputDesk& inputDesk() { return m_Input.desk(); }
+    // The input part: its bound handlers.
+    DesktopInput& inputPart() { return m_Input; }
     bool isAnimating() const { return m_FrameFlags.m_bAnimating; }
     // The two roots the window application's init would make.
     void makeRootNodes()
@@ -192,8 +194,9 @@ public:
     // Whether a colour was chosen in the open change-colour menu.
     bool& colorChosen() { return m_Menus.context().m_bColorChosen; }
     std::function<bool(std::wstring&)>& pictureChooser() { return m_Seams.m_ChoosePicture; }
-    // What opens a target in the shell, and what reopens the add menu.
-    std::function<bool(const std::wstring&)>& shellOpen() { return m_Seams.m_ShellOpen; }
+    // What opens a target in the shell (the files part's), and what reopens
+    // the add menu.
+    void setShellOpener(DesktopFiles::ShellOpener opener) { m_Files.setShellOpener(std::move(opener)); }
     std::function<void()>& reopenAddMenu() { return m_Seams.m_ReopenAddMenu; }
     // What lists the desktop folder for the start-up and the resyncs.
     std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)>& listDesktopFolder()

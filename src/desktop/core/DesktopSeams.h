@@ -1,8 +1,8 @@
 // The places where the desktop reaches the system's dialogs and the shell,
 // each holding the standard one until a test puts its own in: the
-// picture dialog, what runs after a file type was added, the shell's open
-// and the listing of the desktop folder (the file operations and the
-// shell-link maker are the files part's). One instance, `Tarvek::m_Seams`;
+// picture dialog, what runs after a file type was added and the listing of
+// the desktop folder (the file operations, the shell-link maker and the
+// shell's open are the files part's). One instance, `Tarvek::m_Seams`;
 // main thread only.
 #pragma once
 
@@ -26,9 +26,6 @@ struct DesktopSeams {
     std::function<bool(std::wstring& path)> m_ChoosePicture = &showPictureDialog;
     // Run after a file type was added (the add menu opens again).
     std::function<void()> m_ReopenAddMenu;
-    // Opens a path or shell name in place of the shell's default verb;
-    // answers whether it opened.
-    std::function<bool(const std::wstring&)> m_ShellOpen;
     // Lists the desktop folder for the start-up listing and the
     // resynchronisation (`listDesktopFolder`'s contract).
     std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)> m_ListDesktopFolder = &listDesktopFolder;

@@ -48,7 +48,6 @@
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/editor/DesktopEditor.h"
-#include "desktop/core/InputBindings.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/files/DesktopFiles.h"
@@ -90,9 +89,6 @@ namespace tz2 {
 class Line;
 class Texture;
 struct StartupRecord;
-namespace events {
-class Event;
-}
 } // namespace tz2
 
 class Tarvek : public tz2::WindowApplication {
@@ -127,34 +123,6 @@ public:
     void onTrayToggleStartup() override;
     void onTrayExit() override;
     void onTaskbarCreated() override;
-
-    // ---- Input handlers (TarvekInput.cpp, TarvekButtons.cpp, TarvekKeys.cpp) ----
-    // The 25 handlers of core/InputBindings.h, bound in the event channel
-    // "normal" (TarvekBindings.cpp, init's step): each does nothing or
-    // forwards to the mouse router or the key handler of the input
-    // `m_Input` (core/input/), which change the interaction state
-    // and ask the rest of the desktop through `AppInputDesk`. The base
-    // classes' operations of the same names stay in reach.
-    bool bindInputHandlers();
-#define TARVEK_INPUT_HANDLER(EventName, handler, kind) void handler(int eventId, tz2::events::Event* event);
-    ORVIDE_INPUT_BINDINGS(TARVEK_INPUT_HANDLER)
-#undef TARVEK_INPUT_HANDLER
-    using tz2::input::Keyboard::onKeyDown;
-    using tz2::input::Keyboard::onKeyHeld;
-    using tz2::input::Keyboard::onKeyStroke;
-    using tz2::input::Keyboard::onKeyUp;
-    using tz2::input::Mouse::onMouseLeave;
-    using tz2::Window::onCommand;
-    // The Escape and Enter chains: ordered rungs, the first that applies acts.
-    void onEscape();
-    void onEnter();
-    // The keyboard's hook filters: nothing is filtered.
-    bool filterHookKeyDown(int key) override;
-    bool filterHookKeyUp(int key) override;
-    // Opens a path or shell name with the default verb; through the seam's
-    // `m_ShellOpen` when a test set one (TarvekBindings.cpp). A refusal
-    // shows "openfailed".
-    void shellOpen(const std::wstring& target);
 
     // ---- Scene build, special icons and the top bar (TarvekScene.cpp) ----
     bool createScene();
@@ -224,7 +192,6 @@ public:
     void showScreenPropsMenu();
     void showAddMenu();
     void showOpenWithMenu();
-    unsigned closePopupMenus(unsigned pressFlags);
 
     // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
     void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key,

@@ -1,13 +1,11 @@
-// Tarvek's mouse: the middle and right buttons, the wheel, the pointer's move, the X buttons and the middle double click as forwards to the mouse router; closing the popup menus on a press; what the mouse router and the key handler ask of the desktop.
+// Tarvek's input desk: what the mouse router and the key handler ask of the desktop.
 #include "desktop/core/Tarvek.h"
 
 #include "app/DirectoryManager.h"
-#include "app/events/InputEvents.h"
 #include "desktop/base/CameraViews.h"
 #include "desktop/base/SelectionAids.h"
 #include "desktop/interaction/CameraMoves.h"
 #include "desktop/interaction/DragGeometry.h"
-#include "desktop/interaction/PopupMenuClosing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/Filename.h"
@@ -46,43 +44,7 @@ auto gestureMenuOf(State& gestures, PressGesture gesture) -> decltype(&gestures.
 bool isClosable(const GestureMenu& menu) { return menu.isOpen() && !menu.isClosing(); }
 bool isClosable(const YesNoQuestion& question) { return question.isShown() && !question.isClosing(); }
 
-// The wheel's notches of a mouse event; 0 for any other event.
-int wheelStepOf(tz2::events::Event* event)
-{
-    if (!event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return 0;
-    return static_cast<tz2::input::MouseEvent*>(event)->getWheelStep();
-}
-
-// The X button of a mouse event (1 or 2); 0 for any other event.
-int xButtonOf(tz2::events::Event* event)
-{
-    if (!event || !event->isKindOf(tz2::input::MouseEvent::classRtti())) return 0;
-    return static_cast<tz2::input::MouseEvent*>(event)->getXButton();
-}
-
 } // namespace
-
-// A middle or right press closes one level of each family of menus; the
-// press's flags it is handed come back with what it closed, so that the
-// release neither clicks nor opens the menu again.
-unsigned Tarvek::closePopupMenus(unsigned pressFlags)
-{
-    return closePopupMenuLevel(m_Menus.frames(), pressFlags).flags;
-}
-
-// ---- Middle button -------------------------------------------------------
-
-void Tarvek::onMiddleButtonDown(int, tz2::events::Event*) { m_Input.mouse().onMiddleDown(); }
-void Tarvek::onMiddleButtonUp(int, tz2::events::Event*) { m_Input.mouse().onMiddleUp(); }
-
-void Tarvek::onMiddleButtonDoubleClick(int, tz2::events::Event*) { m_Input.mouse().onMiddleDoubleClick(); }
-
-void Tarvek::onXButtonDown(int, tz2::events::Event* event) { m_Input.mouse().onXButtonDown(xButtonOf(event)); }
-
-// ---- Right button --------------------------------------------------------
-
-void Tarvek::onRightButtonDown(int, tz2::events::Event*) { m_Input.mouse().onRightDown(); }
-void Tarvek::onRightButtonUp(int, tz2::events::Event*) { m_Input.mouse().onRightUp(); }
 
 // ---- The input desk ------------------------------------------------------
 
@@ -123,7 +85,7 @@ public:
     Icon* selectionPlateUnderPointer() const override;
 
     void hideCentredMessage() override { m_Tarvek.m_Frame.overlays().hideCentredMessage(); }
-    unsigned closePopupMenus(unsigned pressFlags) override { return m_Tarvek.closePopupMenus(pressFlags); }
+    unsigned closePopupMenus(unsigned pressFlags) override { return m_Tarvek.m_Menus.closePopupMenus(pressFlags); }
     void closeDialogsOnScenePress() override { m_Tarvek.m_Shell.closeDialogsOnScenePress(); }
     bool closeGesture(PressGesture gesture) override
     {
@@ -337,7 +299,7 @@ public:
     {
         return m_Tarvek.m_Camera.zoomToIconAt(point, includeMarked, sameSpaceOnly, includeText);
     }
-    void shellOpen(const std::wstring& target) override { m_Tarvek.shellOpen(target); }
+    void shellOpen(const std::wstring& target) override { m_Tarvek.m_Files.shellOpen(target); }
     std::wstring trashFolder() const override
     {
         std::wstring trash;
@@ -420,11 +382,3 @@ void Tarvek::AppInputDesk::toggleTopBarPin()
 }
 
 std::unique_ptr<InputDesk> Tarvek::makeInputDesk() { return std::make_unique<AppInputDesk>(*this); }
-
-// ---- Wheel ---------------------------------------------------------------
-
-void Tarvek::onMouseWheel(int, tz2::events::Event* event) { m_Input.mouse().turnWheel(wheelStepOf(event)); }
-
-// ---- Pointer move --------------------------------------------------------
-
-void Tarvek::onMouseMove(int, tz2::events::Event*) { m_Input.mouse().onMove(); }

@@ -196,7 +196,7 @@ bool Tarvek::initDesktop()
     }
     m_Files.registerDropTarget();
 
-    bindInputHandlers();
+    m_Input.bindHandlers(*this);
     m_SceneEditor.registerEditorListeners();
 
     log.writeLine("Init scene graph");

@@ -26,14 +26,14 @@ public:
     bool setUpBindings()
     {
         if (!setUp()) return false;
-        shellOpen() = [this](const std::wstring& target) {
+        setShellOpener([this](const std::wstring& target) {
             opened.push_back(target);
             return !refuses;
-        };
+        });
         overlays().centredMessage().attach(&message, nullptr, nullptr);
         return loadTexts(std::string(kIconTexts) + "info\topenfailed\tnot opened\n");
     }
-    void doubleClick() { onLeftButtonDoubleClick(tz2::EventId::MouseLeftDoubleClick, nullptr); }
+    void doubleClick() { inputPart().onLeftButtonDoubleClick(tz2::EventId::MouseLeftDoubleClick, nullptr); }
     Icon* scenePicture(IconKind kind) { return makeIcon(L"data/textures/colors/white.dds", kind); }
 };
 
@@ -41,7 +41,7 @@ TEST(Bindings, TheChannelNormalHoldsTheTwentyFiveHandlers)
 {
     BindingDesktop desktop;
     ASSERT_TRUE(desktop.setUpBindings());
-    ASSERT_TRUE(desktop.bindInputHandlers());
+    ASSERT_TRUE(desktop.inputPart().bindHandlers(desktop));
     const tz2::events::EventChannel* channel = desktop.findChannel("normal");
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(channel->getPriority(), 5);

@@ -50,18 +50,10 @@ public:
 
     bool setUpInput()
     {
-        if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
-                               {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
-                               {tz2::EventId::MouseMiddleDown, &Tarvek::onMiddleButtonDown},
-                               {tz2::EventId::MouseMiddleUp, &Tarvek::onMiddleButtonUp},
-                               {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
-                               {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp},
-                               {tz2::EventId::MouseWheel, &Tarvek::onMouseWheel},
-                               {tz2::EventId::MouseXDown, &Tarvek::onXButtonDown},
-                               {tz2::EventId::MouseMiddleDoubleClick, &Tarvek::onMiddleButtonDoubleClick},
-                               {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
-                               {tz2::EventId::KeyUp, &Tarvek::onKeyUp}}))
+        if (!setUpPostedInput({tz2::EventId::MouseMove, tz2::EventId::MouseLeftDown, tz2::EventId::MouseLeftUp,
+                               tz2::EventId::MouseMiddleDown, tz2::EventId::MouseMiddleUp, tz2::EventId::MouseRightDown,
+                               tz2::EventId::MouseRightUp, tz2::EventId::MouseWheel, tz2::EventId::MouseXDown,
+                               tz2::EventId::MouseMiddleDoubleClick, tz2::EventId::KeyDown, tz2::EventId::KeyUp}))
             return false;
         setInputCommands(&m_Recorded);
         const std::string texts = std::string(kIconTexts) + "textcenter\tnoiconsmarked\tNo icons marked\n"

@@ -102,7 +102,7 @@ public:
         input().m_bScreenPropsJustClosed = (flags & PressScreenPropsJustClosed) != 0;
     }
     // One press's closing, handed the router's flags and giving them back.
-    void closeLevel() { setFlags(closePopupMenus(flags())); }
+    void closeLevel() { setFlags(popupMenus().closePopupMenus(flags())); }
     void rightClick()
     {
         mouse().pressRight();

@@ -49,11 +49,8 @@ public:
 
     bool setUpInput()
     {
-        if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
-                               {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
-                               {tz2::EventId::KeyDown, &Tarvek::onKeyDown},
-                               {tz2::EventId::KeyUp, &Tarvek::onKeyUp}}))
+        if (!setUpPostedInput({tz2::EventId::MouseMove, tz2::EventId::MouseLeftDown, tz2::EventId::MouseLeftUp,
+                               tz2::EventId::KeyDown, tz2::EventId::KeyUp}))
             return false;
         setInputCommands(&m_Recorded);
         const std::string texts = std::string(kIconTexts) + "info\topenprogramwithfiles\tOpen with it?\n"

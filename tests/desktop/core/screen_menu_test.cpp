@@ -61,11 +61,8 @@ public:
 
     bool setUpDesk()
     {
-        if (!setUpPostedInput({{tz2::EventId::MouseMove, &Tarvek::onMouseMove},
-                               {tz2::EventId::MouseLeftDown, &Tarvek::onLeftButtonDown},
-                               {tz2::EventId::MouseLeftUp, &Tarvek::onLeftButtonUp},
-                               {tz2::EventId::MouseRightDown, &Tarvek::onRightButtonDown},
-                               {tz2::EventId::MouseRightUp, &Tarvek::onRightButtonUp}}))
+        if (!setUpPostedInput({tz2::EventId::MouseMove, tz2::EventId::MouseLeftDown, tz2::EventId::MouseLeftUp,
+                               tz2::EventId::MouseRightDown, tz2::EventId::MouseRightUp}))
             return false;
         if (!loadTexts(std::string(kIconTexts) + kTexts)) return false;
         // The selection tool's gesture menu, so that it can open.

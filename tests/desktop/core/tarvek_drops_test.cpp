@@ -772,7 +772,7 @@ TEST_F(TarvekDropTest, LeavingTheDropMenuRunsNothingAndLetsTheDropGo)
         std::function<void(DropTarvek&)> leave;
     } cases[] = {
         {"the pointer leaves it", [](DropTarvek& t) { t.pointTo(0.8f, 0.8f); }},
-        {"a right press elsewhere", [](DropTarvek& t) { t.closePopupMenus(0); }},
+        {"a right press elsewhere", [](DropTarvek& t) { t.popupMenus().closePopupMenus(0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

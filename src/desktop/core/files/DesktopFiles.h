@@ -179,6 +179,13 @@ public:
     // The program once per marked item (a shortcut gives its target), then
     // with `reload` the current snapshot again.
     void openMarkedWith(const std::wstring& program, bool reload);
+    // A path or shell name opened with the default verb (the platform's
+    // separators), as a double click opens an icon; a refusal shows
+    // "openfailed". Through the shell until a test sets its opener
+    // (answering whether it opened).
+    void shellOpen(const std::wstring& target);
+    using ShellOpener = std::function<bool(const std::wstring& target)>;
+    void setShellOpener(ShellOpener opener) { m_ShellOpener = std::move(opener); }
     // The shell's properties of the first marked file or folder.
     void showFileProperties();
     // The marked items into an existing folder that is none of them nor
@@ -297,4 +304,6 @@ private:
     // The test's file operations; null: the shell's (`m_FileCommands`).
     FileOperations* m_pFileOperations = nullptr;
     ShellLinkFactory m_ShellLinkFactory = &createShellLinkObject;
+    // The test's opener; empty: the shell's default verb.
+    ShellOpener m_ShellOpener;
 };

@@ -36,6 +36,7 @@
 #include "scene/texture/TextureManager.h"
 
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -417,6 +418,20 @@ void DesktopFiles::openMarkedFiles(bool ask)
     std::vector<std::wstring> paths;
     for (Icon* icon : m_Selection.fileSystemItems()) paths.push_back(icon->getFile().getFullPath());
     showMessage(firstMessageKey(FileCommand::Open, openItems(fileOperations(), paths)), kFileMessageMilliseconds);
+}
+
+// The shell's default verb; its answer above 32 counts as opened.
+void DesktopFiles::shellOpen(const std::wstring& target)
+{
+    std::wstring path = target;
+    // The shell wants the platform's separators.
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    const bool opened = m_ShellOpener ? m_ShellOpener(path)
+                                      : reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr,
+                                                                                nullptr, SW_SHOWDEFAULT)) > 32;
+    // As the other ways of opening: a refusal is told, never swallowed.
+    if (!opened) showMessage(L"openfailed", kFileMessageMilliseconds);
 }
 
 // The program once per marked item (a shortcut gives its target), then

@@ -15,6 +15,8 @@
 // Main thread only.
 #pragma once
 
+#include "app/events/Manager.h"
+#include "desktop/core/input/InputBindings.h"
 #include "desktop/interaction/HandlerNesting.h"
 #include "desktop/interaction/HoverState.h"
 #include "desktop/interaction/InteractionState.h"
@@ -27,6 +29,7 @@
 #include <memory>
 
 struct IconLists;
+
 struct SpaceState;
 struct ViewState;
 
@@ -59,6 +62,20 @@ public:
     MouseRouter& mouse() { return m_Mouse; }
     const MouseRouter& mouse() const { return m_Mouse; }
     KeyHandler& keys() { return m_Keys; }
+
+    // ---- The bound handlers (InputBindings.cpp) -------------------------
+    // The 25 handlers of InputBindings.h bound in the event channel
+    // "normal" of `events` at priority 5 (the channel made when missing);
+    // false when one could not be bound.
+    bool bindHandlers(tz2::events::Manager& events);
+    // The handler of the list bound to `eventId` (null for an id the list
+    // does not bind), for a listener of its own (a test binds a few).
+    tz2::events::ListenerPtr listenerOf(int eventId);
+    // Each hands its event to the mouse router or the key handler, or does
+    // nothing; the input outlives its listeners.
+#define ORVIDE_INPUT_HANDLER(EventName, handler, kind) void handler(int eventId, tz2::events::Event* event);
+    ORVIDE_INPUT_BINDINGS(ORVIDE_INPUT_HANDLER)
+#undef ORVIDE_INPUT_HANDLER
 
 private:
     InteractionState m_State;

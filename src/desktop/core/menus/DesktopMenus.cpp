@@ -4,6 +4,7 @@
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SceneElements.h"
 #include "desktop/core/colors/DesktopColors.h"
+#include "desktop/interaction/PopupMenuClosing.h"
 #include "fund/object/Node.h"
 
 // The desktop as the frames see it: the part's clock and fade time, its
@@ -158,3 +159,5 @@ bool DesktopMenus::releaseOnPopupMenu(bool& clickHandled)
     if (m_Calls.swallowRelease) m_Calls.swallowRelease();
     return true;
 }
+
+unsigned DesktopMenus::closePopupMenus(unsigned pressFlags) { return closePopupMenuLevel(frames(), pressFlags).flags; }

@@ -127,6 +127,11 @@ public:
     // layout change) and is hovered again; false when no menu is open.
     // `clickHandled` is set by an entry that counts as the handled click.
     bool releaseOnPopupMenu(bool& clickHandled);
+    // A middle or right press closes one level of each family of menus;
+    // the press's flags it is handed (PopupMenuClosing.h's bits) come back
+    // with what it closed, so that the release neither clicks nor opens the
+    // menu again.
+    unsigned closePopupMenus(unsigned pressFlags);
 
 private:
     class FrameHost;

@@ -1,14 +1,14 @@
 // The desktop's input bindings, written once: the list below makes the
-// handlers' declarations in `Tarvek`, the table `bindInputHandlers` binds
-// in the event channel "normal" (TarvekBindings.cpp) and the bodies of the
+// handlers' declarations in `DesktopInput`, the table `bindHandlers` binds
+// in the event channel "normal" (InputBindings.cpp) and the bodies of the
 // handlers that do nothing.
 #pragma once
 
 // One row per binding, in the order they are bound: the event id (of
-// `tz2::EventId`), the handler, and whether the handler forwards to the
-// input handlers (`Forward`: defined in TarvekInput.cpp, TarvekButtons.cpp,
-// TarvekKeys.cpp or TarvekBindings.cpp) or does `Nothing`. KeyChar and the
-// other pad events are not bound.
+// `tz2::EventId`), the handler, and whether the handler hands the event to
+// the mouse router or the key handler (`Forward`: defined in
+// InputBindings.cpp) or does `Nothing`. KeyChar and the other pad events
+// are not bound.
 #define ORVIDE_INPUT_BINDINGS(X)                                  \
     X(Command, onCommand, Nothing)                                \
     X(MouseMove, onMouseMove, Forward)                            \
