@@ -51,7 +51,7 @@ TEST(AddMenuBench, ShowWithFiftyTypes)
         tarvek.popupMenus().buildAddMenu();
         tarvek.setPosition(300, 100);
         double start = nowMicroseconds();
-        tarvek.showAddMenu();
+        tarvek.menuRows().showAddMenu();
         first.push_back(nowMicroseconds() - start);
         tarvek.popupMenus().updateAddMenu();
         time = 0.3;
@@ -59,7 +59,7 @@ TEST(AddMenuBench, ShowWithFiftyTypes)
         ASSERT_TRUE(tarvek.popupMenus().isAddMenuOpen());
         for (int i = 0; i < 10; ++i) {
             start = nowMicroseconds();
-            tarvek.showAddMenu();
+            tarvek.menuRows().showAddMenu();
             again.push_back(nowMicroseconds() - start);
             time += 1.0 / 60.0;
             tarvek.popupMenus().updateAddMenu();

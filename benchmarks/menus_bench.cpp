@@ -133,7 +133,7 @@ TEST(MenusBench, FrameWithIconAndArrangeMenuOverMarkedIcons)
         std::printf("%5d marked, no menu open:               frame %8.1f us, loop kept running in %3d of %d frames\n",
                     count, none, kept, frames);
 
-        tarvek.showIconPropsMenu();
+        tarvek.menuRows().showIconPropsMenu();
         tarvek.settle();
         ASSERT_TRUE(tarvek.popupMenus().isIconPropsMenuOpen());
         tarvek.setPosition(320, 140); // on a row, still
@@ -176,16 +176,16 @@ TEST(MenusBench, EachMenuOpenAtRest)
         std::function<void()> show;
     };
     const Menu menus[] = {
-        {"icon", PopupMenuId::IconProps, [&] { tarvek.showIconPropsMenu(); }},
+        {"icon", PopupMenuId::IconProps, [&] { tarvek.menuRows().showIconPropsMenu(); }},
         {"size", PopupMenuId::Size, [&] { tarvek.popupMenus().showSizeMenu(); }},
         {"arrange", PopupMenuId::Arrange, [&] { tarvek.popupMenus().showArrangeMenu(); }},
-        {"move/copy/link", PopupMenuId::MoveCopyPaste, [&] { tarvek.showMoveCopyPasteMenu(); }},
+        {"move/copy/link", PopupMenuId::MoveCopyPaste, [&] { tarvek.menuRows().showMoveCopyPasteMenu(); }},
         {"sorting", PopupMenuId::SortingGroup, [&] { tarvek.popupMenus().showSortingGroupMenu(); }},
-        {"screen", PopupMenuId::ScreenProps, [&] { tarvek.showScreenPropsMenu(); }},
+        {"screen", PopupMenuId::ScreenProps, [&] { tarvek.menuRows().showScreenPropsMenu(); }},
         {"change colour", PopupMenuId::ChangeColor, [&] { tarvek.popupMenus().showChangeColorMenu(false); }},
         {"options", PopupMenuId::Options, [&] { tarvek.popupMenus().showOptionsMenu(); }},
-        {"add", PopupMenuId::Add, [&] { tarvek.showAddMenu(); }},
-        {"open-with", PopupMenuId::OpenWith, [&] { tarvek.showOpenWithMenu(); }},
+        {"add", PopupMenuId::Add, [&] { tarvek.menuRows().showAddMenu(); }},
+        {"open-with", PopupMenuId::OpenWith, [&] { tarvek.menuRows().showOpenWithMenu(); }},
         {"language", PopupMenuId::Language, [&] { tarvek.popupMenus().showLanguageMenu(); }},
         {"theme", PopupMenuId::Theme, [&] { tarvek.popupMenus().showThemeMenu(); }},
     };

@@ -56,11 +56,11 @@ void showMenu(int extensions)
     double first = 0.0, refill = 0.0;
     for (int round = 0; round < rounds; ++round) {
         double start = nowMilliseconds();
-        tarvek.showOpenWithMenu();
+        tarvek.menuRows().showOpenWithMenu();
         first += nowMilliseconds() - start;
         ASSERT_TRUE(tarvek.popupMenus().isOpenWithMenuOpen());
         start = nowMilliseconds();
-        tarvek.showOpenWithMenu();
+        tarvek.menuRows().showOpenWithMenu();
         refill += nowMilliseconds() - start;
         // Closed for good before the next first showing.
         tarvek.popupMenus().closeOpenWithMenu();

@@ -140,6 +140,8 @@ public:
     PopupMenuHost& menuHost() { return m_Menus.host(); }
     // The menus part: the frames' named operations, the shows, the release.
     DesktopMenus& popupMenus() { return m_Menus; }
+    // The menus' rows and the shows that fill menus from the other parts.
+    MenuRows& menuRows() { return m_Menus.rows(); }
     AppClock& clock() { return m_Menus.context().m_Clock; }
     // The top bar, the frame's.
     TopBar& topBar() { return m_Frame.topBar(); }

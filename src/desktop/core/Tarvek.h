@@ -178,29 +178,6 @@ public:
     void resizeMarkedLike(Icon* icon);
     void resizeMarkedLikeNearest();
 
-    // ---- Popup menus (TarvekMenus.cpp) ------------------------------------
-    // The menus are the part `m_Menus` (core/menus/DesktopMenus.h); these
-    // shows fill their menus' rows from the other parts and open them.
-    void showIconPropsMenu();
-    // The icon menu's rename row: the rename dialog for the first marked icon.
-    void renameFromIconPropsMenu();
-    // A picture chosen in the open dialog: the menu icon shows its own
-    // picture at full size.
-    void choosePicture();
-    void askDeleteFiles();
-    void showMoveCopyPasteMenu();
-    void showScreenPropsMenu();
-    void showAddMenu();
-    void showOpenWithMenu();
-
-    // ---- Options, language and theme menus (TarvekOptionsMenu.cpp) ------
-    void chooseSettingsListRow(const std::vector<std::wstring>& names, int row, const wchar_t* key,
-                               const std::wstring& inUse);
-
-    // ---- The screen menu of the empty desktop (TarvekScreenMenu.cpp) -----
-    bool screenMenuCanPaste() const;
-    void renameFromScreenMenu();
-
     // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
     // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`.
 #define TARVEK_GESTURE_MENU_OPERATIONS(Name) \
@@ -234,11 +211,6 @@ public:
     // ---- Size and sorting menus (TarvekSortMenus.cpp) --------------------
     // The current sort keys to the first marked icon's group, arranged again.
     bool sortMarkedGroup();
-
-    // ---- Add menu and file types (TarvekAddMenu.cpp) ---------------------
-    // The file types of configaddfiles.ini, removed and added.
-    void removeFileType(int row);
-    bool addNewFileTemplate(const std::wstring& name, const std::wstring& extension);
 
     // ---- Hotkey groups (TarvekKeyShortcuts.cpp) --------------------------
     // The keys bound to icons (`m_Items.m_KeyShortcuts`).
@@ -293,11 +265,12 @@ protected:
     // the parts the rows act on; their calls wired in TarvekMenus.cpp.
     MenuCalls menuCalls();
     MenuRowCalls menuRowCalls();
-    DesktopMenus m_Menus{{m_Colors, m_Lang, m_Shell.labelFont(), m_Scene},
-                         menuCalls(),
-                         menuRowTables({m_Menus, m_Files, m_Shell, m_Colors, m_Camera, m_Layout, m_Items, m_Selection,
-                                        m_SortOptions, m_Input, m_Lang},
-                                       menuRowCalls())};
+    DesktopMenus m_Menus{
+        {m_Colors, m_Lang, m_Shell.labelFont(), m_Scene},
+        menuCalls(),
+        std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera, m_Layout, m_Items,
+                                                m_Selection, m_SortOptions, m_Input, m_Lang},
+                                   menuRowCalls())};
     IconLists m_Items;
     // The marking: the marked icons of `m_Items` with their queries, the
     // pick and the plates (core/selection/); what it asks of the rest

@@ -8,7 +8,7 @@ public:
     explicit AppInputCommands(Tarvek& app) : m_App(app) {}
 
     void selectAll() override { m_App.m_Selection.selectAll(); }
-    void askDeleteMarked() override { m_App.askDeleteFiles(); }
+    void askDeleteMarked() override { m_App.m_Menus.rows().askDeleteFiles(); }
     void stepCameraPathBack() override { m_App.m_Camera.stepCameraPathBack(); }
     void stepCameraPathForward() override { m_App.m_Camera.stepCameraPathForward(); }
     void flyToNextMarked() override { m_App.m_Camera.flyToNextMarked(); }
@@ -34,8 +34,8 @@ public:
     void loadAndLinkObjectFile() override { m_App.m_SceneEditor.loadAndLinkObjectFile(); }
     void saveSelectedObject() override { m_App.m_SceneEditor.saveSelectedObject(); }
     void dragMarkedOut() override { m_App.m_Files.dragMarkedOut(); }
-    void showIconPropsMenu() override { m_App.showIconPropsMenu(); }
-    void showScreenPropsMenu() override { m_App.showScreenPropsMenu(); }
+    void showIconPropsMenu() override { m_App.m_Menus.rows().showIconPropsMenu(); }
+    void showScreenPropsMenu() override { m_App.m_Menus.rows().showScreenPropsMenu(); }
     void showNavigationGestureMenu() override { m_App.showNavigationGestureMenu(); }
     void cancelGroupDrawing() override { m_App.cancelGroupDrawing(true); }
     void endGroupDrawing() override { m_App.cancelGroupDrawing(false); }

@@ -1,4 +1,4 @@
-// Tarvek's side of the files part: what the part may ask of the desktop, the window's drop and clipboard events bound to it, and the two menus it fills (open-with, move/copy/link).
+// Tarvek's side of the files part: what the part may ask of the desktop, the window's drop and clipboard events bound to it.
 #include "desktop/core/Tarvek.h"
 
 #include "desktop/items/Icon.h"
@@ -37,7 +37,7 @@ FileCalls Tarvek::makeFileCalls()
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.reloadCurrentSnapshot = [this] { m_Layout.reloadCurrentSnapshot(); };
     calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
-    calls.showMoveCopyPasteMenu = [this] { showMoveCopyPasteMenu(); };
+    calls.showMoveCopyPasteMenu = [this] { m_Menus.rows().showMoveCopyPasteMenu(); };
     calls.isMoveCopyPasteMenuOpen = [this] { return m_Menus.isMoveCopyPasteMenuOpen(); };
     calls.isInputBusy = [this] {
         const InputView input = m_Input.mouse().view();
@@ -54,26 +54,3 @@ void Tarvek::onDropBegin(const tz2::Vector2Float& point) { m_Files.onDropBegin(p
 void Tarvek::onDropFile(const std::wstring& path) { m_Files.onDropFile(path); }
 
 void Tarvek::onClipboardUpdate() { m_Files.onClipboardUpdate(); }
-
-// The programs stored for the one marked icon's extension as rows, then
-// the other-program row, refreshing an open menu in place; with no or
-// several marked icons, or configprograms.ini unreadable, nothing opens.
-void Tarvek::showOpenWithMenu()
-{
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::OpenWith];
-    setKeepRunning(true);
-    m_FrameFlags.m_bAnimating = true;
-    std::vector<std::wstring> texts;
-    if (!m_Files.listOpenWithPrograms(texts)) return;
-    menu.setListTexts(texts);
-    menu.show();
-}
-
-// The move, copy or link menu after a right-button drop (the files part's
-// `askDropChoice`); however it closes, the waiting drop is let go.
-void Tarvek::showMoveCopyPasteMenu()
-{
-    PopupMenuFrame& menu = m_Menus[PopupMenuId::MoveCopyPaste];
-    menu.setOnClose([this] { m_Files.forgetWaitingDrop(); });
-    menu.show();
-}

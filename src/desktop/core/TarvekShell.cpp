@@ -18,7 +18,7 @@ ShellCalls Tarvek::makeShellCalls()
     calls.showFoundCount = [this] { m_Selection.showFoundCount(); };
     calls.isMoveOrZoomButton = [this](const Icon* icon) { return m_Frame.topBar().isMoveOrZoomButton(icon); };
     calls.addNewFileTemplate = [this](const std::wstring& name, const std::wstring& extension) {
-        return addNewFileTemplate(name, extension);
+        return m_Menus.rows().addNewFileTemplate(name, extension);
     };
     return calls;
 }

@@ -61,7 +61,7 @@ public:
     void openMenu(double seconds = 0.0)
     {
         time = seconds;
-        showAddMenu();
+        menuRows().showAddMenu();
         frameAt(seconds);
         frameAt(seconds + 0.3);
     }
@@ -307,7 +307,7 @@ TEST_F(AddMenuTest, AddingRefreshesTheOpenMenuAndStopsAtTheFiftiethType)
 {
     write(m_User, pairs({{"file0", "Text"}, {"fileext0", "txt"}}));
     t.openMenu();
-    EXPECT_TRUE(t.addNewFileTemplate(L"Csv", L"csv"));
+    EXPECT_TRUE(t.menuRows().addNewFileTemplate(L"Csv", L"csv"));
     t.frameAt(1.0);
     EXPECT_EQ(t.rows(), (std::vector<std::wstring>{L"   Text (*.txt)", L"   Csv (*.csv)"})) << "in place";
     EXPECT_EQ(t.menu().getState().m_fProgress, 1.0f);
@@ -317,16 +317,16 @@ TEST_F(AddMenuTest, AddingRefreshesTheOpenMenuAndStopsAtTheFiftiethType)
         full += "file" + std::to_string(i) + "=T\r\nfileext" + std::to_string(i) + "=t\r\n";
     write(m_User, full);
     const std::string before = userBytes();
-    EXPECT_FALSE(t.addNewFileTemplate(L"Beyond", L"b")) << "a 51st type would never show";
+    EXPECT_FALSE(t.menuRows().addNewFileTemplate(L"Beyond", L"b")) << "a 51st type would never show";
     EXPECT_EQ(userBytes(), before) << "nothing written";
-    EXPECT_FALSE(t.addNewFileTemplate(L"Up", L"../up"));
+    EXPECT_FALSE(t.menuRows().addNewFileTemplate(L"Up", L"../up"));
     EXPECT_EQ(userBytes(), before);
 
     // A closed menu is not opened by an add.
     t.popupMenus().closeAddMenu();
     t.frameAt(3.0);
     write(m_User, pairs({{"file0", "Text"}, {"fileext0", "txt"}}));
-    EXPECT_TRUE(t.addNewFileTemplate(L"Csv", L"csv"));
+    EXPECT_TRUE(t.menuRows().addNewFileTemplate(L"Csv", L"csv"));
     EXPECT_FALSE(t.popupMenus().isAddMenuOpen());
 }
 

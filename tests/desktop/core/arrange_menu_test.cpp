@@ -44,7 +44,7 @@ protected:
         }
         t.mark(icons);
         t.pointAt(0.3f, 0.3f);
-        t.showIconPropsMenu();
+        t.menuRows().showIconPropsMenu();
         t.settle();
         ASSERT_TRUE(t.clickRow(Id::IconProps, IconRowArrange)) << "the icon menu's arrange row";
         t.settle();

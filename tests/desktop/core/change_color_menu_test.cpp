@@ -124,7 +124,7 @@ protected:
         t.mark({marked});
         t.pointAt(0.2f, 0.2f);
         if (iconMode) {
-            t.showIconPropsMenu();
+            t.menuRows().showIconPropsMenu();
             t.settle();
             ASSERT_TRUE(t.clickRow(Id::IconProps, IconRowColor)) << "the icon menu's colour row";
         } else {

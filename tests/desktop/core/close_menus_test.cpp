@@ -59,7 +59,7 @@ public:
         setScreenSize(1000, 500);
         // The icon menu opens for real; the other commands are only recorded.
         m_Recorded.onCommand = [this](InputCommand command) {
-            if (command == InputCommand::ShowIconPropsMenu) showIconPropsMenu();
+            if (command == InputCommand::ShowIconPropsMenu) menuRows().showIconPropsMenu();
         };
         setInputCommands(&m_Recorded);
         popupMenus().buildIconPropsMenu();

@@ -73,7 +73,7 @@ public:
     void openMenu()
     {
         time = 0.0;
-        showIconPropsMenu();
+        menuRows().showIconPropsMenu();
         frameAt(0.0);
         frameAt(0.3);
     }

@@ -312,7 +312,7 @@ TEST_F(IconServicesTest, ChoosingAPictureLoadsTheMenuIconsFullPicture)
         m_Tarvek.menuIcon() = c.menuIcon;
         m_Tarvek.setSystemCursorVisible(false);
         asked = 0;
-        m_Tarvek.choosePicture();
+        m_Tarvek.menuRows().choosePicture();
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(m_Tarvek.systemCursorVisible()) << "the system cursor for the dialog";
         ASSERT_TRUE(settle());

@@ -118,7 +118,7 @@ public:
     {
         input().m_bIconPropsJustClosed = false;
         time = 0.0;
-        showIconPropsMenu();
+        menuRows().showIconPropsMenu();
         frameAt(0.0);
         frameAt(0.3);
         if (!click(PopupMenuId::IconProps, IconRowOpenWith)) return false;
@@ -525,12 +525,12 @@ TEST_F(OpenWithTest, OnlyOneMarkedFileOpensTheMenu)
         SCOPED_TRACE(marked.size());
         t.closeAll();
         t.mark(marked);
-        t.showOpenWithMenu();
+        t.menuRows().showOpenWithMenu();
         t.frameAt(0.3);
         EXPECT_FALSE(t.popupMenus().isOpenWithMenuOpen());
         // Nor does the icon menu offer it.
         t.input().m_bIconPropsJustClosed = false;
-        t.showIconPropsMenu();
+        t.menuRows().showIconPropsMenu();
         t.frameAt(0.0);
         t.frameAt(0.3);
         tz2::RectFloat rect;
@@ -587,7 +587,7 @@ TEST_F(OpenWithTest, ARemoveMarkTakesItsProgramOutAndTheMenuShrinksInPlace)
 
     // The same path twice: the lower index goes.
     writeFile("[programs]\ntxt0=C:/p/one.exe\ntxt3=C:/p/one.exe\n");
-    t.showOpenWithMenu();
+    t.menuRows().showOpenWithMenu();
     t.frameAt(t.time + 0.01);
     ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowRemoveProgram + 1));
     EXPECT_EQ(tz2test::readFileBytes(m_User), savedForm("[programs]\ntxt3=C:/p/one.exe\n\n"));
@@ -604,7 +604,7 @@ TEST_F(OpenWithTest, AUserCopyThatCannotBeReadIsLeftAloneAnEmptyOneTakesTheInsta
     m_Log = tz2test::initTestLogger();
     HANDLE held = CreateFileW(m_User.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    t.showOpenWithMenu();
+    t.menuRows().showOpenWithMenu();
     t.frameAt(0.3);
     CloseHandle(held);
     EXPECT_FALSE(t.popupMenus().isOpenWithMenuOpen());
@@ -614,7 +614,7 @@ TEST_F(OpenWithTest, AUserCopyThatCannotBeReadIsLeftAloneAnEmptyOneTakesTheInsta
     HANDLE emptied = CreateFileW(m_User.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(emptied, INVALID_HANDLE_VALUE);
     CloseHandle(emptied);
-    t.showOpenWithMenu();
+    t.menuRows().showOpenWithMenu();
     t.frameAt(0.6);
     EXPECT_TRUE(t.popupMenus().isOpenWithMenuOpen());
     EXPECT_EQ(join(t.programRows()), join({L"  installed"}));

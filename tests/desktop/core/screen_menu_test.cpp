@@ -338,7 +338,7 @@ TEST(ScreenMenu, AClickRunsItsRowAndLeavesOpenOnlyBeneathASubMenu)
             EXPECT_NEAR(away->getCentre().x, float(x) / kWidth, 0.01f);
             EXPECT_NEAR(away->getCentre().y, float(y) / kHeight, 0.01f);
             EXPECT_TRUE(isMarked(away));
-            EXPECT_FALSE(t.screenMenuCanPaste());
+            EXPECT_FALSE(t.menuRows().screenMenuCanPaste());
             break;
         case SelectionTool:
             EXPECT_TRUE(t.gestures().m_SelectionGestureMenu.isOpen());
@@ -404,7 +404,7 @@ TEST(ScreenMenu, NotShownAgainWhileOpenNorByThePressThatClosesIt)
     const tz2::RectFloat placed = t.menu().getRect();
     // Shown again while open (a key's command): nothing moves.
     t.moveTo(320, 210);
-    t.showScreenPropsMenu();
+    t.menuRows().showScreenPropsMenu();
     t.settle();
     EXPECT_EQ(t.menu().getRect(), placed);
     EXPECT_TRUE(t.isOpenedFully());

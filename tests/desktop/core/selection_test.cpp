@@ -593,8 +593,8 @@ TEST_F(RenameTest, TheMenusOpenTheDialogForTheFirstMarkedIcon)
         std::function<void()> open;
     } cases[] = {
         {"the icon menu's rename row", [&row] { row.command->run(row.argument); }},
-        {"the icon menu's forwarder", [this] { m_Tarvek.renameFromIconPropsMenu(); }},
-        {"the screen menu's forwarder", [this] { m_Tarvek.renameFromScreenMenu(); }},
+        {"the icon menu's forwarder", [this] { m_Tarvek.menuRows().renameFromIconPropsMenu(); }},
+        {"the screen menu's forwarder", [this] { m_Tarvek.menuRows().renameFromScreenMenu(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

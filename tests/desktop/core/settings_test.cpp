@@ -354,22 +354,22 @@ TEST_F(SettingsFiles, AddingAFileTypeWritesTheUserCopyAndReopensTheMenu)
     TestTarvek tarvek;
     int reopened = 0;
     tarvek.reopenAddMenu() = [&] { ++reopened; };
-    EXPECT_FALSE(tarvek.addNewFileTemplate(L"Text", L"txt")) << "neither file";
+    EXPECT_FALSE(tarvek.menuRows().addNewFileTemplate(L"Text", L"txt")) << "neither file";
     EXPECT_FALSE(tz2::fileExists(m_User + L"configaddfiles.ini"));
 
     const std::string installed = "[addfiles]\r\nfile0=Text\r\nfileext0=txt\r\n";
     writeText(m_Installed + L"configaddfiles.ini", installed);
-    EXPECT_TRUE(tarvek.addNewFileTemplate(L"Markdown", L"md"));
+    EXPECT_TRUE(tarvek.menuRows().addNewFileTemplate(L"Markdown", L"md"));
     EXPECT_EQ(tz2test::readFileBytes(m_Installed + L"configaddfiles.ini"), installed) << "the installed file stays";
     tz2::Ini user;
     ASSERT_TRUE(user.load(tz2::Filename((m_User + L"configaddfiles.ini").c_str())));
     EXPECT_EQ(value(user, L"addfiles", L"file1"), L"Markdown");
     EXPECT_EQ(value(user, L"addfiles", L"fileext0"), L"txt");
 
-    EXPECT_TRUE(tarvek.addNewFileTemplate(L"Csv", L"csv")) << "the user copy is read from now on";
+    EXPECT_TRUE(tarvek.menuRows().addNewFileTemplate(L"Csv", L"csv")) << "the user copy is read from now on";
     ASSERT_TRUE(user.load(tz2::Filename((m_User + L"configaddfiles.ini").c_str())));
     EXPECT_EQ(value(user, L"addfiles", L"file2"), L"Csv");
-    EXPECT_FALSE(tarvek.addNewFileTemplate(L"Bad", L"../x"));
+    EXPECT_FALSE(tarvek.menuRows().addNewFileTemplate(L"Bad", L"../x"));
     EXPECT_EQ(reopened, 2);
 }
 

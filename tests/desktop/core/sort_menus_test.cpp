@@ -86,7 +86,7 @@ public:
     void openIconMenu()
     {
         input().m_bIconPropsJustClosed = false;
-        showIconPropsMenu();
+        menuRows().showIconPropsMenu();
         frame();
         settle();
     }

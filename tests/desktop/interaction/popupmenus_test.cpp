@@ -68,7 +68,7 @@ TEST(PopupMenus, MenusWithoutTheirRowsBuildAndStayClosed)
     }
     EXPECT_EQ(links.size(), expected);
 
-    tarvek.showAddMenu();
+    tarvek.menuRows().showAddMenu();
     tarvek.popupMenus().updateAddMenu();
     tarvek.popupMenus().trackAddMenu();
     EXPECT_FALSE(tarvek.popupMenus().isAddMenuOpen());

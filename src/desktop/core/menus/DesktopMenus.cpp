@@ -4,6 +4,7 @@
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SceneElements.h"
 #include "desktop/core/colors/DesktopColors.h"
+#include "desktop/core/menus/rows/MenuRows.h"
 #include "desktop/interaction/PopupMenuClosing.h"
 #include "fund/object/Node.h"
 
@@ -47,6 +48,12 @@ private:
     const MenuContext& m_Context;
     const DesktopMenus& m_Menus;
 };
+
+DesktopMenus::DesktopMenus(const MenuParts& parts, MenuCalls calls, std::unique_ptr<MenuRows> rows)
+    : m_Colors(parts.colors), m_Calls(std::move(calls)),
+      m_pHost(std::make_unique<FrameHost>(parts, m_Calls, m_Context, *this)), m_pRows(std::move(rows)),
+      m_pFrames(std::make_unique<PopupMenus>(*m_pHost, [this](PopupMenuId id) { return m_pRows->table(id); }))
+{}
 
 DesktopMenus::DesktopMenus(const MenuParts& parts, MenuCalls calls, const PopupMenus::Tables& tables)
     : m_Colors(parts.colors), m_Calls(std::move(calls)),

@@ -3,13 +3,16 @@
 // conditions, the language, theme and add menus' rows, the change-colour
 // menu's chosen flag), the menus' named operations (build, close, is-open,
 // update, hover and track of each), the shows of the menus that open over
-// another, the change-colour menu and the release's click on a row.
+// another, the change-colour menu and the release's click on a row; and
+// their rows with the shows that fill menus from the other parts
+// (`rows()`, core/menus/rows/).
 //
 // The part owns that state and those operations. It gets at construction
 // the few things the frames draw with (`MenuParts`: the colours, the
-// language texts, the label font, the scene's "bar"), the menus' tables (each
-// row with its id, text, condition and command), and `MenuCalls`, the calls
-// it makes into the rest of the desktop; it never sees the application.
+// language texts, the label font, the scene's "bar"), the menus' rows (each
+// row with its id, text, condition and command, on the parts the rows act
+// on), and `MenuCalls`, the calls it makes into the rest of the desktop; it
+// never sees the application.
 // Main thread only.
 #pragma once
 
@@ -21,6 +24,7 @@
 #include <memory>
 
 class DesktopColors;
+class MenuRows;
 struct LabelFont;
 struct SceneElements;
 
@@ -69,7 +73,10 @@ struct MenuCalls {
 
 class DesktopMenus {
 public:
-    // The tables are asked once per menu, here.
+    // The tables are asked once per menu, here: of the rows, which the part
+    // keeps (core/menus/rows/MenuRows.h), or of `tables` (a part without
+    // rows of its own).
+    DesktopMenus(const MenuParts& parts, MenuCalls calls, std::unique_ptr<MenuRows> rows);
     DesktopMenus(const MenuParts& parts, MenuCalls calls, const PopupMenus::Tables& tables);
     ~DesktopMenus();
     DesktopMenus(const DesktopMenus&) = delete;
@@ -84,6 +91,9 @@ public:
     const MenuContext& context() const { return m_Context; }
     // What the frames read of the desktop (a test builds a frame on it).
     PopupMenuHost& host();
+    // The rows and the shows that fill menus from the other parts; only
+    // for a part built with its rows.
+    MenuRows& rows() { return *m_pRows; }
 
     // ---- Each menu's operations ------------------------------------------
     // Build once at scene construction; close starts the closing fade;
@@ -142,5 +152,7 @@ private:
     MenuCalls m_Calls;
     MenuContext m_Context;
     std::unique_ptr<FrameHost> m_pHost;
+    // Before the frames, which take their tables.
+    std::unique_ptr<MenuRows> m_pRows;
     std::unique_ptr<PopupMenus> m_pFrames;
 };

@@ -29,8 +29,10 @@ using Condition = PopupMenuTable::Condition;
 // the marked icons (IconMenuConditions.h) at the show and in every frame. A
 // row that opens a further menu keeps this one open; rename, delete, cut,
 // copy and open are the release's handled click.
-PopupMenuDescription iconPropsMenuRows(const MenuRowParts& p, const MenuRowCallsRef& c)
+PopupMenuDescription iconPropsMenuRows(MenuRows& rows)
 {
+    const MenuRowParts& p = rows.parts();
+    MenuRows* const r = &rows;
     PopupMenuTable t(L"iconprops");
     DesktopMenus& menus = p.menus;
     auto holds = [&menus](IconMenuCondition condition) -> Condition {
@@ -47,12 +49,12 @@ PopupMenuDescription iconPropsMenuRows(const MenuRowParts& p, const MenuRowCalls
         .closes(closes)
         .handlesClick();
     // The open-with menu opens beside this one, which stays open.
-    t.cell(IconRowOpenWith, L"with").when(holds(IconMenuWith)).width(W::Rest).partner(IconRowOpen).runs([c] {
-        runSlot(c->showOpenWithMenu);
+    t.cell(IconRowOpenWith, L"with").when(holds(IconMenuWith)).width(W::Rest).partner(IconRowOpen).runs([r] {
+        r->showOpenWithMenu();
     });
     t.row(IconRowRename, L"rename")
         .when(normal)
-        .runs([c] { runSlot(c->renameFromIconPropsMenu); })
+        .runs([r] { r->renameFromIconPropsMenu(); })
         .closes(closes)
         .handlesClick();
     t.row(IconRowCut, L"cut")
@@ -70,7 +72,7 @@ PopupMenuDescription iconPropsMenuRows(const MenuRowParts& p, const MenuRowCalls
     t.cell(IconRowDelete, L"delete")
         .when(normal)
         .width(W::Rest)
-        .runs([c] { runSlot(c->askDeleteFiles); })
+        .runs([r] { r->askDeleteFiles(); })
         .closes(closes)
         .handlesClick();
     t.row(IconRowKeyShortcut, L"keyshortcut")
@@ -81,10 +83,10 @@ PopupMenuDescription iconPropsMenuRows(const MenuRowParts& p, const MenuRowCalls
         .when(holds(IconMenuKeys))
         .width(W::Multiple, 2.0f)
         .widerWhile(holds(IconMenuMarker), 3.0f)
-        .runs([p, c] {
+        .runs([p, r] {
             for (Icon* icon : p.items.m_MarkedIcons)
                 if (icon) icon->clearKeyShortcuts();
-            runSlot(c->removeFromKeyShortcutGroups, p.items.m_MarkedIcons);
+            runSlot(r->calls().removeFromKeyShortcutGroups, p.items.m_MarkedIcons);
         })
         .closes(closes)
         .changesLayout();
@@ -123,8 +125,8 @@ PopupMenuDescription iconPropsMenuRows(const MenuRowParts& p, const MenuRowCalls
         .changesLayout();
     t.row(IconRowSameSize, L"tosamesize")
         .when(holds(IconMenuSeveral))
-        .runs([&menus, c] {
-            if (Icon* icon = menus.context().m_pMenuIcon) runSlot(c->resizeMarkedLike, icon);
+        .runs([&menus, r] {
+            if (Icon* icon = menus.context().m_pMenuIcon) runSlot(r->calls().resizeMarkedLike, icon);
         })
         .closes(closes)
         .changesLayout();
@@ -148,9 +150,9 @@ PopupMenuDescription iconPropsMenuRows(const MenuRowParts& p, const MenuRowCalls
     // Emptying the bin loses its files for good: it asks first.
     t.row(IconRowEmptyTrash, L"emptytrash")
         .when(holds(IconMenuTrash))
-        .runs([p, c] {
+        .runs([p, r] {
             p.lang.selectGroup(L"info");
-            runSlot(c->askQuestion, p.lang.getText(L"emptybinquest"), int(YesNoEmptyRecycleBin));
+            runSlot(r->calls().askQuestion, p.lang.getText(L"emptybinquest"), int(YesNoEmptyRecycleBin));
         })
         .closes(closes)
         .handlesClick();
@@ -246,8 +248,10 @@ PopupMenuDescription sortingGroupMenuRows(SortOptions& sortOptions, std::functio
 // widest shown row, with room for "bringtofront" even while that row is
 // hidden. A move closes the menu with the icon menu it came from; the
 // refusal leaves both open.
-PopupMenuDescription arrangeMenuRows(const MenuRowParts& p, const MenuRowCallsRef& c)
+PopupMenuDescription arrangeMenuRows(MenuRows& rows)
 {
+    const MenuRowParts& p = rows.parts();
+    MenuRows* const r = &rows;
     PopupMenuTable t(L"arrange");
     auto moved = [p] {
         p.menus.closeArrangeMenu();
@@ -271,11 +275,11 @@ PopupMenuDescription arrangeMenuRows(const MenuRowParts& p, const MenuRowCallsRe
         });
     t.row(ArrangeRowSendToBack, L"sendtoback")
         .when([&marked] { return !marked.areMarkedAllInBackSpace(); })
-        .runs([p, &marked, &camera, c, moved] {
+        .runs([p, &marked, &camera, r, moved] {
             if (p.items.m_MarkedIcons.empty()) return;
             // Only pictures and notes stand in the back space.
             if (!marked.areMarkedAllPictures()) {
-                runSlot(c->showMessage, L"textcenter", L"onlybmps", 2000.0f);
+                runSlot(r->calls().showMessage, L"textcenter", L"onlybmps", 2000.0f);
                 return;
             }
             camera.setMarkedInBackSpace(true);

@@ -27,19 +27,23 @@ using W = PopupMenuCellWidth;
 // open their sub-menus and keep it open, lit while the sub-menu is; while
 // the change-colour menu is open nothing else reacts. Refused while it opens
 // or is open: no refresh in place.
-PopupMenuDescription screenPropsMenuRows(const MenuRowParts& p, const MenuRowCallsRef& c)
+PopupMenuDescription screenPropsMenuRows(MenuRows& rows)
 {
+    const MenuRowParts& p = rows.parts();
+    MenuRows* const r = &rows;
     PopupMenuTable t(L"screenprops");
     const std::vector<Id> closes = {Id::ScreenProps};
-    t.row(ScreenRowNew, L"new").runs([c] { runSlot(c->showAddMenu); });
+    t.row(ScreenRowNew, L"new").runs([r] { r->showAddMenu(); });
     // Asked at the show (the menu's height) and in every frame (the rows
     // shown).
     t.row(ScreenRowPaste, L"paste")
-        .when([c] { return runSlot(c->screenMenuCanPaste); })
+        .when([r] { return r->screenMenuCanPaste(); })
         .runs([p] { p.files.pasteIcons(false); })
         .closes(closes);
     t.row(ScreenRowOptions, L"options").runs([p] { p.menus.showOptionsMenu(); });
-    t.row(ScreenRowSelectionTool, L"selectionmode").runs([c] { runSlot(c->showSelectionGestureMenu); }).closes(closes);
+    t.row(ScreenRowSelectionTool, L"selectionmode")
+        .runs([r] { runSlot(r->calls().showSelectionGestureMenu); })
+        .closes(closes);
     t.row(ScreenRowSearch, L"search").runs([p] { p.shell.openSearchDialog(); }).closes(closes);
     t.row(ScreenRowSelectAll, L"selectall").width(W::Own).runs([p] { p.selection.selectAll(); }).closes(closes);
     t.cell(ScreenRowSelectAllInView, L"inscreen")
@@ -65,8 +69,10 @@ PopupMenuDescription screenPropsMenuRows(const MenuRowParts& p, const MenuRowCal
 // colour, language and theme menus, the font dialog and the update check.
 // The markers follow their conditions at every hit test and hide while their
 // row is hovered; while a sub-menu is open the row that opened it stays lit.
-PopupMenuDescription optionsMenuRows(const MenuRowParts& p, const MenuRowCallsRef& c)
+PopupMenuDescription optionsMenuRows(MenuRows& rows)
 {
+    const MenuRowParts& p = rows.parts();
+    MenuRows* const r = &rows;
     PopupMenuTable t(L"options");
     const std::vector<Id> closing = {Id::Options, Id::ScreenProps};
     DesktopShell& shell = p.shell;
@@ -90,12 +96,12 @@ PopupMenuDescription optionsMenuRows(const MenuRowParts& p, const MenuRowCallsRe
         shell.setStartupShortcut(!shell.hasStartupShortcut());
     });
     graphicsSwitch(OptionsRowFileExt, L"showfileext", &DesktopSettings::m_bShowExt,
-                   [c] { runSlot(c->refreshAllLabels); });
-    graphicsSwitch(OptionsRowPicPreview, L"showpicprev", &DesktopSettings::m_bShowPicPreview, [&shell, c] {
+                   [r] { runSlot(r->calls().refreshAllLabels); });
+    graphicsSwitch(OptionsRowPicPreview, L"showpicprev", &DesktopSettings::m_bShowPicPreview, [&shell, r] {
         if (shell.settings().m_bShowPicPreview)
-            runSlot(c->loadAllPreviews);
+            runSlot(r->calls().loadAllPreviews);
         else
-            runSlot(c->unloadAllPreviews);
+            runSlot(r->calls().unloadAllPreviews);
     });
     graphicsSwitch(OptionsRowSelRect, L"showselrect", &DesktopSettings::m_bShowSelRect, nullptr);
     graphicsSwitch(OptionsRowHelp, L"showhelp", &DesktopSettings::m_bShowHelp, nullptr);
@@ -128,15 +134,17 @@ PopupMenuDescription settingsListMenuRows(std::function<void(int row)> choose)
 // and a file type close it with the screen menu (a layout change); "other"
 // opens the Add Filetype dialog and a remove mark removes its type, both
 // leaving it open.
-PopupMenuDescription addMenuRows(const MenuRowParts& p, const MenuRowCallsRef& c)
+PopupMenuDescription addMenuRows(MenuRows& rows)
 {
+    const MenuRowParts& p = rows.parts();
+    MenuRows* const r = &rows;
     PopupMenuTable t(L"add");
     const std::vector<Id> closes = {Id::Add, Id::ScreenProps};
     DesktopFiles& files = p.files;
     t.row(AddRowDirectory, L"directory").runs([&files] { files.newFolder(); }).closes(closes).changesLayout();
     t.row(AddRowLink, L"link").runs([&files] { files.newLink(); }).closes(closes).changesLayout();
-    t.row(AddRowJumper, L"jumper").runs([c] { runSlot(c->createJumpIcon); }).closes(closes).changesLayout();
-    t.row(AddRowNote, L"note").runs([c] { runSlot(c->createTextIcon); }).closes(closes).changesLayout();
+    t.row(AddRowJumper, L"jumper").runs([r] { runSlot(r->calls().createJumpIcon); }).closes(closes).changesLayout();
+    t.row(AddRowNote, L"note").runs([r] { runSlot(r->calls().createTextIcon); }).closes(closes).changesLayout();
     t.row(AddRowOther, L"other").runs([p] { p.shell.openAddFileTypeDialog(); });
     // A row past the list (the file changed under the menu) makes nothing
     // but closes the menu like the others.
@@ -146,9 +154,9 @@ PopupMenuDescription addMenuRows(const MenuRowParts& p, const MenuRowCallsRef& c
         .closes(closes)
         .changesLayout();
     t.removeMarks(AddRowRemoveFileType, AddRowRemoveFileType + kFileTemplateSlots - 1, L" x ", 2.0f)
-        .runs([c](int index) {
-            runSlot(c->removeFileType, index);
-            runSlot(c->showAddMenu);
+        .runs([r](int index) {
+            r->removeFileType(index);
+            r->showAddMenu();
         });
     PopupMenuDescription& d = t.description();
     d.hitOrder = {AddRowJumper, AddRowNote, AddRowOther, AddRowDirectory, AddRowLink};
