@@ -195,11 +195,11 @@ public:
     void setHelperWindow(HWND window) { m_HelperHwnd = window; }
     // Whether a colour was chosen in the open change-colour menu.
     bool& colorChosen() { return m_Menus.context().m_bColorChosen; }
-    std::function<bool(std::wstring&)>& pictureChooser() { return m_Seams.m_ChoosePicture; }
+    std::function<bool(std::wstring&)>& pictureChooser() { return m_Menus.rows().calls().choosePictureFile; }
     // What opens a target in the shell (the files part's), and what reopens
     // the add menu.
     void setShellOpener(DesktopFiles::ShellOpener opener) { m_Files.setShellOpener(std::move(opener)); }
-    std::function<void()>& reopenAddMenu() { return m_Seams.m_ReopenAddMenu; }
+    std::function<bool()>& reopenAddMenu() { return m_Menus.rows().calls().reopenAddMenu; }
     // What lists the desktop folder for the start-up and the resyncs.
     std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)>& listDesktopFolder()
     {

@@ -44,14 +44,6 @@ MenuRowCalls Tarvek::menuRowCalls()
     calls.unloadAllPreviews = [this] { unloadAllPreviews(); };
     calls.pointer = [this] { return getPointerPosition(); };
     calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
-    calls.choosePictureFile = [this](std::wstring& path) {
-        return m_Seams.m_ChoosePicture && m_Seams.m_ChoosePicture(path);
-    };
-    calls.reopenAddMenu = [this] {
-        if (!m_Seams.m_ReopenAddMenu) return false;
-        m_Seams.m_ReopenAddMenu();
-        return true;
-    };
     calls.languageInUse = [this] { return getLanguageName(); };
     // Quit saves what waits (the layout among it); the entry starts the
     // program again once this one has ended and let go of its mutex.

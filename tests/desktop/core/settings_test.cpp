@@ -353,7 +353,10 @@ TEST_F(SettingsFiles, AddingAFileTypeWritesTheUserCopyAndReopensTheMenu)
 {
     TestTarvek tarvek;
     int reopened = 0;
-    tarvek.reopenAddMenu() = [&] { ++reopened; };
+    tarvek.reopenAddMenu() = [&] {
+        ++reopened;
+        return true;
+    };
     EXPECT_FALSE(tarvek.menuRows().addNewFileTemplate(L"Text", L"txt")) << "neither file";
     EXPECT_FALSE(tz2::fileExists(m_User + L"configaddfiles.ini"));
 

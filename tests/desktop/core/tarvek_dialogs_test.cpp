@@ -410,7 +410,10 @@ protected:
 TEST_F(AddFileTypeTest, AddWritesTheUsersFileAndStaysOpen)
 {
     int reopened = 0;
-    m_Tarvek.reopenAddMenu() = [&] { ++reopened; };
+    m_Tarvek.reopenAddMenu() = [&] {
+        ++reopened;
+        return true;
+    };
     m_Tarvek.shell().openAddFileTypeDialog();
     const DesktopDialogs& d = m_Tarvek.dialogs();
     HWND dialog = d.m_hAddFileTypeDialog;

@@ -62,6 +62,10 @@ struct MenuRowParts {
 // What the rows and shows ask that no part above owns, one slot each,
 // filled by the desktop; an empty slot does nothing (a question answers
 // false).
+// The standard open dialog for a picture ("Jpg"): true with the chosen
+// path (MenuShows.cpp).
+bool showPictureDialog(std::wstring& path);
+
 struct MenuRowCalls {
     // A centred message of the language (`group`, `key`), for that long.
     std::function<void(const wchar_t* group, const wchar_t* key, float milliseconds)> showMessage;
@@ -83,8 +87,9 @@ struct MenuRowCalls {
     // The pointer (normalized) new items go by; the system cursor shown.
     std::function<tz2::Vector2Float()> pointer;
     std::function<void(bool visible)> setSystemCursorVisible;
-    // The open dialog for a picture: true with `path` when one was chosen.
-    std::function<bool(std::wstring& path)> choosePictureFile;
+    // The open dialog for a picture ("Jpg"), the standard one until a test
+    // puts its own in: true with `path` when one was chosen.
+    std::function<bool(std::wstring& path)> choosePictureFile = &showPictureDialog;
     // A test's own refresh of the add menu after a file type was added,
     // true when it ran (else the open add menu is refreshed).
     std::function<bool()> reopenAddMenu;
@@ -104,6 +109,7 @@ public:
 
     const MenuRowParts& parts() const { return m_Parts; }
     const MenuRowCalls& calls() const { return m_Calls; }
+    MenuRowCalls& calls() { return m_Calls; }
     // Each menu's table (MenuRows.cpp, the groups' files).
     PopupMenuDescription table(PopupMenuId id);
 

@@ -1,6 +1,7 @@
 // The shows that fill menus from the other parts (the icon, screen, add, open-with and move/copy/link menus), and the operations of their rows that reach further: rename, the picture and delete questions, the language and theme choice, the add menu's file types.
 #include "desktop/core/menus/rows/MenuRows.h"
 
+#include "app/FileDialog.h"
 #include "desktop/core/FileTemplates.h"
 #include "desktop/core/FileTypeStore.h"
 #include "desktop/core/camera/DesktopCamera.h"
@@ -13,6 +14,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
+#include "fund/io/file/Filename.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/io/file/logger/MessageBoxFunction.h"
 
@@ -45,6 +47,14 @@ void MenuRows::showIconPropsMenu()
 }
 
 void MenuRows::renameFromIconPropsMenu() { m_Parts.shell.openRenameDialog(); }
+
+bool showPictureDialog(std::wstring& path)
+{
+    tz2::Filename chosen;
+    if (!tz2::showLoadFileDialog(chosen, L"Jpg", {{L"Jpg", L"*.jpg"}})) return false;
+    path = chosen.getFullPath();
+    return true;
+}
 
 void MenuRows::choosePicture()
 {
