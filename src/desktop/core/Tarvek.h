@@ -316,12 +316,10 @@ protected:
     std::unique_ptr<GestureHost> m_pGestureHost = makeGestureHost();
     GestureState m_Gestures{*m_pGestureHost};
     // The input: the buttons' and keys' facts, the hover state, the mouse
-    // router and the key handler (core/input/DesktopInput.h), with the
-    // desktop's side of the input commands (TarvekCommands.cpp) and what the
-    // handlers read of the application and ask of it (TarvekButtons.cpp).
-    class AppInputCommands;
+    // router and the key handler (core/input/DesktopInput.h), with its
+    // commands and its desk over the parts (core/input/), their slots wired
+    // in TarvekInput.cpp.
     std::unique_ptr<InputCommands> makeInputCommands();
-    class AppInputDesk;
     std::unique_ptr<InputDesk> makeInputDesk();
     DesktopInput m_Input{{m_Items, m_Camera.views(), m_Camera.spaces()}, makeInputCommands(), makeInputDesk()};
     // The system's dialogs and the shell, where a test puts its own (the

@@ -1,0 +1,62 @@
+// Tarvek's input wiring: the input desk and the input commands over the parts, with the slots for what the desktop still does itself.
+#include "desktop/core/Tarvek.h"
+
+#include "desktop/core/input/DesktopInputCommands.h"
+#include "desktop/core/input/DesktopInputDesk.h"
+
+std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
+{
+    InputDeskCalls calls;
+    calls.activateWindow = [this] { setActive(true); };
+    calls.keepRunning = [this] { setKeepRunning(true); };
+    calls.quit = [this] { quit(); };
+    calls.isRunning = [this] { return isRunning(); };
+    calls.textures = [this] { return getTextureManager(); };
+    calls.renewDeviceObjects = [this] {
+        onDeviceLost();
+        onDeviceReset();
+    };
+    calls.closeYesNoQuestion = [this] { closeYesNoQuestion(); };
+    calls.hideSortingCircleMenu = [this] { hideSortingCircleMenu(); };
+    calls.trackSelectGroupGestureMenu = [this] { trackSelectGroupGestureMenu(); };
+    calls.trackSortingCircleMenu = [this] { trackSortingCircleMenu(); };
+    calls.trackDeleteGesture = [this] { trackDeleteGesture(); };
+    calls.trackYesNoQuestion = [this] { trackYesNoQuestion(); };
+    calls.pickYesNoQuestion = [this] { pickYesNoQuestion(); };
+    calls.showSelectionGestureMenu = [this] { showSelectionGestureMenu(); };
+    calls.showSelectGroupGestureMenu = [this] { showSelectGroupGestureMenu(); };
+    calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
+    calls.askOpenMarkedWith = [this](Icon* target, bool copy) { askOpenMarkedWith(target, copy); };
+    calls.answerYesNoQuestion = [this](bool yes) { answerYesNoQuestion(yes); };
+    calls.sortMarkedIcons = [this] { sortMarkedIcons(); };
+    calls.storeMarkedSizes = [this] { storeMarkedSizes(); };
+    calls.averageMarkedSize = [this] {
+        float cellSize = 0.0f;
+        averageMarkedSize(cellSize);
+    };
+    calls.arrangeMarkedOnLine = [this](const LineArrangeStep& line) { arrangeMarkedOnLine(line); };
+    calls.arrangeMarkedInRect = [this](const GridArrangeStep& grid) { return arrangeMarkedInRect(grid); };
+    calls.arrangeAlongStroke = [this](const StrokeArrangeStep& stroke) { arrangeAlongStroke(stroke); };
+    calls.ungroupMarked = [this](bool wholeGroups) { ungroupMarked(wholeGroups); };
+    calls.findHoveredGroup = [this](Group* excluded) { return findHoveredGroup(excluded); };
+    calls.assignKeyShortcut = [this](int key) { return assignKeyShortcut(key, m_Items.m_MarkedIcons); };
+    calls.zoomToKeyShortcutIcons = [this](int key) { return zoomToKeyShortcutIcons(key); };
+    calls.selectKeyShortcutIcons = [this](int key) { return selectKeyShortcutIcons(key); };
+    return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures, m_Frame, m_Shell, m_Layout, m_Files,
+                                 m_Selection, m_Items, m_Placement, m_GroupHost, m_Scene, m_Lang, m_SortOptions,
+                                 m_FrameFlags},
+                                std::move(calls));
+}
+
+std::unique_ptr<InputCommands> Tarvek::makeInputCommands()
+{
+    InputCommandCalls calls;
+    calls.resizeMarkedLikeNearest = [this] { resizeMarkedLikeNearest(); };
+    calls.createJumpIcon = [this] { createJumpIcon(); };
+    calls.showNavigationGestureMenu = [this] { showNavigationGestureMenu(); };
+    calls.cancelGroupDrawing = [this](bool unmark) { cancelGroupDrawing(unmark); };
+    calls.finishDeleteGesture = [this] { finishDeleteGesture(); };
+    calls.pickSortingCircleMenu = [this] { pickSortingCircleMenu(); };
+    return makeDesktopInputCommands({m_Camera, m_Shell, m_Files, m_SceneEditor, m_Layout, m_Selection, m_Menus},
+                                    std::move(calls));
+}
