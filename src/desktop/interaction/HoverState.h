@@ -1,5 +1,6 @@
 // What lies under the pointer, as the per-frame pick and the icon updates
-// found it. One instance, `Tarvek::m_Hover`; main thread only. Every
+// found it. One instance, the input part's (`DesktopInput::hover()`); main
+// thread only. Every
 // pointer is borrowed and cleared before its icon or group is deleted.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The state the desktop's input handlers share: buttons, drags and the key
-// latches. One instance, `Tarvek::m_Input`; main
-// thread only.
+// latches. One instance, the input part's (`DesktopInput::state()`);
+// main thread only.
 //
 // Coordinates: renderer pixels (ints), normalized pointer positions (0 to 1
 // across the client area) and scene units of the active space (offset +

@@ -3,7 +3,7 @@
 // overlays, the top bar, the operations their steps run on the marked icons
 // and the layout, the keys' hotkey groups and messages, and the input
 // commands. Each question and each operation is declared once, whichever
-// handler asks it. The desktop gives its own (`Tarvek`); a test gives one
+// handler asks it. The desktop gives its own (core/input/DesktopInputDesk.h); a test gives one
 // that records the calls.
 //
 // The input commands stay a list and an interface of their own

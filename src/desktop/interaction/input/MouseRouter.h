@@ -2,7 +2,7 @@
 // moves and the wheel, one source file each, over the interaction state.
 // They read and change the state and the icons they are given and ask the
 // rest of the desktop for everything else through the input desk
-// (`InputDesk`, the key handler's too); `Tarvek`'s bound handlers forward
+// (`InputDesk`, the key handler's too); the input part's bound handlers forward
 // here. Each event asks the desk for the pointer once and hands that
 // value (`PointerSample`) to its steps and to the gestures.
 // Main thread only.
