@@ -76,8 +76,8 @@ public:
         setDeferringIconLabels(true);
         std::vector<Icon*> icons;
         for (const DesktopEntry& entry : entries) {
-            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, entry.path, entry.kind, entry.size);
-            addIcon(owned);
+            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_Icons.iconHost(), entry.path, entry.kind, entry.size);
+            m_Icons.addIcon(owned);
             icons.push_back(owned.get());
         }
         setDeferringIconLabels(false);
@@ -87,14 +87,14 @@ public:
     // them (their pages written at the end).
     void drawLabelsLeftForLater()
     {
-        const LabelAtlas::Batch batch(m_IconDrawing.m_LabelAtlas);
+        const LabelAtlas::Batch batch(m_Icons.drawing().m_LabelAtlas);
         pendingLabels().drawAll();
     }
     // Placed around the origin as the start-up places them: in one batch.
     void placeInOneBatch(const std::vector<Icon*>& icons)
     {
         const IconPlacement::Batch batch(m_Placement);
-        for (Icon* icon : icons) placeNearOrigin(icon, false);
+        for (Icon* icon : icons) m_Icons.placeNearOrigin(icon, false);
     }
 };
 
@@ -129,17 +129,17 @@ TEST(ListingBench, Listing)
         std::vector<DesktopEntry> entries;
         ASSERT_TRUE(listDesktopFolder(folder, entries));
         double begin = nowMs();
-        tarvek.collectDesktopIcons();
+        tarvek.icons().collectDesktopIcons();
         const double startup = nowMs() - begin;
         ASSERT_EQ(int(tarvek.items().m_Icons.size()), count + 1);
 
         tz2::writeFile(folder + L"/new.txt", "x", 1);
         begin = nowMs();
-        tarvek.syncDesktopFolder();
+        tarvek.icons().syncDesktopFolder();
         const double resync = nowMs() - begin;
         ASSERT_EQ(int(tarvek.items().m_Icons.size()), count + 2);
         begin = nowMs();
-        tarvek.syncDesktopFolder();
+        tarvek.icons().syncDesktopFolder();
         const double unchanged = nowMs() - begin;
 
         // The start-up's steps one at a time on a second desktop: the same
@@ -174,7 +174,7 @@ TEST(ListingBench, Listing)
             const std::vector<Icon*> made = bare.makeListedIcons(entries);
             std::srand(7);
             begin = nowMs();
-            for (Icon* icon : made) bare.placeNearOrigin(icon, false);
+            for (Icon* icon : made) bare.icons().placeNearOrigin(icon, false);
             scanned = nowMs() - begin;
         }
 

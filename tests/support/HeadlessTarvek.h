@@ -163,17 +163,17 @@ public:
     // A new icon, owned by the icon list.
     Icon* makeIcon(const std::wstring& path, IconKind kind)
     {
-        const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, path, kind);
-        addIcon(owned);
+        const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_Icons.iconHost(), path, kind);
+        m_Icons.addIcon(owned);
         return owned.get();
     }
 
     // A new group of the application (not yet in the group list: `Group::create`
     // or the test puts it there).
-    Group* makeGroup() { return new Group(m_GroupHost); }
+    Group* makeGroup() { return new Group(m_Icons.groupHost()); }
 
-    IconHost& iconHost() { return m_IconHost; }
-    GroupHost& groupHost() { return m_GroupHost; }
+    IconHost& iconHost() { return m_Icons.iconHost(); }
+    GroupHost& groupHost() { return m_Icons.groupHost(); }
     SortOptions& sortOptions() { return m_SortOptions; }
     HoverState& hover() { return m_Input.hover(); }
     SpaceState& spaces() { return m_Camera.spaces(); }

@@ -79,11 +79,11 @@ public:
     // colour commands and the colour dialog they run.
     DesktopColors& colorCommands() { return m_Colors; }
     LabelFont& labelFont() { return m_Shell.labelFont(); }
-    LabelPainter& labelPainter() { return m_IconDrawing.m_LabelPainter; }
-    LabelAtlas& labelAtlas() { return m_IconDrawing.m_LabelAtlas; }
-    LabelQueue& pendingLabels() { return m_IconDrawing.m_PendingLabels; }
+    LabelPainter& labelPainter() { return m_Icons.drawing().m_LabelPainter; }
+    LabelAtlas& labelAtlas() { return m_Icons.drawing().m_LabelAtlas; }
+    LabelQueue& pendingLabels() { return m_Icons.drawing().m_PendingLabels; }
     // While set, new icons leave their labels for later, as the listing's do.
-    void setDeferringIconLabels(bool on) { m_IconDrawing.m_bDeferIconLabels = on; }
+    void setDeferringIconLabels(bool on) { m_Icons.drawing().m_bDeferIconLabels = on; }
     // What the run loop says after its first frame.
     void markFirstFramePresented() { m_bFirstFramePresented = true; }
     // The icon's place in the label atlas holds `text` drawn as labels are
@@ -96,7 +96,7 @@ public:
         const std::unique_ptr<tz2::Image> pixels = page ? page->getImage() : nullptr;
         if (!pixels || cell.right > pixels->getWidth() || cell.bottom > pixels->getHeight()) return false;
         const int rows = cell.bottom - cell.top;
-        const std::unique_ptr<tz2::Image> expected = m_IconDrawing.m_LabelPainter.paint(
+        const std::unique_ptr<tz2::Image> expected = m_Icons.drawing().m_LabelPainter.paint(
             text, DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER, RGB(255, 255, 255), m_Shell.labelFont().get(), 256, rows);
         if (!expected || cell.right - cell.left != 256) return false;
         for (int y = 0; y < rows; ++y)
@@ -115,6 +115,8 @@ public:
     // The marking: the marked icons with their queries, the pick and the
     // plates.
     DesktopSelection& selection() { return m_Selection; }
+    // The icons and groups with their listing.
+    DesktopIcons& icons() { return m_Icons; }
     const TrayIcon& trayIcon() const { return m_Shell.trayIcon(); }
     DesktopDialogs& dialogs() { return m_Shell.dialogs(); }
     // The hotkey groups' calls into other concerns; a test puts recording

@@ -49,6 +49,7 @@
 #include "desktop/core/DesktopSeams.h"
 #include "desktop/core/editor/DesktopEditor.h"
 #include "desktop/core/IconPlacement.h"
+#include "desktop/core/icons/DesktopIcons.h"
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/frame/FrameLoop.h"
@@ -68,7 +69,6 @@
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
-#include "desktop/items/ItemServices.h"
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
@@ -135,35 +135,13 @@ public:
     void setDesktopFolder(const std::wstring& folder);
 
     // ---- Icons, groups, their pictures and labels (TarvekIcons.cpp) ------
-    void addIcon(const tz2::PtrOf<Icon>& icon);
-    Icon* findIconById(int id) const;
-    Group* findGroupById(int id) const;
-    Icon* findIconByPath(const std::wstring& path) const;
-    Icon* findIconByPathNoCase(const std::wstring& lowerCasePath) const;
-    Group* findHoveredGroup(Group* excluded) const;
-    void removeGroup(Group* group);
-    void leaveGroup(Icon* icon);
-    void ungroupMarked(bool wholeGroups);
-    void placeNearOrigin(Icon* icon, bool glideFromOrigin);
-    void placeAtOrNear(Icon* icon, const tz2::Vector2Float& point);
+    // The icons part's (`m_Icons`, core/icons/DesktopIcons.h), with the
+    // desktop folder's listing; the window's device events reach it here.
     void beginDeleteGesture();
     void cancelDeleteGesture();
-    bool requestIconPicture(Icon* icon, bool fromTarget, bool fullSize);
-    void releaseFullSizePicture(Icon* icon, bool fromTarget);
-    void loadAllPreviews();
-    void unloadAllPreviews();
-    void refreshAllLabels();
     void setSystemCursorVisible(bool visible);
     void onDeviceLost() override;
     void onDeviceReset() override;
-
-    // ---- The desktop folder's icons (TarvekListing.cpp) ------------------
-    void collectDesktopIcons();
-    void syncDesktopFolder();
-    bool pruneVanishedIcons(bool toPointer);
-    void forgetIcon(Icon* icon, bool alsoFromMarked);
-    void forgetGroup(Group* group);
-    void deleteGroup(Group* group);
 
     // ---- The grid arrangement (TarvekSpaces.cpp) ------------------------
     int averageMarkedSize(float& cellSize) const;
@@ -258,7 +236,7 @@ protected:
     ColorCalls colorCalls();
     DesktopColors m_Colors{{m_Items, m_Lang}, colorCalls()};
     ShellCalls makeShellCalls();
-    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items, m_IconDrawing}, makeShellCalls()};
+    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     SceneElements m_Scene;
     // The popup menus (core/menus/) with their rows (core/menus/rows/) on
@@ -278,35 +256,30 @@ protected:
     SelectionCalls selectionCalls();
     DesktopSelection m_Selection{{m_Items, m_Camera, m_Shell.settings(), m_Lang, m_Scene, m_SceneHost},
                                  selectionCalls()};
+    // Where new and returning icons stand clear of the others.
     IconPlacement m_Placement{m_Items};
     // The camera with its views, moves, path and spaces, lent to the parts
     // below; what it asks of the rest (TarvekCamera.cpp).
     CameraCalls cameraCalls();
     DesktopCamera m_Camera{{m_Items, m_Selection.marked(), m_Placement, m_FrameFlags, *this}, cameraCalls()};
-    // The icons' labels and theme pictures (TarvekIcons.cpp).
-    IconDrawing m_IconDrawing{m_SceneHost};
-    // What the icons and the groups ask of the application (TarvekIcons.cpp),
-    // then the hosts, which borrow it.
-    class AppItemServices;
-    std::unique_ptr<ItemServices> makeItemServices();
-    std::unique_ptr<ItemServices> m_pItemServices = makeItemServices();
-    // Handed to every icon: the member groups above and the services.
-    IconHost m_IconHost{*m_pItemServices, m_SceneHost, m_Shell.settings(), m_Colors.scheme(), m_Shell.labelFont(),
-                        m_IconDrawing,    m_Lang,      m_Camera.views(),   m_Camera.spaces(), m_Scene,
-                        m_IconFrame};
-    // Handed to every group the application makes.
-    GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, *m_pItemServices};
+    // The icons and groups on the icon list above: their drawing and hosts,
+    // the listing; what they ask of the rest (TarvekIcons.cpp).
+    IconCalls iconCalls();
+    DesktopIcons m_Icons{{m_Items, m_Placement, m_SceneHost, m_Shell.settings(), m_Colors.scheme(), m_Shell.labelFont(),
+                          m_Lang, m_Camera, m_Scene, m_IconFrame, m_SortOptions, *this, m_FrameFlags.m_bAnimating},
+                         iconCalls()};
     // The layout snapshots with undo and redo, and the icon ids
     // (core/layout/); what it asks of the rest (TarvekLayout.cpp).
     LayoutCalls layoutCalls();
-    DesktopLayout m_Layout{{m_Items, m_IconHost, m_GroupHost, m_Shell.settings()}, layoutCalls()};
+    DesktopLayout m_Layout{{m_Items, m_Icons.iconHost(), m_Icons.groupHost(), m_Shell.settings()}, layoutCalls()};
     IconFrameState m_IconFrame;
     // The file commands, the clipboards, the drops and the open-with
     // programs, on the icons above and the calls into the other concerns
     // (TarvekFiles.cpp).
     FileCalls makeFileCalls();
-    DesktopFiles m_Files{FileParts{m_Items, m_Selection.marked(), m_Placement, m_IconHost, m_GroupHost, m_Places},
-                         makeFileCalls()};
+    DesktopFiles m_Files{
+        FileParts{m_Items, m_Selection.marked(), m_Placement, m_Icons.iconHost(), m_Icons.groupHost(), m_Places},
+        makeFileCalls()};
     FrameFlags m_FrameFlags;
     bool m_bQuitDone = false;
     // What the gesture menus and the question read of the desktop and fire
@@ -352,7 +325,7 @@ protected:
                                  m_Selection.plates(),
                                  m_Colors.scheme(),
                                  m_Shell.labelFont(),
-                                 m_IconDrawing,
+                                 m_Icons.drawing(),
                                  m_IconFrame,
                                  m_Shell.settings(),
                                  m_Lang,

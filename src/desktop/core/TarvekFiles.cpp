@@ -25,14 +25,14 @@ FileCalls Tarvek::makeFileCalls()
     calls.showMessageText = [this](const std::wstring& text, float milliseconds) {
         m_Frame.overlays().showCentredMessage(text, milliseconds);
     };
-    calls.addIcon = [this](const tz2::PtrOf<Icon>& icon) { addIcon(icon); };
-    calls.leaveGroup = [this](Icon* icon) { leaveGroup(icon); };
-    calls.ungroupMarked = [this](bool wholeGroups) { ungroupMarked(wholeGroups); };
-    calls.deleteGroup = [this](Group* group) { deleteGroup(group); };
-    calls.forgetIcon = [this](Icon* icon) { forgetIcon(icon, true); };
-    calls.forgetGroup = [this](Group* group) { forgetGroup(group); };
-    calls.findIconByPathNoCase = [this](const std::wstring& path) { return findIconByPathNoCase(path); };
-    calls.pruneVanishedIcons = [this](bool toPointer) { return pruneVanishedIcons(toPointer); };
+    calls.addIcon = [this](const tz2::PtrOf<Icon>& icon) { m_Icons.addIcon(icon); };
+    calls.leaveGroup = [this](Icon* icon) { m_Icons.leaveGroup(icon); };
+    calls.ungroupMarked = [this](bool wholeGroups) { m_Icons.ungroupMarked(wholeGroups); };
+    calls.deleteGroup = [this](Group* group) { m_Icons.deleteGroup(group); };
+    calls.forgetIcon = [this](Icon* icon) { m_Icons.forgetIcon(icon, true); };
+    calls.forgetGroup = [this](Group* group) { m_Icons.forgetGroup(group); };
+    calls.findIconByPathNoCase = [this](const std::wstring& path) { return m_Icons.findIconByPathNoCase(path); };
+    calls.pruneVanishedIcons = [this](bool toPointer) { return m_Icons.pruneVanishedIcons(toPointer); };
     calls.buildSelectionRects = [this] { m_Selection.buildSelectionRects(); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.reloadCurrentSnapshot = [this] { m_Layout.reloadCurrentSnapshot(); };

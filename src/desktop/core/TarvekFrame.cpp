@@ -22,7 +22,7 @@ FrameCalls Tarvek::frameCalls()
     calls.updateBackSpaceEdge = [this] { m_Camera.updateBackSpaceEdge(); };
     calls.updateSelectionRects = [this] { m_Selection.updateSelectionRects(); };
     calls.dragMarkedOut = [this] { m_Files.dragMarkedOut(); };
-    calls.syncDesktopFolder = [this] { syncDesktopFolder(); };
+    calls.syncDesktopFolder = [this] { m_Icons.syncDesktopFolder(); };
     calls.saveLayoutWhenDue = [this] { m_Layout.saveLayoutWhenDue(); };
     calls.saveConfigWhenDue = [this] { m_Shell.saveConfigWhenDue(); };
     return calls;

@@ -111,7 +111,7 @@ void Tarvek::bindYesNoActions()
     question.bind(
         YesNoDeleteMarked, [this] { m_Files.deleteMarkedIcons(); }, nullptr);
     question.bind(
-        YesNoUngroupMarked, [this] { ungroupMarked(true); }, nullptr);
+        YesNoUngroupMarked, [this] { m_Icons.ungroupMarked(true); }, nullptr);
     question.bind(
         YesNoEmptyRecycleBin, [this] { m_Input.commands().run(InputCommand::EmptyRecycleBin); }, nullptr);
 }

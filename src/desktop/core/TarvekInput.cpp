@@ -37,13 +37,13 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     calls.arrangeMarkedOnLine = [this](const LineArrangeStep& line) { arrangeMarkedOnLine(line); };
     calls.arrangeMarkedInRect = [this](const GridArrangeStep& grid) { return arrangeMarkedInRect(grid); };
     calls.arrangeAlongStroke = [this](const StrokeArrangeStep& stroke) { arrangeAlongStroke(stroke); };
-    calls.ungroupMarked = [this](bool wholeGroups) { ungroupMarked(wholeGroups); };
-    calls.findHoveredGroup = [this](Group* excluded) { return findHoveredGroup(excluded); };
+    calls.ungroupMarked = [this](bool wholeGroups) { m_Icons.ungroupMarked(wholeGroups); };
+    calls.findHoveredGroup = [this](Group* excluded) { return m_Icons.findHoveredGroup(excluded); };
     calls.assignKeyShortcut = [this](int key) { return assignKeyShortcut(key, m_Items.m_MarkedIcons); };
     calls.zoomToKeyShortcutIcons = [this](int key) { return zoomToKeyShortcutIcons(key); };
     calls.selectKeyShortcutIcons = [this](int key) { return selectKeyShortcutIcons(key); };
     return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures, m_Frame, m_Shell, m_Layout, m_Files,
-                                 m_Selection, m_Items, m_Placement, m_GroupHost, m_Scene, m_Lang, m_SortOptions,
+                                 m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene, m_Lang, m_SortOptions,
                                  m_FrameFlags},
                                 std::move(calls));
 }

@@ -32,13 +32,13 @@ LayoutCalls Tarvek::layoutCalls()
         m_Frame.overlays().showCentredMessage(group, key, milliseconds);
     };
     calls.isMessageShown = [this] { return m_Frame.overlays().centredMessage().isShown(); };
-    calls.forgetIcon = [this](Icon* icon) { forgetIcon(icon, true); };
-    calls.forgetGroup = [this](Group* group) { forgetGroup(group); };
+    calls.forgetIcon = [this](Icon* icon) { m_Icons.forgetIcon(icon, true); };
+    calls.forgetGroup = [this](Group* group) { m_Icons.forgetGroup(group); };
     calls.forgetArrangedGroup = [this] { m_Input.mouse().forgetGroup(nullptr); };
     calls.placeNearOrigin = [this](const std::vector<Icon*>& icons) { m_Placement.placeAllNearOrigin(icons, false); };
     calls.fileOperations = [this]() -> FileOperations& { return m_Files.fileOperations(); };
     calls.updateTrashIcon = [this] { m_Files.updateTrashIcon(); };
-    calls.syncDesktopFolder = [this] { syncDesktopFolder(); };
+    calls.syncDesktopFolder = [this] { m_Icons.syncDesktopFolder(); };
     calls.keepRecycleBinMemory = [this] { return m_Files.keepRecycleBinMemory(); };
     return calls;
 }

@@ -39,9 +39,9 @@ MenuRowCalls Tarvek::menuRowCalls()
     calls.sortMarkedGroup = [this] { return sortMarkedGroup(); };
     calls.createJumpIcon = [this] { createJumpIcon(); };
     calls.createTextIcon = [this] { createTextIcon(); };
-    calls.refreshAllLabels = [this] { refreshAllLabels(); };
-    calls.loadAllPreviews = [this] { loadAllPreviews(); };
-    calls.unloadAllPreviews = [this] { unloadAllPreviews(); };
+    calls.refreshAllLabels = [this] { m_Icons.refreshAllLabels(); };
+    calls.loadAllPreviews = [this] { m_Icons.loadAllPreviews(); };
+    calls.unloadAllPreviews = [this] { m_Icons.unloadAllPreviews(); };
     calls.pointer = [this] { return getPointerPosition(); };
     calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
     calls.languageInUse = [this] { return getLanguageName(); };

@@ -255,7 +255,7 @@ bool Tarvek::createScene()
 void Tarvek::createOriginIcon()
 {
     const tz2::PtrOf<Icon> owned =
-        tz2::makePtr<Icon>(m_IconHost, themePicturePath(m_IconHost, L"origin.png"), IconKind::Origin);
+        tz2::makePtr<Icon>(m_Icons.iconHost(), themePicturePath(m_Icons.iconHost(), L"origin.png"), IconKind::Origin);
     Icon* icon = owned.get();
     m_Items.m_pOriginIcon = icon;
     // Sized first: the centre is measured with the size it stands at, so the
@@ -266,36 +266,38 @@ void Tarvek::createOriginIcon()
     icon->updateLayout();
     m_Lang.selectGroup(L"info");
     icon->setHelpText(m_Lang.getText(L"origininfo"));
-    addIcon(owned);
+    m_Icons.addIcon(owned);
 }
 
 // At the pointer, in the active space; help texts from group "info".
 void Tarvek::createTrashIcon()
 {
-    const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_IconHost, getPointerPosition(),
-                                                     themePicturePath(m_IconHost, L"trashempty.png"), IconKind::Trash);
+    const tz2::PtrOf<Icon> owned =
+        makeIconAtPointer(m_Icons.iconHost(), getPointerPosition(),
+                          themePicturePath(m_Icons.iconHost(), L"trashempty.png"), IconKind::Trash);
     Icon* icon = owned.get();
     m_Items.m_pTrashIcon = icon;
     // Group "info" whatever group is current: owned from the add menu the
     // current one is the menu's.
     m_Lang.selectGroup(L"info");
     icon->setHelpText(m_Lang.getText(L"trashht"));
-    addIcon(owned);
-    placeNearOrigin(icon, true);
+    m_Icons.addIcon(owned);
+    m_Icons.placeNearOrigin(icon, true);
     m_Files.updateTrashIcon();
     invalidateRenderLists();
 }
 
 void Tarvek::createComputerIcon()
 {
-    const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_IconHost, getPointerPosition(),
-                                                     themePicturePath(m_IconHost, L"computer.png"), IconKind::Computer);
+    const tz2::PtrOf<Icon> owned =
+        makeIconAtPointer(m_Icons.iconHost(), getPointerPosition(),
+                          themePicturePath(m_Icons.iconHost(), L"computer.png"), IconKind::Computer);
     Icon* icon = owned.get();
     m_Items.m_pComputerIcon = icon;
     m_Lang.selectGroup(L"info");
     icon->setHelpText(m_Lang.getText(L"computerht"));
-    addIcon(owned);
-    placeNearOrigin(icon, true);
+    m_Icons.addIcon(owned);
+    m_Icons.placeNearOrigin(icon, true);
     // The bin's picture follows the bin, whichever special icon was owned.
     m_Files.updateTrashIcon();
     invalidateRenderLists();
@@ -305,28 +307,29 @@ void Tarvek::createComputerIcon()
 // a note made in back-space mode goes to the back space.
 void Tarvek::createJumpIcon()
 {
-    const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_IconHost, getPointerPosition(),
-                                                     themePicturePath(m_IconHost, L"jump.png"), IconKind::Jumper);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(
+        m_Icons.iconHost(), getPointerPosition(), themePicturePath(m_Icons.iconHost(), L"jump.png"), IconKind::Jumper);
     Icon* icon = owned.get();
     icon->setId(m_Layout.allocateIconId());
     icon->storeCurrentView();
     m_Items.m_pJumpIcon = icon;
-    addIcon(owned);
-    placeAtOrNear(icon, icon->getCentre());
+    m_Icons.addIcon(owned);
+    m_Icons.placeAtOrNear(icon, icon->getCentre());
     invalidateRenderLists();
 }
 
 void Tarvek::createTextIcon()
 {
-    const PointerPlace place = placeAtPointer(m_IconHost, getPointerPosition());
-    const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, L"data/textures/colors/white.dds", IconKind::Text);
+    const PointerPlace place = placeAtPointer(m_Icons.iconHost(), getPointerPosition());
+    const tz2::PtrOf<Icon> owned =
+        tz2::makePtr<Icon>(m_Icons.iconHost(), L"data/textures/colors/white.dds", IconKind::Text);
     Icon* icon = owned.get();
     icon->setId(m_Layout.allocateIconId());
     if (place.screenSpace) icon->setScreenSpace(true);
     if (m_Camera.spaces().m_bBackSpaceMode) icon->setBackSpace(true);
     icon->setSize(place.size);
-    addIcon(owned);
-    placeAtOrNear(icon, place.centre);
+    m_Icons.addIcon(owned);
+    m_Icons.placeAtOrNear(icon, place.centre);
     invalidateRenderLists();
 }
 
@@ -340,7 +343,7 @@ void Tarvek::createSceneGui(const std::wstring&)
     createTrashIcon();
     createComputerIcon();
     TopBar& bar = m_Frame.topBar();
-    if (createTopBar(bar.state(), m_IconHost, m_Items, getRenderer(), m_Camera.monitors(),
+    if (createTopBar(bar.state(), m_Icons.iconHost(), m_Items, getRenderer(), m_Camera.monitors(),
                      m_Shell.settings().m_bBarOpenedAtStartup))
         bar.updateTopBar();
     m_Menus.buildIconPropsMenu();

@@ -20,6 +20,7 @@ ShellCalls Tarvek::makeShellCalls()
     calls.addNewFileTemplate = [this](const std::wstring& name, const std::wstring& extension) {
         return m_Menus.rows().addNewFileTemplate(name, extension);
     };
+    calls.redrawIconLabels = [this] { m_Icons.redrawIconLabels(); };
     return calls;
 }
 

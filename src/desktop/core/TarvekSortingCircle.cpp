@@ -194,7 +194,7 @@ void Tarvek::trackSortingCircleMenu()
     const bool inUngroup = degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees;
     showAs(ungroup, inUngroup, kOptionLit);
     if (distance > kLeaveDistance) {
-        if (ungroup && ungroup->isVisible()) ungroupMarked(true);
+        if (ungroup && ungroup->isVisible()) m_Icons.ungroupMarked(true);
         hideSortingCircleMenu();
     }
 }
@@ -214,7 +214,7 @@ void Tarvek::pickSortingCircleMenu()
         return;
     }
     if (distance >= kInnerRing) {
-        if (degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees) ungroupMarked(true);
+        if (degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees) m_Icons.ungroupMarked(true);
         hideSortingCircleMenu();
         return;
     }

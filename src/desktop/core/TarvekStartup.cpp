@@ -217,8 +217,10 @@ bool Tarvek::initDesktop()
     const bool watched = m_Frame.workers().watchFolder(wake);
     // The labels left for later are painted on a thread of their own from
     // the listing on.
-    m_IconDrawing.m_PendingLabels.setPainter(m_Frame.workers().startLabelPainter(wake));
-    collectDesktopIcons();
+    m_Icons.drawing().m_PendingLabels.setPainter(m_Frame.workers().startLabelPainter(wake));
+    m_Icons.collectDesktopIcons();
+    log.writeLine("Load camera path");
+    m_Camera.loadCameraPath();
     // The arrangement of the last run, before the first save of this one.
     m_Layout.restoreLayoutAtStartup();
     log.writeLine("Load icons");
@@ -276,7 +278,7 @@ bool Tarvek::exit()
     // The workers have ended (quit); the icons and groups go before the
     // scene they hang in.
     m_Frame.workers().stopAll();
-    m_IconDrawing.m_PendingLabels.setPainter(nullptr);
+    m_Icons.drawing().m_PendingLabels.setPainter(nullptr);
     m_Input.hover() = HoverState();
     m_Items.removeAll();
     m_pLoadedScene = nullptr;

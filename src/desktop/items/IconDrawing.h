@@ -1,7 +1,7 @@
 // What the application keeps to draw its icons: the labels, drawn into
 // pictures and kept many to a page, the labels the listing left for the
 // frames after the first, and which theme pictures exist. One instance,
-// `Tarvek::m_IconDrawing`; main thread only.
+// the icons part's (`DesktopIcons::drawing`); main thread only.
 #pragma once
 
 #include "desktop/items/LabelAtlas.h"

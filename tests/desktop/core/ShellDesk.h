@@ -8,23 +8,19 @@
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
-#include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconLists.h"
 #include "fund/io/file/ini/Ini.h"
 #include "fund/io/file/lang/Lang.h"
-#include "support/RecordingSceneHost.h"
 
 namespace tz2test {
 
 struct ShellDesk {
-    explicit ShellDesk(bool perUser = true) : shell({config, lang, perUser, colors, items, drawing}, {}) {}
+    explicit ShellDesk(bool perUser = true) : shell({config, lang, perUser, colors, items}, {}) {}
 
     tz2::Ini config;
     tz2::Lang lang;
     ColorScheme colors;
     IconLists items;
-    RecordingSceneHost sceneHost;
-    IconDrawing drawing{sceneHost};
     DesktopShell shell;
 };
 

@@ -317,7 +317,7 @@ public:
         m_Desk->setPosition(kWidth / 2, kHeight / 4);
         m_Desk->createOriginIcon();
         m_Desk->createTrashIcon();
-        m_Desk->collectDesktopIcons();
+        m_Desk->icons().collectDesktopIcons();
         m_Desk->layout().restoreLayoutAtStartup();
         m_Desk->layout().saveSnapshot();
         m_Desk->takeMessage();

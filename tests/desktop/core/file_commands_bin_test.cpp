@@ -251,7 +251,7 @@ protected:
                 vanished.push_back(icon.get());
         for (Icon* icon : vanished) {
             tz2::PtrOf<Icon> keep(icon);
-            m_Tarvek->forgetIcon(icon, true);
+            m_Tarvek->icons().forgetIcon(icon, true);
             icon->setRemoved(true);
             m_Tarvek->items().m_RemovedIcons.push_back(keep);
         }

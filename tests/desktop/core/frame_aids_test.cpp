@@ -544,7 +544,7 @@ TEST_F(FrameAidsTest, ADragOverAnIconNamesWhatItDropsIntoFromTheKindsKeptForIt)
     EXPECT_TRUE(kinds.isProgram());
     EXPECT_FALSE(kinds.isFolder());
     // The icon goes: its kinds with it.
-    m_Tarvek.forgetIcon(program, true);
+    m_Tarvek.icons().forgetIcon(program, true);
     EXPECT_EQ(kinds.getIcon(), nullptr);
 }
 

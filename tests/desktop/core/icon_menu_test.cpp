@@ -99,7 +99,7 @@ public:
             if (menus()[PopupMenuId::IconProps].getRowRect(id, rect)) tops.insert(rect.top);
         return int(tops.size());
     }
-    void forget(Icon* icon) { forgetIcon(icon, true); }
+    void forget(Icon* icon) { m_Icons.forgetIcon(icon, true); }
     // The release on the open menu with `row` hovered.
     bool releaseOn(int row, bool& handled)
     {

@@ -84,7 +84,7 @@ TEST_F(IconServicesTest, IconsPlacedNearTheOriginOverlapNothingAndTakeTheNextRin
         std::vector<Icon*> placed;
         for (int i = 0; i < 40; ++i) {
             Icon* icon = fileIcon(L"f" + std::to_wstring(seed) + L"_" + std::to_wstring(i) + L".txt");
-            m_Tarvek.placeNearOrigin(icon, false);
+            m_Tarvek.icons().placeNearOrigin(icon, false);
             placed.push_back(icon);
         }
         int beyondFirstRing = 0;
@@ -102,11 +102,11 @@ TEST_F(IconServicesTest, IconsPlacedNearTheOriginOverlapNothingAndTakeTheNextRin
             }
         }
         EXPECT_GT(beyondFirstRing, 0) << "forty icons do not fit on the first ring";
-        for (Icon* icon : placed) m_Tarvek.forgetIcon(icon, true);
+        for (Icon* icon : placed) m_Tarvek.icons().forgetIcon(icon, true);
     }
     // With the glide it starts at the origin's centre.
     Icon* gliding = fileIcon(L"gliding.txt");
-    m_Tarvek.placeNearOrigin(gliding, true);
+    m_Tarvek.icons().placeNearOrigin(gliding, true);
     EXPECT_NEAR((gliding->getCentre() - m_Origin->getCentre()).length(), 4.0f * kSize, 1e-5f);
     EXPECT_NE(gliding->getCurrentPosition(), gliding->getPosition());
     const tz2::Vector2Float way = gliding->getPosition() - gliding->getCurrentPosition();
@@ -120,7 +120,7 @@ TEST_F(IconServicesTest, AnOriginInAGroupTakesTheIconIntoItsGroup)
     Group* group = m_Tarvek.makeGroup();
     group->create(members, GroupShape::Rectangle, false);
     Icon* icon = fileIcon(L"joined.txt");
-    m_Tarvek.placeNearOrigin(icon, true);
+    m_Tarvek.icons().placeNearOrigin(icon, true);
     EXPECT_EQ(icon->getGroup(), group);
     EXPECT_EQ(group->getMemberCount(), 2);
     EXPECT_EQ(icon->getTargetSize(), kSize);
@@ -129,7 +129,7 @@ TEST_F(IconServicesTest, AnOriginInAGroupTakesTheIconIntoItsGroup)
     m_Tarvek.items().m_pOriginIcon = nullptr;
     Icon* unplaced = fileIcon(L"unplaced.txt");
     const tz2::Vector2Float before = unplaced->getPosition();
-    m_Tarvek.placeNearOrigin(unplaced, true);
+    m_Tarvek.icons().placeNearOrigin(unplaced, true);
     m_Tarvek.files().placeAtDropPoint(unplaced);
     EXPECT_EQ(unplaced->getPosition(), before) << "without an origin nothing happens";
     EXPECT_EQ(unplaced->getGroup(), nullptr);
@@ -183,10 +183,10 @@ TEST_F(IconServicesTest, LeavingAndUngroupingDeleteOnlyGroupsLeftWithoutMembers)
     ASSERT_EQ(m_Tarvek.items().m_Groups.size(), 2u);
     const size_t iconsWithMarkers = m_Tarvek.items().m_Icons.size();
 
-    m_Tarvek.leaveGroup(a);
+    m_Tarvek.icons().leaveGroup(a);
     EXPECT_EQ(a->getGroup(), nullptr);
     EXPECT_EQ(m_Tarvek.items().m_Groups.size(), 2u) << "b is still in it";
-    m_Tarvek.leaveGroup(b);
+    m_Tarvek.icons().leaveGroup(b);
     ASSERT_EQ(m_Tarvek.items().m_Groups.size(), 1u);
     EXPECT_EQ(m_Tarvek.items().m_Groups.front().get(), alone);
     EXPECT_EQ(m_Tarvek.items().m_Icons.size(), iconsWithMarkers - 4) << "its four corners went with it";
@@ -197,12 +197,12 @@ TEST_F(IconServicesTest, LeavingAndUngroupingDeleteOnlyGroupsLeftWithoutMembers)
     for (Icon* icon : marked) icon->setMarked(true);
     m_Tarvek.items().m_MarkedIcons = marked;
     ASSERT_TRUE(alone->isFullyMarked());
-    m_Tarvek.ungroupMarked(false);
+    m_Tarvek.icons().ungroupMarked(false);
     EXPECT_EQ(m_Tarvek.items().m_Groups.size(), 1u);
     EXPECT_EQ(c->getGroup(), alone);
     for (Icon* icon : marked) icon->setMarked(icon == c);
     m_Tarvek.items().m_MarkedIcons = {c};
-    m_Tarvek.ungroupMarked(false);
+    m_Tarvek.icons().ungroupMarked(false);
     EXPECT_TRUE(m_Tarvek.items().m_Groups.empty()) << "partly marked: taken apart, and empty it goes";
     EXPECT_EQ(c->getGroup(), nullptr);
     EXPECT_EQ(m_Tarvek.items().m_Icons.size(), iconsWithMarkers - 6);
@@ -255,10 +255,10 @@ TEST_F(IconServicesTest, PicturesAfterDeviceLossAndResetAndFullSizeKeptWhileShow
     ASSERT_TRUE(first->isFullPictureShown() && second->isFullPictureShown());
     const tz2::Filename file(photo.c_str());
     first->setBackSpaceFlag(false);
-    m_Tarvek.releaseFullSizePicture(first, false);
+    m_Tarvek.icons().releaseFullSizePicture(first, false);
     EXPECT_NE(cache.find(file, true), nullptr) << "the second icon still shows it";
     second->setBackSpaceFlag(false);
-    m_Tarvek.releaseFullSizePicture(second, false);
+    m_Tarvek.icons().releaseFullSizePicture(second, false);
     EXPECT_EQ(cache.find(file, true), nullptr);
     EXPECT_NE(cache.find(file, false), nullptr) << "the preview stays";
     EXPECT_TRUE(m_Tarvek.workers().stopAll());

@@ -153,7 +153,7 @@ protected:
     void dropIcon(Icon* icon)
     {
         tz2::PtrOf<Icon> keep(icon);
-        m_Tarvek->forgetIcon(icon, true);
+        m_Tarvek->icons().forgetIcon(icon, true);
         icon->setRemoved(true);
         m_Tarvek->items().m_RemovedIcons.push_back(keep);
     }

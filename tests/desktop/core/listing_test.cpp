@@ -178,7 +178,7 @@ protected:
         origin->setCurrentSize(0.02f);
         origin->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
         m_Tarvek->items().m_pOriginIcon = origin;
-        m_Tarvek->collectDesktopIcons();
+        m_Tarvek->icons().collectDesktopIcons();
     }
 
     // The watcher on the desktop folder, waking the test's window, once it
@@ -213,7 +213,7 @@ protected:
         // Every notification of the change has come before the poll, so
         // that none is left to wake the next step early.
         Sleep(kSettleMs);
-        if (m_Tarvek->workers().takeFolderChanged()) m_Tarvek->syncDesktopFolder();
+        if (m_Tarvek->workers().takeFolderChanged()) m_Tarvek->icons().syncDesktopFolder();
         m_Wake.takeWakes();
         return m_Message->getText();
     }
@@ -222,7 +222,7 @@ protected:
     {
         m_Tarvek->resetCentredMessage(m_Message.get());
         m_Message->setText(L"");
-        m_Tarvek->syncDesktopFolder();
+        m_Tarvek->icons().syncDesktopFolder();
         return m_Message->getText();
     }
 
@@ -269,7 +269,7 @@ TEST_F(ListingTest, IconsComeAndGoWithTheFolderWhileTheWatcherRuns)
                                                              {desk(L"README"), IconKind::File},
                                                              {desk(L"a.b"), IconKind::Folder}}));
     ASSERT_EQ(m_Tarvek->items().m_Icons.back()->getFile().getFullPath(), desk(L"a.b"));
-    EXPECT_EQ(m_Tarvek->findIconByPath(desk(L"a.b")), m_Tarvek->items().m_Icons.back().get())
+    EXPECT_EQ(m_Tarvek->icons().findIconByPath(desk(L"a.b")), m_Tarvek->items().m_Icons.back().get())
         << "exact lookups find the start-up folder";
     startWatcher();
 
@@ -559,7 +559,7 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     const KeyShortcutGroup* keyed = m_Tarvek->items().m_KeyShortcuts.findGroup('K');
     ASSERT_NE(keyed, nullptr);
     EXPECT_EQ(keyed->icons, std::vector<Icon*>{two}) << "the hotkey group keeps the other icon only";
-    EXPECT_EQ(m_Tarvek->findIconByPath(desk(L"one.txt")), nullptr);
+    EXPECT_EQ(m_Tarvek->icons().findIconByPath(desk(L"one.txt")), nullptr);
     EXPECT_TRUE(isOnRemovalList(desk(L"one.txt")));
 
     // The scene's own icons and every other single pointer, forgotten one
@@ -568,7 +568,7 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
         Icon* icon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"pic.png"), IconKind::Plain);
         *pointer = icon;
         const tz2::PtrOf<Icon> keep(icon);
-        m_Tarvek->forgetIcon(icon, true);
+        m_Tarvek->icons().forgetIcon(icon, true);
         EXPECT_FALSE(m_Tarvek->holdsPointer(icon));
     }
 
@@ -582,7 +582,7 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     m_Tarvek->hover().m_pHoveredHandleIcons[2] = picture;
     m_Tarvek->mouse().onLeftDown();
     ASSERT_TRUE(m_Tarvek->mouse().view().resizing);
-    m_Tarvek->forgetIcon(picture, true);
+    m_Tarvek->icons().forgetIcon(picture, true);
     EXPECT_FALSE(m_Tarvek->mouse().view().resizing);
 
     // A rectangle group's re-arrangement lets go of its group as the group
@@ -594,7 +594,7 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     mouse.gestures().start(std::make_unique<GridArrangeGesture>(
         mouse.gestureContext(), *rearranged, tz2::Vector2Float(0.0f, 0.0f), tz2::Vector2Float(0.0f, 0.0f), false));
     ASSERT_TRUE(mouse.isArranging());
-    m_Tarvek->forgetGroup(rearranged);
+    m_Tarvek->icons().forgetGroup(rearranged);
     mouse.gestures().move(PointerSample());
     EXPECT_FALSE(mouse.isArranging());
 }
@@ -662,12 +662,12 @@ TEST_F(ListingTest, PruningTakesAwayOnlyMarkedFilesThatAreGone)
     for (Icon* icon : marked) icon->setMarked(true);
     m_Tarvek->items().m_MarkedIcons = marked;
 
-    EXPECT_FALSE(m_Tarvek->pruneVanishedIcons(false)) << "everything still there";
+    EXPECT_FALSE(m_Tarvek->icons().pruneVanishedIcons(false)) << "everything still there";
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons, marked);
 
     ASSERT_TRUE(DeleteFileW(desk(L"gone.txt").c_str()));
     ASSERT_TRUE(RemoveDirectoryW(desk(L"folder").c_str()));
-    EXPECT_TRUE(m_Tarvek->pruneVanishedIcons(false));
+    EXPECT_TRUE(m_Tarvek->icons().pruneVanishedIcons(false));
     EXPECT_EQ(m_Tarvek->items().m_MarkedIcons,
               (std::vector<Icon*>{icons[desk(L"kept.txt")], note, m_Tarvek->items().m_pOriginIcon}))
         << "a note names no file of the desktop: it stays";
@@ -680,7 +680,7 @@ TEST_F(ListingTest, PruningTakesAwayOnlyMarkedFilesThatAreGone)
     flies->setMarked(true);
     m_Tarvek->items().m_MarkedIcons.push_back(flies);
     ASSERT_TRUE(DeleteFileW(desk(L"flies.txt").c_str()));
-    EXPECT_TRUE(m_Tarvek->pruneVanishedIcons(true));
+    EXPECT_TRUE(m_Tarvek->icons().pruneVanishedIcons(true));
     const tz2::Vector2Float pointer(
         m_Tarvek->camera().getViewOffsetX() + m_Tarvek->getNormalizedX() / m_Tarvek->camera().getViewZoomX(),
         m_Tarvek->camera().getViewOffsetY() + m_Tarvek->getNormalizedY() / m_Tarvek->camera().getViewZoomY());
@@ -712,7 +712,7 @@ TEST_F(ListingTest, LookupWithoutCaseFoldsCaseAndSlashes)
         {noCasePathKey(desk(L"et\u00e9.txt")), nullptr},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(m_Tarvek->findIconByPathNoCase(row.key), row.expected) << tz2::toNarrow(row.key);
+        EXPECT_EQ(m_Tarvek->icons().findIconByPathNoCase(row.key), row.expected) << tz2::toNarrow(row.key);
 }
 
 } // namespace

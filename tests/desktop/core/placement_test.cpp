@@ -103,10 +103,10 @@ protected:
         IconLists& items = m_Tarvek->items();
         items.m_pOriginIcon = origin;
         items.m_pTrashIcon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"trashempty.png"), IconKind::Trash);
-        m_Tarvek->placeNearOrigin(items.m_pTrashIcon, true);
+        m_Tarvek->icons().placeNearOrigin(items.m_pTrashIcon, true);
         items.m_pComputerIcon = m_Tarvek->makeIcon(m_Tarvek->themePath(L"computer.png"), IconKind::Computer);
-        m_Tarvek->placeNearOrigin(items.m_pComputerIcon, true);
-        m_Tarvek->collectDesktopIcons();
+        m_Tarvek->icons().placeNearOrigin(items.m_pComputerIcon, true);
+        m_Tarvek->icons().collectDesktopIcons();
         m_Tarvek->layout().restoreLayoutAtStartup();
         m_Tarvek->layout().saveSnapshot();
     }
@@ -199,7 +199,7 @@ protected:
         return out;
     }
 
-    Icon* iconOf(const std::wstring& path) const { return m_Tarvek->findIconByPath(path); }
+    Icon* iconOf(const std::wstring& path) const { return m_Tarvek->icons().findIconByPath(path); }
 
     const tz2test::ProgramFolders* m_Folders = nullptr;
     std::wstring m_Desktop;
@@ -226,7 +226,7 @@ TEST_F(PlacementTest, AStartWith300FilesAndABurstOf50LeaveNoIconOnAnother)
         // Fifty files at once, found by one resynchronisation: each glides
         // out of the origin to a place of its own.
         const std::vector<std::wstring> burst = makeFiles(L"burst" + std::to_wstring(seed) + L"_", 50);
-        m_Tarvek->syncDesktopFolder();
+        m_Tarvek->icons().syncDesktopFolder();
         ASSERT_EQ(places().size(), 350u);
         for (const std::wstring& path : burst) {
             const Icon* icon = iconOf(path);
@@ -288,7 +288,7 @@ TEST_F(PlacementTest, NoPictureOrLabelLiesOnAnotherWithLongNamesAtSeveralDesktop
         EXPECT_GT(rows(*highest), 2.5f * rows(*lowest)) << "three rows against one";
 
         for (int i = 0; i < 20; ++i) ASSERT_TRUE(makeFile(desk(longName(L"copied", i))));
-        m_Tarvek->syncDesktopFolder();
+        m_Tarvek->icons().syncDesktopFolder();
         ASSERT_EQ(places().size(), 140u);
         EXPECT_EQ(overlappingPairs(), std::vector<std::string>{}) << "after twenty copied in";
 
@@ -345,7 +345,7 @@ TEST_F(PlacementTest, ABatchPlacesAsNearTheOriginAsPlacingOneByOne)
         if (batched) {
             m_Tarvek->placement().placeAllNearOrigin(icons, false);
         } else {
-            for (Icon* icon : icons) m_Tarvek->placeNearOrigin(icon, false);
+            for (Icon* icon : icons) m_Tarvek->icons().placeNearOrigin(icon, false);
         }
         EXPECT_EQ(overlappingPairs(), std::vector<std::string>{});
         // The distance from the origin that holds nine tenths of them.
@@ -368,7 +368,7 @@ TEST_F(PlacementTest, FilesAddedWhileRunningKeepTheirPlacesOverARestart)
     start();
     EXPECT_FALSE(m_Tarvek->layout().state().m_bLayoutChanged);
     makeFiles(L"new", 10);
-    m_Tarvek->syncDesktopFolder();
+    m_Tarvek->icons().syncDesktopFolder();
     EXPECT_TRUE(m_Tarvek->layout().state().m_bLayoutChanged) << "a resync that adds is a layout change";
     const std::wstring before = m_Tarvek->layout().state().m_CurrentSnapshotName;
     g_Ticks += 500;
@@ -381,7 +381,7 @@ TEST_F(PlacementTest, FilesAddedWhileRunningKeepTheirPlacesOverARestart)
 
     // Ten more, and quit before their save is due: the flush keeps them.
     makeFiles(L"late", 10);
-    m_Tarvek->syncDesktopFolder();
+    m_Tarvek->icons().syncDesktopFolder();
     const std::map<std::wstring, V> left = places();
     ASSERT_EQ(left.size(), 40u);
     quit();
@@ -472,7 +472,7 @@ TEST_F(PlacementTest, AnIconMadeAtAPointGoesBesideTheIconThatHoldsIt)
                 drop.m_bUseDropPoint = drop.m_bExactDrop = false;
             } else {
                 icon->setSize(size);
-                m_Tarvek->placeAtOrNear(icon, c.point);
+                m_Tarvek->icons().placeAtOrNear(icon, c.point);
             }
             const V centre = icon->getCentre();
             if (c.free) {
@@ -483,7 +483,7 @@ TEST_F(PlacementTest, AnIconMadeAtAPointGoesBesideTheIconThatHoldsIt)
             }
             EXPECT_EQ(overlappingPairs(), std::vector<std::string>{});
             icon->removeFromScene();
-            m_Tarvek->forgetIcon(icon, true);
+            m_Tarvek->icons().forgetIcon(icon, true);
         }
     }
 }

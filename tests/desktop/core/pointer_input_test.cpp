@@ -845,7 +845,7 @@ TEST(PointerInput, CarrySurvivesForgottenIcons)
     desk.hover(a.get());
     desk.press(110, 110);
     desk.tarvek.moveTo(120, 110);
-    desk.tarvek.forgetIcon(a.get(), true);
+    desk.tarvek.icons().forgetIcon(a.get(), true);
     ASSERT_FALSE(desk.tarvek.mouse().view().heldAnchor);
     const V before = b->getPosition();
     desk.tarvek.moveTo(140, 110);
@@ -853,7 +853,7 @@ TEST(PointerInput, CarrySurvivesForgottenIcons)
     EXPECT_TRUE(desk.tarvek.mouse().view().carrying);
     EXPECT_NEAR(b->getPosition().x, before.x + Desk::scene(20, 0).x, 1e-5f);
 
-    desk.tarvek.forgetIcon(b.get(), true);
+    desk.tarvek.icons().forgetIcon(b.get(), true);
     desk.tarvek.moveTo(160, 110);
     EXPECT_FALSE(desk.tarvek.mouse().view().markedHeld);
     desk.tarvek.release(160, 110);
@@ -893,8 +893,8 @@ TEST(PointerInput, CornerDragRearrangesTheGridUntilItsGroupGoes)
     // paths forget the markers and the group.
     std::vector<Icon*> markers;
     group->collectMarkers(markers);
-    for (Icon* marker : markers) desk.tarvek.forgetIcon(marker, true);
-    desk.tarvek.forgetGroup(group);
+    for (Icon* marker : markers) desk.tarvek.icons().forgetIcon(marker, true);
+    desk.tarvek.icons().forgetGroup(group);
     desk.tarvek.moveTo(440, 330);
     EXPECT_FALSE(desk.tarvek.mouse().isArranging());
     EXPECT_TRUE(desk.tarvek.mouse().view().carrying) << "the members are still carried";

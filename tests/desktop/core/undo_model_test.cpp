@@ -729,7 +729,7 @@ private:
     // its message counts what came or went.
     void resync(int added, int removed)
     {
-        desk().syncDesktopFolder();
+        desk().icons().syncDesktopFolder();
         if (added > 0)
             expectMessage(std::to_wstring(added) + L" filesadded");
         else if (removed > 0)

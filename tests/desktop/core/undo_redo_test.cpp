@@ -318,7 +318,7 @@ TEST_F(UndoRedoTest, PlacesNoSnapshotListedSurviveARestart)
     m_Desk.save();
     undo();
     write(L"theirs.txt", "theirs");
-    desk().syncDesktopFolder();
+    desk().icons().syncDesktopFolder();
     desk().takeMessage();
     const std::vector<IconPlace> before = m_Desk.icons();
     m_Desk.restart();

@@ -424,7 +424,7 @@ TEST(Desktop, AFileMadeWhileTheStartListsTheFolderGetsItsIcon)
             [&] {
                 desktop.pumpMessages();
                 desktop.frameLoop().pollFolderWhenDue();
-                return desktop.findIconByPath(path) != nullptr;
+                return desktop.icons().findIconByPath(path) != nullptr;
             },
             [&] { return "no icon; the log:\n" + tz2test::readSharedFile(folders.log); }));
         EXPECT_GE(listings, 2) << "a resynchronisation brought it in";

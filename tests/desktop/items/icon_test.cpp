@@ -248,7 +248,7 @@ TEST_F(IconTest, FileLabelsFollowTheShowExtensionSetting)
     // Switching the setting redraws the file labels.
     Icon* icon = m_Tarvek.items().m_Icons[0].get();
     m_Tarvek.settings().m_bShowExt = true;
-    m_Tarvek.refreshAllLabels();
+    m_Tarvek.icons().refreshAllLabels();
     EXPECT_EQ(icon->getLabel(), L"report.txt");
 }
 

@@ -40,7 +40,7 @@ protected:
                                m_Tarvek.iconHost(),
                                m_Tarvek.groupHost(),
                                m_Root,
-                               [this](Icon* icon) { m_Tarvek.forgetIcon(icon, true); },
+                               [this](Icon* icon) { m_Tarvek.icons().forgetIcon(icon, true); },
                                [](Group*) {}};
     }
 

@@ -204,7 +204,7 @@ TEST_F(WatcherTest, TheApplicationWatchesRootAndItsPollTakesTheChange)
 
     ASSERT_TRUE(makeFile(path(L"second.txt")));
     Sleep(3 * kSettleMs);
-    if (app.workers().takeFolderChanged()) app.syncDesktopFolder();
+    if (app.workers().takeFolderChanged()) app.icons().syncDesktopFolder();
     EXPECT_FALSE(watcher->takeChanged()) << "the poll took it";
 
     EXPECT_TRUE(app.workers().stopAll());

@@ -28,7 +28,6 @@
 struct ColorScheme;
 class Icon;
 class ThreadCheckVersion;
-struct IconDrawing;
 struct IconLists;
 
 namespace tz2 {
@@ -52,10 +51,8 @@ struct ShellParts {
     // installed one at the start.
     bool perUser;
     ColorScheme& colors;
-    // The icons: a new label font redraws their labels; the dialogs rename
-    // the marked one and look for names taken.
+    // The icons: the dialogs rename the marked one and look for names taken.
     IconLists& items;
-    IconDrawing& drawing;
 };
 
 // What the shell side asks of the rest of the desktop, one slot each,
@@ -80,6 +77,8 @@ struct ShellCalls {
     std::function<bool(const Icon* icon)> isMoveOrZoomButton;
     // The Add Filetype dialog: the pair added to configaddfiles.ini.
     std::function<bool(const std::wstring& name, const std::wstring& extension)> addNewFileTemplate;
+    // A new label font: every icon redraws its label.
+    std::function<void()> redrawIconLabels;
 };
 
 class DesktopShell {
@@ -217,7 +216,6 @@ public:
     ShellCalls& calls() { return m_Calls; }
 
 private:
-    void redrawIconLabels();
     // The text of `key` in the language group `group` as a centred message.
     void showMessage(const wchar_t* group, const wchar_t* key, float milliseconds);
 
@@ -226,7 +224,6 @@ private:
     const bool m_bPerUser;
     ColorScheme& m_Colors;
     IconLists& m_Items;
-    IconDrawing& m_Drawing;
     ShellCalls m_Calls;
 
     DesktopSettings m_Settings;

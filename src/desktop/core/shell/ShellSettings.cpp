@@ -5,7 +5,6 @@
 #include "desktop/base/ColorScheme.h"
 #include "desktop/core/shell/ConfigUpgrade.h"
 #include "desktop/core/shell/UserFiles.h"
-#include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/Icon.h"
 #include "fund/io/file/Filename.h"
@@ -32,7 +31,7 @@ bool showFontDialog(HWND owner, LOGFONTW& font, COLORREF& color)
 
 DesktopShell::DesktopShell(const ShellParts& parts, ShellCalls calls)
     : m_Config(parts.config), m_Lang(parts.lang), m_bPerUser(parts.perUser), m_Colors(parts.colors),
-      m_Items(parts.items), m_Drawing(parts.drawing), m_Calls(std::move(calls))
+      m_Items(parts.items), m_Calls(std::move(calls))
 {}
 
 DesktopShell::~DesktopShell()
@@ -162,18 +161,6 @@ void DesktopShell::saveColors()
     saveConfig();
 }
 
-// Every icon of the icon list and the top bar redraws its label and key
-// badge (after the label font changed).
-void DesktopShell::redrawIconLabels()
-{
-    const LabelAtlas::Batch batch(m_Drawing.m_LabelAtlas);
-    for (auto* list : {&m_Items.m_Icons, &m_Items.m_GuiIcons})
-        for (const tz2::PtrOf<Icon>& icon : *list) {
-            icon->refreshLabel();
-            if (icon->getBadgeSprite()) icon->updateKeyShortcutBadge();
-        }
-}
-
 void DesktopShell::chooseFont()
 {
     LOGFONTW font = m_LabelFont.m_DialogFont;
@@ -185,7 +172,7 @@ void DesktopShell::chooseFont()
         tz2::getLogger().writeLine("Could not make the chosen label font.");
         return;
     }
-    redrawIconLabels();
+    if (m_Calls.redrawIconLabels) m_Calls.redrawIconLabels();
     m_Config.selectGroup(L"graphics");
     m_Config.setString(L"font", m_LabelFont.m_FontName);
     if (tz2::IniGroup* graphics = m_Config.findGroup(L"graphics"))
@@ -197,5 +184,5 @@ void DesktopShell::createLabelFont(const std::wstring& face, int height)
 {
     if (!m_LabelFont.create(face, height))
         tz2::getLogger().writeLine("Could not make the label font " + tz2::toNarrow(face) + ".");
-    redrawIconLabels();
+    if (m_Calls.redrawIconLabels) m_Calls.redrawIconLabels();
 }

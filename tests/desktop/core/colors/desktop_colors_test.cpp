@@ -32,7 +32,7 @@ class IconMaker : public tz2test::HeadlessTarvek {
 public:
     tz2::PtrOf<Icon> make(const std::wstring& name)
     {
-        return tz2::makePtr<Icon>(m_IconHost, L"C:/desktop/" + name, IconKind::File);
+        return tz2::makePtr<Icon>(iconHost(), L"C:/desktop/" + name, IconKind::File);
     }
 };
 

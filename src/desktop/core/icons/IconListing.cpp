@@ -1,12 +1,15 @@
-// Tarvek's desktop folder as icons: the start-up listing, the resynchronisation, pruning, and forgetting icons and groups.
-#include "desktop/core/Tarvek.h"
+// The icons part's desktop folder: the start-up listing, the resynchronisation, pruning, and forgetting icons and groups.
+#include "desktop/core/icons/DesktopIcons.h"
 
-#include "app/DirectoryManager.h"
+#include "app/input/Mouse.h"
 #include "desktop/items/DesktopListing.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
 #include "fund/io/file/File.h"
+#include "fund/io/file/lang/Lang.h"
 #include "fund/io/file/logger/Logger.h"
+#include "scene/SceneHost.h"
 
 #include <algorithm>
 #include <string>
@@ -37,29 +40,18 @@ void retireToRemovalList(Icon* icon, IconLists& items)
 
 // ---- Listing ---------------------------------------------------------------------------
 
-// The start-up listing of "root": files first, then folders, each an
-// icon of the kind the listing gave, placed around the origin; then the
-// camera path. A folder that cannot be listed makes no icon (logged).
-void Tarvek::collectDesktopIcons()
+void DesktopIcons::collectDesktopIcons()
 {
     tz2::Logger& log = tz2::getLogger();
     log.indent();
-    log.writeLine("Get directory");
-    std::wstring root;
-    if (!tz2::getDirectoryManager().getPath(root, "root", true)) {
-        log.writeLine("No folder is registered as \"root\"; no desktop icons.");
-        log.unindent();
-        return;
-    }
     log.writeLine("Collect files");
     std::vector<DesktopEntry> entries;
-    if (!m_Seams.m_ListDesktopFolder(root, entries))
-        log.writeLine("The desktop folder cannot be listed; no desktop icons.");
+    if (!m_Calls.listDesktopFolder(entries)) log.writeLine("The desktop folder cannot be listed; no desktop icons.");
     // Every icon is placed against those before it: one batch's index of
     // their rectangles, not a scan of the list per try, keeps that linear.
     const IconPlacement::Batch batch(m_Placement);
     // The labels come in the frames after the first one.
-    m_IconDrawing.m_bDeferIconLabels = true;
+    m_Drawing.m_bDeferIconLabels = true;
     for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
         log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
         for (const DesktopEntry& entry : entries) {
@@ -70,23 +62,15 @@ void Tarvek::collectDesktopIcons()
             placeNearOrigin(icon, false);
         }
     }
-    m_IconDrawing.m_bDeferIconLabels = false;
-    m_IconDrawing.m_PendingLabels.startPainting();
-    log.writeLine("Load camera path");
-    m_Camera.loadCameraPath();
+    m_Drawing.m_bDeferIconLabels = false;
+    m_Drawing.m_PendingLabels.startPainting();
     log.unindent();
 }
 
-// The icons brought in line with "root" after the watcher saw a change:
-// new entries get icons gliding out of the origin, icons of vanished
-// entries shrink away on the removal list, groups left empty dissolve;
-// the count of the added (else the removed) shows. A folder that cannot
-// be listed changes nothing (logged).
-void Tarvek::syncDesktopFolder()
+void DesktopIcons::syncDesktopFolder()
 {
-    std::wstring root;
     std::vector<DesktopEntry> entries;
-    if (!tz2::getDirectoryManager().getPath(root, "root", true) || !m_Seams.m_ListDesktopFolder(root, entries)) {
+    if (!m_Calls.listDesktopFolder(entries)) {
         // Taken for empty, a failed listing would take every icon away, and
         // the next snapshot would keep that.
         tz2::getLogger().writeLine("The desktop folder cannot be listed; the icons stay as they are.");
@@ -107,7 +91,7 @@ void Tarvek::syncDesktopFolder()
     const IconPlacement::Batch batch(m_Placement);
     // A folder that gained many files draws their labels over the next
     // frames.
-    m_IconDrawing.m_bDeferIconLabels = true;
+    m_Drawing.m_bDeferIconLabels = true;
     for (const DesktopEntry& entry : entries) {
         if (isSkippedEntry(entry, ListingPass::Resync)) continue;
         std::wstring key = noCasePathKey(entry.path);
@@ -123,12 +107,12 @@ void Tarvek::syncDesktopFolder()
         }
         icon->setSeen(true);
     }
-    m_IconDrawing.m_bDeferIconLabels = false;
-    m_IconDrawing.m_PendingLabels.startPainting();
+    m_Drawing.m_bDeferIconLabels = false;
+    m_Drawing.m_PendingLabels.startPainting();
     // The new icons' places are the layout's like any other: saved 600 ms
     // later and at quit, so that the next start finds them there. (Every
     // vanished icon marks the change as it is forgotten.)
-    if (added > 0) m_Layout.markLayoutChanged();
+    if (added > 0) m_Calls.markLayoutChanged();
 
     std::vector<tz2::PtrOf<Icon>> vanished;
     for (const tz2::PtrOf<Icon>& icon : m_Items.m_Icons)
@@ -150,23 +134,20 @@ void Tarvek::syncDesktopFolder()
         if (group->getMemberCount() < 1) emptied.push_back(group);
     }
     for (const tz2::PtrOf<Group>& group : emptied) deleteGroup(group.get());
-    if (!emptied.empty()) invalidateRenderLists();
+    if (!emptied.empty()) m_SceneHost.invalidateRenderLists();
 
-    m_Selection.buildSelectionRects();
+    m_Calls.buildSelectionRects();
     tz2::getLogger().writeLine("Desktop folder resynchronised: " + std::to_string(added) + " added, " +
                                std::to_string(vanished.size()) + " removed.");
     m_Lang.selectGroup(L"textcenter");
     if (added >= 1)
-        m_Frame.overlays().showCentredMessage(std::to_wstring(added) + m_Lang.getText(L"filesadded"),
-                                              kSyncMessageMilliseconds);
+        m_Calls.showCentredMessage(std::to_wstring(added) + m_Lang.getText(L"filesadded"), kSyncMessageMilliseconds);
     else if (!vanished.empty())
-        m_Frame.overlays().showCentredMessage(std::to_wstring(vanished.size()) + m_Lang.getText(L"filesdel"),
-                                              kSyncMessageMilliseconds);
+        m_Calls.showCentredMessage(std::to_wstring(vanished.size()) + m_Lang.getText(L"filesdel"),
+                                   kSyncMessageMilliseconds);
 }
 
-// After a drag out or a move into a folder: the marked icons whose files
-// are gone fly to the pointer (or shrink) and go; true when any went.
-bool Tarvek::pruneVanishedIcons(bool toPointer)
+bool DesktopIcons::pruneVanishedIcons(bool toPointer)
 {
     std::vector<Icon*> kept;
     std::vector<tz2::PtrOf<Icon>> vanished;
@@ -174,7 +155,7 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
         // Only files and folders can vanish: the scene's own items (notes and
         // jump locations too) name a picture, which may not be found from
         // the current folder, and must not go with it.
-        const bool sceneIcon = icon == m_Items.m_pOriginIcon || m_Frame.topBar().isMoveOrZoomButton(icon) ||
+        const bool sceneIcon = icon == m_Items.m_pOriginIcon || m_Calls.isMoveOrZoomButton(icon) ||
                                icon == m_Items.m_pTrashIcon || icon == m_Items.m_pComputerIcon ||
                                (icon->getGroup() && icon->getGroup()->isMarker(icon)) || !icon->isFileSystemItem();
         const std::wstring& path = icon->getFile().getFullPath();
@@ -189,8 +170,7 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
         leaveGroup(icon.get());
         forgetIcon(icon.get(), false);
         if (toPointer) {
-            icon->setCentre(tz2::Vector2Float(m_Camera.getViewOffsetX() + getNormalizedX() / m_Camera.getViewZoomX(),
-                                              m_Camera.getViewOffsetY() + getNormalizedY() / m_Camera.getViewZoomY()));
+            icon->setCentre(scenePointAt(m_Pointer.getNormalizedPosition()));
             icon->setRemoved(true);
             m_Items.m_RemovedIcons.push_back(icon);
         } else {
@@ -204,56 +184,18 @@ bool Tarvek::pruneVanishedIcons(bool toPointer)
 
 // ---- Forgetting --------------------------------------------------------------------------
 
-// Takes the icon out of the icon list and every list and pointer of the
-// application that borrows it (the marked icons too with the flag); a
-// layout change. The caller keeps it alive while it needs it.
-void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
+void DesktopIcons::forgetIcon(Icon* icon, bool alsoFromMarked)
 {
     if (!icon) return;
-    m_Layout.markLayoutChanged();
-    // The rename dialog ends while it still knows its target.
-    m_Shell.forgetRenameTarget(icon);
-    if (icon == m_Menus.context().m_pMenuIcon) m_Menus.forgetMenuIcon();
-
-    // Every single pointer of the application that may borrow an icon; a
-    // new one joins this list (the listing test looks for any left over).
-    m_Input.mouse().forgetIcon(icon);
-    Icon** const pointers[] = {&m_Gestures.m_pOpenWithTarget,
-                               &m_Input.hover().m_pHoveredIcon,
-                               &m_Input.hover().m_pHoveredUnselectableIcon,
-                               &m_Input.hover().m_pPickedIcon,
-                               &m_Input.hover().m_pNearestIcon,
-                               &m_Input.hover().m_pFocalDepthIcon,
-                               &m_Input.hover().m_pHandlePicture,
-                               &m_Input.hover().m_pHoveredHandleIcons[0],
-                               &m_Input.hover().m_pHoveredHandleIcons[1],
-                               &m_Input.hover().m_pHoveredHandleIcons[2],
-                               &m_Input.hover().m_pHoveredHandleIcons[3],
-                               &m_Camera.views().m_pZoomTarget,
-                               &m_Menus.context().m_pMenuIcon,
-                               &m_Menus.context().m_pSeedIcon,
-                               &m_Items.m_pOriginIcon,
-                               &m_Items.m_pTrashIcon,
-                               &m_Items.m_pComputerIcon,
-                               &m_Items.m_pJumpIcon};
-    for (Icon** pointer : pointers)
+    m_Calls.markLayoutChanged();
+    // The other parts' pointers and lists (the borrowers' list stands with
+    // the wiring; the listing test looks for any left over).
+    m_Calls.forgetBorrowedIcon(icon);
+    for (Icon** pointer :
+         {&m_Items.m_pOriginIcon, &m_Items.m_pTrashIcon, &m_Items.m_pComputerIcon, &m_Items.m_pJumpIcon})
         if (*pointer == icon) *pointer = nullptr;
-    m_Frame.topBar().state().forgetButton(icon);
-    // The icons' frame value compares with what the pick found.
-    IconFrameState& frame = m_IconFrame;
-    for (const Icon** seen : {&frame.hoveredIcon, &frame.handlePicture, &frame.hoveredHandleIcons[0],
-                              &frame.hoveredHandleIcons[1], &frame.hoveredHandleIcons[2], &frame.hoveredHandleIcons[3]})
-        if (*seen == icon) *seen = nullptr;
-
     if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
-    eraseAll(m_Camera.views().m_ZoomTargets, icon);
-    eraseAll(m_Camera.views().m_CarriedIcons, icon);
-    m_Files.forgetIcon(icon);
-    eraseAll(m_Camera.spaces().m_ScreenSpaceMarked, icon);
-    eraseAll(m_Camera.spaces().m_DesktopSpaceMarked, icon);
     m_Items.m_KeyShortcuts.forgetIcon(icon);
-    // An icon made later at the same address is asked its kinds again.
-    m_Frame.overlays().hoveredKinds().forget(icon);
 
     // Last: the list's reference may be the last one.
     std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;
@@ -262,20 +204,12 @@ void Tarvek::forgetIcon(Icon* icon, bool alsoFromMarked)
     if (found != icons.end()) icons.erase(found);
 }
 
-// Clears every pointer of the application to the group, before it goes.
-void Tarvek::forgetGroup(Group* group)
+void DesktopIcons::forgetGroup(Group* group)
 {
-    if (!group) return;
-    m_Input.mouse().forgetGroup(group);
-    for (Group** pointer : {&m_Input.hover().m_pHoveredGroup, &m_Input.hover().m_pHoveredMarkerGroup,
-                            &m_Input.hover().m_pHighlightedGroup})
-        if (*pointer == group) *pointer = nullptr;
-    if (m_IconFrame.hoveredGroup == group) m_IconFrame.hoveredGroup = nullptr;
+    if (group) m_Calls.forgetBorrowedGroup(group);
 }
 
-// The group dissolved (its markers forgotten and deleted), forgotten and
-// taken out of the group list; deleted with the caller's last reference.
-void Tarvek::deleteGroup(Group* group)
+void DesktopIcons::deleteGroup(Group* group)
 {
     if (!group) return;
     const tz2::PtrOf<Group> keep(group);

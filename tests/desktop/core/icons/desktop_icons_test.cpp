@@ -1,0 +1,282 @@
+// The icons part built alone, on a recording renderer and recording calls:
+// a resynchronisation with a vanished file and a new one, a listing that
+// fails, the pruning of marked files that are gone, and forgetting an icon or
+// a group everywhere (its own lists and pointers, and every borrower asked).
+#include "desktop/core/icons/DesktopIcons.h"
+
+#include "app/input/Mouse.h"
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/FrameFlags.h"
+#include "desktop/base/LabelFont.h"
+#include "desktop/base/SceneElements.h"
+#include "desktop/core/camera/DesktopCamera.h"
+#include "desktop/items/DesktopListing.h"
+#include "desktop/items/FileOperationRecord.h"
+#include "desktop/items/Group.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconFrameState.h"
+#include "desktop/items/IconLists.h"
+#include "desktop/items/Selection.h"
+#include "desktop/items/SortOptions.h"
+#include "fund/io/file/File.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/lang/Lang.h"
+#include "fund/io/file/logger/Logger.h"
+#include "scene/graphic/RenderBlock.h"
+#include "scene/graphic/SpriteBlock.h"
+#include "scene/texture/TextureManager.h"
+#include "support/RecordingRenderer.h"
+#include "support/RecordingSceneHost.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StandInPointer final : public tz2::input::Mouse {
+public:
+    int getClientX() const override { return 0; }
+    int getClientY() const override { return 0; }
+    int getClientWidth() const override { return 1000; }
+    int getClientHeight() const override { return 800; }
+    bool getRendererSize(int& width, int& height) const override
+    {
+        width = 1000;
+        height = 800;
+        return true;
+    }
+    void* getCaptureWindow() const override { return nullptr; }
+};
+
+DesktopEntry fileEntry(const std::wstring& path) { return DesktopEntry{path, IconKind::File, 1}; }
+
+// The part over empty lists; what it asks of the rest is recorded.
+struct IconsBench {
+    IconsBench()
+    {
+        const std::wstring log = tz2test::makeTempFolder(L"iconslog") + L"/logger.log";
+        tz2::getLogger().init(tz2::Filename(log.c_str()));
+        const std::string texts = "icon\torigin\tOrigin\nicon\ttrash\tRecycle bin\nicon\tcomputer\tComputer\n"
+                                  "textcenter\tfilesadded\t new\ntextcenter\tfilesdel\t gone\n";
+        const std::wstring file = tz2test::makeTempFolder(L"iconslang") + L"/english.txt";
+        EXPECT_TRUE(tz2::writeFile(file, texts.data(), texts.size()) && lang.Load(tz2::Filename(file.c_str())));
+        scene.m_pDesktopBlock = new tz2::RenderBlock;
+        scene.m_pScreenSpace1Block = new tz2::RenderBlock;
+        scene.m_pScreenSpace2Block = new tz2::RenderBlock;
+        scene.m_pBackSpaceBlock = new tz2::RenderBlock;
+        scene.m_pScreenSpaceSpriteBlock = new tz2::SpriteBlock;
+        // An origin in the middle of the desktop space, as the scene has one.
+        Icon* origin = make(L"data/textures/themes/Default/origin.png", IconKind::Origin);
+        origin->setSize(0.02f);
+        origin->setCurrentSize(0.02f);
+        origin->jumpToCentre(tz2::Vector2Float(0.5f, 0.5f));
+        items.m_pOriginIcon = origin;
+    }
+
+    IconCalls calls()
+    {
+        IconCalls made;
+        made.listDesktopFolder = [this](std::vector<DesktopEntry>& entries) {
+            entries = listing;
+            return listable;
+        };
+        made.markLayoutChanged = [this] { ++layoutChanges; };
+        made.buildSelectionRects = [this] { ++selectionRebuilds; };
+        made.showCentredMessage = [this](const std::wstring& text, float) { messages.push_back(text); };
+        made.forgetBorrowedIcon = [this](Icon* icon) { borrowersAsked.push_back(icon); };
+        made.forgetBorrowedGroup = [this](Group* group) { groupBorrowersAsked.push_back(group); };
+        made.renderer = [this]() -> tz2::Renderer* { return &renderer; };
+        made.fileOperationRecords = [this]() -> FileOperationLists& { return records; };
+        return made;
+    }
+
+    Icon* make(const std::wstring& path, IconKind kind)
+    {
+        const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(icons.iconHost(), path, kind);
+        icons.addIcon(owned);
+        return owned.get();
+    }
+    std::vector<std::wstring> listedPaths() const
+    {
+        std::vector<std::wstring> paths;
+        for (const tz2::PtrOf<Icon>& icon : items.m_Icons)
+            if (icon->isFileSystemItem()) paths.push_back(icon->getFile().getFullPath());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    bool retired(const Icon* icon) const
+    {
+        for (const tz2::PtrOf<Icon>& removed : items.m_RemovedIcons)
+            if (removed.get() == icon) return icon->isRemoved();
+        return false;
+    }
+
+    tz2test::RecordingRenderer renderer{1000, 800};
+    tz2::TextureManager textures{&renderer};
+    tz2test::RecordingSceneHost sceneHost{&renderer, &textures};
+    IconLists items;
+    Selection selection{items};
+    IconPlacement placement{items};
+    FrameFlags frameFlags;
+    StandInPointer pointer;
+    DesktopCamera camera{{items, selection, placement, frameFlags, pointer}, {}};
+    DesktopSettings settings;
+    ColorScheme colors;
+    LabelFont labelFont;
+    tz2::Lang lang;
+    SceneElements scene;
+    IconFrameState frame;
+    SortOptions sortOptions;
+    FileOperationLists records;
+    bool animating = false;
+
+    std::vector<DesktopEntry> listing;
+    bool listable = true;
+    int layoutChanges = 0;
+    int selectionRebuilds = 0;
+    std::vector<std::wstring> messages;
+    std::vector<Icon*> borrowersAsked;
+    std::vector<Group*> groupBorrowersAsked;
+
+    DesktopIcons icons{{items, placement, sceneHost, settings, colors, labelFont, lang, camera, scene, frame,
+                        sortOptions, pointer, animating},
+                       calls()};
+};
+
+TEST(DesktopIcons, AResynchronisationAddsTheNewFileAndRetiresTheVanishedOne)
+{
+    IconsBench bench;
+    bench.listing = {fileEntry(L"C:/desk/a.txt"), fileEntry(L"C:/desk/b.txt")};
+    bench.icons.collectDesktopIcons();
+    ASSERT_EQ(bench.listedPaths(), (std::vector<std::wstring>{L"C:/desk/a.txt", L"C:/desk/b.txt"}));
+    Icon* kept = bench.icons.findIconByPath(L"C:/desk/a.txt");
+    Icon* gone = bench.icons.findIconByPath(L"C:/desk/b.txt");
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(bench.icons.findIconByPathNoCase(L"c:\\DESK\\B.TXT"), gone);
+    bench.items.m_MarkedIcons = {kept, gone};
+    bench.layoutChanges = 0;
+
+    bench.listing = {fileEntry(L"C:/desk/a.txt"), fileEntry(L"C:/desk/c.txt")};
+    bench.icons.syncDesktopFolder();
+    EXPECT_EQ(bench.listedPaths(), (std::vector<std::wstring>{L"C:/desk/a.txt", L"C:/desk/c.txt"}));
+    EXPECT_EQ(bench.icons.findIconByPath(L"C:/desk/a.txt"), kept) << "a listed file keeps its icon";
+    EXPECT_EQ(bench.icons.findIconByPath(L"C:/desk/b.txt"), nullptr);
+    EXPECT_TRUE(bench.retired(gone)) << "the vanished icon shrinks away on the removal list";
+    EXPECT_EQ(gone->getTargetSize(), 0.0f);
+    EXPECT_EQ(bench.items.m_MarkedIcons, std::vector<Icon*>{kept});
+    EXPECT_EQ(bench.borrowersAsked, std::vector<Icon*>{gone}) << "every borrower lets the vanished icon go";
+    EXPECT_GE(bench.layoutChanges, 2) << "the new icon's place and the vanished one";
+    EXPECT_EQ(bench.selectionRebuilds, 1);
+    EXPECT_EQ(bench.messages, std::vector<std::wstring>{L"1 new"}) << "the count of the added shows";
+    EXPECT_NE(bench.items.m_pOriginIcon, nullptr) << "the scene's own icons stay";
+
+    // Only vanished files: their count shows.
+    bench.messages.clear();
+    bench.listing = {fileEntry(L"C:/desk/a.txt")};
+    bench.icons.syncDesktopFolder();
+    EXPECT_EQ(bench.listedPaths(), std::vector<std::wstring>{L"C:/desk/a.txt"});
+    EXPECT_EQ(bench.messages, std::vector<std::wstring>{L"1 gone"});
+}
+
+TEST(DesktopIcons, AFolderThatCannotBeListedChangesNothing)
+{
+    IconsBench bench;
+    bench.listing = {fileEntry(L"C:/desk/a.txt")};
+    bench.icons.collectDesktopIcons();
+    bench.layoutChanges = 0;
+    bench.listable = false;
+    bench.listing.clear();
+    bench.icons.syncDesktopFolder();
+    EXPECT_EQ(bench.listedPaths(), std::vector<std::wstring>{L"C:/desk/a.txt"});
+    EXPECT_EQ(bench.layoutChanges, 0);
+    EXPECT_TRUE(bench.borrowersAsked.empty());
+    EXPECT_TRUE(bench.messages.empty());
+    EXPECT_EQ(bench.selectionRebuilds, 0);
+}
+
+TEST(DesktopIcons, PruningTakesAwayOnlyTheMarkedFilesThatAreGone)
+{
+    IconsBench bench;
+    const std::wstring folder = tz2test::makeTempFolder(L"iconsprune");
+    const std::wstring stays = folder + L"/stays.txt", goes = folder + L"/goes.txt";
+    ASSERT_TRUE(tz2::writeFile(stays, "x", 1) && tz2::writeFile(goes, "x", 1));
+    bench.listing = {fileEntry(stays), fileEntry(goes)};
+    bench.icons.collectDesktopIcons();
+    Icon* kept = bench.icons.findIconByPath(stays);
+    Icon* gone = bench.icons.findIconByPath(goes);
+    ASSERT_TRUE(kept && gone);
+    bench.items.m_MarkedIcons = {kept, gone, bench.items.m_pOriginIcon};
+    EXPECT_FALSE(bench.icons.pruneVanishedIcons(false)) << "nothing gone yet";
+    ASSERT_TRUE(tz2::deleteFile(goes));
+    EXPECT_TRUE(bench.icons.pruneVanishedIcons(false));
+    EXPECT_EQ(bench.items.m_MarkedIcons, (std::vector<Icon*>{kept, bench.items.m_pOriginIcon}))
+        << "the origin names no file and stays";
+    EXPECT_TRUE(bench.retired(gone));
+    EXPECT_EQ(bench.icons.findIconByPath(goes), nullptr);
+    EXPECT_EQ(bench.borrowersAsked, std::vector<Icon*>{gone});
+}
+
+TEST(DesktopIcons, ForgettingAnIconClearsTheListsAndPointersAndAsksEveryBorrower)
+{
+    struct Case {
+        const char* name;
+        bool alsoFromMarked;
+    } cases[] = {{"with the marked icons", true}, {"leaving the marked icons", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IconsBench bench;
+        Icon* trash = bench.make(L"data/textures/themes/Default/trashempty.png", IconKind::Trash);
+        Icon* computer = bench.make(L"data/textures/themes/Default/computer.png", IconKind::Computer);
+        bench.items.m_pTrashIcon = trash;
+        bench.items.m_pComputerIcon = computer;
+        bench.items.m_pJumpIcon = trash;
+        bench.items.m_MarkedIcons = {trash, computer};
+        ASSERT_TRUE(bench.items.m_KeyShortcuts.bind('K', {trash, computer}));
+        const tz2::PtrOf<Icon> hold(trash);
+        bench.icons.forgetIcon(trash, c.alsoFromMarked);
+        EXPECT_FALSE(bench.items.isListed(trash));
+        EXPECT_EQ(bench.items.m_pTrashIcon, nullptr);
+        EXPECT_EQ(bench.items.m_pJumpIcon, nullptr);
+        EXPECT_EQ(bench.items.m_pComputerIcon, computer) << "another icon's pointer stays";
+        ASSERT_NE(bench.items.m_KeyShortcuts.findGroup('K'), nullptr);
+        EXPECT_EQ(bench.items.m_KeyShortcuts.findGroup('K')->icons, std::vector<Icon*>{computer});
+        EXPECT_EQ(std::count(bench.items.m_MarkedIcons.begin(), bench.items.m_MarkedIcons.end(), trash),
+                  c.alsoFromMarked ? 0 : 1);
+        EXPECT_EQ(bench.borrowersAsked, std::vector<Icon*>{trash});
+        EXPECT_EQ(bench.layoutChanges, 1);
+        bench.icons.forgetIcon(nullptr, true);
+        EXPECT_EQ(bench.layoutChanges, 1) << "nothing to forget";
+    }
+}
+
+TEST(DesktopIcons, ADeletedGroupIsForgottenByEveryBorrowerAndLeavesTheList)
+{
+    IconsBench bench;
+    Icon* a = bench.make(L"C:/desk/a.txt", IconKind::File);
+    Icon* b = bench.make(L"C:/desk/b.txt", IconKind::File);
+    const tz2::PtrOf<Group> group(new Group(bench.icons.groupHost()));
+    std::vector<Icon*> members{a, b};
+    group->create(members, GroupShape::Rectangle, false);
+    ASSERT_EQ(bench.items.m_Groups.size(), 1u);
+    EXPECT_EQ(bench.icons.findGroupById(group->getId()), group.get());
+    const size_t iconsWithMarkers = bench.items.m_Icons.size();
+
+    bench.icons.leaveGroup(a);
+    EXPECT_EQ(a->getGroup(), nullptr);
+    EXPECT_EQ(bench.items.m_Groups.size(), 1u) << "a member is left";
+    EXPECT_TRUE(bench.groupBorrowersAsked.empty());
+    bench.icons.leaveGroup(b);
+    EXPECT_TRUE(bench.items.m_Groups.empty()) << "the group left empty goes";
+    EXPECT_EQ(bench.groupBorrowersAsked, std::vector<Group*>{group.get()});
+    EXPECT_EQ(bench.items.m_Icons.size(), iconsWithMarkers - 4) << "its four corners went with it";
+    EXPECT_EQ(bench.borrowersAsked.size(), 4u) << "every borrower lets each corner go";
+    EXPECT_GE(bench.layoutChanges, 1);
+}
+
+} // namespace
