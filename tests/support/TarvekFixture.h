@@ -112,16 +112,13 @@ public:
     WorkerThreads& workers() { return m_Frame.workers(); }
     IconLists& items() { return m_Items; }
     IconPlacement& placement() { return m_Placement; }
-    // The marking: the marked icons with their queries, the pick and the
-    // plates.
+    // The marking: the marked icons with their queries, the pick, the
+    // plates and the hotkey groups.
     DesktopSelection& selection() { return m_Selection; }
     // The icons and groups with their listing.
     DesktopIcons& icons() { return m_Icons; }
     const TrayIcon& trayIcon() const { return m_Shell.trayIcon(); }
     DesktopDialogs& dialogs() { return m_Shell.dialogs(); }
-    // The hotkey groups' calls into other concerns; a test puts recording
-    // ones in.
-    DesktopCalls& calls() { return m_Calls; }
     // The camera with its views, moves, path and spaces.
     DesktopCamera& camera() { return m_Camera; }
     ViewState& views() { return m_Camera.views(); }

@@ -40,7 +40,6 @@
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SaveRetry.h"
 #include "desktop/base/SceneElements.h"
-#include "desktop/core/DesktopCalls.h"
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/colors/DesktopColors.h"
 #include "desktop/core/menus/DesktopMenus.h"
@@ -190,13 +189,6 @@ public:
     // The current sort keys to the first marked icon's group, arranged again.
     bool sortMarkedGroup();
 
-    // ---- Hotkey groups (TarvekKeyShortcuts.cpp) --------------------------
-    // The keys bound to icons (`m_Items.m_KeyShortcuts`).
-    bool assignKeyShortcut(int key, const std::vector<Icon*>& marked);
-    bool zoomToKeyShortcutIcons(int key);
-    bool selectKeyShortcutIcons(int key);
-    void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
-    bool hasKeyShortcutGroup(int key) const;
 
     // ---- The delete gesture's stroke (TarvekDeleteGesture.cpp) -----------
     // The release that ends the delete gesture (its pointer moves:
@@ -222,12 +214,8 @@ protected:
     // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
     void createOriginIcon();
 
-    // ---- The hotkey groups' calls, inside (TarvekKeyShortcuts.cpp) ------
-    void bindDesktopCalls();
-
     // ---- Members ---------------------------------------------------------
     DesktopPlaces m_Places;
-    DesktopCalls m_Calls;
     // The shell side: config.ini and the options it drives, the tray, the
     // start-up shortcut, the update check, the native dialogs; before the
     // parts that borrow its settings, label font and dialog slots.

@@ -39,9 +39,9 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     calls.arrangeAlongStroke = [this](const StrokeArrangeStep& stroke) { arrangeAlongStroke(stroke); };
     calls.ungroupMarked = [this](bool wholeGroups) { m_Icons.ungroupMarked(wholeGroups); };
     calls.findHoveredGroup = [this](Group* excluded) { return m_Icons.findHoveredGroup(excluded); };
-    calls.assignKeyShortcut = [this](int key) { return assignKeyShortcut(key, m_Items.m_MarkedIcons); };
-    calls.zoomToKeyShortcutIcons = [this](int key) { return zoomToKeyShortcutIcons(key); };
-    calls.selectKeyShortcutIcons = [this](int key) { return selectKeyShortcutIcons(key); };
+    calls.assignKeyShortcut = [this](int key) { return m_Selection.assignKeyShortcut(key, m_Items.m_MarkedIcons); };
+    calls.zoomToKeyShortcutIcons = [this](int key) { return m_Selection.zoomToKeyShortcutIcons(key); };
+    calls.selectKeyShortcutIcons = [this](int key) { return m_Selection.selectKeyShortcutIcons(key); };
     return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures, m_Frame, m_Shell, m_Layout, m_Files,
                                  m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene, m_Lang, m_SortOptions,
                                  m_FrameFlags},

@@ -35,7 +35,9 @@ MenuRowCalls Tarvek::menuRowCalls()
     calls.askQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
     calls.showSelectionGestureMenu = [this] { showSelectionGestureMenu(); };
     calls.resizeMarkedLike = [this](Icon* icon) { resizeMarkedLike(icon); };
-    calls.removeFromKeyShortcutGroups = [this](const std::vector<Icon*>& icons) { removeFromKeyShortcutGroups(icons); };
+    calls.removeFromKeyShortcutGroups = [this](const std::vector<Icon*>& icons) {
+        m_Selection.removeFromKeyShortcutGroups(icons);
+    };
     calls.sortMarkedGroup = [this] { return sortMarkedGroup(); };
     calls.createJumpIcon = [this] { createJumpIcon(); };
     calls.createTextIcon = [this] { createTextIcon(); };

@@ -1,4 +1,4 @@
-// Tarvek's wiring of the marking (core/selection/): what the part asks of the menus, the frame, the input and the renderer.
+// Tarvek's wiring of the marking (core/selection/): what the part asks of the menus, the frame, the camera, the input and the renderer.
 #include "desktop/core/Tarvek.h"
 
 SelectionCalls Tarvek::selectionCalls()
@@ -13,6 +13,7 @@ SelectionCalls Tarvek::selectionCalls()
         const InputView buttons = m_Input.mouse().view();
         return buttons.leftDown || buttons.leftDragged;
     };
+    calls.zoomToTargetIcons = [this] { m_Camera.zoomToTargetIcons(); };
     calls.notePick = [this](Icon* picked, Icon* nearest) {
         m_Input.hover().m_pPickedIcon = picked;
         m_Input.hover().m_pNearestIcon = nearest;

@@ -65,7 +65,6 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
     workers.m_ThreadCheckVersion = workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
     m_Shell.setUpdateCheck(workers.m_ThreadCheckVersion, getProduct().getMajor());
     bindYesNoActions();
-    bindDesktopCalls();
     g_pInstance = this;
 }
 

@@ -532,7 +532,7 @@ TEST_F(ListingTest, AGroupLosingItsLastMemberDissolvesAndNothingPointsToWhatWent
     for (std::vector<Icon*>* list : m_Tarvek->iconLists()) list->assign({two, one, one});
     for (Group** pointer : m_Tarvek->groupPointers()) *pointer = group;
     m_Tarvek->items().m_pOriginIcon = nullptr; // the origin is no file; tested below on its own
-    ASSERT_TRUE(m_Tarvek->assignKeyShortcut('K', {one, two}));
+    ASSERT_TRUE(m_Tarvek->selection().assignKeyShortcut('K', {one, two}));
     // A carry anchored to it, the places of both kept for its cancel.
     const tz2::Vector2Float twoAt = two->getPosition();
     tz2test::startCarry(m_Tarvek->mouse(), *one);

@@ -1,7 +1,7 @@
 // The marking of the icons: the marked list with its queries, the select-all
 // family and the search, the rectangle selection, the group markers that
-// follow their members, the pick at a point and the plates behind the
-// marked icons.
+// follow their members, the pick at a point, the plates behind the marked
+// icons and the hotkey groups (keys bound to icons, flown to and marked).
 //
 // The part owns the marked list's keeper (items/Selection.h) and the plates
 // (interaction/SelectionPlates.h) with their operations. It borrows at
@@ -9,7 +9,7 @@
 // range) and what the plates hang in (`SelectionParts`); what it asks of the rest of the desktop goes through
 // the slots of `SelectionCalls`. Files: Marking.cpp (the list, the
 // select-all family, the rectangle, the pick), MarkedPlates.cpp (the
-// plates). Main thread only.
+// plates), KeyShortcuts.cpp (the hotkey groups). Main thread only.
 #pragma once
 
 #include "desktop/interaction/SelectionPlates.h"
@@ -63,6 +63,8 @@ struct SelectionCalls {
     // left button is held or has dragged (the plates wait meanwhile).
     std::function<bool()> isArranging = [] { return false; };
     std::function<bool()> isLeftHeldOrDragged = [] { return false; };
+    // The camera flies to its zoom targets (a key's icons).
+    std::function<void()> zoomToTargetIcons = [] {};
     // What the pick found goes to the input's hover state: the icon under
     // the point or else the nearest allowed one, and that nearest one (null
     // when an icon lies under the point).
@@ -110,6 +112,13 @@ public:
     // ---- The plates (MarkedPlates.cpp) ------------------------------------
     void buildSelectionRects();
     void updateSelectionRects();
+
+    // ---- Hotkey groups (KeyShortcuts.cpp) ---------------------------------
+    bool assignKeyShortcut(int key, const std::vector<Icon*>& marked);
+    bool zoomToKeyShortcutIcons(int key);
+    bool selectKeyShortcutIcons(int key);
+    void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
+    bool hasKeyShortcutGroup(int key) const;
 
 private:
     // The select-all family's step: the chosen icons become the marked

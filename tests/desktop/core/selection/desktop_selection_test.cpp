@@ -1,8 +1,9 @@
 // The marking part alone, on icons made with stand-in services, a camera of
 // its own and recording calls: the search and its count, the same-size
 // select by the menu icon, the marking the space switch remembered, the
-// pick's hover state, and the plates as the input and the renderer let
-// them show.
+// pick's hover state, the plates as the input and the renderer let them
+// show, and the hotkey groups: which keys bind, what a key flies to and
+// marks.
 #include "app/input/Mouse.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
@@ -19,6 +20,7 @@
 #include "desktop/items/Group.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/KeyShortcutTable.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
@@ -33,6 +35,8 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -80,7 +84,11 @@ protected:
     void SetUp() override
     {
         const std::wstring file = tz2test::makeTempFolder(L"selectionlang") + L"/english.txt";
-        const std::string texts = "textcenter\tfound\t icons found\n";
+        const std::string texts = "textcenter\tfound\t icons found\n"
+                                  "textcenter\tkeyres\tKey reserved\n"
+                                  "textcenter\tnoiconsmarked\tNothing marked\n"
+                                  "icon\tjumper\tJump location \n"
+                                  "icon\tusejumpiconsht\tDouble-click to fly there\n";
         ASSERT_TRUE(tz2::writeFile(file, texts.data(), texts.size()));
         ASSERT_TRUE(m_Lang.Load(tz2::Filename(file.c_str())));
         m_Settings.m_bShowSelRect = true;
@@ -101,6 +109,7 @@ protected:
         };
         made.isArranging = [this] { return m_bArranging; };
         made.isLeftHeldOrDragged = [this] { return m_bLeftHeld; };
+        made.zoomToTargetIcons = [this] { m_Flights.push_back(m_Camera.views().m_ZoomTargets); };
         made.notePick = [this](Icon* picked, Icon* nearest) {
             m_Hover.m_pPickedIcon = picked;
             m_Hover.m_pNearestIcon = nearest;
@@ -114,9 +123,10 @@ protected:
         return made;
     }
 
-    Icon* iconAt(const V& centre, float size, const std::wstring& name = L"a.txt", bool screenSpace = false)
+    Icon* iconAt(const V& centre, float size, const std::wstring& name = L"a.txt", bool screenSpace = false,
+                 IconKind kind = IconKind::File)
     {
-        const tz2::PtrOf<Icon> icon = tz2::makePtr<Icon>(m_IconHost, L"C:/desk/" + name, IconKind::File);
+        const tz2::PtrOf<Icon> icon = tz2::makePtr<Icon>(m_IconHost, L"C:/desk/" + name, kind);
         if (screenSpace) icon->setScreenSpace(true);
         icon->setSize(size);
         icon->setCurrentSize(size);
@@ -144,6 +154,8 @@ protected:
     bool m_bRenderer = true;
     std::vector<std::string> m_Asked;
     std::vector<std::wstring> m_Messages;
+    // The zoom targets at each flight the part asked of the camera.
+    std::vector<std::vector<Icon*>> m_Flights;
 
     StandInServices m_Services;
     tz2test::RecordingSceneHost m_SceneHost;
@@ -257,6 +269,100 @@ TEST_F(DesktopSelectionAlone, ThePlatesFollowTheArrangementTheButtonAndTheRender
     m_Selection.unmarkAll();
     EXPECT_TRUE(m_Items.m_MarkedIcons.empty());
     EXPECT_TRUE(m_Selection.plates().m_SelectionRects.empty()) << "the plates rebuilt with the marking";
+}
+
+// ---- Hotkey groups ----------------------------------------------------------------
+
+TEST_F(DesktopSelectionAlone, ReservedKeysAreRefusedOthersBind)
+{
+    struct Case {
+        const char* name;
+        int key;
+        bool binds;
+    } cases[] = {
+        {"S", 'S', false},      {"W", 'W', false},          {"Delete", VK_DELETE, false},
+        {"Tab", VK_TAB, false}, {"Space", VK_SPACE, false}, {"F2", VK_F2, false},
+        {"I", 'I', false},      {"Q", 'Q', false},          {"1", '1', true},
+        {"B", 'B', true},       {"F5", VK_F5, true},
+    };
+    Icon* icon = iconAt(V(0.5f, 0.5f), 0.05f);
+    mark({icon});
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_Selection.assignKeyShortcut(c.key, {icon}), c.binds) << c.name;
+        EXPECT_EQ(m_Selection.hasKeyShortcutGroup(c.key), c.binds) << c.name;
+        if (c.binds) {
+            EXPECT_EQ(icon->getKeyShortcuts(), std::vector<int>{c.key}) << c.name;
+        }
+    }
+    ASSERT_FALSE(m_Messages.empty());
+    EXPECT_EQ(m_Messages.front(), L"Key reserved for 1000") << "the first refusal's message";
+    EXPECT_EQ(m_Messages.size(), 8u) << "one for each refusal";
+    EXPECT_EQ(m_Items.m_MarkedIcons, std::vector<Icon*>{icon}) << "a file stays marked";
+}
+
+TEST_F(DesktopSelectionAlone, NothingMarkedIsRefused)
+{
+    EXPECT_FALSE(m_Selection.assignKeyShortcut('1', {}));
+    EXPECT_FALSE(m_Selection.hasKeyShortcutGroup('1'));
+    EXPECT_EQ(m_Messages, std::vector<std::wstring>{L"Nothing marked for 1000"});
+}
+
+TEST_F(DesktopSelectionAlone, KeysFlyToAndMarkTheirIcons)
+{
+    Icon* a = iconAt(V(0.1f, 0.1f), 0.05f, L"a.txt");
+    Icon* b = iconAt(V(0.2f, 0.1f), 0.05f, L"b.txt");
+    Icon* member = iconAt(V(0.3f, 0.1f), 0.05f, L"c.txt");
+    Icon* corners[2] = {iconAt(V(0.25f, 0.05f), 0.02f, L"point.png", false, IconKind::GroupMarker),
+                        iconAt(V(0.35f, 0.15f), 0.02f, L"point.png", false, IconKind::GroupMarker)};
+    tz2::PtrOf<Group> group = new Group;
+    group->addMember(member);
+    group->setMarker(GroupMarker::CornerTopLeft, corners[0]);
+    group->setMarker(GroupMarker::CornerBottomRight, corners[1]);
+    for (Icon* icon : {member, corners[0], corners[1]}) icon->setGroup(group.get());
+    Icon* jumper = iconAt(V(0.5f, 0.5f), 0.05f, L"jump.png", false, IconKind::Jumper);
+    ViewState& views = m_Camera.views();
+    views.m_DesktopView = CameraView{1.0f, 2.0f, 0.5f, 0.5f};
+    jumper->storeCurrentView();
+    views.m_DesktopView = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
+
+    mark({b, a});
+    ASSERT_TRUE(m_Selection.assignKeyShortcut('1', {b, a}));
+    mark({corners[0]});
+    ASSERT_TRUE(m_Selection.assignKeyShortcut('2', {corners[0]}));
+    EXPECT_TRUE(m_Items.m_MarkedIcons.empty()) << "a lone group marker is unmarked after binding";
+    EXPECT_FALSE(corners[0]->isMarked());
+    mark({jumper});
+    ASSERT_TRUE(m_Selection.assignKeyShortcut('3', {jumper}));
+    EXPECT_EQ(m_Items.m_MarkedIcons, std::vector<Icon*>{jumper}) << "a jump location stays marked";
+
+    ASSERT_TRUE(m_Selection.zoomToKeyShortcutIcons('1'));
+    ASSERT_TRUE(m_Selection.zoomToKeyShortcutIcons('2'));
+    ASSERT_EQ(m_Flights.size(), 2u);
+    EXPECT_EQ(m_Flights[0], (std::vector<Icon*>{b, a})) << "the icons in the order they were marked";
+    EXPECT_EQ(m_Flights[1], (std::vector<Icon*>{member, corners[0], corners[1]})) << "the marker's whole group";
+    ASSERT_TRUE(m_Selection.zoomToKeyShortcutIcons('3'));
+    EXPECT_EQ(m_Flights.size(), 2u) << "a jump location flies to its view, not to itself";
+    EXPECT_TRUE(views.m_CameraMove.moving);
+    EXPECT_EQ(views.m_CameraMove.moveTargetOffset, tz2::Vector2Float(1.0f, 2.0f));
+    EXPECT_FALSE(m_Selection.zoomToKeyShortcutIcons('4'));
+
+    // Marking a key's icons unmarks every other icon first.
+    ASSERT_TRUE(m_Selection.selectKeyShortcutIcons('2'));
+    EXPECT_EQ(m_Items.m_MarkedIcons, (std::vector<Icon*>{member, corners[0], corners[1]}));
+    EXPECT_TRUE(member->isMarked() && corners[1]->isMarked());
+    EXPECT_FALSE(jumper->isMarked()) << "marking unmarks first";
+    ASSERT_TRUE(m_Selection.selectKeyShortcutIcons('1'));
+    EXPECT_EQ(m_Items.m_MarkedIcons, (std::vector<Icon*>{b, a}));
+    EXPECT_FALSE(member->isMarked()) << "marking unmarks first";
+    EXPECT_FALSE(m_Selection.selectKeyShortcutIcons('4'));
+    EXPECT_EQ(m_Items.m_MarkedIcons, (std::vector<Icon*>{b, a})) << "an unbound key leaves the marking";
+
+    m_Selection.removeFromKeyShortcutGroups({a, b});
+    EXPECT_FALSE(m_Selection.hasKeyShortcutGroup('1'));
+    EXPECT_TRUE(m_Selection.hasKeyShortcutGroup('2'));
+    group->setMarker(GroupMarker::CornerTopLeft, nullptr);
+    group->setMarker(GroupMarker::CornerBottomRight, nullptr);
+    for (Icon* icon : {member, corners[0], corners[1]}) icon->setGroup(nullptr);
 }
 
 } // namespace
