@@ -142,19 +142,6 @@ public:
     void onDeviceLost() override;
     void onDeviceReset() override;
 
-    // ---- The grid arrangement (TarvekSpaces.cpp) ------------------------
-    int averageMarkedSize(float& cellSize) const;
-    GridArranged arrangeMarkedInRect(const GridArrangeStep& grid);
-
-    // ---- Arranging the marked icons (TarvekArrangement.cpp) --------------
-    bool cancelGroupDrawing(bool unmark);
-    void sortMarkedIcons();
-    void storeMarkedSizes();
-    int arrangeMarkedOnLine(const LineArrangeStep& line);
-    void arrangeAlongStroke(const StrokeArrangeStep& stroke);
-    void resizeMarkedLike(Icon* icon);
-    void resizeMarkedLikeNearest();
-
     // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
     // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`.
 #define TARVEK_GESTURE_MENU_OPERATIONS(Name) \
@@ -184,11 +171,6 @@ public:
     void hideSortingCircleMenu();
     void trackSortingCircleMenu();
     void pickSortingCircleMenu();
-
-    // ---- Size and sorting menus (TarvekSortMenus.cpp) --------------------
-    // The current sort keys to the first marked icon's group, arranged again.
-    bool sortMarkedGroup();
-
 
     // ---- The delete gesture's stroke (TarvekDeleteGesture.cpp) -----------
     // The release that ends the delete gesture (its pointer moves:
@@ -239,10 +221,10 @@ protected:
                                    menuRowCalls())};
     IconLists m_Items;
     // The marking: the marked icons of `m_Items` with their queries, the
-    // pick and the plates (core/selection/); what it asks of the rest
-    // (TarvekSelection.cpp).
+    // pick, the plates, the hotkey groups and the arrangements
+    // (core/selection/); what it asks of the rest (TarvekSelection.cpp).
     SelectionCalls selectionCalls();
-    DesktopSelection m_Selection{{m_Items, m_Camera, m_Shell.settings(), m_Lang, m_Scene, m_SceneHost},
+    DesktopSelection m_Selection{{m_Items, m_Camera, m_Shell.settings(), m_Lang, m_Scene, m_SceneHost, m_SortOptions},
                                  selectionCalls()};
     // Where new and returning icons stand clear of the others.
     IconPlacement m_Placement{m_Items};

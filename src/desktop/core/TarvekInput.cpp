@@ -28,15 +28,15 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
     calls.askOpenMarkedWith = [this](Icon* target, bool copy) { askOpenMarkedWith(target, copy); };
     calls.answerYesNoQuestion = [this](bool yes) { answerYesNoQuestion(yes); };
-    calls.sortMarkedIcons = [this] { sortMarkedIcons(); };
-    calls.storeMarkedSizes = [this] { storeMarkedSizes(); };
+    calls.sortMarkedIcons = [this] { m_Selection.sortMarkedIcons(); };
+    calls.storeMarkedSizes = [this] { m_Selection.storeMarkedSizes(); };
     calls.averageMarkedSize = [this] {
         float cellSize = 0.0f;
-        averageMarkedSize(cellSize);
+        m_Selection.averageMarkedSize(cellSize);
     };
-    calls.arrangeMarkedOnLine = [this](const LineArrangeStep& line) { arrangeMarkedOnLine(line); };
-    calls.arrangeMarkedInRect = [this](const GridArrangeStep& grid) { return arrangeMarkedInRect(grid); };
-    calls.arrangeAlongStroke = [this](const StrokeArrangeStep& stroke) { arrangeAlongStroke(stroke); };
+    calls.arrangeMarkedOnLine = [this](const LineArrangeStep& line) { m_Selection.arrangeMarkedOnLine(line); };
+    calls.arrangeMarkedInRect = [this](const GridArrangeStep& grid) { return m_Selection.arrangeMarkedInRect(grid); };
+    calls.arrangeAlongStroke = [this](const StrokeArrangeStep& stroke) { m_Selection.arrangeAlongStroke(stroke); };
     calls.ungroupMarked = [this](bool wholeGroups) { m_Icons.ungroupMarked(wholeGroups); };
     calls.findHoveredGroup = [this](Group* excluded) { return m_Icons.findHoveredGroup(excluded); };
     calls.assignKeyShortcut = [this](int key) { return m_Selection.assignKeyShortcut(key, m_Items.m_MarkedIcons); };
@@ -51,10 +51,10 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
 std::unique_ptr<InputCommands> Tarvek::makeInputCommands()
 {
     InputCommandCalls calls;
-    calls.resizeMarkedLikeNearest = [this] { resizeMarkedLikeNearest(); };
+    calls.resizeMarkedLikeNearest = [this] { m_Selection.resizeMarkedLikeNearest(); };
     calls.createJumpIcon = [this] { createJumpIcon(); };
     calls.showNavigationGestureMenu = [this] { showNavigationGestureMenu(); };
-    calls.cancelGroupDrawing = [this](bool unmark) { cancelGroupDrawing(unmark); };
+    calls.cancelGroupDrawing = [this](bool unmark) { m_Selection.cancelGroupDrawing(unmark); };
     calls.finishDeleteGesture = [this] { finishDeleteGesture(); };
     calls.pickSortingCircleMenu = [this] { pickSortingCircleMenu(); };
     return makeDesktopInputCommands({m_Camera, m_Shell, m_Files, m_SceneEditor, m_Layout, m_Selection, m_Menus},

@@ -34,11 +34,11 @@ MenuRowCalls Tarvek::menuRowCalls()
     };
     calls.askQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
     calls.showSelectionGestureMenu = [this] { showSelectionGestureMenu(); };
-    calls.resizeMarkedLike = [this](Icon* icon) { resizeMarkedLike(icon); };
+    calls.resizeMarkedLike = [this](Icon* icon) { m_Selection.resizeMarkedLike(icon); };
     calls.removeFromKeyShortcutGroups = [this](const std::vector<Icon*>& icons) {
         m_Selection.removeFromKeyShortcutGroups(icons);
     };
-    calls.sortMarkedGroup = [this] { return sortMarkedGroup(); };
+    calls.sortMarkedGroup = [this] { return m_Selection.sortMarkedGroup(); };
     calls.createJumpIcon = [this] { createJumpIcon(); };
     calls.createTextIcon = [this] { createTextIcon(); };
     calls.refreshAllLabels = [this] { m_Icons.refreshAllLabels(); };

@@ -1,4 +1,4 @@
-// Tarvek's wiring of the marking (core/selection/): what the part asks of the menus, the frame, the camera, the input and the renderer.
+// Tarvek's wiring of the marking (core/selection/): what the part asks of the menus, the frame, the camera, the input, the layout and the renderer.
 #include "desktop/core/Tarvek.h"
 
 SelectionCalls Tarvek::selectionCalls()
@@ -19,5 +19,10 @@ SelectionCalls Tarvek::selectionCalls()
         m_Input.hover().m_pNearestIcon = nearest;
     };
     calls.rendererSize = [this](int& width, int& height) { return getRendererSize(width, height); };
+    calls.endGroupDrawing = [this] { return m_Input.mouse().endGroupDrawing(); };
+    calls.input = [this] { return m_Input.mouse().view(); };
+    calls.pointer = [this] { return getNormalizedPosition(); };
+    calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
+    calls.noteResizeModel = [this](Icon* model) { m_Input.hover().m_pPickedIcon = model; };
     return calls;
 }

@@ -2,7 +2,7 @@
 // the running arrangement's fixed point and choices, so that the placement
 // reads nothing back out of the input. The arrangement gestures
 // (interaction/input/gestures/) make them; the desktop places the marked
-// icons by them (`Tarvek::arrangeMarkedOnLine`, `arrangeMarkedInRect`,
+// icons by them (`DesktopSelection::arrangeMarkedOnLine`, `arrangeMarkedInRect`,
 // `arrangeAlongStroke`).
 //
 // Points are scene units of the active space. Icons, groups and the stroke

@@ -341,7 +341,7 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     press.pixel = tz2::Vector2Int(500, 100);
     middle.pressAt(press, true, false);
     middle.holdPointer(50, press);
-    GridArranged laid = m_Tarvek.arrangeMarkedInRect(grid);
+    GridArranged laid = m_Tarvek.selection().arrangeMarkedInRect(grid);
     EXPECT_FLOAT_EQ(laid.cellSize, 1.1f);
     EXPECT_FLOAT_EQ(laid.corner.x, 5.0f);
     EXPECT_FLOAT_EQ(laid.corner.y, 2.0f);
@@ -351,7 +351,7 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     EXPECT_FLOAT_EQ(icons[0]->getCentre().y, 2.0f);
 
     m_Tarvek.currentSortOptions().ascending = true;
-    m_Tarvek.arrangeMarkedInRect(grid);
+    m_Tarvek.selection().arrangeMarkedInRect(grid);
     EXPECT_EQ(icons[0]->getCentre(), V(0.0f, 0.0f));
 
     // A rectangle group being drawn: its four corner markers are marked too.
@@ -368,7 +368,7 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     mark(marked);
     grid.group = group.get();
     grid.cornerOffset = V(0.1f, 0.1f); // the corner at (6, 3)
-    laid = m_Tarvek.arrangeMarkedInRect(grid);
+    laid = m_Tarvek.selection().arrangeMarkedInRect(grid);
     EXPECT_FLOAT_EQ(laid.corner.x, 6.0f);
     EXPECT_FLOAT_EQ(group->getCornerTopLeft()->getCentre().x, -0.65f);
     EXPECT_FLOAT_EQ(group->getCornerBottomRight()->getCentre().x, 6.65f);
@@ -381,18 +381,18 @@ TEST_F(ScreenSpaceTest, TheGridArrangementPlacesTheMarkedIcons)
     // first marked one.
     mark({icons[2]});
     grid.anchor = V(2.0f, 2.0f);
-    m_Tarvek.arrangeMarkedInRect(grid);
+    m_Tarvek.selection().arrangeMarkedInRect(grid);
     EXPECT_EQ(icons[2]->getCentre(), V(3.5f, 2.0f));
     grid.anchorIcon = icons[2];
     grid.anchor = V(1.0f, 2.0f);
-    m_Tarvek.arrangeMarkedInRect(grid);
+    m_Tarvek.selection().arrangeMarkedInRect(grid);
     EXPECT_EQ(icons[2]->getCentre(), V(3.0f, 2.0f));
 
     float cell = 0.0f;
-    EXPECT_EQ(m_Tarvek.averageMarkedSize(cell), 1);
+    EXPECT_EQ(m_Tarvek.selection().averageMarkedSize(cell), 1);
     EXPECT_FLOAT_EQ(cell, 1.0f);
     mark({});
-    EXPECT_EQ(m_Tarvek.averageMarkedSize(cell), 0) << "nothing marked: nothing divided";
+    EXPECT_EQ(m_Tarvek.selection().averageMarkedSize(cell), 0) << "nothing marked: nothing divided";
     EXPECT_FLOAT_EQ(cell, 1.0f);
 }
 

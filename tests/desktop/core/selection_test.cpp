@@ -347,14 +347,14 @@ TEST_F(SelectionTest, ResizeMarkedLikeNearestTakesTheIconUnderThePointer)
     mark({marked});
     tz2test::startCarry(m_Tarvek.mouse(), *marked);
     m_Tarvek.setPosition(600, 250); // over the model
-    m_Tarvek.resizeMarkedLikeNearest();
+    m_Tarvek.selection().resizeMarkedLikeNearest();
     EXPECT_FLOAT_EQ(marked->getSize(), 0.12f);
     EXPECT_EQ(m_Tarvek.hover().m_pPickedIcon, model);
     EXPECT_TRUE(m_Tarvek.layout().state().m_bLayoutChanged);
 
     m_Tarvek.setPosition(850, 50); // near the other one, over none
     ASSERT_FALSE(other->containsPoint(V(0.85f, 0.1f)));
-    m_Tarvek.resizeMarkedLikeNearest();
+    m_Tarvek.selection().resizeMarkedLikeNearest();
     EXPECT_FLOAT_EQ(marked->getSize(), 0.02f);
 }
 
@@ -378,7 +378,7 @@ TEST_F(SelectionTest, ResizeMarkedLikeScalesAboutThePointerWithTheGroups)
         icon->setScreenSpace(true); // where the resize puts them, so that positions compare
         before.push_back(icon->getPosition());
     }
-    m_Tarvek.resizeMarkedLike(model);
+    m_Tarvek.selection().resizeMarkedLike(model);
     for (size_t i = 0; i < before.size(); ++i) {
         const Icon* icon = m_Tarvek.items().m_MarkedIcons[i];
         EXPECT_TRUE(icon->isInScreenSpace());
@@ -420,7 +420,7 @@ TEST_F(SelectionTest, TheStrokePlacesTheMarkedIconsAtEqualDistances)
         StrokeArrangeStep step;
         step.stroke = &c.stroke;
         step.reverse = c.reverse;
-        m_Tarvek.arrangeAlongStroke(step);
+        m_Tarvek.selection().arrangeAlongStroke(step);
         for (size_t i = 0; i < icons.size(); ++i) EXPECT_TRUE(isNear(icons[i]->getCentre(), c.centres[i])) << i;
     }
 }
@@ -439,7 +439,7 @@ TEST_F(SelectionTest, TheStrokeOfAGroupPutsItsMarkersAtTheEnds)
     StrokeArrangeStep step;
     step.stroke = &stroke;
     step.group = path;
-    m_Tarvek.arrangeAlongStroke(step);
+    m_Tarvek.selection().arrangeAlongStroke(step);
     EXPECT_TRUE(isNear(path->getLineStart()->getCentre(), V(0, 0)));
     EXPECT_TRUE(isNear(path->getLineEnd()->getCentre(), V(10, 0)));
     const std::vector<Icon*>& list = path->getMembers();
@@ -463,7 +463,7 @@ TEST_F(SelectionTest, TheLineStepsFromTheAnchorToThePointer)
     for (int x : {500, 800}) {
         SCOPED_TRACE(x);
         m_Tarvek.setPosition(x, 0); // about (5, 0), then (8, 0)
-        EXPECT_EQ(m_Tarvek.arrangeMarkedOnLine(line), 3);
+        EXPECT_EQ(m_Tarvek.selection().arrangeMarkedOnLine(line), 3);
         const float end = m_Tarvek.getNormalizedX() / 0.1f;
         EXPECT_TRUE(isNear(icons[2]->getPosition(), V(0, 0)));
         EXPECT_TRUE(isNear(icons[1]->getPosition(), V(end / 2.0f, 0)));
@@ -475,19 +475,19 @@ TEST_F(SelectionTest, TheLineStepsFromTheAnchorToThePointer)
 // unmarked with the flag.
 TEST_F(SelectionTest, CancelGroupDrawingEndsOneArrangement)
 {
-    EXPECT_FALSE(m_Tarvek.cancelGroupDrawing(false)) << "none runs";
+    EXPECT_FALSE(m_Tarvek.selection().cancelGroupDrawing(false)) << "none runs";
     Icon* icon = iconAt(V(0.5f, 0.5f), 0.05f);
     mark({icon});
     MouseRouter& mouse = m_Tarvek.mouse();
     mouse.armGroupDrawing(GroupShape::Line, false);
     ASSERT_TRUE(mouse.isArranging());
-    EXPECT_TRUE(m_Tarvek.cancelGroupDrawing(false));
+    EXPECT_TRUE(m_Tarvek.selection().cancelGroupDrawing(false));
     EXPECT_FALSE(mouse.isArranging());
     EXPECT_TRUE(icon->isMarked());
-    EXPECT_FALSE(m_Tarvek.cancelGroupDrawing(false)) << "one per call";
+    EXPECT_FALSE(m_Tarvek.selection().cancelGroupDrawing(false)) << "one per call";
 
     mouse.armGroupDrawing(GroupShape::Rectangle, false);
-    EXPECT_TRUE(m_Tarvek.cancelGroupDrawing(true));
+    EXPECT_TRUE(m_Tarvek.selection().cancelGroupDrawing(true));
     EXPECT_FALSE(mouse.isArranging());
     EXPECT_FALSE(icon->isMarked()) << "unmarked with the flag";
     EXPECT_TRUE(m_Tarvek.items().m_MarkedIcons.empty());
@@ -501,10 +501,10 @@ TEST_F(SelectionTest, SortMarkedIconsFollowsTheCurrentKeys)
     Icon* a = iconAt(V(0.2f, 0.1f), 0.05f, false, L"C:/desk/a.txt");
     Icon* b = iconAt(V(0.3f, 0.1f), 0.05f, false, L"C:/desk/b.txt");
     mark({c, a, b});
-    m_Tarvek.sortMarkedIcons();
+    m_Tarvek.selection().sortMarkedIcons();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{c, a, b})) << "no key: as marked";
     m_Tarvek.sortOptions().name = true;
-    m_Tarvek.sortMarkedIcons();
+    m_Tarvek.selection().sortMarkedIcons();
     EXPECT_EQ(m_Tarvek.items().m_MarkedIcons, (std::vector<Icon*>{a, b, c}));
 }
 

@@ -1,18 +1,26 @@
 // The marking of the icons: the marked list with its queries, the select-all
 // family and the search, the rectangle selection, the group markers that
 // follow their members, the pick at a point, the plates behind the marked
-// icons and the hotkey groups (keys bound to icons, flown to and marked).
+// icons, the hotkey groups (keys bound to icons, flown to and marked) and
+// the arrangements of the marked icons (on a line, along a stroke, in a
+// grid, sorted, resized like another icon; a group sorted again).
 //
 // The part owns the marked list's keeper (items/Selection.h) and the plates
 // (interaction/SelectionPlates.h) with their operations. It borrows at
 // construction the icons, the camera (the active space, its view and depth
-// range) and what the plates hang in (`SelectionParts`); what it asks of the rest of the desktop goes through
-// the slots of `SelectionCalls`. Files: Marking.cpp (the list, the
+// range), what the plates hang in and the sort keys (`SelectionParts`);
+// what it asks of the rest of the desktop goes through the slots of
+// `SelectionCalls`. Files: Marking.cpp (the list, the
 // select-all family, the rectangle, the pick), MarkedPlates.cpp (the
-// plates), KeyShortcuts.cpp (the hotkey groups). Main thread only.
+// plates), KeyShortcuts.cpp (the hotkey groups), Arranging.cpp (line,
+// stroke, grid, sorting), ResizingLike.cpp (resizing like another icon).
+// An arrangement's gesture keeps its own state and hands each step in
+// (interaction/ArrangementSteps.h). Main thread only.
 #pragma once
 
+#include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/SelectionPlates.h"
+#include "desktop/interaction/input/InputView.h"
 #include "desktop/items/Selection.h"
 #include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
@@ -26,6 +34,7 @@ class Icon;
 struct DesktopSettings;
 struct IconLists;
 struct SceneElements;
+struct SortOptions;
 
 namespace tz2 {
 class Lang;
@@ -47,6 +56,8 @@ struct SelectionParts {
     // render lists are the scene host's.
     SceneElements& scene;
     tz2::SceneHost& sceneHost;
+    // The current sort keys and direction the arrangements go by.
+    const SortOptions& sortOptions;
 };
 
 // What the marking asks of the rest of the desktop, one slot each; each
@@ -71,6 +82,17 @@ struct SelectionCalls {
     std::function<void(Icon* picked, Icon* nearest)> notePick = [](Icon*, Icon*) {};
     // The renderer's back buffer in pixels; false without one.
     std::function<bool(int& width, int& height)> rendererSize = [](int&, int&) { return false; };
+    // The arrangements: the input ends the running line, grid or stroke
+    // arrangement as it stands (false when none ran); the buttons' facts
+    // (the pointer held in place and its pixel, the held anchor icon); the
+    // pointer, normalized; a change of the layout; the icon under the
+    // pointer a resize took as its model goes to the hover state as the
+    // picked icon.
+    std::function<bool()> endGroupDrawing = [] { return false; };
+    std::function<InputView()> input = [] { return InputView{}; };
+    std::function<tz2::Vector2Float()> pointer = [] { return tz2::Vector2Float(0.0f, 0.0f); };
+    std::function<void()> markLayoutChanged = [] {};
+    std::function<void(Icon* model)> noteResizeModel = [](Icon*) {};
 };
 
 class DesktopSelection {
@@ -120,7 +142,22 @@ public:
     void removeFromKeyShortcutGroups(const std::vector<Icon*>& icons);
     bool hasKeyShortcutGroup(int key) const;
 
+    // ---- Arranging the marked icons (Arranging.cpp, ResizingLike.cpp) -----
+    bool cancelGroupDrawing(bool unmark);
+    void sortMarkedIcons();
+    void storeMarkedSizes();
+    int arrangeMarkedOnLine(const LineArrangeStep& line);
+    void arrangeAlongStroke(const StrokeArrangeStep& stroke);
+    int averageMarkedSize(float& cellSize) const;
+    GridArranged arrangeMarkedInRect(const GridArrangeStep& grid);
+    bool sortMarkedGroup();
+    void resizeMarkedLike(Icon* icon);
+    void resizeMarkedLikeNearest();
+
 private:
+    // The pointer, normalized, that an arrangement goes to; while the
+    // pointer is held in place the held pixel position stands for it.
+    tz2::Vector2Float arrangementPointer() const;
     // The select-all family's step: the chosen icons become the marked
     // ones, the plates built again.
     void selectOnly(const std::function<bool(const Icon&)>& chosen);

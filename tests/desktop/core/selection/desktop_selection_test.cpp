@@ -2,8 +2,9 @@
 // its own and recording calls: the search and its count, the same-size
 // select by the menu icon, the marking the space switch remembered, the
 // pick's hover state, the plates as the input and the renderer let them
-// show, and the hotkey groups: which keys bind, what a key flies to and
-// marks.
+// show, the hotkey groups (which keys bind, what a key flies to and
+// marks), and what the arrangements ask: the end of the running one, the
+// held pointer, the resize's model and the layout change.
 #include "app/input/Mouse.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
@@ -21,6 +22,7 @@
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/Icon.h"
 #include "desktop/items/KeyShortcutTable.h"
+#include "desktop/items/SortOptions.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
@@ -110,6 +112,14 @@ protected:
         made.isArranging = [this] { return m_bArranging; };
         made.isLeftHeldOrDragged = [this] { return m_bLeftHeld; };
         made.zoomToTargetIcons = [this] { m_Flights.push_back(m_Camera.views().m_ZoomTargets); };
+        made.endGroupDrawing = [this] {
+            m_Asked.push_back("endGroupDrawing");
+            return m_bArrangementRuns;
+        };
+        made.input = [this] { return m_Input; };
+        made.pointer = [this] { return m_Pointer01; };
+        made.markLayoutChanged = [this] { m_Asked.push_back("markLayoutChanged"); };
+        made.noteResizeModel = [this](Icon* model) { m_pResizeModel = model; };
         made.notePick = [this](Icon* picked, Icon* nearest) {
             m_Hover.m_pPickedIcon = picked;
             m_Hover.m_pNearestIcon = nearest;
@@ -149,6 +159,10 @@ protected:
     }
 
     Icon* m_pMenuIcon = nullptr;
+    bool m_bArrangementRuns = false;
+    InputView m_Input;
+    V m_Pointer01{0.5f, 0.5f}; // what the pointer slot answers, normalized
+    Icon* m_pResizeModel = nullptr;
     bool m_bArranging = false;
     bool m_bLeftHeld = false;
     bool m_bRenderer = true;
@@ -168,11 +182,12 @@ protected:
     IconFrameState m_Frame;
     IconLists m_Items;
     HoverState m_Hover;
+    SortOptions m_SortOptions;
     IconPlacement m_Placement{m_Items};
     FrameFlags m_Flags;
     StandInPointer m_Pointer;
     // The camera is made after the part and bound by it, as on the desktop.
-    DesktopSelection m_Selection{{m_Items, m_Camera, m_Settings, m_Lang, m_Scene, m_SceneHost}, calls()};
+    DesktopSelection m_Selection{{m_Items, m_Camera, m_Settings, m_Lang, m_Scene, m_SceneHost, m_SortOptions}, calls()};
     DesktopCamera m_Camera{{m_Items, m_Selection.marked(), m_Placement, m_Flags, m_Pointer}, CameraCalls{}};
     IconHost m_IconHost{m_Services, m_SceneHost,      m_Settings,        m_Colors, m_Font, m_Drawing,
                         m_Lang,     m_Camera.views(), m_Camera.spaces(), m_Scene,  m_Frame};
@@ -363,6 +378,80 @@ TEST_F(DesktopSelectionAlone, KeysFlyToAndMarkTheirIcons)
     group->setMarker(GroupMarker::CornerTopLeft, nullptr);
     group->setMarker(GroupMarker::CornerBottomRight, nullptr);
     for (Icon* icon : {member, corners[0], corners[1]}) icon->setGroup(nullptr);
+}
+
+// ---- Arrangements -------------------------------------------------------------------
+
+// Ending the running arrangement is the input's; the part unmarks after it
+// only with the flag, and only when one ran.
+TEST_F(DesktopSelectionAlone, CancelGroupDrawingAsksTheInputAndUnmarksWithTheFlag)
+{
+    Icon* icon = iconAt(V(0.5f, 0.5f), 0.05f);
+    struct Case {
+        const char* name;
+        bool runs, unmark;
+        bool answer, markedAfter;
+    } cases[] = {
+        {"none runs", false, true, false, true},
+        {"one runs, kept marked", true, false, true, true},
+        {"one runs, unmarked", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mark({icon});
+        m_Asked.clear();
+        m_bArrangementRuns = c.runs;
+        EXPECT_EQ(m_Selection.cancelGroupDrawing(c.unmark), c.answer);
+        EXPECT_EQ(m_Asked, std::vector<std::string>{"endGroupDrawing"});
+        EXPECT_EQ(icon->isMarked(), c.markedAfter);
+        EXPECT_EQ(m_Items.m_MarkedIcons.empty(), !c.markedAfter);
+    }
+}
+
+// The line's far end is the pointer, or the held pixel through the
+// renderer's size while the pointer is held in place.
+TEST_F(DesktopSelectionAlone, TheLineGoesToTheHeldPixelWhileThePointerIsHeld)
+{
+    m_Camera.views().m_DesktopView = CameraView{0.0f, 0.0f, 1.0f, 1.0f};
+    const std::vector<Icon*> icons = {iconAt(V(-1, -1), 0.05f), iconAt(V(-1, -1), 0.05f)};
+    mark(icons);
+    struct Case {
+        const char* name;
+        bool held, renderer;
+        V end;
+    } cases[] = {
+        {"not held: the pointer", false, true, V(0.5f, 0.5f)},
+        {"held: the held pixel", true, true, V(0.1f, 0.1f)},
+        {"held, no renderer: the pointer", true, false, V(0.5f, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Input.pointerHeld = c.held;
+        m_Input.heldPointer = tz2::Vector2Int(100, 50); // of 1000 x 500
+        m_bRenderer = c.renderer;
+        LineArrangeStep line;
+        line.anchor = V(0.0f, 0.0f);
+        EXPECT_EQ(m_Selection.arrangeMarkedOnLine(line), 2);
+        const V end = icons[1]->getPosition();
+        EXPECT_NEAR(end.x, c.end.x, 1e-4f);
+        EXPECT_NEAR(end.y, c.end.y, 1e-4f);
+    }
+}
+
+// The nearest model under the pointer: its size taken, the model told to
+// the hover state, the layout changed.
+TEST_F(DesktopSelectionAlone, ResizingLikeTheNearestTellsTheModelAndTheLayoutChange)
+{
+    Icon* marked = iconAt(V(0.2f, 0.2f), 0.05f);
+    Icon* model = iconAt(V(0.6f, 0.5f), 0.12f, L"b.txt");
+    mark({marked});
+    m_Pointer01 = V(0.6f, 0.5f);
+    ASSERT_TRUE(model->containsPoint(m_Pointer01));
+    m_Selection.resizeMarkedLikeNearest();
+    EXPECT_FLOAT_EQ(marked->getSize(), 0.12f);
+    EXPECT_EQ(m_pResizeModel, model);
+    ASSERT_FALSE(m_Asked.empty());
+    EXPECT_EQ(m_Asked.back(), "markLayoutChanged");
 }
 
 } // namespace
