@@ -147,7 +147,10 @@ public:
     SceneElements& scene() { return m_Scene; }
     InteractionState& input() { return m_Input.state(); }
     const InteractionState& input() const { return m_Input.state(); }
-    GestureState& gestures() { return m_Gestures; }
+    // The gestures part: the gesture menus' and the question's operations,
+    // and their state.
+    DesktopGestures& desktopGestures() { return m_Gestures; }
+    GestureState& gestures() { return m_Gestures.state(); }
     // What the input handlers ask of the desktop.
     InputDesk& inputDesk() { return m_Input.desk(); }
     // The input part: its bound handlers.

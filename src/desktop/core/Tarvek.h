@@ -52,14 +52,13 @@
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/frame/FrameLoop.h"
+#include "desktop/core/gestures/DesktopGestures.h"
 #include "desktop/core/input/DesktopInput.h"
 #include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/DialogWindow.h"
-#include "desktop/interaction/GestureHost.h"
-#include "desktop/interaction/GestureState.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputView.h"
 #include "desktop/items/DesktopPlaces.h"
@@ -142,27 +141,7 @@ public:
     void onDeviceLost() override;
     void onDeviceReset() override;
 
-    // ---- Gesture menus and the yes/no question (TarvekGestures.cpp) -----
-    // Each gesture menu forwards to its `GestureMenu` in `m_Gestures`.
-#define TARVEK_GESTURE_MENU_OPERATIONS(Name) \
-    void show##Name##GestureMenu();          \
-    void close##Name##GestureMenu();         \
-    void update##Name##GestureMenu();        \
-    void pick##Name##GestureMenu();
-    ORVIDE_GESTURE_MENUS(TARVEK_GESTURE_MENU_OPERATIONS)
-#undef TARVEK_GESTURE_MENU_OPERATIONS
-    void closeNavigationGestureMenuIfOpen();
-    void trackSelectGroupGestureMenu();
-    void bindYesNoActions();
-    // The question at the pointer; `action` is a `YesNoAction`.
-    void showYesNoQuestion(const std::wstring& text, int action);
-    void askOpenMarkedWith(Icon* target, bool copy);
-    void answerYesNoQuestion(bool yes);
-    void closeYesNoQuestion();
-    void hideYesNoQuestion();
-    void pickYesNoQuestion();
-    void updateYesNoQuestion();
-    void trackYesNoQuestion();
+    // ---- The delete gesture's moves (TarvekDeleteGesture.cpp) -----------
     void trackDeleteGesture();
 
     // ---- Sorting circle (TarvekSortingCircle.cpp) ------------------------
@@ -252,12 +231,6 @@ protected:
         makeFileCalls()};
     FrameFlags m_FrameFlags;
     bool m_bQuitDone = false;
-    // What the gesture menus and the question read of the desktop and fire
-    // in it (core/menus/GestureMenuHost.h, wired in TarvekGestures.cpp),
-    // then the menus, which borrow it.
-    std::unique_ptr<GestureHost> makeGestureHost();
-    std::unique_ptr<GestureHost> m_pGestureHost = makeGestureHost();
-    GestureState m_Gestures{*m_pGestureHost};
     // The input: the buttons' and keys' facts, the hover state, the mouse
     // router and the key handler (core/input/DesktopInput.h), with its
     // commands and its desk over the parts (core/input/), their slots wired
@@ -265,6 +238,11 @@ protected:
     std::unique_ptr<InputCommands> makeInputCommands();
     std::unique_ptr<InputDesk> makeInputDesk();
     DesktopInput m_Input{{m_Items, m_Camera.views(), m_Camera.spaces()}, makeInputCommands(), makeInputDesk()};
+    // The gesture menus and the yes/no question (core/gestures/), on the
+    // input's router; what they ask of the rest (TarvekGestures.cpp).
+    GestureCalls gestureCalls();
+    DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions, m_Lang},
+                               gestureCalls()};
     // The system's dialogs and the shell, where a test puts its own (the
     // files' seams are `m_Files`', the native dialogs' the shell part's).
     DesktopSeams m_Seams;
@@ -287,7 +265,7 @@ protected:
                                  m_Selection.marked(),
                                  m_Camera.spaces(),
                                  m_Camera.views(),
-                                 m_Gestures,
+                                 m_Gestures.state(),
                                  m_Menus.frames(),
                                  m_Files.dragDrop(),
                                  m_Scene,

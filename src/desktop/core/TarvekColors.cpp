@@ -14,6 +14,6 @@ ColorCalls Tarvek::colorCalls()
     calls.recolorOverlays = [this] { m_Frame.overlays().recolorOverlays(); };
     calls.loadColors = [this](bool fromDefaults) { m_Shell.loadColors(fromDefaults); };
     calls.saveColors = [this] { m_Shell.saveColors(); };
-    calls.askQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
+    calls.askQuestion = [this](const std::wstring& text, int action) { m_Gestures.showYesNoQuestion(text, action); };
     return calls;
 }

@@ -43,8 +43,8 @@ DeleteStroke strokeBetween(const tz2::Vector2Int& from, int x, int y)
 // A pointer move while the delete gesture runs.
 void Tarvek::trackDeleteGesture()
 {
-    if (!m_Gestures.m_bDeleteGestureActive) return;
-    const DeleteStroke stroke = strokeBetween(m_Gestures.m_DeleteGestureStart, getRendererX(), getRendererY());
+    if (!m_Gestures.state().m_bDeleteGestureActive) return;
+    const DeleteStroke stroke = strokeBetween(m_Gestures.state().m_DeleteGestureStart, getRendererX(), getRendererY());
     tz2::Sprite* sprite = m_Scene.m_pDelete.get();
     if (sprite) sprite->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
     m_Lang.selectGroup(L"info");
@@ -67,8 +67,8 @@ void Tarvek::trackDeleteGesture()
 // `trackDeleteGesture`), which deletes after a drag to the upper left.
 void Tarvek::finishDeleteGesture()
 {
-    if (!m_Gestures.m_bDeleteGestureActive) return;
-    const DeleteStroke stroke = strokeBetween(m_Gestures.m_DeleteGestureStart, getRendererX(), getRendererY());
+    if (!m_Gestures.state().m_bDeleteGestureActive) return;
+    const DeleteStroke stroke = strokeBetween(m_Gestures.state().m_DeleteGestureStart, getRendererX(), getRendererY());
     if (stroke.length > kDeleteGestureStart && stroke.towardsBin()) m_Files.deleteMarkedIcons();
     cancelDeleteGesture();
 }

@@ -36,7 +36,9 @@ FileCalls Tarvek::makeFileCalls()
     calls.buildSelectionRects = [this] { m_Selection.buildSelectionRects(); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     calls.reloadCurrentSnapshot = [this] { m_Layout.reloadCurrentSnapshot(); };
-    calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
+    calls.showYesNoQuestion = [this](const std::wstring& text, int action) {
+        m_Gestures.showYesNoQuestion(text, action);
+    };
     calls.showMoveCopyPasteMenu = [this] { m_Menus.rows().showMoveCopyPasteMenu(); };
     calls.isMoveCopyPasteMenuOpen = [this] { return m_Menus.isMoveCopyPasteMenuOpen(); };
     calls.isInputBusy = [this] {

@@ -62,10 +62,10 @@ IconCalls Tarvek::iconCalls()
         m_Shell.forgetRenameTarget(icon);
         if (icon == m_Menus.context().m_pMenuIcon) m_Menus.forgetMenuIcon();
         m_Input.mouse().forgetIcon(icon);
+        m_Gestures.forgetIcon(icon);
         HoverState& hover = m_Input.hover();
         ViewState& views = m_Camera.views();
-        Icon** const pointers[] = {&m_Gestures.m_pOpenWithTarget,
-                                   &hover.m_pHoveredIcon,
+        Icon** const pointers[] = {&hover.m_pHoveredIcon,
                                    &hover.m_pHoveredUnselectableIcon,
                                    &hover.m_pPickedIcon,
                                    &hover.m_pNearestIcon,
@@ -131,7 +131,7 @@ void Tarvek::setSystemCursorVisible(bool visible)
 
 void Tarvek::beginDeleteGesture()
 {
-    if (m_Gestures.m_bDeleteGestureActive || m_Items.m_MarkedIcons.empty()) return;
+    if (m_Gestures.state().m_bDeleteGestureActive || m_Items.m_MarkedIcons.empty()) return;
     const tz2::Vector2Float pointer = getNormalizedPosition();
     if (tz2::Sprite* question = m_Scene.m_pDelete.get()) {
         const float aspect = m_SceneHost.getRendererHeight() > 0
@@ -145,13 +145,13 @@ void Tarvek::beginDeleteGesture()
         question->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
         question->setVisible(true);
     }
-    m_Gestures.m_bDeleteGestureActive = true;
-    m_Gestures.m_DeleteGestureStart = tz2::Vector2Int(int(pointer.x * float(m_SceneHost.getRendererWidth())),
-                                                      int(pointer.y * float(m_SceneHost.getRendererHeight())));
+    m_Gestures.state().m_bDeleteGestureActive = true;
+    m_Gestures.state().m_DeleteGestureStart = tz2::Vector2Int(int(pointer.x * float(m_SceneHost.getRendererWidth())),
+                                                              int(pointer.y * float(m_SceneHost.getRendererHeight())));
 }
 
 void Tarvek::cancelDeleteGesture()
 {
-    m_Gestures.m_bDeleteGestureActive = false;
+    m_Gestures.state().m_bDeleteGestureActive = false;
     if (m_Scene.m_pDelete) m_Scene.m_pDelete->setVisible(false);
 }

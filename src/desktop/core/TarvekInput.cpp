@@ -16,18 +16,20 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
         onDeviceLost();
         onDeviceReset();
     };
-    calls.closeYesNoQuestion = [this] { closeYesNoQuestion(); };
+    calls.closeYesNoQuestion = [this] { m_Gestures.closeYesNoQuestion(); };
     calls.hideSortingCircleMenu = [this] { hideSortingCircleMenu(); };
-    calls.trackSelectGroupGestureMenu = [this] { trackSelectGroupGestureMenu(); };
+    calls.trackSelectGroupGestureMenu = [this] { m_Gestures.trackSelectGroupGestureMenu(); };
     calls.trackSortingCircleMenu = [this] { trackSortingCircleMenu(); };
     calls.trackDeleteGesture = [this] { trackDeleteGesture(); };
-    calls.trackYesNoQuestion = [this] { trackYesNoQuestion(); };
-    calls.pickYesNoQuestion = [this] { pickYesNoQuestion(); };
-    calls.showSelectionGestureMenu = [this] { showSelectionGestureMenu(); };
-    calls.showSelectGroupGestureMenu = [this] { showSelectGroupGestureMenu(); };
-    calls.showYesNoQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
-    calls.askOpenMarkedWith = [this](Icon* target, bool copy) { askOpenMarkedWith(target, copy); };
-    calls.answerYesNoQuestion = [this](bool yes) { answerYesNoQuestion(yes); };
+    calls.trackYesNoQuestion = [this] { m_Gestures.trackYesNoQuestion(); };
+    calls.pickYesNoQuestion = [this] { m_Gestures.pickYesNoQuestion(); };
+    calls.showSelectionGestureMenu = [this] { m_Gestures.showSelectionGestureMenu(); };
+    calls.showSelectGroupGestureMenu = [this] { m_Gestures.showSelectGroupGestureMenu(); };
+    calls.showYesNoQuestion = [this](const std::wstring& text, int action) {
+        m_Gestures.showYesNoQuestion(text, action);
+    };
+    calls.askOpenMarkedWith = [this](Icon* target, bool copy) { m_Gestures.askOpenMarkedWith(target, copy); };
+    calls.answerYesNoQuestion = [this](bool yes) { m_Gestures.answerYesNoQuestion(yes); };
     calls.sortMarkedIcons = [this] { m_Selection.sortMarkedIcons(); };
     calls.storeMarkedSizes = [this] { m_Selection.storeMarkedSizes(); };
     calls.averageMarkedSize = [this] {
@@ -42,9 +44,9 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     calls.assignKeyShortcut = [this](int key) { return m_Selection.assignKeyShortcut(key, m_Items.m_MarkedIcons); };
     calls.zoomToKeyShortcutIcons = [this](int key) { return m_Selection.zoomToKeyShortcutIcons(key); };
     calls.selectKeyShortcutIcons = [this](int key) { return m_Selection.selectKeyShortcutIcons(key); };
-    return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures, m_Frame, m_Shell, m_Layout, m_Files,
-                                 m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene, m_Lang, m_SortOptions,
-                                 m_FrameFlags},
+    return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures.state(), m_Frame, m_Shell, m_Layout,
+                                 m_Files, m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene, m_Lang,
+                                 m_SortOptions, m_FrameFlags},
                                 std::move(calls));
 }
 
@@ -53,7 +55,7 @@ std::unique_ptr<InputCommands> Tarvek::makeInputCommands()
     InputCommandCalls calls;
     calls.resizeMarkedLikeNearest = [this] { m_Selection.resizeMarkedLikeNearest(); };
     calls.createJumpIcon = [this] { createJumpIcon(); };
-    calls.showNavigationGestureMenu = [this] { showNavigationGestureMenu(); };
+    calls.showNavigationGestureMenu = [this] { m_Gestures.showNavigationGestureMenu(); };
     calls.cancelGroupDrawing = [this](bool unmark) { m_Selection.cancelGroupDrawing(unmark); };
     calls.finishDeleteGesture = [this] { finishDeleteGesture(); };
     calls.pickSortingCircleMenu = [this] { pickSortingCircleMenu(); };

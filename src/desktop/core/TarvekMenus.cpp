@@ -32,8 +32,8 @@ MenuRowCalls Tarvek::menuRowCalls()
     calls.showMessage = [this](const wchar_t* group, const wchar_t* key, float milliseconds) {
         m_Frame.overlays().showCentredMessage(group, key, milliseconds);
     };
-    calls.askQuestion = [this](const std::wstring& text, int action) { showYesNoQuestion(text, action); };
-    calls.showSelectionGestureMenu = [this] { showSelectionGestureMenu(); };
+    calls.askQuestion = [this](const std::wstring& text, int action) { m_Gestures.showYesNoQuestion(text, action); };
+    calls.showSelectionGestureMenu = [this] { m_Gestures.showSelectionGestureMenu(); };
     calls.resizeMarkedLike = [this](Icon* icon) { m_Selection.resizeMarkedLike(icon); };
     calls.removeFromKeyShortcutGroups = [this](const std::vector<Icon*>& icons) {
         m_Selection.removeFromKeyShortcutGroups(icons);

@@ -133,7 +133,7 @@ void Tarvek::showSortingCircleMenu()
     if (!group) return;
     setKeepRunning(true);
     m_FrameFlags.m_bAnimating = true;
-    m_Gestures.m_pSortingCircleGroup = group;
+    m_Gestures.state().m_pSortingCircleGroup = group;
     group->exportSortOptions();
 
     const tz2::Vector2Float pointer = getNormalizedPosition();
@@ -148,17 +148,17 @@ void Tarvek::showSortingCircleMenu()
     if (m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
     showOptions(m_Scene, m_SortOptions);
     if (m_Scene.m_pSortingUngroup) m_Scene.m_pSortingUngroup->setVisible(false);
-    std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
-    m_Gestures.m_bSortingCircleFresh = true;
-    m_Gestures.m_bSortingCircleShown = true;
+    std::fill(std::begin(m_Gestures.state().m_SortingLit), std::end(m_Gestures.state().m_SortingLit), false);
+    m_Gestures.state().m_bSortingCircleFresh = true;
+    m_Gestures.state().m_bSortingCircleShown = true;
 }
 
 // Puts the circle away: the flag cleared and its nine scene elements hidden.
 void Tarvek::hideSortingCircleMenu()
 {
-    m_Gestures.m_bSortingCircleShown = false;
-    m_Gestures.m_pSortingCircleGroup = nullptr;
-    std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
+    m_Gestures.state().m_bSortingCircleShown = false;
+    m_Gestures.state().m_pSortingCircleGroup = nullptr;
+    std::fill(std::begin(m_Gestures.state().m_SortingLit), std::end(m_Gestures.state().m_SortingLit), false);
     for (const tz2::PtrOf<tz2::Sprite>* sprite :
          {&m_Scene.m_pSorting, &m_Scene.m_pSortingDate, &m_Scene.m_pSortingName, &m_Scene.m_pSortingType,
           &m_Scene.m_pSortingSize, &m_Scene.m_pSortingDepth, &m_Scene.m_pSortingAsc, &m_Scene.m_pSortingDesc,
@@ -171,23 +171,23 @@ void Tarvek::hideSortingCircleMenu()
 // lights, and a move past the outer edge ungroups there or leaves.
 void Tarvek::trackSortingCircleMenu()
 {
-    if (!m_Gestures.m_bSortingCircleShown) return;
-    if (!m_Gestures.m_bSortingCircleFresh && m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
+    if (!m_Gestures.state().m_bSortingCircleShown) return;
+    if (!m_Gestures.state().m_bSortingCircleFresh && m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
     // The pointer from the last left press, in renderer pixels.
     const GestureStroke stroke = GestureStroke::between(m_Input.mouse().view().leftPressPixel, getRendererPosition());
     const float distance = stroke.length();
     const float degrees = stroke.angle();
-    std::fill(std::begin(m_Gestures.m_SortingLit), std::end(m_Gestures.m_SortingLit), false);
+    std::fill(std::begin(m_Gestures.state().m_SortingLit), std::end(m_Gestures.state().m_SortingLit), false);
     showOptions(m_Scene, m_SortOptions);
     if (distance <= kFreshDistance) return;
-    m_Gestures.m_bSortingCircleFresh = false;
+    m_Gestures.state().m_bSortingCircleFresh = false;
     tz2::Sprite* ungroup = m_Scene.m_pSortingUngroup.get();
     if (distance < kInnerRing) {
         if (ungroup) ungroup->setVisible(false);
         const SortingMenuRow item = innerItemAt(degrees);
         if (!isSortRowOn(m_SortOptions, item)) {
             showAs(optionSprite(m_Scene, item), true, kOptionLit);
-            m_Gestures.m_SortingLit[litFlagOf(item)] = true;
+            m_Gestures.state().m_SortingLit[litFlagOf(item)] = true;
         }
         return;
     }
@@ -204,7 +204,7 @@ void Tarvek::trackSortingCircleMenu()
 // back to the group, which is arranged again, and the circle stays.
 void Tarvek::pickSortingCircleMenu()
 {
-    if (!m_Gestures.m_bSortingCircleShown) return;
+    if (!m_Gestures.state().m_bSortingCircleShown) return;
     // The pointer from the last left press, in renderer pixels.
     const GestureStroke stroke = GestureStroke::between(m_Input.mouse().view().leftPressPixel, getRendererPosition());
     const float distance = stroke.length();
@@ -218,7 +218,7 @@ void Tarvek::pickSortingCircleMenu()
         hideSortingCircleMenu();
         return;
     }
-    Group* group = listedGroup(m_Gestures, m_Items);
+    Group* group = listedGroup(m_Gestures.state(), m_Items);
     if (!group) {
         // The group went while the circle was shown.
         hideSortingCircleMenu();

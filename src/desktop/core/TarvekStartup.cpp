@@ -64,7 +64,6 @@ Tarvek::Tarvek(const tz2::CommandLine& commandLine, const tz2::StartupRecord& st
     WorkerThreads& workers = m_Frame.workers();
     workers.m_ThreadCheckVersion = workers.m_Set.add(std::make_unique<ThreadCheckVersion>());
     m_Shell.setUpdateCheck(workers.m_ThreadCheckVersion, getProduct().getMajor());
-    bindYesNoActions();
     g_pInstance = this;
 }
 

@@ -1,8 +1,9 @@
 // The application as the radial gesture menus and the yes/no question see
 // it: the pointer, the renderer's size, the radii, the colours, the facts of
 // the press they read and tell the input handlers, the loop flags they set,
-// and the camera operations the navigation menu fires. Tarvek implements it
-// (TarvekGestures.cpp); a test gives its own and records the calls.
+// and the camera operations the navigation menu fires. The gestures part's
+// host implements it (core/gestures/GestureMenuHost.h); a test gives its own
+// and records the calls.
 #pragma once
 
 #include "fund/math/Vector2.h"

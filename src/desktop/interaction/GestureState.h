@@ -1,10 +1,11 @@
 // The radial gesture menus, the yes/no question, the sorting circle and the
-// delete gesture. One instance, `Tarvek::m_Gestures`; main thread only.
+// delete gesture. Held by the gestures part (core/gestures/DesktopGestures.h);
+// main thread only.
 //
 // The menus and the question read and change the application through one
 // `GestureHost`; their sprites are scene elements (`SceneElements`), handed
 // over by `attach` once the scene is built. The selection tool the
-// selection menu chooses is input state (`InteractionState`).
+// selection menu chooses is the router's (input/SelectionTools.h).
 #pragma once
 
 #include "desktop/interaction/GestureMenu.h"
@@ -14,8 +15,8 @@ class Group;
 class Icon;
 struct SceneElements;
 
-// The three gesture menus as X(Name): `Tarvek`'s show##Name##GestureMenu,
-// close, update and pick forward to m_##Name##GestureMenu.
+// The three gesture menus as X(Name): the gestures part's
+// show##Name##GestureMenu, close, update and pick run m_##Name##GestureMenu.
 #define ORVIDE_GESTURE_MENUS(X) \
     X(Navigation)               \
     X(SelectGroup)              \

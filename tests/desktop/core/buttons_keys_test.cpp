@@ -149,7 +149,7 @@ public:
             items().m_MarkedIcons.push_back(each);
         }
     }
-    void askQuestion() { showYesNoQuestion(L"Ungroup?", YesNoUngroupMarked); }
+    void askQuestion() { desktopGestures().showYesNoQuestion(L"Ungroup?", YesNoUngroupMarked); }
     std::wstring message() const { return overlays().centredMessage().isShown() ? m_Message->getText() : L""; }
     // A menu open as its show leaves it (no menu has rows of its own yet,
     // so the frame's state is set); answers whether it counts as open.

@@ -629,26 +629,26 @@ TEST_F(FileCommandsTest, TheQuestionsOfOpeningAndDeletingRunTheirCommands)
     ASSERT_TRUE(question.isShown());
     EXPECT_EQ(question.getAction(), YesNoReallyOpenMarked);
     EXPECT_EQ(question.getText(), L"reallyopenfiles");
-    m_Tarvek->answerYesNoQuestion(true);
+    m_Tarvek->desktopGestures().answerYesNoQuestion(true);
     EXPECT_EQ(recording.calls(), std::vector<std::wstring>{L"open " + desk(L"a.txt")});
-    m_Tarvek->hideYesNoQuestion();
+    m_Tarvek->desktopGestures().hideYesNoQuestion();
 
     // Files dropped on a program: the yes opens them with it.
     recording.clearCalls();
-    m_Tarvek->askOpenMarkedWith(viewer, false);
+    m_Tarvek->desktopGestures().askOpenMarkedWith(viewer, false);
     EXPECT_EQ(question.getAction(), YesNoOpenWithTarget);
-    m_Tarvek->answerYesNoQuestion(true);
+    m_Tarvek->desktopGestures().answerYesNoQuestion(true);
     EXPECT_EQ(recording.calls(),
               std::vector<std::wstring>{L"open " + desk(L"viewer.exe") + L" with " + desk(L"a.txt")});
-    m_Tarvek->hideYesNoQuestion();
+    m_Tarvek->desktopGestures().hideYesNoQuestion();
 
     // Delete: the yes sends the marked items to the bin.
     recording.clearCalls();
-    m_Tarvek->showYesNoQuestion(L"?", YesNoDeleteMarked);
-    m_Tarvek->answerYesNoQuestion(true);
+    m_Tarvek->desktopGestures().showYesNoQuestion(L"?", YesNoDeleteMarked);
+    m_Tarvek->desktopGestures().answerYesNoQuestion(true);
     EXPECT_EQ(recording.calls(), std::vector<std::wstring>{L"delete items " + desk(L"a.txt")});
     EXPECT_EQ(iconOf(desk(L"a.txt")), nullptr);
-    m_Tarvek->hideYesNoQuestion();
+    m_Tarvek->desktopGestures().hideYesNoQuestion();
 }
 
 } // namespace

@@ -474,7 +474,7 @@ TEST_F(GestureMenuTest, TheApplicationsMenusReadItsPointerRadiiAndInputState)
 
     tarvek.setPosition(500, 350);
     tarvek.setKeepRunning(false);
-    tarvek.showNavigationGestureMenu();
+    tarvek.desktopGestures().showNavigationGestureMenu();
     EXPECT_TRUE(gestures.m_NavigationGestureMenu.isOpen());
     EXPECT_TRUE(tarvek.isKeepRunning());
     EXPECT_TRUE(tarvek.isAnimating());
@@ -483,24 +483,24 @@ TEST_F(GestureMenuTest, TheApplicationsMenusReadItsPointerRadiiAndInputState)
     tarvek.settings().m_fMaxRadius = 100.0f;
     advance(130);
     tarvek.setPosition(500, 280);
-    tarvek.updateNavigationGestureMenu();
+    tarvek.desktopGestures().updateNavigationGestureMenu();
     EXPECT_FALSE(gestures.m_NavigationGestureMenu.isClosing()) << "70 pixels: inside the outer radius of 100";
     EXPECT_EQ(gestures.m_NavigationGestureMenu.getHovered(), 0);
     tarvek.setPosition(500, 240);
-    tarvek.updateNavigationGestureMenu();
+    tarvek.desktopGestures().updateNavigationGestureMenu();
     EXPECT_TRUE(gestures.m_NavigationGestureMenu.isClosing());
     EXPECT_TRUE(tarvek.input().m_bGestureClosedByPress);
 
-    tarvek.closeNavigationGestureMenuIfOpen(); // closing already: no restart
+    tarvek.desktopGestures().closeNavigationGestureMenuIfOpen(); // closing already: no restart
     advance(130);
-    tarvek.updateNavigationGestureMenu();
+    tarvek.desktopGestures().updateNavigationGestureMenu();
     EXPECT_FALSE(gestures.m_NavigationGestureMenu.isOpen());
 
-    tarvek.showSelectionGestureMenu();
+    tarvek.desktopGestures().showSelectionGestureMenu();
     EXPECT_EQ(tarvek.input().m_LeftPressPixel, tz2::Vector2Int(500, 240));
     tarvek.setPosition(500, 350);
     tarvek.input().m_LeftPressPixel = tz2::Vector2Int(500, 330);
-    tarvek.pickSelectionGestureMenu();
+    tarvek.desktopGestures().pickSelectionGestureMenu();
     EXPECT_FALSE(tarvek.mouse().selectionTools().takesAllDepths()) << "a click from the press down: plane";
 }
 
@@ -517,16 +517,20 @@ TEST_F(GestureMenuTest, TheDesktopAnswersForEachGestureWithThatGesturesOwnMenu)
         bool (*isOpen)(const GestureState&);
         bool (*isClosing)(const GestureState&);
     } rows[] = {
-        {"the selection menu", G::SelectionMenu, [](tz2test::TestTarvek& t) { t.showSelectionGestureMenu(); },
+        {"the selection menu", G::SelectionMenu,
+         [](tz2test::TestTarvek& t) { t.desktopGestures().showSelectionGestureMenu(); },
          [](const GestureState& g) { return g.m_SelectionGestureMenu.isOpen(); },
          [](const GestureState& g) { return g.m_SelectionGestureMenu.isClosing(); }},
-        {"the navigation menu", G::NavigationMenu, [](tz2test::TestTarvek& t) { t.showNavigationGestureMenu(); },
+        {"the navigation menu", G::NavigationMenu,
+         [](tz2test::TestTarvek& t) { t.desktopGestures().showNavigationGestureMenu(); },
          [](const GestureState& g) { return g.m_NavigationGestureMenu.isOpen(); },
          [](const GestureState& g) { return g.m_NavigationGestureMenu.isClosing(); }},
-        {"the group-shape menu", G::SelectGroupMenu, [](tz2test::TestTarvek& t) { t.showSelectGroupGestureMenu(); },
+        {"the group-shape menu", G::SelectGroupMenu,
+         [](tz2test::TestTarvek& t) { t.desktopGestures().showSelectGroupGestureMenu(); },
          [](const GestureState& g) { return g.m_SelectGroupGestureMenu.isOpen(); },
          [](const GestureState& g) { return g.m_SelectGroupGestureMenu.isClosing(); }},
-        {"the question", G::Question, [](tz2test::TestTarvek& t) { t.showYesNoQuestion(L"Delete?", 0); },
+        {"the question", G::Question,
+         [](tz2test::TestTarvek& t) { t.desktopGestures().showYesNoQuestion(L"Delete?", 0); },
          [](const GestureState& g) { return g.m_YesNoQuestion.isShown(); },
          [](const GestureState& g) { return g.m_YesNoQuestion.isClosing(); }},
     };

@@ -277,7 +277,7 @@ TEST_F(YesNoQuestionTest, TheApplicationAsksOnlyTheQuestionsItCanAnswer)
     tarvek.gestures().m_YesNoQuestion.attach(m_Sprites.lookup());
     const YesNoQuestion& question = tarvek.gestures().m_YesNoQuestion;
     for (int action = 0; action < YesNoActionCount; ++action) EXPECT_TRUE(question.isBound(action)) << action;
-    tarvek.showYesNoQuestion(L"?", YesNoNoAction);
+    tarvek.desktopGestures().showYesNoQuestion(L"?", YesNoNoAction);
     EXPECT_FALSE(question.isShown());
     const std::string log = tz2test::readFileBytes(logFile);
     EXPECT_NE(log.find("action -1 not asked"), std::string::npos) << log;
@@ -290,24 +290,24 @@ TEST_F(YesNoQuestionTest, TheApplicationAsksOnlyTheQuestionsItCanAnswer)
     EXPECT_TRUE(question.isShown());
     EXPECT_EQ(question.getAction(), YesNoDefaultColors);
     EXPECT_EQ(tarvek.colors().m_ColorMenu, tz2::ColorRGBAUChar(1, 2, 3, 255)) << "nothing before the answer";
-    tarvek.answerYesNoQuestion(true);
+    tarvek.desktopGestures().answerYesNoQuestion(true);
     EXPECT_EQ(tarvek.colors().m_ColorMenu, tz2::ColorRGBAUChar(255, 255, 255, 255));
     EXPECT_EQ(tarvek.colors().m_ColorMenuText, tz2::ColorRGBAUChar(0, 0, 0, 255));
     EXPECT_EQ(tarvek.colors().m_ColorGroup, tz2::ColorRGBAUChar(4, 5, 6, 255)) << "kept";
-    tarvek.hideYesNoQuestion();
+    tarvek.desktopGestures().hideYesNoQuestion();
 
     tarvek.setPosition(300, 200);
     tarvek.setKeepRunning(false);
-    tarvek.showYesNoQuestion(L"Ungroup the marked group?", YesNoUngroupMarked);
+    tarvek.desktopGestures().showYesNoQuestion(L"Ungroup the marked group?", YesNoUngroupMarked);
     EXPECT_TRUE(question.isShown());
     EXPECT_TRUE(tarvek.isKeepRunning());
     EXPECT_EQ(tarvek.input().m_LeftPressPixel, tz2::Vector2Int(300, 200));
-    tarvek.answerYesNoQuestion(true);
+    tarvek.desktopGestures().answerYesNoQuestion(true);
     EXPECT_EQ(question.getAction(), YesNoNoAction) << "answered";
-    tarvek.closeYesNoQuestion();
+    tarvek.desktopGestures().closeYesNoQuestion();
     EXPECT_TRUE(tarvek.input().m_bGestureClosedByPress);
     advance(130);
-    tarvek.updateYesNoQuestion();
+    tarvek.desktopGestures().updateYesNoQuestion();
     EXPECT_FALSE(question.isShown());
 }
 

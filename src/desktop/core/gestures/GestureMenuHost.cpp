@@ -1,5 +1,5 @@
 // What the gesture menus and the yes/no question read of the desktop and fire in it, over the parts they read and the slots of GestureMenuCalls.
-#include "desktop/core/menus/GestureMenuHost.h"
+#include "desktop/core/gestures/GestureMenuHost.h"
 
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/items/IconLists.h"

@@ -1,0 +1,303 @@
+// The gestures part built alone, over a mouse router of its own and recording
+// slots: each question's answer runs its own slot and a question without one
+// is not asked, the drop's question by the target's kind and after the
+// target went, a press's gesture answered by that gesture alone, and the
+// navigation menu's strokes reaching the camera's slots.
+#include "desktop/core/gestures/DesktopGestures.h"
+
+#include "desktop/base/ColorScheme.h"
+#include "desktop/base/DesktopSettings.h"
+#include "desktop/base/LabelFont.h"
+#include "desktop/base/SceneElements.h"
+#include "desktop/interaction/GestureTestHost.h"
+#include "desktop/interaction/input/InputView.h"
+#include "desktop/interaction/input/RecordingInputDesk.h"
+#include "desktop/items/FileOperationRecord.h"
+#include "desktop/items/Icon.h"
+#include "desktop/items/IconDrawing.h"
+#include "desktop/items/IconFrameState.h"
+#include "desktop/items/IconHost.h"
+#include "desktop/items/SortOptions.h"
+#include "fund/io/file/Filename.h"
+#include "fund/io/file/lang/Lang.h"
+#include "fund/io/file/logger/Logger.h"
+#include "fund/scalartypes/string/StringConversion.h"
+#include "support/RecordingFileOperations.h"
+#include "support/RecordingSceneHost.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gesturetest::fakeTicks;
+
+// What the icons ask: nothing is drawn, labels wait.
+class QuietIconServices final : public IconServices {
+public:
+    void releaseIconTexture(tz2::Texture&) override {}
+    double getIconFramesPerSecond() const override { return 60.0; }
+    void markIconAnimating() override {}
+    bool requestIconPicture(Icon*, bool, bool) override { return false; }
+    void releaseFullSizePicture(Icon*, bool) override {}
+    bool isDeferringIconLabels() const override { return true; }
+    bool hasThemePicture(const tz2::Filename&) override { return true; }
+    FileOperations& getFileOperations() override { return operations; }
+    FileOperationLists& getFileOperationRecords() override { return records; }
+    tz2::Renderer* getIconRenderer() override { return nullptr; }
+
+    tz2test::RecordingFileOperations operations;
+    FileOperationLists records;
+};
+
+// Every sprite element of the scene list made, as the scene build finds them.
+void fillSprite(tz2::PtrOf<tz2::Sprite>& element) { element = tz2::makePtr<tz2::Sprite>(); }
+template <class Other>
+void fillSprite(tz2::PtrOf<Other>&)
+{}
+
+class DesktopGesturesAlone : public gesturetest::GestureTest {
+protected:
+    void SetUp() override
+    {
+        GestureTest::SetUp();
+        // A question not asked says so in the log.
+        m_LogFile = tz2test::makeTempFolder(L"gestureslog") + L"/logger.log";
+        ASSERT_TRUE(tz2::getLogger().init(tz2::Filename(m_LogFile.c_str())));
+#define FILL_SPRITE(member, name, Type) fillSprite(m_Scene.member);
+        ORVIDE_SCENE_ELEMENTS(FILL_SPRITE)
+#undef FILL_SPRITE
+        m_Rig.desk.pixel = tz2::Vector2Int(500, 250);
+    }
+    void TearDown() override { m_Icons.clear(); }
+
+    // The part with every slot recording, or with only the pointer's and
+    // the loop's.
+    DesktopGestures& made(bool answers = true)
+    {
+        GestureCalls calls;
+        GestureMenuCalls& menus = calls.menus;
+        menus.pointer = [this] { return m_Rig.desk.pointer(); };
+        menus.pointerPixel = [this] { return m_Rig.desk.pixel; };
+        menus.rendererSize = [] { return tz2::Vector2Int(1000, 500); };
+        menus.markAnimating = [this] { m_Log.push_back("markAnimating"); };
+        menus.keepRunning = [this] { m_Log.push_back("keepRunning"); };
+        menus.zoomToIconAt = [this](const tz2::Vector2Float& point, bool, bool, bool) {
+            m_Log.push_back("zoomToIconAt " + std::to_string(int(point.x * 1000.0f)) + "," +
+                            std::to_string(int(point.y * 500.0f)));
+        };
+        menus.stepCameraPathBack = [this] { m_Log.push_back("stepCameraPathBack"); };
+        menus.stepCameraPathForward = [this] { m_Log.push_back("stepCameraPathForward"); };
+        menus.zoomOutToTop = [this] { m_Log.push_back("zoomOutToTop"); };
+        if (answers) {
+            calls.openMarkedFiles = [this] { m_Log.push_back("openMarkedFiles"); };
+            calls.dropMarkedOnIcon = [this](Icon* target, bool copy) {
+                m_Log.push_back("dropMarkedOnIcon " + tz2::toNarrow(target->getFile().getFullPath()) +
+                                (copy ? " copy" : ""));
+            };
+            calls.openMarkedWith = [this](const std::wstring& program) {
+                m_Log.push_back("openMarkedWith " + tz2::toNarrow(program));
+            };
+            calls.undoDrop = [this] { m_Log.push_back("undoDrop"); };
+            calls.useDefaultColors = [this] { m_Log.push_back("useDefaultColors"); };
+            calls.deleteMarkedIcons = [this] { m_Log.push_back("deleteMarkedIcons"); };
+            calls.ungroupMarked = [this](bool whole) { m_Log.push_back(whole ? "ungroupMarked whole" : "ungroup"); };
+            calls.emptyRecycleBin = [this] { m_Log.push_back("emptyRecycleBin"); };
+        }
+        m_pGestures = std::make_unique<DesktopGestures>(
+            GestureParts{m_Settings, m_Colors, m_Rig.mouse, m_Rig.items, m_SortOptions, m_Lang}, std::move(calls));
+        m_pGestures->attach(m_Scene);
+        m_pGestures->state().setTickSource(&fakeTicks, 1000.0);
+        return *m_pGestures;
+    }
+
+    Icon* makeIcon(const std::wstring& path)
+    {
+        m_Icons.push_back(tz2::makePtr<Icon>(m_IconHost, path, IconKind::File));
+        return m_Icons.back().get();
+    }
+
+    // The calls recorded since the last take, joined by ", "; forgotten then.
+    std::string takeLog()
+    {
+        std::string out;
+        for (const std::string& line : m_Log)
+            if (line != "keepRunning" && line != "markAnimating") out += (out.empty() ? "" : ", ") + line;
+        m_Log.clear();
+        return out;
+    }
+
+    inputtest::RouterRig m_Rig;
+    DesktopSettings m_Settings;
+    ColorScheme m_Colors;
+    SortOptions m_SortOptions;
+    tz2::Lang m_Lang;
+    SceneElements m_Scene;
+    // What the icons of the drop's question are made with.
+    QuietIconServices m_IconServices;
+    tz2test::RecordingSceneHost m_SceneHost;
+    LabelFont m_Font;
+    IconDrawing m_Drawing{m_SceneHost};
+    IconFrameState m_Frame;
+    IconHost m_IconHost{m_IconServices, m_SceneHost, m_Settings,   m_Colors, m_Font, m_Drawing,
+                        m_Lang,         m_Rig.views, m_Rig.spaces, m_Scene,  m_Frame};
+    std::vector<tz2::PtrOf<Icon>> m_Icons;
+    std::vector<std::string> m_Log;
+    std::wstring m_LogFile;
+    std::unique_ptr<DesktopGestures> m_pGestures;
+};
+
+// Each action's yes runs its own slot and nothing else; the drop's no
+// undoes the drop; without the slots no question is asked at all.
+TEST_F(DesktopGesturesAlone, EachAnswerRunsItsOwnSlotAndAQuestionWithoutOneIsNotAsked)
+{
+    struct Row {
+        YesNoAction action;
+        const char* yes;
+        const char* no;
+    };
+    const Row rows[] = {
+        {YesNoOpenMarked, "openMarkedFiles", ""},        {YesNoReallyOpenMarked, "openMarkedFiles", ""},
+        {YesNoOpenWithTarget, "", "undoDrop"}, // no target: the yes does nothing
+        {YesNoDefaultColors, "useDefaultColors", ""},    {YesNoDeleteMarked, "deleteMarkedIcons", ""},
+        {YesNoUngroupMarked, "ungroupMarked whole", ""}, {YesNoEmptyRecycleBin, "emptyRecycleBin", ""},
+    };
+    DesktopGestures& gestures = made();
+    const YesNoQuestion& question = gestures.state().m_YesNoQuestion;
+    for (const Row& row : rows)
+        for (bool yes : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(row.action)) + (yes ? " yes" : " no"));
+            gestures.showYesNoQuestion(L"?", row.action);
+            ASSERT_TRUE(question.isShown());
+            EXPECT_EQ(gestures.questionAction(), row.action);
+            gestures.answerYesNoQuestion(yes);
+            EXPECT_EQ(takeLog(), yes ? row.yes : row.no);
+            gestures.answerYesNoQuestion(yes);
+            EXPECT_EQ(takeLog(), "") << "one answer per question";
+            gestures.hideYesNoQuestion();
+        }
+
+    DesktopGestures& unanswered = made(false);
+    for (const Row& row : rows) {
+        unanswered.showYesNoQuestion(L"?", row.action);
+        EXPECT_FALSE(unanswered.state().m_YesNoQuestion.isShown()) << "action " << int(row.action);
+        const std::string log = tz2test::readFileBytes(m_LogFile);
+        EXPECT_NE(log.find("action " + std::to_string(int(row.action)) + " not asked"), std::string::npos) << log;
+    }
+}
+
+// Files dropped on a program: a shortcut takes them as a drop (copies as
+// the drop was made), a program opens them, any other file nothing; a
+// target that went before the answer is not used.
+TEST_F(DesktopGesturesAlone, TheDropsQuestionOpensWithAProgramOrDropsOnAShortcut)
+{
+    struct Row {
+        const wchar_t* file;
+        bool copy;
+        const char* yes;
+    };
+    const Row rows[] = {
+        {L"C:/desktop/viewer.exe", false, "openMarkedWith C:/desktop/viewer.exe"},
+        {L"C:/desktop/Tool.EXE", true, "openMarkedWith C:/desktop/Tool.EXE"},
+        {L"C:/desktop/editor.lnk", false, "dropMarkedOnIcon C:/desktop/editor.lnk"},
+        {L"C:/desktop/editor.lnk", true, "dropMarkedOnIcon C:/desktop/editor.lnk copy"},
+        {L"C:/desktop/notes.txt", true, ""},
+    };
+    DesktopGestures& gestures = made();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(tz2::toNarrow(row.file));
+        gestures.askOpenMarkedWith(makeIcon(row.file), row.copy);
+        EXPECT_EQ(gestures.questionAction(), YesNoOpenWithTarget);
+        gestures.answerYesNoQuestion(true);
+        EXPECT_EQ(takeLog(), row.yes);
+        gestures.hideYesNoQuestion();
+    }
+
+    Icon* program = makeIcon(L"C:/desktop/viewer.exe");
+    gestures.askOpenMarkedWith(program, false);
+    gestures.forgetIcon(makeIcon(L"C:/desktop/other.exe"));
+    EXPECT_EQ(gestures.state().m_pOpenWithTarget, program) << "another icon going changes nothing";
+    gestures.forgetIcon(program);
+    EXPECT_EQ(gestures.state().m_pOpenWithTarget, nullptr);
+    gestures.answerYesNoQuestion(true);
+    EXPECT_EQ(takeLog(), "") << "the target went";
+}
+
+// The input handlers ask about a press's gesture by its name: only the one
+// shown answers open; closing another does nothing; closing it starts its
+// closing once. The selection menu and the question measure the strokes
+// from where they opened (the router's press pixel).
+TEST_F(DesktopGesturesAlone, APressGestureIsAnsweredByThatGestureAlone)
+{
+    using G = PressGesture;
+    struct Row {
+        const char* name;
+        G gesture;
+        void (*show)(DesktopGestures&);
+        bool measuresFromOpening;
+    } rows[] = {
+        {"selection", G::SelectionMenu, [](DesktopGestures& g) { g.showSelectionGestureMenu(); }, true},
+        {"navigation", G::NavigationMenu, [](DesktopGestures& g) { g.showNavigationGestureMenu(); }, false},
+        {"group shape", G::SelectGroupMenu, [](DesktopGestures& g) { g.showSelectGroupGestureMenu(); }, false},
+        {"question", G::Question, [](DesktopGestures& g) { g.showYesNoQuestion(L"Delete?", YesNoDeleteMarked); }, true},
+    };
+    const G all[] = {G::SelectionMenu, G::NavigationMenu, G::SelectGroupMenu, G::Question};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesktopGestures& gestures = made();
+        m_Rig.input.m_LeftPressPixel = tz2::Vector2Int(0, 0);
+        m_Rig.desk.pixel = tz2::Vector2Int(400, 200);
+        row.show(gestures);
+        EXPECT_EQ(m_Rig.mouse.view().leftPressPixel,
+                  row.measuresFromOpening ? tz2::Vector2Int(400, 200) : tz2::Vector2Int(0, 0));
+        advance(130);
+        for (G asked : all) {
+            EXPECT_EQ(gestures.isGestureOpen(asked), asked == row.gesture) << int(asked);
+            EXPECT_FALSE(gestures.isGestureClosing(asked)) << int(asked);
+            if (asked != row.gesture) EXPECT_FALSE(gestures.closeGesture(asked)) << int(asked);
+        }
+        EXPECT_TRUE(gestures.closeGesture(row.gesture));
+        EXPECT_TRUE(gestures.isGestureClosing(row.gesture));
+        EXPECT_FALSE(gestures.closeGesture(row.gesture)) << "closing already";
+        EXPECT_EQ(takeLog(), "") << "a close fires nothing";
+    }
+}
+
+// The navigation menu opened at the pointer: a stroke past the outer
+// radius fires the item of its direction through the part's slots, once.
+TEST_F(DesktopGesturesAlone, TheNavigationMenusStrokesMoveTheCameraThroughItsSlots)
+{
+    struct Row {
+        int dx, dy;
+        const char* fired;
+    };
+    const Row rows[] = {
+        {0, -60, "zoomToIconAt 500,250"},
+        {-60, 0, "stepCameraPathBack"},
+        {0, 60, "zoomOutToTop"},
+        {60, 0, "stepCameraPathForward"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fired);
+        DesktopGestures& gestures = made();
+        m_Rig.desk.pixel = tz2::Vector2Int(500, 250);
+        gestures.showNavigationGestureMenu();
+        advance(130);
+        gestures.updateNavigationGestureMenu();
+        m_Rig.desk.pixel = tz2::Vector2Int(500 + row.dx, 250 + row.dy);
+        gestures.updateNavigationGestureMenu();
+        gestures.updateNavigationGestureMenu();
+        EXPECT_EQ(takeLog(), row.fired);
+        EXPECT_TRUE(gestures.isGestureClosing(PressGesture::NavigationMenu));
+        gestures.closeNavigationGestureMenuIfOpen();
+        advance(130);
+        gestures.updateNavigationGestureMenu();
+        EXPECT_FALSE(gestures.isGestureOpen(PressGesture::NavigationMenu)) << "no restart of the closing";
+    }
+}
+
+} // namespace
