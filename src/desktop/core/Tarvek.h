@@ -144,13 +144,6 @@ public:
     // ---- The delete gesture's moves (TarvekDeleteGesture.cpp) -----------
     void trackDeleteGesture();
 
-    // ---- Sorting circle (TarvekSortingCircle.cpp) ------------------------
-    // A radial chooser of a group's sort options around the pointer.
-    void showSortingCircleMenu();
-    void hideSortingCircleMenu();
-    void trackSortingCircleMenu();
-    void pickSortingCircleMenu();
-
     // ---- The delete gesture's stroke (TarvekDeleteGesture.cpp) -----------
     // The release that ends the delete gesture (its pointer moves:
     // `trackDeleteGesture`), which deletes after a drag to the upper left.
@@ -238,10 +231,12 @@ protected:
     std::unique_ptr<InputCommands> makeInputCommands();
     std::unique_ptr<InputDesk> makeInputDesk();
     DesktopInput m_Input{{m_Items, m_Camera.views(), m_Camera.spaces()}, makeInputCommands(), makeInputDesk()};
-    // The gesture menus and the yes/no question (core/gestures/), on the
-    // input's router; what they ask of the rest (TarvekGestures.cpp).
+    // The gesture menus, the yes/no question and the sorting circle
+    // (core/gestures/), on the input's router and hover state; what they ask
+    // of the rest (TarvekGestures.cpp).
     GestureCalls gestureCalls();
-    DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions, m_Lang},
+    DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions, m_Lang,
+                                m_Input.hover(), m_Scene},
                                gestureCalls()};
     // The system's dialogs and the shell, where a test puts its own (the
     // files' seams are `m_Files`', the native dialogs' the shell part's).

@@ -35,5 +35,6 @@ GestureCalls Tarvek::gestureCalls()
     calls.deleteMarkedIcons = [this] { m_Files.deleteMarkedIcons(); };
     calls.ungroupMarked = [this](bool wholeGroups) { m_Icons.ungroupMarked(wholeGroups); };
     calls.emptyRecycleBin = [this] { m_Input.commands().run(InputCommand::EmptyRecycleBin); };
+    calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
     return calls;
 }

@@ -17,9 +17,9 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
         onDeviceReset();
     };
     calls.closeYesNoQuestion = [this] { m_Gestures.closeYesNoQuestion(); };
-    calls.hideSortingCircleMenu = [this] { hideSortingCircleMenu(); };
+    calls.hideSortingCircleMenu = [this] { m_Gestures.hideSortingCircleMenu(); };
     calls.trackSelectGroupGestureMenu = [this] { m_Gestures.trackSelectGroupGestureMenu(); };
-    calls.trackSortingCircleMenu = [this] { trackSortingCircleMenu(); };
+    calls.trackSortingCircleMenu = [this] { m_Gestures.trackSortingCircleMenu(); };
     calls.trackDeleteGesture = [this] { trackDeleteGesture(); };
     calls.trackYesNoQuestion = [this] { m_Gestures.trackYesNoQuestion(); };
     calls.pickYesNoQuestion = [this] { m_Gestures.pickYesNoQuestion(); };
@@ -58,7 +58,7 @@ std::unique_ptr<InputCommands> Tarvek::makeInputCommands()
     calls.showNavigationGestureMenu = [this] { m_Gestures.showNavigationGestureMenu(); };
     calls.cancelGroupDrawing = [this](bool unmark) { m_Selection.cancelGroupDrawing(unmark); };
     calls.finishDeleteGesture = [this] { finishDeleteGesture(); };
-    calls.pickSortingCircleMenu = [this] { pickSortingCircleMenu(); };
+    calls.pickSortingCircleMenu = [this] { m_Gestures.pickSortingCircleMenu(); };
     return makeDesktopInputCommands({m_Camera, m_Shell, m_Files, m_SceneEditor, m_Layout, m_Selection, m_Menus},
                                     std::move(calls));
 }

@@ -241,7 +241,7 @@ TEST_F(CloseMenusTest, HidingTheSortingCircleHidesItsSprites)
     }
     EXPECT_FALSE(t.gestures().m_bSortingCircleShown) << "nothing opens it";
     t.gestures().m_bSortingCircleShown = true;
-    t.hideSortingCircleMenu();
+    t.desktopGestures().hideSortingCircleMenu();
     EXPECT_FALSE(t.gestures().m_bSortingCircleShown);
     for (tz2::PtrOf<tz2::Sprite>* sprite : sprites) EXPECT_FALSE((*sprite)->isVisible());
 }

@@ -76,7 +76,7 @@ protected:
     void open()
     {
         t.setHovered(m_Members[1]);
-        t.showSortingCircleMenu();
+        t.desktopGestures().showSortingCircleMenu();
         ASSERT_TRUE(t.gestures().m_bSortingCircleShown);
     }
 
@@ -93,7 +93,7 @@ TEST_F(SortingCircleTest, ShowTakesTheHoveredGroupsOptionsAroundThePointer)
     Icon* loose = t.makeIcon(L"C:/desktop/loose.txt", IconKind::File);
     for (Icon* hovered : {static_cast<Icon*>(nullptr), loose}) {
         t.setHovered(hovered);
-        t.showSortingCircleMenu();
+        t.desktopGestures().showSortingCircleMenu();
         EXPECT_FALSE(t.gestures().m_bSortingCircleShown);
         EXPECT_EQ(shown(), "");
     }
@@ -145,7 +145,7 @@ TEST_F(SortingCircleTest, APointerMoveLightsTheItemUnderItWhileItsOptionIsOff)
     for (const Move& move : moves) {
         SCOPED_TRACE(move.name);
         pointAt(move.dx, move.dy);
-        t.trackSortingCircleMenu();
+        t.desktopGestures().trackSortingCircleMenu();
         EXPECT_EQ(shown(), move.shown);
         for (int option = 0; option < GestureState::SortingOptionCount; ++option)
             EXPECT_EQ(t.gestures().m_SortingLit[option], option == move.lit) << option;
@@ -155,7 +155,7 @@ TEST_F(SortingCircleTest, APointerMoveLightsTheItemUnderItWhileItsOptionIsOff)
     // Past the outer edge outside the ungroup sector: the circle goes, the
     // group stays.
     pointAt(200, 0);
-    t.trackSortingCircleMenu();
+    t.desktopGestures().trackSortingCircleMenu();
     EXPECT_FALSE(t.gestures().m_bSortingCircleShown);
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(m_Members[0]->getGroup(), m_Group);
@@ -184,7 +184,7 @@ TEST_F(SortingCircleTest, AClickTogglesTheOptionAndGivesItToTheGroup)
         // is put back on it.
         m_Members[0]->jumpToCentre(tz2::Vector2Float(9.0f, 9.0f));
         pointAt(click.dx, click.dy);
-        t.pickSortingCircleMenu();
+        t.desktopGestures().pickSortingCircleMenu();
         const SortOptions& mine = m_Group->getSortOptions();
         EXPECT_EQ(mine.date, click.expected.date);
         EXPECT_EQ(mine.name, click.expected.name);
@@ -200,7 +200,7 @@ TEST_F(SortingCircleTest, AClickTogglesTheOptionAndGivesItToTheGroup)
 
     // A click at the centre puts it away and changes nothing more.
     pointAt(3, 3);
-    t.pickSortingCircleMenu();
+    t.desktopGestures().pickSortingCircleMenu();
     EXPECT_FALSE(t.gestures().m_bSortingCircleShown);
     EXPECT_TRUE(m_Group->getSortOptions().ascending);
 }
@@ -227,13 +227,13 @@ TEST_F(SortingCircleTest, TheUngroupSectorUngroupsTheMarkedIcons)
         open();
         if (!c.byClick) {
             pointAt(c.dx / 2, c.dy / 2);
-            t.trackSortingCircleMenu();
+            t.desktopGestures().trackSortingCircleMenu();
         }
         pointAt(c.dx, c.dy);
         if (c.byClick)
-            t.pickSortingCircleMenu();
+            t.desktopGestures().pickSortingCircleMenu();
         else
-            t.trackSortingCircleMenu();
+            t.desktopGestures().trackSortingCircleMenu();
         EXPECT_FALSE(t.gestures().m_bSortingCircleShown);
         EXPECT_EQ(m_Members[0]->getGroup() == nullptr, c.ungroups);
         EXPECT_EQ(t.items().m_Groups.size(), c.ungroups ? groups - 1 : groups);
@@ -244,12 +244,12 @@ TEST_F(SortingCircleTest, TheUngroupSectorUngroupsTheMarkedIcons)
     m_Group = t.makeGroup();
     m_Group->create(icons, GroupShape::Line, false);
     t.setHovered(m_Members[0]);
-    t.showSortingCircleMenu();
+    t.desktopGestures().showSortingCircleMenu();
     pointAt(40, -100);
-    t.trackSortingCircleMenu();
+    t.desktopGestures().trackSortingCircleMenu();
     EXPECT_TRUE(t.scene().m_pSortingUngroup->isVisible());
     pointAt(70, -160);
-    t.trackSortingCircleMenu();
+    t.desktopGestures().trackSortingCircleMenu();
     EXPECT_FALSE(t.gestures().m_bSortingCircleShown);
     EXPECT_EQ(m_Members[0]->getGroup(), nullptr);
 }

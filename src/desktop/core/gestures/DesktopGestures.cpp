@@ -103,7 +103,7 @@ void DesktopGestures::bindYesNoActions()
     question.bind(YesNoDeleteMarked, c.deleteMarkedIcons, nullptr);
     if (c.ungroupMarked)
         question.bind(
-            YesNoUngroupMarked, [this] { m_Calls.ungroupMarked(true); }, nullptr);
+            YesNoUngroupMarked, [this] { ungroupMarked(); }, nullptr);
     question.bind(YesNoEmptyRecycleBin, c.emptyRecycleBin, nullptr);
 }
 

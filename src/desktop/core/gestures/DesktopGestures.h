@@ -1,15 +1,18 @@
 // The desktop's gestures drawn at the pointer: the three radial gesture
-// menus (navigation, group shape, selection) and the yes/no question.
+// menus (navigation, group shape, selection), the yes/no question and the
+// sorting circle.
 //
 // The part owns what they read and fire through (`GestureMenuHost`, over
 // the parts of `GestureParts` and the slots of `GestureCalls::menus`), their
 // state (`GestureState`: the menus, the question, the program a drop asks
 // about) and their operations: show, close, update and pick of each menu,
 // the question's show, answer, close, hide, pick and update, and the
-// answers it binds to the question's actions. The input desk asks it about
+// answers it binds to the question's actions, the sorting circle's show,
+// hide, track and pick. The input desk asks it about
 // a press's gesture (`isGestureOpen`, `closeGesture`, ...); the frame reads
 // and updates the state it lends (`state()`). It never sees the
-// application. Main thread only.
+// application. Files by concern: DesktopGestures.cpp (the menus, the
+// question), SortingCircle.cpp. Main thread only.
 #pragma once
 
 #include "desktop/core/gestures/GestureMenuHost.h"
@@ -22,6 +25,7 @@ class Icon;
 enum class PressGesture;
 struct ColorScheme;
 struct DesktopSettings;
+struct HoverState;
 struct IconLists;
 class MouseRouter;
 struct SceneElements;
@@ -40,12 +44,16 @@ struct GestureParts {
     // The left button, the press pixel, the selection tools and the group
     // drawing the menus read and arm.
     MouseRouter& mouse;
-    // The marked icons; the current sort keys (the group-shape menu's
-    // direction).
+    // The marked icons and the groups; the current sort keys (the
+    // group-shape menu's direction, what the sorting circle edits).
     IconLists& items;
     SortOptions& sortOptions;
     // The question's texts.
     tz2::Lang& lang;
+    // The hovered icon, whose group the sorting circle opens on, and the
+    // circle's sprites.
+    const HoverState& hover;
+    SceneElements& scene;
 };
 
 // What the gestures ask of the rest of the desktop, one slot each, filled
@@ -69,6 +77,8 @@ struct GestureCalls {
     std::function<void()> deleteMarkedIcons;
     std::function<void(bool wholeGroups)> ungroupMarked;
     std::function<void()> emptyRecycleBin;
+    // The sorting circle gave a group new options and arranged it.
+    std::function<void()> markLayoutChanged;
 };
 
 class DesktopGestures {
@@ -113,6 +123,16 @@ public:
     // A pointer move while the question is shown: nothing.
     void trackYesNoQuestion();
 
+    // ---- The sorting circle (SortingCircle.cpp) ----------------------------
+    // A radial chooser of a group's sort options around the pointer: shown
+    // only for an icon of a group (whose options become the current ones);
+    // a pointer move lights the item under it, a left release toggles it
+    // (the group arranged again) or ungroups in the far sector.
+    void showSortingCircleMenu();
+    void hideSortingCircleMenu();
+    void trackSortingCircleMenu();
+    void pickSortingCircleMenu();
+
     // ---- A press's gesture, as the input handlers ask it -----------------
     bool isGestureOpen(PressGesture gesture) const;
     bool isGestureClosing(PressGesture gesture) const;
@@ -136,6 +156,8 @@ private:
     void bindYesNoActions();
     // The drop's question answered yes.
     void openWithTarget();
+    // The marked icons out of their groups, whole groups too.
+    void ungroupMarked();
 
     GestureParts m_Parts;
     GestureCalls m_Calls;

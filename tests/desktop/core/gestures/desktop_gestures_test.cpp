@@ -109,7 +109,8 @@ protected:
             calls.emptyRecycleBin = [this] { m_Log.push_back("emptyRecycleBin"); };
         }
         m_pGestures = std::make_unique<DesktopGestures>(
-            GestureParts{m_Settings, m_Colors, m_Rig.mouse, m_Rig.items, m_SortOptions, m_Lang}, std::move(calls));
+            GestureParts{m_Settings, m_Colors, m_Rig.mouse, m_Rig.items, m_SortOptions, m_Lang, m_Rig.hover, m_Scene},
+            std::move(calls));
         m_pGestures->attach(m_Scene);
         m_pGestures->state().setTickSource(&fakeTicks, 1000.0);
         return *m_pGestures;
@@ -258,7 +259,9 @@ TEST_F(DesktopGesturesAlone, APressGestureIsAnsweredByThatGestureAlone)
         for (G asked : all) {
             EXPECT_EQ(gestures.isGestureOpen(asked), asked == row.gesture) << int(asked);
             EXPECT_FALSE(gestures.isGestureClosing(asked)) << int(asked);
-            if (asked != row.gesture) EXPECT_FALSE(gestures.closeGesture(asked)) << int(asked);
+            if (asked != row.gesture) {
+                EXPECT_FALSE(gestures.closeGesture(asked)) << int(asked);
+            }
         }
         EXPECT_TRUE(gestures.closeGesture(row.gesture));
         EXPECT_TRUE(gestures.isGestureClosing(row.gesture));

@@ -1,4 +1,4 @@
-// Tarvek's sorting circle: a radial chooser of a group's sort options around the pointer, its track and its click.
+// The gestures part's sorting circle: a radial chooser of a group's sort options around the pointer, its track and its click.
 //
 // No handler, key or menu opens the circle (`showSortingCircleMenu` has no
 // caller): `GestureState::m_bSortingCircleShown` stays false in use, and
@@ -12,13 +12,18 @@
 // name (a >= 300), date (240..300), type (180..240), size (125..180),
 // ascending (90..125), descending (55..90) and depth (0..55); beyond 75
 // "ungroup" (270..310).
-#include "desktop/core/Tarvek.h"
+#include "desktop/core/gestures/DesktopGestures.h"
+
+#include "desktop/base/SceneElements.h"
+#include "desktop/interaction/HoverState.h"
 
 #include "desktop/interaction/RadialGesture.h"
 #include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/interaction/SortingRows.h"
 #include "desktop/items/Group.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/IconLists.h"
+#include "desktop/items/SortOptions.h"
 #include "scene/graphic/Sprite.h"
 
 #include <algorithm>
@@ -126,75 +131,75 @@ Group* listedGroup(const GestureState& gestures, const IconLists& items)
 
 // Shown only for an icon of a group: the group's options become the
 // current ones and show as they stand.
-void Tarvek::showSortingCircleMenu()
+void DesktopGestures::showSortingCircleMenu()
 {
-    Icon* hovered = m_Input.hover().m_pHoveredIcon;
+    Icon* hovered = m_Parts.hover.m_pHoveredIcon;
     Group* group = hovered ? hovered->getGroup() : nullptr;
     if (!group) return;
-    setKeepRunning(true);
-    m_FrameFlags.m_bAnimating = true;
-    m_Gestures.state().m_pSortingCircleGroup = group;
+    m_Host.keepRunning();
+    m_Host.markAnimating();
+    m_State.m_pSortingCircleGroup = group;
     group->exportSortOptions();
 
-    const tz2::Vector2Float pointer = getNormalizedPosition();
-    const int height = m_SceneHost.getRendererHeight();
-    const float halfHeight = height > 0 ? kHalfWidth * float(m_SceneHost.getRendererWidth()) / float(height) : 0.0f;
+    const tz2::Vector2Float pointer = m_Host.getPointer();
+    const tz2::Vector2Int size = m_Host.getRendererSize();
+    const float halfHeight = size.y > 0 ? kHalfWidth * float(size.x) / float(size.y) : 0.0f;
     const tz2::RectFloat square(pointer.x - kHalfWidth, pointer.y - halfHeight, pointer.x + kHalfWidth,
                                 pointer.y + halfHeight);
-    for (tz2::Sprite* sprite : {m_Scene.m_pSorting.get(), m_Scene.m_pSortingUngroup.get()})
+    for (tz2::Sprite* sprite : {m_Parts.scene.m_pSorting.get(), m_Parts.scene.m_pSortingUngroup.get()})
         if (sprite) sprite->setUVPosSize(square);
     for (SortingMenuRow item : kItems)
-        if (tz2::Sprite* sprite = optionSprite(m_Scene, item)) sprite->setUVPosSize(square);
-    if (m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
-    showOptions(m_Scene, m_SortOptions);
-    if (m_Scene.m_pSortingUngroup) m_Scene.m_pSortingUngroup->setVisible(false);
-    std::fill(std::begin(m_Gestures.state().m_SortingLit), std::end(m_Gestures.state().m_SortingLit), false);
-    m_Gestures.state().m_bSortingCircleFresh = true;
-    m_Gestures.state().m_bSortingCircleShown = true;
+        if (tz2::Sprite* sprite = optionSprite(m_Parts.scene, item)) sprite->setUVPosSize(square);
+    if (m_Parts.scene.m_pSorting) m_Parts.scene.m_pSorting->setVisible(true);
+    showOptions(m_Parts.scene, m_Parts.sortOptions);
+    if (m_Parts.scene.m_pSortingUngroup) m_Parts.scene.m_pSortingUngroup->setVisible(false);
+    std::fill(std::begin(m_State.m_SortingLit), std::end(m_State.m_SortingLit), false);
+    m_State.m_bSortingCircleFresh = true;
+    m_State.m_bSortingCircleShown = true;
 }
 
 // Puts the circle away: the flag cleared and its nine scene elements hidden.
-void Tarvek::hideSortingCircleMenu()
+void DesktopGestures::hideSortingCircleMenu()
 {
-    m_Gestures.state().m_bSortingCircleShown = false;
-    m_Gestures.state().m_pSortingCircleGroup = nullptr;
-    std::fill(std::begin(m_Gestures.state().m_SortingLit), std::end(m_Gestures.state().m_SortingLit), false);
+    m_State.m_bSortingCircleShown = false;
+    m_State.m_pSortingCircleGroup = nullptr;
+    std::fill(std::begin(m_State.m_SortingLit), std::end(m_State.m_SortingLit), false);
     for (const tz2::PtrOf<tz2::Sprite>* sprite :
-         {&m_Scene.m_pSorting, &m_Scene.m_pSortingDate, &m_Scene.m_pSortingName, &m_Scene.m_pSortingType,
-          &m_Scene.m_pSortingSize, &m_Scene.m_pSortingDepth, &m_Scene.m_pSortingAsc, &m_Scene.m_pSortingDesc,
-          &m_Scene.m_pSortingUngroup})
+         {&m_Parts.scene.m_pSorting, &m_Parts.scene.m_pSortingDate, &m_Parts.scene.m_pSortingName,
+          &m_Parts.scene.m_pSortingType, &m_Parts.scene.m_pSortingSize, &m_Parts.scene.m_pSortingDepth,
+          &m_Parts.scene.m_pSortingAsc, &m_Parts.scene.m_pSortingDesc, &m_Parts.scene.m_pSortingUngroup})
         if (*sprite) (*sprite)->setVisible(false);
 }
 
 // A pointer move: the options show their state, the item under the
 // pointer lights up while its option is off; far out the ungroup sector
 // lights, and a move past the outer edge ungroups there or leaves.
-void Tarvek::trackSortingCircleMenu()
+void DesktopGestures::trackSortingCircleMenu()
 {
-    if (!m_Gestures.state().m_bSortingCircleShown) return;
-    if (!m_Gestures.state().m_bSortingCircleFresh && m_Scene.m_pSorting) m_Scene.m_pSorting->setVisible(true);
+    if (!m_State.m_bSortingCircleShown) return;
+    if (!m_State.m_bSortingCircleFresh && m_Parts.scene.m_pSorting) m_Parts.scene.m_pSorting->setVisible(true);
     // The pointer from the last left press, in renderer pixels.
-    const GestureStroke stroke = GestureStroke::between(m_Input.mouse().view().leftPressPixel, getRendererPosition());
+    const GestureStroke stroke = GestureStroke::between(m_Host.getPressPixel(), m_Host.getPointerPixel());
     const float distance = stroke.length();
     const float degrees = stroke.angle();
-    std::fill(std::begin(m_Gestures.state().m_SortingLit), std::end(m_Gestures.state().m_SortingLit), false);
-    showOptions(m_Scene, m_SortOptions);
+    std::fill(std::begin(m_State.m_SortingLit), std::end(m_State.m_SortingLit), false);
+    showOptions(m_Parts.scene, m_Parts.sortOptions);
     if (distance <= kFreshDistance) return;
-    m_Gestures.state().m_bSortingCircleFresh = false;
-    tz2::Sprite* ungroup = m_Scene.m_pSortingUngroup.get();
+    m_State.m_bSortingCircleFresh = false;
+    tz2::Sprite* ungroup = m_Parts.scene.m_pSortingUngroup.get();
     if (distance < kInnerRing) {
         if (ungroup) ungroup->setVisible(false);
         const SortingMenuRow item = innerItemAt(degrees);
-        if (!isSortRowOn(m_SortOptions, item)) {
-            showAs(optionSprite(m_Scene, item), true, kOptionLit);
-            m_Gestures.state().m_SortingLit[litFlagOf(item)] = true;
+        if (!isSortRowOn(m_Parts.sortOptions, item)) {
+            showAs(optionSprite(m_Parts.scene, item), true, kOptionLit);
+            m_State.m_SortingLit[litFlagOf(item)] = true;
         }
         return;
     }
     const bool inUngroup = degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees;
     showAs(ungroup, inUngroup, kOptionLit);
     if (distance > kLeaveDistance) {
-        if (ungroup && ungroup->isVisible()) m_Icons.ungroupMarked(true);
+        if (ungroup && ungroup->isVisible()) ungroupMarked();
         hideSortingCircleMenu();
     }
 }
@@ -202,11 +207,11 @@ void Tarvek::trackSortingCircleMenu()
 // A left release: near the centre the circle goes; far out it ungroups in
 // the ungroup sector and goes; on the ring the item's option toggles, goes
 // back to the group, which is arranged again, and the circle stays.
-void Tarvek::pickSortingCircleMenu()
+void DesktopGestures::pickSortingCircleMenu()
 {
-    if (!m_Gestures.state().m_bSortingCircleShown) return;
+    if (!m_State.m_bSortingCircleShown) return;
     // The pointer from the last left press, in renderer pixels.
-    const GestureStroke stroke = GestureStroke::between(m_Input.mouse().view().leftPressPixel, getRendererPosition());
+    const GestureStroke stroke = GestureStroke::between(m_Host.getPressPixel(), m_Host.getPointerPixel());
     const float distance = stroke.length();
     const float degrees = stroke.angle();
     if (distance <= kFreshDistance) {
@@ -214,11 +219,11 @@ void Tarvek::pickSortingCircleMenu()
         return;
     }
     if (distance >= kInnerRing) {
-        if (degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees) m_Icons.ungroupMarked(true);
+        if (degrees >= kUngroupFromDegrees && degrees <= kUngroupToDegrees) ungroupMarked();
         hideSortingCircleMenu();
         return;
     }
-    Group* group = listedGroup(m_Gestures.state(), m_Items);
+    Group* group = listedGroup(m_State, m_Parts.items);
     if (!group) {
         // The group went while the circle was shown.
         hideSortingCircleMenu();
@@ -227,17 +232,22 @@ void Tarvek::pickSortingCircleMenu()
     // The sorting menu's switch; name, date, size and depth exclude one
     // another here (type stands beside them).
     const SortingMenuRow item = innerItemAt(degrees);
-    switchSortRow(m_SortOptions, item);
+    switchSortRow(m_Parts.sortOptions, item);
     const bool exclusive = item == SortByName || item == SortByDate || item == SortBySize || item == SortByDepth;
-    if (exclusive && isSortRowOn(m_SortOptions, item)) {
-        SortOptions& keys = m_SortOptions;
+    if (exclusive && isSortRowOn(m_Parts.sortOptions, item)) {
+        SortOptions& keys = m_Parts.sortOptions;
         keys.name = item == SortByName && keys.name;
         keys.date = item == SortByDate && keys.date;
         keys.size = item == SortBySize && keys.size;
         keys.depth = item == SortByDepth && keys.depth;
     }
-    showOptions(m_Scene, m_SortOptions);
+    showOptions(m_Parts.scene, m_Parts.sortOptions);
     group->importSortOptions();
     group->arrange();
-    m_Layout.markLayoutChanged();
+    if (m_Calls.markLayoutChanged) m_Calls.markLayoutChanged();
+}
+
+void DesktopGestures::ungroupMarked()
+{
+    if (m_Calls.ungroupMarked) m_Calls.ungroupMarked(true);
 }
