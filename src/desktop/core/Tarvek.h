@@ -1,28 +1,21 @@
-// Tarvek: the desktop application, the one object that holds the desktop's
-// state, reached through `Tarvek::getInstance`.
+// Tarvek: the desktop application, the root that builds the desktop's
+// parts, wires them to each other, binds the window's events and runs
+// start-up and quit; reached through `Tarvek::getInstance` at the edges
+// only (the OLE drop target, worker completions).
 //
-// This header is a table of contents. Each section names a concern, its
-// operations and the file that holds them; the state lives in member
-// groups (small structs, each in its own header, that keep the members'
-// names) and in helper objects that never include this header and get what
-// they need through their constructors, so that they can be tested without
-// a window. `getInstance` is for the edges only: event handlers, the OLE
-// drop target, worker completions.
+// Each part owns its state and its operations and gets at construction
+// the parts it works on (its `...Parts`) and a few slots into the others
+// (its `...Calls`), bound in the wiring file `Tarvek<Part>.cpp`; no part
+// holds the application. The parts live under core/<part>/ (the README's
+// layout section lists them).
 //
 // How a change adds an operation:
-// - Put the logic in the helper of its concept (core/, items/ or
-//   interaction/; a new concept gets a new file pair that takes the Ini,
-//   Lang, icon list or shell seam it needs by reference) and test it there.
-// - Declare the operation in its section below and define it, as a short
-//   forward to the helper, in the Tarvek<Concern>.cpp file the section
-//   names (a new concern gets a new Tarvek<Concern>.cpp, under ~800 lines,
-//   opening with one line of what it holds); its contract stands there.
-//   A step that only one file uses stays in that file, not here: a
-//   file-local function, or a nested class of that file when it needs
-//   the members (the list under "Steps only one file runs").
-// - New state goes into the member group of its concern, not loose here.
-// - A family (menus, colour commands, selection queries) is one row more in
-//   its X-macro list.
+// - Put it on the part that owns the state it works on, and test it there
+//   with the part built alone.
+// - When it needs another part, pass that part (or a slot for exactly what
+//   it asks) at the part's construction and bind it in the wiring file.
+// - The members below stay the parts and the few member groups several
+//   parts borrow; new state goes into the part of its concern.
 //
 // Threads: everything here runs on the main thread. The workers (picture
 // loader, folder watcher, update check) are owned by the frame's
