@@ -202,10 +202,14 @@ public:
     // the add menu.
     void setShellOpener(DesktopFiles::ShellOpener opener) { m_Files.setShellOpener(std::move(opener)); }
     std::function<bool()>& reopenAddMenu() { return m_Menus.rows().calls().reopenAddMenu; }
-    // What lists the desktop folder for the start-up and the resyncs.
-    std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)>& listDesktopFolder()
+    // Lists the desktop folder ("root") for the start-up and the resyncs
+    // through `lister` in place of the system's listing.
+    void setDesktopFolderLister(std::function<bool(const std::wstring&, std::vector<DesktopEntry>&)> lister)
     {
-        return m_Seams.m_ListDesktopFolder;
+        m_Icons.calls().listDesktopFolder = [lister = std::move(lister)](std::vector<DesktopEntry>& entries) {
+            std::wstring root;
+            return tz2::getDirectoryManager().getPath(root, "root", true) && lister(root, entries);
+        };
     }
     // The other seams: a test's dialogs, choosers and shell in place of the
     // system's.

@@ -38,7 +38,6 @@
 #include "desktop/core/menus/DesktopMenus.h"
 #include "desktop/core/menus/rows/MenuRows.h"
 #include "desktop/core/shell/DesktopDialogs.h"
-#include "desktop/core/DesktopSeams.h"
 #include "desktop/core/editor/DesktopEditor.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/icons/DesktopIcons.h"
@@ -231,9 +230,6 @@ protected:
     DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions, m_Lang,
                                 m_Input.hover(), m_Scene},
                                gestureCalls()};
-    // The system's dialogs and the shell, where a test puts its own (the
-    // files' seams are `m_Files`', the native dialogs' the shell part's).
-    DesktopSeams m_Seams;
     // The scene editor, after the dialog slots and the animation flag it
     // borrows; what it asks of the window (TarvekEditor.cpp).
     EditorCalls editorCalls();

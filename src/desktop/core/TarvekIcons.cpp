@@ -46,7 +46,7 @@ IconCalls Tarvek::iconCalls()
             tz2::getLogger().writeLine("No folder is registered as \"root\".");
             return false;
         }
-        return m_Seams.m_ListDesktopFolder(root, entries);
+        return listDesktopFolder(root, entries);
     };
     calls.isMoveOrZoomButton = [this](const Icon* icon) { return m_Frame.topBar().isMoveOrZoomButton(icon); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };

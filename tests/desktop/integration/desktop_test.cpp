@@ -406,13 +406,13 @@ TEST(Desktop, AFileMadeWhileTheStartListsTheFolderGetsItsIcon)
         // read the folder, before its icons are made: only a watch armed
         // before the listing sees it.
         int listings = 0;
-        desktop.listDesktopFolder() = [&](const std::wstring& folder, std::vector<DesktopEntry>& entries) {
+        desktop.setDesktopFolderLister([&](const std::wstring& folder, std::vector<DesktopEntry>& entries) {
             const bool listed = ::listDesktopFolder(folder, entries);
             if (listings++ == 0) {
                 EXPECT_TRUE(tz2::writeFile(late, "x", 1));
             }
             return listed;
-        };
+        });
         ASSERT_TRUE(desktop.init());
         tz2test::takeAssertions(); // the recording renderer loads no effects
         tz2::toForwardSlashes(root);

@@ -198,6 +198,10 @@ public:
     // taken out of the group list; deleted with the caller's last reference.
     void deleteGroup(Group* group);
 
+    // What the part asks of the rest; a test puts its own slot in (the
+    // folder's listing, say).
+    IconCalls& calls() { return m_Calls; }
+
 private:
     // What the icons and the groups ask, answered from the part and its
     // slots.
