@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tz2 {
 
@@ -38,6 +39,26 @@ T* entryAs(Object& entry)
 } // namespace
 
 TZ2_DEFINE_CLASS(Renderer, "Renderer", Object)
+
+bool Renderer::writeTextureLevels(const TextureWrite* writes, int count)
+{
+    if (!writes || count <= 0) return false;
+    bool written = true;
+    std::vector<bool> done(static_cast<size_t>(count), false);
+    std::vector<PlacedPicture> placed;
+    for (int first = 0; first < count; ++first) {
+        if (done[static_cast<size_t>(first)]) continue;
+        Texture* texture = writes[first].texture;
+        placed.clear();
+        for (int i = first; i < count; ++i)
+            if (!done[static_cast<size_t>(i)] && writes[i].texture == texture) {
+                placed.push_back(writes[i].placed);
+                done[static_cast<size_t>(i)] = true;
+            }
+        if (!texture || !texture->writeLevels(placed.data(), static_cast<int>(placed.size()))) written = false;
+    }
+    return written;
+}
 void Renderer::describeClass(ClassBuilder<Renderer>&) {}
 
 Renderer::Renderer(int width, int height, bool creationFlag)

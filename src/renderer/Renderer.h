@@ -52,6 +52,7 @@ class Clear;
 class Filename;
 class Image;
 struct DecodedPicture;
+struct TextureWrite;
 class MinMagMip;
 class Line;
 class PostProcess;
@@ -187,6 +188,11 @@ public:
     void reloadTexture(Texture& texture) override = 0;
     // Drops the texture's device object (before a device reset).
     void releaseTexture(Texture& texture) override = 0;
+    // Each write's picture into its texture as `Texture::writeLevels` does
+    // it, all in one call, where the device waits as few times as it can.
+    // Here each texture's writes go through its own `writeLevels`, in the
+    // order of their first write. False when one of them answers false.
+    virtual bool writeTextureLevels(const TextureWrite* writes, int count);
     // Sets and remembers the viewport.
     virtual void setViewport(const Viewport& viewport) = 0;
     virtual void applySamplerState(const Samplerstate& state) = 0;

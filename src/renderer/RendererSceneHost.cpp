@@ -43,6 +43,12 @@ Texture* RendererSceneHost::createRendererTexture()
     return renderer ? renderer->createTexture() : nullptr;
 }
 
+bool RendererSceneHost::writeTextureLevels(const TextureWrite* writes, int count)
+{
+    Renderer* renderer = getHostRenderer();
+    return renderer && renderer->writeTextureLevels(writes, count);
+}
+
 Texture* RendererSceneHost::getRenderTarget(int index) const
 {
     const Renderer* renderer = getHostRenderer();

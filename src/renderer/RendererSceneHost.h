@@ -23,6 +23,7 @@ public:
     bool selectFont(int font) override;
     int measureText(const wchar_t* text, int length, RectInt& rect, int format) override;
     Texture* createRendererTexture() override;
+    bool writeTextureLevels(const TextureWrite* writes, int count) override;
     Texture* getRenderTarget(int index) const override;
     Texture* getFrameRenderTarget(int index) const override;
     void addPostProcess(PostProcess* effect) override;

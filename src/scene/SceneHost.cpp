@@ -15,6 +15,7 @@ public:
     bool selectFont(int) override { return false; }
     int measureText(const wchar_t*, int, RectInt&, int) override { return 0; }
     Texture* createRendererTexture() override { return nullptr; }
+    bool writeTextureLevels(const TextureWrite*, int) override { return false; }
     Texture* getRenderTarget(int) const override { return nullptr; }
     TextureManager* getTextureManager() const override { return nullptr; }
     void addPostProcess(PostProcess*) override {}

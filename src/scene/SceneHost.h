@@ -24,6 +24,7 @@ class PostProcess;
 class PostProcessEffect;
 class Texture;
 class TextureManager;
+struct TextureWrite;
 
 class SceneHost {
 public:
@@ -69,6 +70,11 @@ public:
     // whose output was one of its own inputs). Effects bind and draw into
     // these; null as for `getRenderTarget`.
     virtual Texture* getFrameRenderTarget(int index) const { return getRenderTarget(index); }
+    // Each write's picture into its texture (of the renderer's kind) as
+    // `Texture::writeLevels` does it, all in one call, where the device
+    // waits as few times as it can; false without a renderer or when a
+    // write fails (see the renderer's `writeTextureLevels`).
+    virtual bool writeTextureLevels(const TextureWrite* writes, int count) = 0;
     // The texture manager of the picture files; null when there is none.
     virtual TextureManager* getTextureManager() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include "fund/image/Image.h"
 #include "fund/image/PictureFile.h"
+#include "fund/image/PictureLevels.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/StateRecords.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -211,7 +213,13 @@ bool RecordingTexture::writeLevels(const PlacedPicture* pictures, int count)
     std::string line = "texture.writeLevels " + RecordingRenderer::label(this);
     bool written = true;
     for (int i = 0; i < count; ++i) {
-        const Image& picture = *pictures[i].picture;
+        // Level 0 is what the recording keeps; of ready levels too.
+        std::unique_ptr<Image> level0;
+        if (const PictureLevels* levels = pictures[i].levels) {
+            level0 = std::make_unique<Image>(levels->getLevelWidth(0), levels->getLevelHeight(0));
+            levels->readLevel(0, level0->getPixels(), static_cast<size_t>(level0->getWidth()));
+        }
+        const Image& picture = level0 ? *level0 : *pictures[i].picture;
         const int x = pictures[i].x, y = pictures[i].y;
         line += " " + num(x) + " " + num(y) + " " + num(picture.getWidth()) + " " + num(picture.getHeight());
         if (!m_pWritten || x < 0 || y < 0 || x + picture.getWidth() > m_pWritten->getWidth() ||

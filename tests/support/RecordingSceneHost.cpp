@@ -24,6 +24,12 @@ tz2::Texture* RecordingSceneHost::createRendererTexture()
     return m_pTextureMaker ? m_pTextureMaker() : RendererSceneHost::createRendererTexture();
 }
 
+bool RecordingSceneHost::writeTextureLevels(const tz2::TextureWrite* writes, int count)
+{
+    ++m_iTextureLevelWrites;
+    return RendererSceneHost::writeTextureLevels(writes, count);
+}
+
 void RecordingSceneHost::invalidateRenderLists()
 {
     ++m_iInvalidations;

@@ -33,6 +33,9 @@ public:
     int getInvalidationCount() const { return m_iInvalidations; }
 
     tz2::Texture* createRendererTexture() override;
+    // Counted, then the renderer's.
+    bool writeTextureLevels(const tz2::TextureWrite* writes, int count) override;
+    int getTextureLevelWriteCount() const { return m_iTextureLevelWrites; }
     tz2::TextureManager* getTextureManager() const override { return m_pTextures; }
     bool getFrameParity() const override { return m_bFrameParity; }
     int getColorDepth() const override { return m_iColorDepth; }
@@ -47,6 +50,7 @@ private:
     tz2::TextureManager* m_pTextures;
     bool m_bFrameParity = true;
     int m_iColorDepth = 32;
+    int m_iTextureLevelWrites = 0;
     tz2::Texture* (*m_pTextureMaker)() = nullptr;
     std::function<void()> m_InvalidationAction;
     int m_iInvalidations = 0;

@@ -242,11 +242,12 @@ public:
     // What the label's picture is painted from now (measured first): its
     // text, format and colour, the square's width, the rows, the label font.
     LabelOrder getLabelOrder();
-    // `createLabelTexture` with `picture`, painted from `painted` elsewhere
-    // (the label painter's thread), instead of painting it here: the same
-    // picture when `painted` is the label's order now; otherwise (renamed,
-    // or the font changed meanwhile) painted here after all.
-    tz2::Texture* createLabelTexture(const LabelOrder& painted, std::unique_ptr<tz2::Image> picture);
+    // `createLabelTexture` with `picture`, the cell picture painted from
+    // `painted` elsewhere (the label painter's thread), instead of painting
+    // it here: the same picture when `painted` is the label's order now;
+    // otherwise (renamed, or the font changed meanwhile), or when the atlas
+    // refuses it, painted here after all.
+    tz2::Texture* createLabelTexture(const LabelOrder& painted, LabelAtlas::CellPicture picture);
     // The label was left for later (`IconServices::deferIconLabel`) and is
     // not drawn yet.
     bool isLabelPending() const { return m_bLabelPending; }

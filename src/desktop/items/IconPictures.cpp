@@ -223,9 +223,9 @@ LabelOrder Icon::getLabelOrder()
     return order;
 }
 
-tz2::Texture* Icon::createLabelTexture() { return createLabelTexture(LabelOrder(), nullptr); }
+tz2::Texture* Icon::createLabelTexture() { return createLabelTexture(LabelOrder(), LabelAtlas::CellPicture()); }
 
-tz2::Texture* Icon::createLabelTexture(const LabelOrder& painted, std::unique_ptr<tz2::Image> picture)
+tz2::Texture* Icon::createLabelTexture(const LabelOrder& painted, LabelAtlas::CellPicture picture)
 {
     m_bLabelPending = false;
     if (!m_pLabelSprite || !m_pHost || !m_pHost->sceneHost.hasRenderer()) return nullptr;
@@ -236,10 +236,14 @@ tz2::Texture* Icon::createLabelTexture(const LabelOrder& painted, std::unique_pt
         m_TextExtents = tz2::RectFloat(0.5f - width / 256.0f, static_cast<float>(box.top) / 128.0f,
                                        0.5f + width / 256.0f, static_cast<float>(box.bottom) / 128.0f);
     }
-    if (!picture || painted != order)
-        picture = m_pHost->drawing.m_LabelPainter.paint(order.text, order.format, order.color, m_pHost->labelFont.get(),
-                                                        order.width, order.rows);
-    LabelCell cell = picture ? m_pHost->drawing.m_LabelAtlas.store(*picture) : LabelCell();
+    LabelAtlas& atlas = m_pHost->drawing.m_LabelAtlas;
+    LabelCell cell;
+    if (picture.levels && painted == order) cell = atlas.store(std::move(picture));
+    if (cell.isEmpty()) {
+        const std::unique_ptr<tz2::Image> painting = m_pHost->drawing.m_LabelPainter.paint(
+            order.text, order.format, order.color, m_pHost->labelFont.get(), order.width, order.rows);
+        if (painting) cell = atlas.store(*painting);
+    }
     if (cell.isEmpty()) return nullptr;
     m_pLabelSprite->setTexture(cell.getTexture(), false);
     m_pLabelSprite->setSourceRect(cell.getRect());

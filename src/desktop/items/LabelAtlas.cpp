@@ -2,6 +2,7 @@
 #include "desktop/items/LabelAtlas.h"
 
 #include "fund/image/Image.h"
+#include "fund/image/PictureLevels.h"
 #include "scene/SceneHost.h"
 #include "scene/texture/Texture.h"
 
@@ -28,6 +29,9 @@ int levelsOfHeight(int height)
 // gap as wide as the label is tall, which keeps every label on texels of
 // its own down to the level above the last.
 int cellPitch(int height) { return LabelAtlas::kLabelWidth + height; }
+
+// A page of that label height holds one cell only: no bands.
+bool holdsOneCell(int height) { return LabelAtlas::cellsPerPage(height) == 1; }
 
 // The picture `pitch` wide: a transparent band of half its height, the
 // picture, transparent columns to the end.
@@ -106,7 +110,7 @@ void LabelCell::reset()
 
 struct LabelAtlas::PendingWrite {
     std::shared_ptr<LabelPage> page;
-    std::unique_ptr<tz2::Image> picture;
+    std::unique_ptr<const tz2::PictureLevels> levels;
     int x = 0;
 };
 
@@ -124,18 +128,13 @@ void LabelAtlas::writePending()
     m_iPendingPixels = 0;
     std::vector<PendingWrite> pending;
     pending.swap(m_Pending);
-    std::vector<tz2::PlacedPicture> placed;
-    for (size_t first = 0; first < pending.size(); ++first) {
-        LabelPage* page = pending[first].page.get();
-        if (!page) continue;
-        placed.clear();
-        for (size_t i = first; i < pending.size(); ++i) {
-            if (pending[i].page.get() != page) continue;
-            placed.push_back(tz2::PlacedPicture{pending[i].picture.get(), pending[i].x, 0});
-            if (i != first) pending[i].page.reset();
-        }
-        page->texture->writeLevels(placed.data(), static_cast<int>(placed.size()));
-    }
+    if (pending.empty()) return;
+    std::vector<tz2::TextureWrite> writes;
+    writes.reserve(pending.size());
+    for (const PendingWrite& write : pending)
+        writes.push_back(
+            tz2::TextureWrite{write.page->texture.get(), tz2::PlacedPicture{nullptr, write.x, 0, write.levels.get()}});
+    m_Host.writeTextureLevels(writes.data(), static_cast<int>(writes.size()));
 }
 
 int LabelAtlas::cellsPerPage(int height)
@@ -156,13 +155,48 @@ int LabelAtlas::pageWidth(int height)
     return width;
 }
 
+std::unique_ptr<tz2::ImageLevels> LabelAtlas::cellLevels(const tz2::Image& picture, bool& grey)
+{
+    const int height = picture.getHeight();
+    grey = false;
+    if (picture.getWidth() != kLabelWidth || !isPowerOfTwo(height) || height > kMaxLabelHeight) return nullptr;
+    grey = isGrey(picture);
+    // A cell of a shared page is written with its gap, half on each side, so
+    // that no texel next to a label is left as the device made it.
+    std::unique_ptr<tz2::Image> written =
+        holdsOneCell(height) ? std::make_unique<tz2::Image>(picture) : withGap(picture, cellPitch(height));
+    return tz2::ImageLevels::halvingsOf(std::move(written), levelsOfHeight(height));
+}
+
+LabelAtlas::CellPicture LabelAtlas::cellPicture(const tz2::Image& picture)
+{
+    CellPicture cell;
+    cell.levels = cellLevels(picture, cell.grey);
+    return cell;
+}
+
 LabelCell LabelAtlas::store(const tz2::Image& picture)
 {
-    LabelCell cell;
-    const int height = picture.getHeight();
-    if (picture.getWidth() != kLabelWidth || !isPowerOfTwo(height) || height > kMaxLabelHeight) return cell;
+    CellPicture cell = cellPicture(picture);
+    const size_t copied = cell.levels ? static_cast<size_t>(cell.levels->getLevelWidth(0)) *
+                                            static_cast<size_t>(cell.levels->getLevelHeight(0))
+                                      : 0;
+    return storeCell(std::move(cell), copied);
+}
 
-    const bool grey = isGrey(picture);
+LabelCell LabelAtlas::store(CellPicture picture) { return storeCell(std::move(picture), 0); }
+
+LabelCell LabelAtlas::storeCell(CellPicture picture, size_t copiedPixels)
+{
+    LabelCell cell;
+    const tz2::PictureLevels* levels = picture.levels.get();
+    if (!levels || levels->getLevelCount() <= 0) return cell;
+    const int height = levels->getLevelHeight(0);
+    if (!isPowerOfTwo(height) || height > kMaxLabelHeight || levels->getLevelCount() != levelsOfHeight(height) ||
+        levels->getLevelWidth(0) != (holdsOneCell(height) ? kLabelWidth : cellPitch(height)))
+        return cell;
+
+    const bool grey = picture.grey;
     std::shared_ptr<LabelPage> page;
     for (const std::shared_ptr<LabelPage>& candidate : m_Pages)
         if (candidate->height == height && candidate->grey == grey && candidate->freeCells > 0) {
@@ -189,17 +223,14 @@ LabelCell LabelAtlas::store(const tz2::Image& picture)
 
     const auto free = std::find(page->taken.begin(), page->taken.end(), false);
     const int slot = static_cast<int>(free - page->taken.begin());
-    // A cell of a shared page is written with its gap, half on each side, so
-    // that no texel next to a label is left as the device made it.
-    const bool padded = page->taken.size() > 1;
+    const bool padded = !holdsOneCell(height);
     const int x = slot * cellPitch(height), left = padded ? x + height / 2 : x;
-    std::unique_ptr<tz2::Image> written =
-        padded ? withGap(picture, cellPitch(height)) : std::make_unique<tz2::Image>(picture);
     if (m_iBatchDepth > 0) {
-        m_iPendingPixels += static_cast<size_t>(written->getWidth()) * static_cast<size_t>(written->getHeight());
-        m_Pending.push_back(PendingWrite{page, std::move(written), x});
-    } else if (!page->texture->writeLevels(*written, x, 0)) {
-        return cell;
+        m_iPendingPixels += copiedPixels;
+        m_Pending.push_back(PendingWrite{page, std::move(picture.levels), x});
+    } else {
+        const tz2::TextureWrite write{page->texture.get(), tz2::PlacedPicture{nullptr, x, 0, levels}};
+        if (!m_Host.writeTextureLevels(&write, 1)) return cell;
     }
     *free = true;
     --page->freeCells;

@@ -8,8 +8,11 @@
 // tall, written with them, so that filtering at the mip levels never mixes
 // two labels (only at the last level, where a label is one pixel tall, do
 // its edge texels take half a band); the page has the levels down to that
-// one, each written from the picture by `tz2::halveImage`: the chain a
-// separate texture of the label would have. Grey pictures (text drawn in
+// one, each the picture with its bands halved by `tz2::halveImage`: the
+// chain a separate texture of the label would have. What a cell holds, the
+// picture with its bands and each of its levels (`CellPicture`), can be made
+// on any thread beforehand (the label painter's), so that storing it costs
+// the main thread only the write. Grey pictures (text drawn in
 // white without colour fringes, as GDI draws it here) go to pages of their
 // own, which the device may keep as luminance and alpha, half the memory of
 // a coloured page, sampled as the same colours. A page of one cell (the tall
@@ -17,15 +20,14 @@
 // written levels, made through the scene host when a cell is first needed;
 // a cell never written is never drawn, so pages are not cleared.
 //
-// Writing a page makes the device's thread catch up with the frames it
-// still draws, so pictures stored while a batch is open (`Batch`) take their
-// cells at once and reach their pages together when the batch ends: one
-// write per page and batch. The pictures waiting are bounded: once they
-// hold `kMaxWaitingPixels`, all are written then and let go (one write per
-// page more), so a batch over every label of a large desktop does not hold
-// a copy of each until its end. The bound is far above what a frame's slice
-// of labels stores, whose writes stay at the end, after the frames the
-// device still drew.
+// A write waits for the device's thread (once per staging texture), so
+// pictures stored while a batch is open (`Batch`) take their cells at once
+// and reach their pages together when the batch ends: one write of every
+// page's pictures (`SceneHost::writeTextureLevels`). The copies made here
+// of the pictures waiting are bounded: once they hold `kMaxWaitingPixels`,
+// all that wait are written then and let go, so a batch over every label of
+// a large desktop painted here (a font change) does not hold a copy of each
+// until its end; ready cell pictures are not copies and do not count.
 //
 // A `LabelCell` keeps its place taken while it lives and gives it back when
 // it goes (it holds its page, so the atlas may go first). Device loss: the
@@ -37,12 +39,15 @@
 #include "fund/math/Rect.h"
 #include "fund/object/Ptr.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace tz2 {
 class Image;
+class ImageLevels;
+class PictureLevels;
 class SceneHost;
 class Texture;
 } // namespace tz2
@@ -76,7 +81,8 @@ class LabelAtlas {
 public:
     static constexpr int kLabelWidth = 256;
     static constexpr int kMaxLabelHeight = 256;
-    // The pixels a batch keeps waiting at most (32 MB).
+    // The level 0 pixels of the copies a batch keeps waiting at most (32 MB,
+    // the levels below a third more).
     static constexpr size_t kMaxWaitingPixels = size_t(8) << 20;
 
     explicit LabelAtlas(tz2::SceneHost& host);
@@ -96,12 +102,29 @@ public:
         LabelAtlas& m_Atlas;
     };
 
+    // A label picture as its cell holds it: level 0 the picture between its
+    // bands (without them where the page holds one cell), then each level
+    // of the page, the one above halved; and whether every pixel is grey.
+    struct CellPicture {
+        std::unique_ptr<const tz2::PictureLevels> levels;
+        bool grey = false;
+    };
+    // Made from a picture (256 wide, a power-of-two height up to 256) on
+    // any thread; without levels for a picture of another size.
+    static CellPicture cellPicture(const tz2::Image& picture);
+    // The same levels as pictures (null for a picture of another size),
+    // and whether it is grey.
+    static std::unique_ptr<tz2::ImageLevels> cellLevels(const tz2::Image& picture, bool& grey);
+
     // The picture (256 wide, a power-of-two height up to 256) in a free cell
     // of a page of its height, grey or not as the picture, with its mip
     // levels; an empty cell when the
     // picture has another size, no page can be made or (outside a batch)
     // its levels cannot be written.
     LabelCell store(const tz2::Image& picture);
+    // The same for a cell picture made beforehand; an empty cell too when
+    // its levels are not those `cellPicture` makes for a label's height.
+    LabelCell store(CellPicture picture);
 
     // Before a device reset: every page's device texture goes through
     // `release` (the renderer's texture release); the cells stay taken.
@@ -117,7 +140,9 @@ public:
 
 private:
     struct PendingWrite;
-    // The pictures stored in the batch, each page's at once.
+    // `copiedPixels`: those of copies made here that the write would hold.
+    LabelCell storeCell(CellPicture picture, size_t copiedPixels);
+    // The pictures stored in the batch, all pages' at once.
     void writePending();
 
     tz2::SceneHost& m_Host;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,52 +106,83 @@ size_t PackingBlocks::getBlocksHeld() { return g_BlocksHeld.load(); }
 
 // ---- PackedPicture ---------------------------------------------------------------
 
+PackedPicture::PackedPicture(const tz2::ImageLevels& levels, PackingBlocks& blocks)
+{
+    std::vector<const tz2::Image*> images;
+    for (int level = 0; level < levels.getLevelCount(); ++level) images.push_back(&levels.getLevel(level));
+    pack(images.data(), static_cast<int>(images.size()), blocks);
+}
+
 PackedPicture::PackedPicture(const tz2::Image& picture, PackingBlocks& blocks)
-    : m_iWidth(picture.getWidth()), m_iHeight(picture.getHeight())
+{
+    const tz2::Image* const levels[] = {&picture};
+    pack(levels, 1, blocks);
+}
+
+void PackedPicture::pack(const tz2::Image* const* levels, int count, PackingBlocks& blocks)
 {
     // Two rounds: the words counted, then written into their room.
-    const tz2::ColorRGBAUChar* pixels = picture.getPixels();
+    const size_t header = 1 + 3 * static_cast<size_t>(count);
     std::uint32_t* out = nullptr;
     for (const bool write : {false, true}) {
-        size_t words = 0;
-        for (int y = 0; y < m_iHeight; ++y) {
-            const tz2::ColorRGBAUChar* row = pixels + static_cast<std::ptrdiff_t>(y) * m_iWidth;
-            int x = 0;
-            while (x < m_iWidth) {
-                const int runStart = x;
-                while (x < m_iWidth && wordOf(row[x]) == 0) ++x;
-                const int drawnStart = x;
-                while (x < m_iWidth && wordOf(row[x]) != 0) ++x;
-                if (write) {
-                    out[words] = static_cast<std::uint32_t>(drawnStart - runStart);
-                    out[words + 1] = static_cast<std::uint32_t>(x - drawnStart);
-                    for (int i = drawnStart; i < x; ++i)
-                        out[words + 2 + static_cast<size_t>(i - drawnStart)] = wordOf(row[i]);
+        size_t words = header;
+        for (int level = 0; level < count; ++level) {
+            const tz2::Image& picture = *levels[level];
+            const int width = picture.getWidth(), height = picture.getHeight();
+            if (write) {
+                out[1 + 3 * level] = static_cast<std::uint32_t>(width);
+                out[2 + 3 * level] = static_cast<std::uint32_t>(height);
+                out[3 + 3 * level] = static_cast<std::uint32_t>(words);
+            }
+            for (int y = 0; y < height; ++y) {
+                const tz2::ColorRGBAUChar* row = picture.getPixels() + static_cast<std::ptrdiff_t>(y) * width;
+                int x = 0;
+                while (x < width) {
+                    const int runStart = x;
+                    while (x < width && wordOf(row[x]) == 0) ++x;
+                    const int drawnStart = x;
+                    while (x < width && wordOf(row[x]) != 0) ++x;
+                    if (write) {
+                        out[words] = static_cast<std::uint32_t>(drawnStart - runStart);
+                        out[words + 1] = static_cast<std::uint32_t>(x - drawnStart);
+                        for (int i = drawnStart; i < x; ++i)
+                            out[words + 2 + static_cast<size_t>(i - drawnStart)] = wordOf(row[i]);
+                    }
+                    words += 2 + static_cast<size_t>(x - drawnStart);
                 }
-                words += 2 + static_cast<size_t>(x - drawnStart);
             }
         }
         if (!write) {
-            // A picture without pixels takes no room.
-            if (words == 0) return;
             out = blocks.take(words, m_pBlock);
             if (!out) return;
             m_iWords = words;
+            out[0] = static_cast<std::uint32_t>(count);
         }
     }
     m_pWords = out;
 }
 
-std::unique_ptr<tz2::Image> PackedPicture::unpack() const
+int PackedPicture::getLevelWidth(int level) const
 {
-    auto picture = std::make_unique<tz2::Image>(m_iWidth, m_iHeight);
-    tz2::ColorRGBAUChar* out = picture->getPixels();
-    size_t at = 0;
-    for (int y = 0; y < m_iHeight; ++y) {
-        tz2::ColorRGBAUChar* row = out + static_cast<std::ptrdiff_t>(y) * m_iWidth;
+    return level >= 0 && level < getLevelCount() ? static_cast<int>(m_pWords[1 + 3 * level]) : 0;
+}
+
+int PackedPicture::getLevelHeight(int level) const
+{
+    return level >= 0 && level < getLevelCount() ? static_cast<int>(m_pWords[2 + 3 * level]) : 0;
+}
+
+void PackedPicture::readLevel(int level, tz2::ColorRGBAUChar* out, size_t stride) const
+{
+    const int width = getLevelWidth(level), height = getLevelHeight(level);
+    if (width <= 0 || height <= 0) return;
+    size_t at = m_pWords[3 + 3 * level];
+    for (int y = 0; y < height; ++y) {
+        tz2::ColorRGBAUChar* row = out + static_cast<size_t>(y) * stride;
+        std::memset(static_cast<void*>(row), 0, static_cast<size_t>(width) * sizeof(std::uint32_t));
         int x = 0;
-        while (x < m_iWidth && at + 2 <= m_iWords) {
-            // The image starts transparent: the skipped pixels are there.
+        while (x < width && at + 2 <= m_iWords) {
+            // The row is transparent already: the skipped pixels are there.
             x += static_cast<int>(m_pWords[at]);
             const int drawn = static_cast<int>(m_pWords[at + 1]);
             at += 2;
@@ -159,6 +191,12 @@ std::unique_ptr<tz2::Image> PackedPicture::unpack() const
             at += static_cast<size_t>(drawn);
         }
     }
+}
+
+std::unique_ptr<tz2::Image> PackedPicture::unpack(int level) const
+{
+    auto picture = std::make_unique<tz2::Image>(getLevelWidth(level), getLevelHeight(level));
+    readLevel(level, picture->getPixels(), static_cast<size_t>(picture->getWidth()));
     return picture;
 }
 
@@ -201,7 +239,7 @@ void LabelPictureWorker::paint()
 }
 
 LabelPictureWorker::Taken LabelPictureWorker::take(std::uint64_t ticket, bool withdrawUnfinished, LabelOrder& painted,
-                                                   std::unique_ptr<tz2::Image>& picture)
+                                                   LabelAtlas::CellPicture& picture)
 {
     Hold hold(m_Lock);
     const auto found = m_Finished.find(ticket);
@@ -211,7 +249,8 @@ LabelPictureWorker::Taken LabelPictureWorker::take(std::uint64_t ticket, bool wi
         const bool wasPainted = found->second.painted;
         if (wasPainted) {
             painted = std::move(found->second.order);
-            picture = found->second.picture.unpack();
+            picture.levels = std::make_unique<PackedPicture>(std::move(found->second.picture));
+            picture.grey = found->second.grey;
         }
         m_Finished.erase(found);
         if (wasFull && m_iFinishedBytes < kMaxWaitingBytes && m_WorkEvent) SetEvent(m_WorkEvent.get());
@@ -227,7 +266,7 @@ LabelPictureWorker::Taken LabelPictureWorker::take(std::uint64_t ticket, bool wi
 void LabelPictureWorker::withdraw(std::uint64_t ticket)
 {
     LabelOrder unused;
-    std::unique_ptr<tz2::Image> picture;
+    LabelAtlas::CellPicture picture;
     take(ticket, true, unused, picture);
 }
 
@@ -304,8 +343,11 @@ void LabelPictureWorker::run()
             paintable ? painter.paint(order.text, order.format, order.color, order.hasFont ? font.get() : nullptr,
                                       order.width, order.rows)
                       : nullptr;
-        PackedPicture packed = picture ? PackedPicture(*picture, blocks) : PackedPicture();
-        // One without room to wait in is handed back unpainted too.
+        // What its cell holds, packed: one of another size, or without room
+        // to wait in, is handed back unpainted too.
+        bool grey = false;
+        const std::unique_ptr<tz2::ImageLevels> levels = picture ? LabelAtlas::cellLevels(*picture, grey) : nullptr;
+        PackedPicture packed = levels ? PackedPicture(*levels, blocks) : PackedPicture();
         const bool painted = packed.isPacked();
         picture.reset();
         Hold hold(m_Lock);
@@ -315,7 +357,7 @@ void LabelPictureWorker::run()
         // One that could not be painted is handed back as such.
         const bool noneWaiting = m_Finished.empty();
         m_iFinishedBytes += packed.getBytes();
-        m_Finished.emplace(ticket, Finished{std::move(order), std::move(packed), painted});
+        m_Finished.emplace(ticket, Finished{std::move(order), std::move(packed), grey, painted});
         if (noneWaiting) m_Wake.post();
     }
     // Orders left (a stop, a failed wait) are the main thread's to paint.

@@ -9,7 +9,10 @@
 // thread paints each with a `LabelPainter` and a font of its own, made from
 // that description (the main thread's font may be deleted at any time: a
 // font change), so the picture is the one the main thread's painter gives
-// for the same order. Orders are painted in the order they came.
+// for the same order. It makes what the picture's atlas cell holds, the
+// picture between its bands and each mip level (`LabelAtlas::cellPicture`),
+// so that the main thread's store only writes it. Orders are painted in
+// the order they came.
 //
 // Hand-over: one lock guards the orders, the one being painted and the
 // finished pictures. The main thread `take`s a ticket's picture: a finished
@@ -19,7 +22,8 @@
 // waiting wakes the main thread's pump once (`WorkerWake`). Finished
 // pictures wait packed (their transparent runs left out: a label is mostly
 // transparent), and the thread pauses while they hold `kMaxWaitingBytes`,
-// until the main thread takes some.
+// until the main thread takes some; a picture taken stays packed until its
+// levels are written.
 //
 // The thread starts with the first `paint` and then sleeps while there is
 // nothing released to paint; `requestStop` ends it after the picture under way; an order given
@@ -29,6 +33,8 @@
 
 #include "app/thread/Thread.h"
 #include "desktop/base/Worker.h"
+#include "desktop/items/LabelAtlas.h"
+#include "fund/image/PictureLevels.h"
 #include "fund/object/CriticalSection.h"
 #include "platform/UniqueHandle.h"
 
@@ -89,22 +95,32 @@ private:
     size_t m_iFilledWords = 0;
 };
 
-// A picture with its runs of transparent black (0, 0, 0, 0) pixels left out;
-// `unpack` gives it back pixel for pixel.
-class PackedPicture {
+// A picture's levels with their runs of transparent black (0, 0, 0, 0)
+// pixels left out, packed into the room of `PackingBlocks`; `readLevel`
+// and `unpack` give each level back pixel for pixel.
+class PackedPicture final : public tz2::PictureLevels {
 public:
     PackedPicture() = default;
     // Empty (`isPacked` false) when the blocks give no room.
+    PackedPicture(const tz2::ImageLevels& levels, PackingBlocks& blocks);
+    // A picture of one level.
     PackedPicture(const tz2::Image& picture, PackingBlocks& blocks);
-    std::unique_ptr<tz2::Image> unpack() const;
+    std::unique_ptr<tz2::Image> unpack(int level = 0) const;
     bool isPacked() const { return m_pWords != nullptr; }
     size_t getBytes() const { return m_iWords * sizeof(std::uint32_t); }
 
+    int getLevelCount() const override { return m_pWords ? static_cast<int>(m_pWords[0]) : 0; }
+    int getLevelWidth(int level) const override;
+    int getLevelHeight(int level) const override;
+    void readLevel(int level, tz2::ColorRGBAUChar* out, size_t stride) const override;
+
 private:
-    int m_iWidth = 0;
-    int m_iHeight = 0;
-    // Per row: pairs of (transparent pixels skipped, pixels that follow)
-    // with those pixels, ended by a pair of (rest of the row, 0).
+    void pack(const tz2::Image* const* levels, int count, PackingBlocks& blocks);
+
+    // The level count, each level's width, height and first word, then
+    // each level's rows: pairs of (transparent pixels skipped, pixels that
+    // follow) with those pixels, each row ended by a pair of (rest of the
+    // row, 0).
     std::shared_ptr<PackingBlocks::Block> m_pBlock;
     const std::uint32_t* m_pWords = nullptr;
     size_t m_iWords = 0;
@@ -134,12 +150,12 @@ public:
         NotYet,     // still to be painted (left queued)
         PaintItHere // withdrawn, or it could not be painted: the caller paints it
     };
-    // The ticket's finished picture. An order not finished yet is withdrawn
+    // The ticket's finished picture, as its atlas cell holds it
+    // (`LabelAtlas::cellPicture`). An order not finished yet is withdrawn
     // with `withdrawUnfinished` (one being painted is dropped when done),
     // else it stays queued; an order of a thread that has ended, or one
     // that could not be painted, is the caller's to paint.
-    Taken take(std::uint64_t ticket, bool withdrawUnfinished, LabelOrder& painted,
-               std::unique_ptr<tz2::Image>& picture);
+    Taken take(std::uint64_t ticket, bool withdrawUnfinished, LabelOrder& painted, LabelAtlas::CellPicture& picture);
     // Whether the thread paints what it is given: it runs and was not asked
     // to stop.
     bool isPainting() const;
@@ -160,7 +176,8 @@ protected:
 private:
     struct Finished {
         LabelOrder order;
-        PackedPicture picture;
+        PackedPicture picture; // the cell picture's levels
+        bool grey = false;
         bool painted = false; // false: GDI could not paint it
     };
 

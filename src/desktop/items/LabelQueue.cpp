@@ -3,7 +3,6 @@
 
 #include "desktop/items/Icon.h"
 #include "desktop/items/LabelPictureWorker.h"
-#include "fund/image/Image.h"
 #include "fund/time/Timer.h"
 
 #include <algorithm>
@@ -36,7 +35,7 @@ void LabelQueue::startPainting()
 bool LabelQueue::draw(Waiting& waiting, bool finishedOnly)
 {
     LabelOrder painted;
-    std::unique_ptr<tz2::Image> picture;
+    LabelAtlas::CellPicture picture;
     if (waiting.ticket != 0 && m_pPainter &&
         m_pPainter->take(waiting.ticket, !finishedOnly, painted, picture) == LabelPictureWorker::Taken::NotYet)
         return false;

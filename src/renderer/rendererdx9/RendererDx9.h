@@ -132,6 +132,8 @@ public:
     Texture* createTexture(const Filename& file, const DecodedPicture& decoded) override;
     void reloadTexture(Texture& texture) override;
     void releaseTexture(Texture& texture) override;
+    // Every write through one call of the device's level writer.
+    bool writeTextureLevels(const TextureWrite* writes, int count) override;
     // The system image list's index of the file type's icon, which the shell
     // icons of its textures show.
     bool getShellIconKey(const Filename& file, std::wstring& key) override;

@@ -9,6 +9,7 @@
 #include "renderer/rendererdx9/ShellIconPainter.h"
 #include "renderer/rendererdx9/StateMapping.h"
 #include "renderer/rendererdx9/TextureDx9.h"
+#include "renderer/rendererdx9/TextureLevels.h"
 #include "scene/Material.h"
 #include "scene/Transformation.h"
 #include "scene/renderstate/AlphaBlend.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tz2 {
 
@@ -254,6 +256,19 @@ void RendererDx9::releaseTexture(Texture& texture)
 {
     forgetSamplerTextures(&texture);
     if (texture.isKindOf(TextureDx9::classRtti())) static_cast<TextureDx9&>(texture).releaseD3DTexture();
+}
+
+bool RendererDx9::writeTextureLevels(const TextureWrite* writes, int count)
+{
+    if (!m_pDevice || !writes || count <= 0) return false;
+    std::vector<LevelsWrite> device(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Texture* texture = writes[i].texture;
+        if (!texture || !texture->isKindOf(TextureDx9::classRtti()) || texture->isCompressed()) return false;
+        device[static_cast<size_t>(i)] =
+            LevelsWrite{static_cast<TextureDx9*>(texture)->getD3DTexture(), writes[i].placed};
+    }
+    return writeLevels(m_pDevice.get(), device.data(), count);
 }
 
 // ---- Screenshot ------------------------------------------------------------------------------

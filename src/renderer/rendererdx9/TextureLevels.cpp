@@ -3,7 +3,10 @@
 #include "renderer/rendererdx9/TextureLevelLock.h"
 #include "renderer/rendererdx9/TexturePixels.h"
 
+#include "fund/image/PictureLevels.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -86,77 +89,191 @@ UINT levelsOfSize(UINT width, UINT height)
     return levels;
 }
 
+namespace {
+
+// One level of one picture on its way to a texture's level: its pixels (a
+// picture, or that level of ready levels), where it goes, and its place in
+// the staging texture that carries it.
+struct Piece {
+    IDirect3DTexture9* texture = nullptr;
+    UINT index = 0;
+    POINT at = {};
+    const Image* image = nullptr;
+    const PictureLevels* levels = nullptr;
+    LONG width = 0, height = 0;
+    size_t staging = 0;
+    LONG left = 0, top = 0;
+};
+
+// The placed picture's pieces for the texture (of level 0's `desc`): each
+// level, down to the texture's last one or the picture's own. Halvings made
+// here are kept in `made`. False when the picture leaves the texture or a
+// given level has not the size its halving would have.
+bool addPieces(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc, const PlacedPicture& placed,
+               const std::vector<std::unique_ptr<Image>>* halvings, std::vector<std::unique_ptr<Image>>& made,
+               std::vector<Piece>& pieces)
+{
+    const PictureLevels* ready = placed.levels;
+    if (ready && ready->getLevelCount() <= 0) return false;
+    if (!ready && !placed.picture) return false;
+    const int width = ready ? ready->getLevelWidth(0) : placed.picture->getWidth();
+    const int height = ready ? ready->getLevelHeight(0) : placed.picture->getHeight();
+    if (width <= 0 || height <= 0 || placed.x < 0 || placed.y < 0 || placed.x + width > static_cast<int>(desc.Width) ||
+        placed.y + height > static_cast<int>(desc.Height))
+        return false;
+    UINT levels =
+        std::min<UINT>(texture->GetLevelCount(), levelsOfSize(static_cast<UINT>(width), static_cast<UINT>(height)));
+    if (ready) levels = std::min<UINT>(levels, static_cast<UINT>(ready->getLevelCount()));
+    const Image* level = placed.picture;
+    for (UINT index = 0; index < levels; ++index) {
+        Piece piece;
+        piece.texture = texture;
+        piece.index = index;
+        piece.at = POINT{placed.x >> index, placed.y >> index};
+        piece.width = std::max(1, width >> index);
+        piece.height = std::max(1, height >> index);
+        if (ready) {
+            if (ready->getLevelWidth(static_cast<int>(index)) != piece.width ||
+                ready->getLevelHeight(static_cast<int>(index)) != piece.height)
+                return false;
+            piece.levels = ready;
+        } else {
+            if (index > 0 && halvings && index <= halvings->size()) {
+                level = (*halvings)[index - 1].get();
+                if (!level || level->getWidth() != piece.width || level->getHeight() != piece.height) return false;
+            } else if (index > 0) {
+                made.push_back(halveImage(*level));
+                level = made.back().get();
+            }
+            piece.image = level;
+        }
+        pieces.push_back(piece);
+    }
+    return true;
+}
+
+// Writes the pieces (every one into a texture of that format) through
+// staging textures in system memory: the pieces in shelves, one lock per
+// staging texture (a lock waits for the device's thread to catch up) and
+// one surface update per piece, which the device's thread carries out on
+// its own time. Each staging texture is the call's own: the device lets it
+// go once its updates are done.
+bool writePieces(IDirect3DDevice9* device, D3DFORMAT format, std::vector<Piece>& pieces, const StagingLimits& limits)
+{
+    LONG shelfWidth = limits.width;
+    for (const Piece& piece : pieces) shelfWidth = std::max(shelfWidth, piece.width);
+    struct Staging {
+        LONG width = 0, height = 0;
+        size_t first = 0, end = 0;
+    };
+    std::vector<Staging> stagings(1);
+    LONG x = 0, y = 0, shelf = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& piece = pieces[i];
+        if (x + piece.width > shelfWidth) {
+            y += shelf;
+            x = shelf = 0;
+        }
+        if (y > 0 && y + std::max(shelf, piece.height) > limits.rows) {
+            stagings.back().height = y + shelf;
+            stagings.back().end = i;
+            stagings.push_back(Staging{0, 0, i, i});
+            x = y = shelf = 0;
+        }
+        piece.staging = stagings.size() - 1;
+        piece.left = x;
+        piece.top = y;
+        x += piece.width;
+        shelf = std::max(shelf, piece.height);
+        stagings.back().width = std::max(stagings.back().width, x);
+    }
+    stagings.back().height = y + shelf;
+    stagings.back().end = pieces.size();
+
+    const bool grey = format == D3DFMT_A8L8;
+    const auto writeImage = grey ? static_cast<void (*)(const Image&, void*, int, int, int, int)>(&writeGreyRows)
+                                 : static_cast<void (*)(const Image&, void*, int, int, int, int)>(&writeRows);
+    const auto writePixels =
+        grey ? static_cast<void (*)(const ColorRGBAUChar*, int, void*, int, int, int, int)>(&writeGreyRows)
+             : static_cast<void (*)(const ColorRGBAUChar*, int, void*, int, int, int, int)>(&writeRows);
+    std::vector<ColorRGBAUChar> scratch;
+    for (const Staging& staging : stagings) {
+        if (staging.first == staging.end) continue;
+        ComPtr<IDirect3DTexture9> texture;
+        if (FAILED(device->CreateTexture(static_cast<UINT>(staging.width), static_cast<UINT>(staging.height), 1, 0,
+                                         format, D3DPOOL_SYSTEMMEM, texture.outParam(), nullptr)))
+            return false;
+        {
+            TextureLevelLock lock(texture.get(), 0);
+            if (!lock.isLocked()) return false;
+            for (size_t i = staging.first; i < staging.end; ++i) {
+                const Piece& piece = pieces[i];
+                void* bits =
+                    static_cast<std::uint8_t*>(lock.row(0)) + static_cast<ptrdiff_t>(piece.top) * lock.getPitch();
+                const int width = static_cast<int>(piece.width), height = static_cast<int>(piece.height);
+                if (piece.image) {
+                    writeImage(*piece.image, bits, lock.getPitch(), piece.left, width, height);
+                } else {
+                    scratch.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+                    piece.levels->readLevel(static_cast<int>(piece.index), scratch.data(), static_cast<size_t>(width));
+                    writePixels(scratch.data(), width, bits, lock.getPitch(), piece.left, width, height);
+                }
+            }
+        }
+        ComPtr<IDirect3DSurface9> source;
+        if (FAILED(texture->GetSurfaceLevel(0, source.outParam()))) return false;
+        IDirect3DTexture9* targetsOf = nullptr;
+        std::vector<ComPtr<IDirect3DSurface9>> targets;
+        for (size_t i = staging.first; i < staging.end; ++i) {
+            const Piece& piece = pieces[i];
+            if (piece.texture != targetsOf) {
+                targetsOf = piece.texture;
+                targets.clear();
+                targets.resize(piece.texture->GetLevelCount());
+            }
+            ComPtr<IDirect3DSurface9>& target = targets[piece.index];
+            if (!target && FAILED(piece.texture->GetSurfaceLevel(piece.index, target.outParam()))) return false;
+            const RECT from = {piece.left, piece.top, piece.left + piece.width, piece.top + piece.height};
+            if (FAILED(device->UpdateSurface(source.get(), &from, target.get(), &piece.at))) return false;
+        }
+    }
+    return true;
+}
+
+bool isWrittenFormat(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || format == D3DFMT_A8L8; }
+
+} // namespace
+
 bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count,
                  const std::vector<std::unique_ptr<Image>>* halvings)
 {
     if (!device || !texture || !pictures || count <= 0) return false;
     if (halvings && count != 1) return false;
     D3DSURFACE_DESC desc;
-    if (FAILED(texture->GetLevelDesc(0, &desc)) || (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_A8L8))
-        return false;
-    const bool grey = desc.Format == D3DFMT_A8L8;
-    // Every level of every picture side by side in one staging surface: one
-    // lock (a lock waits for the device's thread to catch up) and a surface
-    // update per level and picture, which the device's thread carries out
-    // on its own time.
-    struct Piece {
-        const Image* level;
-        LONG left;
-        POINT at;
-        UINT index;
-    };
+    if (FAILED(texture->GetLevelDesc(0, &desc)) || !isWrittenFormat(desc.Format)) return false;
     std::vector<std::unique_ptr<Image>> made;
     std::vector<Piece> pieces;
-    LONG stripWidth = 0, stripHeight = 0;
+    for (int i = 0; i < count; ++i)
+        if (!addPieces(texture, desc, pictures[i], halvings, made, pieces)) return false;
+    return writePieces(device, desc.Format, pieces, StagingLimits());
+}
+
+bool writeLevels(IDirect3DDevice9* device, const LevelsWrite* writes, int count, const StagingLimits& limits)
+{
+    if (!device || !writes || count <= 0) return false;
+    std::vector<std::unique_ptr<Image>> made;
+    // The pieces of the grey textures and of the coloured ones: a staging
+    // texture has one format.
+    std::vector<Piece> grey, colour;
     for (int i = 0; i < count; ++i) {
-        const PlacedPicture& placed = pictures[i];
-        if (!placed.picture || placed.picture->getWidth() <= 0 || placed.picture->getHeight() <= 0 || placed.x < 0 ||
-            placed.y < 0 || placed.x + placed.picture->getWidth() > static_cast<int>(desc.Width) ||
-            placed.y + placed.picture->getHeight() > static_cast<int>(desc.Height))
+        IDirect3DTexture9* texture = writes[i].texture;
+        D3DSURFACE_DESC desc;
+        if (!texture || FAILED(texture->GetLevelDesc(0, &desc)) || !isWrittenFormat(desc.Format) ||
+            !addPieces(texture, desc, writes[i].placed, nullptr, made, desc.Format == D3DFMT_A8L8 ? grey : colour))
             return false;
-        const UINT levels =
-            std::min<UINT>(texture->GetLevelCount(), levelsOfSize(static_cast<UINT>(placed.picture->getWidth()),
-                                                                  static_cast<UINT>(placed.picture->getHeight())));
-        const Image* level = placed.picture;
-        for (UINT index = 0; index < levels; ++index) {
-            if (index > 0 && halvings && index <= halvings->size()) {
-                level = (*halvings)[index - 1].get();
-                if (!level || level->getWidth() != std::max(1, placed.picture->getWidth() >> index) ||
-                    level->getHeight() != std::max(1, placed.picture->getHeight() >> index))
-                    return false;
-            } else if (index > 0) {
-                made.push_back(halveImage(*level));
-                level = made.back().get();
-            }
-            pieces.push_back(Piece{level, stripWidth, POINT{placed.x >> index, placed.y >> index}, index});
-            stripWidth += level->getWidth();
-            stripHeight = std::max<LONG>(stripHeight, level->getHeight());
-        }
     }
-    // A staging texture of the call's own: the device lets it go once the
-    // updates are done.
-    ComPtr<IDirect3DTexture9> staging;
-    if (FAILED(device->CreateTexture(static_cast<UINT>(stripWidth), static_cast<UINT>(stripHeight), 1, 0, desc.Format,
-                                     D3DPOOL_SYSTEMMEM, staging.outParam(), nullptr)))
-        return false;
-    {
-        TextureLevelLock lock(staging.get(), 0);
-        if (!lock.isLocked()) return false;
-        const auto write = grey ? &writeGreyRows : &writeRows;
-        for (const Piece& piece : pieces)
-            write(*piece.level, lock.row(0), lock.getPitch(), piece.left, piece.level->getWidth(),
-                  piece.level->getHeight());
-    }
-    ComPtr<IDirect3DSurface9> source;
-    if (FAILED(staging->GetSurfaceLevel(0, source.outParam()))) return false;
-    std::vector<ComPtr<IDirect3DSurface9>> targets(texture->GetLevelCount());
-    for (const Piece& piece : pieces) {
-        ComPtr<IDirect3DSurface9>& target = targets[piece.index];
-        if (!target && FAILED(texture->GetSurfaceLevel(piece.index, target.outParam()))) return false;
-        const RECT from = {piece.left, 0, piece.left + piece.level->getWidth(), piece.level->getHeight()};
-        if (FAILED(device->UpdateSurface(source.get(), &from, target.get(), &piece.at))) return false;
-    }
-    return true;
+    return (grey.empty() || writePieces(device, D3DFMT_A8L8, grey, limits)) &&
+           (colour.empty() || writePieces(device, D3DFMT_A8R8G8B8, colour, limits));
 }
 
 std::unique_ptr<Image> readLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, UINT level)

@@ -61,11 +61,15 @@ std::unique_ptr<Image> pictureOfRows(const void* bits, int pitch, int width, int
 
 void writeRows(const Image& picture, void* bits, int pitch, int left, int width, int height)
 {
-    const ColorRGBAUChar* in = picture.getPixels();
+    writeRows(picture.getPixels(), picture.getWidth(), bits, pitch, left, width, height);
+}
+
+void writeRows(const ColorRGBAUChar* in, int stride, void* bits, int pitch, int left, int width, int height)
+{
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = static_cast<std::uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch + 4 * left;
         for (int x = 0; x < width; ++x, p += 4) {
-            const ColorRGBAUChar& c = in[x + y * picture.getWidth()];
+            const ColorRGBAUChar& c = in[x + static_cast<ptrdiff_t>(y) * stride];
             p[0] = c.b;
             p[1] = c.g;
             p[2] = c.r;
@@ -88,11 +92,15 @@ std::unique_ptr<Image> pictureOfGreyRows(const void* bits, int pitch, int width,
 
 void writeGreyRows(const Image& picture, void* bits, int pitch, int left, int width, int height)
 {
-    const ColorRGBAUChar* in = picture.getPixels();
+    writeGreyRows(picture.getPixels(), picture.getWidth(), bits, pitch, left, width, height);
+}
+
+void writeGreyRows(const ColorRGBAUChar* in, int stride, void* bits, int pitch, int left, int width, int height)
+{
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = static_cast<std::uint8_t*>(bits) + static_cast<ptrdiff_t>(y) * pitch + 2 * left;
         for (int x = 0; x < width; ++x, p += 2) {
-            const ColorRGBAUChar& c = in[x + y * picture.getWidth()];
+            const ColorRGBAUChar& c = in[x + static_cast<ptrdiff_t>(y) * stride];
             p[0] = c.r;
             p[1] = c.a;
         }

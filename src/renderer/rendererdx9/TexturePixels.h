@@ -21,11 +21,14 @@ std::unique_ptr<Image> pictureOfRows(const void* bits, int pitch, int width, int
 // The picture's first `width` columns and `height` rows into rows of blue,
 // green, red, alpha bytes, `pitch` bytes apart, from column `left` on.
 void writeRows(const Image& picture, void* bits, int pitch, int left, int width, int height);
+// The same from pixels whose rows are `stride` pixels apart.
+void writeRows(const ColorRGBAUChar* pixels, int stride, void* bits, int pitch, int left, int width, int height);
 
 // The same for rows of luminance, alpha byte pairs (A8L8): the picture's red
 // is the luminance, and back each pixel is that grey.
 std::unique_ptr<Image> pictureOfGreyRows(const void* bits, int pitch, int width, int height);
 void writeGreyRows(const Image& picture, void* bits, int pitch, int left, int width, int height);
+void writeGreyRows(const ColorRGBAUChar* pixels, int stride, void* bits, int pitch, int left, int width, int height);
 
 // Every pixel of level 0 becomes the colour.
 bool fillLevel0(IDirect3DTexture9* texture, const ColorRGBAUChar& color);

@@ -37,6 +37,8 @@ namespace tz2 {
 
 class Image;
 class Matrix4;
+class PictureLevels;
+class Texture;
 class PixelFormat;
 struct TexturePaint;
 
@@ -44,10 +46,20 @@ struct TexturePaint;
 using GdiFontHandle = void*;
 
 // A picture and where its top-left corner goes in a texture (not owned).
+// With `levels` the picture is their level 0 (`picture` unused) and the
+// texture's further levels are theirs instead of halvings made by the write.
 struct PlacedPicture {
     const Image* picture = nullptr;
     int x = 0;
     int y = 0;
+    const PictureLevels* levels = nullptr;
+};
+
+// A placed picture and the texture (of the renderer's kind, made with
+// written levels) it goes to.
+struct TextureWrite {
+    Texture* texture = nullptr;
+    PlacedPicture placed;
 };
 
 class Texture : public Object {
@@ -110,7 +122,10 @@ public:
     // For an empty texture made with written levels (`setWrittenLevels`):
     // each picture goes to level 0 at its (x, y), and to every further level
     // the picture halved once more (`halveImage`) at (x, y) halved as often,
-    // so that the texture's mip chain is the pictures' own. The caller keeps
+    // so that the texture's mip chain is the pictures' own (a picture with
+    // its `levels` gives its own, down to the texture's last level or its
+    // own last one, each of the size the halving would have; else false).
+    // The caller keeps
     // x, y and the pictures' sides multiples of 2 to the power of the last
     // level, so that each level's block is one picture's alone. One call for
     // many pictures costs the device one wait at most. False without a

@@ -4,6 +4,7 @@
 #include "desktop/items/LabelAtlas.h"
 
 #include "fund/image/Image.h"
+#include "fund/image/PictureLevels.h"
 #include "scene/texture/Texture.h"
 #include "support/RecordingRenderer.h"
 #include "support/RecordingSceneHost.h"
@@ -190,10 +191,72 @@ TEST_F(LabelAtlasTest, PlacesGivenBackAreTakenAgainAndCellsOutliveTheAtlas)
     kept.reset();
 }
 
+TEST_F(LabelAtlasTest, CellPicturesMadeBeforehandHoldTheBandsAndLevelsAndAreStoredAsThePictures)
+{
+    // What a cell holds: the picture between its bands where a page holds
+    // several cells, then each level of the page, and whether it is grey.
+    struct Case {
+        const char* name;
+        tz2::Image picture;
+        int width, levels, band;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"one row of text", labelPicture(16, 1), 272, 5, 8, false},
+        {"grey, two rows", greyLabelPicture(32, 2), 288, 6, 16, true},
+        {"a page of one cell", greyLabelPicture(256, 3), 256, 9, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LabelAtlas::CellPicture cell = LabelAtlas::cellPicture(c.picture);
+        ASSERT_NE(cell.levels, nullptr);
+        EXPECT_EQ(cell.grey, c.grey);
+        ASSERT_EQ(cell.levels->getLevelCount(), c.levels);
+        tz2::Image expected(c.width, c.picture.getHeight());
+        for (int y = 0; y < c.picture.getHeight(); ++y)
+            for (int x = 0; x < 256; ++x) expected.setPixel(x + c.band, y, c.picture.getPixels()[x + y * 256]);
+        std::unique_ptr<tz2::Image> level = std::make_unique<tz2::Image>(expected);
+        for (int i = 0; i < c.levels; ++i) {
+            SCOPED_TRACE(i);
+            if (i > 0) level = tz2::halveImage(*level);
+            tz2::Image read(cell.levels->getLevelWidth(i), cell.levels->getLevelHeight(i));
+            ASSERT_EQ(read.getWidth(), level->getWidth());
+            ASSERT_EQ(read.getHeight(), level->getHeight());
+            cell.levels->readLevel(i, read.getPixels(), static_cast<size_t>(read.getWidth()));
+            EXPECT_TRUE(std::equal(read.getPixels(), read.getPixels() + read.getWidth() * read.getHeight(),
+                                   level->getPixels()));
+        }
+        // Stored beside the picture itself: the same page, the same pixels.
+        const LabelCell fromPicture = atlas.store(c.picture);
+        const LabelCell made = atlas.store(LabelAtlas::cellPicture(c.picture));
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_TRUE(holds(made, c.picture));
+        if (c.band > 0) EXPECT_EQ(made.getTexture(), fromPicture.getTexture());
+        EXPECT_EQ(made.getTexture()->isGreyWithAlpha(), c.grey);
+    }
+
+    // Levels that are not what a cell of their height holds are refused.
+    const auto levelsOf = [](std::vector<tz2::Image> pictures) {
+        std::vector<std::unique_ptr<tz2::Image>> owned;
+        for (tz2::Image& picture : pictures) owned.push_back(std::make_unique<tz2::Image>(std::move(picture)));
+        return std::make_unique<tz2::ImageLevels>(std::move(owned));
+    };
+    const size_t pagesBefore = atlas.getPageCount();
+    std::vector<LabelAtlas::CellPicture> refused;
+    refused.push_back(LabelAtlas::CellPicture{nullptr, false});
+    refused.push_back(LabelAtlas::cellPicture(tz2::Image(255, 16)));
+    refused.push_back(LabelAtlas::CellPicture{levelsOf({labelPicture(16, 7)}), false}); // no bands
+    refused.push_back(LabelAtlas::CellPicture{levelsOf({tz2::Image(272, 16)}), false}); // no levels below
+    refused.push_back(LabelAtlas::CellPicture{levelsOf({tz2::Image(272, 24)}), false}); // no power of two
+    for (size_t i = 0; i < refused.size(); ++i) EXPECT_TRUE(atlas.store(std::move(refused[i])).isEmpty()) << i;
+    EXPECT_EQ(atlas.getPageCount(), pagesBefore);
+}
+
 TEST_F(LabelAtlasTest, ABatchWritesEachPageOnceAtItsEnd)
 {
     std::vector<LabelCell> cells;
     renderer.takeLog();
+    const int writesBefore = host.getTextureLevelWriteCount();
     {
         const LabelAtlas::Batch outer(atlas);
         {
@@ -204,7 +267,9 @@ TEST_F(LabelAtlasTest, ABatchWritesEachPageOnceAtItsEnd)
         EXPECT_EQ(count(renderer.takeLog(), "texture.writeLevels"), 0u) << "the inner batch does not write";
         EXPECT_FALSE(cells[0].isEmpty()) << "the places are taken at once";
     }
-    // One call per page.
+    // One write of the host's for all, one call per page (the recording
+    // renderer writes each page through its own).
+    EXPECT_EQ(host.getTextureLevelWriteCount(), writesBefore + 1);
     EXPECT_EQ(count(renderer.takeLog(), "texture.writeLevels"), 3u);
     for (size_t i = 0; i < 20; ++i) EXPECT_TRUE(holds(cells[i], labelPicture(16, static_cast<uint8_t>(i)))) << i;
     EXPECT_TRUE(holds(cells[20], labelPicture(32, 50)));
@@ -231,6 +296,21 @@ TEST_F(LabelAtlasTest, ABatchWritesWhatWaitsOnceItReachesTheBound)
     EXPECT_EQ(count(renderer.takeLog(), "texture.writeLevels"), 2u) << "the rest at the end";
     EXPECT_TRUE(holds(cells[atBound], labelPicture(256, 200)));
     EXPECT_TRUE(holds(cells[atBound + 1], labelPicture(16, 201)));
+
+    // Cell pictures made beforehand are no copies: they wait until the end,
+    // however many, and go in one write of every page's.
+    cells.clear();
+    const int writesBefore = host.getTextureLevelWriteCount();
+    {
+        const LabelAtlas::Batch batch(atlas);
+        for (size_t i = 0; i < atBound + 2; ++i)
+            cells.push_back(atlas.store(LabelAtlas::cellPicture(labelPicture(256, uint8_t(i)))));
+        cells.push_back(atlas.store(LabelAtlas::cellPicture(labelPicture(16, 202))));
+        EXPECT_EQ(host.getTextureLevelWriteCount(), writesBefore) << "all wait";
+    }
+    EXPECT_EQ(host.getTextureLevelWriteCount(), writesBefore + 1);
+    for (size_t i = 0; i < atBound + 2; ++i) EXPECT_TRUE(holds(cells[i], labelPicture(256, uint8_t(i)))) << i;
+    EXPECT_TRUE(holds(cells.back(), labelPicture(16, 202)));
 }
 
 TEST_F(LabelAtlasTest, PagesLostWithTheDeviceAreMadeAgainBlankByTheNextPicture)

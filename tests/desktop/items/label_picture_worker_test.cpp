@@ -11,6 +11,7 @@
 #include "desktop/items/LabelPainter.h"
 #include "desktop/items/LabelQueue.h"
 #include "fund/image/Image.h"
+#include "fund/image/PictureLevels.h"
 #include "support/HeadlessTarvek.h"
 #include "support/WakeWindow.h"
 
@@ -34,6 +35,21 @@ bool samePixels(const tz2::Image& a, const tz2::Image& b)
     const size_t count = static_cast<size_t>(a.getWidth()) * static_cast<size_t>(a.getHeight());
     for (size_t i = 0; i < count; ++i)
         if (!(a.getPixels()[i] == b.getPixels()[i])) return false;
+    return true;
+}
+
+// The same levels, pixel for pixel.
+bool sameLevels(const tz2::PictureLevels& a, const tz2::PictureLevels& b)
+{
+    if (a.getLevelCount() != b.getLevelCount()) return false;
+    for (int level = 0; level < a.getLevelCount(); ++level) {
+        const int width = a.getLevelWidth(level), height = a.getLevelHeight(level);
+        if (width != b.getLevelWidth(level) || height != b.getLevelHeight(level)) return false;
+        tz2::Image first(width, height), second(width, height);
+        a.readLevel(level, first.getPixels(), static_cast<size_t>(width));
+        b.readLevel(level, second.getPixels(), static_cast<size_t>(width));
+        if (!samePixels(first, second)) return false;
+    }
     return true;
 }
 
@@ -128,6 +144,45 @@ tz2::Image drawnPicture(int width, int height, int seed)
     return picture;
 }
 
+TEST(PackedPictureTest, EveryLevelComesBackIntoRowsOfAnyStrideOverWhatWasThere)
+{
+    // A label-like picture with its bands: drawn runs among transparent ones.
+    auto picture = std::make_unique<tz2::Image>(272, 16);
+    for (int y = 2; y < 14; ++y)
+        for (int x = 8 + y; x < 200; x += 3)
+            picture->setPixel(x, y, tz2::ColorRGBAUChar(255, 255, 255, static_cast<uint8_t>(80 + x % 170)));
+    const std::unique_ptr<tz2::ImageLevels> levels = tz2::ImageLevels::halvingsOf(std::move(picture), 9);
+    ASSERT_EQ(levels->getLevelCount(), 5) << "down to one row";
+    PackingBlocks blocks;
+    const PackedPicture packed(*levels, blocks);
+    ASSERT_TRUE(packed.isPacked());
+    ASSERT_EQ(packed.getLevelCount(), levels->getLevelCount());
+    const tz2::ColorRGBAUChar stale(1, 2, 3, 4);
+    for (int level = 0; level < levels->getLevelCount(); ++level) {
+        SCOPED_TRACE(level);
+        const tz2::Image& expected = levels->getLevel(level);
+        ASSERT_EQ(packed.getLevelWidth(level), expected.getWidth());
+        ASSERT_EQ(packed.getLevelHeight(level), expected.getHeight());
+        // A buffer used before: the level's transparent pixels are written
+        // too, and nothing beyond its width.
+        const size_t stride = static_cast<size_t>(expected.getWidth()) + 3;
+        std::vector<tz2::ColorRGBAUChar> rows(stride * static_cast<size_t>(expected.getHeight()), stale);
+        packed.readLevel(level, rows.data(), stride);
+        bool same = true, beyondKept = true;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (size_t x = 0; x < stride; ++x) {
+                const tz2::ColorRGBAUChar& got = rows[x + static_cast<size_t>(y) * stride];
+                if (x < static_cast<size_t>(expected.getWidth()))
+                    same = same && got == expected.getPixels()[x + static_cast<size_t>(y * expected.getWidth())];
+                else
+                    beyondKept = beyondKept && got == stale;
+            }
+        EXPECT_TRUE(same);
+        EXPECT_TRUE(beyondKept);
+        EXPECT_TRUE(samePixels(*packed.unpack(level), expected));
+    }
+}
+
 TEST(PackedPictureTest, PicturesShareBlocksThatGoBackWithTheirLastPicture)
 {
     const size_t heldBefore = PackingBlocks::getBlocksHeld();
@@ -200,15 +255,21 @@ TEST(LabelPictureWorkerTest, PaintsThePicturesTheMainThreadsPainterPaints)
             mine.paint(order.text, order.format, order.color, font, order.width, order.rows);
         if (font) DeleteObject(font);
         LabelOrder painted;
-        std::unique_ptr<tz2::Image> picture;
+        LabelAtlas::CellPicture picture;
         ASSERT_EQ(painter.take(tickets[i], false, painted, picture), Taken::Picture);
-        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture.levels, nullptr);
         ASSERT_NE(expected, nullptr);
-        EXPECT_TRUE(samePixels(*picture, *expected));
+        // What the atlas's cell holds of the main thread's picture: the
+        // picture between its bands and every level.
+        const LabelAtlas::CellPicture cell = LabelAtlas::cellPicture(*expected);
+        ASSERT_NE(cell.levels, nullptr);
+        EXPECT_TRUE(sameLevels(*picture.levels, *cell.levels));
+        EXPECT_EQ(picture.grey, cell.grey);
+        EXPECT_TRUE(picture.grey) << "white text without colour fringes";
         EXPECT_TRUE(painted == order);
-        std::unique_ptr<tz2::Image> again;
+        LabelAtlas::CellPicture again;
         EXPECT_EQ(painter.take(tickets[i], false, painted, again), Taken::PaintItHere) << "taken once";
-        EXPECT_EQ(again, nullptr);
+        EXPECT_EQ(again.levels, nullptr);
     }
     EXPECT_EQ(painter.getPicturesWaiting(), 0u);
     // The pictures differ by font, size and text, so the comparison above
@@ -230,7 +291,7 @@ TEST(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedP
 {
     const LOGFONTW small = fontOfHeight(-11);
     LabelOrder painted;
-    std::unique_ptr<tz2::Image> picture;
+    LabelAtlas::CellPicture picture;
     {
         // Orders not let go yet: left queued, or withdrawn.
         LabelPictureWorker painter;
@@ -243,7 +304,7 @@ TEST(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedP
         EXPECT_EQ(painter.getOrdersWaiting(), 1u) << "left queued";
         EXPECT_EQ(painter.take(waiting, true, painted, picture), Taken::PaintItHere);
         EXPECT_EQ(painter.getOrdersWaiting(), 0u) << "withdrawn: the caller paints it";
-        EXPECT_EQ(picture, nullptr);
+        EXPECT_EQ(picture.levels, nullptr);
         painter.paint();
         EXPECT_TRUE(waitUntilPainted(painter));
         EXPECT_EQ(painter.getPicturesWaiting(), 1u) << "the withdrawn one is never painted";
@@ -265,7 +326,7 @@ TEST(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedP
     painter.withdraw(second);
     EXPECT_EQ(painter.getOrdersWaiting(), 0u);
     EXPECT_EQ(painter.take(12345, false, painted, picture), Taken::PaintItHere) << "an unknown ticket";
-    EXPECT_EQ(picture, nullptr);
+    EXPECT_EQ(picture.levels, nullptr);
 }
 
 TEST(LabelPictureWorkerTest, AWithdrawnPictureGoesAndTheStopJoins)
@@ -280,14 +341,14 @@ TEST(LabelPictureWorkerTest, AWithdrawnPictureGoesAndTheStopJoins)
     painter.withdraw(dropped);
     EXPECT_EQ(painter.getPicturesWaiting(), 1u);
     LabelOrder painted;
-    std::unique_ptr<tz2::Image> picture;
+    LabelAtlas::CellPicture picture;
     EXPECT_EQ(painter.take(dropped, false, painted, picture), Taken::PaintItHere);
     EXPECT_TRUE(painter.isRunning()) << "asleep, waiting for orders";
     painter.requestStop();
     EXPECT_TRUE(painter.join(kDeadlineMs));
     EXPECT_FALSE(painter.isRunning());
     EXPECT_EQ(painter.take(kept, false, painted, picture), Taken::Picture) << "a finished picture outlives the thread";
-    EXPECT_NE(picture, nullptr);
+    EXPECT_NE(picture.levels, nullptr);
 }
 
 class LabelQueuePainterTest : public ::testing::Test {

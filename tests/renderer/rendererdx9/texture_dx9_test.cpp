@@ -1,17 +1,21 @@
 #include "Dx9RendererFixture.h"
 
 #include "fund/image/Image.h"
+#include "fund/image/PictureLevels.h"
 #include "fund/image/PixelFormat.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
 #include "renderer/rendererdx9/TextureDx9.h"
 #include "renderer/rendererdx9/TextureLevelLock.h"
+#include "renderer/rendererdx9/TextureLevels.h"
 #include "scene/texture/TexturePaint.h"
 
 #include <d3dx9tex.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -284,6 +288,119 @@ TEST_F(TextureDx9Test, GreyWrittenLevelsTakeTwoBytesAPixelAndReadBackAsWritten)
         ASSERT_TRUE(whole);
         EXPECT_TRUE(sameImages(*whole, 0, 0, *c.picture));
     }
+}
+
+// A picture of that size whose pixels tell it apart, grey or coloured.
+tz2::Image patternPicture(int width, int height, int seed, bool grey)
+{
+    tz2::Image picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t value = static_cast<uint8_t>((x * 29 + y * 13 + seed * 71) % 256);
+            const uint8_t alpha = (x + y + seed) % 3 ? 255 : static_cast<uint8_t>(value / 2);
+            picture.setPixel(x, y,
+                             grey ? ColorRGBAUChar(value, value, value, alpha)
+                                  : ColorRGBAUChar(value, static_cast<uint8_t>(seed * 40), 200, alpha));
+        }
+    return picture;
+}
+
+TEST_F(TextureDx9Test, OneWriteOfManyTexturesGivesEachItsPicturesLevels)
+{
+    // Two grey textures and a coloured one, each with two places; one place
+    // of each takes levels given ready, none of them a halving of the one
+    // above (so that halving here would show), the other its picture's
+    // halvings. Written in one call, with the usual staging textures and
+    // with small ones (several shelves and staging textures a format).
+    constexpr int kLevels = 5;
+    const std::vector<tz2::StagingLimits> limits = {tz2::StagingLimits(), tz2::StagingLimits{40, 20}};
+    for (const tz2::StagingLimits& limit : limits) {
+        SCOPED_TRACE(limit.width);
+        struct Target {
+            bool grey;
+            tz2::PtrOf<TextureDx9> texture;
+        };
+        std::vector<Target> targets;
+        for (const bool grey : {true, false, true}) {
+            tz2::PtrOf<TextureDx9> texture(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+            texture->setSize(64, 16);
+            texture->setAutoMipMaps(false);
+            texture->setWrittenLevels(kLevels);
+            texture->setGreyWithAlpha(grey);
+            ASSERT_TRUE(texture->load());
+            targets.push_back(Target{grey, texture});
+        }
+        std::vector<std::unique_ptr<tz2::Image>> halved;
+        std::vector<std::unique_ptr<tz2::ImageLevels>> ready;
+        std::vector<tz2::LevelsWrite> writes;
+        for (size_t t = 0; t < targets.size(); ++t) {
+            const int seed = static_cast<int>(t) * 2;
+            halved.push_back(std::make_unique<tz2::Image>(patternPicture(32, 16, seed, targets[t].grey)));
+            std::vector<std::unique_ptr<tz2::Image>> levels;
+            for (int level = 0; level < kLevels; ++level)
+                levels.push_back(std::make_unique<tz2::Image>(
+                    patternPicture(32 >> level, std::max(1, 16 >> level), seed + 1 + level, targets[t].grey)));
+            ready.push_back(std::make_unique<tz2::ImageLevels>(std::move(levels)));
+            tz2::LevelsWrite byHalving{targets[t].texture->getD3DTexture(),
+                                       tz2::PlacedPicture{halved.back().get(), 0, 0}};
+            tz2::LevelsWrite given{targets[t].texture->getD3DTexture(),
+                                   tz2::PlacedPicture{nullptr, 32, 0, ready.back().get()}};
+            writes.push_back(byHalving);
+            writes.push_back(given);
+        }
+        ASSERT_TRUE(tz2::writeLevels(m_Renderer->getDevice(), writes.data(), static_cast<int>(writes.size()), limit));
+        for (size_t t = 0; t < targets.size(); ++t) {
+            SCOPED_TRACE(t);
+            std::unique_ptr<tz2::Image> expected = std::make_unique<tz2::Image>(*halved[t]);
+            for (int level = 0; level < kLevels; ++level) {
+                SCOPED_TRACE(level);
+                if (level > 0) expected = tz2::halveImage(*expected);
+                const std::unique_ptr<tz2::Image> read = targets[t].texture->getLevelImage(level);
+                ASSERT_TRUE(read);
+                EXPECT_TRUE(sameImages(*read, 0, 0, *expected));
+                EXPECT_TRUE(sameImages(*read, 32 >> level, 0, ready[t]->getLevel(level)));
+            }
+        }
+
+        // A picture that leaves its texture, or levels of another size: no
+        // write of the call is made.
+        const tz2::Image before = *targets[1].texture->getLevelImage(0);
+        const tz2::Image other = patternPicture(32, 16, 9, false);
+        const tz2::Image tooWide = patternPicture(48, 16, 9, false);
+        std::vector<std::unique_ptr<tz2::Image>> wrongSizes;
+        wrongSizes.push_back(std::make_unique<tz2::Image>(other));
+        wrongSizes.push_back(std::make_unique<tz2::Image>(8, 8));
+        const tz2::ImageLevels wrong(std::move(wrongSizes));
+        IDirect3DTexture9* colour = targets[1].texture->getD3DTexture();
+        const tz2::LevelsWrite leaving[] = {{colour, tz2::PlacedPicture{&other, 0, 0}},
+                                            {colour, tz2::PlacedPicture{&tooWide, 32, 0}}};
+        const tz2::LevelsWrite misshapen[] = {{colour, tz2::PlacedPicture{&other, 0, 0}},
+                                              {colour, tz2::PlacedPicture{nullptr, 32, 0, &wrong}}};
+        EXPECT_FALSE(tz2::writeLevels(m_Renderer->getDevice(), leaving, 2, limit));
+        EXPECT_FALSE(tz2::writeLevels(m_Renderer->getDevice(), misshapen, 2, limit));
+        EXPECT_TRUE(sameImages(*targets[1].texture->getLevelImage(0), 0, 0, before));
+    }
+}
+
+TEST_F(TextureDx9Test, TheRenderersWriteOfManyTexturesTakesOnlyItsOwnTextures)
+{
+    tz2::PtrOf<TextureDx9> page(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+    page->setSize(64, 16);
+    page->setAutoMipMaps(false);
+    page->setWrittenLevels(5);
+    ASSERT_TRUE(page->load());
+    const tz2::Image picture = patternPicture(32, 16, 3, false);
+    tz2::TextureWrite write{page.get(), tz2::PlacedPicture{&picture, 32, 0}};
+    ASSERT_TRUE(m_Renderer->writeTextureLevels(&write, 1));
+    EXPECT_TRUE(sameImages(*page->getLevelImage(0), 32, 0, picture));
+    std::unique_ptr<tz2::Image> halved = tz2::halveImage(picture);
+    EXPECT_TRUE(sameImages(*page->getLevelImage(1), 16, 0, *halved));
+    // Without a device texture, or none at all: false.
+    write.texture = nullptr;
+    EXPECT_FALSE(m_Renderer->writeTextureLevels(&write, 1));
+    page->releaseD3DTexture();
+    write.texture = page.get();
+    EXPECT_FALSE(m_Renderer->writeTextureLevels(&write, 1));
 }
 
 TEST_F(TextureDx9Test, ShellIconHasTheWholeChainOfItsPicture)
