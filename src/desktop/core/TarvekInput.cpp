@@ -16,13 +16,11 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
         onDeviceLost();
         onDeviceReset();
     };
-    calls.closeYesNoQuestion = [this] { m_Gestures.closeYesNoQuestion(); };
     calls.hideSortingCircleMenu = [this] { m_Gestures.hideSortingCircleMenu(); };
     calls.trackSelectGroupGestureMenu = [this] { m_Gestures.trackSelectGroupGestureMenu(); };
     calls.trackSortingCircleMenu = [this] { m_Gestures.trackSortingCircleMenu(); };
     calls.trackDeleteGesture = [this] { trackDeleteGesture(); };
     calls.trackYesNoQuestion = [this] { m_Gestures.trackYesNoQuestion(); };
-    calls.pickYesNoQuestion = [this] { m_Gestures.pickYesNoQuestion(); };
     calls.showSelectionGestureMenu = [this] { m_Gestures.showSelectionGestureMenu(); };
     calls.showSelectGroupGestureMenu = [this] { m_Gestures.showSelectGroupGestureMenu(); };
     calls.showYesNoQuestion = [this](const std::wstring& text, int action) {
@@ -44,9 +42,9 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     calls.assignKeyShortcut = [this](int key) { return m_Selection.assignKeyShortcut(key, m_Items.m_MarkedIcons); };
     calls.zoomToKeyShortcutIcons = [this](int key) { return m_Selection.zoomToKeyShortcutIcons(key); };
     calls.selectKeyShortcutIcons = [this](int key) { return m_Selection.selectKeyShortcutIcons(key); };
-    return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures.state(), m_Frame, m_Shell, m_Layout,
-                                 m_Files, m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene, m_Lang,
-                                 m_SortOptions, m_FrameFlags},
+    return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures, m_Frame, m_Shell, m_Layout, m_Files,
+                                 m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene, m_Lang, m_SortOptions,
+                                 m_FrameFlags},
                                 std::move(calls));
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/frame/FrameLoop.h"
+#include "desktop/core/gestures/DesktopGestures.h"
 #include "desktop/core/input/DesktopInput.h"
 #include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/menus/DesktopMenus.h"
@@ -41,27 +42,6 @@ using Id = PopupMenus::Id;
 // gives no move: the pointer came back to where the rectangle began.
 constexpr int kMinimumZoomRectPixels = 25;
 
-// The gesture menu of a press's gesture; null for the question.
-template <typename State>
-auto gestureMenuOf(State& gestures, PressGesture gesture) -> decltype(&gestures.m_SelectionGestureMenu)
-{
-    switch (gesture) {
-    case PressGesture::SelectionMenu:
-        return &gestures.m_SelectionGestureMenu;
-    case PressGesture::NavigationMenu:
-        return &gestures.m_NavigationGestureMenu;
-    case PressGesture::SelectGroupMenu:
-        return &gestures.m_SelectGroupGestureMenu;
-    case PressGesture::Question:
-        break;
-    }
-    return nullptr;
-}
-
-// Open and not closing already: a press closes it (and is no click then).
-bool isClosable(const GestureMenu& menu) { return menu.isOpen() && !menu.isClosing(); }
-bool isClosable(const YesNoQuestion& question) { return question.isShown() && !question.isClosing(); }
-
 // An empty slot does nothing: a question answers false, a lookup null.
 template <class Result, class... Args>
 void orNothing(std::function<Result(Args...)>& slot)
@@ -92,8 +72,8 @@ public:
     bool isMenuOpen(PopupMenuId menu) const override { return m_Parts.menus[menu].isOpen(); }
     void closeMenu(PopupMenuId menu) override { m_Parts.menus[menu].close(); }
     bool isGestureOverlayUp() const override;
-    bool isDeleteGestureActive() const override { return m_Parts.gestures.m_bDeleteGestureActive; }
-    bool isSortingCircleShown() const override { return m_Parts.gestures.m_bSortingCircleShown; }
+    bool isDeleteGestureActive() const override { return m_Parts.gestures.state().m_bDeleteGestureActive; }
+    bool isSortingCircleShown() const override { return m_Parts.gestures.state().m_bSortingCircleShown; }
     bool isTextDialogOpen() const override
     {
         const DesktopDialogs& dialogs = m_Parts.shell.dialogs();
@@ -107,18 +87,7 @@ public:
     void hideCentredMessage() override { m_Parts.frame.overlays().hideCentredMessage(); }
     unsigned closePopupMenus(unsigned pressFlags) override { return m_Parts.menus.closePopupMenus(pressFlags); }
     void closeDialogsOnScenePress() override { m_Parts.shell.closeDialogsOnScenePress(); }
-    bool closeGesture(PressGesture gesture) override
-    {
-        GestureState& g = m_Parts.gestures;
-        if (GestureMenu* menu = gestureMenuOf(g, gesture)) {
-            if (!isClosable(*menu)) return false;
-            menu->close();
-            return true;
-        }
-        if (!isClosable(g.m_YesNoQuestion)) return false;
-        m_Calls.closeYesNoQuestion();
-        return true;
-    }
+    bool closeGesture(PressGesture gesture) override { return m_Parts.gestures.closeGesture(gesture); }
     void hideSortingCircleMenu() override { m_Calls.hideSortingCircleMenu(); }
     void setWindowActive() override { m_Calls.activateWindow(); }
     void releaseZoomButton() override { m_Parts.frame.topBar().releaseZoomButton(); }
@@ -150,7 +119,7 @@ public:
     void trackTopBar() override { m_Parts.frame.topBar().trackTopBar(); }
     bool trackOverlay(MoveOverlay overlay) override
     {
-        GestureState& g = m_Parts.gestures;
+        GestureState& g = m_Parts.gestures.state();
         switch (overlay) {
         case MoveOverlay::SelectGroupMenu:
             if (!g.m_SelectGroupGestureMenu.isOpen()) return false;
@@ -208,25 +177,9 @@ public:
     void openAboutDialog() override { m_Parts.shell.openAboutDialog(); }
     void undoLayout() override { m_Parts.layout.undoLayout(); }
     void redoLayout() override { m_Parts.layout.redoLayout(); }
-    bool isGestureOpen(PressGesture gesture) const override
-    {
-        const GestureState& g = m_Parts.gestures;
-        const GestureMenu* menu = gestureMenuOf(g, gesture);
-        return menu ? menu->isOpen() : g.m_YesNoQuestion.isShown();
-    }
-    bool isGestureClosing(PressGesture gesture) const override
-    {
-        const GestureState& g = m_Parts.gestures;
-        const GestureMenu* menu = gestureMenuOf(g, gesture);
-        return menu ? menu->isClosing() : g.m_YesNoQuestion.isClosing();
-    }
-    void pickGesture(PressGesture gesture) override
-    {
-        if (GestureMenu* menu = gestureMenuOf(m_Parts.gestures, gesture))
-            menu->pick();
-        else
-            m_Calls.pickYesNoQuestion();
-    }
+    bool isGestureOpen(PressGesture gesture) const override { return m_Parts.gestures.isGestureOpen(gesture); }
+    bool isGestureClosing(PressGesture gesture) const override { return m_Parts.gestures.isGestureClosing(gesture); }
+    void pickGesture(PressGesture gesture) override { m_Parts.gestures.pickGesture(gesture); }
     void showSelectionGestureMenu() override { m_Calls.showSelectionGestureMenu(); }
     void showSelectGroupGestureMenu() override { m_Calls.showSelectGroupGestureMenu(); }
     void showYesNoQuestion(const wchar_t* key, int action) override
@@ -283,7 +236,7 @@ public:
     void buildSelectionRects() override { m_Parts.selection.buildSelectionRects(); }
 
     // Keys
-    int questionAction() const override { return m_Parts.gestures.m_YesNoQuestion.getAction(); }
+    int questionAction() const override { return m_Parts.gestures.questionAction(); }
     void answerYesNoQuestion(bool yes) override { m_Calls.answerYesNoQuestion(yes); }
     void forgetChosenColor() override { m_Parts.menus.context().m_bColorChosen = false; }
     void pressRightButton() override { m_Parts.input.mouse().pressRight(); }
@@ -337,13 +290,11 @@ DesktopInputDesk::DesktopInputDesk(const InputDeskParts& parts, InputDeskCalls c
     orNothing(c.isRunning);
     orNothing(c.textures);
     orNothing(c.renewDeviceObjects);
-    orNothing(c.closeYesNoQuestion);
     orNothing(c.hideSortingCircleMenu);
     orNothing(c.trackSelectGroupGestureMenu);
     orNothing(c.trackSortingCircleMenu);
     orNothing(c.trackDeleteGesture);
     orNothing(c.trackYesNoQuestion);
-    orNothing(c.pickYesNoQuestion);
     orNothing(c.showSelectionGestureMenu);
     orNothing(c.showSelectGroupGestureMenu);
     orNothing(c.showYesNoQuestion);
@@ -371,7 +322,7 @@ bool DesktopInputDesk::isPopupMenuOpen() const
 
 bool DesktopInputDesk::isGestureOverlayUp() const
 {
-    const GestureState& g = m_Parts.gestures;
+    const GestureState& g = m_Parts.gestures.state();
     return g.m_SelectionGestureMenu.isOpen() || g.m_SelectGroupGestureMenu.isOpen() || g.m_bSortingCircleShown ||
            g.m_bDeleteGestureActive;
 }

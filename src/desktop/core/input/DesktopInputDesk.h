@@ -25,10 +25,10 @@ class DesktopSelection;
 class DesktopShell;
 class FrameLoop;
 class Group;
+class DesktopGestures;
 class Icon;
 class IconPlacement;
 struct FrameFlags;
-struct GestureState;
 struct GroupHost;
 struct IconLists;
 struct SceneElements;
@@ -51,8 +51,8 @@ struct InputDeskParts {
     DesktopCamera& camera;
     DesktopMenus& menus;
     // The gesture menus, the question, the sorting circle and the delete
-    // gesture.
-    GestureState& gestures;
+    // gesture: a press's gesture is asked there, their state read there.
+    DesktopGestures& gestures;
     // The top bar and the overlays (the centred message).
     FrameLoop& frame;
     // The dialogs, the settings, the about dialog.
@@ -86,13 +86,11 @@ struct InputDeskCalls {
     std::function<tz2::TextureManager*()> textures;
     std::function<void()> renewDeviceObjects;
     // The gesture overlays' operations (InputDesk.h says what each does).
-    std::function<void()> closeYesNoQuestion;
     std::function<void()> hideSortingCircleMenu;
     std::function<void()> trackSelectGroupGestureMenu;
     std::function<void()> trackSortingCircleMenu;
     std::function<void()> trackDeleteGesture;
     std::function<void()> trackYesNoQuestion;
-    std::function<void()> pickYesNoQuestion;
     std::function<void()> showSelectionGestureMenu;
     std::function<void()> showSelectGroupGestureMenu;
     std::function<void(const std::wstring& text, int action)> showYesNoQuestion;
