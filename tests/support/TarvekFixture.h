@@ -179,7 +179,7 @@ public:
     const std::vector<FileType>& addMenuFileTypes() const { return m_Menus.context().m_AddMenuFileTypes; }
     const FileCommandState& fileCommands() const { return m_Files.fileCommands(); }
     SaveRetry& configSave() { return m_Shell.configSave(); }
-    IconFrameState& iconFrame() { return m_IconFrame; }
+    IconFrameState& iconFrame() { return m_Icons.frameValue(); }
     tz2::FrameSceneHost& sceneHost() { return m_SceneHost; }
     MouseRouter& mouse() { return m_Input.mouse(); }
     const MouseRouter& mouse() const { return m_Input.mouse(); }

@@ -56,7 +56,6 @@
 #include "desktop/items/DesktopPlaces.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
-#include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/SortOptions.h"
@@ -200,13 +199,12 @@ protected:
     // the listing; what they ask of the rest (TarvekIcons.cpp).
     IconCalls iconCalls();
     DesktopIcons m_Icons{{m_Items, m_Placement, m_SceneHost, m_Shell.settings(), m_Colors.scheme(), m_Shell.labelFont(),
-                          m_Lang, m_Camera, m_Scene, m_IconFrame, m_SortOptions, *this, m_FrameFlags.m_bAnimating},
+                          m_Lang, m_Camera, m_Scene, m_SortOptions, *this, m_FrameFlags.m_bAnimating},
                          iconCalls()};
     // The layout snapshots with undo and redo, and the icon ids
     // (core/layout/); what it asks of the rest (TarvekLayout.cpp).
     LayoutCalls layoutCalls();
     DesktopLayout m_Layout{{m_Items, m_Icons.iconHost(), m_Icons.groupHost(), m_Shell.settings()}, layoutCalls()};
-    IconFrameState m_IconFrame;
     // The file commands, the clipboards, the drops and the open-with
     // programs, on the icons above and the calls into the other concerns
     // (TarvekFiles.cpp).
@@ -258,7 +256,7 @@ protected:
                                  m_Colors.scheme(),
                                  m_Shell.labelFont(),
                                  m_Icons.drawing(),
-                                 m_IconFrame,
+                                 m_Icons.frameValue(),
                                  m_Shell.settings(),
                                  m_Lang,
                                  m_Layout.state(),

@@ -81,12 +81,6 @@ IconCalls Tarvek::iconCalls()
         for (Icon** pointer : pointers)
             if (*pointer == icon) *pointer = nullptr;
         m_Frame.topBar().state().forgetButton(icon);
-        // The icons' frame value compares with what the pick found.
-        IconFrameState& frame = m_IconFrame;
-        for (const Icon** seen :
-             {&frame.hoveredIcon, &frame.handlePicture, &frame.hoveredHandleIcons[0], &frame.hoveredHandleIcons[1],
-              &frame.hoveredHandleIcons[2], &frame.hoveredHandleIcons[3]})
-            if (*seen == icon) *seen = nullptr;
         eraseAll(views.m_ZoomTargets, icon);
         eraseAll(views.m_CarriedIcons, icon);
         m_Files.forgetIcon(icon);
@@ -100,7 +94,6 @@ IconCalls Tarvek::iconCalls()
         for (Group** pointer : {&m_Input.hover().m_pHoveredGroup, &m_Input.hover().m_pHoveredMarkerGroup,
                                 &m_Input.hover().m_pHighlightedGroup})
             if (*pointer == group) *pointer = nullptr;
-        if (m_IconFrame.hoveredGroup == group) m_IconFrame.hoveredGroup = nullptr;
     };
     return calls;
 }

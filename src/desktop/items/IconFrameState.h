@@ -1,9 +1,10 @@
 // What the icons' per-frame update and drawing read beyond the member groups
 // their host lends them: one value the application works out once per frame
-// (`Tarvek::prepareIconFrame`, before the icons are updated), so that each
+// (`FrameLoop::prepareIconFrame`, before the icons are updated), so that each
 // icon's update stays constant-time and no icon reads the input handlers'
-// or the pick's own state. One instance, `Tarvek::m_IconFrame`; main thread
-// only. The defaults leave every icon undimmed, unhovered and untouched by
+// or the pick's own state. One instance, the icons part's
+// (`DesktopIcons::frameValue`), lent to the frame loop that writes it; main
+// thread only. The defaults leave every icon undimmed, unhovered and untouched by
 // any tool.
 #pragma once
 

@@ -78,6 +78,7 @@ struct FrameParts {
     // The label font the overlays are drawn in.
     const LabelFont& labelFont;
     IconDrawing& iconDrawing;
+    // The icons part's value of this frame, written here each frame.
     IconFrameState& iconFrame;
     DesktopSettings& settings;
     tz2::Lang& lang;

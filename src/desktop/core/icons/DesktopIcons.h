@@ -15,6 +15,7 @@
 
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
+#include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/ItemServices.h"
 #include "desktop/core/IconPlacement.h"
@@ -32,7 +33,6 @@ struct ColorScheme;
 struct DesktopEntry;
 struct DesktopSettings;
 struct FileOperationLists;
-struct IconFrameState;
 struct IconLists;
 struct LabelFont;
 struct SceneElements;
@@ -64,7 +64,6 @@ struct IconsParts {
     // view for points under the pointer.
     DesktopCamera& camera;
     const SceneElements& scene;
-    const IconFrameState& frame;
     SortOptions& sortOptions;
     // The pointer's normalized place (the window's mouse).
     const tz2::input::Mouse& pointer;
@@ -126,6 +125,10 @@ public:
     IconHost& iconHost() { return m_IconHost; }
     GroupHost& groupHost() { return m_GroupHost; }
     IconDrawing& drawing() { return m_Drawing; }
+    // What every icon's update reads of this frame: the frame loop works it
+    // out before the icons update (`FrameLoop::prepareIconFrame`); an icon
+    // or a group that goes is cleared from it here.
+    IconFrameState& frameValue() { return m_FrameValue; }
 
     // ---- The icon list, the groups (IconServing.cpp) --------------------
     // The icon joins the icon list (which then owns it) and the labels to draw.
@@ -241,6 +244,7 @@ private:
     bool& m_bAnimating;
     IconCalls m_Calls;
     IconDrawing m_Drawing;
+    IconFrameState m_FrameValue;
     IconPlacement& m_Placement;
     Services m_Services{*this};
     IconHost m_IconHost;

@@ -194,6 +194,11 @@ void DesktopIcons::forgetIcon(Icon* icon, bool alsoFromMarked)
     for (Icon** pointer :
          {&m_Items.m_pOriginIcon, &m_Items.m_pTrashIcon, &m_Items.m_pComputerIcon, &m_Items.m_pJumpIcon})
         if (*pointer == icon) *pointer = nullptr;
+    // The frame value compares with what the pick found.
+    for (const Icon** seen : {&m_FrameValue.hoveredIcon, &m_FrameValue.handlePicture,
+                              &m_FrameValue.hoveredHandleIcons[0], &m_FrameValue.hoveredHandleIcons[1],
+                              &m_FrameValue.hoveredHandleIcons[2], &m_FrameValue.hoveredHandleIcons[3]})
+        if (*seen == icon) *seen = nullptr;
     if (alsoFromMarked) eraseAll(m_Items.m_MarkedIcons, icon);
     m_Items.m_KeyShortcuts.forgetIcon(icon);
 
@@ -206,7 +211,9 @@ void DesktopIcons::forgetIcon(Icon* icon, bool alsoFromMarked)
 
 void DesktopIcons::forgetGroup(Group* group)
 {
-    if (group) m_Calls.forgetBorrowedGroup(group);
+    if (!group) return;
+    m_Calls.forgetBorrowedGroup(group);
+    if (m_FrameValue.hoveredGroup == group) m_FrameValue.hoveredGroup = nullptr;
 }
 
 void DesktopIcons::deleteGroup(Group* group)

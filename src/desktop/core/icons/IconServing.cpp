@@ -43,7 +43,7 @@ DesktopIcons::DesktopIcons(const IconsParts& parts, IconCalls calls)
       m_Placement(parts.placement), m_IconHost{m_Services,   parts.sceneHost,      parts.settings,
                                                parts.colors, parts.labelFont,      m_Drawing,
                                                parts.lang,   parts.camera.views(), parts.camera.spaces(),
-                                               parts.scene,  parts.frame},
+                                               parts.scene,  m_FrameValue},
       m_GroupHost{m_IconHost, parts.items, parts.sortOptions, m_Services}
 {}
 

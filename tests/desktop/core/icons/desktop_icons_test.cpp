@@ -130,7 +130,6 @@ struct IconsBench {
     LabelFont labelFont;
     tz2::Lang lang;
     SceneElements scene;
-    IconFrameState frame;
     SortOptions sortOptions;
     FileOperationLists records;
     bool animating = false;
@@ -143,8 +142,8 @@ struct IconsBench {
     std::vector<Icon*> borrowersAsked;
     std::vector<Group*> groupBorrowersAsked;
 
-    DesktopIcons icons{{items, placement, sceneHost, settings, colors, labelFont, lang, camera, scene, frame,
-                        sortOptions, pointer, animating},
+    DesktopIcons icons{{items, placement, sceneHost, settings, colors, labelFont, lang, camera, scene, sortOptions,
+                        pointer, animating},
                        calls()};
 };
 
@@ -238,8 +237,17 @@ TEST(DesktopIcons, ForgettingAnIconClearsTheListsAndPointersAndAsksEveryBorrower
         bench.items.m_pJumpIcon = trash;
         bench.items.m_MarkedIcons = {trash, computer};
         ASSERT_TRUE(bench.items.m_KeyShortcuts.bind('K', {trash, computer}));
+        IconFrameState& frame = bench.icons.frameValue();
+        frame.hoveredIcon = trash;
+        frame.handlePicture = trash;
+        frame.hoveredHandleIcons[0] = computer;
+        frame.hoveredHandleIcons[2] = trash;
         const tz2::PtrOf<Icon> hold(trash);
         bench.icons.forgetIcon(trash, c.alsoFromMarked);
+        EXPECT_EQ(frame.hoveredIcon, nullptr) << "the frame value lets the icon go";
+        EXPECT_EQ(frame.handlePicture, nullptr);
+        EXPECT_EQ(frame.hoveredHandleIcons[2], nullptr);
+        EXPECT_EQ(frame.hoveredHandleIcons[0], computer) << "another icon's corner stays";
         EXPECT_FALSE(bench.items.isListed(trash));
         EXPECT_EQ(bench.items.m_pTrashIcon, nullptr);
         EXPECT_EQ(bench.items.m_pJumpIcon, nullptr);
@@ -271,8 +279,10 @@ TEST(DesktopIcons, ADeletedGroupIsForgottenByEveryBorrowerAndLeavesTheList)
     EXPECT_EQ(a->getGroup(), nullptr);
     EXPECT_EQ(bench.items.m_Groups.size(), 1u) << "a member is left";
     EXPECT_TRUE(bench.groupBorrowersAsked.empty());
+    bench.icons.frameValue().hoveredGroup = group.get();
     bench.icons.leaveGroup(b);
     EXPECT_TRUE(bench.items.m_Groups.empty()) << "the group left empty goes";
+    EXPECT_EQ(bench.icons.frameValue().hoveredGroup, nullptr) << "the frame value lets the group go";
     EXPECT_EQ(bench.groupBorrowersAsked, std::vector<Group*>{group.get()});
     EXPECT_EQ(bench.items.m_Icons.size(), iconsWithMarkers - 4) << "its four corners went with it";
     EXPECT_EQ(bench.borrowersAsked.size(), 4u) << "every borrower lets each corner go";
