@@ -190,7 +190,7 @@ public:
     bool& running() { return m_bRunning; }
     bool& initialized() { return m_bInitialized; }
     bool& picturesWaiting() { return m_FrameFlags.m_bPicturesWaiting; }
-    bool systemCursorVisible() const { return m_FrameFlags.m_bSystemCursorVisible; }
+    bool systemCursorVisible() const { return m_Frame.isSystemCursorVisible(); }
     // Whether a sleeping loop's deadline timer is set.
     bool isDeadlineTimerSet() const { return m_Frame.deadlineTimer().isSet(); }
     // The helper window as the window would have made it.

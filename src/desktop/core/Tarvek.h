@@ -126,19 +126,8 @@ public:
     // ---- Icons, groups, their pictures and labels (TarvekIcons.cpp) ------
     // The icons part's (`m_Icons`, core/icons/DesktopIcons.h), with the
     // desktop folder's listing; the window's device events reach it here.
-    void beginDeleteGesture();
-    void cancelDeleteGesture();
-    void setSystemCursorVisible(bool visible);
     void onDeviceLost() override;
     void onDeviceReset() override;
-
-    // ---- The delete gesture's moves (TarvekDeleteGesture.cpp) -----------
-    void trackDeleteGesture();
-
-    // ---- The delete gesture's stroke (TarvekDeleteGesture.cpp) -----------
-    // The release that ends the delete gesture (its pointer moves:
-    // `trackDeleteGesture`), which deletes after a drag to the upper left.
-    void finishDeleteGesture();
 
 protected:
     // The same with the mouse's system calls going through `mouseSystem`
@@ -221,8 +210,8 @@ protected:
     std::unique_ptr<InputCommands> makeInputCommands();
     std::unique_ptr<InputDesk> makeInputDesk();
     DesktopInput m_Input{{m_Items, m_Camera.views(), m_Camera.spaces()}, makeInputCommands(), makeInputDesk()};
-    // The gesture menus, the yes/no question and the sorting circle
-    // (core/gestures/), on the input's router and hover state; what they ask
+    // The gesture menus, the yes/no question, the sorting circle and the
+    // delete gesture (core/gestures/), on the input's router and hover state; what they ask
     // of the rest (TarvekGestures.cpp).
     GestureCalls gestureCalls();
     DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions, m_Lang,

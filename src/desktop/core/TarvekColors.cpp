@@ -5,7 +5,7 @@ ColorCalls Tarvek::colorCalls()
 {
     ColorCalls calls;
     calls.beforeDialog = [this] {
-        setSystemCursorVisible(true);
+        m_Frame.setSystemCursorVisible(true);
         renderFrame();
     };
     calls.dialogOwner = [this] { return m_Shell.dialogOwner(); };

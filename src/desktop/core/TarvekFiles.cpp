@@ -10,7 +10,7 @@ FileCalls Tarvek::makeFileCalls()
     calls.dialogOwner = [this] { return m_Shell.dialogOwner(); };
     calls.isWindowActive = [this] { return isActive(); };
     calls.setKeepRunning = [this](bool keep) { setKeepRunning(keep); };
-    calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
+    calls.setSystemCursorVisible = [this](bool visible) { m_Frame.setSystemCursorVisible(visible); };
     calls.pointer = [this] { return getNormalizedPosition(); };
     calls.pointerPixel = [this] {
         return tz2::Vector2Float(getNormalizedX() * static_cast<float>(getClientWidth()),

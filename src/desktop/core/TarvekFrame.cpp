@@ -10,7 +10,7 @@ FrameCalls Tarvek::frameCalls()
     calls.helperWindow = [this] { return getHelperHwnd(); };
     calls.setKeepRunning = [this](bool keep) { setKeepRunning(keep); };
     calls.isScreenshotPending = [this] { return isScreenshotPending(); };
-    calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
+    calls.showSystemCursor = [this](bool show) { showCursor(show); };
     calls.pointer = [this] { return getNormalizedPosition(); };
     calls.pointerPixel = [this] { return getRendererPosition(); };
     calls.recordCameraPath = [this] { m_Camera.recordCameraPath(); };

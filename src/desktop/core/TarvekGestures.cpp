@@ -36,5 +36,6 @@ GestureCalls Tarvek::gestureCalls()
     calls.ungroupMarked = [this](bool wholeGroups) { m_Icons.ungroupMarked(wholeGroups); };
     calls.emptyRecycleBin = [this] { m_Input.commands().run(InputCommand::EmptyRecycleBin); };
     calls.markLayoutChanged = [this] { m_Layout.markLayoutChanged(); };
+    calls.showHelpText = [this](const std::wstring& text) { m_Frame.overlays().setHelpText(text); };
     return calls;
 }

@@ -1,4 +1,4 @@
-// Tarvek's wiring of the icons part: what the icons ask of the rest, every other part's borrowers of an icon or a group, the device events, the cursor and the delete question.
+// Tarvek's wiring of the icons part: what the icons ask of the rest, every other part's borrowers of an icon or a group, the device events.
 #include "desktop/core/Tarvek.h"
 
 #include "app/DirectoryManager.h"
@@ -9,8 +9,6 @@
 #include "desktop/items/Icon.h"
 #include "fund/io/file/logger/Logger.h"
 #include "renderer/Renderer.h"
-#include "scene/SceneHost.h"
-#include "scene/graphic/Sprite.h"
 
 #include <algorithm>
 
@@ -113,38 +111,3 @@ void Tarvek::onDeviceLost()
 }
 
 void Tarvek::onDeviceReset() { m_Icons.recreateDeviceObjects(); }
-
-void Tarvek::setSystemCursorVisible(bool visible)
-{
-    if (visible == m_FrameFlags.m_bSystemCursorVisible) return;
-    m_FrameFlags.m_bSystemCursorVisible = visible;
-    showCursor(visible);
-    if (m_Scene.m_pCursorSprite) m_Scene.m_pCursorSprite->setVisible(!visible);
-}
-
-void Tarvek::beginDeleteGesture()
-{
-    if (m_Gestures.state().m_bDeleteGestureActive || m_Items.m_MarkedIcons.empty()) return;
-    const tz2::Vector2Float pointer = getNormalizedPosition();
-    if (tz2::Sprite* question = m_Scene.m_pDelete.get()) {
-        const float aspect = m_SceneHost.getRendererHeight() > 0
-                                 ? float(m_SceneHost.getRendererWidth()) / float(m_SceneHost.getRendererHeight())
-                                 : 1.0f;
-        const float halfWidth = 0.05f, halfHeight = 0.05f * aspect;
-        question->setUVPosSize(tz2::RectFloat(pointer.x - halfWidth, pointer.y - halfHeight, pointer.x + halfWidth,
-                                              pointer.y + halfHeight));
-        // White until the stroke darkens it: a gesture cancelled before
-        // shows no grey of the last one.
-        question->setColor(tz2::ColorRGBAUChar(255, 255, 255, 255));
-        question->setVisible(true);
-    }
-    m_Gestures.state().m_bDeleteGestureActive = true;
-    m_Gestures.state().m_DeleteGestureStart = tz2::Vector2Int(int(pointer.x * float(m_SceneHost.getRendererWidth())),
-                                                              int(pointer.y * float(m_SceneHost.getRendererHeight())));
-}
-
-void Tarvek::cancelDeleteGesture()
-{
-    m_Gestures.state().m_bDeleteGestureActive = false;
-    if (m_Scene.m_pDelete) m_Scene.m_pDelete->setVisible(false);
-}

@@ -19,7 +19,7 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     calls.hideSortingCircleMenu = [this] { m_Gestures.hideSortingCircleMenu(); };
     calls.trackSelectGroupGestureMenu = [this] { m_Gestures.trackSelectGroupGestureMenu(); };
     calls.trackSortingCircleMenu = [this] { m_Gestures.trackSortingCircleMenu(); };
-    calls.trackDeleteGesture = [this] { trackDeleteGesture(); };
+    calls.trackDeleteGesture = [this] { m_Gestures.trackDeleteGesture(); };
     calls.trackYesNoQuestion = [this] { m_Gestures.trackYesNoQuestion(); };
     calls.showSelectionGestureMenu = [this] { m_Gestures.showSelectionGestureMenu(); };
     calls.showSelectGroupGestureMenu = [this] { m_Gestures.showSelectGroupGestureMenu(); };
@@ -55,7 +55,7 @@ std::unique_ptr<InputCommands> Tarvek::makeInputCommands()
     calls.createJumpIcon = [this] { createJumpIcon(); };
     calls.showNavigationGestureMenu = [this] { m_Gestures.showNavigationGestureMenu(); };
     calls.cancelGroupDrawing = [this](bool unmark) { m_Selection.cancelGroupDrawing(unmark); };
-    calls.finishDeleteGesture = [this] { finishDeleteGesture(); };
+    calls.finishDeleteGesture = [this] { m_Gestures.finishDeleteGesture(); };
     calls.pickSortingCircleMenu = [this] { m_Gestures.pickSortingCircleMenu(); };
     return makeDesktopInputCommands({m_Camera, m_Shell, m_Files, m_SceneEditor, m_Layout, m_Selection, m_Menus},
                                     std::move(calls));

@@ -45,7 +45,7 @@ MenuRowCalls Tarvek::menuRowCalls()
     calls.loadAllPreviews = [this] { m_Icons.loadAllPreviews(); };
     calls.unloadAllPreviews = [this] { m_Icons.unloadAllPreviews(); };
     calls.pointer = [this] { return getPointerPosition(); };
-    calls.setSystemCursorVisible = [this](bool visible) { setSystemCursorVisible(visible); };
+    calls.setSystemCursorVisible = [this](bool visible) { m_Frame.setSystemCursorVisible(visible); };
     calls.languageInUse = [this] { return getLanguageName(); };
     // Quit saves what waits (the layout among it); the entry starts the
     // program again once this one has ended and let go of its mutex.

@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(t.setUp());
-        t.setSystemCursorVisible(false);
+        t.frameLoop().setSystemCursorVisible(false);
         t.setDialog([this](CHOOSECOLORW* choice) {
             ++calls;
             record = *choice;
@@ -101,7 +101,7 @@ TEST_F(ColorCommandsTest, TheDialogRecordAndEachVariantAcrossModes)
         t.mark(custom);
         t.setMenuIcon(custom);
         t.setIconMode(c.iconMode);
-        t.setSystemCursorVisible(false);
+        t.frameLoop().setSystemCursorVisible(false);
         answer = c.ok;
         calls = 0;
 
@@ -185,7 +185,7 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
 
         t.seedIcon() = seed;
         answer = false;
-        t.setSystemCursorVisible(false);
+        t.frameLoop().setSystemCursorVisible(false);
         (t.colorCommands().*c.pick)();
         ASSERT_EQ(calls, 1);
         EXPECT_EQ(record.rgbResult, RGB(seedColor.r, seedColor.g, seedColor.b)) << "seeded from the seed icon";

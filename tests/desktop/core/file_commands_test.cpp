@@ -514,7 +514,7 @@ TEST_F(FileCommandsTest, TheDeleteGestureStartsWhiteAroundThePointer)
     GestureState& gestures = m_Tarvek->gestures();
 
     // Nothing marked: no gesture.
-    m_Tarvek->beginDeleteGesture();
+    m_Tarvek->desktopGestures().beginDeleteGesture();
     EXPECT_FALSE(gestures.m_bDeleteGestureActive);
     EXPECT_FALSE(question->isVisible());
 
@@ -524,7 +524,7 @@ TEST_F(FileCommandsTest, TheDeleteGestureStartsWhiteAroundThePointer)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "the first gesture" : "after a gesture that darkened the square");
         m_Tarvek->setPosition(500, 250);
-        m_Tarvek->beginDeleteGesture();
+        m_Tarvek->desktopGestures().beginDeleteGesture();
         EXPECT_TRUE(gestures.m_bDeleteGestureActive);
         EXPECT_TRUE(question->isVisible());
         EXPECT_EQ(question->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255));
@@ -539,16 +539,16 @@ TEST_F(FileCommandsTest, TheDeleteGestureStartsWhiteAroundThePointer)
 
         // A second start while it runs changes nothing.
         m_Tarvek->setPosition(100, 100);
-        m_Tarvek->beginDeleteGesture();
+        m_Tarvek->desktopGestures().beginDeleteGesture();
         EXPECT_EQ(gestures.m_DeleteGestureStart, tz2::Vector2Int(500, 250));
         EXPECT_NEAR(question->getUVPosSize().left, x - 0.05f, 1e-6f);
 
         // A stroke towards the bin, 100 pixels up and left, darkens it;
         // the gesture is then given up.
         m_Tarvek->setPosition(440, 170);
-        m_Tarvek->trackDeleteGesture();
+        m_Tarvek->desktopGestures().trackDeleteGesture();
         EXPECT_LT(question->getColor().r, 255);
-        m_Tarvek->cancelDeleteGesture();
+        m_Tarvek->desktopGestures().cancelDeleteGesture();
         EXPECT_FALSE(gestures.m_bDeleteGestureActive);
         EXPECT_FALSE(question->isVisible());
     }

@@ -310,7 +310,7 @@ TEST_F(IconServicesTest, ChoosingAPictureLoadsTheMenuIconsFullPicture)
         SCOPED_TRACE(c.name);
         choose = c.chosen;
         m_Tarvek.menuIcon() = c.menuIcon;
-        m_Tarvek.setSystemCursorVisible(false);
+        m_Tarvek.frameLoop().setSystemCursorVisible(false);
         asked = 0;
         m_Tarvek.menuRows().choosePicture();
         EXPECT_EQ(asked, 1);
@@ -344,9 +344,9 @@ TEST_F(IconServicesTest, CursorSwitchTopBarElementsAndPickRules)
     tz2::PtrOf<tz2::Sprite> cursor = new tz2::Sprite;
     cursor->setVisible(false);
     m_Tarvek.scene().m_pCursorSprite = cursor;
-    m_Tarvek.setSystemCursorVisible(false);
+    m_Tarvek.frameLoop().setSystemCursorVisible(false);
     EXPECT_TRUE(cursor->isVisible()) << "the own cursor shows while the system's is hidden";
-    m_Tarvek.setSystemCursorVisible(true);
+    m_Tarvek.frameLoop().setSystemCursorVisible(true);
     EXPECT_FALSE(cursor->isVisible());
     m_Tarvek.scene().m_pCursorSprite = nullptr;
 

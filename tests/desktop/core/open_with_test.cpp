@@ -489,7 +489,7 @@ TEST_F(OpenWithTest, TheChooserIsAskedAsTheOpenDialogAndAProgramRowOpensWithItsP
     tz2test::writeText(desk(L"a.txt"), "a");
     t.mark({fileIcon(L"a.txt")});
     ASSERT_TRUE(t.openThroughIconMenu());
-    t.setSystemCursorVisible(false);
+    t.frameLoop().setSystemCursorVisible(false);
     ASSERT_TRUE(t.click(PopupMenuId::OpenWith, OpenWithRowOther));
     EXPECT_TRUE(t.isSystemCursorShown()) << "for the dialog";
     EXPECT_EQ(g_Chooser.calls, 1);

@@ -211,7 +211,15 @@ void FrameLoop::updateCursorSprite()
         }
         sprite->setUVPosSize(placed.rect);
     }
-    m_Calls.setSystemCursorVisible(placed.systemCursorVisible);
+    setSystemCursorVisible(placed.systemCursorVisible);
+}
+
+void FrameLoop::setSystemCursorVisible(bool visible)
+{
+    if (visible == m_bSystemCursorVisible) return;
+    m_bSystemCursorVisible = visible;
+    m_Calls.showSystemCursor(visible);
+    if (m_Scene.m_pCursorSprite) m_Scene.m_pCursorSprite->setVisible(!visible);
 }
 
 // Phase 24: the clear colour, the scene bounds, the part of the view the

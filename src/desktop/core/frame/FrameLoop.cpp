@@ -148,7 +148,7 @@ void FrameLoop::checkPointerLeftWindow()
     const InputView held = m_Mouse.view();
     if (held.markedHeld && !held.arranging && !held.middleDrag && !dragDrop.m_bDraggingOut && held.heldAnchor)
         m_Calls.dragMarkedOut();
-    m_Calls.setSystemCursorVisible(true);
+    setSystemCursorVisible(true);
     dragDrop.m_bPointerInWindow = false;
 }
 

@@ -99,12 +99,13 @@ struct FrameParts {
 // binds its forward or a test its recording.
 struct FrameCalls {
     // The window: its helper window (null before it exists), whether the
-    // loop keeps turning, a screenshot that waits for its frame, which of
-    // the system cursor and the cursor sprite is seen, and the pointer.
+    // loop keeps turning, a screenshot that waits for its frame, the system
+    // cursor shown or hidden (the system call alone:
+    // `FrameLoop::setSystemCursorVisible` decides), and the pointer.
     std::function<HWND()> helperWindow = [] { return HWND(nullptr); };
     std::function<void(bool keep)> setKeepRunning = [](bool) {};
     std::function<bool()> isScreenshotPending = [] { return false; };
-    std::function<void(bool visible)> setSystemCursorVisible = [](bool) {};
+    std::function<void(bool show)> showSystemCursor = [](bool) {};
     // The pointer, normalized (0 to 1 across the client area) and in
     // renderer pixels.
     std::function<tz2::Vector2Float()> pointer = [] { return tz2::Vector2Float(0.0f, 0.0f); };
@@ -179,6 +180,12 @@ public:
     void updateBrushAndStroke();     // 21
     void updateCursorSprite();       // 23
     void updateSceneEffects();       // 24
+    // Shows or hides the system cursor when that changes; the cursor
+    // sprite shows exactly while the system cursor is hidden. Phase 23
+    // decides each frame; a native dialog shows the system cursor before
+    // it opens.
+    void setSystemCursorVisible(bool visible);
+    bool isSystemCursorVisible() const { return m_bSystemCursorVisible; }
     // A stroke or frame line of the line pool, under the scene's "lines".
     tz2::Line* takePooledLine();
 
@@ -221,6 +228,8 @@ private:
     const SaveRetry& m_ConfigSave;
     FrameFlags& m_FrameFlags;
     const bool& m_bFirstFramePresented;
+    // As `setSystemCursorVisible` last made it.
+    bool m_bSystemCursorVisible = true;
     FrameCalls m_Calls;
     DesktopOverlays m_Overlays;
     TopBar m_TopBar;

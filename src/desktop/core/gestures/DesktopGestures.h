@@ -1,6 +1,6 @@
 // The desktop's gestures drawn at the pointer: the three radial gesture
-// menus (navigation, group shape, selection), the yes/no question and the
-// sorting circle.
+// menus (navigation, group shape, selection), the yes/no question, the
+// sorting circle and the delete gesture.
 //
 // The part owns what they read and fire through (`GestureMenuHost`, over
 // the parts of `GestureParts` and the slots of `GestureCalls::menus`), their
@@ -8,11 +8,12 @@
 // about) and their operations: show, close, update and pick of each menu,
 // the question's show, answer, close, hide, pick and update, and the
 // answers it binds to the question's actions, the sorting circle's show,
-// hide, track and pick. The input desk asks it about
+// hide, track and pick, the delete gesture's begin, track, finish and
+// cancel. The input desk asks it about
 // a press's gesture (`isGestureOpen`, `closeGesture`, ...); the frame reads
 // and updates the state it lends (`state()`). It never sees the
 // application. Files by concern: DesktopGestures.cpp (the menus, the
-// question), SortingCircle.cpp. Main thread only.
+// question), SortingCircle.cpp, DeleteGesture.cpp. Main thread only.
 #pragma once
 
 #include "desktop/core/gestures/GestureMenuHost.h"
@@ -79,6 +80,9 @@ struct GestureCalls {
     std::function<void()> emptyRecycleBin;
     // The sorting circle gave a group new options and arranged it.
     std::function<void()> markLayoutChanged;
+    // The help line while the delete gesture runs (its deletion is
+    // `deleteMarkedIcons` above).
+    std::function<void(const std::wstring& text)> showHelpText;
 };
 
 class DesktopGestures {
@@ -132,6 +136,24 @@ public:
     void hideSortingCircleMenu();
     void trackSortingCircleMenu();
     void pickSortingCircleMenu();
+
+    // ---- The delete gesture (DeleteGesture.cpp) ----------------------------
+    // A stroke from the pointer towards the upper left deletes the marked
+    // icons. Begin shows the question square (0.1 of the width, white)
+    // around the pointer and measures the stroke from there; nothing while
+    // it runs or with nothing marked.
+    void beginDeleteGesture();
+    // Ends it: the square hidden, nothing deleted.
+    void cancelDeleteGesture();
+    // A pointer move while it runs: past 15 pixels a stroke towards the
+    // upper left (210 to 245 degrees, renderer y down) greys the square
+    // deeper the longer it gets and deletes past 155 pixels; any other
+    // direction cancels it.
+    void trackDeleteGesture();
+    // The left release: deletes after a stroke past 15 pixels towards the
+    // upper left; ends the gesture in any case.
+    void finishDeleteGesture();
+    bool isDeleteGestureActive() const { return m_State.m_bDeleteGestureActive; }
 
     // ---- A press's gesture, as the input handlers ask it -----------------
     bool isGestureOpen(PressGesture gesture) const;

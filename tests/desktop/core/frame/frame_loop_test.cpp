@@ -24,6 +24,7 @@
 #include "desktop/items/Selection.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/object/Node.h"
+#include "scene/graphic/Sprite.h"
 #include "support/RecordingSceneHost.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +86,8 @@ struct FrameRig {
             actions.push_back(keep ? "setKeepRunning true" : "setKeepRunning false");
             keptRunning.push_back(keep);
         };
-        calls.setSystemCursorVisible = [this](bool visible) {
-            actions.push_back(visible ? "setSystemCursorVisible true" : "setSystemCursorVisible false");
+        calls.showSystemCursor = [this](bool show) {
+            actions.push_back(show ? "showSystemCursor true" : "showSystemCursor false");
         };
         calls.pointer = [this] { return pointer; };
         calls.pointerPixel = [this] { return tz2::Vector2Int(int(pointer.x * 1000.0f), int(pointer.y * 700.0f)); };
@@ -163,6 +164,9 @@ TEST(FrameLoopAlone, AFrameAsksTheOtherConcernsInTheOrderOfItsPhasesAndThenSleep
 {
     FrameRig rig;
     rig.flags.m_bAnimating = true; // the last frame's
+    // A dialog's end left the system cursor hidden.
+    rig.loop.setSystemCursorVisible(false);
+    rig.takeActions();
     rig.loop.updateFrame();
     const std::vector<std::string> expected = {
         // 3: the camera path's record.
@@ -174,7 +178,7 @@ TEST(FrameLoopAlone, AFrameAsksTheOtherConcernsInTheOrderOfItsPhasesAndThenSleep
         "updateScreenEdges",
         "updateBackSpaceEdge",
         // 23: the normal cursor is the system's.
-        "setSystemCursorVisible true",
+        "showSystemCursor true",
         // 24: the scene's bounds.
         "computeSceneBounds",
         // 26: the saves that are due.
@@ -194,6 +198,44 @@ TEST(FrameLoopAlone, AFrameAsksTheOtherConcernsInTheOrderOfItsPhasesAndThenSleep
     rig.loop.updateFrame();
     EXPECT_TRUE(rig.takeActions().empty());
     EXPECT_TRUE(rig.flags.m_bAnimating);
+}
+
+// The system cursor is shown or hidden only when that changes, and the
+// cursor sprite shows exactly while the system cursor is hidden.
+TEST(FrameLoopAlone, TheCursorSpriteShowsExactlyWhileTheSystemCursorIsHidden)
+{
+    struct Step {
+        bool visible;
+        const char* call; // the system call made, "" for none
+    } steps[] = {
+        {true, ""}, // shown from the start
+        {false, "showSystemCursor false"},
+        {false, ""},
+        {true, "showSystemCursor true"},
+        {true, ""},
+        {false, "showSystemCursor false"},
+    };
+    for (bool withSprite : {true, false}) {
+        SCOPED_TRACE(withSprite ? "with the cursor sprite" : "before the scene has one");
+        FrameRig rig;
+        if (withSprite) {
+            rig.scene.m_pCursorSprite = tz2::makePtr<tz2::Sprite>();
+            rig.scene.m_pCursorSprite->setVisible(false);
+        }
+        EXPECT_TRUE(rig.loop.isSystemCursorVisible());
+        int row = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(row++);
+            rig.loop.setSystemCursorVisible(step.visible);
+            const std::vector<std::string> expected =
+                *step.call ? std::vector<std::string>{step.call} : std::vector<std::string>{};
+            EXPECT_EQ(rig.takeActions(), expected);
+            EXPECT_EQ(rig.loop.isSystemCursorVisible(), step.visible);
+            if (withSprite) {
+                EXPECT_EQ(rig.scene.m_pCursorSprite->isVisible(), !step.visible);
+            }
+        }
+    }
 }
 
 TEST(FrameLoopAlone, TheTopBarsSlideKeepsTheLoopTurningUntilItEnds)

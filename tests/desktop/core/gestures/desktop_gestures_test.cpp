@@ -1,8 +1,9 @@
 // The gestures part built alone, over a mouse router of its own and recording
 // slots: each question's answer runs its own slot and a question without one
 // is not asked, the drop's question by the target's kind and after the
-// target went, a press's gesture answered by that gesture alone, and the
-// navigation menu's strokes reaching the camera's slots.
+// target went, a press's gesture answered by that gesture alone, the
+// navigation menu's strokes reaching the camera's slots, and the delete
+// gesture's strokes: only one to the upper left deletes.
 #include "desktop/core/gestures/DesktopGestures.h"
 
 #include "desktop/base/ColorScheme.h"
@@ -18,10 +19,12 @@
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
 #include "desktop/items/SortOptions.h"
+#include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/lang/Lang.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/scalartypes/string/StringConversion.h"
+#include "scene/graphic/Sprite.h"
 #include "support/RecordingFileOperations.h"
 #include "support/RecordingSceneHost.h"
 #include "support/TestSupport.h"
@@ -107,6 +110,7 @@ protected:
             calls.deleteMarkedIcons = [this] { m_Log.push_back("deleteMarkedIcons"); };
             calls.ungroupMarked = [this](bool whole) { m_Log.push_back(whole ? "ungroupMarked whole" : "ungroup"); };
             calls.emptyRecycleBin = [this] { m_Log.push_back("emptyRecycleBin"); };
+            calls.showHelpText = [this](const std::wstring& text) { m_Log.push_back("help " + tz2::toNarrow(text)); };
         }
         m_pGestures = std::make_unique<DesktopGestures>(
             GestureParts{m_Settings, m_Colors, m_Rig.mouse, m_Rig.items, m_SortOptions, m_Lang, m_Rig.hover, m_Scene},
@@ -301,6 +305,106 @@ TEST_F(DesktopGesturesAlone, TheNavigationMenusStrokesMoveTheCameraThroughItsSlo
         gestures.updateNavigationGestureMenu();
         EXPECT_FALSE(gestures.isGestureOpen(PressGesture::NavigationMenu)) << "no restart of the closing";
     }
+}
+
+// The delete gesture, begun at the pointer (500, 250 of 1000 x 500): the
+// moves and the release measure the stroke from there in renderer pixels.
+// Only a stroke to the upper left (210 to 245 degrees, y down) past 15
+// pixels deletes the marked icons, at the release or once past 155 pixels;
+// any other direction or a cancel deletes nothing. Each ends the gesture
+// with its square hidden.
+TEST_F(DesktopGesturesAlone, OnlyAStrokeToTheUpperLeftDeletesTheMarkedIcons)
+{
+    const std::wstring texts = tz2test::makeTempFolder(L"gestureslang") + L"/english.txt";
+    const std::string lines = "info\tdeletequest\tDrag to the upper left to delete\n";
+    ASSERT_TRUE(tz2::writeFile(texts, lines.data(), lines.size()));
+    ASSERT_TRUE(m_Lang.Load(tz2::Filename(texts.c_str())));
+    const std::string help = "help Drag to the upper left to delete";
+    using P = tz2::Vector2Int;
+    struct Row {
+        const char* name;
+        std::vector<P> moves;
+        // Where the stroke ends: a release there, or a cancel.
+        bool cancel;
+        P release;
+        bool deletes;
+        // Still running after the moves.
+        bool runsAfterMoves;
+    };
+    const Row rows[] = {
+        {"a drag to the upper left, released", {P(470, 210), P(440, 170)}, false, P(440, 170), true, true},
+        {"released there without a move", {}, false, P(440, 170), true, true},
+        {"past 155 pixels it deletes on the move", {P(440, 170), P(380, 90)}, false, P(380, 90), true, false},
+        {"a short stroke released", {P(492, 244)}, false, P(492, 244), false, true},
+        {"to the upper right", {P(560, 170)}, false, P(560, 170), false, false},
+        {"to the lower left", {P(440, 330)}, false, P(440, 330), false, false},
+        {"almost level to the left", {P(400, 240)}, false, P(400, 240), false, false},
+        {"almost upright", {P(490, 150)}, false, P(490, 150), false, false},
+        {"cancelled on the way to the upper left", {P(440, 170)}, true, P(440, 170), false, true},
+    };
+    DesktopGestures& gestures = made();
+    const tz2::PtrOf<tz2::Sprite>& square = m_Scene.m_pDelete;
+    square->setVisible(false);
+
+    // Nothing marked: no gesture.
+    gestures.beginDeleteGesture();
+    EXPECT_FALSE(gestures.isDeleteGestureActive());
+    EXPECT_FALSE(square->isVisible());
+    gestures.finishDeleteGesture();
+    EXPECT_EQ(takeLog(), "");
+
+    m_Rig.items.m_MarkedIcons = {makeIcon(L"C:/desktop/a.txt")};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Rig.desk.pixel = P(500, 250);
+        gestures.beginDeleteGesture();
+        ASSERT_TRUE(gestures.isDeleteGestureActive());
+        EXPECT_TRUE(square->isVisible());
+        EXPECT_EQ(square->getColor(), tz2::ColorRGBAUChar(255, 255, 255, 255)) << "white, whatever the last one left";
+        std::string expected;
+        for (const P& move : row.moves) {
+            m_Rig.desk.pixel = move;
+            gestures.trackDeleteGesture();
+            expected += (expected.empty() ? "" : ", ") + help;
+        }
+        if (row.moves.size() == 2 && row.runsAfterMoves) {
+            EXPECT_LT(square->getColor().r, 180) << "greyer the longer the stroke";
+        }
+        if (row.deletes && !row.runsAfterMoves) expected += ", deleteMarkedIcons";
+        EXPECT_EQ(gestures.isDeleteGestureActive(), row.runsAfterMoves);
+        m_Rig.desk.pixel = row.release;
+        if (row.cancel)
+            gestures.cancelDeleteGesture();
+        else
+            gestures.finishDeleteGesture();
+        if (row.deletes && row.runsAfterMoves)
+            expected += expected.empty() ? "deleteMarkedIcons" : ", deleteMarkedIcons";
+        EXPECT_EQ(takeLog(), expected);
+        EXPECT_FALSE(gestures.isDeleteGestureActive());
+        EXPECT_FALSE(square->isVisible());
+        // After its end neither a move nor a release does anything.
+        m_Rig.desk.pixel = P(300, 50);
+        gestures.trackDeleteGesture();
+        gestures.finishDeleteGesture();
+        EXPECT_EQ(takeLog(), "") << "ended";
+    }
+
+    // The square: 0.1 of the width around the pointer, square on the 2:1
+    // renderer; a second begin while it runs changes nothing.
+    m_Rig.desk.pixel = P(500, 250);
+    gestures.beginDeleteGesture();
+    const tz2::RectFloat rect = square->getUVPosSize();
+    EXPECT_NEAR(rect.left, 0.45f, 1e-6f);
+    EXPECT_NEAR(rect.right, 0.55f, 1e-6f);
+    EXPECT_NEAR(rect.top, 0.4f, 1e-6f);
+    EXPECT_NEAR(rect.bottom, 0.6f, 1e-6f);
+    m_Rig.desk.pixel = P(800, 400);
+    gestures.beginDeleteGesture();
+    EXPECT_NEAR(square->getUVPosSize().left, 0.45f, 1e-6f);
+    m_Rig.desk.pixel = P(440, 170);
+    gestures.finishDeleteGesture();
+    EXPECT_EQ(takeLog(), "deleteMarkedIcons") << "measured from the first begin";
+    m_Rig.items.m_MarkedIcons.clear();
 }
 
 } // namespace
