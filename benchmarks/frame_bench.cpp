@@ -10,7 +10,10 @@
 // them. Beside each frame time, the main thread's CPU time in the frame
 // (what the frame's work and the wait for the device take of a core). The
 // ratio is the desktop's frame time over the bare loop's; 1.30 means the
-// desktop costs 30% more. The post-process passes of the scene are
+// desktop costs 30% more. The desktop's frame is also told in its three
+// parts (wall time): the icons' update with the render list's fill, the
+// draws handed to the device, and the present with the wait until the
+// device has drawn the frame (the rasterizer's fill ends there). The post-process passes of the scene are
 // not part of it (startup_bench and the program measure those).
 //
 // Built on the tests' support (a `Tarvek` without the desktop), so it runs
@@ -40,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,10 +104,12 @@ double threadCpuMilliseconds()
     return double(ticks(kernel) + ticks(user)) / 1e4;
 }
 
-// A frame's wall time and the main thread's CPU time in it, in ms.
+// A frame's wall time and the main thread's CPU time in it, in ms, and the
+// wall time of the desktop frame's parts (update, draw, present).
 struct FrameCost {
     double wall = 1e30;
     double cpu = 0.0;
+    double parts[3] = {0.0, 0.0, 0.0};
     void keepBetter(const FrameCost& other)
     {
         if (other.wall < wall) *this = other;
@@ -111,11 +117,14 @@ struct FrameCost {
 };
 
 template <typename Frames>
-FrameCost measureFrames(const Frames& frames)
+FrameCost measureFrames(const Frames& frames, const double* parts = nullptr)
 {
     const double wall0 = nowMilliseconds(), cpu0 = threadCpuMilliseconds();
     frames();
-    return FrameCost{(nowMilliseconds() - wall0) / kFrames, (threadCpuMilliseconds() - cpu0) / kFrames};
+    FrameCost cost{(nowMilliseconds() - wall0) / kFrames, (threadCpuMilliseconds() - cpu0) / kFrames};
+    if (parts)
+        for (int i = 0; i < 3; ++i) cost.parts[i] = parts[i] / kFrames;
+    return cost;
 }
 
 void measure(int count)
@@ -166,17 +175,29 @@ void measure(int count)
         view.zoomX = start.zoomX * (1.0f + 0.3f * std::sin(t / 5.0f));
         view.zoomY = view.zoomX * start.zoomY / start.zoomX;
     };
+    // The frames fly the same way each time: the bare loop's sprites are
+    // taken while warming up, outside the frames measured.
+    bool takingSprites = true;
+    double parts[3] = {};
     const auto desktopFrames = [&] {
+        std::fill(std::begin(parts), std::end(parts), 0.0);
         for (int frame = 0; frame < kFrames; ++frame) {
+            const double start = nowMilliseconds();
             fly(frame);
             tarvek.frameLoop().sortForFrame();
             tarvek.frameLoop().updateIconsAndHover();
             renderer->resetFrameCounters();
             list.fill(camera.get(), root.get());
+            const double updated = nowMilliseconds();
             renderer->drawBlock(list);
             renderer->endFrame();
+            const double drawn = nowMilliseconds();
             renderer->present();
-            takeSprites(*tarvek.scene().m_pDesktopBlock, frames[static_cast<size_t>(frame)]);
+            const double presented = nowMilliseconds();
+            parts[0] += updated - start;
+            parts[1] += drawn - updated;
+            parts[2] += presented - drawn;
+            if (takingSprites) takeSprites(*tarvek.scene().m_pDesktopBlock, frames[static_cast<size_t>(frame)]);
         }
     };
     tz2::ComPtr<ID3DXSprite> sprite;
@@ -206,19 +227,22 @@ void measure(int count)
     // Warm up both, then the best of alternating rounds; the main thread's
     // CPU time is that of the round with the best frame time.
     desktopFrames();
-
+    takingSprites = false;
     bareFrames();
 
     for (const auto& sprites : frames) drawn += sprites.size();
     FrameCost desktop, bare;
     for (int round = 0; round < kRounds; ++round) {
-        desktop.keepBetter(measureFrames(desktopFrames));
+        desktop.keepBetter(measureFrames(desktopFrames, parts));
         bare.keepBetter(measureFrames(bareFrames));
     }
     std::printf("%d icons, the camera flying (%.0f sprites a frame): desktop %.2f ms a frame, main thread CPU "
-                "%.2f ms (%.2f of the frame); bare d3dx9 %.2f ms, main thread CPU %.2f ms (%.2f); ratio %.2f\n",
+                "%.2f ms (%.2f of the frame); bare d3dx9 %.2f ms, main thread CPU %.2f ms (%.2f); ratio %.2f\n"
+                "  the desktop's frame: updating the icons and filling the list %.2f ms, handing the draws to the "
+                "device %.2f ms, presenting and waiting until the device has drawn the frame %.2f ms\n",
                 count, static_cast<double>(drawn) / kFrames, desktop.wall, desktop.cpu, desktop.cpu / desktop.wall,
-                bare.wall, bare.cpu, bare.cpu / bare.wall, desktop.wall / bare.wall);
+                bare.wall, bare.cpu, bare.cpu / bare.wall, desktop.wall / bare.wall, desktop.parts[0], desktop.parts[1],
+                desktop.parts[2]);
     std::fflush(stdout);
     root->removeLink(tarvek.scene().m_pDesktopBlock.get(), tz2::tags::PropRenderingOperationDraw());
 }
