@@ -44,7 +44,7 @@ tz2::Application* createApplication(const tz2::CommandLine& commandLine, const t
         else if (argument == L"--screenshot-on-request")
             application->setScreenshotOnRequest(value);
         else if (argument == L"--desktop-folder")
-            application->setDesktopFolder(value);
+            application->desktopScene().setDesktopFolder(value);
         else if (argument == L"--user-folder")
             application->setUserFolder(value);
     }

@@ -93,7 +93,7 @@ public:
     {
         // The icons and blocks first, while the renderer and view live.
         m_Items = IconLists();
-        m_Scene.m_pDesktopBlock = nullptr;
+        m_Scene.elements().m_pDesktopBlock = nullptr;
         deleteRenderer();
         for (const std::wstring& file : m_ThemeFiles) DeleteFileW(file.c_str());
         if (!m_ThemeFolder.empty()) RemoveDirectoryW(m_ThemeFolder.c_str());
@@ -109,12 +109,12 @@ public:
         m_Hwnd = m_View;
         installSceneHost();
         if (!m_View || !createRenderer(m_iRendererWidth, m_iRendererHeight, false)) return false;
-        m_Scene.m_pDesktopBlock = new tz2::RenderBlock;
-        m_Scene.m_pScreenSpace1Block = new tz2::RenderBlock;
-        m_Scene.m_pScreenSpace2Block = new tz2::RenderBlock;
-        m_Scene.m_pBackSpaceBlock = new tz2::RenderBlock;
-        m_Scene.m_pScreenSpaceSpriteBlock = new tz2::SpriteBlock;
-        m_Scene.m_pBar = new tz2::Node;
+        m_Scene.elements().m_pDesktopBlock = new tz2::RenderBlock;
+        m_Scene.elements().m_pScreenSpace1Block = new tz2::RenderBlock;
+        m_Scene.elements().m_pScreenSpace2Block = new tz2::RenderBlock;
+        m_Scene.elements().m_pBackSpaceBlock = new tz2::RenderBlock;
+        m_Scene.elements().m_pScreenSpaceSpriteBlock = new tz2::SpriteBlock;
+        m_Scene.elements().m_pBar = new tz2::Node;
         return loadTexts(kIconTexts) && makeThemeFolder();
     }
 

@@ -144,7 +144,7 @@ public:
     AppClock& clock() { return m_Menus.context().m_Clock; }
     // The top bar, the frame's.
     TopBar& topBar() { return m_Frame.topBar(); }
-    SceneElements& scene() { return m_Scene; }
+    SceneElements& scene() { return m_Scene.elements(); }
     InteractionState& input() { return m_Input.state(); }
     const InteractionState& input() const { return m_Input.state(); }
     // The gestures part: the gesture menus' and the question's operations,

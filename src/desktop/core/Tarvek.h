@@ -32,11 +32,11 @@
 #include "desktop/base/IconKind.h"
 #include "desktop/base/LabelFont.h"
 #include "desktop/base/SaveRetry.h"
-#include "desktop/base/SceneElements.h"
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/colors/DesktopColors.h"
 #include "desktop/core/menus/DesktopMenus.h"
 #include "desktop/core/menus/rows/MenuRows.h"
+#include "desktop/core/scene/DesktopScene.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/editor/DesktopEditor.h"
 #include "desktop/core/IconPlacement.h"
@@ -53,7 +53,6 @@
 #include "desktop/interaction/DialogWindow.h"
 #include "desktop/interaction/PopupMenus.h"
 #include "desktop/interaction/input/InputView.h"
-#include "desktop/items/DesktopPlaces.h"
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconHost.h"
@@ -113,15 +112,11 @@ public:
     void onTrayExit() override;
     void onTaskbarCreated() override;
 
-    // ---- Scene build, special icons and the top bar (TarvekScene.cpp) ----
-    bool createScene();
-    void createSceneGui(const std::wstring& rootPath);
-    void createTrashIcon();
-    void createComputerIcon();
-    void createJumpIcon();
-    void createTextIcon();
-    void setSceneFile(const std::wstring& file);
-    void setDesktopFolder(const std::wstring& folder);
+    // ---- The scene (TarvekScene.cpp) ------------------------------------
+    // The scene build, its elements and places and the special icons are the
+    // scene part's (`m_Scene`, core/scene/DesktopScene.h); the program's
+    // entry names the desktop folder there.
+    DesktopScene& desktopScene() { return m_Scene; }
 
     // ---- Icons, groups, their pictures and labels (TarvekIcons.cpp) ------
     // The icons part's (`m_Icons`, core/icons/DesktopIcons.h), with the
@@ -145,11 +140,7 @@ protected:
     // ---- Start-up, inside (TarvekStartup.cpp) ----------------------------
     bool initDesktop();
 
-    // ---- Scene build, inside (TarvekScene.cpp, its parts SceneParts.h) ---
-    void createOriginIcon();
-
     // ---- Members ---------------------------------------------------------
-    DesktopPlaces m_Places;
     // The shell side: config.ini and the options it drives, the tray, the
     // start-up shortcut, the update check, the native dialogs; before the
     // parts that borrow its settings, label font and dialog slots.
@@ -160,13 +151,19 @@ protected:
     ShellCalls makeShellCalls();
     DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
-    SceneElements m_Scene;
+    // The scene: the scene file and the desktop folder, the loaded scene's
+    // elements, its build and the special icons (core/scene/), before the
+    // parts that borrow its elements and places; what it asks of the rest
+    // (TarvekScene.cpp).
+    SceneCalls sceneCalls();
+    DesktopScene m_Scene{{m_Icons, m_Items, m_Camera, m_Shell.settings(), m_Colors.scheme(), m_Lang, m_SceneHost},
+                         sceneCalls()};
     // The popup menus (core/menus/) with their rows (core/menus/rows/) on
     // the parts the rows act on; their calls wired in TarvekMenus.cpp.
     MenuCalls menuCalls();
     MenuRowCalls menuRowCalls();
     DesktopMenus m_Menus{
-        {m_Colors, m_Lang, m_Shell.labelFont(), m_Scene},
+        {m_Colors, m_Lang, m_Shell.labelFont(), m_Scene.elements()},
         menuCalls(),
         std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera, m_Layout, m_Items,
                                                 m_Selection, m_SortOptions, m_Input, m_Lang},
@@ -176,8 +173,9 @@ protected:
     // pick, the plates, the hotkey groups and the arrangements
     // (core/selection/); what it asks of the rest (TarvekSelection.cpp).
     SelectionCalls selectionCalls();
-    DesktopSelection m_Selection{{m_Items, m_Camera, m_Shell.settings(), m_Lang, m_Scene, m_SceneHost, m_SortOptions},
-                                 selectionCalls()};
+    DesktopSelection m_Selection{
+        {m_Items, m_Camera, m_Shell.settings(), m_Lang, m_Scene.elements(), m_SceneHost, m_SortOptions},
+        selectionCalls()};
     // Where new and returning icons stand clear of the others.
     IconPlacement m_Placement{m_Items};
     // The camera with its views, moves, path and spaces, lent to the parts
@@ -188,7 +186,7 @@ protected:
     // the listing; what they ask of the rest (TarvekIcons.cpp).
     IconCalls iconCalls();
     DesktopIcons m_Icons{{m_Items, m_Placement, m_SceneHost, m_Shell.settings(), m_Colors.scheme(), m_Shell.labelFont(),
-                          m_Lang, m_Camera, m_Scene, m_SortOptions, *this, m_FrameFlags.m_bAnimating},
+                          m_Lang, m_Camera, m_Scene.elements(), m_SortOptions, *this, m_FrameFlags.m_bAnimating},
                          iconCalls()};
     // The layout snapshots with undo and redo, and the icon ids
     // (core/layout/); what it asks of the rest (TarvekLayout.cpp).
@@ -198,9 +196,9 @@ protected:
     // programs, on the icons above and the calls into the other concerns
     // (TarvekFiles.cpp).
     FileCalls makeFileCalls();
-    DesktopFiles m_Files{
-        FileParts{m_Items, m_Selection.marked(), m_Placement, m_Icons.iconHost(), m_Icons.groupHost(), m_Places},
-        makeFileCalls()};
+    DesktopFiles m_Files{FileParts{m_Items, m_Selection.marked(), m_Placement, m_Icons.iconHost(), m_Icons.groupHost(),
+                                   m_Scene.places()},
+                         makeFileCalls()};
     FrameFlags m_FrameFlags;
     bool m_bQuitDone = false;
     // The input: the buttons' and keys' facts, the hover state, the mouse
@@ -215,7 +213,7 @@ protected:
     // of the rest (TarvekGestures.cpp).
     GestureCalls gestureCalls();
     DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions, m_Lang,
-                                m_Input.hover(), m_Scene},
+                                m_Input.hover(), m_Scene.elements()},
                                gestureCalls()};
     // The scene editor, after the dialog slots and the animation flag it
     // borrows; what it asks of the window (TarvekEditor.cpp).
@@ -239,7 +237,7 @@ protected:
                                  m_Gestures.state(),
                                  m_Menus.frames(),
                                  m_Files.dragDrop(),
-                                 m_Scene,
+                                 m_Scene.elements(),
                                  m_SceneHost,
                                  m_Selection.plates(),
                                  m_Colors.scheme(),

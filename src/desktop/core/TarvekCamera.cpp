@@ -34,6 +34,6 @@ CameraCalls Tarvek::cameraCalls()
     calls.fadeCornerHint = [this](const wchar_t* key, float opacity, bool& shown) {
         m_Frame.overlays().cornerLabel().fadeHint(key, opacity, shown);
     };
-    calls.hasCornerLabel = [this] { return m_Scene.m_pInfoTr != nullptr; };
+    calls.hasCornerLabel = [this] { return m_Scene.elements().m_pInfoTr != nullptr; };
     return calls;
 }

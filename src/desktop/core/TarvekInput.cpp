@@ -43,8 +43,8 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     calls.zoomToKeyShortcutIcons = [this](int key) { return m_Selection.zoomToKeyShortcutIcons(key); };
     calls.selectKeyShortcutIcons = [this](int key) { return m_Selection.selectKeyShortcutIcons(key); };
     return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures, m_Frame, m_Shell, m_Layout, m_Files,
-                                 m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene, m_Lang, m_SortOptions,
-                                 m_FrameFlags},
+                                 m_Selection, m_Items, m_Placement, m_Icons.groupHost(), m_Scene.elements(), m_Lang,
+                                 m_SortOptions, m_FrameFlags},
                                 std::move(calls));
 }
 
@@ -52,7 +52,7 @@ std::unique_ptr<InputCommands> Tarvek::makeInputCommands()
 {
     InputCommandCalls calls;
     calls.resizeMarkedLikeNearest = [this] { m_Selection.resizeMarkedLikeNearest(); };
-    calls.createJumpIcon = [this] { createJumpIcon(); };
+    calls.createJumpIcon = [this] { m_Scene.createJumpIcon(); };
     calls.showNavigationGestureMenu = [this] { m_Gestures.showNavigationGestureMenu(); };
     calls.cancelGroupDrawing = [this](bool unmark) { m_Selection.cancelGroupDrawing(unmark); };
     calls.finishDeleteGesture = [this] { m_Gestures.finishDeleteGesture(); };

@@ -39,8 +39,8 @@ MenuRowCalls Tarvek::menuRowCalls()
         m_Selection.removeFromKeyShortcutGroups(icons);
     };
     calls.sortMarkedGroup = [this] { return m_Selection.sortMarkedGroup(); };
-    calls.createJumpIcon = [this] { createJumpIcon(); };
-    calls.createTextIcon = [this] { createTextIcon(); };
+    calls.createJumpIcon = [this] { m_Scene.createJumpIcon(); };
+    calls.createTextIcon = [this] { m_Scene.createTextIcon(); };
     calls.refreshAllLabels = [this] { m_Icons.refreshAllLabels(); };
     calls.loadAllPreviews = [this] { m_Icons.loadAllPreviews(); };
     calls.unloadAllPreviews = [this] { m_Icons.unloadAllPreviews(); };

@@ -2,7 +2,6 @@
 #include "desktop/core/Tarvek.h"
 
 #include "app/ProgramEntry.h"
-#include "desktop/items/RecycleBinFolder.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/logger/Logger.h"
 #include "fund/io/file/TextDecoding.h"
@@ -79,7 +78,7 @@ Tarvek::~Tarvek()
     m_Shell.removeTrayIcon();
     // The shell's objects go while COM is still there for them.
     m_Files.releaseShellOperations();
-    m_Places.m_pRecycleBinFolder.reset();
+    m_Scene.releaseRecycleBinFolder();
     if (g_pInstance == this) g_pInstance = nullptr;
 }
 
@@ -184,7 +183,7 @@ bool Tarvek::initDesktop()
     m_Layout.loadNextIconId();
 
     log.writeLine("Read recycle bin directory.");
-    readRecycleBinFolder(m_Hwnd, m_Places.m_pRecycleBinFolder, m_Places.m_RecycleBinPath);
+    m_Scene.readRecycleBinFolder(m_Hwnd);
 
     log.writeLine("Add callbacks");
     if (tz2::Renderer* renderer = getRenderer()) {
@@ -200,9 +199,9 @@ bool Tarvek::initDesktop()
     log.writeLine("Init scene graph");
     InitCommonControls();
     tz2::seedRandom();
-    if (!createScene()) return false;
-    m_Frame.overlays().attach(m_Scene);
-    m_Gestures.attach(m_Scene);
+    if (!m_Scene.createScene()) return false;
+    m_Frame.overlays().attach(m_Scene.elements());
+    m_Gestures.attach(m_Scene.elements());
     // Once, at the start that set the user's damaged config.ini aside;
     // before the first layout save, whose failure the user hears of at a
     // later try then.

@@ -1,7 +1,7 @@
 // The places the desktop is made of: the scene file it loads, the folder
 // whose items it shows, and the recycle bin's shell name and folder (filled
-// at start-up, items/RecycleBinFolder.h). One instance, `Tarvek::m_Places`;
-// main thread only.
+// at start-up, items/RecycleBinFolder.h). One instance, the scene part's
+// (core/scene/DesktopScene.h); main thread only.
 #pragma once
 
 #include "platform/ComPtr.h"

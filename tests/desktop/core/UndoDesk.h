@@ -259,7 +259,6 @@ inline std::ostream& operator<<(std::ostream& out, const IconPlace& icon)
 // A FileDesk that makes the origin as the scene's start does.
 class StartedDesk : public FileDesk {
 public:
-    using Tarvek::createOriginIcon;
     // The left release's end of the arrangements (the mouse router's stage).
     void endArrangementsOnRelease() { mouse().endArrangementsOnRelease(mouse().pointerNow()); }
 };
@@ -315,8 +314,8 @@ public:
         }
         m_Desk->settings().m_ThemeDirectory = lastComponent(m_ThemeFolder);
         m_Desk->setPosition(kWidth / 2, kHeight / 4);
-        m_Desk->createOriginIcon();
-        m_Desk->createTrashIcon();
+        m_Desk->desktopScene().createOriginIcon();
+        m_Desk->desktopScene().createTrashIcon();
         m_Desk->icons().collectDesktopIcons();
         m_Desk->layout().restoreLayoutAtStartup();
         m_Desk->layout().saveSnapshot();

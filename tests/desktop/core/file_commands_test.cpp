@@ -498,7 +498,7 @@ TEST_F(FileCommandsTest, MakingTheComputerIconShowsTheBinAsItIs)
     ASSERT_EQ(picture(trash), m_Tarvek->themePath(L"trashempty.png"));
     // Something went into the bin since the trash icon was made.
     bin.full = true;
-    m_Tarvek->createComputerIcon();
+    m_Tarvek->desktopScene().createComputerIcon();
     ASSERT_NE(m_Tarvek->items().m_pComputerIcon, nullptr);
     EXPECT_EQ(m_Tarvek->items().m_pComputerIcon->getKind(), IconKind::Computer);
     EXPECT_EQ(picture(trash), m_Tarvek->themePath(L"trash.png"));

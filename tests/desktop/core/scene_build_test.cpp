@@ -64,7 +64,7 @@ TEST(SceneBuild, InstalledSceneBuildsEveryElementBlockCursorAndSpecialIcon)
     SceneDesktop desktop;
     ASSERT_TRUE(desktop.setUpScene());
     desktop.setClientArea(100, 50, 1000, 500);
-    ASSERT_TRUE(desktop.createScene());
+    ASSERT_TRUE(desktop.desktopScene().createScene());
     // The system cursor is put in the middle of the client area, once (the
     // test's mouse leaves the display's own where it is).
     EXPECT_EQ(desktop.requestedCursorPositions(), (std::vector<std::pair<int, int>>{{600, 300}}));
@@ -118,10 +118,10 @@ TEST(SceneBuild, TrashIconMadeLaterTakesItsHelpFromTheInfoGroup)
 {
     SceneDesktop desktop;
     ASSERT_TRUE(desktop.setUpScene());
-    ASSERT_TRUE(desktop.createScene());
+    ASSERT_TRUE(desktop.desktopScene().createScene());
     // The add menu has its own group selected when it makes the icon.
     desktop.lang().selectGroup(L"other");
-    desktop.createTrashIcon();
+    desktop.desktopScene().createTrashIcon();
     EXPECT_EQ(desktop.items().m_pTrashIcon->getHelpText(), L"The bin");
 }
 
@@ -129,7 +129,7 @@ TEST(SceneBuild, TopBarGeometryAndDrawOrderOnAThousandPixelRenderer)
 {
     SceneDesktop desktop;
     ASSERT_TRUE(desktop.setUpScene());
-    ASSERT_TRUE(desktop.createScene());
+    ASSERT_TRUE(desktop.desktopScene().createScene());
     TopBarState& bar = desktop.topBar().state();
 
     // The undo circle starts 97.5 pixels left of the middle, the five full
@@ -166,7 +166,7 @@ TEST(SceneBuild, BarClosedAtStartupIsClosedAndNotPinned)
     SceneDesktop desktop;
     ASSERT_TRUE(desktop.setUpScene());
     desktop.settings().m_bBarOpenedAtStartup = false;
-    ASSERT_TRUE(desktop.createScene());
+    ASSERT_TRUE(desktop.desktopScene().createScene());
     // The one update of the build finds its closing fade long over.
     EXPECT_TRUE(desktop.topBar().state().m_bClosed);
     EXPECT_FALSE(desktop.topBar().state().m_bShown);
@@ -224,8 +224,8 @@ TEST(SceneBuild, SceneVariantsWithoutAnElementBuildOrFailAsTheElementIsNeeded)
         SceneDesktop desktop;
         ASSERT_TRUE(desktop.setUpScene());
         const std::wstring log = tz2test::initTestLogger();
-        desktop.setSceneFile(scene);
-        const bool built = desktop.createScene();
+        desktop.desktopScene().setSceneFile(scene);
+        const bool built = desktop.desktopScene().createScene();
         std::string assertions;
         for (const std::string& a : tz2test::takeAssertions()) assertions += a + "\n";
         EXPECT_EQ(built, !c.required) << tz2test::readFileBytes(log) << assertions;
@@ -249,8 +249,8 @@ TEST(SceneBuild, MissingSceneFileFailsTheBuildWithItsNameInTheLog)
     SceneDesktop desktop;
     ASSERT_TRUE(desktop.setUpScene());
     const std::wstring log = tz2test::initTestLogger();
-    desktop.setSceneFile(tz2test::makeTempFolder(L"noscene") + L"/scene.qv");
-    EXPECT_FALSE(desktop.createScene());
+    desktop.desktopScene().setSceneFile(tz2test::makeTempFolder(L"noscene") + L"/scene.qv");
+    EXPECT_FALSE(desktop.desktopScene().createScene());
     EXPECT_TRUE(tz2test::tookAssertionContaining("Could not load object"));
     EXPECT_EQ(desktop.renderedRoot(), nullptr);
     EXPECT_NE(tz2test::readFileBytes(log).find("could not be loaded"), std::string::npos);

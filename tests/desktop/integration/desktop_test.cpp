@@ -286,7 +286,7 @@ const tz2::ApplicationFactory kFailingStartFactory = {
     [] { return false; },
     [](const tz2::CommandLine&, const tz2::StartupRecord&) -> tz2::Application* {
         InProcessDesktop* desktop = new InProcessDesktop;
-        if (g_pFailingStartScene) desktop->setSceneFile(g_pFailingStartScene);
+        if (g_pFailingStartScene) desktop->desktopScene().setSceneFile(g_pFailingStartScene);
         return desktop;
     },
 };

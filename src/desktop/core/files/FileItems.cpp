@@ -13,7 +13,7 @@
 #include "desktop/base/SpaceState.h"
 #include "desktop/base/ViewState.h"
 #include "desktop/core/IconPlacement.h"
-#include "desktop/core/SceneParts.h"
+#include "desktop/core/scene/SceneSteps.h"
 #include "desktop/core/shell/UserFiles.h"
 #include "desktop/interaction/DragGeometry.h"
 #include "desktop/interaction/YesNoQuestion.h"

@@ -1,10 +1,11 @@
-// The scene build's parts: the check of the scene file's required elements,
+// The scene build's steps: the check of the scene file's required elements,
 // the path aliases, the scene's textures, the icons made at the pointer and
-// the top bar's sprites and buttons.
+// the top bar's sprites and buttons, for the scene part
+// (core/scene/DesktopScene.h) and the trash icon's picture.
 //
 // They work on what they are given (the icon host's scene host, settings,
-// texts, views and scene elements; the icon lists), never on the
-// application. Main thread only.
+// texts, views and scene elements; the icon lists), never on a part.
+// Main thread only.
 #pragma once
 
 #include "desktop/base/IconKind.h"

@@ -1,5 +1,5 @@
-// The scene build's parts: the required elements' check, the path aliases, textures, icons at the pointer, the top bar's sprites and buttons.
-#include "desktop/core/SceneParts.h"
+// The scene build's steps: the required elements' check, the path aliases, textures, icons at the pointer, the top bar's sprites and buttons.
+#include "desktop/core/scene/SceneSteps.h"
 
 #include "app/DirectoryManager.h"
 #include "app/EngineFunctions.h"
