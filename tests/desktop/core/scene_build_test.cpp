@@ -2,9 +2,10 @@
 // its description written by the scene tool with one element renamed away,
 // on the Direct3D 9 renderer (the scene's effects need a device):
 // optional elements may be missing or of another class, required ones fail
-// the build before anything is made; the blocks, cursor and top bar are linked as drawn, the
-// special icons and the top bar stand where they belong, the system cursor is
-// put in the middle of the window.
+// the build before anything is made; the blocks and cursor are linked as
+// drawn, the special icons and the top bar are made, a bar closed at the
+// start ends closed, the system cursor is put in the middle of the window.
+// The scene part alone, on small scene files: core/scene/desktop_scene_test.
 #include "tools/SceneVariants.h"
 
 #include "app/DirectoryManager.h"
@@ -114,53 +115,6 @@ TEST(SceneBuild, InstalledSceneBuildsEveryElementBlockCursorAndSpecialIcon)
     EXPECT_EQ(desktop.topBar().state().m_pUndoButton->getCursorText(), L"undo");
 }
 
-TEST(SceneBuild, TrashIconMadeLaterTakesItsHelpFromTheInfoGroup)
-{
-    SceneDesktop desktop;
-    ASSERT_TRUE(desktop.setUpScene());
-    ASSERT_TRUE(desktop.desktopScene().createScene());
-    // The add menu has its own group selected when it makes the icon.
-    desktop.lang().selectGroup(L"other");
-    desktop.desktopScene().createTrashIcon();
-    EXPECT_EQ(desktop.items().m_pTrashIcon->getHelpText(), L"The bin");
-}
-
-TEST(SceneBuild, TopBarGeometryAndDrawOrderOnAThousandPixelRenderer)
-{
-    SceneDesktop desktop;
-    ASSERT_TRUE(desktop.setUpScene());
-    ASSERT_TRUE(desktop.desktopScene().createScene());
-    TopBarState& bar = desktop.topBar().state();
-
-    // The undo circle starts 97.5 pixels left of the middle, the five full
-    // circles follow every 39 pixels, the hide circle after the about one.
-    const float pixel = 1.0f / 1000.0f;
-    const tz2::Sprite* circles[] = {bar.m_pUndoButtonBack.get(), bar.m_pRedoButtonBack.get(),
-                                    bar.m_pMoveButtonBack.get(), bar.m_pZoomButtonBack.get(),
-                                    bar.m_pAboutButtonBack.get()};
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_NE(circles[i], nullptr);
-        EXPECT_NEAR(circles[i]->getUVPosSize().left, (500.0f - 97.5f + 39.0f * i) * pixel, 1e-5f);
-        EXPECT_NEAR(circles[i]->getUVPosSize().right - circles[i]->getUVPosSize().left, 35.0f * pixel, 1e-5f);
-    }
-    EXPECT_NEAR(bar.m_pHideButtonBack->getUVPosSize().left, (500.0f - 97.5f + 4 * 39.0f + 35.0f) * pixel, 1e-5f);
-    EXPECT_NEAR(bar.m_pBarCloseSprite->getUVPosSize().left, 1.0f - 16.0f * pixel, 1e-5f);
-
-    // The bar's body first, then the circles, then the rest; every sprite
-    // drawn.
-    const tz2::Node::LinkList& drawn = desktop.scene().m_pBar->getLinkList(tz2::tags::PropRenderingOperationDraw());
-    const tz2::Sprite* front[] = {bar.m_pBarTopSprite.get(),    bar.m_pHideButtonBack.get(),
-                                  bar.m_pAboutButtonBack.get(), bar.m_pMoveButtonBack.get(),
-                                  bar.m_pZoomButtonBack.get(),  bar.m_pRedoButtonBack.get(),
-                                  bar.m_pUndoButtonBack.get()};
-    ASSERT_GT(drawn.size(), 9u);
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(drawn[i].get(), front[i]) << i;
-    for (const tz2::Sprite* sprite : {bar.m_pBarShadowSprite.get(), bar.m_pBarCloseSprite.get()})
-        EXPECT_TRUE(isDrawnUnder(desktop.scene().m_pBar.get(), const_cast<tz2::Sprite*>(sprite)));
-    EXPECT_TRUE(bar.m_bBarPinned);
-}
-
 TEST(SceneBuild, BarClosedAtStartupIsClosedAndNotPinned)
 {
     SceneDesktop desktop;
@@ -242,18 +196,6 @@ TEST(SceneBuild, SceneVariantsWithoutAnElementBuildOrFailAsTheElementIsNeeded)
             EXPECT_EQ(desktop.items().m_Icons.size(), 3u);
         }
     }
-}
-
-TEST(SceneBuild, MissingSceneFileFailsTheBuildWithItsNameInTheLog)
-{
-    SceneDesktop desktop;
-    ASSERT_TRUE(desktop.setUpScene());
-    const std::wstring log = tz2test::initTestLogger();
-    desktop.desktopScene().setSceneFile(tz2test::makeTempFolder(L"noscene") + L"/scene.qv");
-    EXPECT_FALSE(desktop.desktopScene().createScene());
-    EXPECT_TRUE(tz2test::tookAssertionContaining("Could not load object"));
-    EXPECT_EQ(desktop.renderedRoot(), nullptr);
-    EXPECT_NE(tz2test::readFileBytes(log).find("could not be loaded"), std::string::npos);
 }
 
 } // namespace
