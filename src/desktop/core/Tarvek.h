@@ -166,7 +166,7 @@ protected:
         {m_Colors, m_Lang, m_Shell.labelFont(), m_Scene.elements()},
         menuCalls(),
         std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera, m_Layout, m_Items,
-                                                m_Selection, m_SortOptions, m_Input, m_Lang},
+                                                m_Selection, m_SortOptions, m_Input, m_Lang, m_Gestures, m_Icons},
                                    menuRowCalls())};
     IconLists m_Items;
     // The marking: the marked icons of `m_Items` with their queries, the

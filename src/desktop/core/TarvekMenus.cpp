@@ -32,18 +32,8 @@ MenuRowCalls Tarvek::menuRowCalls()
     calls.showMessage = [this](const wchar_t* group, const wchar_t* key, float milliseconds) {
         m_Frame.overlays().showCentredMessage(group, key, milliseconds);
     };
-    calls.askQuestion = [this](const std::wstring& text, int action) { m_Gestures.showYesNoQuestion(text, action); };
-    calls.showSelectionGestureMenu = [this] { m_Gestures.showSelectionGestureMenu(); };
-    calls.resizeMarkedLike = [this](Icon* icon) { m_Selection.resizeMarkedLike(icon); };
-    calls.removeFromKeyShortcutGroups = [this](const std::vector<Icon*>& icons) {
-        m_Selection.removeFromKeyShortcutGroups(icons);
-    };
-    calls.sortMarkedGroup = [this] { return m_Selection.sortMarkedGroup(); };
     calls.createJumpIcon = [this] { m_Scene.createJumpIcon(); };
     calls.createTextIcon = [this] { m_Scene.createTextIcon(); };
-    calls.refreshAllLabels = [this] { m_Icons.refreshAllLabels(); };
-    calls.loadAllPreviews = [this] { m_Icons.loadAllPreviews(); };
-    calls.unloadAllPreviews = [this] { m_Icons.unloadAllPreviews(); };
     calls.pointer = [this] { return getPointerPosition(); };
     calls.setSystemCursorVisible = [this](bool visible) { m_Frame.setSystemCursorVisible(visible); };
     calls.languageInUse = [this] { return getLanguageName(); };

@@ -4,6 +4,7 @@
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/editor/DesktopEditor.h"
 #include "desktop/core/files/DesktopFiles.h"
+#include "desktop/core/gestures/DesktopGestures.h"
 #include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/menus/DesktopMenus.h"
 #include "desktop/core/menus/rows/MenuRows.h"
@@ -11,7 +12,6 @@
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/items/Icon.h"
 
-#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -21,11 +21,7 @@ public:
     DesktopInputCommands(const InputCommandParts& parts, InputCommandCalls calls)
         : m_Parts(parts), m_Calls(std::move(calls))
     {
-        InputCommandCalls& c = m_Calls;
-        for (std::function<void()>* slot : {&c.resizeMarkedLikeNearest, &c.createJumpIcon, &c.showNavigationGestureMenu,
-                                            &c.finishDeleteGesture, &c.pickSortingCircleMenu})
-            if (!*slot) *slot = [] {};
-        if (!c.cancelGroupDrawing) c.cancelGroupDrawing = [](bool) {};
+        if (!m_Calls.createJumpIcon) m_Calls.createJumpIcon = [] {};
     }
 
     void selectAll() override { m_Parts.selection.selectAll(); }
@@ -49,7 +45,7 @@ public:
     void pasteIcons() override { m_Parts.files.pasteIcons(false); }
     void messageOnly() override {}
     void openMarkedFiles() override { m_Parts.files.openMarkedFiles(false); }
-    void resizeMarkedLikeNearest() override { m_Calls.resizeMarkedLikeNearest(); }
+    void resizeMarkedLikeNearest() override { m_Parts.selection.resizeMarkedLikeNearest(); }
     void createJumpIcon() override { m_Calls.createJumpIcon(); }
     void openSceneEditor() override { m_Parts.editor.openSceneEditor(); }
     void loadAndLinkObjectFile() override { m_Parts.editor.loadAndLinkObjectFile(); }
@@ -57,9 +53,11 @@ public:
     void dragMarkedOut() override { m_Parts.files.dragMarkedOut(); }
     void showIconPropsMenu() override { m_Parts.menus.rows().showIconPropsMenu(); }
     void showScreenPropsMenu() override { m_Parts.menus.rows().showScreenPropsMenu(); }
-    void showNavigationGestureMenu() override { m_Calls.showNavigationGestureMenu(); }
-    void cancelGroupDrawing() override { m_Calls.cancelGroupDrawing(true); }
-    void endGroupDrawing() override { m_Calls.cancelGroupDrawing(false); }
+    void showNavigationGestureMenu() override { m_Parts.gestures.showNavigationGestureMenu(); }
+    // The running group drawing ends, the marked icons unmarked (Escape)
+    // or left marked (the key's release).
+    void cancelGroupDrawing() override { m_Parts.selection.cancelGroupDrawing(true); }
+    void endGroupDrawing() override { m_Parts.selection.cancelGroupDrawing(false); }
     void deleteMarkedIcons() override { m_Parts.files.deleteMarkedIcons(); }
     // The icon the carried ones were released over: a shortcut takes them
     // as a drop on it, a folder into it.
@@ -73,8 +71,8 @@ public:
     }
     void reloadCurrentSnapshot() override { m_Parts.layout.reloadCurrentSnapshot(); }
     void emptyRecycleBin() override { m_Parts.files.emptyRecycleBin(); }
-    void finishDeleteGesture() override { m_Calls.finishDeleteGesture(); }
-    void pickSortingCircleMenu() override { m_Calls.pickSortingCircleMenu(); }
+    void finishDeleteGesture() override { m_Parts.gestures.finishDeleteGesture(); }
+    void pickSortingCircleMenu() override { m_Parts.gestures.pickSortingCircleMenu(); }
 
 private:
     InputCommandParts m_Parts;

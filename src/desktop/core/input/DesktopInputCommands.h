@@ -1,8 +1,8 @@
 // The input commands over the desktop's parts: each command the key table
 // and the handlers' steps ask for run by the part that owns its operation
 // (the camera, the shell's dialogs, the files, the scene editor, the
-// layout, the marking, the menus) or, for what the desktop still does itself, by a
-// slot of `InputCommandCalls`.
+// layout, the marking, the menus, the gestures) or, for what the desktop
+// still does itself, by a slot of `InputCommandCalls`.
 //
 // Made by the application for its input part (core/input/DesktopInput.h),
 // which owns it behind its route; the parts are borrowed. Main thread only.
@@ -16,6 +16,7 @@
 class DesktopCamera;
 class DesktopEditor;
 class DesktopFiles;
+class DesktopGestures;
 class DesktopLayout;
 class DesktopMenus;
 class DesktopSelection;
@@ -32,19 +33,15 @@ struct InputCommandParts {
     DesktopSelection& selection;
     // The icon and screen menus, the delete question.
     DesktopMenus& menus;
+    // The navigation menu, the delete gesture's release, the sorting
+    // circle's pick.
+    DesktopGestures& gestures;
 };
 
 // The commands' operations still the desktop's, one slot each; an empty
 // slot does nothing.
 struct InputCommandCalls {
-    std::function<void()> resizeMarkedLikeNearest;
     std::function<void()> createJumpIcon;
-    std::function<void()> showNavigationGestureMenu;
-    // The running group drawing ends, the marked icons unmarked with
-    // `unmark` (Escape) or left marked (the key's release).
-    std::function<void(bool unmark)> cancelGroupDrawing;
-    std::function<void()> finishDeleteGesture;
-    std::function<void()> pickSortingCircleMenu;
 };
 
 // The commands over `parts`, asking `calls` for the rest.

@@ -11,6 +11,7 @@
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/frame/FrameLoop.h"
 #include "desktop/core/gestures/DesktopGestures.h"
+#include "desktop/core/icons/DesktopIcons.h"
 #include "desktop/core/input/DesktopInput.h"
 #include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/menus/DesktopMenus.h"
@@ -72,7 +73,7 @@ public:
     bool isMenuOpen(PopupMenuId menu) const override { return m_Parts.menus[menu].isOpen(); }
     void closeMenu(PopupMenuId menu) override { m_Parts.menus[menu].close(); }
     bool isGestureOverlayUp() const override;
-    bool isDeleteGestureActive() const override { return m_Parts.gestures.state().m_bDeleteGestureActive; }
+    bool isDeleteGestureActive() const override { return m_Parts.gestures.isDeleteGestureActive(); }
     bool isSortingCircleShown() const override { return m_Parts.gestures.state().m_bSortingCircleShown; }
     bool isTextDialogOpen() const override
     {
@@ -88,28 +89,32 @@ public:
     unsigned closePopupMenus(unsigned pressFlags) override { return m_Parts.menus.closePopupMenus(pressFlags); }
     void closeDialogsOnScenePress() override { m_Parts.shell.closeDialogsOnScenePress(); }
     bool closeGesture(PressGesture gesture) override { return m_Parts.gestures.closeGesture(gesture); }
-    void hideSortingCircleMenu() override { m_Calls.hideSortingCircleMenu(); }
+    void hideSortingCircleMenu() override { m_Parts.gestures.hideSortingCircleMenu(); }
     void setWindowActive() override { m_Calls.activateWindow(); }
     void releaseZoomButton() override { m_Parts.frame.topBar().releaseZoomButton(); }
     void releaseMoveButton() override { m_Parts.frame.topBar().releaseMoveButton(); }
     void releaseBarButtons() override { m_Parts.frame.topBar().releaseBarButtons(); }
     void collectMarkedIcons() override { m_Parts.selection.collectMarkedIcons(); }
-    void sortMarkedIcons() override { m_Calls.sortMarkedIcons(); }
+    void sortMarkedIcons() override { m_Parts.selection.sortMarkedIcons(); }
     void unmarkAll() override { m_Parts.selection.unmarkAll(); }
-    void storeMarkedSizes() override { m_Calls.storeMarkedSizes(); }
+    void storeMarkedSizes() override { m_Parts.selection.storeMarkedSizes(); }
     void averageMarkedSize() override
     {
         // The cell is measured again at every step of the grid.
-        m_Calls.averageMarkedSize();
+        float cellSize = 0.0f;
+        m_Parts.selection.averageMarkedSize(cellSize);
     }
     void zoomIntoRectangle(const tz2::RectFloat& rect, bool into) override;
     void setMenuIcon(Icon* icon) override { m_Parts.menus.context().m_pMenuIcon = icon; }
     InputCommands& commands() override { return m_Parts.input.commands(); }
 
     void restartCameraPathStillTimer() override { m_Parts.camera.restartCameraPathStillTimer(); }
-    void arrangeMarkedOnLine(const LineArrangeStep& line) override { m_Calls.arrangeMarkedOnLine(line); }
-    GridArranged arrangeMarkedInRect(const GridArrangeStep& grid) override { return m_Calls.arrangeMarkedInRect(grid); }
-    void arrangeAlongStroke(const StrokeArrangeStep& stroke) override { m_Calls.arrangeAlongStroke(stroke); }
+    void arrangeMarkedOnLine(const LineArrangeStep& line) override { m_Parts.selection.arrangeMarkedOnLine(line); }
+    GridArranged arrangeMarkedInRect(const GridArrangeStep& grid) override
+    {
+        return m_Parts.selection.arrangeMarkedInRect(grid);
+    }
+    void arrangeAlongStroke(const StrokeArrangeStep& stroke) override { m_Parts.selection.arrangeAlongStroke(stroke); }
     void markLayoutChanged() override { m_Parts.layout.markLayoutChanged(); }
     void keepRunning() override { m_Calls.keepRunning(); }
 
@@ -119,30 +124,31 @@ public:
     void trackTopBar() override { m_Parts.frame.topBar().trackTopBar(); }
     bool trackOverlay(MoveOverlay overlay) override
     {
-        GestureState& g = m_Parts.gestures.state();
+        DesktopGestures& gestures = m_Parts.gestures;
+        const GestureState& g = gestures.state();
         switch (overlay) {
         case MoveOverlay::SelectGroupMenu:
             if (!g.m_SelectGroupGestureMenu.isOpen()) return false;
-            m_Calls.trackSelectGroupGestureMenu();
+            gestures.trackSelectGroupGestureMenu();
             return true;
         case MoveOverlay::SortingCircle:
             if (!g.m_bSortingCircleShown) return false;
-            m_Calls.trackSortingCircleMenu();
+            gestures.trackSortingCircleMenu();
             return true;
         case MoveOverlay::DeleteGesture:
-            if (!g.m_bDeleteGestureActive) return false;
-            m_Calls.trackDeleteGesture();
+            if (!gestures.isDeleteGestureActive()) return false;
+            gestures.trackDeleteGesture();
             return true;
         case MoveOverlay::Question:
             if (!g.m_YesNoQuestion.isShown()) return false;
-            m_Calls.trackYesNoQuestion();
+            gestures.trackYesNoQuestion();
             return true;
         }
         return false;
     }
     void setScreenSpaceMode(bool on) override { m_Parts.camera.setScreenSpaceMode(on); }
-    void ungroupMarked(bool wholeGroups) override { m_Calls.ungroupMarked(wholeGroups); }
-    Group* findHoveredGroup(Group* excluded) const override { return m_Calls.findHoveredGroup(excluded); }
+    void ungroupMarked(bool wholeGroups) override { m_Parts.icons.ungroupMarked(wholeGroups); }
+    Group* findHoveredGroup(Group* excluded) const override { return m_Parts.icons.findHoveredGroup(excluded); }
     void pickIcon(const tz2::Vector2Float& point, bool includeMarked, bool sameSpaceOnly, bool includeText) override
     {
         m_Parts.selection.pickIcon(point, includeMarked, sameSpaceOnly, includeText);
@@ -180,14 +186,14 @@ public:
     bool isGestureOpen(PressGesture gesture) const override { return m_Parts.gestures.isGestureOpen(gesture); }
     bool isGestureClosing(PressGesture gesture) const override { return m_Parts.gestures.isGestureClosing(gesture); }
     void pickGesture(PressGesture gesture) override { m_Parts.gestures.pickGesture(gesture); }
-    void showSelectionGestureMenu() override { m_Calls.showSelectionGestureMenu(); }
-    void showSelectGroupGestureMenu() override { m_Calls.showSelectGroupGestureMenu(); }
+    void showSelectionGestureMenu() override { m_Parts.gestures.showSelectionGestureMenu(); }
+    void showSelectGroupGestureMenu() override { m_Parts.gestures.showSelectGroupGestureMenu(); }
     void showYesNoQuestion(const wchar_t* key, int action) override
     {
         m_Parts.lang.selectGroup(L"info");
-        m_Calls.showYesNoQuestion(m_Parts.lang.getText(key), action);
+        m_Parts.gestures.showYesNoQuestion(m_Parts.lang.getText(key), action);
     }
-    void askOpenMarkedWith(Icon* target, bool copy) override { m_Calls.askOpenMarkedWith(target, copy); }
+    void askOpenMarkedWith(Icon* target, bool copy) override { m_Parts.gestures.askOpenMarkedWith(target, copy); }
     void showInfoMessage(const wchar_t* key, float milliseconds) override
     {
         m_Parts.frame.overlays().showCentredMessage(L"info", key, milliseconds);
@@ -216,7 +222,7 @@ public:
     void makeGroupOfMarked(GroupShape shape, const GroupAnchors& anchors,
                            const std::vector<tz2::Vector2Float>& path) override
     {
-        GroupHost& host = m_Parts.groups;
+        GroupHost& host = m_Parts.icons.groupHost();
         Group* group = shape == GroupShape::FreePath ? new Group(host, path) : new Group(host);
         group->setId(m_Parts.layout.allocateIconId());
         group->create(m_Parts.items.m_MarkedIcons, shape, true, anchors);
@@ -237,15 +243,18 @@ public:
 
     // Keys
     int questionAction() const override { return m_Parts.gestures.questionAction(); }
-    void answerYesNoQuestion(bool yes) override { m_Calls.answerYesNoQuestion(yes); }
+    void answerYesNoQuestion(bool yes) override { m_Parts.gestures.answerYesNoQuestion(yes); }
     void forgetChosenColor() override { m_Parts.menus.context().m_bColorChosen = false; }
     void pressRightButton() override { m_Parts.input.mouse().pressRight(); }
     void releaseRightButton() override { m_Parts.input.mouse().releaseRight(); }
     void pressMiddleButton() override { m_Parts.input.mouse().pressMiddle(); }
     void releaseMiddleButton() override { m_Parts.input.mouse().releaseMiddle(); }
-    bool assignKeyShortcut(int key) override { return m_Calls.assignKeyShortcut(key); }
-    bool zoomToKeyShortcutIcons(int key) override { return m_Calls.zoomToKeyShortcutIcons(key); }
-    bool selectKeyShortcutIcons(int key) override { return m_Calls.selectKeyShortcutIcons(key); }
+    bool assignKeyShortcut(int key) override
+    {
+        return m_Parts.selection.assignKeyShortcut(key, m_Parts.items.m_MarkedIcons);
+    }
+    bool zoomToKeyShortcutIcons(int key) override { return m_Parts.selection.zoomToKeyShortcutIcons(key); }
+    bool selectKeyShortcutIcons(int key) override { return m_Parts.selection.selectKeyShortcutIcons(key); }
     bool sortsAscending() const override { return m_Parts.sortOptions.ascending; }
     std::wstring text(const wchar_t* group, const wchar_t* key) override
     {
@@ -290,27 +299,6 @@ DesktopInputDesk::DesktopInputDesk(const InputDeskParts& parts, InputDeskCalls c
     orNothing(c.isRunning);
     orNothing(c.textures);
     orNothing(c.renewDeviceObjects);
-    orNothing(c.hideSortingCircleMenu);
-    orNothing(c.trackSelectGroupGestureMenu);
-    orNothing(c.trackSortingCircleMenu);
-    orNothing(c.trackDeleteGesture);
-    orNothing(c.trackYesNoQuestion);
-    orNothing(c.showSelectionGestureMenu);
-    orNothing(c.showSelectGroupGestureMenu);
-    orNothing(c.showYesNoQuestion);
-    orNothing(c.askOpenMarkedWith);
-    orNothing(c.answerYesNoQuestion);
-    orNothing(c.sortMarkedIcons);
-    orNothing(c.storeMarkedSizes);
-    orNothing(c.averageMarkedSize);
-    orNothing(c.arrangeMarkedOnLine);
-    orNothing(c.arrangeMarkedInRect);
-    orNothing(c.arrangeAlongStroke);
-    orNothing(c.ungroupMarked);
-    orNothing(c.findHoveredGroup);
-    orNothing(c.assignKeyShortcut);
-    orNothing(c.zoomToKeyShortcutIcons);
-    orNothing(c.selectKeyShortcutIcons);
 }
 
 bool DesktopInputDesk::isPopupMenuOpen() const
@@ -324,7 +312,7 @@ bool DesktopInputDesk::isGestureOverlayUp() const
 {
     const GestureState& g = m_Parts.gestures.state();
     return g.m_SelectionGestureMenu.isOpen() || g.m_SelectGroupGestureMenu.isOpen() || g.m_bSortingCircleShown ||
-           g.m_bDeleteGestureActive;
+           m_Parts.gestures.isDeleteGestureActive();
 }
 
 Icon* DesktopInputDesk::selectionPlateUnderPointer() const

@@ -9,12 +9,10 @@
 // only once the handlers run. Main thread only.
 #pragma once
 
-#include "desktop/interaction/ArrangementSteps.h"
 #include "desktop/interaction/input/InputDesk.h"
 
 #include <functional>
 #include <memory>
-#include <string>
 
 class DesktopCamera;
 class DesktopFiles;
@@ -24,12 +22,10 @@ class DesktopMenus;
 class DesktopSelection;
 class DesktopShell;
 class FrameLoop;
-class Group;
 class DesktopGestures;
-class Icon;
+class DesktopIcons;
 class IconPlacement;
 struct FrameFlags;
-struct GroupHost;
 struct IconLists;
 struct SceneElements;
 struct SortOptions;
@@ -51,7 +47,8 @@ struct InputDeskParts {
     DesktopCamera& camera;
     DesktopMenus& menus;
     // The gesture menus, the question, the sorting circle and the delete
-    // gesture: a press's gesture is asked there, their state read there.
+    // gesture: shown, tracked and answered there, a press's gesture asked
+    // there, their state read there.
     DesktopGestures& gestures;
     // The top bar and the overlays (the centred message).
     FrameLoop& frame;
@@ -60,11 +57,12 @@ struct InputDeskParts {
     DesktopLayout& layout;
     DesktopFiles& files;
     DesktopSelection& selection;
-    // The marked icons a new group is made of, where the others make room
-    // and the host the group is made on.
+    // The marked icons a new group is made of, where the others make room;
+    // the icons and groups (the host a group is made on, the group under
+    // the pointer, the marked icons leaving theirs).
     IconLists& items;
     IconPlacement& placement;
-    GroupHost& groups;
+    DesktopIcons& icons;
     // The free-hand selection's outline.
     SceneElements& scene;
     tz2::Lang& lang;
@@ -85,31 +83,6 @@ struct InputDeskCalls {
     std::function<bool()> isRunning;
     std::function<tz2::TextureManager*()> textures;
     std::function<void()> renewDeviceObjects;
-    // The gesture overlays' operations (InputDesk.h says what each does).
-    std::function<void()> hideSortingCircleMenu;
-    std::function<void()> trackSelectGroupGestureMenu;
-    std::function<void()> trackSortingCircleMenu;
-    std::function<void()> trackDeleteGesture;
-    std::function<void()> trackYesNoQuestion;
-    std::function<void()> showSelectionGestureMenu;
-    std::function<void()> showSelectGroupGestureMenu;
-    std::function<void(const std::wstring& text, int action)> showYesNoQuestion;
-    std::function<void(Icon* target, bool copy)> askOpenMarkedWith;
-    std::function<void(bool yes)> answerYesNoQuestion;
-    // The arrangements of the marked icons.
-    std::function<void()> sortMarkedIcons;
-    std::function<void()> storeMarkedSizes;
-    std::function<void()> averageMarkedSize;
-    std::function<void(const LineArrangeStep& line)> arrangeMarkedOnLine;
-    std::function<GridArranged(const GridArrangeStep& grid)> arrangeMarkedInRect;
-    std::function<void(const StrokeArrangeStep& stroke)> arrangeAlongStroke;
-    // The groups: the marked icons leave theirs; the one under the pointer.
-    std::function<void(bool wholeGroups)> ungroupMarked;
-    std::function<Group*(Group* excluded)> findHoveredGroup;
-    // The hotkey groups (the assignment takes the marked icons).
-    std::function<bool(int key)> assignKeyShortcut;
-    std::function<bool(int key)> zoomToKeyShortcutIcons;
-    std::function<bool(int key)> selectKeyShortcutIcons;
 };
 
 // The desk over `parts`, asking `calls` for the rest.

@@ -5,6 +5,7 @@
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/menus/DesktopMenus.h"
+#include "desktop/core/gestures/DesktopGestures.h"
 #include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/interaction/PopupMenuRows.h"
 #include "desktop/interaction/PopupMenuTable.h"
@@ -86,7 +87,7 @@ PopupMenuDescription iconPropsMenuRows(MenuRows& rows)
         .runs([p, r] {
             for (Icon* icon : p.items.m_MarkedIcons)
                 if (icon) icon->clearKeyShortcuts();
-            runSlot(r->calls().removeFromKeyShortcutGroups, p.items.m_MarkedIcons);
+            p.selection.removeFromKeyShortcutGroups(p.items.m_MarkedIcons);
         })
         .closes(closes)
         .changesLayout();
@@ -125,8 +126,8 @@ PopupMenuDescription iconPropsMenuRows(MenuRows& rows)
         .changesLayout();
     t.row(IconRowSameSize, L"tosamesize")
         .when(holds(IconMenuSeveral))
-        .runs([&menus, r] {
-            if (Icon* icon = menus.context().m_pMenuIcon) runSlot(r->calls().resizeMarkedLike, icon);
+        .runs([&menus, p] {
+            if (Icon* icon = menus.context().m_pMenuIcon) p.selection.resizeMarkedLike(icon);
         })
         .closes(closes)
         .changesLayout();
@@ -150,9 +151,9 @@ PopupMenuDescription iconPropsMenuRows(MenuRows& rows)
     // Emptying the bin loses its files for good: it asks first.
     t.row(IconRowEmptyTrash, L"emptytrash")
         .when(holds(IconMenuTrash))
-        .runs([p, r] {
+        .runs([p] {
             p.lang.selectGroup(L"info");
-            runSlot(r->calls().askQuestion, p.lang.getText(L"emptybinquest"), int(YesNoEmptyRecycleBin));
+            p.gestures.showYesNoQuestion(p.lang.getText(L"emptybinquest"), int(YesNoEmptyRecycleBin));
         })
         .closes(closes)
         .handlesClick();

@@ -2,6 +2,7 @@
 #include "desktop/core/menus/rows/MenuRows.h"
 
 #include "desktop/core/menus/DesktopMenus.h"
+#include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/core/shell/DesktopShell.h"
 
 MenuRows::MenuRows(const MenuRowParts& parts, MenuRowCalls calls) : m_Parts(parts), m_Calls(std::move(calls)) {}
@@ -15,7 +16,7 @@ PopupMenuDescription MenuRows::table(PopupMenuId id)
     case PopupMenuId::Size:
         return sizeMenuRows(p.menus);
     case PopupMenuId::SortingGroup:
-        return sortingGroupMenuRows(p.sortOptions, [this] { return runSlot(m_Calls.sortMarkedGroup); });
+        return sortingGroupMenuRows(p.sortOptions, [p] { return p.selection.sortMarkedGroup(); });
     case PopupMenuId::Arrange:
         return arrangeMenuRows(*this);
     case PopupMenuId::MoveCopyPaste:

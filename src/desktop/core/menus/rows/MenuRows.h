@@ -26,6 +26,8 @@
 class DesktopCamera;
 class DesktopColors;
 class DesktopFiles;
+class DesktopGestures;
+class DesktopIcons;
 class DesktopInput;
 class DesktopLayout;
 class DesktopMenus;
@@ -57,6 +59,10 @@ struct MenuRowParts {
     // The key shortcut's assignment, the unzip and jump placements armed.
     DesktopInput& input;
     tz2::Lang& lang;
+    // The questions (delete, empty the bin) and the selection gesture menu.
+    DesktopGestures& gestures;
+    // The options' switches that redraw the icons' labels and previews.
+    DesktopIcons& icons;
 };
 
 // What the rows and shows ask that no part above owns, one slot each,
@@ -69,21 +75,9 @@ bool showPictureDialog(std::wstring& path);
 struct MenuRowCalls {
     // A centred message of the language (`group`, `key`), for that long.
     std::function<void(const wchar_t* group, const wchar_t* key, float milliseconds)> showMessage;
-    // The yes/no question at the pointer; `action` is a `YesNoAction`.
-    std::function<void(const std::wstring& text, int action)> askQuestion;
-    std::function<void()> showSelectionGestureMenu;
-    // The marked icons take that icon's size.
-    std::function<void(Icon* icon)> resizeMarkedLike;
-    std::function<void(const std::vector<Icon*>& icons)> removeFromKeyShortcutGroups;
-    // The current sort keys to the first marked icon's group.
-    std::function<bool()> sortMarkedGroup;
     // The add menu's own items.
     std::function<void()> createJumpIcon;
     std::function<void()> createTextIcon;
-    // The options' switches that redraw the icons.
-    std::function<void()> refreshAllLabels;
-    std::function<void()> loadAllPreviews;
-    std::function<void()> unloadAllPreviews;
     // The pointer (normalized) new items go by; the system cursor shown.
     std::function<tz2::Vector2Float()> pointer;
     std::function<void(bool visible)> setSystemCursorVisible;

@@ -7,6 +7,7 @@
 #include "desktop/core/camera/DesktopCamera.h"
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/menus/DesktopMenus.h"
+#include "desktop/core/gestures/DesktopGestures.h"
 #include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/YesNoQuestion.h"
@@ -68,7 +69,7 @@ void MenuRows::askDeleteFiles()
 {
     if (!m_Parts.files.canDeleteMarked()) return;
     m_Parts.lang.selectGroup(L"info");
-    runSlot(m_Calls.askQuestion, m_Parts.lang.getText(L"deletefilesquest"), int(YesNoDeleteMarked));
+    m_Parts.gestures.showYesNoQuestion(m_Parts.lang.getText(L"deletefilesquest"), int(YesNoDeleteMarked));
 }
 
 // ---- The screen menu ----------------------------------------------------------

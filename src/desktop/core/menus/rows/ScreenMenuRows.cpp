@@ -5,6 +5,8 @@
 #include "desktop/core/FileTemplates.h"
 #include "desktop/core/files/DesktopFiles.h"
 #include "desktop/core/menus/DesktopMenus.h"
+#include "desktop/core/gestures/DesktopGestures.h"
+#include "desktop/core/icons/DesktopIcons.h"
 #include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/PopupMenuRows.h"
@@ -41,9 +43,7 @@ PopupMenuDescription screenPropsMenuRows(MenuRows& rows)
         .runs([p] { p.files.pasteIcons(false); })
         .closes(closes);
     t.row(ScreenRowOptions, L"options").runs([p] { p.menus.showOptionsMenu(); });
-    t.row(ScreenRowSelectionTool, L"selectionmode")
-        .runs([r] { runSlot(r->calls().showSelectionGestureMenu); })
-        .closes(closes);
+    t.row(ScreenRowSelectionTool, L"selectionmode").runs([p] { p.gestures.showSelectionGestureMenu(); }).closes(closes);
     t.row(ScreenRowSearch, L"search").runs([p] { p.shell.openSearchDialog(); }).closes(closes);
     t.row(ScreenRowSelectAll, L"selectall").width(W::Own).runs([p] { p.selection.selectAll(); }).closes(closes);
     t.cell(ScreenRowSelectAllInView, L"inscreen")
@@ -72,7 +72,6 @@ PopupMenuDescription screenPropsMenuRows(MenuRows& rows)
 PopupMenuDescription optionsMenuRows(MenuRows& rows)
 {
     const MenuRowParts& p = rows.parts();
-    MenuRows* const r = &rows;
     PopupMenuTable t(L"options");
     const std::vector<Id> closing = {Id::Options, Id::ScreenProps};
     DesktopShell& shell = p.shell;
@@ -96,12 +95,12 @@ PopupMenuDescription optionsMenuRows(MenuRows& rows)
         shell.setStartupShortcut(!shell.hasStartupShortcut());
     });
     graphicsSwitch(OptionsRowFileExt, L"showfileext", &DesktopSettings::m_bShowExt,
-                   [r] { runSlot(r->calls().refreshAllLabels); });
-    graphicsSwitch(OptionsRowPicPreview, L"showpicprev", &DesktopSettings::m_bShowPicPreview, [&shell, r] {
+                   [p] { p.icons.refreshAllLabels(); });
+    graphicsSwitch(OptionsRowPicPreview, L"showpicprev", &DesktopSettings::m_bShowPicPreview, [&shell, p] {
         if (shell.settings().m_bShowPicPreview)
-            runSlot(r->calls().loadAllPreviews);
+            p.icons.loadAllPreviews();
         else
-            runSlot(r->calls().unloadAllPreviews);
+            p.icons.unloadAllPreviews();
     });
     graphicsSwitch(OptionsRowSelRect, L"showselrect", &DesktopSettings::m_bShowSelRect, nullptr);
     graphicsSwitch(OptionsRowHelp, L"showhelp", &DesktopSettings::m_bShowHelp, nullptr);
