@@ -29,6 +29,13 @@ void LabelQueue::add(Icon* icon)
 
 void LabelQueue::startPainting()
 {
+    letPainterPaint();
+    m_bSliceEnded = !m_Icons.empty();
+    m_SinceSlice.start();
+}
+
+void LabelQueue::letPainterPaint()
+{
     if (m_pPainter) m_pPainter->paint();
 }
 
@@ -60,7 +67,7 @@ int LabelQueue::drawSome(double budgetMilliseconds)
 {
     tz2::Timer timer(m_Ticks, m_fFrequency);
     timer.start();
-    startPainting();
+    letPainterPaint();
     // While the painter's thread paints, a slice stores what it finished and
     // paints nothing: two threads painting wait for each other in GDI.
     const bool finishedOnly = m_pPainter && m_pPainter->isPainting();
@@ -92,7 +99,7 @@ int LabelQueue::drawForFrame()
 
 int LabelQueue::drawAll()
 {
-    startPainting();
+    letPainterPaint();
     int drawn = 0;
     for (Waiting& waiting : m_Icons) {
         if (!waiting.icon) continue;

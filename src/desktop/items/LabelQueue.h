@@ -53,8 +53,10 @@ public:
     // Queues an icon whose label is pending (ordering its picture from the
     // painter); any other icon is ignored.
     void add(Icon* icon);
-    // Lets the painter paint what was ordered (after a listing); every
-    // slice does so too.
+    // A listing has queued its icons: lets the painter paint what was
+    // ordered (every slice does so too), and the next slice goes by the
+    // time from here on (the rest of the start-up and its first frame, or
+    // the rest of the frame that listed), as a slice after a frame does.
     void startPainting();
     bool isEmpty() const { return m_Icons.empty(); }
     size_t size() const { return m_Icons.size(); }
@@ -65,8 +67,9 @@ public:
     // how many it drew.
     int drawSome(double budgetMilliseconds);
     // A frame's labels: `drawSome` for the `sliceMilliseconds` of the time
-    // since the last call ended (the rest of the frame; the minimum for the
-    // first call, and again once the queue ran empty).
+    // since the last call ended (the rest of the frame) or since the
+    // listing's `startPainting`; the minimum for icons queued otherwise
+    // into an empty queue.
     int drawForFrame();
     // Draws every waiting label (those the painter has not finished painted
     // here).
@@ -86,11 +89,13 @@ private:
     // paints it here (with `finishedOnly` only when the painter hands it
     // back); false when it stays waiting.
     bool draw(Waiting& waiting, bool finishedOnly);
+    // Lets the painter paint what was ordered.
+    void letPainterPaint();
     // Drops a waiting label (its order withdrawn).
     void drop(Waiting& waiting);
 
     LabelPictureWorker* m_pPainter = nullptr;
     std::vector<Waiting> m_Icons;
-    tz2::Timer m_SinceSlice; // since the last `drawForFrame` ended
-    bool m_bSliceEnded = false;
+    tz2::Timer m_SinceSlice;    // since the last `drawForFrame` ended, or the listing
+    bool m_bSliceEnded = false; // the timer runs for the next slice
 };

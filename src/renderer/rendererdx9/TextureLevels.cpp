@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace tz2 {
@@ -152,43 +153,105 @@ bool addPieces(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc, const Pl
     return true;
 }
 
+// Whether `next` continues `run` in its texture's level: the same level and
+// rows, starting where the run ends.
+bool continuesRun(const Piece& run, LONG runWidth, const Piece& next)
+{
+    return next.texture == run.texture && next.index == run.index && next.at.y == run.at.y &&
+           next.height == run.height && next.at.x == run.at.x + runWidth;
+}
+
+// The pieces in the order of their surface updates: those of one texture's
+// level together; where none of a level's pieces covers columns of another
+// in part (the cells of a label page), from left to right, so that
+// neighbours form one update. Pieces on the same columns keep their order
+// (where they meet, the later one is the one that stays), as do the pieces
+// of a level laid out otherwise; pieces of different levels or textures
+// never touch each other's texels, so their order does not matter.
+void orderForRuns(std::vector<Piece>& pieces)
+{
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return a.texture != b.texture ? std::less<IDirect3DTexture9*>()(a.texture, b.texture) : a.index < b.index;
+    });
+    const auto byX = [](const Piece& a, const Piece& b) { return a.at.x < b.at.x; };
+    std::vector<Piece> sorted;
+    for (auto first = pieces.begin(); first != pieces.end();) {
+        auto end = first;
+        while (end != pieces.end() && end->texture == first->texture && end->index == first->index) ++end;
+        sorted.assign(first, end);
+        std::stable_sort(sorted.begin(), sorted.end(), byX);
+        bool apart = true;
+        for (size_t i = 1; i < sorted.size() && apart; ++i) {
+            const Piece& a = sorted[i - 1];
+            const Piece& b = sorted[i];
+            apart = (b.at.x == a.at.x && b.width == a.width) || b.at.x >= a.at.x + a.width;
+        }
+        if (apart) std::copy(sorted.begin(), sorted.end(), first);
+        first = end;
+    }
+}
+
 // Writes the pieces (every one into a texture of that format) through
-// staging textures in system memory: the pieces in shelves, one lock per
+// staging textures in system memory: runs of neighbouring pieces in one
+// texture's level (`orderForRuns`) side by side in shelves, one lock per
 // staging texture (a lock waits for the device's thread to catch up) and
-// one surface update per piece, which the device's thread carries out on
-// its own time. Each staging texture is the call's own: the device lets it
-// go once its updates are done.
+// one surface update per run, which the device's thread carries out on its
+// own time. Each staging texture is the call's own: the device lets it go
+// once its updates are done.
 bool writePieces(IDirect3DDevice9* device, D3DFORMAT format, std::vector<Piece>& pieces, const StagingLimits& limits)
 {
+    orderForRuns(pieces);
     LONG shelfWidth = limits.width;
     for (const Piece& piece : pieces) shelfWidth = std::max(shelfWidth, piece.width);
+    // A run: pieces [first, end), one surface update; no wider than a shelf.
+    struct Run {
+        size_t first = 0, end = 0;
+        LONG width = 0;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!runs.empty()) {
+            Run& run = runs.back();
+            if (continuesRun(pieces[run.first], run.width, pieces[i]) && run.width + pieces[i].width <= shelfWidth) {
+                run.width += pieces[i].width;
+                run.end = i + 1;
+                continue;
+            }
+        }
+        runs.push_back(Run{i, i + 1, pieces[i].width});
+    }
     struct Staging {
         LONG width = 0, height = 0;
-        size_t first = 0, end = 0;
+        size_t first = 0, end = 0; // runs
     };
     std::vector<Staging> stagings(1);
     LONG x = 0, y = 0, shelf = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        Piece& piece = pieces[i];
-        if (x + piece.width > shelfWidth) {
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        const LONG height = pieces[run.first].height;
+        if (x + run.width > shelfWidth) {
             y += shelf;
             x = shelf = 0;
         }
-        if (y > 0 && y + std::max(shelf, piece.height) > limits.rows) {
+        if (y > 0 && y + std::max(shelf, height) > limits.rows) {
             stagings.back().height = y + shelf;
-            stagings.back().end = i;
-            stagings.push_back(Staging{0, 0, i, i});
+            stagings.back().end = r;
+            stagings.push_back(Staging{0, 0, r, r});
             x = y = shelf = 0;
         }
-        piece.staging = stagings.size() - 1;
-        piece.left = x;
-        piece.top = y;
-        x += piece.width;
-        shelf = std::max(shelf, piece.height);
+        LONG left = x;
+        for (size_t i = run.first; i < run.end; ++i) {
+            pieces[i].staging = stagings.size() - 1;
+            pieces[i].left = left;
+            pieces[i].top = y;
+            left += pieces[i].width;
+        }
+        x += run.width;
+        shelf = std::max(shelf, height);
         stagings.back().width = std::max(stagings.back().width, x);
     }
     stagings.back().height = y + shelf;
-    stagings.back().end = pieces.size();
+    stagings.back().end = runs.size();
 
     const bool grey = format == D3DFMT_A8L8;
     const auto writeImage = grey ? static_cast<void (*)(const Image&, void*, int, int, int, int)>(&writeGreyRows)
@@ -203,10 +266,11 @@ bool writePieces(IDirect3DDevice9* device, D3DFORMAT format, std::vector<Piece>&
         if (FAILED(device->CreateTexture(static_cast<UINT>(staging.width), static_cast<UINT>(staging.height), 1, 0,
                                          format, D3DPOOL_SYSTEMMEM, texture.outParam(), nullptr)))
             return false;
+        const size_t firstPiece = runs[staging.first].first, endPiece = runs[staging.end - 1].end;
         {
             TextureLevelLock lock(texture.get(), 0);
             if (!lock.isLocked()) return false;
-            for (size_t i = staging.first; i < staging.end; ++i) {
+            for (size_t i = firstPiece; i < endPiece; ++i) {
                 const Piece& piece = pieces[i];
                 void* bits =
                     static_cast<std::uint8_t*>(lock.row(0)) + static_cast<ptrdiff_t>(piece.top) * lock.getPitch();
@@ -224,8 +288,8 @@ bool writePieces(IDirect3DDevice9* device, D3DFORMAT format, std::vector<Piece>&
         if (FAILED(texture->GetSurfaceLevel(0, source.outParam()))) return false;
         IDirect3DTexture9* targetsOf = nullptr;
         std::vector<ComPtr<IDirect3DSurface9>> targets;
-        for (size_t i = staging.first; i < staging.end; ++i) {
-            const Piece& piece = pieces[i];
+        for (size_t r = staging.first; r < staging.end; ++r) {
+            const Piece& piece = pieces[runs[r].first];
             if (piece.texture != targetsOf) {
                 targetsOf = piece.texture;
                 targets.clear();
@@ -233,7 +297,7 @@ bool writePieces(IDirect3DDevice9* device, D3DFORMAT format, std::vector<Piece>&
             }
             ComPtr<IDirect3DSurface9>& target = targets[piece.index];
             if (!target && FAILED(piece.texture->GetSurfaceLevel(piece.index, target.outParam()))) return false;
-            const RECT from = {piece.left, piece.top, piece.left + piece.width, piece.top + piece.height};
+            const RECT from = {piece.left, piece.top, piece.left + runs[r].width, piece.top + piece.height};
             if (FAILED(device->UpdateSurface(source.get(), &from, target.get(), &piece.at))) return false;
         }
     }

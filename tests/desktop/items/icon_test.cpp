@@ -339,8 +339,9 @@ TEST_F(IconTest, LabelsLeftForLaterTakeAShareOfTheFrameInProportionToIt)
         EXPECT_DOUBLE_EQ(LabelQueue::sliceMilliseconds(row.restOfFrame), row.slice);
     }
 
-    // Frames of the run loop: the first slice has no frame to go by, the
-    // next ones three times the rest of the frame, up to the maximum.
+    // Frames of the run loop: the first slice of icons queued without a
+    // listing has no frame to go by, the next ones three times the rest of
+    // the frame, up to the maximum.
     const auto pendingIcons = [&](int count) {
         std::vector<Icon*> icons;
         m_Tarvek.setDeferringIconLabels(true);
@@ -373,6 +374,23 @@ TEST_F(IconTest, LabelsLeftForLaterTakeAShareOfTheFrameInProportionToIt)
     EXPECT_TRUE(queue.isEmpty());
     for (Icon* icon : pendingIcons(10)) queue.add(icon);
     g_LabelClockMilliseconds += 5000;
+    EXPECT_NEAR(queue.drawForFrame(), 4, 1);
+    g_LabelClockMilliseconds += 1000;
+    queue.drawForFrame();
+    ASSERT_TRUE(queue.isEmpty());
+
+    // A listing's icons: the first slice goes by the time since the listing
+    // ended (the start-up's first frame), as one after a frame does; a
+    // listing that queued nothing leaves the minimum to icons queued later.
+    for (Icon* icon : pendingIcons(170)) queue.add(icon);
+    queue.startPainting();
+    g_LabelClockMilliseconds += 20;
+    EXPECT_NEAR(queue.drawForFrame(), 33, 1);
+    queue.drawAll();
+    ASSERT_TRUE(queue.isEmpty());
+    queue.startPainting();
+    g_LabelClockMilliseconds += 1000;
+    for (Icon* icon : pendingIcons(10)) queue.add(icon);
     EXPECT_NEAR(queue.drawForFrame(), 4, 1);
 }
 

@@ -382,6 +382,92 @@ TEST_F(TextureDx9Test, OneWriteOfManyTexturesGivesEachItsPicturesLevels)
     }
 }
 
+TEST_F(TextureDx9Test, PlacesSideBySideInOneWriteEachGetTheirLastPicture)
+{
+    // A page of four places in a row, one of them written twice (the
+    // second picture stays), one from levels given ready, one left out
+    // between written ones; and a texture whose places stand in two rows,
+    // one written over part of another (the later one stays where they
+    // meet). In one call, with the usual staging textures and small ones.
+    constexpr int kLevels = 5;
+    for (const tz2::StagingLimits& limit : {tz2::StagingLimits(), tz2::StagingLimits{40, 20}})
+        for (const bool grey : {true, false}) {
+            SCOPED_TRACE(limit.width);
+            SCOPED_TRACE(grey);
+            const auto makePage = [&](int width) {
+                tz2::PtrOf<TextureDx9> texture(static_cast<TextureDx9*>(m_Renderer->createTexture()));
+                texture->setSize(width, 16);
+                texture->setAutoMipMaps(false);
+                texture->setWrittenLevels(kLevels);
+                texture->setGreyWithAlpha(grey);
+                return texture;
+            };
+            tz2::PtrOf<TextureDx9> row = makePage(160), rows = makePage(64);
+            ASSERT_TRUE(row->load());
+            ASSERT_TRUE(rows->load());
+            std::vector<tz2::Image> pictures;
+            for (int seed = 0; seed < 5; ++seed) pictures.push_back(patternPicture(32, 16, seed, grey));
+            const tz2::Image small = patternPicture(32, 8, 7, grey), wide = patternPicture(48, 8, 8, grey);
+            std::vector<std::unique_ptr<tz2::Image>> levels;
+            for (int level = 0; level < kLevels; ++level)
+                levels.push_back(std::make_unique<tz2::Image>(
+                    patternPicture(32 >> level, std::max(1, 16 >> level), 20 + level, grey)));
+            const tz2::ImageLevels ready(std::move(levels));
+            IDirect3DTexture9* page = row->getD3DTexture();
+            IDirect3DTexture9* other = rows->getD3DTexture();
+            const tz2::LevelsWrite writes[] = {
+                {page, tz2::PlacedPicture{&pictures[0], 32, 0}},  {other, tz2::PlacedPicture{&small, 0, 8}},
+                {page, tz2::PlacedPicture{&pictures[1], 0, 0}},   {page, tz2::PlacedPicture{&pictures[2], 128, 0}},
+                {other, tz2::PlacedPicture{&pictures[4], 32, 0}}, {page, tz2::PlacedPicture{nullptr, 64, 0, &ready}},
+                {page, tz2::PlacedPicture{&pictures[3], 32, 0}},  {other, tz2::PlacedPicture{&small, 0, 0}},
+                {other, tz2::PlacedPicture{&wide, 16, 0}},
+            };
+            // What each level shows: what it held (the place left out
+            // keeps it), with the places' pictures halved level by level
+            // painted over it in the order of the writes.
+            std::vector<std::unique_ptr<tz2::Image>> expectedPage, expectedOther;
+            for (int level = 0; level < kLevels; ++level) {
+                expectedPage.push_back(row->getLevelImage(level));
+                expectedOther.push_back(rows->getLevelImage(level));
+                ASSERT_TRUE(expectedPage.back() && expectedOther.back());
+            }
+            ASSERT_TRUE(tz2::writeLevels(m_Renderer->getDevice(), writes, 9, limit));
+            const auto paint = [&](std::vector<std::unique_ptr<tz2::Image>>& into, const tz2::Image& picture, int x,
+                                   int y) {
+                std::unique_ptr<tz2::Image> level = std::make_unique<tz2::Image>(picture);
+                for (int index = 0; index < kLevels && level->getHeight() >= 1; ++index) {
+                    if (index > 0) {
+                        if (level->getWidth() < 2 || level->getHeight() < 2) break;
+                        level = tz2::halveImage(*level);
+                    }
+                    for (int py = 0; py < level->getHeight(); ++py)
+                        for (int px = 0; px < level->getWidth(); ++px)
+                            into[index]->setPixel((x >> index) + px, (y >> index) + py,
+                                                  level->getPixels()[px + py * level->getWidth()]);
+                }
+            };
+            for (const tz2::LevelsWrite& write : writes) {
+                auto& into = write.texture == page ? expectedPage : expectedOther;
+                if (write.placed.picture) {
+                    paint(into, *write.placed.picture, write.placed.x, write.placed.y);
+                    continue;
+                }
+                for (int index = 0; index < kLevels; ++index) {
+                    const tz2::Image& level = ready.getLevel(index);
+                    for (int py = 0; py < level.getHeight(); ++py)
+                        for (int px = 0; px < level.getWidth(); ++px)
+                            into[index]->setPixel((write.placed.x >> index) + px, py,
+                                                  level.getPixels()[px + py * level.getWidth()]);
+                }
+            }
+            for (int level = 0; level < kLevels; ++level) {
+                SCOPED_TRACE(level);
+                EXPECT_TRUE(sameImages(*row->getLevelImage(level), 0, 0, *expectedPage[level]));
+                EXPECT_TRUE(sameImages(*rows->getLevelImage(level), 0, 0, *expectedOther[level]));
+            }
+        }
+}
+
 TEST_F(TextureDx9Test, TheRenderersWriteOfManyTexturesTakesOnlyItsOwnTextures)
 {
     tz2::PtrOf<TextureDx9> page(static_cast<TextureDx9*>(m_Renderer->createTexture()));
