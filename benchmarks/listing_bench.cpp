@@ -93,7 +93,7 @@ public:
     // Placed around the origin as the start-up places them: in one batch.
     void placeInOneBatch(const std::vector<Icon*>& icons)
     {
-        const IconPlacement::Batch batch(m_Placement);
+        const IconPlacement::Batch batch(m_Icons.placement());
         for (Icon* icon : icons) m_Icons.placeNearOrigin(icon, false);
     }
 };

@@ -92,7 +92,7 @@ public:
     ~HeadlessTarvek() override
     {
         // The icons and blocks first, while the renderer and view live.
-        m_Items = IconLists();
+        m_Icons.items() = IconLists();
         m_Scene.elements().m_pDesktopBlock = nullptr;
         deleteRenderer();
         for (const std::wstring& file : m_ThemeFiles) DeleteFileW(file.c_str());

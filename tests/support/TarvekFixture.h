@@ -110,8 +110,8 @@ public:
     }
     IconIdCounter& iconIds() { return m_Layout.iconIds(); }
     WorkerThreads& workers() { return m_Frame.workers(); }
-    IconLists& items() { return m_Items; }
-    IconPlacement& placement() { return m_Placement; }
+    IconLists& items() { return m_Icons.items(); }
+    IconPlacement& placement() { return m_Icons.placement(); }
     // The marking: the marked icons with their queries, the pick, the
     // plates and the hotkey groups.
     DesktopSelection& selection() { return m_Selection; }

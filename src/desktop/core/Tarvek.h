@@ -39,7 +39,6 @@
 #include "desktop/core/scene/DesktopScene.h"
 #include "desktop/core/shell/DesktopDialogs.h"
 #include "desktop/core/editor/DesktopEditor.h"
-#include "desktop/core/IconPlacement.h"
 #include "desktop/core/icons/DesktopIcons.h"
 #include "desktop/core/MenuContext.h"
 #include "desktop/core/files/DesktopFiles.h"
@@ -56,7 +55,6 @@
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconHost.h"
-#include "desktop/items/IconLists.h"
 #include "desktop/items/SortOptions.h"
 #include "fund/math/Color.h"
 #include "fund/math/Rect.h"
@@ -141,65 +139,66 @@ protected:
     bool initDesktop();
 
     // ---- Members ---------------------------------------------------------
+    // The frame's flags, first: the icons and the camera borrow them.
+    FrameFlags m_FrameFlags;
+    // The icons and groups: the icon lists, the placement, the frame value,
+    // their drawing and hosts, the listing; what they ask of the rest
+    // (TarvekIcons.cpp). First of the parts: the parts below borrow the
+    // lists from it, and its hosts, which borrow of those parts, are made
+    // when the layout first asks for them (core/icons/DesktopIcons.h).
+    IconCalls iconCalls();
+    DesktopIcons m_Icons{{m_SceneHost, m_Lang, m_Camera, m_SortOptions, *this, m_FrameFlags.m_bAnimating}, iconCalls()};
     // The shell side: config.ini and the options it drives, the tray, the
     // start-up shortcut, the update check, the native dialogs; before the
     // parts that borrow its settings, label font and dialog slots.
     // The colours and their commands (core/colors/), before the parts that
     // borrow the scheme; their calls wired in TarvekColors.cpp.
     ColorCalls colorCalls();
-    DesktopColors m_Colors{{m_Items, m_Lang}, colorCalls()};
+    DesktopColors m_Colors{{m_Icons.items(), m_Lang}, colorCalls()};
     ShellCalls makeShellCalls();
-    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Items}, makeShellCalls()};
+    DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Icons.items()}, makeShellCalls()};
     SortOptions m_SortOptions; // the current sort keys
     // The scene: the scene file and the desktop folder, the loaded scene's
     // elements, its build and the special icons (core/scene/), before the
     // parts that borrow its elements and places; what it asks of the rest
     // (TarvekScene.cpp).
     SceneCalls sceneCalls();
-    DesktopScene m_Scene{{m_Icons, m_Items, m_Camera, m_Shell.settings(), m_Colors.scheme(), m_Lang, m_SceneHost},
-                         sceneCalls()};
+    DesktopScene m_Scene{
+        {m_Icons, m_Icons.items(), m_Camera, m_Shell.settings(), m_Colors.scheme(), m_Lang, m_SceneHost}, sceneCalls()};
     // The popup menus (core/menus/) with their rows (core/menus/rows/) on
     // the parts the rows act on; their calls wired in TarvekMenus.cpp.
     MenuCalls menuCalls();
     MenuRowCalls menuRowCalls();
-    DesktopMenus m_Menus{
-        {m_Colors, m_Lang, m_Shell.labelFont(), m_Scene.elements()},
-        menuCalls(),
-        std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera, m_Layout, m_Items,
-                                                m_Selection, m_SortOptions, m_Input, m_Lang, m_Gestures, m_Icons},
-                                   menuRowCalls())};
-    IconLists m_Items;
-    // The marking: the marked icons of `m_Items` with their queries, the
+    DesktopMenus m_Menus{{m_Colors, m_Lang, m_Shell.labelFont(), m_Scene.elements()},
+                         menuCalls(),
+                         std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera,
+                                                                 m_Layout, m_Icons.items(), m_Selection, m_SortOptions,
+                                                                 m_Input, m_Lang, m_Gestures, m_Icons},
+                                                    menuRowCalls())};
+    // The marking: the marked icons of the icon lists with their queries, the
     // pick, the plates, the hotkey groups and the arrangements
     // (core/selection/); what it asks of the rest (TarvekSelection.cpp).
     SelectionCalls selectionCalls();
     DesktopSelection m_Selection{
-        {m_Items, m_Camera, m_Shell.settings(), m_Lang, m_Scene.elements(), m_SceneHost, m_SortOptions},
+        {m_Icons.items(), m_Camera, m_Shell.settings(), m_Lang, m_Scene.elements(), m_SceneHost, m_SortOptions},
         selectionCalls()};
-    // Where new and returning icons stand clear of the others.
-    IconPlacement m_Placement{m_Items};
     // The camera with its views, moves, path and spaces, lent to the parts
     // below; what it asks of the rest (TarvekCamera.cpp).
     CameraCalls cameraCalls();
-    DesktopCamera m_Camera{{m_Items, m_Selection.marked(), m_Placement, m_FrameFlags, *this}, cameraCalls()};
-    // The icons and groups on the icon list above: their drawing and hosts,
-    // the listing; what they ask of the rest (TarvekIcons.cpp).
-    IconCalls iconCalls();
-    DesktopIcons m_Icons{{m_Items, m_Placement, m_SceneHost, m_Shell.settings(), m_Colors.scheme(), m_Shell.labelFont(),
-                          m_Lang, m_Camera, m_Scene.elements(), m_SortOptions, *this, m_FrameFlags.m_bAnimating},
-                         iconCalls()};
+    DesktopCamera m_Camera{{m_Icons.items(), m_Selection.marked(), m_Icons.placement(), m_FrameFlags, *this},
+                           cameraCalls()};
     // The layout snapshots with undo and redo, and the icon ids
     // (core/layout/); what it asks of the rest (TarvekLayout.cpp).
     LayoutCalls layoutCalls();
-    DesktopLayout m_Layout{{m_Items, m_Icons.iconHost(), m_Icons.groupHost(), m_Shell.settings()}, layoutCalls()};
+    DesktopLayout m_Layout{{m_Icons.items(), m_Icons.iconHost(), m_Icons.groupHost(), m_Shell.settings()},
+                           layoutCalls()};
     // The file commands, the clipboards, the drops and the open-with
     // programs, on the icons above and the calls into the other concerns
     // (TarvekFiles.cpp).
     FileCalls makeFileCalls();
-    DesktopFiles m_Files{FileParts{m_Items, m_Selection.marked(), m_Placement, m_Icons.iconHost(), m_Icons.groupHost(),
-                                   m_Scene.places()},
+    DesktopFiles m_Files{FileParts{m_Icons.items(), m_Selection.marked(), m_Icons.placement(), m_Icons.iconHost(),
+                                   m_Icons.groupHost(), m_Scene.places()},
                          makeFileCalls()};
-    FrameFlags m_FrameFlags;
     bool m_bQuitDone = false;
     // The input: the buttons' and keys' facts, the hover state, the mouse
     // router and the key handler (core/input/DesktopInput.h), with its
@@ -207,13 +206,13 @@ protected:
     // in TarvekInput.cpp.
     std::unique_ptr<InputCommands> makeInputCommands();
     std::unique_ptr<InputDesk> makeInputDesk();
-    DesktopInput m_Input{{m_Items, m_Camera.views(), m_Camera.spaces()}, makeInputCommands(), makeInputDesk()};
+    DesktopInput m_Input{{m_Icons.items(), m_Camera.views(), m_Camera.spaces()}, makeInputCommands(), makeInputDesk()};
     // The gesture menus, the yes/no question, the sorting circle and the
     // delete gesture (core/gestures/), on the input's router and hover state; what they ask
     // of the rest (TarvekGestures.cpp).
     GestureCalls gestureCalls();
-    DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Items, m_SortOptions, m_Lang,
-                                m_Input.hover(), m_Scene.elements()},
+    DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Icons.items(), m_SortOptions,
+                                m_Lang, m_Input.hover(), m_Scene.elements()},
                                gestureCalls()};
     // The scene editor, after the dialog slots and the animation flag it
     // borrows; what it asks of the window (TarvekEditor.cpp).
@@ -230,7 +229,7 @@ protected:
     FrameLoop m_Frame{FrameParts{m_Input.nesting(),
                                  m_Input.mouse(),
                                  m_Input.hover(),
-                                 m_Items,
+                                 m_Icons.items(),
                                  m_Selection.marked(),
                                  m_Camera.spaces(),
                                  m_Camera.views(),

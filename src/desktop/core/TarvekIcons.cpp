@@ -30,6 +30,10 @@ IconCalls Tarvek::iconCalls()
     calls.renderer = [this] { return getRenderer(); };
     calls.fileOperations = [this]() -> FileOperations& { return m_Files.fileOperations(); };
     calls.fileOperationRecords = [this]() -> FileOperationLists& { return m_Layout.fileOperationRecords(); };
+    calls.lendHost = [this] {
+        return IconHostLoan{m_Shell.settings(), m_Colors.scheme(), m_Shell.labelFont(),
+                            m_Camera.views(),   m_Camera.spaces(), m_Scene.elements()};
+    };
     calls.allocateIconId = [this] { return m_Layout.allocateIconId(); };
     calls.isInIconClipboard = [this](const Icon* icon) { return m_Files.isInIconClipboard(icon); };
     calls.findOrRequestPicture = [this](const tz2::Filename& file, bool fullSize) {

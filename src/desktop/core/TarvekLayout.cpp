@@ -35,7 +35,9 @@ LayoutCalls Tarvek::layoutCalls()
     calls.forgetIcon = [this](Icon* icon) { m_Icons.forgetIcon(icon, true); };
     calls.forgetGroup = [this](Group* group) { m_Icons.forgetGroup(group); };
     calls.forgetArrangedGroup = [this] { m_Input.mouse().forgetGroup(nullptr); };
-    calls.placeNearOrigin = [this](const std::vector<Icon*>& icons) { m_Placement.placeAllNearOrigin(icons, false); };
+    calls.placeNearOrigin = [this](const std::vector<Icon*>& icons) {
+        m_Icons.placement().placeAllNearOrigin(icons, false);
+    };
     calls.fileOperations = [this]() -> FileOperations& { return m_Files.fileOperations(); };
     calls.updateTrashIcon = [this] { m_Files.updateTrashIcon(); };
     calls.syncDesktopFolder = [this] { m_Icons.syncDesktopFolder(); };

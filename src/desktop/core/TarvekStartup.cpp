@@ -74,7 +74,7 @@ Tarvek::~Tarvek()
     m_SceneEditor.removeEditorListeners();
     m_Shell.dialogs().destroyWindows();
     m_Input.hover() = HoverState();
-    m_Items.removeAll();
+    m_Icons.items().removeAll();
     m_Shell.removeTrayIcon();
     // The shell's objects go while COM is still there for them.
     m_Files.releaseShellOperations();
@@ -277,7 +277,7 @@ bool Tarvek::exit()
     m_Frame.workers().stopAll();
     m_Icons.drawing().m_PendingLabels.setPainter(nullptr);
     m_Input.hover() = HoverState();
-    m_Items.removeAll();
+    m_Icons.items().removeAll();
     m_pLoadedScene = nullptr;
     return WindowApplication::exit();
 }

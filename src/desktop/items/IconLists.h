@@ -1,6 +1,6 @@
 // The desktop's icons and groups: the lists, the marked icons, the hotkey
-// groups and the fixed icons of the scene. One instance, `Tarvek::m_Items`;
-// main thread only.
+// groups and the fixed icons of the scene. One instance, the icons part's
+// (`DesktopIcons::items`), lent to the other parts; main thread only.
 //
 // The application owns every icon of `m_Icons`, `m_GuiIcons` and
 // `m_RemovedIcons` (an icon is in one of them) and every group of

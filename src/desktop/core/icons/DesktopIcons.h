@@ -1,28 +1,42 @@
-// The desktop's icons and groups as a part: the icons' drawing (labels and
-// theme pictures), their placement, the hosts every icon and group is made
-// with and the services behind them, and the operations on the icon list:
-// adding and finding icons, groups left and dissolved, places, pictures,
-// the desktop folder's listing and its resynchronisation, and forgetting an
-// icon or a group everywhere.
+// The desktop's icons and groups as a part: the icon lists (`IconLists`:
+// every icon and group, the marked icons, the hotkey groups, the scene's
+// fixed icons), where new icons stand (`IconPlacement`), the value each
+// icon's update reads of the frame, the icons' drawing (labels and theme
+// pictures), the hosts every icon and group is made with and the services
+// behind them, and the operations on the icon list: adding and finding
+// icons, groups left and dissolved, places, pictures, the desktop folder's
+// listing and its resynchronisation, and forgetting an icon or a group
+// everywhere.
 //
-// The icon lists themselves (`IconLists`) are the desktop's, lent to this
-// part as to the selection, the camera and the input. The part gets at
-// construction the member groups its icons read (`IconsParts`) and asks the
-// rest of the desktop through the slots of `IconCalls`. Everything it holds
-// is by value, so that an object that embeds it holds its pointers itself.
-// Main thread only.
+// The other parts borrow the lists and the placement from here
+// (`items()`, `placement()`); the part gets at construction the member
+// groups it reads (`IconsParts`) and asks the rest of the desktop through
+// the slots of `IconCalls`. Everything it holds is by value, so that an
+// object that embeds it holds its pointers itself. Main thread only.
+//
+// The order of construction: the parts that hold the lists (the colours,
+// the shell, the menus' rows, the marking, the camera) are built after this
+// one and take them from it, while the hosts borrow state of those parts
+// (the settings, the scheme, the label font, the views, the spaces, the
+// scene's elements). So nothing of theirs is touched while this part is
+// built: the hosts are made at their first ask, from what the slot
+// `IconCalls::lendHost` gives
+// then, and the desktop asks for them first when it builds the layout, after
+// every part the loan names.
 #pragma once
 
 #include "desktop/items/GroupHost.h"
 #include "desktop/items/IconDrawing.h"
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconHost.h"
+#include "desktop/items/IconLists.h"
 #include "desktop/items/ItemServices.h"
 #include "desktop/core/IconPlacement.h"
 #include "fund/math/Vector2.h"
 #include "fund/object/Ptr.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +47,10 @@ struct ColorScheme;
 struct DesktopEntry;
 struct DesktopSettings;
 struct FileOperationLists;
-struct IconLists;
 struct LabelFont;
 struct SceneElements;
+struct SpaceState;
+struct ViewState;
 struct SortOptions;
 
 namespace tz2 {
@@ -49,21 +64,26 @@ class Mouse;
 }
 } // namespace tz2
 
-// The member groups the icons and the part read; all borrowed, they outlive
-// the part.
-struct IconsParts {
-    IconLists& items;
-    // Where new icons stand clear of the others (on the same icon list).
-    IconPlacement& placement;
-    tz2::SceneHost& sceneHost;
+// What the hosts borrow of the parts built after this one, asked once, at
+// the hosts' first ask; all of it outlives the part.
+struct IconHostLoan {
     const DesktopSettings& settings;
     const ColorScheme& colors;
     const LabelFont& labelFont;
-    tz2::Lang& lang;
-    // The views (which icons also write) and the space modes; the active
-    // view for points under the pointer.
-    DesktopCamera& camera;
+    // The views (which icons also write) and the space modes.
+    ViewState& views;
+    const SpaceState& spaces;
     const SceneElements& scene;
+};
+
+// The member groups the icons and the part read; all borrowed, they outlive
+// the part.
+struct IconsParts {
+    tz2::SceneHost& sceneHost;
+    tz2::Lang& lang;
+    // The active view for points under the pointer (asked when used, never
+    // while the part is built).
+    DesktopCamera& camera;
     SortOptions& sortOptions;
     // The pointer's normalized place (the window's mouse).
     const tz2::input::Mouse& pointer;
@@ -86,6 +106,9 @@ struct IconCalls {
     // renames.
     std::function<FileOperations&()> fileOperations;
     std::function<FileOperationLists&()> fileOperationRecords;
+    // What the hosts borrow of the other parts, asked at the hosts' first
+    // ask (see the order of construction above); no default either.
+    std::function<IconHostLoan()> lendHost;
     // The next icon id; whether the icon waits in the icon clipboard.
     std::function<int()> allocateIconId = [] { return 0; };
     std::function<bool(const Icon*)> isInIconClipboard = [](const Icon*) { return false; };
@@ -121,9 +144,15 @@ public:
     DesktopIcons(const DesktopIcons&) = delete;
     DesktopIcons& operator=(const DesktopIcons&) = delete;
 
-    // Handed to every icon and every group made.
-    IconHost& iconHost() { return m_IconHost; }
-    GroupHost& groupHost() { return m_GroupHost; }
+    // The icon lists, which this part owns; lent to the other parts.
+    IconLists& items() { return m_Items; }
+    const IconLists& items() const { return m_Items; }
+    // Where new and returning icons stand clear of the others (on the lists
+    // above).
+    IconPlacement& placement() { return m_Placement; }
+    // Handed to every icon and every group made; made at the first ask.
+    IconHost& iconHost();
+    GroupHost& groupHost();
     IconDrawing& drawing() { return m_Drawing; }
     // What every icon's update reads of this frame: the frame loop works it
     // out before the icons update (`FrameLoop::prepareIconFrame`); an icon
@@ -235,18 +264,22 @@ private:
     // The point under the pointer (normalized `at`) in the active view.
     tz2::Vector2Float scenePointAt(const tz2::Vector2Float& at) const;
 
-    IconLists& m_Items;
+    // The settings the part reads itself (the previews' switch, the theme).
+    const DesktopSettings& settings() { return iconHost().settings; }
+    void makeHosts();
+
+    IconLists m_Items;
+    IconPlacement m_Placement{m_Items};
     DesktopCamera& m_Camera;
     const tz2::input::Mouse& m_Pointer;
     tz2::Lang& m_Lang;
     tz2::SceneHost& m_SceneHost;
-    const DesktopSettings& m_Settings;
+    SortOptions& m_SortOptions;
     bool& m_bAnimating;
     IconCalls m_Calls;
     IconDrawing m_Drawing;
     IconFrameState m_FrameValue;
-    IconPlacement& m_Placement;
     Services m_Services{*this};
-    IconHost m_IconHost;
-    GroupHost m_GroupHost;
+    std::optional<IconHost> m_IconHost;
+    std::optional<GroupHost> m_GroupHost;
 };

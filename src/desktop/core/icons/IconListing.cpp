@@ -56,7 +56,7 @@ void DesktopIcons::collectDesktopIcons()
         log.writeLine(kind == IconKind::File ? "Create icons for files" : "Create icons for dirs");
         for (const DesktopEntry& entry : entries) {
             if (entry.kind != kind || isSkippedEntry(entry, ListingPass::Startup)) continue;
-            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, entry.path, entry.kind, entry.size);
+            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(iconHost(), entry.path, entry.kind, entry.size);
             Icon* icon = owned.get();
             addIcon(owned);
             placeNearOrigin(icon, false);
@@ -99,7 +99,7 @@ void DesktopIcons::syncDesktopFolder()
         Icon* icon = found != byKey.end() ? found->second : nullptr;
         if (!icon) {
             ++added;
-            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(m_IconHost, entry.path, entry.kind, entry.size);
+            const tz2::PtrOf<Icon> owned = tz2::makePtr<Icon>(iconHost(), entry.path, entry.kind, entry.size);
             icon = owned.get();
             addIcon(owned);
             placeNearOrigin(icon, true);

@@ -37,17 +37,32 @@ void releaseTexture(tz2::Renderer* renderer, tz2::Texture& texture)
 } // namespace
 
 DesktopIcons::DesktopIcons(const IconsParts& parts, IconCalls calls)
-    : m_Items(parts.items), m_Camera(parts.camera), m_Pointer(parts.pointer), m_Lang(parts.lang),
-      m_SceneHost(parts.sceneHost), m_Settings(parts.settings), m_bAnimating(parts.animating),
-      m_Calls(std::move(calls)), m_Drawing(parts.sceneHost),
-      m_Placement(parts.placement), m_IconHost{m_Services,   parts.sceneHost,      parts.settings,
-                                               parts.colors, parts.labelFont,      m_Drawing,
-                                               parts.lang,   parts.camera.views(), parts.camera.spaces(),
-                                               parts.scene,  m_FrameValue},
-      m_GroupHost{m_IconHost, parts.items, parts.sortOptions, m_Services}
+    : m_Camera(parts.camera), m_Pointer(parts.pointer), m_Lang(parts.lang), m_SceneHost(parts.sceneHost),
+      m_SortOptions(parts.sortOptions), m_bAnimating(parts.animating), m_Calls(std::move(calls)),
+      m_Drawing(parts.sceneHost)
 {}
 
 DesktopIcons::~DesktopIcons() = default;
+
+IconHost& DesktopIcons::iconHost()
+{
+    if (!m_IconHost) makeHosts();
+    return *m_IconHost;
+}
+
+GroupHost& DesktopIcons::groupHost()
+{
+    if (!m_GroupHost) makeHosts();
+    return *m_GroupHost;
+}
+
+void DesktopIcons::makeHosts()
+{
+    const IconHostLoan loan = m_Calls.lendHost();
+    m_IconHost.emplace(IconHost{m_Services, m_SceneHost, loan.settings, loan.colors, loan.labelFont, m_Drawing, m_Lang,
+                                loan.views, loan.spaces, loan.scene, m_FrameValue});
+    m_GroupHost.emplace(GroupHost{*m_IconHost, m_Items, m_SortOptions, m_Services});
+}
 
 // ---- What icons, groups and the drop target ask ---------------------------------------
 
@@ -211,7 +226,7 @@ bool DesktopIcons::requestIconPicture(Icon* icon, bool fromTarget, bool fullSize
 {
     if (!icon) return false;
     const tz2::Filename& file = fromTarget ? icon->getLinkTarget() : icon->getFile();
-    if (!fullSize && !m_Settings.m_bShowPicPreview) return false;
+    if (!fullSize && !settings().m_bShowPicPreview) return false;
     tz2::Texture* cached = m_Calls.findOrRequestPicture(file, fullSize);
     if (!cached) return false;
     icon->applyLoadedPicture(file, cached, fullSize);
@@ -266,7 +281,7 @@ void DesktopIcons::recreateDeviceObjects()
         forEachIcon(m_Items, [](Icon& icon) { icon.recreateTextures(); });
     }
     if (tz2::TextureManager* textures = m_SceneHost.getTextureManager()) {
-        const std::wstring placeholder = L"data/textures/themes/" + m_Settings.m_ThemeDirectory + L"/pic.jpg";
+        const std::wstring placeholder = L"data/textures/themes/" + settings().m_ThemeDirectory + L"/pic.jpg";
         textures->getTexture(tz2::Filename(placeholder.c_str()), false);
     }
     // Every picture went with the device: each icon asks again for what it

@@ -1,7 +1,8 @@
 // The icons part built alone, on a recording renderer and recording calls:
 // a resynchronisation with a vanished file and a new one, a listing that
 // fails, the pruning of marked files that are gone, and forgetting an icon or
-// a group everywhere (its own lists and pointers, and every borrower asked).
+// a group everywhere (its own lists and pointers, and every borrower asked),
+// and the hosts, made at their first ask on the part's own lists.
 #include "desktop/core/icons/DesktopIcons.h"
 
 #include "app/input/Mouse.h"
@@ -92,6 +93,10 @@ struct IconsBench {
         made.forgetBorrowedGroup = [this](Group* group) { groupBorrowersAsked.push_back(group); };
         made.renderer = [this]() -> tz2::Renderer* { return &renderer; };
         made.fileOperationRecords = [this]() -> FileOperationLists& { return records; };
+        made.lendHost = [this] {
+            ++loans;
+            return IconHostLoan{settings, colors, labelFont, camera.views(), camera.spaces(), scene};
+        };
         return made;
     }
 
@@ -119,12 +124,8 @@ struct IconsBench {
     tz2test::RecordingRenderer renderer{1000, 800};
     tz2::TextureManager textures{&renderer};
     tz2test::RecordingSceneHost sceneHost{&renderer, &textures};
-    IconLists items;
-    Selection selection{items};
-    IconPlacement placement{items};
     FrameFlags frameFlags;
     StandInPointer pointer;
-    DesktopCamera camera{{items, selection, placement, frameFlags, pointer}, {}};
     DesktopSettings settings;
     ColorScheme colors;
     LabelFont labelFont;
@@ -137,14 +138,18 @@ struct IconsBench {
     std::vector<DesktopEntry> listing;
     bool listable = true;
     int layoutChanges = 0;
+    int loans = 0;
     int selectionRebuilds = 0;
     std::vector<std::wstring> messages;
     std::vector<Icon*> borrowersAsked;
     std::vector<Group*> groupBorrowersAsked;
 
-    DesktopIcons icons{{items, placement, sceneHost, settings, colors, labelFont, lang, camera, scene, sortOptions,
-                        pointer, animating},
-                       calls()};
+    // The part first, as on the desktop: the camera and the marking take its
+    // lists, and its hosts borrow the camera's views when first asked.
+    DesktopIcons icons{{sceneHost, lang, camera, sortOptions, pointer, animating}, calls()};
+    IconLists& items = icons.items();
+    Selection selection{items};
+    DesktopCamera camera{{items, selection, icons.placement(), frameFlags, pointer}, {}};
 };
 
 TEST(DesktopIcons, AResynchronisationAddsTheNewFileAndRetiresTheVanishedOne)
@@ -287,6 +292,44 @@ TEST(DesktopIcons, ADeletedGroupIsForgottenByEveryBorrowerAndLeavesTheList)
     EXPECT_EQ(bench.items.m_Icons.size(), iconsWithMarkers - 4) << "its four corners went with it";
     EXPECT_EQ(bench.borrowersAsked.size(), 4u) << "every borrower lets each corner go";
     EXPECT_GE(bench.layoutChanges, 1);
+}
+
+TEST(DesktopIcons, TheHostsAreMadeAtTheirFirstAskOnTheLoanAndThePartsOwnLists)
+{
+    IconsBench bench;
+    EXPECT_EQ(bench.loans, 1) << "the origin of the bench asked once";
+    IconHost& host = bench.icons.iconHost();
+    GroupHost& groups = bench.icons.groupHost();
+    EXPECT_EQ(bench.loans, 1) << "made once, then kept";
+    EXPECT_EQ(&host.settings, &bench.settings);
+    EXPECT_EQ(&host.colors, &bench.colors);
+    EXPECT_EQ(&host.labelFont, &bench.labelFont);
+    EXPECT_EQ(&host.views, &bench.camera.views());
+    EXPECT_EQ(&host.spaces, &bench.camera.spaces());
+    EXPECT_EQ(&host.scene, &bench.scene);
+    EXPECT_EQ(&host.frame, &bench.icons.frameValue());
+    EXPECT_EQ(&groups.icons, &host);
+    EXPECT_EQ(&groups.items, &bench.icons.items());
+    EXPECT_EQ(&groups.sortOptions, &bench.sortOptions);
+
+    // Built alone, the part asks nothing of the parts built after it.
+    int asked = 0;
+    IconCalls calls = bench.calls();
+    calls.lendHost = [&] {
+        ++asked;
+        return IconHostLoan{bench.settings,       bench.colors,          bench.labelFont,
+                            bench.camera.views(), bench.camera.spaces(), bench.scene};
+    };
+    DesktopIcons alone{{bench.sceneHost, bench.lang, bench.camera, bench.sortOptions, bench.pointer, bench.animating},
+                       calls};
+    EXPECT_EQ(asked, 0) << "nothing borrowed while the part is built";
+    EXPECT_TRUE(alone.items().m_Icons.empty());
+    const tz2::PtrOf<Icon> made = tz2::makePtr<Icon>(alone.groupHost().icons, L"C:/desk/x.txt", IconKind::File);
+    alone.addIcon(made);
+    EXPECT_EQ(asked, 1) << "asked at the first ask of a host";
+    EXPECT_TRUE(alone.items().isListed(made.get()));
+    EXPECT_FALSE(bench.items.isListed(made.get())) << "each part its own lists";
+    alone.items().removeAll();
 }
 
 } // namespace

@@ -157,6 +157,15 @@ struct SceneBench {
         return made;
     }
 
+    IconCalls iconCalls()
+    {
+        IconCalls made;
+        made.lendHost = [this] {
+            return IconHostLoan{settings, colors, labelFont, camera.views(), camera.spaces(), scene.elements()};
+        };
+        return made;
+    }
+
     std::string logged() const { return tz2test::readFileBytes(log); }
 
     std::wstring log;
@@ -164,12 +173,15 @@ struct SceneBench {
     tz2test::RecordingRenderer renderer{1000, 500};
     tz2::TextureManager textures{&renderer};
     tz2test::RecordingSceneHost sceneHost{&renderer, &textures};
-    IconLists items;
+    // The icons part first, as on the desktop: the camera and the scene
+    // take its lists, and its hosts borrow the scene's elements when first
+    // asked.
+    DesktopIcons icons{{sceneHost, lang, camera, sortOptions, mouse, animating}, iconCalls()};
+    IconLists& items = icons.items();
     Selection selection{items};
-    IconPlacement placement{items};
     FrameFlags frameFlags;
     StandInPointer mouse;
-    DesktopCamera camera{{items, selection, placement, frameFlags, mouse}, {}};
+    DesktopCamera camera{{items, selection, icons.placement(), frameFlags, mouse}, {}};
     DesktopSettings settings;
     ColorScheme colors;
     LabelFont labelFont;
@@ -189,11 +201,7 @@ struct SceneBench {
     // The icons listed when the menus were built, once per build.
     std::vector<size_t> menusBuiltWithIcons;
 
-    // Before the icons part, which borrows its elements.
     DesktopScene scene{{icons, items, camera, settings, colors, lang, sceneHost}, calls()};
-    DesktopIcons icons{{items, placement, sceneHost, settings, colors, labelFont, lang, camera, scene.elements(),
-                        sortOptions, mouse, animating},
-                       {}};
 };
 
 TEST(DesktopScene, ASmallSceneBuildsItsElementsBlocksCursorAndSpecialIcons)
