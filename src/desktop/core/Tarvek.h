@@ -173,7 +173,7 @@ protected:
                          menuCalls(),
                          std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera,
                                                                  m_Layout, m_Icons.items(), m_Selection, m_SortOptions,
-                                                                 m_Input, m_Lang, m_Gestures, m_Icons},
+                                                                 m_Input, m_Lang, m_Gestures, m_Icons, m_Scene},
                                                     menuRowCalls())};
     // The marking: the marked icons of the icon lists with their queries, the
     // pick, the plates, the hotkey groups and the arrangements

@@ -24,8 +24,6 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
 
 std::unique_ptr<InputCommands> Tarvek::makeInputCommands()
 {
-    InputCommandCalls calls;
-    calls.createJumpIcon = [this] { m_Scene.createJumpIcon(); };
     return makeDesktopInputCommands(
-        {m_Camera, m_Shell, m_Files, m_SceneEditor, m_Layout, m_Selection, m_Menus, m_Gestures}, std::move(calls));
+        {m_Camera, m_Shell, m_Files, m_SceneEditor, m_Layout, m_Selection, m_Menus, m_Gestures, m_Scene});
 }

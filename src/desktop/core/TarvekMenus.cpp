@@ -32,8 +32,6 @@ MenuRowCalls Tarvek::menuRowCalls()
     calls.showMessage = [this](const wchar_t* group, const wchar_t* key, float milliseconds) {
         m_Frame.overlays().showCentredMessage(group, key, milliseconds);
     };
-    calls.createJumpIcon = [this] { m_Scene.createJumpIcon(); };
-    calls.createTextIcon = [this] { m_Scene.createTextIcon(); };
     calls.pointer = [this] { return getPointerPosition(); };
     calls.setSystemCursorVisible = [this](bool visible) { m_Frame.setSystemCursorVisible(visible); };
     calls.languageInUse = [this] { return getLanguageName(); };

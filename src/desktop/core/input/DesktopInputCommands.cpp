@@ -8,6 +8,7 @@
 #include "desktop/core/layout/DesktopLayout.h"
 #include "desktop/core/menus/DesktopMenus.h"
 #include "desktop/core/menus/rows/MenuRows.h"
+#include "desktop/core/scene/DesktopScene.h"
 #include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/items/Icon.h"
@@ -18,11 +19,7 @@ namespace {
 
 class DesktopInputCommands final : public InputCommands {
 public:
-    DesktopInputCommands(const InputCommandParts& parts, InputCommandCalls calls)
-        : m_Parts(parts), m_Calls(std::move(calls))
-    {
-        if (!m_Calls.createJumpIcon) m_Calls.createJumpIcon = [] {};
-    }
+    explicit DesktopInputCommands(const InputCommandParts& parts) : m_Parts(parts) {}
 
     void selectAll() override { m_Parts.selection.selectAll(); }
     void askDeleteMarked() override { m_Parts.menus.rows().askDeleteFiles(); }
@@ -46,7 +43,7 @@ public:
     void messageOnly() override {}
     void openMarkedFiles() override { m_Parts.files.openMarkedFiles(false); }
     void resizeMarkedLikeNearest() override { m_Parts.selection.resizeMarkedLikeNearest(); }
-    void createJumpIcon() override { m_Calls.createJumpIcon(); }
+    void createJumpIcon() override { m_Parts.scene.createJumpIcon(); }
     void openSceneEditor() override { m_Parts.editor.openSceneEditor(); }
     void loadAndLinkObjectFile() override { m_Parts.editor.loadAndLinkObjectFile(); }
     void saveSelectedObject() override { m_Parts.editor.saveSelectedObject(); }
@@ -76,12 +73,11 @@ public:
 
 private:
     InputCommandParts m_Parts;
-    InputCommandCalls m_Calls;
 };
 
 } // namespace
 
-std::unique_ptr<InputCommands> makeDesktopInputCommands(const InputCommandParts& parts, InputCommandCalls calls)
+std::unique_ptr<InputCommands> makeDesktopInputCommands(const InputCommandParts& parts)
 {
-    return std::make_unique<DesktopInputCommands>(parts, std::move(calls));
+    return std::make_unique<DesktopInputCommands>(parts);
 }

@@ -1,8 +1,8 @@
 // The input commands over the desktop's parts: each command the key table
 // and the handlers' steps ask for run by the part that owns its operation
 // (the camera, the shell's dialogs, the files, the scene editor, the
-// layout, the marking, the menus, the gestures) or, for what the desktop
-// still does itself, by a slot of `InputCommandCalls`.
+// layout, the marking, the menus, the gestures, the scene's special
+// icons).
 //
 // Made by the application for its input part (core/input/DesktopInput.h),
 // which owns it behind its route; the parts are borrowed. Main thread only.
@@ -10,7 +10,6 @@
 
 #include "desktop/interaction/input/InputCommands.h"
 
-#include <functional>
 #include <memory>
 
 class DesktopCamera;
@@ -19,6 +18,7 @@ class DesktopFiles;
 class DesktopGestures;
 class DesktopLayout;
 class DesktopMenus;
+class DesktopScene;
 class DesktopSelection;
 class DesktopShell;
 
@@ -36,13 +36,9 @@ struct InputCommandParts {
     // The navigation menu, the delete gesture's release, the sorting
     // circle's pick.
     DesktopGestures& gestures;
+    // A new jump location.
+    DesktopScene& scene;
 };
 
-// The commands' operations still the desktop's, one slot each; an empty
-// slot does nothing.
-struct InputCommandCalls {
-    std::function<void()> createJumpIcon;
-};
-
-// The commands over `parts`, asking `calls` for the rest.
-std::unique_ptr<InputCommands> makeDesktopInputCommands(const InputCommandParts& parts, InputCommandCalls calls);
+// The commands over `parts`.
+std::unique_ptr<InputCommands> makeDesktopInputCommands(const InputCommandParts& parts);

@@ -31,6 +31,7 @@ class DesktopIcons;
 class DesktopInput;
 class DesktopLayout;
 class DesktopMenus;
+class DesktopScene;
 class DesktopSelection;
 class DesktopShell;
 class Icon;
@@ -63,6 +64,8 @@ struct MenuRowParts {
     DesktopGestures& gestures;
     // The options' switches that redraw the icons' labels and previews.
     DesktopIcons& icons;
+    // The add menu's own items (a jump location, a note).
+    DesktopScene& scene;
 };
 
 // What the rows and shows ask that no part above owns, one slot each,
@@ -75,9 +78,6 @@ bool showPictureDialog(std::wstring& path);
 struct MenuRowCalls {
     // A centred message of the language (`group`, `key`), for that long.
     std::function<void(const wchar_t* group, const wchar_t* key, float milliseconds)> showMessage;
-    // The add menu's own items.
-    std::function<void()> createJumpIcon;
-    std::function<void()> createTextIcon;
     // The pointer (normalized) new items go by; the system cursor shown.
     std::function<tz2::Vector2Float()> pointer;
     std::function<void(bool visible)> setSystemCursorVisible;

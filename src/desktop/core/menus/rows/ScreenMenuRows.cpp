@@ -7,6 +7,7 @@
 #include "desktop/core/menus/DesktopMenus.h"
 #include "desktop/core/gestures/DesktopGestures.h"
 #include "desktop/core/icons/DesktopIcons.h"
+#include "desktop/core/scene/DesktopScene.h"
 #include "desktop/core/selection/DesktopSelection.h"
 #include "desktop/core/shell/DesktopShell.h"
 #include "desktop/interaction/PopupMenuRows.h"
@@ -142,8 +143,8 @@ PopupMenuDescription addMenuRows(MenuRows& rows)
     DesktopFiles& files = p.files;
     t.row(AddRowDirectory, L"directory").runs([&files] { files.newFolder(); }).closes(closes).changesLayout();
     t.row(AddRowLink, L"link").runs([&files] { files.newLink(); }).closes(closes).changesLayout();
-    t.row(AddRowJumper, L"jumper").runs([r] { runSlot(r->calls().createJumpIcon); }).closes(closes).changesLayout();
-    t.row(AddRowNote, L"note").runs([r] { runSlot(r->calls().createTextIcon); }).closes(closes).changesLayout();
+    t.row(AddRowJumper, L"jumper").runs([p] { p.scene.createJumpIcon(); }).closes(closes).changesLayout();
+    t.row(AddRowNote, L"note").runs([p] { p.scene.createTextIcon(); }).closes(closes).changesLayout();
     t.row(AddRowOther, L"other").runs([p] { p.shell.openAddFileTypeDialog(); });
     // A row past the list (the file changed under the menu) makes nothing
     // but closes the menu like the others.
