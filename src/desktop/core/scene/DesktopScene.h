@@ -17,6 +17,7 @@
 // application. Main thread only.
 #pragma once
 
+#include "desktop/base/IconKind.h"
 #include "desktop/base/SceneElements.h"
 #include "desktop/items/DesktopPlaces.h"
 #include "fund/math/Vector2.h"
@@ -28,6 +29,7 @@
 
 class DesktopCamera;
 class DesktopIcons;
+class Icon;
 struct ColorScheme;
 struct DesktopSettings;
 struct IconLists;
@@ -131,6 +133,11 @@ public:
     void createTextIcon();
 
 private:
+    // The bin or the computer: made at the pointer with its theme picture,
+    // its help text (group "info"), placed near the origin, the bin's
+    // picture brought up to date; the icon lists' pointer to it set.
+    void addSpecialIconNearOrigin(const wchar_t* picture, IconKind kind, const wchar_t* helpKey, Icon*& slot);
+
     DesktopIcons& m_Icons;
     IconLists& m_Items;
     const DesktopCamera& m_Camera;

@@ -55,37 +55,31 @@ void DesktopScene::createOriginIcon()
     m_Icons.addIcon(owned);
 }
 
-void DesktopScene::createTrashIcon()
+void DesktopScene::addSpecialIconNearOrigin(const wchar_t* picture, IconKind kind, const wchar_t* helpKey, Icon*& slot)
 {
-    const tz2::PtrOf<Icon> owned =
-        makeIconAtPointer(m_Icons.iconHost(), m_Calls.pointerPosition(),
-                          themePicturePath(m_Icons.iconHost(), L"trashempty.png"), IconKind::Trash);
+    const tz2::PtrOf<Icon> owned = makeIconAtPointer(m_Icons.iconHost(), m_Calls.pointerPosition(),
+                                                     themePicturePath(m_Icons.iconHost(), picture), kind);
     Icon* icon = owned.get();
-    m_Items.m_pTrashIcon = icon;
+    slot = icon;
     // Group "info" whatever group is current: owned from the add menu the
     // current one is the menu's.
     m_Lang.selectGroup(L"info");
-    icon->setHelpText(m_Lang.getText(L"trashht"));
-    m_Icons.addIcon(owned);
-    m_Icons.placeNearOrigin(icon, true);
-    m_Calls.updateTrashIcon();
-    m_SceneHost.invalidateRenderLists();
-}
-
-void DesktopScene::createComputerIcon()
-{
-    const tz2::PtrOf<Icon> owned =
-        makeIconAtPointer(m_Icons.iconHost(), m_Calls.pointerPosition(),
-                          themePicturePath(m_Icons.iconHost(), L"computer.png"), IconKind::Computer);
-    Icon* icon = owned.get();
-    m_Items.m_pComputerIcon = icon;
-    m_Lang.selectGroup(L"info");
-    icon->setHelpText(m_Lang.getText(L"computerht"));
+    icon->setHelpText(m_Lang.getText(helpKey));
     m_Icons.addIcon(owned);
     m_Icons.placeNearOrigin(icon, true);
     // The bin's picture follows the bin, whichever special icon was owned.
     m_Calls.updateTrashIcon();
     m_SceneHost.invalidateRenderLists();
+}
+
+void DesktopScene::createTrashIcon()
+{
+    addSpecialIconNearOrigin(L"trashempty.png", IconKind::Trash, L"trashht", m_Items.m_pTrashIcon);
+}
+
+void DesktopScene::createComputerIcon()
+{
+    addSpecialIconNearOrigin(L"computer.png", IconKind::Computer, L"computerht", m_Items.m_pComputerIcon);
 }
 
 void DesktopScene::createJumpIcon()
