@@ -22,6 +22,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -225,8 +226,9 @@ inline std::wstring narrowToWide(const std::string& text) { return std::wstring(
 // The point at the middle of an item, in the client area of the tree's parent.
 inline POINT itemPointInParent(HWND tree, HTREEITEM item)
 {
+    // The message takes the item in the rectangle's first bytes.
     RECT rect = {};
-    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    std::memcpy(&rect, &item, sizeof(item));
     SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
     POINT point = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     MapWindowPoints(tree, GetParent(tree), &point, 1);

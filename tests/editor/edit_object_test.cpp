@@ -144,7 +144,9 @@ TEST_F(EditObjectTest, SelectingEnablesTheValueEditForWritableRowsOnly)
         clickRow(rowNamed(c.row));
         EXPECT_EQ(IsWindowEnabled(value) != FALSE, c.enabled);
         EXPECT_EQ(editortest::controlText(window, IDC_EDIT_VALUE), c.value);
-        if (c.enabled) EXPECT_EQ(GetFocus(), value);
+        if (c.enabled) {
+            EXPECT_EQ(GetFocus(), value);
+        }
     }
 }
 

@@ -232,7 +232,9 @@ TEST_F(AddMenuTest, TheFileTypesListedAgainstTheFiles)
         for (const FileType& type : t.listed()) indices.push_back(type.index);
         EXPECT_EQ(indices, c.indices);
         EXPECT_EQ(t.fileCommands().m_FileTypeExtensions.size(), c.rows.size()) << "new files take the rows' types";
-        if (c.user.empty()) EXPECT_NE(userText().find("file0=Text"), std::string::npos) << "the per-user copy made";
+        if (c.user.empty()) {
+            EXPECT_NE(userText().find("file0=Text"), std::string::npos) << "the per-user copy made";
+        }
         // Rows top to bottom: folder, shortcut, jump, note, the types, other.
         float top = t.rectOf(AddRowDirectory).top;
         std::vector<int> order = {AddRowDirectory, AddRowLink, AddRowJumper, AddRowNote};
@@ -383,8 +385,9 @@ TEST_F(AddMenuTest, ClicksRunTheirRowAndLeaveTheirMenusOpen)
             EXPECT_TRUE(t.dialogs().m_bAddMenuHold) << "the dialog holds the menu open";
             t.shell().closeAddFileTypeDialog(true);
         }
-        if (c.id == AddRowRemoveFileType + 1)
+        if (c.id == AddRowRemoveFileType + 1) {
             EXPECT_EQ(userText().find("file1="), std::string::npos) << "the zip type removed";
+        }
     }
 }
 

@@ -280,7 +280,9 @@ TEST(Keys, ChordsAgainstCommandAndMessage)
         t.keyDown(row.key);
         EXPECT_EQ(names(t.commands), names(row.expected));
         EXPECT_EQ(t.message(), row.message);
-        if (row.held == Shift) EXPECT_TRUE(t.input().m_bShiftHeld);
+        if (row.held == Shift) {
+            EXPECT_TRUE(t.input().m_bShiftHeld);
+        }
     }
 }
 
@@ -722,7 +724,9 @@ TEST(Buttons, MiddleReleaseZoomsIntoARectangleOfAtLeast25Pixels)
         t.post(WM_MBUTTONUP, 0, MAKELPARAM(row.to, 250));
         const CameraMove& move = t.views().m_CameraMove;
         EXPECT_EQ(move.moving, row.moves);
-        if (row.moves) EXPECT_NEAR(move.moveZoomXTo, row.zoom, 0.01f);
+        if (row.moves) {
+            EXPECT_NEAR(move.moveZoomXTo, row.zoom, 0.01f);
+        }
         EXPECT_FALSE(t.mouse().view().middleDrag);
         EXPECT_EQ(t.mouse().gestures().middle(), nullptr);
         EXPECT_FALSE(t.input().m_bMiddleDown);

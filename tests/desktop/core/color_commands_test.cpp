@@ -201,8 +201,9 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
         EXPECT_EQ(other->getColor(c.slot), unchanged) << "only the marked icons";
         EXPECT_EQ(seed->getColor(c.slot), seedColor);
         for (int slot = 0; slot < kIconColorCount; ++slot)
-            if (IconColorSlot(slot) != c.slot)
+            if (IconColorSlot(slot) != c.slot) {
                 EXPECT_EQ(marked->getColor(IconColorSlot(slot)), other->getColor(IconColorSlot(slot))) << slot;
+            }
     }
 
     const IconColorSlot picture[] = {IconColorSlot::Icon, IconColorSlot::IconOver, IconColorSlot::IconMarked};
@@ -214,8 +215,9 @@ TEST_F(ColorCommandsTest, SeededPickersAndTheResetOfTheMarkedColours)
     EXPECT_EQ(marked->getColor(IconColorSlot::IconMarked), t.colors().m_ColorIconMarked);
     for (int slot = 0; slot < kIconColorCount; ++slot) {
         const IconColorSlot each = IconColorSlot(slot);
-        if (std::find(std::begin(picture), std::end(picture), each) == std::end(picture))
+        if (std::find(std::begin(picture), std::end(picture), each) == std::end(picture)) {
             EXPECT_EQ(marked->getColor(each), kCustom) << "the other colours stay: " << slot;
+        }
         EXPECT_EQ(other->getColor(each), kCustom) << "not marked: " << slot;
     }
 }
@@ -253,7 +255,9 @@ TEST_F(ColorCommandsTest, EveryCommandIdRunsItsSlotsCommand)
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(t.colors().get(c.slot), kChosen);
         for (const ColorSlotRow& row : colorSlotRows())
-            if (row.slot != c.slot) EXPECT_EQ(t.colors().get(row.slot), before.get(row.slot)) << int(row.slot);
+            if (row.slot != c.slot) {
+                EXPECT_EQ(t.colors().get(row.slot), before.get(row.slot)) << int(row.slot);
+            }
         if (c.iconSlot != IconColorSlot::Count) {
             EXPECT_EQ(plain->getColor(c.iconSlot), kChosen) << "follows: the icon showed the old default";
             EXPECT_EQ(custom->getColor(c.iconSlot), kCustom);

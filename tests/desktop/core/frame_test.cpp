@@ -137,7 +137,9 @@ TEST(Frame, KeepRunningDecision)
         desktop.frameLoop().decideKeepRunning();
         EXPECT_EQ(desktop.isKeepRunning(), c.expected);
         // Asleep with nothing due: no timer either.
-        if (!c.expected && !c.picturesWaiting) EXPECT_FALSE(desktop.isDeadlineTimerSet());
+        if (!c.expected && !c.picturesWaiting) {
+            EXPECT_FALSE(desktop.isDeadlineTimerSet());
+        }
     }
 }
 

@@ -326,7 +326,9 @@ TEST(PointerInput, PressMarksCarriesOrPreparesASelection)
         EXPECT_EQ(flagged, int(desk.marked().size())) << "the flags mirror the list";
         EXPECT_EQ(desk.tarvek.mouse().view().markedHeld, row.expected.carrying);
         EXPECT_EQ(desk.input().m_bSwallowRelease, row.swallowed);
-        if (row.expected.carrying) EXPECT_TRUE(desk.tarvek.mouse().view().heldAnchor);
+        if (row.expected.carrying) {
+            EXPECT_TRUE(desk.tarvek.mouse().view().heldAnchor);
+        }
         // A pending selection: the first move starts the rectangle from the
         // press point.
         desk.tarvek.mouse().selectionTools().choose(SelectionToolRect);
@@ -1108,8 +1110,12 @@ TEST(PointerInput, EscapeEndsASelectionThatThenMarksNothing)
             desk.tarvek.frameLoop().updateBrushAndStroke();
         }
         ASSERT_TRUE(desk.tarvek.mouse().view().isSelecting(tool));
-        if (tool == SelectionToolFreeLine) ASSERT_FALSE(scene.m_StrokeLines.empty());
-        if (tool == SelectionToolRect) ASSERT_NE(scene.m_pRect1->getRect(), tz2::RectFloat()) << "the rubber band";
+        if (tool == SelectionToolFreeLine) {
+            ASSERT_FALSE(scene.m_StrokeLines.empty());
+        }
+        if (tool == SelectionToolRect) {
+            ASSERT_NE(scene.m_pRect1->getRect(), tz2::RectFloat()) << "the rubber band";
+        }
 
         desk.tarvek.tap(VK_ESCAPE);
         EXPECT_FALSE(desk.tarvek.mouse().view().selecting);

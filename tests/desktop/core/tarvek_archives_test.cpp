@@ -65,8 +65,9 @@ std::vector<std::pair<std::string, std::string>> readZip(const std::wstring& pat
         EXPECT_EQ(unzGetCurrentFileInfo(reader.get(), &info, name, sizeof(name), nullptr, 0, nullptr, 0), UNZ_OK);
         std::string data(info.uncompressed_size, '\0');
         EXPECT_EQ(unzOpenCurrentFile(reader.get()), UNZ_OK);
-        if (!data.empty())
+        if (!data.empty()) {
             EXPECT_EQ(unzReadCurrentFile(reader.get(), &data[0], unsigned(data.size())), int(data.size()));
+        }
         unzCloseCurrentFile(reader.get());
         entries.emplace_back(name, data);
     }

@@ -654,7 +654,9 @@ TEST(OperationReplay, SeededModelOverARealFolderKeepsFilesAndRecordsInAgreement)
 
         size_t recorded = 0;
         for (const Step& step : steps) recorded += step.lists.m_ForwardOps.size();
-        if (seed != randomSeed) EXPECT_GE(recorded, 6u); // most attempts make a change
+        if (seed != randomSeed) {
+            EXPECT_GE(recorded, 6u);
+        } // most attempts make a change
         std::printf("  %u records in %u steps\n", unsigned(recorded), unsigned(steps.size()));
 
         auto replayAndCheck = [&](const Step& step, bool back) {

@@ -556,7 +556,9 @@ std::string deflated(const std::string& data, bool finish)
     stream.next_out = reinterpret_cast<Bytef*>(packed.data());
     stream.avail_out = uInt(packed.size());
     EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
-    if (finish) EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    if (finish) {
+        EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    }
     packed.resize(stream.total_out);
     deflateEnd(&stream);
     return packed;

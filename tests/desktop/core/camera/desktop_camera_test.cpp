@@ -357,7 +357,7 @@ TEST(DesktopCamera, ADamagedPathFileIsRefusedAndLeftAsItIs)
 {
     testLog();
     const std::wstring file = freshCameraPathFile();
-    for (const std::string damaged :
+    for (const std::string& damaged :
          {std::string("1 1 2 0.5 0.5 0 0 1"), std::string("camera path"), std::string("-1 1 2 0 0.5 0 0 1 1 0 ")}) {
         SCOPED_TRACE(damaged);
         ASSERT_TRUE(tz2::replaceFile(file, damaged.data(), damaged.size()));

@@ -208,8 +208,12 @@ TEST_F(DesktopColorsTest, CommandIdsResetAndTheSchemeQuestion)
         colors.runColorCommand(c.id);
         EXPECT_EQ(log, c.log);
         for (const ColorSlotRow& row : colorSlotRows())
-            if (row.slot != c.changed) EXPECT_EQ(colors.scheme().get(row.slot), before.get(row.slot)) << int(row.slot);
-        if (c.changed != ColorSlot::Count) EXPECT_NE(colors.scheme().get(c.changed), kSetting);
+            if (row.slot != c.changed) {
+                EXPECT_EQ(colors.scheme().get(row.slot), before.get(row.slot)) << int(row.slot);
+            }
+        if (c.changed != ColorSlot::Count) {
+            EXPECT_NE(colors.scheme().get(c.changed), kSetting);
+        }
         colors.scheme() = before;
     }
     colors.runColorCommand(ColorRowSchemeQuestion);

@@ -137,7 +137,9 @@ TEST(DoubleClicks, MiddleDoubleClickSizesTheCarriedLikeTheNearestOrFliesAndClose
         Router r;
         Group group;
         r.input.m_bLeftDown = c.leftDown;
-        if (c.middleMode) ASSERT_TRUE(r.startMiddleZoom().isZooming());
+        if (c.middleMode) {
+            ASSERT_TRUE(r.startMiddleZoom().isZooming());
+        }
         Icon* anchor = r.icon(true);
         if (c.dragging) {
             tz2test::startCarry(r.mouse, *anchor);

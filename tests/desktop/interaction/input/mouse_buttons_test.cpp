@@ -301,8 +301,12 @@ TEST(MouseButtons, ARightPressSuspendsTheMiddleDragAndItsReleaseResumesIt)
         EXPECT_TRUE(r.input.m_bMiddleDown);
         EXPECT_TRUE(r.mouse.view().pointerHeld);
         EXPECT_EQ(r.mouse.view().middleDrag, c.zoom);
-        if (!c.zoom) EXPECT_EQ(r.mouse.view().heldPointer, tz2::Vector2Int(350, 250)) << "the new press point";
-        if (c.zoom) EXPECT_EQ(r.commands(), "") << "the suspended zoom made the press no click";
+        if (!c.zoom) {
+            EXPECT_EQ(r.mouse.view().heldPointer, tz2::Vector2Int(350, 250)) << "the new press point";
+        }
+        if (c.zoom) {
+            EXPECT_EQ(r.commands(), "") << "the suspended zoom made the press no click";
+        }
 
         // It goes on from the pointer: the zoom about it, the scaling about
         // it as its new press point.

@@ -453,8 +453,9 @@ TEST(Folders, FolderEntriesCarryWhatTheFileInformationSays)
         EXPECT_EQ(entry.isFolder(), (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         EXPECT_EQ(entry.lastWriteTime, ticks(information.ftLastWriteTime));
         EXPECT_EQ(entry.creationTime, ticks(information.ftCreationTime));
-        if (!entry.isFolder())
+        if (!entry.isFolder()) {
             EXPECT_EQ(entry.size, (uint64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
+        }
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L".dotfile", L"five.bin", L"one", L"sub"}))

@@ -209,12 +209,16 @@ TEST(ArrangeGestures, TheReleaseAfterADragMakesTheNewGroupFromTheArrangementsAnc
         EXPECT_EQ(r.desk.takeCalls(), row.made ? row.made : "");
         if (!row.made) continue;
         const GroupAnchors& anchors = r.desk.groupAnchors;
-        if (row.shape == GroupShape::Line) EXPECT_EQ(anchors.line, V(0.2f, 0.3f));
+        if (row.shape == GroupShape::Line) {
+            EXPECT_EQ(anchors.line, V(0.2f, 0.3f));
+        }
         if (row.shape == GroupShape::Rectangle) {
             EXPECT_EQ(anchors.grid, V(0.2f, 0.3f));
             EXPECT_EQ(anchors.gridCorner, V(0.9f, 0.8f)) << "the corner the last step laid out";
         }
-        if (row.shape == GroupShape::FreePath) EXPECT_EQ(anchors.stroke, V(0.2f, 0.3f));
+        if (row.shape == GroupShape::FreePath) {
+            EXPECT_EQ(anchors.stroke, V(0.2f, 0.3f));
+        }
     }
 }
 

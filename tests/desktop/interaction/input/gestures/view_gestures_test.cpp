@@ -191,7 +191,9 @@ TEST(MiddleDrag, TheFirstMovesChooseTheZoomByDirectionAndLength)
         EXPECT_EQ(r.drag.isZooming(), row.zoom != None);
         EXPECT_EQ(view.middleDrag, row.zoom != None);
         EXPECT_EQ(view.zoomRect, row.zoom == Into || row.zoom == OutOf);
-        if (view.zoomRect) EXPECT_EQ(view.zoomDirection, row.zoom == Into ? 0 : 2);
+        if (view.zoomRect) {
+            EXPECT_EQ(view.zoomDirection, row.zoom == Into ? 0 : 2);
+        }
         if (row.zoom == None) continue;
         // Once chosen, the zoom stays: a move that would choose another
         // (mostly downwards, the other way across) changes nothing.
@@ -229,13 +231,17 @@ TEST(MiddleDrag, TheMiddleReleaseZoomsIntoOrOutOfTheRectangleSpannedLast)
                                      std::max(press.x, pointer.x), std::max(press.y, pointer.y)));
         }
         const tz2::RectFloat spanned = viewOf(r.drag).zoomRectangle;
-        if (row.leftPress) EXPECT_FALSE(r.drag.press(MouseButton::Left, atPixel(row.last.x, row.last.y)));
+        if (row.leftPress) {
+            EXPECT_FALSE(r.drag.press(MouseButton::Left, atPixel(row.last.x, row.last.y)));
+        }
         r.drag.release(MouseButton::Left, atPixel(row.last.x, row.last.y));
         r.drag.release(MouseButton::Right, atPixel(row.last.x, row.last.y));
         EXPECT_EQ(r.desk.takeCalls(), "");
         r.drag.release(MouseButton::Middle, atPixel(row.last.x, row.last.y));
         EXPECT_EQ(r.desk.takeCalls(), row.zoom);
-        if (*row.zoom) EXPECT_EQ(r.desk.zoomedRect, spanned);
+        if (*row.zoom) {
+            EXPECT_EQ(r.desk.zoomedRect, spanned);
+        }
         EXPECT_FALSE(viewOf(r.drag).middleDrag || viewOf(r.drag).zoomRect);
     }
 }
