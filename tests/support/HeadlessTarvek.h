@@ -174,7 +174,7 @@ public:
 
     IconHost& iconHost() { return m_Icons.iconHost(); }
     GroupHost& groupHost() { return m_Icons.groupHost(); }
-    SortOptions& sortOptions() { return m_SortOptions; }
+    SortOptions& sortOptions() { return m_Icons.sortOptions(); }
     HoverState& hover() { return m_Input.hover(); }
     SpaceState& spaces() { return m_Camera.spaces(); }
     HandlerNesting& nesting() { return m_Input.nesting(); }

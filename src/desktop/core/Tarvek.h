@@ -147,7 +147,7 @@ protected:
     // lists from it, and its hosts, which borrow of those parts, are made
     // when the layout first asks for them (core/icons/DesktopIcons.h).
     IconCalls iconCalls();
-    DesktopIcons m_Icons{{m_SceneHost, m_Lang, m_Camera, m_SortOptions, *this, m_FrameFlags.m_bAnimating}, iconCalls()};
+    DesktopIcons m_Icons{{m_SceneHost, m_Lang, m_Camera, *this, m_FrameFlags.m_bAnimating}, iconCalls()};
     // The shell side: config.ini and the options it drives, the tray, the
     // start-up shortcut, the update check, the native dialogs; before the
     // parts that borrow its settings, label font and dialog slots.
@@ -157,7 +157,6 @@ protected:
     DesktopColors m_Colors{{m_Icons.items(), m_Lang}, colorCalls()};
     ShellCalls makeShellCalls();
     DesktopShell m_Shell{{m_Config, m_Lang, isPerUser(), m_Colors.scheme(), m_Icons.items()}, makeShellCalls()};
-    SortOptions m_SortOptions; // the current sort keys
     // The scene: the scene file and the desktop folder, the loaded scene's
     // elements, its build and the special icons (core/scene/), before the
     // parts that borrow its elements and places; what it asks of the rest
@@ -169,18 +168,19 @@ protected:
     // the parts the rows act on; their calls wired in TarvekMenus.cpp.
     MenuCalls menuCalls();
     MenuRowCalls menuRowCalls();
-    DesktopMenus m_Menus{{m_Colors, m_Lang, m_Shell.labelFont(), m_Scene.elements()},
-                         menuCalls(),
-                         std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera,
-                                                                 m_Layout, m_Icons.items(), m_Selection, m_SortOptions,
-                                                                 m_Input, m_Lang, m_Gestures, m_Icons, m_Scene},
-                                                    menuRowCalls())};
+    DesktopMenus m_Menus{
+        {m_Colors, m_Lang, m_Shell.labelFont(), m_Scene.elements()},
+        menuCalls(),
+        std::make_unique<MenuRows>(MenuRowParts{m_Menus, m_Files, m_Shell, m_Colors, m_Camera, m_Layout,
+                                                m_Icons.items(), m_Selection, m_Icons.sortOptions(), m_Input, m_Lang,
+                                                m_Gestures, m_Icons, m_Scene},
+                                   menuRowCalls())};
     // The marking: the marked icons of the icon lists with their queries, the
     // pick, the plates, the hotkey groups and the arrangements
     // (core/selection/); what it asks of the rest (TarvekSelection.cpp).
     SelectionCalls selectionCalls();
     DesktopSelection m_Selection{
-        {m_Icons.items(), m_Camera, m_Shell.settings(), m_Lang, m_Scene.elements(), m_SceneHost, m_SortOptions},
+        {m_Icons.items(), m_Camera, m_Shell.settings(), m_Lang, m_Scene.elements(), m_SceneHost, m_Icons.sortOptions()},
         selectionCalls()};
     // The camera with its views, moves, path and spaces, lent to the parts
     // below; what it asks of the rest (TarvekCamera.cpp).
@@ -211,8 +211,8 @@ protected:
     // delete gesture (core/gestures/), on the input's router and hover state; what they ask
     // of the rest (TarvekGestures.cpp).
     GestureCalls gestureCalls();
-    DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Icons.items(), m_SortOptions,
-                                m_Lang, m_Input.hover(), m_Scene.elements()},
+    DesktopGestures m_Gestures{{m_Shell.settings(), m_Colors.scheme(), m_Input.mouse(), m_Icons.items(),
+                                m_Icons.sortOptions(), m_Lang, m_Input.hover(), m_Scene.elements()},
                                gestureCalls()};
     // The scene editor, after the dialog slots and the animation flag it
     // borrows; what it asks of the window (TarvekEditor.cpp).

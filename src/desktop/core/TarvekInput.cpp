@@ -18,7 +18,7 @@ std::unique_ptr<InputDesk> Tarvek::makeInputDesk()
     };
     return makeDesktopInputDesk({*this, m_Input, m_Camera, m_Menus, m_Gestures, m_Frame, m_Shell, m_Layout, m_Files,
                                  m_Selection, m_Icons.items(), m_Icons.placement(), m_Icons, m_Scene.elements(), m_Lang,
-                                 m_SortOptions, m_FrameFlags},
+                                 m_Icons.sortOptions(), m_FrameFlags},
                                 std::move(calls));
 }
 

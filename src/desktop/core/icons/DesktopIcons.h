@@ -31,6 +31,7 @@
 #include "desktop/items/IconHost.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/ItemServices.h"
+#include "desktop/items/SortOptions.h"
 #include "desktop/core/IconPlacement.h"
 #include "fund/math/Vector2.h"
 #include "fund/object/Ptr.h"
@@ -51,7 +52,6 @@ struct LabelFont;
 struct SceneElements;
 struct SpaceState;
 struct ViewState;
-struct SortOptions;
 
 namespace tz2 {
 class Filename;
@@ -84,7 +84,6 @@ struct IconsParts {
     // The active view for points under the pointer (asked when used, never
     // while the part is built).
     DesktopCamera& camera;
-    SortOptions& sortOptions;
     // The pointer's normalized place (the window's mouse).
     const tz2::input::Mouse& pointer;
     // Something moves this frame: the loop keeps rendering.
@@ -150,6 +149,9 @@ public:
     // Where new and returning icons stand clear of the others (on the lists
     // above).
     IconPlacement& placement() { return m_Placement; }
+    // The current sort keys: the groups' sorts go by them, the menus, the
+    // sorting circle and the arrangements set and read them.
+    SortOptions& sortOptions() { return m_SortOptions; }
     // Handed to every icon and every group made; made at the first ask.
     IconHost& iconHost();
     GroupHost& groupHost();
@@ -274,7 +276,7 @@ private:
     const tz2::input::Mouse& m_Pointer;
     tz2::Lang& m_Lang;
     tz2::SceneHost& m_SceneHost;
-    SortOptions& m_SortOptions;
+    SortOptions m_SortOptions;
     bool& m_bAnimating;
     IconCalls m_Calls;
     IconDrawing m_Drawing;

@@ -38,8 +38,7 @@ void releaseTexture(tz2::Renderer* renderer, tz2::Texture& texture)
 
 DesktopIcons::DesktopIcons(const IconsParts& parts, IconCalls calls)
     : m_Camera(parts.camera), m_Pointer(parts.pointer), m_Lang(parts.lang), m_SceneHost(parts.sceneHost),
-      m_SortOptions(parts.sortOptions), m_bAnimating(parts.animating), m_Calls(std::move(calls)),
-      m_Drawing(parts.sceneHost)
+      m_bAnimating(parts.animating), m_Calls(std::move(calls)), m_Drawing(parts.sceneHost)
 {}
 
 DesktopIcons::~DesktopIcons() = default;

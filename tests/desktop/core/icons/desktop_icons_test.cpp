@@ -19,7 +19,6 @@
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/Selection.h"
-#include "desktop/items/SortOptions.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/lang/Lang.h"
@@ -131,7 +130,6 @@ struct IconsBench {
     LabelFont labelFont;
     tz2::Lang lang;
     SceneElements scene;
-    SortOptions sortOptions;
     FileOperationLists records;
     bool animating = false;
 
@@ -146,7 +144,7 @@ struct IconsBench {
 
     // The part first, as on the desktop: the camera and the marking take its
     // lists, and its hosts borrow the camera's views when first asked.
-    DesktopIcons icons{{sceneHost, lang, camera, sortOptions, pointer, animating}, calls()};
+    DesktopIcons icons{{sceneHost, lang, camera, pointer, animating}, calls()};
     IconLists& items = icons.items();
     Selection selection{items};
     DesktopCamera camera{{items, selection, icons.placement(), frameFlags, pointer}, {}};
@@ -310,7 +308,7 @@ TEST(DesktopIcons, TheHostsAreMadeAtTheirFirstAskOnTheLoanAndThePartsOwnLists)
     EXPECT_EQ(&host.frame, &bench.icons.frameValue());
     EXPECT_EQ(&groups.icons, &host);
     EXPECT_EQ(&groups.items, &bench.icons.items());
-    EXPECT_EQ(&groups.sortOptions, &bench.sortOptions);
+    EXPECT_EQ(&groups.sortOptions, &bench.icons.sortOptions());
 
     // Built alone, the part asks nothing of the parts built after it.
     int asked = 0;
@@ -320,8 +318,7 @@ TEST(DesktopIcons, TheHostsAreMadeAtTheirFirstAskOnTheLoanAndThePartsOwnLists)
         return IconHostLoan{bench.settings,       bench.colors,          bench.labelFont,
                             bench.camera.views(), bench.camera.spaces(), bench.scene};
     };
-    DesktopIcons alone{{bench.sceneHost, bench.lang, bench.camera, bench.sortOptions, bench.pointer, bench.animating},
-                       calls};
+    DesktopIcons alone{{bench.sceneHost, bench.lang, bench.camera, bench.pointer, bench.animating}, calls};
     EXPECT_EQ(asked, 0) << "nothing borrowed while the part is built";
     EXPECT_TRUE(alone.items().m_Icons.empty());
     const tz2::PtrOf<Icon> made = tz2::makePtr<Icon>(alone.groupHost().icons, L"C:/desk/x.txt", IconKind::File);

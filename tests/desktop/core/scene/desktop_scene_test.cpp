@@ -21,7 +21,6 @@
 #include "desktop/items/Icon.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/Selection.h"
-#include "desktop/items/SortOptions.h"
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/lang/Lang.h"
@@ -176,7 +175,7 @@ struct SceneBench {
     // The icons part first, as on the desktop: the camera and the scene
     // take its lists, and its hosts borrow the scene's elements when first
     // asked.
-    DesktopIcons icons{{sceneHost, lang, camera, sortOptions, mouse, animating}, iconCalls()};
+    DesktopIcons icons{{sceneHost, lang, camera, mouse, animating}, iconCalls()};
     IconLists& items = icons.items();
     Selection selection{items};
     FrameFlags frameFlags;
@@ -186,7 +185,6 @@ struct SceneBench {
     ColorScheme colors;
     LabelFont labelFont;
     tz2::Lang lang;
-    SortOptions sortOptions;
     bool animating = false;
 
     tz2::Vector2Float pointer{0.5f, 0.5f};
