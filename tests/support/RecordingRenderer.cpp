@@ -542,6 +542,14 @@ bool RecordingRenderer::getShellIconKey(const Filename& file, std::wstring& key)
     return shellIconKey && shellIconKey(file, key);
 }
 
+void RecordingRenderer::beginShellIconKeys()
+{
+    ++shellIconKeyBatchesBegun;
+    ++shellIconKeyBatchesOpen;
+}
+
+void RecordingRenderer::endShellIconKeys() { --shellIconKeyBatchesOpen; }
+
 void RecordingRenderer::setViewport(const Viewport& viewport)
 {
     record("setViewport " + num(viewport.getX()) + " " + num(viewport.getY()) + " " + num(viewport.getWidth()) + " " +

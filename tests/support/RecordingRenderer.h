@@ -15,7 +15,9 @@
 // device-lost callbacks, then the device-reset callbacks, makes the device
 // ready and answers true. `setTexture` binds only a loaded texture that is
 // not current on its sampler (the base's bookkeeping), logging every call.
-// `getShellIconKey` asks `shellIconKey` (none: no file's icon has a key).
+// `getShellIconKey` asks `shellIconKey` (none: no file's icon has a key);
+// `beginShellIconKeys` and `endShellIconKeys` count in
+// `shellIconKeyBatchesBegun` and `shellIconKeyBatchesOpen`, unlogged.
 // `createPostProcessEffect` makes none (there is no device), so no
 // post-process effect loads. Fonts are a list of (face, size, italic); `measureText` gives a box of
 // 8 pixels per character by `lineHeight`, which `drawText` answers.
@@ -96,6 +98,8 @@ public:
     bool renderTargetDrawSucceeds = true;
     int lineHeight = 16;
     std::function<bool(const tz2::Filename&, std::wstring&)> shellIconKey;
+    int shellIconKeyBatchesBegun = 0;
+    int shellIconKeyBatchesOpen = 0;
 
     bool init() override;
     void resize(int width, int height) override;
@@ -158,6 +162,8 @@ public:
     void reloadTexture(tz2::Texture& texture) override;
     void releaseTexture(tz2::Texture& texture) override;
     bool getShellIconKey(const tz2::Filename& file, std::wstring& key) override;
+    void beginShellIconKeys() override;
+    void endShellIconKeys() override;
     void setViewport(const tz2::Viewport& viewport) override;
     void applySamplerState(const tz2::Samplerstate& state) override;
     void applyRenderStates(const tz2::RenderStateSet& states) override;

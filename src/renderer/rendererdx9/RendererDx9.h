@@ -32,11 +32,13 @@
 #include "renderer/rendererdx9/FontCache.h"
 #include "renderer/rendererdx9/LineDrawer.h"
 #include "renderer/rendererdx9/ScreenQuad.h"
+#include "renderer/rendererdx9/ShellIconPainter.h"
 
 #include <d3d9.h>
 #include <d3dx9core.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace tz2 {
 
@@ -137,6 +139,10 @@ public:
     // The system image list's index of the file type's icon, which the shell
     // icons of its textures show.
     bool getShellIconKey(const Filename& file, std::wstring& key) override;
+    // Between them the index is asked once per file type where the type
+    // decides it (ShellIconIndexes).
+    void beginShellIconKeys() override;
+    void endShellIconKeys() override;
     void setViewport(const Viewport& viewport) override;
     void applySamplerState(const Samplerstate& state) override;
     void applyRenderStates(const RenderStateSet& states) override;
@@ -234,6 +240,9 @@ private:
     // Stands in the per-sampler record for "nothing known", so that the next
     // setTexture of any texture binds again.
     PtrOf<Texture> m_pNoTexture;
+    // What the shell answered of each file type, between beginShellIconKeys
+    // and endShellIconKeys.
+    std::unique_ptr<ShellIconIndexes> m_pShellIconIndexes;
 };
 
 } // namespace tz2

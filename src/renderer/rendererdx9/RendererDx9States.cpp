@@ -247,10 +247,14 @@ bool RendererDx9::getShellIconKey(const Filename& file, std::wstring& key)
     std::wstring path = file.getFullPath();
     std::replace(path.begin(), path.end(), L'/', L'\\');
     int index = 0;
-    if (!findShellIconIndex(path, index)) return false;
+    if (!(m_pShellIconIndexes ? m_pShellIconIndexes->find(path, index) : findShellIconIndex(path, index))) return false;
     key = L"system image list " + std::to_wstring(index);
     return true;
 }
+
+void RendererDx9::beginShellIconKeys() { m_pShellIconIndexes = std::make_unique<ShellIconIndexes>(); }
+
+void RendererDx9::endShellIconKeys() { m_pShellIconIndexes.reset(); }
 
 void RendererDx9::releaseTexture(Texture& texture)
 {

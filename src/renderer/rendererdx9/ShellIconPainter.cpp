@@ -11,8 +11,10 @@
 #include <initguid.h>
 #include <commoncontrols.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <algorithm>
+#include <cwchar>
 
 namespace tz2 {
 
@@ -125,6 +127,40 @@ bool copyLargeIcon(const DibCanvas& canvas, const std::wstring& path, RectInt& b
     return copied;
 }
 
+// The class key's icon handler (shellex\IconHandler) under HKEY_CLASSES_ROOT.
+bool hasIconHandler(const std::wstring& classKey)
+{
+    HKEY handler = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (classKey + L"\\shellex\\IconHandler").c_str(), 0, KEY_READ, &handler) !=
+        ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handler);
+    return true;
+}
+
+// Whether files of the type (an extension with its dot, or empty) may each
+// show an icon of their own: the association's icon is "%1" (the file's
+// own), the extension or its class has an icon handler, or the association
+// cannot be read.
+bool typeIconIsPerFile(const std::wstring& type)
+{
+    wchar_t icon[2 * MAX_PATH] = {};
+    DWORD length = DWORD(sizeof(icon) / sizeof(icon[0]));
+    const HRESULT found = AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_DEFAULTICON, type.c_str(), nullptr, icon, &length);
+    if (found == S_OK) {
+        if (std::wcsstr(icon, L"%1")) return true;
+    } else if (found != HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION) && found != HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
+        return true;
+    }
+    if (type.empty()) return false;
+    if (hasIconHandler(type)) return true;
+    wchar_t className[MAX_PATH] = {};
+    DWORD size = DWORD(sizeof(className));
+    const LONG read = RegGetValueW(HKEY_CLASSES_ROOT, type.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, className, &size);
+    if (read == ERROR_FILE_NOT_FOUND) return false;
+    return read != ERROR_SUCCESS || (className[0] != L'\0' && hasIconHandler(className));
+}
+
 } // namespace
 
 bool drawJumboIcon(void* dc, int iconIndex) { return drawJumbo(dc, iconIndex) == JumboResult::Drawn; }
@@ -136,6 +172,28 @@ bool findShellIconIndex(const std::wstring& path, int& index)
                         SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
         return false;
     index = info.iIcon;
+    return true;
+}
+
+bool ShellIconIndexes::find(const std::wstring& path, int& index)
+{
+    // The extension finder takes paths shorter than MAX_PATH; a longer one
+    // is asked as it is.
+    if (path.size() >= MAX_PATH) return findShellIconIndex(path, index);
+    std::wstring type = PathFindExtensionW(path.c_str());
+    for (wchar_t& c : type)
+        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+    auto known = m_Types.find(type);
+    if (known == m_Types.end()) {
+        Type learnt;
+        learnt.iconPerFile = typeIconIsPerFile(type);
+        known = m_Types.emplace(std::move(type), learnt).first;
+    }
+    Type& asked = known->second;
+    if (asked.iconPerFile) return findShellIconIndex(path, index);
+    // A failed ask is not kept: the next file of the type asks again.
+    if (!asked.asked && !(asked.asked = findShellIconIndex(path, asked.index))) return false;
+    index = asked.index;
     return true;
 }
 

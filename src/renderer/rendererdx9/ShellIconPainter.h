@@ -12,6 +12,7 @@
 #include "fund/math/Rect.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace tz2 {
 
@@ -25,6 +26,28 @@ bool paintShellIcon(Image& picture, const std::wstring& path, RectInt& bounds);
 // the file (backslashed path): files with the same index get the same
 // picture. False when the shell knows no icon for it.
 bool findShellIconIndex(const std::wstring& path, int& index);
+
+// `findShellIconIndex` for many files, the shell asked once per file type
+// where its answer follows from the type alone: it looks at the name only
+// (the file is never opened), and for a type whose icon is not the file's
+// own that is its extension (as PathFindExtension finds it, without regard
+// to the case of ASCII letters), through the type's association. A type
+// whose icon comes from each file (the association's icon "%1", as
+// programs' icons do, or an icon handler) is asked for every file. What
+// it learnt of a type stays for its life: one made for a listing answers
+// as the associations stood at its first ask of each type. Main thread.
+class ShellIconIndexes {
+public:
+    bool find(const std::wstring& path, int& index);
+
+private:
+    struct Type {
+        bool iconPerFile = false;
+        bool asked = false;
+        int index = 0;
+    };
+    std::unordered_map<std::wstring, Type> m_Types;
+};
 
 // Draws that icon of the jumbo image list at (0, 0) of the device context (an
 // HDC) in its own size; false without the list or when the drawing fails.

@@ -35,6 +35,13 @@ public:
         (void)key;
         return false;
     }
+    // Between the two, while a listing asks the keys of many files, the
+    // renderer may answer a file from what it learnt of an earlier one of
+    // the same type (the file types' associations taken to stay as they are
+    // meanwhile). `TextureManager::ShellIconBatch` calls them, once for the
+    // outermost of nested batches.
+    virtual void beginShellIconKeys() {}
+    virtual void endShellIconKeys() {}
     // Append to the lists called on device loss and after a reset, taking a
     // reference; null is ignored.
     virtual void addDeviceLostCallback(DeviceCallback* callback) = 0;

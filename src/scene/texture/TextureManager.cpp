@@ -21,6 +21,18 @@ TextureManager::TextureManager(TextureDevice* renderer) : m_pRenderer(renderer)
 
 TextureManager::~TextureManager() = default;
 
+TextureManager::ShellIconBatch::ShellIconBatch(TextureManager* manager) : m_pManager(manager)
+{
+    if (m_pManager && m_pManager->m_iShellIconBatches++ == 0 && m_pManager->m_pRenderer)
+        m_pManager->m_pRenderer->beginShellIconKeys();
+}
+
+TextureManager::ShellIconBatch::~ShellIconBatch()
+{
+    if (m_pManager && --m_pManager->m_iShellIconBatches == 0 && m_pManager->m_pRenderer)
+        m_pManager->m_pRenderer->endShellIconKeys();
+}
+
 Texture* TextureManager::getTexture(const Filename& file, bool shellIcon)
 {
     std::unordered_map<std::wstring, Texture*>& byPath = m_ByPath[shellIcon ? 1 : 0];

@@ -48,6 +48,21 @@ public:
     explicit TextureManager(TextureDevice* renderer);
     ~TextureManager() override;
 
+    // While one lives, the shell icons' keys may be asked once per file
+    // type instead of once per file (the renderer's `beginShellIconKeys`):
+    // for a listing that makes many icons at once. Nested batches share the
+    // outermost one's; a null manager makes none.
+    class ShellIconBatch {
+    public:
+        explicit ShellIconBatch(TextureManager* manager);
+        ~ShellIconBatch();
+        ShellIconBatch(const ShellIconBatch&) = delete;
+        ShellIconBatch& operator=(const ShellIconBatch&) = delete;
+
+    private:
+        TextureManager* m_pManager;
+    };
+
     // The cached texture of that file's picture, or with `shellIcon` of the
     // file's shell icon (shared with every file whose icon the renderer keys
     // alike); on a miss a new empty texture from the renderer, given the
@@ -66,6 +81,7 @@ public:
 
 private:
     TextureDevice* m_pRenderer;
+    int m_iShellIconBatches = 0;
     std::vector<PtrOf<Texture>> m_FileTextures;
     // Every texture of the file list, and the first of them by full path,
     // one index per shell-icon flag (index 1: shell icons, also every file

@@ -5,6 +5,7 @@
 #include "fund/image/PixelFormat.h"
 #include "fund/io/file/File.h"
 #include "fund/scalartypes/string/StringConversion.h"
+#include "renderer/rendererdx9/ShellIconPainter.h"
 #include "renderer/rendererdx9/TextureDx9.h"
 #include "renderer/rendererdx9/TextureLevelLock.h"
 #include "renderer/rendererdx9/TextureLevels.h"
@@ -545,6 +546,162 @@ TEST_F(TextureDx9Test, ShellIconKeysTellTheIconsApart)
         EXPECT_EQ(firstBounds, secondBounds);
     }
     EXPECT_EQ(key(L"a.txt"), key(L"b.txt"));
+}
+
+// File types of the test's own under HKEY_CLASSES_ROOT, removed again at
+// the end: ".orvkeysfixed" shows an icon of the shell's library,
+// ".orvkeysown" each file's own ("%1", as programs' icons are).
+class TestFileTypes {
+public:
+    TestFileTypes()
+    {
+        remove();
+        m_bMade = set(L".orvkeysfixed", L"OrvideKeysTest.Fixed") && setFixedIcon(3) &&
+                  set(L".orvkeysown", L"OrvideKeysTest.Own") && set(L"OrvideKeysTest.Own\\DefaultIcon", L"%1");
+    }
+    ~TestFileTypes() { remove(); }
+    TestFileTypes(const TestFileTypes&) = delete;
+    TestFileTypes& operator=(const TestFileTypes&) = delete;
+
+    bool isMade() const { return m_bMade; }
+    bool setFixedIcon(int index)
+    {
+        return set(L"OrvideKeysTest.Fixed\\DefaultIcon", L"shell32.dll," + std::to_wstring(index));
+    }
+
+private:
+    static bool set(const std::wstring& key, const std::wstring& value)
+    {
+        HKEY opened = nullptr;
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr) !=
+            ERROR_SUCCESS)
+            return false;
+        const bool written = RegSetValueExW(opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                            DWORD((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+        RegCloseKey(opened);
+        return written;
+    }
+    static void remove()
+    {
+        for (const wchar_t* key : {L".orvkeysfixed", L"OrvideKeysTest.Fixed", L".orvkeysown", L"OrvideKeysTest.Own"})
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+    }
+
+    bool m_bMade = false;
+};
+
+// Names the shell reads in different ways: the test's two types in several
+// cases, names whose dot starts no extension, none, a dot at the end, an
+// extension in the folder's name only; and two programs (whose icons
+// differ) and a missing file of the type that shows each file's own icon.
+std::vector<std::wstring> shellIconNames(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    for (const wchar_t* name : {L"a.orvkeysfixed",
+                                L"B.ORVKEYSFIXED",
+                                L"name with spaces.OrvKeysFixed",
+                                L".orvkeysfixed",
+                                L"two.dots.orvkeysfixed",
+                                L"a.orvkeysfixed x",
+                                L"a. orvkeysfixed",
+                                L"a.orvkeysfixed.",
+                                L"a.orvkeysfixed..",
+                                L"a.orvkeysfixed.txt",
+                                L"folder.orvkeysfixed\\inside",
+                                L"README",
+                                L"Makefile",
+                                L"ends.",
+                                L"ends..",
+                                L"a.txt",
+                                L"B.TXT",
+                                L"setup.msi",
+                                L"SETUP.MSI",
+                                L"first.orvkeysown",
+                                L"second.orvkeysown",
+                                L"missing.orvkeysown"})
+        names.push_back(folder + L"\\" + name);
+    return names;
+}
+
+// Copies of two programs whose icons differ, as files of the type that
+// shows each file's own; false when there are none to copy.
+bool copyProgramsAsOwnIconFiles(const std::wstring& folder)
+{
+    wchar_t windows[MAX_PATH] = {};
+    if (!GetWindowsDirectoryW(windows, MAX_PATH)) return false;
+    const std::wstring system = windows;
+    return CopyFileW((system + L"\\notepad.exe").c_str(), (folder + L"\\first.orvkeysown").c_str(), FALSE) &&
+           CopyFileW((system + L"\\regedit.exe").c_str(), (folder + L"\\second.orvkeysown").c_str(), FALSE);
+}
+
+TEST(ShellIconIndexesTest, AnswerAsTheShellAnswersEachFile)
+{
+    TestFileTypes types;
+    ASSERT_TRUE(types.isMade());
+    std::wstring folder = tz2test::makeTempFolder(L"shellicons");
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    ASSERT_TRUE(copyProgramsAsOwnIconFiles(folder));
+    const std::vector<std::wstring> names = shellIconNames(folder);
+    std::vector<int> eachAlone(names.size(), -1);
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(tz2::findShellIconIndex(names[i], eachAlone[i])) << tz2::toNarrow(names[i]);
+    const auto alone = [&](const wchar_t* name) {
+        const auto found = std::find(names.begin(), names.end(), folder + L"\\" + name);
+        return found == names.end() ? -1 : eachAlone[size_t(found - names.begin())];
+    };
+    // What makes the table tell a wrong answer: the fixed type's icon is
+    // not the one of names without a type, and the two programs' differ.
+    ASSERT_NE(alone(L"a.orvkeysfixed"), alone(L"README"));
+    ASSERT_NE(alone(L"first.orvkeysown"), alone(L"second.orvkeysown"));
+
+    // Asked in both orders, each name twice, by one object per order.
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "forwards");
+        tz2::ShellIconIndexes indexes;
+        for (int round = 0; round < 2; ++round)
+            for (size_t n = 0; n < names.size(); ++n) {
+                const size_t i = backwards ? names.size() - 1 - n : n;
+                int index = -1;
+                EXPECT_TRUE(indexes.find(names[i], index)) << tz2::toNarrow(names[i]);
+                EXPECT_EQ(index, eachAlone[i]) << tz2::toNarrow(names[i]);
+            }
+    }
+
+    // A new association is the next object's answer.
+    ASSERT_TRUE(types.setFixedIcon(12));
+    int changed = -1, asked = -1;
+    ASSERT_TRUE(tz2::findShellIconIndex(names[0], changed));
+    EXPECT_NE(changed, alone(L"a.orvkeysfixed"));
+    tz2::ShellIconIndexes after;
+    EXPECT_TRUE(after.find(names[0], asked));
+    EXPECT_EQ(asked, changed);
+}
+
+TEST_F(TextureDx9Test, ShellIconKeysOfABatchAreTheKeysAskedOneByOne)
+{
+    TestFileTypes types;
+    ASSERT_TRUE(types.isMade());
+    std::wstring folder = m_Folder;
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    ASSERT_TRUE(copyProgramsAsOwnIconFiles(folder));
+    const std::vector<std::wstring> names = shellIconNames(folder);
+    const auto key = [&](const std::wstring& name) {
+        std::wstring k;
+        EXPECT_TRUE(m_Renderer->getShellIconKey(absolute(name), k)) << tz2::toNarrow(name);
+        return k;
+    };
+    std::vector<std::wstring> alone;
+    for (const std::wstring& name : names) alone.push_back(key(name));
+    m_Renderer->beginShellIconKeys();
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(key(names[i]), alone[i]) << tz2::toNarrow(names[i]);
+    m_Renderer->endShellIconKeys();
+    // After the batch the association is asked again.
+    ASSERT_TRUE(types.setFixedIcon(12));
+    const std::wstring changed = key(names[0]);
+    EXPECT_NE(changed, alone[0]);
+    m_Renderer->beginShellIconKeys();
+    EXPECT_EQ(key(names[0]), changed);
+    m_Renderer->endShellIconKeys();
 }
 
 TEST_F(TextureDx9Test, TextOnATextureIsOpaqueOnATransparentGround)

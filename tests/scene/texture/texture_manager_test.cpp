@@ -129,6 +129,32 @@ TEST_F(TextureManagerTest, ShellIconsAreSharedByTheRendererKeyOfTheirIcon)
     EXPECT_EQ(std::count(log.begin(), log.end(), "reloadTexture " + toNarrow(b)), 1) << "b's picture";
 }
 
+TEST_F(TextureManagerTest, NestedShellIconBatchesAreOneRunOfTheRenderer)
+{
+    {
+        const tz2::TextureManager::ShellIconBatch outer(manager.get());
+        EXPECT_EQ(renderer.shellIconKeyBatchesOpen, 1);
+        {
+            const tz2::TextureManager::ShellIconBatch inner(manager.get());
+            EXPECT_EQ(renderer.shellIconKeyBatchesBegun, 1) << "the inner batch joins the outer one";
+        }
+        EXPECT_EQ(renderer.shellIconKeyBatchesOpen, 1) << "the outer batch's run goes on";
+    }
+    EXPECT_EQ(renderer.shellIconKeyBatchesOpen, 0);
+    {
+        const tz2::TextureManager::ShellIconBatch again(manager.get());
+        EXPECT_EQ(renderer.shellIconKeyBatchesBegun, 2);
+    }
+    EXPECT_EQ(renderer.shellIconKeyBatchesOpen, 0);
+    // Without a manager, or with one without a renderer, there is none.
+    const tz2::TextureManager::ShellIconBatch none(nullptr);
+    const PtrOf<TextureManager> alone{new TextureManager(nullptr)};
+    {
+        const tz2::TextureManager::ShellIconBatch aloneBatch(alone.get());
+    }
+    EXPECT_EQ(renderer.shellIconKeyBatchesBegun, 2);
+}
+
 TEST_F(TextureManagerTest, FileThatCannotBeLoadedIsCachedWithoutDeviceObject)
 {
     const Filename gone(missing(L"gone.png").c_str());

@@ -10,6 +10,7 @@
 #include "fund/io/file/lang/Lang.h"
 #include "fund/io/file/logger/Logger.h"
 #include "scene/SceneHost.h"
+#include "scene/texture/TextureManager.h"
 
 #include <algorithm>
 #include <string>
@@ -50,6 +51,9 @@ void DesktopIcons::collectDesktopIcons()
     // Every icon is placed against those before it: one batch's index of
     // their rectangles, not a scan of the list per try, keeps that linear.
     const IconPlacement::Batch batch(m_Placement);
+    // The files of a type mostly show the type's icon: the shell is asked
+    // once per type where the type decides it.
+    const tz2::TextureManager::ShellIconBatch shellIcons(m_SceneHost.getTextureManager());
     // The labels come in the frames after the first one.
     m_Drawing.m_bDeferIconLabels = true;
     for (const IconKind kind : {IconKind::File, IconKind::Folder}) {
@@ -89,6 +93,7 @@ void DesktopIcons::syncDesktopFolder()
 
     int added = 0;
     const IconPlacement::Batch batch(m_Placement);
+    const tz2::TextureManager::ShellIconBatch shellIcons(m_SceneHost.getTextureManager());
     // A folder that gained many files draws their labels over the next
     // frames.
     m_Drawing.m_bDeferIconLabels = true;

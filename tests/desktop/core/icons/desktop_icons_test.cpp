@@ -186,6 +186,28 @@ TEST(DesktopIcons, AResynchronisationAddsTheNewFileAndRetiresTheVanishedOne)
     EXPECT_EQ(bench.messages, std::vector<std::wstring>{L"1 gone"});
 }
 
+TEST(DesktopIcons, TheListingsAskTheShellIconKeysInOneBatchEach)
+{
+    IconsBench bench;
+    std::vector<int> openAtAsk;
+    bench.renderer.shellIconKey = [&](const tz2::Filename&, std::wstring& key) {
+        openAtAsk.push_back(bench.renderer.shellIconKeyBatchesOpen);
+        key = L"one";
+        return true;
+    };
+    bench.listing = {fileEntry(L"C:/desk/a.txt"), fileEntry(L"C:/desk/b.txt")};
+    bench.icons.collectDesktopIcons();
+    EXPECT_EQ(openAtAsk, (std::vector<int>{1, 1}));
+    EXPECT_EQ(bench.renderer.shellIconKeyBatchesBegun, 1);
+    EXPECT_EQ(bench.renderer.shellIconKeyBatchesOpen, 0);
+
+    bench.listing.push_back(fileEntry(L"C:/desk/c.txt"));
+    bench.icons.syncDesktopFolder();
+    EXPECT_EQ(openAtAsk, (std::vector<int>{1, 1, 1})) << "the new file's key";
+    EXPECT_EQ(bench.renderer.shellIconKeyBatchesBegun, 2);
+    EXPECT_EQ(bench.renderer.shellIconKeyBatchesOpen, 0);
+}
+
 TEST(DesktopIcons, AFolderThatCannotBeListedChangesNothing)
 {
     IconsBench bench;
