@@ -162,8 +162,7 @@ protected:
     // parts that borrow its elements and places; what it asks of the rest
     // (TarvekScene.cpp).
     SceneCalls sceneCalls();
-    DesktopScene m_Scene{
-        {m_Icons, m_Icons.items(), m_Camera, m_Shell.settings(), m_Colors.scheme(), m_Lang, m_SceneHost}, sceneCalls()};
+    DesktopScene m_Scene{{m_Icons, m_Camera, m_Shell.settings(), m_Colors.scheme(), m_Lang, m_SceneHost}, sceneCalls()};
     // The popup menus (core/menus/) with their rows (core/menus/rows/) on
     // the parts the rows act on; their calls wired in TarvekMenus.cpp.
     MenuCalls menuCalls();

@@ -57,8 +57,8 @@ tz2::ColorRGBAUChar colorWithAlpha(tz2::ColorRGBAUChar color, unsigned char alph
 } // namespace
 
 DesktopScene::DesktopScene(const SceneParts& parts, SceneCalls calls)
-    : m_Icons(parts.icons), m_Items(parts.items), m_Camera(parts.camera), m_Settings(parts.settings),
-      m_Colors(parts.colors), m_Lang(parts.lang), m_SceneHost(parts.sceneHost), m_Calls(std::move(calls))
+    : m_Icons(parts.icons), m_Camera(parts.camera), m_Settings(parts.settings), m_Colors(parts.colors),
+      m_Lang(parts.lang), m_SceneHost(parts.sceneHost), m_Calls(std::move(calls))
 {}
 
 DesktopScene::~DesktopScene() = default;

@@ -32,7 +32,6 @@ class DesktopIcons;
 class Icon;
 struct ColorScheme;
 struct DesktopSettings;
-struct IconLists;
 struct TopBarState;
 
 namespace tz2 {
@@ -46,9 +45,8 @@ class SceneHost;
 struct SceneParts {
     // The special icons join the icons part's list (its host makes them,
     // it places them); their pointers and the top bar's buttons go into
-    // the icon lists.
+    // its icon lists.
     DesktopIcons& icons;
-    IconLists& items;
     // The monitors the top bar centres on, the back-space mode of a note.
     const DesktopCamera& camera;
     // Whether the top bar opens at the start; the corner label's colours.
@@ -139,7 +137,6 @@ private:
     void addSpecialIconNearOrigin(const wchar_t* picture, IconKind kind, const wchar_t* helpKey, Icon*& slot);
 
     DesktopIcons& m_Icons;
-    IconLists& m_Items;
     const DesktopCamera& m_Camera;
     const DesktopSettings& m_Settings;
     const ColorScheme& m_Colors;

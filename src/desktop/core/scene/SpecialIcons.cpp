@@ -43,7 +43,7 @@ void DesktopScene::createOriginIcon()
     const tz2::PtrOf<Icon> owned =
         tz2::makePtr<Icon>(m_Icons.iconHost(), themePicturePath(m_Icons.iconHost(), L"origin.png"), IconKind::Origin);
     Icon* icon = owned.get();
-    m_Items.m_pOriginIcon = icon;
+    m_Icons.items().m_pOriginIcon = icon;
     // Sized first: the centre is measured with the size it stands at, so the
     // origin's centre (where new icons gather) is where it is drawn.
     icon->setSize(0.027f);
@@ -74,12 +74,12 @@ void DesktopScene::addSpecialIconNearOrigin(const wchar_t* picture, IconKind kin
 
 void DesktopScene::createTrashIcon()
 {
-    addSpecialIconNearOrigin(L"trashempty.png", IconKind::Trash, L"trashht", m_Items.m_pTrashIcon);
+    addSpecialIconNearOrigin(L"trashempty.png", IconKind::Trash, L"trashht", m_Icons.items().m_pTrashIcon);
 }
 
 void DesktopScene::createComputerIcon()
 {
-    addSpecialIconNearOrigin(L"computer.png", IconKind::Computer, L"computerht", m_Items.m_pComputerIcon);
+    addSpecialIconNearOrigin(L"computer.png", IconKind::Computer, L"computerht", m_Icons.items().m_pComputerIcon);
 }
 
 void DesktopScene::createJumpIcon()
@@ -90,7 +90,7 @@ void DesktopScene::createJumpIcon()
     Icon* icon = owned.get();
     icon->setId(m_Calls.allocateIconId());
     icon->storeCurrentView();
-    m_Items.m_pJumpIcon = icon;
+    m_Icons.items().m_pJumpIcon = icon;
     m_Icons.addIcon(owned);
     m_Icons.placeAtOrNear(icon, icon->getCentre());
     m_SceneHost.invalidateRenderLists();
@@ -118,7 +118,7 @@ void DesktopScene::createSceneGui(const std::wstring&)
     createOriginIcon();
     createTrashIcon();
     createComputerIcon();
-    if (createTopBar(m_Calls.topBar(), m_Icons.iconHost(), m_Items, m_SceneHost, m_Camera.monitors(),
+    if (createTopBar(m_Calls.topBar(), m_Icons.iconHost(), m_Icons.items(), m_SceneHost, m_Camera.monitors(),
                      m_Settings.m_bBarOpenedAtStartup))
         m_Calls.updateTopBar();
     m_Calls.buildPopupMenus();

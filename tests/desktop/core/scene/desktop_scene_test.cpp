@@ -199,7 +199,7 @@ struct SceneBench {
     // The icons listed when the menus were built, once per build.
     std::vector<size_t> menusBuiltWithIcons;
 
-    DesktopScene scene{{icons, items, camera, settings, colors, lang, sceneHost}, calls()};
+    DesktopScene scene{{icons, camera, settings, colors, lang, sceneHost}, calls()};
 };
 
 TEST(DesktopScene, ASmallSceneBuildsItsElementsBlocksCursorAndSpecialIcons)
