@@ -82,4 +82,59 @@ TEST(ScreenRectIndex, AnswersAsAScanOfEveryRectangle)
     EXPECT_TRUE(edges.meets(tz2::RectFloat(0.55f, 0.55f, 0.7f, 0.7f), false, &b));
 }
 
+TEST(ScreenRectIndex, AnswersAsAScanWhileThousandsOfOwnersComeAndGo)
+{
+    // Far more cells and owners than the tables start with, spread wide
+    // (keys of large and negative cells), each owner placed up to three
+    // times (two rectangles each, the old ones given up), queried between.
+    constexpr int kOwners = 3000;
+    std::vector<Placed> placed;
+    placed.reserve(6 * kOwners);
+    std::vector<int> owners(kOwners);
+    ScreenRectIndex index(0.05f);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> where(-60.0f, 60.0f), extent(0.0f, 0.2f), chance(0.0f, 1.0f);
+    const auto randomRect = [&](float x, float y) {
+        return tz2::RectFloat(x, y, x + extent(random), y + extent(random));
+    };
+    const auto place = [&](int owner) {
+        const float x = where(random), y = where(random);
+        for (int piece = 0; piece < 2; ++piece) {
+            placed.push_back(Placed{randomRect(x, y + 0.2f * float(piece)), owner % 2, owner, false});
+            index.add(placed.back().rect, placed.back().space, &owners[size_t(owner)]);
+        }
+    };
+    const auto giveUp = [&](int owner) {
+        index.remove(&owners[size_t(owner)]);
+        for (Placed& each : placed)
+            if (each.owner == owner) each.removed = true;
+    };
+    const auto scan = [&](const tz2::RectFloat& rect, int space, int excluded) {
+        for (const Placed& each : placed)
+            if (!each.removed && each.owner != excluded && each.space == space && !each.rect.isDisjoint(rect))
+                return true;
+        return false;
+    };
+    int meetings = 0, queries = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int owner = 0; owner < kOwners; ++owner) {
+            if (round > 0) {
+                if (chance(random) < 0.5f) continue;
+                giveUp(owner);
+            }
+            place(owner);
+            if (owner % 3 != 0) continue;
+            // Near an icon already placed, where meetings are likely.
+            const Placed& near = placed[size_t(random()) % placed.size()];
+            const tz2::RectFloat rect = randomRect(near.rect.left + 0.1f * chance(random), near.rect.top);
+            const int space = owner % 2, excluded = int(random() % kOwners);
+            const bool expected = scan(rect, space, excluded);
+            meetings += expected;
+            ++queries;
+            ASSERT_EQ(index.meets(rect, space, &owners[size_t(excluded)]), expected) << round << " " << owner;
+        }
+    EXPECT_GT(meetings, queries / 10);
+    EXPECT_LT(meetings, queries - queries / 10);
+}
+
 } // namespace
