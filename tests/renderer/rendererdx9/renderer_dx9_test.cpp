@@ -313,6 +313,176 @@ TEST_F(RendererDx9Test, ABlocksSpritesLookExactlyAsDrawnInTheirOwnOrder)
     EXPECT_EQ(differing, 0u);
 }
 
+TEST_F(RendererDx9Test, CutSpritesLookExactlyAsDrawnWhole)
+{
+    // Pages of label cells as the labels write them (each cell's picture
+    // between transparent bands, its levels halved, grey pages kept as
+    // luminance and alpha) with texts of many widths, one cell written
+    // transparent, and pictures of round icons (transparent corners, soft
+    // edges) with their levels: 600 sprites at fractional places, scaled
+    // from a tenth to one and a half, some squeezed or turned, in colours
+    // and tints, drawn as a block. Drawn with the scissors the textures'
+    // ink gives, and again with the ink forgotten (each sprite whole), every
+    // pixel is the same.
+    constexpr int kCells = 7, kPitch = 256 + 16;
+    std::vector<tz2::PtrOf<tz2::Texture>> textures;
+    for (const bool grey : {true, false}) {
+        tz2::PtrOf<tz2::Texture> page(m_Renderer->createTexture());
+        page->setSize(2048, 16);
+        page->setAutoMipMaps(false);
+        page->setWrittenLevels(5);
+        page->setGreyWithAlpha(grey);
+        ASSERT_TRUE(page->load());
+        for (int cell = 0; cell < kCells; ++cell) {
+            tz2::Image picture(kPitch, 16);
+            const int half = cell == 3 ? 0 : 8 + 17 * cell; // cell 3 stays transparent
+            for (int y = 3; y < 14; ++y)
+                for (int x = kPitch / 2 - half; x < kPitch / 2 + half; ++x) {
+                    if ((x / 2 + y / 3 + cell) % 3 != 0) continue;
+                    const uint8_t level = grey ? 255 : uint8_t(90 + 20 * cell);
+                    picture.setPixel(x, y,
+                                     ColorRGBAUChar(level, grey ? level : 255, level, uint8_t((x + y) % 4 ? 255 : 90)));
+                }
+            ASSERT_TRUE(page->writeLevels(picture, cell * kPitch, 0));
+        }
+        textures.push_back(page);
+    }
+    for (int i = 0; i < 2; ++i) {
+        tz2::PtrOf<tz2::Texture> icon(m_Renderer->createTexture());
+        icon->setSize(64, 64);
+        icon->setAutoMipMaps(false);
+        icon->setWrittenLevels(7);
+        ASSERT_TRUE(icon->load());
+        tz2::Image picture(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float d = std::hypot(x - 31.5f + 6 * i, y - 31.5f) / (20.0f + 8 * i);
+                if (d < 1.0f)
+                    picture.setPixel(x, y,
+                                     ColorRGBAUChar(uint8_t(4 * x), uint8_t(200 - 3 * y), uint8_t(80 + 100 * i),
+                                                    uint8_t(d < 0.8f ? 255 : 255 * (1 - d) * 5)));
+            }
+        ASSERT_TRUE(icon->writeLevels(picture, 0, 0));
+        textures.push_back(icon);
+    }
+    for (const tz2::PtrOf<tz2::Texture>& texture : textures)
+        ASSERT_TRUE(static_cast<tz2::TextureDx9*>(texture.get())->getInk().isKnown());
+
+    uint32_t seed = 777;
+    const auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    std::vector<tz2::PtrOf<tz2::Sprite>> sprites;
+    tz2::PtrOf<tz2::SpriteBlock> block(new tz2::SpriteBlock);
+    for (int i = 0; i < 600; ++i) {
+        tz2::PtrOf<tz2::Sprite> sprite(new tz2::Sprite);
+        const bool label = i % 3 != 0;
+        const int cell = next(kCells);
+        sprite->setTexture(textures[size_t(label ? next(2) : 2 + next(2))].get(), false);
+        sprite->setSourceRect(label ? tz2::RectInt(cell * kPitch + 8, 0, cell * kPitch + 8 + 256, 16)
+                                    : tz2::RectInt(0, 0, 64, 64));
+        sprite->setColor(ColorRGBAUChar(255, uint8_t(128 + next(128)), 255, uint8_t(96 + next(160))));
+        sprite->setHighlightColor(next(4) == 0 ? ColorRGBAUChar(40, 0, 20, 0) : ColorRGBAUChar(0, 0, 0, 0));
+        const float scale = 0.1f + 0.1f * float(next(15)) + 0.013f * float(next(7));
+        const float squeeze = next(5) == 0 ? 0.4f + 0.2f * float(next(5)) : 1.0f;
+        const float angle = next(6) == 0 ? 0.1f * float(next(63)) : 0.0f;
+        tz2::Matrix4 matrix;
+        matrix(0, 0) = scale * std::cos(angle);
+        matrix(0, 1) = scale * std::sin(angle);
+        matrix(1, 0) = -scale * squeeze * std::sin(angle);
+        matrix(1, 1) = scale * squeeze * std::cos(angle);
+        matrix(3, 0) = float(next(3000)) / 10.0f - 40.0f;
+        matrix(3, 1) = float(next(2800)) / 10.0f - 20.0f;
+        sprite->setMatrix(matrix);
+        block->addSprite(sprite.get());
+        sprites.push_back(sprite);
+    }
+
+    const auto draw = [&] {
+        m_Renderer->setClearColor(ColorRGBAUChar(70, 120, 180, 255));
+        m_Renderer->clear();
+        m_Renderer->beginScene();
+        m_Renderer->drawSpriteBlockObject(*block);
+        m_Renderer->endScene();
+        m_Renderer->getDevice()->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        return frame();
+    };
+    const long long cutBefore = m_Renderer->getSpritesCut(), leftOutBefore = m_Renderer->getSpritesLeftOut();
+    const Pixels cut = draw();
+    const long long cutSprites = m_Renderer->getSpritesCut() - cutBefore;
+    EXPECT_GT(cutSprites, 200) << "most labels and some pictures are cut";
+    EXPECT_GT(m_Renderer->getSpritesLeftOut() - leftOutBefore, 0) << "the transparent cell changes nothing";
+    EXPECT_EQ(renderState(D3DRS_SCISSORTESTENABLE), DWORD(FALSE)) << "the batch gives the scissor test back";
+
+    for (const tz2::PtrOf<tz2::Texture>& texture : textures) static_cast<tz2::TextureDx9*>(texture.get())->forgetInk();
+    const long long cutAfter = m_Renderer->getSpritesCut();
+    const Pixels whole = draw();
+    EXPECT_EQ(m_Renderer->getSpritesCut(), cutAfter) << "without ink nothing is cut";
+
+    ASSERT_FALSE(whole.argb.empty());
+    ASSERT_EQ(cut.argb.size(), whole.argb.size());
+    const std::uint32_t ground = (70u << 16) | (120u << 8) | 180u;
+    size_t drawn = 0, differing = 0;
+    for (size_t i = 0; i < whole.argb.size(); ++i) {
+        drawn += (whole.argb[i] & 0x00FFFFFFu) != ground ? 1 : 0;
+        differing += ((cut.argb[i] ^ whole.argb[i]) & 0x00FFFFFFu) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, whole.argb.size() / 4) << "a busy picture";
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(RendererDx9Test, WritesOtherThanFromMemoryForgetTheInk)
+{
+    // The ink of a texture is known only while every write came from
+    // memory: a fill forgets it, as does releasing the device texture; a
+    // write refused (a picture that leaves the texture) changes neither.
+    const auto written = [&] {
+        tz2::PtrOf<tz2::Texture> page(m_Renderer->createTexture());
+        page->setSize(64, 16);
+        page->setAutoMipMaps(false);
+        page->setWrittenLevels(3);
+        EXPECT_TRUE(page->load());
+        EXPECT_TRUE(page->writeLevels(tz2::Image(64, 16), 0, 0));
+        EXPECT_TRUE(static_cast<tz2::TextureDx9*>(page.get())->getInk().isKnown());
+        return page;
+    };
+    const auto known = [](const tz2::PtrOf<tz2::Texture>& texture) {
+        return static_cast<tz2::TextureDx9*>(texture.get())->getInk().isKnown();
+    };
+    {
+        tz2::PtrOf<tz2::Texture> page = written();
+        tz2::RectInt box;
+        EXPECT_FALSE(static_cast<tz2::TextureDx9*>(page.get())->getInk().inkWithin(0, tz2::RectInt(0, 0, 64, 16), box));
+        tz2::Image inked(16, 16);
+        inked.setPixel(3, 3, ColorRGBAUChar(0, 0, 0, 255));
+        EXPECT_FALSE(page->writeLevels(inked, 56, 0));
+        EXPECT_TRUE(known(page));
+        EXPECT_FALSE(static_cast<tz2::TextureDx9*>(page.get())->getInk().inkWithin(0, tz2::RectInt(0, 0, 64, 16), box))
+            << "a refused write";
+        EXPECT_TRUE(page->writeLevels(inked, 48, 0));
+        EXPECT_TRUE(static_cast<tz2::TextureDx9*>(page.get())->getInk().inkWithin(0, tz2::RectInt(0, 0, 64, 16), box));
+        EXPECT_EQ(box.left, 51);
+        EXPECT_EQ(box.top, 3);
+    }
+    {
+        tz2::PtrOf<tz2::Texture> page = written();
+        page->fill(ColorRGBAUChar(1, 2, 3, 4));
+        EXPECT_FALSE(known(page)) << "a fill";
+    }
+    {
+        tz2::PtrOf<tz2::Texture> page = written();
+        static_cast<tz2::TextureDx9*>(page.get())->releaseD3DTexture();
+        EXPECT_FALSE(known(page)) << "released";
+        ASSERT_TRUE(page->load());
+        EXPECT_TRUE(known(page)) << "made again: every texel counts as ink";
+        tz2::RectInt box;
+        EXPECT_TRUE(static_cast<tz2::TextureDx9*>(page.get())->getInk().inkWithin(0, tz2::RectInt(0, 0, 64, 16), box));
+    }
+    tz2::PtrOf<tz2::Texture> plain = solidTexture(8, ColorRGBAUChar(255, 255, 255, 255));
+    EXPECT_FALSE(known(plain)) << "a picture the device made its levels of";
+}
+
 TEST_F(RendererDx9Test, GreyPicturesKeptAsLuminanceDrawAsTheirColouredCopies)
 {
     // A label as GDI draws it in white (opaque strokes, a few grey edges,
