@@ -6,14 +6,20 @@
 // shell's icons, one per icon the shell shows), and one `getLinkTarget`
 // (asked every frame of a carry), for a shortcut to a file and for one whose
 // target is gone. One shell icon is made before the measuring starts: what
-// the first one costs the process once is not the icons'.
+// the first one costs the process once is not the icons'. Then the label
+// painter's threads alone: 10,000 labels' pictures (painted, banded, halved
+// and packed) by one, two and three threads, in turns, the time from the
+// release of the orders until the last picture waits, and each count's
+// rate against one thread's in the same run.
 //
 // The files are made in a temporary folder with a mix of types that have
 // no theme picture. Built on the tests' support (a `Tarvek` without the
 // desktop), so it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/icons_bench.exe [--counts=1000,5000]
+#include "app/thread/Thread.h"
 #include "desktop/base/ShellLink.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/LabelPictureWorker.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/image/Image.h"
 #include "fund/io/file/File.h"
@@ -154,6 +160,50 @@ TEST(IconsBench, OneLinkTarget)
         const double each = (nowMilliseconds() - start) / rounds;
         std::printf("one getLinkTarget (%ls): %.3f ms\n", link + 1, each);
     }
+    std::fflush(stdout);
+}
+
+// The painter's time for `count` labels of names as a desktop holds them
+// (every eighth of two rows), from the release until the last picture waits.
+double paintLabels(int threads, int count)
+{
+    LabelPictureWorker painter(threads);
+    LOGFONTW font = {};
+    font.lfHeight = -11;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(font.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+    for (int i = 0; i < count; ++i) {
+        LabelOrder order;
+        order.text = i % 8 == 0 ? L"Quarterly report of the northern office " + std::to_wstring(i) + L".docx"
+                                : L"notes " + std::to_wstring(i) + L".txt";
+        order.format = DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER;
+        order.color = RGB(255, 255, 255);
+        order.width = 256;
+        order.rows = i % 8 == 0 ? 32 : 16;
+        order.hasFont = true;
+        order.font = font;
+        painter.order(std::move(order));
+    }
+    const double start = nowMilliseconds();
+    painter.paint();
+    while (painter.getOrdersWaiting() > 0) Sleep(1);
+    const double elapsed = nowMilliseconds() - start;
+    painter.requestStop();
+    painter.join(tz2::Thread::WaitForever);
+    return elapsed;
+}
+
+TEST(IconsBench, LabelPainterThreads)
+{
+    constexpr int kLabels = 10000, kRounds = 2;
+    const int counts[] = {1, 2, 3};
+    double best[3] = {1e30, 1e30, 1e30};
+    for (int round = 0; round < kRounds; ++round)
+        for (int i = 0; i < 3; ++i) best[i] = std::min(best[i], paintLabels(counts[i], kLabels));
+    for (int i = 0; i < 3; ++i)
+        std::printf(
+            "label painter, %d thread%s: %d labels in %.0f ms (%.1f us a label), %.2f times one thread's time\n",
+            counts[i], counts[i] == 1 ? "" : "s", kLabels, best[i], best[i] * 1000.0 / kLabels, best[i] / best[0]);
     std::fflush(stdout);
 }
 

@@ -1,10 +1,12 @@
 // The label painter's thread: its orders, finished pictures packed while they wait, and its own font.
 #include "desktop/items/LabelPictureWorker.h"
 
+#include "app/thread/Thread.h"
 #include "desktop/items/LabelPainter.h"
 #include "fund/image/Image.h"
 #include "fund/io/file/logger/Logger.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -202,15 +204,37 @@ std::unique_ptr<tz2::Image> PackedPicture::unpack(int level) const
 
 // ---- LabelPictureWorker ------------------------------------------------------------
 
-LabelPictureWorker::LabelPictureWorker()
+class LabelPictureWorker::PaintingThread : public tz2::Thread {
+public:
+    explicit PaintingThread(LabelPictureWorker& owner) : m_Owner(owner) {}
+    bool keepsRunning() const { return shouldKeepRunning(); }
+
+protected:
+    void run() override { m_Owner.paintOrders(*this); }
+
+private:
+    LabelPictureWorker& m_Owner;
+};
+
+int LabelPictureWorker::defaultThreadCount()
+{
+    SYSTEM_INFO system = {};
+    GetSystemInfo(&system);
+    const int processors = static_cast<int>(system.dwNumberOfProcessors);
+    return std::max(1, std::min(kMaxThreads, processors - 1));
+}
+
+LabelPictureWorker::LabelPictureWorker(int threads)
     : m_WorkEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
-{}
+{
+    for (int i = 0; i < std::max(1, threads); ++i) m_Threads.push_back(std::make_unique<PaintingThread>(*this));
+}
 
 LabelPictureWorker::~LabelPictureWorker()
 {
     requestStop();
-    join(Thread::WaitForever);
+    join(tz2::Thread::WaitForever);
 }
 
 std::uint64_t LabelPictureWorker::order(LabelOrder labelOrder)
@@ -223,18 +247,24 @@ std::uint64_t LabelPictureWorker::order(LabelOrder labelOrder)
 
 void LabelPictureWorker::paint()
 {
-    bool startThread = false;
+    bool startThreads = false;
     {
         Hold hold(m_Lock);
         if (m_iPaintUpTo == m_iLastTicket) return;
         m_iPaintUpTo = m_iLastTicket;
-        startThread = !m_bStopRequested && !isRunning();
+        startThreads = !m_bStopRequested;
     }
-    // Without its events the thread would never wake: the orders stay for
-    // `take` to withdraw.
+    // Without their events the threads would never wake: the orders stay
+    // for `take` to withdraw.
     if (!m_WorkEvent || !m_StopEvent) return;
-    if (startThread && !start())
-        tz2::getLogger().writeLine("Label painter: the thread cannot start; the labels are drawn by the frames.");
+    if (startThreads) {
+        // A thread that cannot start leaves the orders to the others.
+        for (const std::unique_ptr<PaintingThread>& thread : m_Threads)
+            if (!thread->isRunning()) thread->start();
+        if (!isRunning())
+            tz2::getLogger().writeLine("Label painter: the threads cannot start; the labels are drawn by the frames.");
+    }
+    // One thread wakes; one that takes an order wakes the next while more wait.
     SetEvent(m_WorkEvent.get());
 }
 
@@ -242,6 +272,18 @@ LabelPictureWorker::Taken LabelPictureWorker::take(std::uint64_t ticket, bool wi
                                                    LabelAtlas::CellPicture& picture)
 {
     Hold hold(m_Lock);
+    return takeHeld(ticket, withdrawUnfinished, painted, picture);
+}
+
+void LabelPictureWorker::takeFinished(const std::uint64_t* tickets, size_t count, TakenPicture* out)
+{
+    Hold hold(m_Lock);
+    for (size_t i = 0; i < count; ++i) out[i].taken = takeHeld(tickets[i], false, out[i].painted, out[i].picture);
+}
+
+LabelPictureWorker::Taken LabelPictureWorker::takeHeld(std::uint64_t ticket, bool withdrawUnfinished,
+                                                       LabelOrder& painted, LabelAtlas::CellPicture& picture)
+{
     const auto found = m_Finished.find(ticket);
     if (found != m_Finished.end()) {
         const bool wasFull = m_iFinishedBytes >= kMaxWaitingBytes;
@@ -256,10 +298,12 @@ LabelPictureWorker::Taken LabelPictureWorker::take(std::uint64_t ticket, bool wi
         if (wasFull && m_iFinishedBytes < kMaxWaitingBytes && m_WorkEvent) SetEvent(m_WorkEvent.get());
         return wasPainted ? Taken::Picture : Taken::PaintItHere;
     }
-    const bool queued = m_Orders.count(ticket) > 0 || ticket == m_iPainting;
-    if (queued && !withdrawUnfinished && !m_bStopRequested && isRunning()) return Taken::NotYet;
+    const auto painting = std::find_if(m_Painting.begin(), m_Painting.end(),
+                                       [ticket](const Painting& under) { return under.ticket == ticket; });
+    const bool queued = m_Orders.count(ticket) > 0 || painting != m_Painting.end();
+    if (queued && !withdrawUnfinished && !m_bStopRequested && isRunningHeld()) return Taken::NotYet;
     m_Orders.erase(ticket);
-    if (ticket == m_iPainting) m_bPaintingWithdrawn = true;
+    if (painting != m_Painting.end()) painting->withdrawn = true;
     return Taken::PaintItHere;
 }
 
@@ -270,16 +314,29 @@ void LabelPictureWorker::withdraw(std::uint64_t ticket)
     take(ticket, true, unused, picture);
 }
 
+bool LabelPictureWorker::isRunningHeld() const
+{
+    for (const std::unique_ptr<PaintingThread>& thread : m_Threads)
+        if (thread->isRunning()) return true;
+    return false;
+}
+
+bool LabelPictureWorker::isRunning() const
+{
+    Hold hold(m_Lock);
+    return isRunningHeld();
+}
+
 bool LabelPictureWorker::isPainting() const
 {
     Hold hold(m_Lock);
-    return !m_bStopRequested && isRunning();
+    return !m_bStopRequested && isRunningHeld();
 }
 
 size_t LabelPictureWorker::getOrdersWaiting() const
 {
     Hold hold(m_Lock);
-    return m_Orders.size() + (m_iPainting != 0 ? 1 : 0);
+    return m_Orders.size() + m_Painting.size();
 }
 
 size_t LabelPictureWorker::getPicturesWaiting() const
@@ -294,13 +351,25 @@ void LabelPictureWorker::requestStop()
         Hold hold(m_Lock);
         m_bStopRequested = true;
     }
-    stop();
+    for (const std::unique_ptr<PaintingThread>& thread : m_Threads) thread->stop();
     if (m_StopEvent) SetEvent(m_StopEvent.get());
 }
 
-bool LabelPictureWorker::join(unsigned milliseconds) { return waitUntilFinished(milliseconds); }
+bool LabelPictureWorker::join(unsigned milliseconds)
+{
+    const ULONGLONG start = GetTickCount64();
+    for (const std::unique_ptr<PaintingThread>& thread : m_Threads) {
+        unsigned left = milliseconds;
+        if (milliseconds != tz2::Thread::WaitForever) {
+            const ULONGLONG spent = GetTickCount64() - start;
+            left = spent >= milliseconds ? 0 : static_cast<unsigned>(milliseconds - spent);
+        }
+        if (!thread->waitUntilFinished(left)) return false;
+    }
+    return true;
+}
 
-void LabelPictureWorker::run()
+void LabelPictureWorker::paintOrders(const PaintingThread& thread)
 {
     // The painter's canvas and the font are this thread's own, made here
     // and deleted here.
@@ -309,24 +378,39 @@ void LabelPictureWorker::run()
     tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> font;
     LOGFONTW fontMadeFrom = {};
     const HANDLE waits[2] = {m_StopEvent.get(), m_WorkEvent.get()};
-    while (shouldKeepRunning()) {
+    while (thread.keepsRunning()) {
         std::uint64_t ticket = 0;
         LabelOrder order;
+        bool wakeAnother = false;
         {
             Hold hold(m_Lock);
-            if (!m_Orders.empty() && m_Orders.begin()->first <= m_iPaintUpTo && m_iFinishedBytes < kMaxWaitingBytes) {
+            const auto released = [this] {
+                return !m_Orders.empty() && m_Orders.begin()->first <= m_iPaintUpTo &&
+                       m_iFinishedBytes < kMaxWaitingBytes;
+            };
+            if (released()) {
                 ticket = m_Orders.begin()->first;
                 order = std::move(m_Orders.begin()->second);
                 m_Orders.erase(m_Orders.begin());
-                m_iPainting = ticket;
-                m_bPaintingWithdrawn = false;
+                m_Painting.push_back(Painting{ticket, false});
+                // A thread asleep takes the next order (a wake is a call to
+                // the system: not one per order while all are awake).
+                wakeAnother = m_iThreadsAsleep > 0 && released();
+            } else {
+                ++m_iThreadsAsleep;
             }
         }
+        if (wakeAnother) SetEvent(m_WorkEvent.get());
         if (ticket == 0) {
             // Nothing to paint, or enough waits: until an order, a take or a
             // stop. The block being filled goes with its last picture.
             blocks.letGo();
-            if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_FAILED) {
+            const bool failed = WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_FAILED;
+            {
+                Hold hold(m_Lock);
+                --m_iThreadsAsleep;
+            }
+            if (failed) {
                 tz2::getLogger().writeLine("Label painter: the wait failed; stopped.");
                 break;
             }
@@ -351,8 +435,10 @@ void LabelPictureWorker::run()
         const bool painted = packed.isPacked();
         picture.reset();
         Hold hold(m_Lock);
-        const bool withdrawn = m_bPaintingWithdrawn;
-        m_iPainting = 0;
+        const auto under = std::find_if(m_Painting.begin(), m_Painting.end(),
+                                        [ticket](const Painting& painting) { return painting.ticket == ticket; });
+        const bool withdrawn = under == m_Painting.end() || under->withdrawn;
+        if (under != m_Painting.end()) m_Painting.erase(under);
         if (withdrawn) continue;
         // One that could not be painted is handed back as such.
         const bool noneWaiting = m_Finished.empty();

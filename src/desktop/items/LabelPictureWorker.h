@@ -1,37 +1,40 @@
-// The label painter's thread: paints the pictures of labels left for later
+// The label painter's threads: paint the pictures of labels left for later
 // (`LabelQueue`) while the main thread goes on with the start-up, so that
 // GDI's drawing of a large desktop's labels overlaps the listing and the
 // first frames; the main thread only stores the finished pictures in the
 // label atlas (which touches the device).
 //
 // An order is what a label's picture is painted from: its text, format,
-// colour, the square's width, the rows and the font's description. The
-// thread paints each with a `LabelPainter` and a font of its own, made from
-// that description (the main thread's font may be deleted at any time: a
-// font change), so the picture is the one the main thread's painter gives
-// for the same order. It makes what the picture's atlas cell holds, the
-// picture between its bands and each mip level (`LabelAtlas::cellPicture`),
-// so that the main thread's store only writes it. Orders are painted in
-// the order they came.
+// colour, the square's width, the rows and the font's description. Each
+// thread paints with a `LabelPainter` and a font of its own, made from that
+// description (the main thread's font may be deleted at any time: a font
+// change), so the picture is the one the main thread's painter gives for
+// the same order. It makes what the picture's atlas cell holds, the picture
+// between its bands and each mip level (`LabelAtlas::cellPicture`), so that
+// the main thread's store only writes it. The threads (a few, each its own
+// GDI canvas; the bands, halvings and packing are most of a picture's work
+// and need no GDI) take the orders in the order they came, each the next
+// one waiting.
 //
-// Hand-over: one lock guards the orders, the one being painted and the
-// finished pictures. The main thread `take`s a ticket's picture: a finished
-// one comes out; an order not finished yet stays, or is withdrawn (one being
-// painted is dropped when done) and the caller paints it itself, so the main
-// thread never waits for the thread. A picture finished while none was
-// waiting wakes the main thread's pump once (`WorkerWake`). Finished
-// pictures wait packed (their transparent runs left out: a label is mostly
-// transparent), and the thread pauses while they hold `kMaxWaitingBytes`,
-// until the main thread takes some; a picture taken stays packed until its
-// levels are written.
+// Hand-over: one lock guards the orders, those being painted and the
+// finished pictures. The main thread `take`s a ticket's picture (or many
+// tickets' at once, `takeFinished`, holding the lock once for them): a
+// finished one comes out; an order not finished yet stays, or is withdrawn
+// (one being painted is dropped when done) and the caller paints it itself,
+// so the main thread never waits for a thread. A picture finished while
+// none was waiting wakes the main thread's pump once (`WorkerWake`).
+// Finished pictures wait packed (their transparent runs left out: a label
+// is mostly transparent), and the threads pause while they hold
+// `kMaxWaitingBytes`, until the main thread takes some; a picture taken
+// stays packed until its levels are written.
 //
-// The thread starts with the first `paint` and then sleeps while there is
-// nothing released to paint; `requestStop` ends it after the picture under way; an order given
-// after the stop is never painted (its `take` withdraws it). Every
-// operation but `run` on the owner's (main) thread.
+// The threads start with the first `paint` and then sleep while there is
+// nothing released to paint; `requestStop` ends each after the picture
+// under way; an order given after the stop is never painted (its `take`
+// withdraws it). Every operation but the threads' loop on the owner's
+// (main) thread.
 #pragma once
 
-#include "app/thread/Thread.h"
 #include "desktop/base/Worker.h"
 #include "desktop/items/LabelAtlas.h"
 #include "fund/image/PictureLevels.h"
@@ -45,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tz2 {
 class Image;
@@ -126,23 +130,29 @@ private:
     size_t m_iWords = 0;
 };
 
-class LabelPictureWorker : public tz2::Thread, public Worker {
+class LabelPictureWorker : public Worker {
 public:
-    LabelPictureWorker();
-    // Stops and joins a thread that still runs.
+    // `threads` painting threads (one at least); by default a few, fewer on
+    // a machine of few processors.
+    explicit LabelPictureWorker(int threads = defaultThreadCount());
+    // Stops and joins the threads that still run.
     ~LabelPictureWorker() override;
 
     static constexpr size_t kMaxWaitingBytes = size_t(64) << 20;
+    static constexpr int kMaxThreads = 3;
+    // kMaxThreads, and one fewer than the processors, at least one.
+    static int defaultThreadCount();
+    int getThreadCount() const { return static_cast<int>(m_Threads.size()); }
 
     void setWake(const WorkerWake& wake) { m_Wake = wake; }
 
-    // Queues the order; answers its ticket (never 0). The thread paints it
+    // Queues the order; answers its ticket (never 0). The threads paint it
     // after the next `paint`.
     std::uint64_t order(LabelOrder labelOrder);
-    // Lets the thread paint the orders given so far (starting it with the
-    // first ones). A listing orders its labels and then calls this once:
-    // its measures and the thread's painting would wait for each other in
-    // GDI, and waking the thread per label costs the listing more.
+    // Lets the threads paint the orders given so far (starting them with
+    // the first ones). A listing orders its labels and then calls this once:
+    // its measures and the threads' painting would wait for each other in
+    // GDI, and waking a thread per label costs the listing more.
     void paint();
     // What `take` found for a ticket.
     enum class Taken {
@@ -153,12 +163,23 @@ public:
     // The ticket's finished picture, as its atlas cell holds it
     // (`LabelAtlas::cellPicture`). An order not finished yet is withdrawn
     // with `withdrawUnfinished` (one being painted is dropped when done),
-    // else it stays queued; an order of a thread that has ended, or one
+    // else it stays queued; an order of threads that have ended, or one
     // that could not be painted, is the caller's to paint.
     Taken take(std::uint64_t ticket, bool withdrawUnfinished, LabelOrder& painted, LabelAtlas::CellPicture& picture);
-    // Whether the thread paints what it is given: it runs and was not asked
-    // to stop.
+    // `take` without withdrawing for each of `count` tickets, holding the
+    // lock once: `out[i]` is what `tickets[i]` found. A slice looks for many
+    // finished pictures while the threads finish more.
+    struct TakenPicture {
+        Taken taken = Taken::NotYet;
+        LabelOrder painted;
+        LabelAtlas::CellPicture picture;
+    };
+    void takeFinished(const std::uint64_t* tickets, size_t count, TakenPicture* out);
+    // Whether the threads paint what they are given: one runs and they were
+    // not asked to stop.
     bool isPainting() const;
+    // Whether a thread runs (from the first `paint` until a stop ended it).
+    bool isRunning() const;
     // Forgets the ticket: its order or picture goes.
     void withdraw(std::uint64_t ticket);
 
@@ -170,21 +191,30 @@ public:
     void requestStop() override;
     bool join(unsigned milliseconds) override;
 
-protected:
-    void run() override;
-
 private:
+    class PaintingThread;
     struct Finished {
         LabelOrder order;
         PackedPicture picture; // the cell picture's levels
         bool grey = false;
         bool painted = false; // false: GDI could not paint it
     };
+    struct Painting {
+        std::uint64_t ticket = 0;
+        bool withdrawn = false; // its picture is dropped when done
+    };
+
+    // A thread's loop: paints the orders released while `thread` runs.
+    void paintOrders(const PaintingThread& thread);
+    // `take` with the lock held.
+    Taken takeHeld(std::uint64_t ticket, bool withdrawUnfinished, LabelOrder& painted,
+                   LabelAtlas::CellPicture& picture);
+    bool isRunningHeld() const;
 
     mutable tz2::CriticalSection m_Lock;
     std::map<std::uint64_t, LabelOrder> m_Orders;
-    std::uint64_t m_iPainting = 0;     // the ticket being painted, 0 for none
-    bool m_bPaintingWithdrawn = false; // its picture is dropped when done
+    std::vector<Painting> m_Painting; // one per thread at most
+    int m_iThreadsAsleep = 0;         // waiting for an order, a take or the stop
     std::map<std::uint64_t, Finished> m_Finished;
     size_t m_iFinishedBytes = 0;
     std::uint64_t m_iLastTicket = 0;
@@ -193,4 +223,5 @@ private:
     WorkerWake m_Wake;
     tz2::KernelHandle m_WorkEvent; // auto reset; an order came, or pictures were taken
     tz2::KernelHandle m_StopEvent; // manual reset; set by requestStop
+    std::vector<std::unique_ptr<PaintingThread>> m_Threads;
 };

@@ -1,4 +1,4 @@
-// The labels left for later: ordered from the painter's thread, drawn for a time in proportion to the frame.
+// The labels left for later: ordered from the painter's threads, drawn for a time in proportion to the frame.
 #include "desktop/items/LabelQueue.h"
 
 #include "desktop/items/Icon.h"
@@ -63,17 +63,40 @@ bool LabelQueue::isWaitingForPainter() const
     return !m_Icons.empty() && m_pPainter && m_pPainter->isPainting() && m_pPainter->getPicturesWaiting() == 0;
 }
 
+int LabelQueue::storeFinished(std::vector<Waiting*>& looked)
+{
+    if (looked.empty()) return 0;
+    std::vector<std::uint64_t> tickets;
+    tickets.reserve(looked.size());
+    for (const Waiting* waiting : looked) tickets.push_back(waiting->ticket);
+    std::vector<LabelPictureWorker::TakenPicture> taken(looked.size());
+    m_pPainter->takeFinished(tickets.data(), tickets.size(), taken.data());
+    int drawn = 0;
+    for (size_t i = 0; i < looked.size(); ++i) {
+        if (taken[i].taken == LabelPictureWorker::Taken::NotYet) continue;
+        // Without a picture (withdrawn, not paintable) the icon paints its own.
+        looked[i]->icon->createLabelTexture(taken[i].painted, std::move(taken[i].picture));
+        looked[i]->icon = nullptr;
+        ++drawn;
+    }
+    looked.clear();
+    return drawn;
+}
+
 int LabelQueue::drawSome(double budgetMilliseconds)
 {
     tz2::Timer timer(m_Ticks, m_fFrequency);
     timer.start();
     letPainterPaint();
-    // While the painter's thread paints, a slice stores what it finished and
-    // paints nothing: two threads painting wait for each other in GDI.
+    // While the painter's threads paint, a slice stores what they finished
+    // and paints nothing: two threads painting wait for each other in GDI.
+    // It looks for the finished pictures `kLookedForAtOnce` at a time: the
+    // lock the threads hand them over with is held once for those.
     const bool finishedOnly = m_pPainter && m_pPainter->isPainting();
+    std::vector<Waiting*> looked;
     int drawn = 0;
     const auto spent = [&] { return drawn > 0 && timer.elapsedMilliseconds() >= budgetMilliseconds; };
-    for (const bool inViewPass : {true, false})
+    for (const bool inViewPass : {true, false}) {
         for (Waiting& waiting : m_Icons) {
             if (!waiting.icon || spent()) continue;
             if (waiting.icon->isRemoved() || !waiting.icon->isLabelPending()) {
@@ -81,8 +104,16 @@ int LabelQueue::drawSome(double budgetMilliseconds)
                 continue;
             }
             if (inViewPass && !waiting.icon->isInView()) continue;
-            if (draw(waiting, finishedOnly)) ++drawn;
+            if (finishedOnly && waiting.ticket != 0) {
+                looked.push_back(&waiting);
+                if (looked.size() >= kLookedForAtOnce) drawn += storeFinished(looked);
+            } else if (draw(waiting, finishedOnly)) {
+                ++drawn;
+            }
         }
+        // Those in view before the others.
+        drawn += storeFinished(looked);
+    }
     m_Icons.erase(std::remove_if(m_Icons.begin(), m_Icons.end(), [](const Waiting& waiting) { return !waiting.icon; }),
                   m_Icons.end());
     return drawn;

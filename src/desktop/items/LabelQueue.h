@@ -8,11 +8,11 @@
 // little still answers input at once.
 //
 // Given a painter (`LabelPictureWorker`), the queue orders each label's
-// picture from it as the icon comes, and the painter's thread paints them
-// after the listing, while the start-up goes on. While that thread paints,
-// a slice only stores the pictures it finished (in the same order: in view
-// first): two threads painting at once wait for each other in GDI. Once it
-// has stopped, the slices paint what is left themselves.
+// picture from it as the icon comes, and the painter's threads paint them
+// after the listing, while the start-up goes on. While they paint, a slice
+// only stores the pictures they finished (in the same order: in view
+// first): threads painting at once with the main thread wait for each other
+// in GDI. Once they have stopped, the slices paint what is left themselves.
 //
 // The queue holds a reference to each icon; icons taken away meanwhile
 // (removed) or whose labels were drawn otherwise are dropped unseen (and
@@ -63,7 +63,7 @@ public:
 
     // Draws waiting labels, those of icons in view first, then in the order
     // they came, until `budgetMilliseconds` have passed (one label at least
-    // while any waits, unless all wait for the painter's thread). Answers
+    // while any waits, unless all wait for the painter's threads). Answers
     // how many it drew.
     int drawSome(double budgetMilliseconds);
     // A frame's labels: `drawSome` for the `sliceMilliseconds` of the time
@@ -74,7 +74,7 @@ public:
     // Draws every waiting label (those the painter has not finished painted
     // here).
     int drawAll();
-    // Labels wait, all of them for the painter's thread, which has finished
+    // Labels wait, all of them for the painter's threads, which have finished
     // none: the loop may sleep, the painter wakes it with its next picture.
     bool isWaitingForPainter() const;
 
@@ -89,6 +89,11 @@ private:
     // paints it here (with `finishedOnly` only when the painter hands it
     // back); false when it stays waiting.
     bool draw(Waiting& waiting, bool finishedOnly);
+    // Stores the painter's finished pictures of `looked` (each with a
+    // ticket), those not finished left waiting; empties `looked`. Answers
+    // how many it drew.
+    int storeFinished(std::vector<Waiting*>& looked);
+    static constexpr size_t kLookedForAtOnce = 64;
     // Lets the painter paint what was ordered.
     void letPainterPaint();
     // Drops a waiting label (its order withdrawn).

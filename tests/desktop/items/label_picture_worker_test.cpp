@@ -224,10 +224,16 @@ TEST(PackedPictureTest, PicturesShareBlocksThatGoBackWithTheirLastPicture)
     EXPECT_EQ(PackingBlocks::getBlocksHeld(), heldBefore + 1);
 }
 
-TEST(LabelPictureWorkerTest, PaintsThePicturesTheMainThreadsPainterPaints)
+// Each case with one painting thread and with several.
+class LabelPictureWorkerTest : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Threads, LabelPictureWorkerTest, ::testing::Values(1, 3));
+
+TEST_P(LabelPictureWorkerTest, PaintsThePicturesTheMainThreadsPainterPaints)
 {
     tz2test::WakeWindow wake;
-    LabelPictureWorker painter;
+    LabelPictureWorker painter(GetParam());
+    EXPECT_EQ(painter.getThreadCount(), GetParam());
     painter.setWake(wake.wake());
     const LOGFONTW small = fontOfHeight(-11), large = fontOfHeight(-20);
     const std::vector<LabelOrder> orders = {
@@ -287,14 +293,14 @@ TEST(LabelPictureWorkerTest, PaintsThePicturesTheMainThreadsPainterPaints)
     EXPECT_TRUE(wake.waitForWake(kDeadlineMs));
 }
 
-TEST(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedPainterHandsItBack)
+TEST_P(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedPainterHandsItBack)
 {
     const LOGFONTW small = fontOfHeight(-11);
     LabelOrder painted;
     LabelAtlas::CellPicture picture;
     {
         // Orders not let go yet: left queued, or withdrawn.
-        LabelPictureWorker painter;
+        LabelPictureWorker painter(GetParam());
         painter.order(labelOrder(L"zero", 16, &small));
         painter.paint();
         ASSERT_TRUE(waitUntilPainted(painter));
@@ -309,8 +315,8 @@ TEST(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedP
         EXPECT_TRUE(waitUntilPainted(painter));
         EXPECT_EQ(painter.getPicturesWaiting(), 1u) << "the withdrawn one is never painted";
     }
-    LabelPictureWorker painter;
-    // Stopped before its first order: its thread never starts.
+    LabelPictureWorker painter(GetParam());
+    // Stopped before its first order: its threads never start.
     painter.requestStop();
     EXPECT_TRUE(painter.join(kDeadlineMs));
     EXPECT_FALSE(painter.isPainting());
@@ -329,9 +335,9 @@ TEST(LabelPictureWorkerTest, ATakeLeavesOrWithdrawsWhatIsNotFinishedAndAStoppedP
     EXPECT_EQ(picture.levels, nullptr);
 }
 
-TEST(LabelPictureWorkerTest, AWithdrawnPictureGoesAndTheStopJoins)
+TEST_P(LabelPictureWorkerTest, AWithdrawnPictureGoesAndTheStopJoins)
 {
-    LabelPictureWorker painter;
+    LabelPictureWorker painter(GetParam());
     const LOGFONTW small = fontOfHeight(-11);
     const std::uint64_t kept = painter.order(labelOrder(L"kept", 16, &small));
     const std::uint64_t dropped = painter.order(labelOrder(L"dropped", 16, &small));
@@ -349,6 +355,67 @@ TEST(LabelPictureWorkerTest, AWithdrawnPictureGoesAndTheStopJoins)
     EXPECT_FALSE(painter.isRunning());
     EXPECT_EQ(painter.take(kept, false, painted, picture), Taken::Picture) << "a finished picture outlives the thread";
     EXPECT_NE(picture.levels, nullptr);
+}
+
+TEST_P(LabelPictureWorkerTest, ManyOrdersComeOutEachOnceAndTheFinishedOnesAtOnce)
+{
+    const LOGFONTW small = fontOfHeight(-11);
+    LabelPictureWorker painter(GetParam());
+    // Every thread paints: each order's own picture comes back for its ticket.
+    std::vector<std::uint64_t> tickets;
+    std::vector<LabelOrder> orders;
+    for (int i = 0; i < 40; ++i) {
+        orders.push_back(labelOrder(L"label " + std::to_wstring(i), i % 5 == 0 ? 32 : 16, &small));
+        tickets.push_back(painter.order(orders.back()));
+    }
+    painter.paint();
+    ASSERT_TRUE(waitUntilPainted(painter));
+    ASSERT_EQ(painter.getPicturesWaiting(), orders.size());
+    // Finished, not released yet, withdrawn, unknown, and one twice.
+    const std::uint64_t held = painter.order(labelOrder(L"held", 16, &small));
+    const std::uint64_t withdrawn = painter.order(labelOrder(L"withdrawn", 16, &small));
+    painter.withdraw(withdrawn);
+    std::vector<std::uint64_t> asked = tickets;
+    asked.insert(asked.begin() + 7, held);
+    asked.insert(asked.begin() + 8, withdrawn);
+    asked.push_back(tickets[3]);
+    asked.push_back(99999);
+    std::vector<LabelPictureWorker::TakenPicture> taken(asked.size());
+    painter.takeFinished(asked.data(), asked.size(), taken.data());
+    LabelPainter mine;
+    const HFONT font = CreateFontIndirectW(&small);
+    size_t next = 0;
+    for (size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (asked[i] == held) {
+            EXPECT_EQ(taken[i].taken, Taken::NotYet) << "left queued";
+        } else if (asked[i] == withdrawn || asked[i] == 99999 || i == asked.size() - 2) {
+            EXPECT_EQ(taken[i].taken, Taken::PaintItHere);
+            EXPECT_EQ(taken[i].picture.levels, nullptr);
+        } else {
+            const LabelOrder& order = orders[next++];
+            ASSERT_EQ(taken[i].taken, Taken::Picture);
+            EXPECT_TRUE(taken[i].painted == order);
+            const std::unique_ptr<tz2::Image> expected =
+                mine.paint(order.text, order.format, order.color, font, order.width, order.rows);
+            ASSERT_NE(expected, nullptr);
+            const LabelAtlas::CellPicture cell = LabelAtlas::cellPicture(*expected);
+            ASSERT_TRUE(taken[i].picture.levels && cell.levels);
+            EXPECT_TRUE(sameLevels(*taken[i].picture.levels, *cell.levels));
+        }
+    }
+    DeleteObject(font);
+    EXPECT_EQ(next, orders.size());
+    EXPECT_EQ(painter.getPicturesWaiting(), 0u);
+    EXPECT_EQ(painter.getOrdersWaiting(), 1u) << "the one not released";
+    painter.paint();
+    ASSERT_TRUE(waitUntilPainted(painter));
+    LabelPictureWorker::TakenPicture last;
+    painter.takeFinished(&held, 1, &last);
+    EXPECT_EQ(last.taken, Taken::Picture);
+    painter.requestStop();
+    EXPECT_TRUE(painter.join(kDeadlineMs));
+    EXPECT_FALSE(painter.isRunning()) << "every thread joined";
 }
 
 class LabelQueuePainterTest : public ::testing::Test {
@@ -443,6 +510,34 @@ TEST_F(LabelQueuePainterTest, StoresThePaintersPicturesAndPaintsTheRestItself)
     EXPECT_TRUE(m_Tarvek.labelShows(*icons[0], L"sixth"));
     EXPECT_TRUE(m_Tarvek.labelShows(*icons[1], L"seventh"));
     EXPECT_EQ(m_Painter.getOrdersWaiting(), 0u);
+}
+
+TEST_F(LabelQueuePainterTest, ASliceLooksForManyFinishedPicturesAtOnceThoseInViewFirst)
+{
+    // More icons than a slice looks for at once, every other one away from
+    // the view.
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 150; ++i) names.push_back(L"file " + std::to_wstring(i));
+    const std::vector<Icon*> icons = pendingIcons(names);
+    for (size_t i = 0; i < icons.size(); i += 2) icons[i]->jumpToCentre(tz2::Vector2Float(5.0f, 0.5f));
+    LabelQueue& queue = m_Tarvek.pendingLabels();
+    queue.startPainting();
+    ASSERT_TRUE(waitUntilPainted(m_Painter));
+    ASSERT_EQ(m_Painter.getPicturesWaiting(), names.size());
+    ASSERT_TRUE(m_Painter.isPainting());
+
+    // No time at all: some of those in view, none away.
+    const int first = queue.drawSome(0.0);
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 75);
+    for (size_t i = 0; i < icons.size(); ++i)
+        if (!icons[i]->isLabelPending()) EXPECT_TRUE(icons[i]->isInView()) << i;
+    EXPECT_EQ(m_Painter.getPicturesWaiting(), names.size() - static_cast<size_t>(first));
+    // The rest, every one the painter's picture of its own text.
+    EXPECT_EQ(queue.drawSome(1000.0), static_cast<int>(names.size()) - first);
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(m_Painter.getPicturesWaiting(), 0u);
+    for (size_t i = 0; i < icons.size(); ++i) EXPECT_TRUE(m_Tarvek.labelShows(*icons[i], names[i])) << i;
 }
 
 } // namespace
