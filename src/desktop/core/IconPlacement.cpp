@@ -27,12 +27,16 @@ constexpr float kPi = 3.14159265f;
 
 // The rectangles an icon covers once settled: its picture and, when it has
 // one, its label (`Icon::getSettledFootprint`); answers how many.
-int footprintRects(const Icon& icon, tz2::RectFloat (&rects)[2])
+int footprintRects(const Icon::Footprint& footprint, tz2::RectFloat (&rects)[2])
 {
-    const Icon::Footprint footprint = icon.getSettledFootprint();
     rects[0] = footprint.picture;
     rects[1] = footprint.label;
     return footprint.hasLabel ? 2 : 1;
+}
+
+int footprintRects(const Icon& icon, tz2::RectFloat (&rects)[2])
+{
+    return footprintRects(icon.getSettledFootprint(), rects);
 }
 
 bool rectsMeet(const tz2::RectFloat* a, int aCount, const tz2::RectFloat* b, int bCount)
@@ -83,6 +87,11 @@ bool IconPlacement::meetsOtherIcon(const Icon& icon)
 {
     tz2::RectFloat rects[2];
     const int count = footprintRects(icon, rects);
+    return rectsMeetOtherIcon(icon, rects, count);
+}
+
+bool IconPlacement::rectsMeetOtherIcon(const Icon& icon, const tz2::RectFloat* rects, int count)
+{
     const IconSpace space = icon.getSpace();
     if (ScreenRectIndex* index = batchIndex(icon)) {
         for (int i = 0; i < count; ++i)
@@ -137,13 +146,18 @@ void IconPlacement::placeNearOrigin(Icon& icon, bool glideFromOrigin)
     // Ring k lies (k + 1) x 4 sizes from the origin.
     const float growth = 4.0f * size;
     int ring = firstRing(centre, growth, icon);
+    // Each try tests the footprint there; only the place taken is laid out.
+    tz2::Vector2Float taken;
     for (int tries = 1;; ++tries) {
         tz2::Vector2Float direction(tz2::randomFloat(-1.0f, 1.0f), tz2::randomFloat(-1.0f, 1.0f));
         direction.normalize();
-        icon.jumpToCentre(centre + direction * (growth * float(ring + 1)));
-        if (!meetsOtherIcon(icon) || tries >= kMaximumPlacementTries) break;
+        taken = centre + direction * (growth * float(ring + 1));
+        tz2::RectFloat rects[2];
+        const int count = footprintRects(icon.tryCentre(taken), rects);
+        if (!rectsMeetOtherIcon(icon, rects, count) || tries >= kMaximumPlacementTries) break;
         if (tries % kTriesPerRing == 0) ++ring;
     }
+    icon.jumpToCentre(taken);
     notePlaced(icon);
     keepRing(centre, growth, icon, ring);
     // Only the displayed place starts at the origin: the target, which the

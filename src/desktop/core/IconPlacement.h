@@ -5,6 +5,7 @@
 // on; the icon's size and space are the caller's. Main thread only.
 #pragma once
 
+#include "fund/math/Rect.h"
 #include "fund/math/Vector2.h"
 
 #include <memory>
@@ -86,6 +87,9 @@ private:
     // outside a batch), and the ring it found room on.
     int firstRing(const tz2::Vector2Float& centre, float growth, const Icon& icon) const;
     void keepRing(const tz2::Vector2Float& centre, float growth, const Icon& icon, int ring);
+    // The rectangles of a footprint of the icon (`count` of them) against
+    // the other icons of its space.
+    bool rectsMeetOtherIcon(const Icon& icon, const tz2::RectFloat* rects, int count);
     // The free place nearest to the icon's target within `kNearestReach`
     // sizes, on circles a quarter size apart, the side facing away from
     // `from` first; false, the icon back on its place, when there is none.

@@ -389,6 +389,12 @@ public:
         bool hasLabel = false;
     };
     Footprint getSettledFootprint() const;
+    // A placement's try: the footprint the icon would have with its centre
+    // at the point, and the scene bounds grown around that centre, both as
+    // after jumpToCentre(point), but nothing else changed and no sprite laid
+    // out. The try that finds room is then taken with jumpToCentre (the
+    // tries before it leave nothing a jump there does not set again).
+    Footprint tryCentre(const tz2::Vector2Float& point);
     float getStoredZoomX() const { return m_StoredView.zoomX; }
     float getStoredZoomY() const { return m_StoredView.zoomY; }
     const tz2::Vector2Float& getStoredOffset() const { return m_StoredView.offset; }
@@ -468,6 +474,10 @@ private:
     // margin, a back-space picture at its aspect and stretch, else the
     // square on screen.
     tz2::RectFloat pictureRectOf(const ScreenSquare& square) const;
+    // getSettledScreenRect and getSettledFootprint with the target at
+    // `position`.
+    tz2::RectFloat settledScreenRectAt(const tz2::Vector2Float& position) const;
+    Footprint settledFootprintAt(const tz2::Vector2Float& position) const;
     // The rows of the label's square its picture holds (the whole square
     // before it is drawn).
     int labelRows() const;

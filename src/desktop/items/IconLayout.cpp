@@ -248,19 +248,33 @@ tz2::RectFloat Icon::pictureRectOf(const ScreenSquare& square) const
     return tz2::RectFloat(sx, sy, sx + ss, sy + ss * aspect());
 }
 
-tz2::RectFloat Icon::getSettledScreenRect() const
+tz2::RectFloat Icon::getSettledScreenRect() const { return settledScreenRectAt(m_Position); }
+
+tz2::RectFloat Icon::settledScreenRectAt(const tz2::Vector2Float& position) const
 {
     if (!m_pHost) return m_ScreenRect;
     // A back-space picture without its texture has no rectangle of its own
     // yet: the one it shows stands.
     if (isBackSpacePicture() && (!m_pPictureSprite || !m_pPictureSprite->getTexture())) return m_ScreenRect;
-    return pictureRectOf(screenSquareAt(m_Position, m_fSize));
+    return pictureRectOf(screenSquareAt(position, m_fSize));
 }
 
-Icon::Footprint Icon::getSettledFootprint() const
+Icon::Footprint Icon::getSettledFootprint() const { return settledFootprintAt(m_Position); }
+
+Icon::Footprint Icon::tryCentre(const tz2::Vector2Float& point)
+{
+    // The same sums as jumpToCentre's: the position, then the centre from it.
+    const tz2::Vector2Float position = point - halfExtent();
+    if (m_pHost && !m_bInScreenSpace)
+        ::extendSceneBounds(m_pHost->views.m_SceneBounds, position + halfExtent(),
+                            m_pHost->views.m_fSceneMargin * m_fSize);
+    return settledFootprintAt(position);
+}
+
+Icon::Footprint Icon::settledFootprintAt(const tz2::Vector2Float& position) const
 {
     Footprint footprint;
-    footprint.picture = getSettledScreenRect();
+    footprint.picture = settledScreenRectAt(position);
     if (!m_pHost || isText() || m_bInBackSpace || m_bOnBar || !m_pLabelSprite || !m_bLabelMeasured) return footprint;
     constexpr float kSquare = static_cast<float>(LabelAtlas::kLabelWidth);
     const tz2::RectInt& box = m_LabelTextBox;

@@ -48,6 +48,7 @@ bool makeFile(const std::wstring& path) { return tz2::writeFile(path, "x", 1); }
 class PlacementTarvek : public HeadlessTarvek {
 public:
     using HeadlessTarvek::HeadlessTarvek;
+    const tz2::RectFloat& sceneBounds() const { return m_Camera.views().m_SceneBounds; }
 };
 
 // What an icon shows once it has glided to its place, in screen units: its
@@ -358,6 +359,38 @@ TEST_F(PlacementTest, ABatchPlacesAsNearTheOriginAsPlacingOneByOne)
     }
     // Rings lie four sizes apart.
     EXPECT_NEAR(reach[1], reach[0], 4.0f) << "in sizes: " << reach[1] << " batched, " << reach[0] << " one by one";
+}
+
+TEST_F(PlacementTest, APlacementsTryTestsWhereAJumpWouldPutTheIconAndMovesNothing)
+{
+    start();
+    m_Tarvek->setDeferringIconLabels(true);
+    Icon* icon = m_Tarvek->makeIcon(desk(longName(L"tried", 3)), IconKind::File);
+    m_Tarvek->setDeferringIconLabels(false);
+    icon->setSize(0.027f);
+    icon->setCurrentSize(0.027f);
+    icon->jumpToCentre(V(0.5f, 0.5f));
+    const auto same = [](const tz2::RectFloat& a, const tz2::RectFloat& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    // Inside the scene, and beyond each of its sides (the bounds grow).
+    for (const V point : {V(0.45f, 0.52f), V(3.0f, 0.5f), V(0.5f, -2.5f), V(-4.0f, 6.0f)}) {
+        SCOPED_TRACE(std::to_string(point.x) + " " + std::to_string(point.y));
+        const V position = icon->getPosition(), current = icon->getCurrentPosition(), centre = icon->getCentre();
+        const tz2::RectFloat shown = icon->getScreenRect();
+        const Icon::Footprint tried = icon->tryCentre(point);
+        EXPECT_TRUE(icon->getPosition() == position && icon->getCurrentPosition() == current &&
+                    icon->getCentre() == centre && same(icon->getScreenRect(), shown))
+            << "the try moves nothing";
+        const tz2::RectFloat boundsAfterTry = m_Tarvek->sceneBounds();
+        icon->jumpToCentre(point);
+        const Icon::Footprint jumped = icon->getSettledFootprint();
+        ASSERT_TRUE(jumped.hasLabel);
+        EXPECT_EQ(tried.hasLabel, jumped.hasLabel);
+        EXPECT_TRUE(same(tried.picture, jumped.picture));
+        EXPECT_TRUE(same(tried.label, jumped.label));
+        EXPECT_TRUE(same(m_Tarvek->sceneBounds(), boundsAfterTry)) << "the try grew the bounds as the jump does";
+    }
 }
 
 // Files the watcher brings in change the layout: saved 600 ms after, and by
