@@ -260,6 +260,9 @@ private:
     // test is on, `m_CutRect` is the queued sprites' rectangle.
     bool m_bBatchCuts = false;
     bool m_bCutScissorOn = false;
+    // The scissor rectangle before the batch, given back at its end.
+    bool m_bBatchScissorSet = false;
+    RECT m_BatchScissorBefore = {};
     RectInt m_BatchTarget;
     RectInt m_CutRect;
     SpriteSampling m_BatchSampling;

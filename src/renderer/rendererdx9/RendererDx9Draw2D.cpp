@@ -184,9 +184,12 @@ void RendererDx9::endSprites()
     if (!m_pSprite || !m_bSpriteBatchOpen) return;
     m_bSpriteBatchOpen = false;
     m_pSprite->End();
-    // The last sprites were drawn by End, within their scissor.
+    // The last sprites were drawn by End, within their scissor; the scissor
+    // is left as the batch found it.
     if (m_bCutScissorOn) m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    if (m_bBatchScissorSet) m_pDevice->SetScissorRect(&m_BatchScissorBefore);
     m_bCutScissorOn = false;
+    m_bBatchScissorSet = false;
     m_bBatchCuts = false;
 }
 
@@ -243,11 +246,13 @@ bool RendererDx9::spriteStatesAllowCuts(std::uint32_t d3dFlags)
     const DWORD bias = samplerState(D3DSAMP_MIPMAPLODBIAS);
     std::memcpy(&m_BatchSampling.lodBias, &bias, sizeof bias);
     D3DVIEWPORT9 viewport;
-    if (FAILED(m_pDevice->GetViewport(&viewport))) return false;
+    if (FAILED(m_pDevice->GetViewport(&viewport)) || FAILED(m_pDevice->GetScissorRect(&m_BatchScissorBefore)))
+        return false;
     m_BatchTarget =
         RectInt(static_cast<int>(viewport.X), static_cast<int>(viewport.Y),
                 static_cast<int>(viewport.X + viewport.Width), static_cast<int>(viewport.Y + viewport.Height));
     m_bCutScissorOn = false;
+    m_bBatchScissorSet = false;
     return true;
 }
 
@@ -272,6 +277,7 @@ bool RendererDx9::cutNextSprite(const TextureDx9& texture, const RectInt& source
     m_pSprite->Flush();
     const RECT rect = {scissor.left, scissor.top, scissor.right, scissor.bottom};
     m_pDevice->SetScissorRect(&rect);
+    m_bBatchScissorSet = true;
     if (!m_bCutScissorOn) m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
     m_bCutScissorOn = true;
     m_CutRect = scissor;

@@ -409,7 +409,14 @@ TEST_F(RendererDx9Test, CutSpritesLookExactlyAsDrawnWhole)
         return frame();
     };
     const long long cutBefore = m_Renderer->getSpritesCut(), leftOutBefore = m_Renderer->getSpritesLeftOut();
+    const RECT scissorBefore = {3, 5, 70, 90};
+    m_Renderer->getDevice()->SetScissorRect(&scissorBefore);
     const Pixels cut = draw();
+    RECT scissorAfter = {};
+    m_Renderer->getDevice()->GetScissorRect(&scissorAfter);
+    EXPECT_TRUE(scissorAfter.left == 3 && scissorAfter.top == 5 && scissorAfter.right == 70 &&
+                scissorAfter.bottom == 90)
+        << "the batch gives the scissor rectangle back";
     const long long cutSprites = m_Renderer->getSpritesCut() - cutBefore;
     EXPECT_GT(cutSprites, 200) << "most labels and some pictures are cut";
     EXPECT_GT(m_Renderer->getSpritesLeftOut() - leftOutBefore, 0) << "the transparent cell changes nothing";
