@@ -13,9 +13,8 @@
 // desktop costs 30% more. The desktop's frame is also told in its three
 // parts (wall time): the icons' update with the render list's fill, the
 // draws handed to the device, and the present with the wait until the
-// device has drawn the frame (the rasterizer's fill ends there), and how many of its sprites the
-// renderer drew within a scissor of their own or left out as changing no pixel. The post-process
-// passes of the scene are not part of it (startup_bench and the program measure those).
+// device has drawn the frame (the rasterizer's fill ends there). The post-process passes of the scene are
+// not part of it (startup_bench and the program measure those).
 //
 // Built on the tests' support (a `Tarvek` without the desktop), so it runs
 // through the tests' main; ctest never runs it:
@@ -233,21 +232,17 @@ void measure(int count)
 
     for (const auto& sprites : frames) drawn += sprites.size();
     FrameCost desktop, bare;
-    const long long cutBefore = renderer->getSpritesCut(), leftOutBefore = renderer->getSpritesLeftOut();
     for (int round = 0; round < kRounds; ++round) {
         desktop.keepBetter(measureFrames(desktopFrames, parts));
         bare.keepBetter(measureFrames(bareFrames));
     }
-    const double framesMeasured = double(kRounds) * kFrames;
     std::printf("%d icons, the camera flying (%.0f sprites a frame): desktop %.2f ms a frame, main thread CPU "
                 "%.2f ms (%.2f of the frame); bare d3dx9 %.2f ms, main thread CPU %.2f ms (%.2f); ratio %.2f\n"
                 "  the desktop's frame: updating the icons and filling the list %.2f ms, handing the draws to the "
-                "device %.2f ms, presenting and waiting until the device has drawn the frame %.2f ms; sprites cut "
-                "%.0f, left out %.0f a frame\n",
+                "device %.2f ms, presenting and waiting until the device has drawn the frame %.2f ms\n",
                 count, static_cast<double>(drawn) / kFrames, desktop.wall, desktop.cpu, desktop.cpu / desktop.wall,
                 bare.wall, bare.cpu, bare.cpu / bare.wall, desktop.wall / bare.wall, desktop.parts[0], desktop.parts[1],
-                desktop.parts[2], double(renderer->getSpritesCut() - cutBefore) / framesMeasured,
-                double(renderer->getSpritesLeftOut() - leftOutBefore) / framesMeasured);
+                desktop.parts[2]);
     std::fflush(stdout);
     root->removeLink(tarvek.scene().m_pDesktopBlock.get(), tz2::tags::PropRenderingOperationDraw());
 }

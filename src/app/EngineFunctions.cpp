@@ -72,8 +72,6 @@ Texture* getRenderTarget(int index)
 IDirect3DTexture9* getD3DTexture(Texture* texture)
 {
     TextureDx9* dx9 = dynamic_cast<TextureDx9*>(texture);
-    // The caller may write the device texture: its ink is no longer known.
-    if (dx9) dx9->forgetInk();
     return dx9 ? dx9->getD3DTexture() : nullptr;
 }
 

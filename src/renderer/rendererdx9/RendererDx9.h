@@ -19,12 +19,7 @@
 //
 // Lines, circles, ellipses and rectangle outlines are drawn with Direct3D
 // primitives of the renderer's own (LineDrawer); texts through D3DX fonts
-// with the renderer's shared sprite object. A sprite batch in its own order
-// (no sorting) whose states let a fragment that samples only transparent
-// texels change no pixel (the alpha test D3DX's alpha blending sets) draws
-// each sprite of a texture whose ink is known within a scissor rectangle
-// around what it can change, and leaves out one that can change nothing
-// (SpriteScissor.h): the same picture, fewer pixels for the rasterizer. Full-screen drawing uses the
+// with the renderer's shared sprite object. Full-screen drawing uses the
 // screen effect data/shaders/scene.fx of the program folder, or a
 // fixed-function quad when the effect cannot be loaded.
 //
@@ -33,7 +28,6 @@
 #pragma once
 
 #include "renderer/Renderer.h"
-#include "renderer/SpriteScissor.h"
 #include "platform/ComPtr.h"
 #include "renderer/rendererdx9/FontCache.h"
 #include "renderer/rendererdx9/LineDrawer.h"
@@ -63,10 +57,6 @@ public:
     // X1R5G5B5. Read by init and by every reset; 32 until set (the window
     // passes the desktop's colour depth before init).
     void setColorDepth(int bitsPerPixel) { m_iColorDepth = bitsPerPixel; }
-    // The sprites drawn within a scissor of their own and those left out as
-    // changing no pixel, since the renderer was made (see the top).
-    long long getSpritesCut() const { return m_iSpritesCut; }
-    long long getSpritesLeftOut() const { return m_iSpritesLeftOut; }
     // Present into another window than the device window (null: the device
     // window); with a source rectangle only that part of the back buffer is
     // shown, 1:1 when it has the destination's size (null: all of it).
@@ -209,17 +199,7 @@ private:
     int drawTextPacked(const wchar_t* text, int length, const RectInt& rect, int format, std::uint32_t argb);
     void drawSegments(const std::vector<LineSegment>& segments);
     void drawEllipseShape(float x, float y, float rx, float ry, float step, const Vector2Float* hub);
-    // The batch's next sprite: its texture, its cut, its transform; false
-    // when it draws nothing.
-    bool prepareSprite(Texture* texture, const RectInt& source, const Matrix4* matrix, IDirect3DTexture9*& d3dTexture);
-    // After the batch's Begin: whether its flags and the device's states
-    // let its sprites be cut (see the top of this file).
-    bool spriteStatesAllowCuts(std::uint32_t d3dFlags);
-    // The scissor of the next sprite drawn in the batch; false when it can
-    // change no pixel and is left out.
-    bool cutNextSprite(const TextureDx9& texture, const RectInt& source, const Matrix4* matrix);
-    // The queued sprites drawn and the scissor test as before the batch.
-    void endSpriteCut();
+    bool prepareSprite(Texture* texture, const Matrix4* matrix, IDirect3DTexture9*& d3dTexture);
     void setViewportRecord(const D3DVIEWPORT9& viewport);
 
     HWND m_Hwnd;
@@ -255,19 +235,6 @@ private:
     // The tint the open batch's stage states give (valid once set in it).
     bool m_bBatchTintSet = false;
     std::uint32_t m_uBatchTint = 0;
-    // The open batch cuts its sprites: within `m_BatchTarget` (the
-    // viewport), at the sampler's level-of-detail bias; while the scissor
-    // test is on, `m_CutRect` is the queued sprites' rectangle.
-    bool m_bBatchCuts = false;
-    bool m_bCutScissorOn = false;
-    // The scissor rectangle before the batch, given back at its end.
-    bool m_bBatchScissorSet = false;
-    RECT m_BatchScissorBefore = {};
-    RectInt m_BatchTarget;
-    RectInt m_CutRect;
-    SpriteSampling m_BatchSampling;
-    long long m_iSpritesCut = 0;
-    long long m_iSpritesLeftOut = 0;
 
     D3DMATERIAL9 m_D3dMaterial = {};
     // Stands in the per-sampler record for "nothing known", so that the next

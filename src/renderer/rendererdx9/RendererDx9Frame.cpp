@@ -110,8 +110,6 @@ void RendererDx9::setRenderTarget(int index, int slot)
     if (index >= kRenderTargetCount) return;
     auto* target = static_cast<TextureDx9*>(getRenderTarget(index));
     if (!target || !target->getD3DTexture()) return;
-    // Drawn into, it holds what no write from memory told.
-    target->forgetInk();
     ComPtr<IDirect3DSurface9> surface;
     if (FAILED(target->getD3DTexture()->GetSurfaceLevel(0, surface.outParam()))) return;
     if (SUCCEEDED(m_pDevice->SetRenderTarget(static_cast<DWORD>(slot), surface.get())) && slot == 0)

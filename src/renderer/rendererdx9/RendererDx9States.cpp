@@ -269,8 +269,8 @@ bool RendererDx9::writeTextureLevels(const TextureWrite* writes, int count)
     for (int i = 0; i < count; ++i) {
         Texture* texture = writes[i].texture;
         if (!texture || !texture->isKindOf(TextureDx9::classRtti()) || texture->isCompressed()) return false;
-        auto* dx9 = static_cast<TextureDx9*>(texture);
-        device[static_cast<size_t>(i)] = LevelsWrite{dx9->getD3DTexture(), writes[i].placed, dx9->getWrittenInk()};
+        device[static_cast<size_t>(i)] =
+            LevelsWrite{static_cast<TextureDx9*>(texture)->getD3DTexture(), writes[i].placed};
     }
     return writeLevels(m_pDevice.get(), device.data(), count);
 }

@@ -89,14 +89,12 @@ TextureDx9::TextureDx9() = default;
 
 void TextureDx9::releaseD3DTexture()
 {
-    m_Ink.forget();
     m_pTexture.reset();
     setLoaded(false);
 }
 
 void TextureDx9::setD3DTexture(IDirect3DTexture9* texture)
 {
-    m_Ink.forget();
     m_pTexture.adopt(texture);
     takeLevelSize();
     setImageSize(getTextureWidth(), getTextureHeight());
@@ -106,7 +104,6 @@ void TextureDx9::setD3DTexture(IDirect3DTexture9* texture)
 bool TextureDx9::takeCreated(HRESULT res)
 {
     if (FAILED(res)) {
-        m_Ink.forget();
         m_pTexture.reset();
         return false;
     }
@@ -176,14 +173,9 @@ bool TextureDx9::loadShellIcon()
     const bool painted = paintShellIcon(picture, withBackslashes(getFilename().getFullPath()), bounds);
     HRESULT res = m_pDevice->CreateTexture(kShellIconSize, kShellIconSize, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                                            m_pTexture.outParam(), nullptr);
-    if (SUCCEEDED(res)) {
-        m_Ink.reset(kShellIconSize, kShellIconSize, static_cast<int>(m_pTexture->GetLevelCount()));
-        const PlacedPicture placed{&picture, 0, 0};
-        if (!tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), &placed, 1, nullptr, &m_Ink)) res = E_FAIL;
-    }
+    if (SUCCEEDED(res) && !tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), picture, 0, 0)) res = E_FAIL;
     TZ2_ASSERT(SUCCEEDED(res), "SUCCEEDED(res)");
     if (FAILED(res)) {
-        m_Ink.forget();
         m_pTexture.reset();
         return false;
     }
@@ -202,10 +194,8 @@ bool TextureDx9::loadDecoded(const DecodedPicture& decoded)
     HRESULT res = m_pDevice->CreateTexture(width, height, levelsOfSize(width, height), 0, D3DFMT_A8R8G8B8,
                                            D3DPOOL_DEFAULT, m_pTexture.outParam(), nullptr);
     const PlacedPicture placed{&picture, 0, 0};
-    if (SUCCEEDED(res)) {
-        m_Ink.reset(picture.getWidth(), picture.getHeight(), static_cast<int>(m_pTexture->GetLevelCount()));
-        if (!tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), &placed, 1, &decoded.halvings, &m_Ink)) res = E_FAIL;
-    }
+    if (SUCCEEDED(res) && !tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), &placed, 1, &decoded.halvings))
+        res = E_FAIL;
     return takeCreated(res);
 }
 
@@ -249,10 +239,6 @@ bool TextureDx9::createEmpty()
         if (FAILED(res))
             res = m_pDevice->CreateTexture(width, height, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                                            m_pTexture.outParam(), nullptr);
-        // What the device holds before the first write is not known: ink.
-        if (SUCCEEDED(res))
-            m_Ink.reset(static_cast<int>(width), static_cast<int>(height),
-                        static_cast<int>(m_pTexture->GetLevelCount()));
     } else {
         const DWORD usage = D3DUSAGE_DYNAMIC | (isAutoMipMaps() ? D3DUSAGE_AUTOGENMIPMAP : 0);
         res = m_pDevice->CreateTexture(width, height, 0, usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, m_pTexture.outParam(),
@@ -291,7 +277,6 @@ bool TextureDx9::setImage(const Image& picture)
 
 bool TextureDx9::updateAlphaFromImage(const RectInt& region)
 {
-    m_Ink.forget();
     const Image* picture = getSourceImage();
     if (!m_pTexture || !picture) return false;
     const int left = std::max(region.left, 0), top = std::max(region.top, 0);
@@ -308,29 +293,22 @@ bool TextureDx9::updateAlphaFromImage(const RectInt& region)
 
 bool TextureDx9::updateFromImage()
 {
-    m_Ink.forget();
     if (!m_pTexture) return true;
     if (const Image* picture = getSourceImage()) return writeLevel0(m_pTexture.get(), *picture);
     fillLevel0(m_pTexture.get(), ColorRGBAUChar(255, 255, 255, 255));
     return false;
 }
 
-bool TextureDx9::fill(const ColorRGBAUChar& color)
-{
-    m_Ink.forget();
-    return fillLevel0(m_pTexture.get(), color);
-}
+bool TextureDx9::fill(const ColorRGBAUChar& color) { return fillLevel0(m_pTexture.get(), color); }
 
 bool TextureDx9::loadCompressedLevels(const Filename& file)
 {
-    m_Ink.forget();
     if (!isCompressed() || !m_pTexture) return false;
     return loadDxt1Dump(m_pTexture.get(), file.getFullPath());
 }
 
 bool TextureDx9::loadFromMemory(const void* bytes, int byteCount)
 {
-    m_Ink.forget();
     if (!isCompressed() || !m_pTexture || !bytes || byteCount <= 0) return false;
     ComPtr<IDirect3DSurface9> level0;
     if (FAILED(m_pTexture->GetSurfaceLevel(0, level0.outParam()))) return false;
@@ -340,7 +318,6 @@ bool TextureDx9::loadFromMemory(const void* bytes, int byteCount)
 
 void TextureDx9::drawText(const std::wstring& text, unsigned format, const ColorBGRUChar& color, GdiFontHandle font)
 {
-    m_Ink.forget();
     if (!m_pTexture) return;
     RECT rect;
     if (drawGdiText(m_pTexture.get(), text, format, color.r, color.g, color.b, font, rect))
@@ -349,7 +326,6 @@ void TextureDx9::drawText(const std::wstring& text, unsigned format, const Color
 
 int TextureDx9::measureText(RectInt& rect, const std::wstring& text, unsigned format, GdiFontHandle font)
 {
-    m_Ink.forget();
     RECT measured;
     if (!drawGdiText(m_pTexture.get(), text, format, 0, 0, 0, font, measured)) return 0;
     rect = RectInt(measured.left, measured.top, measured.right, measured.bottom);
@@ -359,7 +335,7 @@ int TextureDx9::measureText(RectInt& rect, const std::wstring& text, unsigned fo
 bool TextureDx9::writeLevels(const PlacedPicture* pictures, int count)
 {
     if (!m_pTexture || isCompressed()) return false;
-    return tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), pictures, count, nullptr, getWrittenInk());
+    return tz2::writeLevels(m_pDevice.get(), m_pTexture.get(), pictures, count);
 }
 
 std::unique_ptr<Image> TextureDx9::getLevelImage(int level)
@@ -447,7 +423,6 @@ bool TextureDx9::save(const Filename& file, const PixelFormat& format)
 
 bool TextureDx9::generateMipMaps()
 {
-    m_Ink.forget();
     if (!m_pTexture || !m_pDevice) return false;
     const unsigned run = nextMipRun();
     int size = getTextureWidth();

@@ -12,16 +12,11 @@
 // reset and loaded again after it (the texture manager does both through the
 // renderer's device callbacks).
 //
-// Where its levels hold ink (TextureInk.h) is known for the textures whose
-// pixels were all written from memory (the written levels, the shell icons,
-// the decoded pictures); any other write of pixels forgets it.
-//
 // Created and loaded on the main thread or on the loader thread (the device
 // is multithreaded); one texture is used by one thread at a time.
 #pragma once
 
 #include "platform/ComPtr.h"
-#include "renderer/TextureInk.h"
 #include "scene/texture/Texture.h"
 
 #include <d3d9.h>
@@ -76,12 +71,6 @@ public:
 
     void releaseD3DTexture();
     IDirect3DTexture9* getD3DTexture() const { return m_pTexture.get(); }
-    // Where the device texture's levels hold ink; not known for a texture
-    // written otherwise than from memory. Whoever writes the device texture
-    // by other means (drawing into it among them) calls `forgetInk` first.
-    const TextureInk& getInk() const { return m_Ink; }
-    TextureInk* getWrittenInk() { return m_Ink.isKnown() ? &m_Ink : nullptr; }
-    void forgetInk() { m_Ink.forget(); }
     // Takes over the caller's reference to `texture`, reads level 0's size
     // into the texture and image size and sets the loaded flag.
     void setD3DTexture(IDirect3DTexture9* texture);
@@ -102,7 +91,6 @@ private:
 
     ComPtr<IDirect3DDevice9> m_pDevice;
     ComPtr<IDirect3DTexture9> m_pTexture;
-    TextureInk m_Ink;
 };
 
 } // namespace tz2

@@ -150,27 +150,20 @@ Endpoint blend(const Endpoint& from, const Endpoint& to, float weight, const Tex
 
 } // namespace
 
-bool TextureDx9::paintPixels(const TexturePaint& paint)
-{
-    m_Ink.forget();
-    return paintLevel0(m_pTexture.get(), paint, Channels::All);
-}
+bool TextureDx9::paintPixels(const TexturePaint& paint) { return paintLevel0(m_pTexture.get(), paint, Channels::All); }
 
 bool TextureDx9::paintPixelsRGB(const TexturePaint& paint)
 {
-    m_Ink.forget();
     return paintLevel0(m_pTexture.get(), paint, Channels::Colour);
 }
 
 bool TextureDx9::paintPixelsChannel(const TexturePaint& paint)
 {
-    m_Ink.forget();
     return paintLevel0(m_pTexture.get(), paint, Channels::FirstByte);
 }
 
 bool TextureDx9::paintRegion(const TexturePaint& paint)
 {
-    m_Ink.forget();
     if (!m_pTexture) return false;
     D3DSURFACE_DESC desc;
     if (FAILED(m_pTexture->GetLevelDesc(0, &desc))) return false;

@@ -4,7 +4,6 @@
 #include "renderer/rendererdx9/TexturePixels.h"
 
 #include "fund/image/PictureLevels.h"
-#include "renderer/TextureInk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,7 +97,6 @@ namespace {
 // the staging texture that carries it.
 struct Piece {
     IDirect3DTexture9* texture = nullptr;
-    TextureInk* ink = nullptr;
     UINT index = 0;
     POINT at = {};
     const Image* image = nullptr;
@@ -112,7 +110,7 @@ struct Piece {
 // level, down to the texture's last one or the picture's own. Halvings made
 // here are kept in `made`. False when the picture leaves the texture or a
 // given level has not the size its halving would have.
-bool addPieces(IDirect3DTexture9* texture, TextureInk* ink, const D3DSURFACE_DESC& desc, const PlacedPicture& placed,
+bool addPieces(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc, const PlacedPicture& placed,
                const std::vector<std::unique_ptr<Image>>* halvings, std::vector<std::unique_ptr<Image>>& made,
                std::vector<Piece>& pieces)
 {
@@ -131,7 +129,6 @@ bool addPieces(IDirect3DTexture9* texture, TextureInk* ink, const D3DSURFACE_DES
     for (UINT index = 0; index < levels; ++index) {
         Piece piece;
         piece.texture = texture;
-        piece.ink = ink;
         piece.index = index;
         piece.at = POINT{placed.x >> index, placed.y >> index};
         piece.width = std::max(1, width >> index);
@@ -278,17 +275,12 @@ bool writePieces(IDirect3DDevice9* device, D3DFORMAT format, std::vector<Piece>&
                 void* bits =
                     static_cast<std::uint8_t*>(lock.row(0)) + static_cast<ptrdiff_t>(piece.top) * lock.getPitch();
                 const int width = static_cast<int>(piece.width), height = static_cast<int>(piece.height);
-                const int level = static_cast<int>(piece.index);
                 if (piece.image) {
                     writeImage(*piece.image, bits, lock.getPitch(), piece.left, width, height);
-                    if (piece.ink) piece.ink->write(level, piece.at.x, piece.at.y, *piece.image);
                 } else {
                     scratch.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-                    piece.levels->readLevel(level, scratch.data(), static_cast<size_t>(width));
+                    piece.levels->readLevel(static_cast<int>(piece.index), scratch.data(), static_cast<size_t>(width));
                     writePixels(scratch.data(), width, bits, lock.getPitch(), piece.left, width, height);
-                    if (piece.ink)
-                        piece.ink->write(level, piece.at.x, piece.at.y, scratch.data(), static_cast<size_t>(width),
-                                         width, height);
                 }
             }
         }
@@ -317,7 +309,7 @@ bool isWrittenFormat(D3DFORMAT format) { return format == D3DFMT_A8R8G8B8 || for
 } // namespace
 
 bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count,
-                 const std::vector<std::unique_ptr<Image>>* halvings, TextureInk* ink)
+                 const std::vector<std::unique_ptr<Image>>* halvings)
 {
     if (!device || !texture || !pictures || count <= 0) return false;
     if (halvings && count != 1) return false;
@@ -326,11 +318,8 @@ bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const Pla
     std::vector<std::unique_ptr<Image>> made;
     std::vector<Piece> pieces;
     for (int i = 0; i < count; ++i)
-        if (!addPieces(texture, ink, desc, pictures[i], halvings, made, pieces)) return false;
-    if (writePieces(device, desc.Format, pieces, StagingLimits())) return true;
-    // Some pieces may have reached the map but not the texture.
-    if (ink) ink->forget();
-    return false;
+        if (!addPieces(texture, desc, pictures[i], halvings, made, pieces)) return false;
+    return writePieces(device, desc.Format, pieces, StagingLimits());
 }
 
 bool writeLevels(IDirect3DDevice9* device, const LevelsWrite* writes, int count, const StagingLimits& limits)
@@ -344,17 +333,11 @@ bool writeLevels(IDirect3DDevice9* device, const LevelsWrite* writes, int count,
         IDirect3DTexture9* texture = writes[i].texture;
         D3DSURFACE_DESC desc;
         if (!texture || FAILED(texture->GetLevelDesc(0, &desc)) || !isWrittenFormat(desc.Format) ||
-            !addPieces(texture, writes[i].ink, desc, writes[i].placed, nullptr, made,
-                       desc.Format == D3DFMT_A8L8 ? grey : colour))
+            !addPieces(texture, desc, writes[i].placed, nullptr, made, desc.Format == D3DFMT_A8L8 ? grey : colour))
             return false;
     }
-    if ((grey.empty() || writePieces(device, D3DFMT_A8L8, grey, limits)) &&
-        (colour.empty() || writePieces(device, D3DFMT_A8R8G8B8, colour, limits)))
-        return true;
-    // Some pieces may have reached their maps but not their textures.
-    for (int i = 0; i < count; ++i)
-        if (writes[i].ink) writes[i].ink->forget();
-    return false;
+    return (grey.empty() || writePieces(device, D3DFMT_A8L8, grey, limits)) &&
+           (colour.empty() || writePieces(device, D3DFMT_A8R8G8B8, colour, limits));
 }
 
 std::unique_ptr<Image> readLevel(IDirect3DDevice9* device, IDirect3DTexture9* texture, UINT level)

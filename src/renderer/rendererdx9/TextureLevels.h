@@ -21,8 +21,6 @@
 
 namespace tz2 {
 
-class TextureInk;
-
 // Each picture into level 0 at its (x, y) and, into each further level of
 // the texture, the picture halved once more (`halveImage`) at (x, y) halved
 // as often, while the halved picture keeps both sides (the levels below
@@ -34,16 +32,13 @@ class TextureInk;
 // `halvings` (one picture only): the levels below level 0 are taken from
 // there, halving i + 1 for level i + 1, as far as it goes (the rest halved
 // here); false when one has not the level's size. Textures are A8R8G8B8 or
-// A8L8. With `ink`, the map of the texture's ink takes each level's piece
-// as it is written; it is forgotten when the write fails.
+// A8L8.
 bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const PlacedPicture* pictures, int count,
-                 const std::vector<std::unique_ptr<Image>>* halvings = nullptr, TextureInk* ink = nullptr);
-// A placed picture and its texture, and the map of that texture's ink (if
-// it keeps one).
+                 const std::vector<std::unique_ptr<Image>>* halvings = nullptr);
+// A placed picture and its texture.
 struct LevelsWrite {
     IDirect3DTexture9* texture = nullptr;
     PlacedPicture placed;
-    TextureInk* ink = nullptr;
 };
 // How the pieces (each level of each picture) are laid out in staging
 // textures: in shelves this many texels wide (wider for a wider piece),
@@ -55,8 +50,7 @@ struct StagingLimits {
 // Each write as the one above, every texture's in one call: the grey
 // textures' pieces share staging textures, and the coloured ones'. Nothing
 // is written when a picture does not fit; false then, or when a level
-// cannot be written (those before it may have been; the maps of ink of the
-// writes are forgotten then).
+// cannot be written (those before it may have been).
 bool writeLevels(IDirect3DDevice9* device, const LevelsWrite* writes, int count, const StagingLimits& limits = {});
 inline bool writeLevels(IDirect3DDevice9* device, IDirect3DTexture9* texture, const Image& picture, int x, int y)
 {
