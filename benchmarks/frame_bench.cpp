@@ -16,6 +16,13 @@
 // device has drawn the frame (the rasterizer's fill ends there). The post-process passes of the scene are
 // not part of it (startup_bench and the program measure those).
 //
+// The sprite's Begin sets sampler 0 to anisotropic filtering at the
+// device's maximum, and a software rasterizer pays for that filter on every
+// pixel; the bare loop is timed once more with linear filters in its place,
+// to show that share of the frame. Those frames look a little different (the
+// anisotropic filter blurs more under a software rasterizer), so the figure
+// only tells the cost: nothing in the desktop draws that way.
+//
 // Built on the tests' support (a `Tarvek` without the desktop), so it runs
 // through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/frame_bench.exe [--counts=1000,5000]
@@ -204,11 +211,16 @@ void measure(int count)
     ASSERT_TRUE(SUCCEEDED(D3DXCreateSprite(device, sprite.outParam())));
     const DWORD kBareSpriteFlags =
         D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_DEPTH_BACKTOFRONT | D3DXSPRITE_DO_NOT_ADDREF_TEXTURE;
+    bool linearFilters = false;
     const auto bareFrames = [&] {
         for (const std::vector<BareSprite>& sprites : frames) {
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
             device->BeginScene();
             sprite->Begin(kBareSpriteFlags);
+            if (linearFilters) { // until End gives the sprite's states back
+                device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+                device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+            }
             for (const BareSprite& s : sprites) {
                 device->SetRenderState(D3DRS_TEXTUREFACTOR, s.tint);
                 device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MULTIPLYADD);
@@ -231,18 +243,23 @@ void measure(int count)
     bareFrames();
 
     for (const auto& sprites : frames) drawn += sprites.size();
-    FrameCost desktop, bare;
+    FrameCost desktop, bare, bareLinear;
     for (int round = 0; round < kRounds; ++round) {
         desktop.keepBetter(measureFrames(desktopFrames, parts));
         bare.keepBetter(measureFrames(bareFrames));
+        linearFilters = true;
+        bareLinear.keepBetter(measureFrames(bareFrames));
+        linearFilters = false;
     }
     std::printf("%d icons, the camera flying (%.0f sprites a frame): desktop %.2f ms a frame, main thread CPU "
                 "%.2f ms (%.2f of the frame); bare d3dx9 %.2f ms, main thread CPU %.2f ms (%.2f); ratio %.2f\n"
                 "  the desktop's frame: updating the icons and filling the list %.2f ms, handing the draws to the "
-                "device %.2f ms, presenting and waiting until the device has drawn the frame %.2f ms\n",
+                "device %.2f ms, presenting and waiting until the device has drawn the frame %.2f ms\n"
+                "  the bare loop with linear filters in place of the sprite's anisotropic ones: %.2f ms (%.2f of "
+                "the bare loop's frame)\n",
                 count, static_cast<double>(drawn) / kFrames, desktop.wall, desktop.cpu, desktop.cpu / desktop.wall,
                 bare.wall, bare.cpu, bare.cpu / bare.wall, desktop.wall / bare.wall, desktop.parts[0], desktop.parts[1],
-                desktop.parts[2]);
+                desktop.parts[2], bareLinear.wall, bareLinear.wall / bare.wall);
     std::fflush(stdout);
     root->removeLink(tarvek.scene().m_pDesktopBlock.get(), tz2::tags::PropRenderingOperationDraw());
 }
