@@ -442,10 +442,11 @@ TEST_F(ListingTest, OddNamesKeepTheirOwnIconsAndPlaces)
             ++expected;
             ASSERT_NE(found, icons.end()) << "no icon spelled as on disk";
             EXPECT_EQ(found->second->getKind(), row.folder ? IconKind::Folder : IconKind::File);
-            if (const auto place = places.find(row.name); place != places.end())
+            if (const auto place = places.find(row.name); place != places.end()) {
                 EXPECT_EQ(found->second->getPosition(), place->second)
                     << "the icon stands at " << found->second->getPosition().x << ", " << found->second->getPosition().y
                     << ", not at " << place->second.x << ", " << place->second.y;
+            }
         }
         EXPECT_EQ(icons.size(), expected) << "icons for names that are not on disk";
     };

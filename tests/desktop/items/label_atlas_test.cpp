@@ -231,7 +231,9 @@ TEST_F(LabelAtlasTest, CellPicturesMadeBeforehandHoldTheBandsAndLevelsAndAreStor
         const LabelCell made = atlas.store(LabelAtlas::cellPicture(c.picture));
         ASSERT_FALSE(made.isEmpty());
         EXPECT_TRUE(holds(made, c.picture));
-        if (c.band > 0) EXPECT_EQ(made.getTexture(), fromPicture.getTexture());
+        if (c.band > 0) {
+            EXPECT_EQ(made.getTexture(), fromPicture.getTexture());
+        }
         EXPECT_EQ(made.getTexture()->isGreyWithAlpha(), c.grey);
     }
 
