@@ -1,7 +1,6 @@
 // The camera built alone: its views and bounds, moves and jumps, the camera
 // path and the spaces' edges over a pointer stand-in and recording calls.
 #include "app/DirectoryManager.h"
-#include "app/input/Mouse.h"
 #include "desktop/base/FrameFlags.h"
 #include "desktop/core/IconPlacement.h"
 #include "desktop/core/camera/DesktopCamera.h"
@@ -12,6 +11,7 @@
 #include "fund/io/file/File.h"
 #include "fund/io/file/Filename.h"
 #include "fund/io/file/logger/Logger.h"
+#include "support/StandInParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,31 +26,6 @@ namespace {
 using tz2::RectInt;
 using V = tz2::Vector2Float;
 
-// The window's mouse as the camera reads it: a client area at (x, y) of
-// the given size, the renderer's back buffer of its own size.
-class StandInPointer final : public tz2::input::Mouse {
-public:
-    int getClientX() const override { return clientX; }
-    int getClientY() const override { return clientY; }
-    int getClientWidth() const override { return clientWidth; }
-    int getClientHeight() const override { return clientHeight; }
-    bool getRendererSize(int& width, int& height) const override
-    {
-        if (rendererWidth <= 0) return false;
-        width = rendererWidth;
-        height = rendererHeight;
-        return true;
-    }
-    void* getCaptureWindow() const override { return nullptr; }
-
-    int clientX = 0;
-    int clientY = 0;
-    int clientWidth = 1001;
-    int clientHeight = 501;
-    int rendererWidth = 1001;
-    int rendererHeight = 501;
-};
-
 int64_t g_Ticks = 1000;
 int64_t fakeTicks() { return g_Ticks; }
 
@@ -61,7 +36,7 @@ struct CameraBench {
     Selection selection{items};
     IconPlacement placement{items};
     FrameFlags flags;
-    StandInPointer pointer;
+    tz2test::StandInPointer pointer{1001, 501};
     CameraInput input;
     bool menuOpen = false;
     bool sceneHasCornerLabel = true;

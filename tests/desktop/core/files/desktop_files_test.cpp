@@ -27,6 +27,7 @@
 #include "support/RecordingFileOperations.h"
 #include "support/HeadlessTarvek.h"
 #include "support/RecordingSceneHost.h"
+#include "support/StandInParts.h"
 #include "support/TarvekFixture.h"
 #include "support/TestSupport.h"
 
@@ -42,42 +43,6 @@
 namespace {
 
 using tz2test::RecordingFileOperations;
-
-// What the icons ask: nothing is drawn, every theme picture is there (so a
-// file's icon asks the shell for none), labels wait.
-class QuietIconServices final : public IconServices {
-public:
-    explicit QuietIconServices(FileOperations& operations) : m_Operations(operations) {}
-
-    void releaseIconTexture(tz2::Texture&) override {}
-    double getIconFramesPerSecond() const override { return 60.0; }
-    void markIconAnimating() override {}
-    bool requestIconPicture(Icon*, bool, bool) override { return false; }
-    void releaseFullSizePicture(Icon*, bool) override {}
-    bool isDeferringIconLabels() const override { return true; }
-    bool hasThemePicture(const tz2::Filename&) override { return true; }
-    FileOperations& getFileOperations() override { return m_Operations; }
-    FileOperationLists& getFileOperationRecords() override { return records; }
-    tz2::Renderer* getIconRenderer() override { return nullptr; }
-
-    FileOperationLists records;
-
-private:
-    FileOperations& m_Operations;
-};
-
-// What the groups ask: ids counted up, the pointer the test sets.
-class PointerGroupServices final : public GroupServices {
-public:
-    int allocateIconId() override { return ++lastId; }
-    tz2::Vector2Float getPointerPosition() const override { return pointer; }
-    void forgetGroupMarker(Icon*) override {}
-    bool isInIconClipboard(const Icon* icon) const override { return files && files->isInIconClipboard(icon); }
-
-    int lastId = 0;
-    tz2::Vector2Float pointer{0.5f, 0.5f};
-    const DesktopFiles* files = nullptr;
-};
 
 class DesktopFilesTest : public ::testing::Test {
 protected:
@@ -96,7 +61,7 @@ protected:
         m_Files = std::make_unique<DesktopFiles>(
             FileParts{m_Items, m_Selection, m_Placement, m_IconHost, m_GroupHost, m_Places}, recordingCalls());
         m_Files->setFileOperations(&m_Recording);
-        m_GroupServices.files = m_Files.get();
+        m_GroupServices.inIconClipboard = [this](const Icon* icon) { return m_Files->isInIconClipboard(icon); };
     }
 
     void TearDown() override
@@ -174,8 +139,9 @@ protected:
     ShellFileOperations m_Shell;
     RecordingFileOperations m_Recording{&m_Shell};
     tz2test::RecordingSceneHost m_SceneHost;
-    QuietIconServices m_IconServices{m_Recording};
-    PointerGroupServices m_GroupServices;
+    // Every theme picture is there, so a file's icon asks the shell for none.
+    tz2test::QuietIconServices m_IconServices{m_Recording};
+    tz2test::CountingGroupServices m_GroupServices;
     DesktopSettings m_Settings;
     ColorScheme m_Colors;
     LabelFont m_Font;

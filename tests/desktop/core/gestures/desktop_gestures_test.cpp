@@ -27,6 +27,7 @@
 #include "scene/graphic/Sprite.h"
 #include "support/RecordingFileOperations.h"
 #include "support/RecordingSceneHost.h"
+#include "support/StandInParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,24 +39,6 @@
 namespace {
 
 using gesturetest::fakeTicks;
-
-// What the icons ask: nothing is drawn, labels wait.
-class QuietIconServices final : public IconServices {
-public:
-    void releaseIconTexture(tz2::Texture&) override {}
-    double getIconFramesPerSecond() const override { return 60.0; }
-    void markIconAnimating() override {}
-    bool requestIconPicture(Icon*, bool, bool) override { return false; }
-    void releaseFullSizePicture(Icon*, bool) override {}
-    bool isDeferringIconLabels() const override { return true; }
-    bool hasThemePicture(const tz2::Filename&) override { return true; }
-    FileOperations& getFileOperations() override { return operations; }
-    FileOperationLists& getFileOperationRecords() override { return records; }
-    tz2::Renderer* getIconRenderer() override { return nullptr; }
-
-    tz2test::RecordingFileOperations operations;
-    FileOperationLists records;
-};
 
 // Every sprite element of the scene list made, as the scene build finds them.
 void fillSprite(tz2::PtrOf<tz2::Sprite>& element) { element = tz2::makePtr<tz2::Sprite>(); }
@@ -143,7 +126,8 @@ protected:
     tz2::Lang m_Lang;
     SceneElements m_Scene;
     // What the icons of the drop's question are made with.
-    QuietIconServices m_IconServices;
+    tz2test::RecordingFileOperations m_Operations;
+    tz2test::QuietIconServices m_IconServices{m_Operations};
     tz2test::RecordingSceneHost m_SceneHost;
     LabelFont m_Font;
     IconDrawing m_Drawing{m_SceneHost};

@@ -5,7 +5,6 @@
 // and the hosts, made at their first ask on the part's own lists.
 #include "desktop/core/icons/DesktopIcons.h"
 
-#include "app/input/Mouse.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/FrameFlags.h"
@@ -28,6 +27,7 @@
 #include "scene/texture/TextureManager.h"
 #include "support/RecordingRenderer.h"
 #include "support/RecordingSceneHost.h"
+#include "support/StandInParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,21 +37,6 @@
 #include <vector>
 
 namespace {
-
-class StandInPointer final : public tz2::input::Mouse {
-public:
-    int getClientX() const override { return 0; }
-    int getClientY() const override { return 0; }
-    int getClientWidth() const override { return 1000; }
-    int getClientHeight() const override { return 800; }
-    bool getRendererSize(int& width, int& height) const override
-    {
-        width = 1000;
-        height = 800;
-        return true;
-    }
-    void* getCaptureWindow() const override { return nullptr; }
-};
 
 DesktopEntry fileEntry(const std::wstring& path) { return DesktopEntry{path, IconKind::File, 1}; }
 
@@ -124,7 +109,7 @@ struct IconsBench {
     tz2::TextureManager textures{&renderer};
     tz2test::RecordingSceneHost sceneHost{&renderer, &textures};
     FrameFlags frameFlags;
-    StandInPointer pointer;
+    tz2test::StandInPointer pointer{1000, 800};
     DesktopSettings settings;
     ColorScheme colors;
     LabelFont labelFont;

@@ -25,6 +25,7 @@
 #include "fund/io/file/lang/Lang.h"
 #include "support/RecordingFileOperations.h"
 #include "support/RecordingSceneHost.h"
+#include "support/StandInParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,30 +39,6 @@ namespace {
 // The ticks the layout timer reads: milliseconds.
 int64_t g_iNow = 1000;
 int64_t nowTicks() { return g_iNow; }
-
-class StandInServices final : public IconServices, public GroupServices {
-public:
-    explicit StandInServices(FileOperations& operations) : m_Operations(operations) {}
-    void releaseIconTexture(tz2::Texture&) override {}
-    double getIconFramesPerSecond() const override { return 60.0; }
-    void markIconAnimating() override {}
-    bool requestIconPicture(Icon*, bool, bool) override { return false; }
-    void releaseFullSizePicture(Icon*, bool) override {}
-    bool isDeferringIconLabels() const override { return true; }
-    bool hasThemePicture(const tz2::Filename&) override { return false; }
-    FileOperations& getFileOperations() override { return m_Operations; }
-    FileOperationLists& getFileOperationRecords() override { return m_Records; }
-    tz2::Renderer* getIconRenderer() override { return nullptr; }
-    int allocateIconId() override { return ++m_iLastId; }
-    tz2::Vector2Float getPointerPosition() const override { return {0.5f, 0.5f}; }
-    void forgetGroupMarker(Icon*) override {}
-    bool isInIconClipboard(const Icon*) const override { return false; }
-
-private:
-    FileOperations& m_Operations;
-    FileOperationLists m_Records;
-    int m_iLastId = 1000;
-};
 
 class DesktopLayoutAlone : public ::testing::Test {
 protected:
@@ -135,7 +112,8 @@ protected:
     std::wstring m_Folder;
     std::wstring m_Desktop;
     tz2test::RecordingFileOperations m_Operations;
-    StandInServices m_Services{m_Operations};
+    tz2test::QuietIconServices m_IconServices{m_Operations, false};
+    tz2test::CountingGroupServices m_GroupServices{1001};
     tz2test::RecordingSceneHost m_SceneHost;
     DesktopSettings m_Settings;
     ColorScheme m_Colors;
@@ -146,11 +124,11 @@ protected:
     SpaceState m_Spaces;
     SceneElements m_Scene;
     IconFrameState m_Frame;
-    IconHost m_IconHost{m_Services, m_SceneHost, m_Settings, m_Colors, m_Font, m_Drawing,
-                        m_Lang,     m_Views,     m_Spaces,   m_Scene,  m_Frame};
+    IconHost m_IconHost{m_IconServices, m_SceneHost, m_Settings, m_Colors, m_Font, m_Drawing,
+                        m_Lang,         m_Views,     m_Spaces,   m_Scene,  m_Frame};
     IconLists m_Items;
     SortOptions m_SortOptions;
-    GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, m_Services};
+    GroupHost m_GroupHost{m_IconHost, m_Items, m_SortOptions, m_GroupServices};
     DesktopLayout m_Layout{{m_Items, m_IconHost, m_GroupHost, m_Settings}, calls()};
 };
 

@@ -8,7 +8,6 @@
 #include "desktop/core/scene/DesktopScene.h"
 
 #include "app/DirectoryManager.h"
-#include "app/input/Mouse.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/FrameFlags.h"
@@ -36,6 +35,7 @@
 #include "scene/texture/TextureManager.h"
 #include "support/RecordingRenderer.h"
 #include "support/RecordingSceneHost.h"
+#include "support/StandInParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,21 +44,6 @@
 #include <vector>
 
 namespace {
-
-class StandInPointer final : public tz2::input::Mouse {
-public:
-    int getClientX() const override { return 0; }
-    int getClientY() const override { return 0; }
-    int getClientWidth() const override { return 1000; }
-    int getClientHeight() const override { return 500; }
-    bool getRendererSize(int& width, int& height) const override
-    {
-        width = 1000;
-        height = 500;
-        return true;
-    }
-    void* getCaptureWindow() const override { return nullptr; }
-};
 
 // What a scene file of the test holds besides its required elements.
 struct SceneFile {
@@ -179,7 +164,7 @@ struct SceneBench {
     IconLists& items = icons.items();
     Selection selection{items};
     FrameFlags frameFlags;
-    StandInPointer mouse;
+    tz2test::StandInPointer mouse{1000, 500};
     DesktopCamera camera{{items, selection, icons.placement(), frameFlags, mouse}, {}};
     DesktopSettings settings;
     ColorScheme colors;

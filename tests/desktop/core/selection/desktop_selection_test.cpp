@@ -5,7 +5,6 @@
 // show, the hotkey groups (which keys bind, what a key flies to and
 // marks), and what the arrangements ask: the end of the running one, the
 // held pointer, the resize's model and the layout change.
-#include "app/input/Mouse.h"
 #include "desktop/base/ColorScheme.h"
 #include "desktop/base/DesktopSettings.h"
 #include "desktop/base/FrameFlags.h"
@@ -34,6 +33,7 @@
 #include "scene/graphic/Sprite.h"
 #include "support/RecordingFileOperations.h"
 #include "support/RecordingSceneHost.h"
+#include "support/StandInParts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,44 +47,11 @@ namespace {
 
 using V = tz2::Vector2Float;
 
-class StandInServices final : public IconServices, public GroupServices {
-public:
-    void releaseIconTexture(tz2::Texture&) override {}
-    double getIconFramesPerSecond() const override { return 60.0; }
-    void markIconAnimating() override {}
-    bool requestIconPicture(Icon*, bool, bool) override { return false; }
-    void releaseFullSizePicture(Icon*, bool) override {}
-    bool isDeferringIconLabels() const override { return true; }
-    bool hasThemePicture(const tz2::Filename&) override { return false; }
-    FileOperations& getFileOperations() override { return m_Operations; }
-    FileOperationLists& getFileOperationRecords() override { return m_Records; }
-    tz2::Renderer* getIconRenderer() override { return nullptr; }
-    int allocateIconId() override { return ++m_iLastId; }
-    tz2::Vector2Float getPointerPosition() const override { return {0.5f, 0.5f}; }
-    void forgetGroupMarker(Icon*) override {}
-    bool isInIconClipboard(const Icon*) const override { return false; }
-
-private:
-    tz2test::RecordingFileOperations m_Operations;
-    FileOperationLists m_Records;
-    int m_iLastId = 1000;
-};
-
-// The window's mouse as the camera reads it: no client area of its own.
-class StandInPointer final : public tz2::input::Mouse {
-public:
-    int getClientX() const override { return 0; }
-    int getClientY() const override { return 0; }
-    int getClientWidth() const override { return 1000; }
-    int getClientHeight() const override { return 500; }
-    bool getRendererSize(int&, int&) const override { return false; }
-    void* getCaptureWindow() const override { return nullptr; }
-};
-
 class DesktopSelectionAlone : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_Pointer.rendererWidth = 0;
         const std::wstring file = tz2test::makeTempFolder(L"selectionlang") + L"/english.txt";
         const std::string texts = "textcenter\tfound\t icons found\n"
                                   "textcenter\tkeyres\tKey reserved\n"
@@ -171,7 +138,8 @@ protected:
     // The zoom targets at each flight the part asked of the camera.
     std::vector<std::vector<Icon*>> m_Flights;
 
-    StandInServices m_Services;
+    tz2test::RecordingFileOperations m_Operations;
+    tz2test::QuietIconServices m_Services{m_Operations, false};
     tz2test::RecordingSceneHost m_SceneHost;
     DesktopSettings m_Settings;
     ColorScheme m_Colors;
@@ -185,7 +153,9 @@ protected:
     SortOptions m_SortOptions;
     IconPlacement m_Placement{m_Items};
     FrameFlags m_Flags;
-    StandInPointer m_Pointer;
+    // The window's mouse as the camera reads it: no back buffer's size
+    // (SetUp).
+    tz2test::StandInPointer m_Pointer;
     // The camera is made after the part and bound by it, as on the desktop.
     DesktopSelection m_Selection{{m_Items, m_Camera, m_Settings, m_Lang, m_Scene, m_SceneHost, m_SortOptions}, calls()};
     DesktopCamera m_Camera{{m_Items, m_Selection.marked(), m_Placement, m_Flags, m_Pointer}, CameraCalls{}};
