@@ -11,6 +11,11 @@
 // render list from a scene of as many nodes with a Set and a Draw link each;
 // and the frame that offers 200 finished pictures to every icon
 // (`WorkerThreads::deliverLoadedPictures`).
+// "requests": the picture loader's requests as a start-up makes them (its
+// thread not started, so they all wait): 1,000, 2,000 and 4,000 pictures
+// asked for, then each one again (as a second icon of the file asks), each
+// count's time against 1,000's in the same run (a time per request that
+// does not grow with the queue keeps the ratio at the count's).
 // "drawing": on a Direct3D 9 device, every icon's `Icon::render` in one frame
 // against the same sprites drawn in one batch (one begin, every sprite, one
 // end).
@@ -258,6 +263,36 @@ TEST(ListingBench, Update)
         std::printf("%d icons: update and sort %.2f ms per frame, render-list fill of %d nodes %.2f ms (ratio %.1f); "
                     "200 pictures offered to every icon %.1f ms\n",
                     count, update, count, fill, update / fill, offer);
+    }
+}
+
+TEST(ListingBench, Requests)
+{
+    double first = 0.0;
+    for (int count : {1000, 2000, 4000}) {
+        std::vector<tz2::Filename> pictures;
+        for (int i = 0; i < count; ++i) {
+            tz2::Filename picture((L"C:/users/someone/Desktop/holiday photo " + std::to_wstring(i) + L".jpg").c_str());
+            picture.setRelative(false);
+            pictures.push_back(picture);
+        }
+        const int rounds = 5;
+        double asked = 0.0, again = 0.0;
+        for (int round = 0; round < rounds; ++round) {
+            ThreadLoadData loader;
+            double begin = nowMs();
+            for (const tz2::Filename& picture : pictures) loader.requestTexture(picture, false);
+            asked += nowMs() - begin;
+            begin = nowMs();
+            for (const tz2::Filename& picture : pictures) loader.requestTexture(picture, false);
+            again += nowMs() - begin;
+        }
+        asked /= rounds;
+        again /= rounds;
+        if (first == 0.0) first = asked + again;
+        std::printf("%d pictures asked for: %.2f ms (%.2f us each), each again %.2f ms (%.2f us each); "
+                    "%.1f times the time of 1000\n",
+                    count, asked, asked * 1000.0 / count, again, again * 1000.0 / count, (asked + again) / first);
     }
 }
 

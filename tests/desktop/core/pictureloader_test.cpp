@@ -1,8 +1,9 @@
 // The picture loader and the picture cache with a texture maker of the
 // test's own that can hold a load: what is queued, in which order, what
-// waits out a load, what ends it, what wakes the helper window; the cache's
-// lookups; and the application's collection of finished pictures and its
-// stop of a loader in the middle of a load.
+// waits out a load, what ends it, what wakes the helper window; the
+// requests' index against plain lists; the cache's lookups; and the
+// application's collection of finished pictures and its stop of a loader in
+// the middle of a load.
 #include "desktop/core/frame/TextureCache.h"
 #include "desktop/core/frame/ThreadLoadData.h"
 
@@ -18,6 +19,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <functional>
@@ -280,6 +283,223 @@ TEST_F(PictureLoaderTest, AnIdleLoaderStopsAtOnce)
     Sleep(50);
     m_Loader.requestStop();
     EXPECT_TRUE(m_Loader.join(1000));
+}
+
+TEST_F(PictureLoaderTest, PicturesDroppedByClearMayBeAskedForAgain)
+{
+    m_pMaker->holdFrom(2);
+    ASSERT_TRUE(m_Loader.start());
+    m_Loader.requestTexture(file(L"a.jpg"), false);
+    m_Loader.requestTexture(file(L"b.png"), true);
+    m_Loader.requestTexture(file(L"c.bmp"), false);
+    ASSERT_TRUE(m_pMaker->waitUntilEntered(2));
+    // a waits as a result, b is being made, c is queued: the clear waits out
+    // b and drops all three.
+    std::thread releaser([&] {
+        Sleep(100);
+        m_pMaker->release();
+    });
+    m_Loader.clear();
+    releaser.join();
+    EXPECT_FALSE(m_Loader.isBusy());
+    std::vector<TextureEntry> results;
+    m_Loader.takeResults(results);
+    EXPECT_TRUE(results.empty());
+
+    // Each of them, and the one that was waiting as a result above all, is
+    // queued again, once.
+    for (const wchar_t* name : {L"c.bmp", L"a.jpg", L"a.jpg", L"b.png"})
+        m_Loader.requestTexture(file(name), std::wstring(name) == L"b.png");
+    ASSERT_TRUE(m_pMaker->waitUntilMade(5));
+    EXPECT_TRUE(eventually([&] {
+        m_Loader.takeResults(results);
+        return !m_Loader.isBusy();
+    }));
+    using Call = std::pair<std::wstring, bool>;
+    const std::vector<Call> expected{call(L"a.jpg", false), call(L"b.png", true), call(L"c.bmp", false),
+                                     call(L"a.jpg", false), call(L"b.png", true)};
+    EXPECT_EQ(m_pMaker->made(), expected) << "b was made before the clear returned; c never was";
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].m_Path, file(L"c.bmp"));
+    EXPECT_EQ(results[1].m_Path, file(L"a.jpg"));
+    EXPECT_EQ(results[2].m_Path, file(L"b.png"));
+}
+
+// The requests as plain lists, each request checked by a scan of all three:
+// what the index of `PictureRequests` must always agree with.
+class ListedRequests {
+public:
+    using Key = std::pair<std::wstring, bool>;
+
+    bool add(const Key& key)
+    {
+        if (isKnown(key)) return false;
+        m_Queued.push_back(key);
+        return true;
+    }
+    bool startNext()
+    {
+        if (!m_Making.empty() || m_Queued.empty()) return false;
+        m_Making.push_back(m_Queued.front());
+        m_Queued.erase(m_Queued.begin());
+        return true;
+    }
+    void deliver()
+    {
+        m_Results.push_back(m_Making.front());
+        m_Making.clear();
+    }
+    // Takes the first `count` results.
+    std::vector<Key> take(size_t count)
+    {
+        std::vector<Key> taken(m_Results.begin(), m_Results.begin() + count);
+        m_Results.erase(m_Results.begin(), m_Results.begin() + count);
+        return taken;
+    }
+    void clear()
+    {
+        m_Queued.clear();
+        m_Results.clear();
+    }
+    bool isKnown(const Key& key) const
+    {
+        for (const std::vector<Key>* list : {&m_Queued, &m_Making, &m_Results})
+            if (std::find(list->begin(), list->end(), key) != list->end()) return true;
+        return false;
+    }
+    size_t getCount() const { return m_Queued.size() + m_Making.size() + m_Results.size(); }
+    const std::vector<Key>& getQueued() const { return m_Queued; }
+    bool isMaking() const { return !m_Making.empty(); }
+    size_t getResultCount() const { return m_Results.size(); }
+
+private:
+    std::vector<Key> m_Queued, m_Making, m_Results;
+};
+
+// Picture "a" is the preview of C:/pictures/a.jpg, "A" the whole of it.
+ListedRequests::Key keyOf(char name)
+{
+    const wchar_t lower = static_cast<wchar_t>(std::tolower(static_cast<unsigned char>(name)));
+    return {L"C:/pictures/" + std::wstring(1, lower) + L".jpg", std::isupper(static_cast<unsigned char>(name)) != 0};
+}
+
+// Steps of a script: "+a" asks for a's preview, "+A" for the whole of a;
+// ">" starts the next request, "d" delivers the one being made, "t" takes
+// every result, "c" clears.
+void runScript(const std::string& script, PictureRequests& index, ListedRequests& lists,
+               std::vector<bool>* answers = nullptr)
+{
+    for (size_t i = 0; i < script.size(); ++i) {
+        const char step = script[i];
+        if (step == ' ') continue;
+        bool answer = true;
+        if (step == '+') {
+            const ListedRequests::Key key = keyOf(script[++i]);
+            answer = lists.add(key);
+            EXPECT_EQ(index.add(absolute(key.first), key.second), answer) << "asked for " << script[i];
+        } else if (step == '>') {
+            TextureEntry started;
+            answer = lists.startNext();
+            EXPECT_EQ(index.startNext(started), answer) << "step " << i;
+        } else if (step == 'd') {
+            ASSERT_TRUE(lists.isMaking()) << "a bad script: nothing is being made at step " << i;
+            lists.deliver();
+            index.delivered();
+        } else if (step == 't') {
+            for (const ListedRequests::Key& key : lists.take(lists.getResultCount()))
+                index.taken(absolute(key.first), key.second);
+        } else if (step == 'c') {
+            lists.clear();
+            index.clear();
+        }
+        if (answers) answers->push_back(answer);
+    }
+}
+
+// Everything the index tells agrees with the lists: the queue in its order,
+// the one being made, the count and each picture's answer.
+void expectAgreement(const PictureRequests& index, const ListedRequests& lists, const std::string& name)
+{
+    std::vector<ListedRequests::Key> queued;
+    for (const TextureEntry& entry : index.getQueued())
+        queued.emplace_back(entry.m_Path.getFullPath(), entry.m_bFullSize);
+    EXPECT_EQ(queued, lists.getQueued()) << name;
+    EXPECT_EQ(index.isMaking(), lists.isMaking()) << name;
+    EXPECT_EQ(index.getKnownCount(), lists.getCount()) << name;
+    for (const char* names = "abcdefABCDEF"; *names; ++names) {
+        const ListedRequests::Key key = keyOf(*names);
+        EXPECT_EQ(index.isKnown(absolute(key.first), key.second), lists.isKnown(key)) << name << ": " << *names;
+    }
+}
+
+TEST(PictureRequests, TheIndexAgreesWithTheListsOverScriptedRequests)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        const char* answers; // each step's answer: '0' where a request or start was refused
+        const char* queued;  // the queue at the end, in order
+    } cases[] = {
+        {"repeated while queued", "+a +a +A +b +a", "10110", "aAb"},
+        {"repeated while being made", "+a +b > +a +b +c", "111001", "bc"},
+        {"repeated while waiting as a result", "+a > d +a > +a", "111000", ""},
+        {"asked again once taken", "+a > d t +a +a", "111110", "a"},
+        {"one start at a time", "+a +b > > d >", "111011", ""},
+        {"nothing to start", "> +a > > d >", "011010", ""},
+        {"queued and results dropped by a clear", "+a > d +b +c c +c +a +b", "111111111", "cab"},
+        {"a clear keeps the one being made", "+a +b > c +a +b d +a t +a", "1111011011", "ba"},
+        {"the size tells pictures apart", "+a > +A d +A t +a +A", "11110110", "Aa"},
+    };
+    for (const auto& c : cases) {
+        PictureRequests index;
+        ListedRequests lists;
+        std::vector<bool> answers;
+        runScript(c.script, index, lists, &answers);
+        std::string got;
+        for (size_t i = 0, a = 0; c.script[i]; ++i) {
+            const char step = c.script[i];
+            if (step == ' ' || (i > 0 && c.script[i - 1] == '+')) continue;
+            got += answers[a++] ? '1' : '0';
+        }
+        EXPECT_EQ(got, c.answers) << c.name;
+        std::string queued;
+        for (const TextureEntry& entry : index.getQueued()) {
+            const wchar_t name = entry.m_Path.getName()[0];
+            queued += static_cast<char>(entry.m_bFullSize ? std::toupper(name) : name);
+        }
+        EXPECT_EQ(queued, c.queued) << c.name;
+        expectAgreement(index, lists, c.name);
+    }
+}
+
+// Thousands of random steps over twelve pictures, the index checked against
+// the lists after each.
+TEST(PictureRequests, TheIndexAgreesWithTheListsAfterEveryRandomStep)
+{
+    PictureRequests index;
+    ListedRequests lists;
+    unsigned seed = 12345;
+    const auto next = [&](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int step = 0; step < 5000; ++step) {
+        std::string script;
+        const unsigned roll = next(100);
+        if (roll < 50)
+            script = std::string("+") + "abcdefABCDEF"[next(12)];
+        else if (roll < 70)
+            script = ">";
+        else if (roll < 88)
+            script = lists.isMaking() ? "d" : ">";
+        else if (roll < 97)
+            script = "t";
+        else
+            script = "c";
+        runScript(script, index, lists);
+        expectAgreement(index, lists, "step " + std::to_string(step) + " (" + script + ")");
+        if (HasFailure()) break;
+    }
 }
 
 // Decodes the JPG files on whatever thread asks and makes their textures on

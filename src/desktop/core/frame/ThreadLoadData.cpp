@@ -7,7 +7,6 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -16,18 +15,6 @@ using Hold = std::lock_guard<tz2::CriticalSection>;
 
 // The yield after each picture.
 constexpr DWORD kPauseAfterLoadMs = 10;
-
-bool isEntry(const TextureEntry& entry, const tz2::Filename& path, bool fullSize)
-{
-    return entry.m_bFullSize == fullSize && entry.m_Path == path;
-}
-
-template <class List>
-bool holds(const List& entries, const tz2::Filename& path, bool fullSize)
-{
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const TextureEntry& entry) { return isEntry(entry, path, fullSize); });
-}
 
 } // namespace
 
@@ -46,6 +33,42 @@ tz2::Texture* RendererTextureMaker::makeTexture(const tz2::Filename& file, bool 
     return fullSize ? m_Renderer.createTexture(file, false) : m_Renderer.createTexture(file, kPreviewSize, false);
 }
 
+bool PictureRequests::add(const tz2::Filename& path, bool fullSize)
+{
+    if (!m_Known.insert(Key{path.getFullPath(), fullSize}).second) return false;
+    m_Queued.push_back(TextureEntry{path, nullptr, fullSize});
+    return true;
+}
+
+bool PictureRequests::startNext(TextureEntry& request)
+{
+    if (m_bMaking || m_Queued.empty()) return false;
+    request = std::move(m_Queued.front());
+    m_Queued.pop_front();
+    m_Making = Key{request.m_Path.getFullPath(), request.m_bFullSize};
+    m_bMaking = true;
+    return true;
+}
+
+void PictureRequests::delivered() { m_bMaking = false; }
+
+void PictureRequests::taken(const tz2::Filename& path, bool fullSize)
+{
+    m_Known.erase(Key{path.getFullPath(), fullSize});
+}
+
+void PictureRequests::clear()
+{
+    m_Queued.clear();
+    m_Known.clear();
+    if (m_bMaking) m_Known.insert(m_Making);
+}
+
+bool PictureRequests::isKnown(const tz2::Filename& path, bool fullSize) const
+{
+    return m_Known.count(Key{path.getFullPath(), fullSize}) != 0;
+}
+
 ThreadLoadData::ThreadLoadData()
     : m_RequestEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
@@ -59,20 +82,22 @@ ThreadLoadData::~ThreadLoadData()
 
 void ThreadLoadData::requestTexture(const tz2::Filename& path, bool fullSize)
 {
+    bool queueWasEmpty = false;
     {
         Hold queue(m_QueueLock);
-        const bool waiting = std::any_of(m_Results.begin(), m_Results.end(),
-                                         [&](const Result& result) { return isEntry(result.entry, path, fullSize); });
-        if (waiting || holds(m_Requests, path, fullSize) || holds(m_Loading, path, fullSize)) return;
-        m_Requests.push_back(TextureEntry{path, nullptr, fullSize});
+        queueWasEmpty = m_Requests.getQueued().empty();
+        if (!m_Requests.add(path, fullSize)) return;
     }
-    if (m_RequestEvent) SetEvent(m_RequestEvent.get());
+    // The worker goes to sleep only after it found the queue empty, so the
+    // first request after that is the one that wakes it (a signal is a call
+    // to the Wine server: not one for each of hundreds of pictures).
+    if (queueWasEmpty && m_RequestEvent) SetEvent(m_RequestEvent.get());
 }
 
 bool ThreadLoadData::isBusy() const
 {
     Hold queue(m_QueueLock);
-    return !m_Requests.empty() || !m_Loading.empty() || !m_Results.empty();
+    return m_Requests.getKnownCount() > 0;
 }
 
 bool ThreadLoadData::hasResults() const
@@ -87,6 +112,7 @@ void ThreadLoadData::takeResults(std::vector<TextureEntry>& out)
     {
         Hold queue(m_QueueLock);
         taken.swap(m_Results);
+        for (const Result& result : taken) m_Requests.taken(result.entry.m_Path, result.entry.m_bFullSize);
     }
     for (Result& result : taken) {
         if (result.decoded && m_pMaker) {
@@ -121,12 +147,8 @@ bool ThreadLoadData::loadNext()
     TextureEntry request;
     {
         Hold queue(m_QueueLock);
-        if (m_Requests.empty()) return false;
         // A stop asked for meanwhile leaves the rest queued.
-        if (!shouldKeepRunning()) return false;
-        request = m_Requests.front();
-        m_Requests.pop_front();
-        m_Loading.assign(1, request);
+        if (!shouldKeepRunning() || !m_Requests.startNext(request)) return false;
     }
     request.m_Path.setRelative(false);
     std::unique_ptr<tz2::DecodedPicture> decoded = m_pMaker->decodePicture(request.m_Path, request.m_bFullSize);
@@ -140,7 +162,7 @@ bool ThreadLoadData::loadNext()
         }
     }
     Hold queue(m_QueueLock);
-    m_Loading.clear();
+    m_Requests.delivered();
     const bool noneWaiting = m_Results.empty();
     m_Results.push_back(Result{TextureEntry{request.m_Path, made, request.m_bFullSize}, std::move(decoded)});
     if (noneWaiting) m_Wake.post();

@@ -25,8 +25,13 @@
 // load turns when one arrives. `isBusy` is true from a request until its
 // picture was taken (requests queued, one being made or results waiting);
 // `hasResults` while results wait. An idle worker sleeps until a request or
-// a stop; after each picture it yields 10 ms (ended early by a stop) so that
+// a stop (the request that finds the queue empty wakes it); after each picture it yields 10 ms (ended early by a stop) so that
 // the main thread keeps its frame rate.
+//
+// Requests: the queue keeps them in the order they were made, and an index
+// by file and size holds every request from its queueing until its result
+// is taken, so a repeated request is found at once however many pictures
+// wait (`PictureRequests`).
 //
 // Locks: the queue lock guards the requests, the one being made and the
 // results; the job lock is held by the worker for one whole cycle (take,
@@ -47,8 +52,11 @@
 #include "fund/object/CriticalSection.h"
 #include "platform/UniqueHandle.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tz2 {
@@ -99,6 +107,49 @@ private:
     tz2::Renderer& m_Renderer;
 };
 
+// The loader's requests: those queued, in the order they are loaded, the one
+// being made, and an index of every request that is queued, being made or
+// delivered as a result not yet taken (the results themselves are the
+// loader's). A picture is its file's full path (`Filename::operator==`) and
+// its size. Not locked: the loader guards it with its queue lock.
+class PictureRequests {
+public:
+    // Queues the picture; false, with nothing queued, when it is queued,
+    // being made or waits as a result already.
+    bool add(const tz2::Filename& path, bool fullSize);
+    // Takes the first queued request as the one being made; false when none
+    // is queued (or one is being made still).
+    bool startNext(TextureEntry& request);
+    // The one being made became a result: it stays known until `taken`.
+    void delivered();
+    // A result was taken: that picture may be asked for again.
+    void taken(const tz2::Filename& path, bool fullSize);
+    // Drops every queued request and forgets every result; one being made
+    // stays known.
+    void clear();
+
+    bool isKnown(const tz2::Filename& path, bool fullSize) const;
+    // Requests queued, being made, or delivered and not taken.
+    size_t getKnownCount() const { return m_Known.size(); }
+    const std::deque<TextureEntry>& getQueued() const { return m_Queued; }
+    bool isMaking() const { return m_bMaking; }
+
+private:
+    struct Key {
+        std::wstring path;
+        bool fullSize = false;
+        bool operator==(const Key& other) const { return fullSize == other.fullSize && path == other.path; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const { return std::hash<std::wstring>()(key.path) ^ size_t(key.fullSize); }
+    };
+
+    std::deque<TextureEntry> m_Queued;
+    bool m_bMaking = false;
+    Key m_Making;
+    std::unordered_set<Key, KeyHash> m_Known;
+};
+
 class ThreadLoadData : public tz2::Thread, public Worker {
 public:
     ThreadLoadData();
@@ -145,9 +196,8 @@ private:
 
     mutable tz2::CriticalSection m_QueueLock;
     tz2::CriticalSection m_JobLock;
-    std::deque<TextureEntry> m_Requests;
+    PictureRequests m_Requests;
     std::vector<Result> m_Results;
-    std::vector<TextureEntry> m_Loading; // the request being made, if any
     std::unique_ptr<TextureMaker> m_pMaker;
     WorkerWake m_Wake;
     tz2::KernelHandle m_RequestEvent; // auto reset; set by each request
