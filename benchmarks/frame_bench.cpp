@@ -10,7 +10,8 @@
 // them. Beside each frame time, the main thread's CPU time in the frame
 // (what the frame's work and the wait for the device take of a core). The
 // ratio is the desktop's frame time over the bare loop's; 1.30 means the
-// desktop costs 30% more. The desktop's frame is also told in its three
+// desktop costs 30% more. The pointer circles over the view, so that the
+// hover pick finds icons. The desktop's frame is also told in its three
 // parts (wall time): the icons' update with the render list's fill, the
 // draws handed to the device, and the present with the wait until the
 // device has drawn the frame (the rasterizer's fill ends there). The post-process passes of the scene are
@@ -23,6 +24,12 @@
 // anisotropic filter blurs more under a software rasterizer), so the figure
 // only tells the cost: nothing in the desktop draws that way.
 //
+// The first flight, before the measured ones, also folds every sprite the
+// renderer hands to the device (texture by first appearance, source
+// rectangle, colour, tint, matrix bits, in their order) and each frame's
+// hovered icon into a digest that the bench prints: two builds that draw
+// the same frames print the same digest.
+//
 // Built on the tests' support (a `Tarvek` without the desktop), so it runs
 // through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/frame_bench.exe [--counts=1000,5000]
@@ -31,6 +38,7 @@
 #include "desktop/items/Icon.h"
 #include "fund/io/file/File.h"
 #include "fund/object/PropertyTags.h"
+#include "desktop/interaction/HoverState.h"
 #include "renderer/rendererdx9/RendererDx9.h"
 #include "renderer/rendererdx9/TextureDx9.h"
 #include "renderer/renderlist/RenderingBlock.h"
@@ -49,9 +57,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -71,6 +82,68 @@ struct BareSprite {
     D3DCOLOR color;
     D3DCOLOR tint;
     D3DXMATRIX matrix;
+};
+
+// A 64-bit FNV-1a digest of what the frames drew, with the textures
+// numbered as they first came (their addresses differ from run to run).
+class FrameDigest {
+public:
+    void addBytes(const void* bytes, size_t count)
+    {
+        const auto* at = static_cast<const unsigned char*>(bytes);
+        for (size_t i = 0; i < count; ++i) m_uHash = (m_uHash ^ at[i]) * 0x100000001B3ull;
+    }
+    void addNumber(std::uint32_t value) { addBytes(&value, sizeof(value)); }
+    void addTexture(const tz2::Texture* texture)
+    {
+        addNumber(m_TextureNumbers.emplace(texture, std::uint32_t(m_TextureNumbers.size())).first->second);
+    }
+    void addSprite(const tz2::Texture* texture, const tz2::RectInt& source, const tz2::ColorRGBAUChar& color,
+                   const tz2::ColorRGBAUChar& tint, const tz2::Matrix4* matrix)
+    {
+        addTexture(texture);
+        const std::int32_t rect[4] = {source.left, source.top, source.right, source.bottom};
+        addBytes(rect, sizeof(rect));
+        addNumber(color.toARGB());
+        addNumber(tint.toARGB());
+        addNumber(matrix ? 1u : 0u);
+        if (matrix) addBytes(matrix->data(), 16 * sizeof(float));
+        ++m_uSprites;
+    }
+    std::uint64_t hash() const { return m_uHash; }
+    std::uint64_t sprites() const { return m_uSprites; }
+
+private:
+    std::uint64_t m_uHash = 0xCBF29CE484222325ull;
+    std::uint64_t m_uSprites = 0;
+    std::unordered_map<const tz2::Texture*, std::uint32_t> m_TextureNumbers;
+};
+
+// The device renderer, which folds the sprites it draws into a digest while
+// one is given.
+class DigestRenderer final : public tz2::RendererDx9 {
+public:
+    using tz2::RendererDx9::RendererDx9;
+    void drawSpriteTinted(tz2::Texture* texture, const tz2::RectInt& source, const tz2::ColorRGBAUChar& color,
+                          const tz2::ColorRGBAUChar& tint, const tz2::Matrix4* matrix) override
+    {
+        if (digest) digest->addSprite(texture, source, color, tint, matrix);
+        tz2::RendererDx9::drawSpriteTinted(texture, source, color, tint, matrix);
+    }
+    FrameDigest* digest = nullptr;
+};
+
+class DigestTarvek final : public HeadlessTarvek {
+public:
+    using HeadlessTarvek::HeadlessTarvek;
+
+protected:
+    tz2::Renderer* newRenderer(HWND view, int width, int height, bool flag) override
+    {
+        auto* renderer = new DigestRenderer(view, width, height, flag);
+        renderer->setColorDepth(getColorDepth());
+        return renderer;
+    }
 };
 
 // The sprites the renderer draws for the desktop's block this frame: each
@@ -137,10 +210,10 @@ FrameCost measureFrames(const Frames& frames, const double* parts = nullptr)
 void measure(int count)
 {
     tz2test::ComScope com;
-    HeadlessTarvek tarvek(HeadlessTarvek::RendererKind::Device, kWidth, kHeight);
+    DigestTarvek tarvek(HeadlessTarvek::RendererKind::Device, kWidth, kHeight);
     ASSERT_TRUE(tarvek.setUp());
     tz2test::takeAssertions(); // the program folder of the tests holds no screen effect
-    auto* renderer = dynamic_cast<tz2::RendererDx9*>(tarvek.getRenderer());
+    auto* renderer = dynamic_cast<DigestRenderer*>(tarvek.getRenderer());
     ASSERT_NE(renderer, nullptr);
     IDirect3DDevice9* device = renderer->getDevice();
 
@@ -148,10 +221,12 @@ void measure(int count)
     static const wchar_t* const kTypes[] = {L"txt", L"docx", L"pdf", L"zip", L"xlsx", L"html", L"mp3", L"exe"};
     const std::wstring folder = tz2test::makeTempFolder(L"frame");
     const int columns = std::max(1, static_cast<int>(std::sqrt(2.0 * count)));
+    std::vector<const Icon*> made;
     for (int i = 0; i < count; ++i) {
         const std::wstring path = folder + L"/file" + std::to_wstring(10000 + i) + L"." + kTypes[i % 8];
         tz2::writeFile(path, "x", 1);
         Icon* icon = tarvek.makeIcon(path, IconKind::File);
+        made.push_back(icon);
         icon->setSize(0.02f);
         icon->setCurrentSize(0.02f);
         icon->jumpToPosition(
@@ -181,10 +256,14 @@ void measure(int count)
         view.offsetY = start.offsetY + 0.4f + 0.3f * std::cos(t / 7.0f);
         view.zoomX = start.zoomX * (1.0f + 0.3f * std::sin(t / 5.0f));
         view.zoomY = view.zoomX * start.zoomY / start.zoomX;
+        tarvek.hover().m_FramePointer =
+            tz2::Vector2Float(0.5f + 0.3f * std::cos(t / 4.0f), 0.5f + 0.3f * std::sin(t / 4.0f));
     };
     // The frames fly the same way each time: the bare loop's sprites are
     // taken while warming up, outside the frames measured.
     bool takingSprites = true;
+    FrameDigest digest;
+    renderer->digest = &digest;
     double parts[3] = {};
     const auto desktopFrames = [&] {
         std::fill(std::begin(parts), std::end(parts), 0.0);
@@ -204,7 +283,11 @@ void measure(int count)
             parts[0] += updated - start;
             parts[1] += drawn - updated;
             parts[2] += presented - drawn;
-            if (takingSprites) takeSprites(*tarvek.scene().m_pDesktopBlock, frames[static_cast<size_t>(frame)]);
+            if (!takingSprites) continue;
+            takeSprites(*tarvek.scene().m_pDesktopBlock, frames[static_cast<size_t>(frame)]);
+            const Icon* hovered = tarvek.hover().m_pHoveredIcon;
+            const auto found = std::find(made.begin(), made.end(), hovered);
+            digest.addNumber(hovered ? std::uint32_t(found - made.begin()) : 0xFFFFFFFFu);
         }
     };
     tz2::ComPtr<ID3DXSprite> sprite;
@@ -240,6 +323,7 @@ void measure(int count)
     // CPU time is that of the round with the best frame time.
     desktopFrames();
     takingSprites = false;
+    renderer->digest = nullptr;
     bareFrames();
 
     for (const auto& sprites : frames) drawn += sprites.size();
@@ -260,6 +344,8 @@ void measure(int count)
                 count, static_cast<double>(drawn) / kFrames, desktop.wall, desktop.cpu, desktop.cpu / desktop.wall,
                 bare.wall, bare.cpu, bare.cpu / bare.wall, desktop.wall / bare.wall, desktop.parts[0], desktop.parts[1],
                 desktop.parts[2], bareLinear.wall, bareLinear.wall / bare.wall);
+    std::printf("  the frames' digest %016llx (%llu sprites drawn)\n", static_cast<unsigned long long>(digest.hash()),
+                static_cast<unsigned long long>(digest.sprites()));
     std::fflush(stdout);
     root->removeLink(tarvek.scene().m_pDesktopBlock.get(), tz2::tags::PropRenderingOperationDraw());
 }
