@@ -588,6 +588,9 @@ float fadeAlphaByDistance(float x);
 // The per-frame order of the icon list: screen-space icons first, then the
 // larger on-screen size first (a key that is no number counts as smallest);
 // the list's stable sort keeps icons of equal keys in the order they had.
+// `frameSortKey` is that order as a number (a before b exactly when a's key
+// is the smaller), which the sort asks once of each icon.
+std::uint64_t frameSortKey(const Icon& icon);
 bool compareIconsForFrame(const Icon& a, const Icon& b);
 // The bounds of the icons outside the screen space: seeded by the first
 // desktop-space icon that is no note (the previous bounds stay the seed

@@ -49,11 +49,13 @@ float fadeAlphaByDistance(float x)
     return 255.0f - (x - 2.0f) * 0.25f * 255.0f;
 }
 
-bool compareIconsForFrame(const Icon& a, const Icon& b)
+std::uint64_t frameSortKey(const Icon& icon)
 {
-    if (a.isInScreenSpace() != b.isInScreenSpace()) return a.isInScreenSpace();
-    return tz2::isKeyBefore(a.sortKey(), b.sortKey(), true);
+    const std::uint64_t space = icon.isInScreenSpace() ? 0u : 1u;
+    return (space << 32) | tz2::keyBits(icon.sortKey(), true);
 }
+
+bool compareIconsForFrame(const Icon& a, const Icon& b) { return frameSortKey(a) < frameSortKey(b); }
 
 float Icon::sortKey() const
 {

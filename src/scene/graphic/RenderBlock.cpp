@@ -6,6 +6,7 @@
 #include "scene/graphic/SortOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace tz2 {
@@ -34,16 +35,20 @@ void RenderBlock::removeRenderable(Renderable* renderable)
 
 void RenderBlock::sortRenderables(bool descending)
 {
-    auto key = [](Renderable* renderable) {
-        return renderable ? renderable->getSortKey() : std::numeric_limits<float>::quiet_NaN();
-    };
-    auto tieBreak = [](Renderable* renderable) { return renderable ? renderable->getSortTieBreak() : 0u; };
-    std::stable_sort(m_Renderables.begin(), m_Renderables.end(), [&](Renderable* a, Renderable* b) {
-        const float keyA = key(a), keyB = key(b);
-        if (isKeyBefore(keyA, keyB, descending)) return true;
-        if (isKeyBefore(keyB, keyA, descending)) return false;
-        return descending ? tieBreak(a) > tieBreak(b) : tieBreak(a) < tieBreak(b);
-    });
+    // Each entry's key and tie-break, asked once: the key above, the
+    // tie-break below, both turned round for a descending sort.
+    std::vector<KeyedIndex> entries(m_Renderables.size());
+    for (size_t i = 0; i < m_Renderables.size(); ++i) {
+        Renderable* renderable = m_Renderables[i];
+        const float key = renderable ? renderable->getSortKey() : std::numeric_limits<float>::quiet_NaN();
+        const std::uint32_t tieBreak = renderable ? renderable->getSortTieBreak() : 0u;
+        entries[i].key = (std::uint64_t(keyBits(key, descending)) << 32) | (descending ? ~tieBreak : tieBreak);
+        entries[i].index = static_cast<std::uint32_t>(i);
+    }
+    if (!sortKeyedIndexes(entries)) return;
+    std::vector<Renderable*> sorted(m_Renderables.size());
+    for (size_t i = 0; i < entries.size(); ++i) sorted[i] = m_Renderables[entries[i].index];
+    m_Renderables.swap(sorted);
 }
 
 } // namespace tz2

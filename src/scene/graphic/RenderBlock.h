@@ -29,10 +29,10 @@ public:
     // Removes the first entry equal to `renderable`, keeping the others'
     // order; nothing when it is not in the list.
     void removeRenderable(Renderable* renderable);
-    // Orders the list by Renderable::getSortKey, asked afresh for both sides
-    // of every comparison, and equal keys by Renderable::getSortTieBreak (the
-    // same direction); a null entry counts as smaller than any key. Entries
-    // that still compare equal keep their order.
+    // Orders the list by Renderable::getSortKey, asked afresh of every entry
+    // once per sort, and equal keys by Renderable::getSortTieBreak (the same
+    // direction); a null entry counts as smaller than any key. Entries that
+    // still compare equal keep their order.
     void sortRenderables(bool descending);
 
     const std::vector<Renderable*>& getRenderables() const { return m_Renderables; }

@@ -6,6 +6,7 @@
 #include "scene/graphic/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace tz2 {
@@ -34,13 +35,18 @@ void SpriteBlock::removeSprite(Sprite* sprite)
 
 void SpriteBlock::sortSprites(bool descending)
 {
-    auto width = [](const Sprite* sprite) {
-        if (!sprite) return std::numeric_limits<float>::quiet_NaN();
-        const RectFloat& rect = sprite->getUVPosSize();
-        return rect.right - rect.left;
-    };
-    std::stable_sort(m_Sprites.begin(), m_Sprites.end(),
-                     [&](const Sprite* a, const Sprite* b) { return isKeyBefore(width(a), width(b), descending); });
+    // Each sprite's width, asked once.
+    std::vector<KeyedIndex> entries(m_Sprites.size());
+    for (size_t i = 0; i < m_Sprites.size(); ++i) {
+        const Sprite* sprite = m_Sprites[i];
+        const RectFloat* rect = sprite ? &sprite->getUVPosSize() : nullptr;
+        const float width = rect ? rect->right - rect->left : std::numeric_limits<float>::quiet_NaN();
+        entries[i] = KeyedIndex{keyBits(width, descending), static_cast<std::uint32_t>(i)};
+    }
+    if (!sortKeyedIndexes(entries)) return;
+    std::vector<Sprite*> sorted(m_Sprites.size());
+    for (size_t i = 0; i < entries.size(); ++i) sorted[i] = m_Sprites[entries[i].index];
+    m_Sprites.swap(sorted);
 }
 
 } // namespace tz2

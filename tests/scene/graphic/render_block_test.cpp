@@ -1,10 +1,12 @@
 #include "scene/graphic/RenderBlock.h"
 #include "scene/graphic/Renderable.h"
+#include "scene/graphic/SortOrder.h"
 
 #include "scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -124,6 +126,43 @@ TEST(RenderBlock, EqualKeysGoByTheTieBreakAndOtherwiseKeepTheirOrder)
                     EXPECT_LT(a, b) << "equal entries keep the order they were added in, at " << i;
                 }
             }
+        }
+    }
+}
+
+// Many entries of few keys and tie-breaks (NaN, -0 and null entries among
+// them), sorted again and again with their keys changed in between: every
+// sort leaves the order a stable sort by the documented comparison leaves.
+TEST(RenderBlock, SortsAsAStableSortByTheComparisonDoes)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float keys[] = {nan, -1.0f, -0.0f, 0.0f, 0.5f, 2.0f, 2.0f, 7.0f};
+    std::vector<KeyedRenderable> items;
+    items.reserve(300);
+    unsigned seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFFu;
+    };
+    for (int i = 0; i < 300; ++i) items.emplace_back(keys[next() % 8], next() % 3);
+    RenderBlock block;
+    for (KeyedRenderable& item : items) block.addRenderable(next() % 29 ? &item : nullptr);
+    for (const bool descending : {false, true, true, false}) {
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(testing::Message() << (descending ? "descending" : "ascending") << ", pass " << pass);
+            // Some keys change, as the icons' sizes do between frames.
+            for (KeyedRenderable& item : items)
+                if (next() % 5 == 0) item.m_fKey = keys[next() % 8];
+            std::vector<Renderable*> expected = block.getRenderables();
+            const auto key = [nan](Renderable* r) { return r ? static_cast<KeyedRenderable*>(r)->m_fKey : nan; };
+            const auto tieBreak = [](Renderable* r) { return r ? static_cast<KeyedRenderable*>(r)->m_uTieBreak : 0u; };
+            std::stable_sort(expected.begin(), expected.end(), [&](Renderable* a, Renderable* b) {
+                if (isKeyBefore(key(a), key(b), descending)) return true;
+                if (isKeyBefore(key(b), key(a), descending)) return false;
+                return descending ? tieBreak(a) > tieBreak(b) : tieBreak(a) < tieBreak(b);
+            });
+            block.sortRenderables(descending);
+            EXPECT_EQ(block.getRenderables(), expected);
         }
     }
 }

@@ -15,11 +15,14 @@
 #include "desktop/items/IconFrameState.h"
 #include "desktop/items/IconLists.h"
 #include "desktop/items/Selection.h"
+#include "scene/graphic/SortOrder.h"
 #include "scene/graphic/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,14 +210,20 @@ void FrameLoop::updateIcon(Icon& icon)
     if (found.hoveredMarkerGroup) m_Hover.m_pHoveredMarkerGroup = found.hoveredMarkerGroup;
 }
 
-// The icon list in drawing order (`compareIconsForFrame`; equal keys
-// keep their order), and each icon's place in it for the render blocks'
-// order of equal depths.
+// The icon list in drawing order (`compareIconsForFrame`, each icon's key
+// asked once; equal keys keep their order), and each icon's place in it for
+// the render blocks' order of equal depths.
 void FrameLoop::sortIconsForFrame()
 {
     std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;
-    std::stable_sort(icons.begin(), icons.end(),
-                     [](const tz2::PtrOf<Icon>& a, const tz2::PtrOf<Icon>& b) { return compareIconsForFrame(*a, *b); });
+    std::vector<tz2::KeyedIndex> entries(icons.size());
+    for (size_t i = 0; i < icons.size(); ++i) entries[i] = tz2::KeyedIndex{frameSortKey(*icons[i]), uint32_t(i)};
+    if (tz2::sortKeyedIndexes(entries)) {
+        std::vector<tz2::PtrOf<Icon>> sorted;
+        sorted.reserve(icons.size());
+        for (const tz2::KeyedIndex& entry : entries) sorted.push_back(std::move(icons[entry.index]));
+        icons.swap(sorted);
+    }
     // The render blocks order equal depths by it: the icon the pick takes
     // first is drawn on top.
     for (size_t i = 0; i < icons.size(); ++i) icons[i]->setFrameOrder(unsigned(icons.size() - i));
