@@ -42,10 +42,12 @@ case "$ACTION" in
       fi
     fi
     # The prefix is made on first use (and a prefix made before its fonts
-    # were linked is given the links). Then a server that stays until
+    # were linked, or before crashes were reported without a dialog, is
+    # given what it lacks). Then a server that stays until
     # "down" (or a minute after the last program, should "down" never come),
     # and Wine's services under it, holding no test's output.
-    if [ ! -e "$BUILD_DIR/wine/prefix/.orvide-ready" ] || [ ! -e "$BUILD_DIR/wine/prefix/.orvide-fonts-linked" ]; then
+    if [ ! -e "$BUILD_DIR/wine/prefix/.orvide-ready" ] || [ ! -e "$BUILD_DIR/wine/prefix/.orvide-fonts-linked" ] ||
+       [ ! -e "$BUILD_DIR/wine/prefix/.orvide-crash-report" ]; then
       "$HERE/wine-run.sh" --build "$BUILD_DIR" cmd /c exit 0 </dev/null >/dev/null 2>&1
     fi
     # A server that a program started on its own (the build's data tools

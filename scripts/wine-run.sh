@@ -56,7 +56,18 @@ make_prefix() {
   rm -rf "$user_dir/Desktop"
   ln -s "$ENV_DIR/desktop" "$user_dir/Desktop"
   link_fonts
+  report_crashes
   touch "$WINEPREFIX/.orvide-ready"
+}
+
+# A program that crashes has its crash written to standard error by Wine's
+# debugger and ends (exit code 5), as a test that crashes must fail: by
+# default the debugger asks in a dialog first, which nobody answers on a
+# private display, and the program would hang until its test's timeout. A
+# prefix made before this gets it on its next use.
+report_crashes() {
+  "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  touch "$WINEPREFIX/.orvide-crash-report"
 }
 
 # Names in every script: the prefix's faces take the glyphs they lack
@@ -85,14 +96,16 @@ if [ -z "${DISPLAY:-}" ] && [ -f "$ENV_DIR/shared-display" ]; then
 fi
 if [ -z "${DISPLAY:-}" ]; then start_xvfb || exit 1; fi
 
-if [ ! -e "$WINEPREFIX/.orvide-ready" ] || [ ! -e "$WINEPREFIX/.orvide-fonts-linked" ]; then
+if [ ! -e "$WINEPREFIX/.orvide-ready" ] || [ ! -e "$WINEPREFIX/.orvide-fonts-linked" ] ||
+   [ ! -e "$WINEPREFIX/.orvide-crash-report" ]; then
   mkdir -p "$ENV_DIR"
   exec 9>"$ENV_DIR/.prefix-lock"
   flock 9
   if [ ! -e "$WINEPREFIX/.orvide-ready" ]; then
     make_prefix
-  elif [ ! -e "$WINEPREFIX/.orvide-fonts-linked" ] && [ -f "$CJK_FONT" ]; then
-    link_fonts
+  else
+    [ ! -e "$WINEPREFIX/.orvide-fonts-linked" ] && [ -f "$CJK_FONT" ] && link_fonts
+    [ ! -e "$WINEPREFIX/.orvide-crash-report" ] && report_crashes
   fi
   flock -u 9
   exec 9>&-
