@@ -37,16 +37,26 @@ mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$ENV_DIR
 WINE="$(command -v wine64 || command -v wine)"
 [ -x /usr/lib/wine/wine64 ] && WINE=/usr/lib/wine/wine64
 
+# Debian's Wine loader comes without the preloader that reserves the
+# addresses Wine needs before anything else can take them. The loader is
+# linked at 0x7d000000 and the kernel starts its heap anywhere in the
+# gigabyte after it: now and then the heap covers the fixed address of the
+# shared user data (0x7ffe0000), and Wine ends at once with exit code 1
+# ("failed to map the shared user data", an error WINEDEBUG=-all hides).
+# Without address randomization the heap follows the loader directly. The
+# setting goes to every Wine process the program starts.
+run_wine() { setarch "$(uname -m)" -R "$WINE" "$@"; }
+
 . "$HERE/xvfb.sh"
 trap stop_xvfb EXIT
 
 make_prefix() {
   local user_dir
-  "$WINE" wineboot -i >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ /d 'Liberation Serif' /f >/dev/null 2>&1
-  "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >/dev/null 2>&1
+  run_wine wineboot -i >/dev/null 2>&1
+  run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  run_wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f >/dev/null 2>&1
+  run_wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /t REG_SZ /d 'Liberation Serif' /f >/dev/null 2>&1
+  run_wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >/dev/null 2>&1
   wineserver -w
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
@@ -82,7 +92,7 @@ link_fonts() {
   cp -n "$CJK_FONT" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   for face in 'Liberation Sans' 'Liberation Serif' 'Liberation Mono' Arial 'Times New Roman' 'Courier New' \
       Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
-    "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+    run_wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
       /t REG_MULTI_SZ /d "$(basename "$CJK_FONT"),WenQuanYi Micro Hei" /f >/dev/null 2>&1
   done
   touch "$WINEPREFIX/.orvide-fonts-linked"
@@ -117,11 +127,11 @@ fi
 # would wait for them too: unless it is a terminal, the program's standard
 # error goes to a file of its own and is passed on when the program ends.
 if [ -t 2 ]; then
-  "$WINE" "$@"
+  run_wine "$@"
   rc=$?
 else
   errors="$(mktemp "${TMPDIR:-/tmp}/wine-run-stderr.XXXXXX")"
-  "$WINE" "$@" 2>"$errors"
+  run_wine "$@" 2>"$errors"
   rc=$?
   cat "$errors" >&2
   rm -f "$errors"
