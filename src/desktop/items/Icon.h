@@ -472,8 +472,8 @@ private:
     ScreenSquare screenSquareAt(const tz2::Vector2Float& position, float size) const;
     // The picture's rectangle for that square: a note's text box with its
     // margin, a back-space picture at its aspect and stretch, else the
-    // square on screen.
-    tz2::RectFloat pictureRectOf(const ScreenSquare& square) const;
+    // square on screen; `screenAspect` is aspect()'s answer.
+    tz2::RectFloat pictureRectOf(const ScreenSquare& square, float screenAspect) const;
     // getSettledScreenRect and getSettledFootprint with the target at
     // `position`.
     tz2::RectFloat settledScreenRectAt(const tz2::Vector2Float& position) const;

@@ -14,6 +14,7 @@
 #include "fund/object/PropertyTags.h"
 #include "scene/SceneHost.h"
 #include "scene/graphic/RenderBlock.h"
+#include "scene/graphic/ScreenRect.h"
 #include "scene/graphic/Sprite.h"
 #include "scene/graphic/SpriteBlock.h"
 #include "scene/texture/Texture.h"
@@ -35,30 +36,32 @@ constexpr float kGlideFrameShare = 0.05f;
 // footprint keeps as much around its text.
 constexpr float kLabelGap = 0.1f;
 
-void place(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& rect)
+// The sprite's place at the renderer size `target` (read once for all the
+// sprites an icon places).
+void place(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& rect, const tz2::TargetSize& target)
 {
-    if (sprite) sprite->setUVPosSize(rect);
+    if (sprite) sprite->setUVPosSizeAt(rect, target);
 }
 
 // The label's picture holds the top `rows` rows of the 256-pixel square the
 // label stands for: the sprite covers those rows of the square's place, drawn
 // at the square's scale (the matrix the whole square would get), so that the
 // text lands where and as large as on a square texture.
-void placeLabel(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& square, int rows)
+void placeLabel(const tz2::PtrOf<tz2::Sprite>& sprite, const tz2::RectFloat& square, int rows,
+                const tz2::TargetSize& target)
 {
     if (!sprite) return;
     constexpr float kSquare = static_cast<float>(LabelAtlas::kLabelWidth);
-    sprite->setUVPosSize(square);
-    const tz2::RectInt& pixels = sprite->getScreenPosSize();
+    const tz2::RectInt pixels = tz2::toPixelRect(square, target);
     tz2::Matrix4 matrix;
     matrix.setIdentity();
     matrix.setScale(static_cast<float>(pixels.right - pixels.left) / kSquare,
                     static_cast<float>(pixels.bottom - pixels.top) / kSquare, 1.0f);
     matrix.setTranslation(static_cast<float>(pixels.left), static_cast<float>(pixels.top), 0.0f);
     const float share = static_cast<float>(rows) / kSquare;
-    sprite->setUVPosSize(
-        tz2::RectFloat(square.left, square.top, square.right, square.top + (square.bottom - square.top) * share));
-    sprite->setMatrix(matrix);
+    sprite->setUVPosSizeAt(
+        tz2::RectFloat(square.left, square.top, square.right, square.top + (square.bottom - square.top) * share),
+        target, matrix);
 }
 
 void removeEverywhere(tz2::RenderBlock* block, tz2::Renderable* renderable)
@@ -235,7 +238,7 @@ Icon::ScreenSquare Icon::screenSquareAt(const tz2::Vector2Float& position, float
                         view.zoomX * size};
 }
 
-tz2::RectFloat Icon::pictureRectOf(const ScreenSquare& square) const
+tz2::RectFloat Icon::pictureRectOf(const ScreenSquare& square, float screenAspect) const
 {
     const float sx = square.x, sy = square.y, ss = square.size;
     if (isText()) {
@@ -244,8 +247,8 @@ tz2::RectFloat Icon::pictureRectOf(const ScreenSquare& square) const
         return tz2::RectFloat(sx - margin, sy - margin, tx + margin, ty + margin);
     }
     if (m_bInBackSpace)
-        return tz2::RectFloat(sx, sy, sx + m_fScaleX * ss, sy + imageAspect() * ss * aspect() * m_fScaleY);
-    return tz2::RectFloat(sx, sy, sx + ss, sy + ss * aspect());
+        return tz2::RectFloat(sx, sy, sx + m_fScaleX * ss, sy + imageAspect() * ss * screenAspect * m_fScaleY);
+    return tz2::RectFloat(sx, sy, sx + ss, sy + ss * screenAspect);
 }
 
 tz2::RectFloat Icon::getSettledScreenRect() const { return settledScreenRectAt(m_Position); }
@@ -256,7 +259,7 @@ tz2::RectFloat Icon::settledScreenRectAt(const tz2::Vector2Float& position) cons
     // A back-space picture without its texture has no rectangle of its own
     // yet: the one it shows stands.
     if (isBackSpacePicture() && (!m_pPictureSprite || !m_pPictureSprite->getTexture())) return m_ScreenRect;
-    return pictureRectOf(screenSquareAt(position, m_fSize));
+    return pictureRectOf(screenSquareAt(position, m_fSize), aspect());
 }
 
 Icon::Footprint Icon::getSettledFootprint() const { return settledFootprintAt(m_Position); }
@@ -322,35 +325,44 @@ void Icon::updateLayout()
     const ScreenSquare square = screenSquareAt(m_CurrentPosition, m_fCurrentSize);
     const float sx = square.x, sy = square.y, ss = square.size;
     const float screenAspect = aspect();
+    // The renderer's size, read once for every sprite placed.
+    const tz2::TargetSize target = tz2::rendererTargetSize();
 
     if (isText()) {
-        m_ScreenRect = pictureRectOf(square);
-        place(m_pPictureSprite, m_ScreenRect);
+        m_ScreenRect = pictureRectOf(square, screenAspect);
+        place(m_pPictureSprite, m_ScreenRect, target);
         const float labelLeft = sx - m_TextExtents.left * ss, labelTop = sy - m_TextExtents.top * ss;
-        placeLabel(m_pLabelSprite, tz2::RectFloat(labelLeft, labelTop, labelLeft + ss, labelTop + ss), labelRows());
-        place(m_pBadgeSprite, tz2::RectFloat(m_ScreenRect.right, m_ScreenRect.top, m_ScreenRect.right + 3.0f * ss,
-                                             m_ScreenRect.top + 3.0f * ss));
+        placeLabel(m_pLabelSprite, tz2::RectFloat(labelLeft, labelTop, labelLeft + ss, labelTop + ss), labelRows(),
+                   target);
+        place(m_pBadgeSprite,
+              tz2::RectFloat(m_ScreenRect.right, m_ScreenRect.top, m_ScreenRect.right + 3.0f * ss,
+                             m_ScreenRect.top + 3.0f * ss),
+              target);
     } else if (m_bInBackSpace) {
         if (!m_pPictureSprite || !m_pPictureSprite->getTexture()) return;
-        m_ScreenRect = pictureRectOf(square);
-        place(m_pPictureSprite, m_ScreenRect);
-        place(m_pBadgeSprite, tz2::RectFloat(m_ScreenRect.right, m_ScreenRect.top, m_ScreenRect.right + 3.9f * ss,
-                                             m_ScreenRect.top + 3.9f * ss));
+        m_ScreenRect = pictureRectOf(square, screenAspect);
+        place(m_pPictureSprite, m_ScreenRect, target);
+        place(m_pBadgeSprite,
+              tz2::RectFloat(m_ScreenRect.right, m_ScreenRect.top, m_ScreenRect.right + 3.9f * ss,
+                             m_ScreenRect.top + 3.9f * ss),
+              target);
         return;
     } else {
-        m_ScreenRect = pictureRectOf(square);
-        place(m_pPictureSprite, m_ScreenRect);
+        m_ScreenRect = pictureRectOf(square, screenAspect);
+        place(m_pPictureSprite, m_ScreenRect, target);
         const tz2::RectFloat& r = m_ScreenRect;
         const float k = m_pHost->settings.m_fKeyShortcutOffset;
         place(m_pLinkArrowSprite,
-              tz2::RectFloat(r.left, r.bottom - (r.bottom - r.top) / k, r.left + (r.right - r.left) / k, r.bottom));
+              tz2::RectFloat(r.left, r.bottom - (r.bottom - r.top) / k, r.left + (r.right - r.left) / k, r.bottom),
+              target);
         const float labelTop = r.bottom + kLabelGap * ss;
         placeLabel(m_pLabelSprite,
-                   tz2::RectFloat(sx - ss, labelTop, sx + 2.0f * ss, labelTop + 3.0f * ss * screenAspect), labelRows());
-        place(m_pBadgeSprite, tz2::RectFloat(r.right, r.top, r.right + 3.0f * ss, r.top + 3.0f * ss));
+                   tz2::RectFloat(sx - ss, labelTop, sx + 2.0f * ss, labelTop + 3.0f * ss * screenAspect), labelRows(),
+                   target);
+        place(m_pBadgeSprite, tz2::RectFloat(r.right, r.top, r.right + 3.0f * ss, r.top + 3.0f * ss), target);
     }
     if (!m_bOnBar && m_bInScreenSpace)
-        place(m_pParticleSprite, tz2::RectFloat(sx - ss, sy - ss, sx + 2.0f * ss, sy + ss * screenAspect + ss));
+        place(m_pParticleSprite, tz2::RectFloat(sx - ss, sy - ss, sx + 2.0f * ss, sy + ss * screenAspect + ss), target);
 }
 
 // ---- Spaces ---------------------------------------------------------------------------

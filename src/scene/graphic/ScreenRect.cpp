@@ -20,10 +20,18 @@ RectFloat toRelativeRect(const RectInt& pixels)
                      static_cast<float>(pixels.right) / width, static_cast<float>(pixels.bottom) / height);
 }
 
-RectInt toPixelRect(const RectFloat& relative)
+TargetSize rendererTargetSize()
 {
-    const float width = wholeWidth();
-    const float height = wholeHeight();
+    const SceneHost& host = getSceneHost();
+    return TargetSize{host.getRendererWidth(), host.getRendererHeight()};
+}
+
+RectInt toPixelRect(const RectFloat& relative) { return toPixelRect(relative, rendererTargetSize()); }
+
+RectInt toPixelRect(const RectFloat& relative, const TargetSize& target)
+{
+    const float width = static_cast<float>(target.width);
+    const float height = static_cast<float>(target.height);
     return RectInt(static_cast<int>(width * relative.left), static_cast<int>(height * relative.top),
                    static_cast<int>(width * relative.right), static_cast<int>(height * relative.bottom));
 }

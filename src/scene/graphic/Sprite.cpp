@@ -80,21 +80,28 @@ void Sprite::setScreenPosSize(const RectInt& rect)
     m_UVPosSize = toRelativeRect(rect);
 }
 
-void Sprite::setUVPosSize(const RectFloat& rect)
+void Sprite::setUVPosSize(const RectFloat& rect) { setUVPosSizeAt(rect, rendererTargetSize()); }
+
+void Sprite::setUVPosSizeAt(const RectFloat& rect, const TargetSize& target)
 {
     m_UVPosSize = rect;
-    m_ScreenPosSize = toPixelRect(rect);
+    m_ScreenPosSize = toPixelRect(rect, target);
     if (m_pTexture) rebuildMatrix();
 }
 
-const RectInt& Sprite::getSourceRect() const { return m_pSourceRect ? *m_pSourceRect : sharedEmptySourceRect(); }
+void Sprite::setUVPosSizeAt(const RectFloat& rect, const TargetSize& target, const Matrix4& matrix)
+{
+    m_UVPosSize = rect;
+    m_ScreenPosSize = toPixelRect(rect, target);
+    m_Matrix = matrix;
+}
+
+const RectInt& Sprite::getSourceRect() const { return m_bSourceRectSet ? m_SourceRect : sharedEmptySourceRect(); }
 
 void Sprite::setSourceRect(const RectInt& rect)
 {
-    if (m_pSourceRect)
-        *m_pSourceRect = rect;
-    else
-        m_pSourceRect = std::make_unique<RectInt>(rect);
+    m_SourceRect = rect;
+    m_bSourceRectSet = true;
     if (m_pTexture) rebuildMatrix();
 }
 
@@ -119,9 +126,9 @@ bool Sprite::isAtScreenPos(Vector2Int point) const
 
 void Sprite::sourceSize(float& width, float& height) const
 {
-    if (m_pSourceRect) {
-        width = static_cast<float>(m_pSourceRect->right - m_pSourceRect->left);
-        height = static_cast<float>(m_pSourceRect->bottom - m_pSourceRect->top);
+    if (m_bSourceRectSet) {
+        width = static_cast<float>(m_SourceRect.right - m_SourceRect.left);
+        height = static_cast<float>(m_SourceRect.bottom - m_SourceRect.top);
     } else {
         width = static_cast<float>(m_pTexture->getTextureWidth());
         height = static_cast<float>(m_pTexture->getTextureHeight());

@@ -35,8 +35,7 @@
 #include "fund/math/Vector2.h"
 #include "fund/object/Node.h"
 #include "fund/object/Ptr.h"
-
-#include <memory>
+#include "scene/graphic/ScreenRect.h"
 
 namespace tz2 {
 
@@ -73,6 +72,12 @@ public:
     void setScreenPosSize(const RectInt& rect);
     const RectFloat& getUVPosSize() const { return m_UVPosSize; }
     void setUVPosSize(const RectFloat& rect);
+    // The same at a renderer size read beforehand (`rendererTargetSize`), for
+    // a caller placing many sprites at one moment.
+    void setUVPosSizeAt(const RectFloat& rect, const TargetSize& target);
+    // The same, and the matrix given in place of the one rebuilt (whether or
+    // not a texture is set), as `setMatrix` right after it would leave it.
+    void setUVPosSizeAt(const RectFloat& rect, const TargetSize& target, const Matrix4& matrix);
 
     // The part of the texture drawn, in texture pixels; before one was ever
     // set, a shared (0, 0, 0, 0).
@@ -113,11 +118,13 @@ private:
     void useWholeTexture();
 
     PtrOf<Texture> m_pTexture;
-    std::unique_ptr<RectInt> m_pSourceRect;
+    // Held in place, as every placement reads it.
+    RectInt m_SourceRect;
     ColorRGBAUChar m_Color{255, 255, 255, 255};
     ColorRGBAUChar m_HighlightColor{0, 0, 0, 0};
     Matrix4 m_Matrix;
     bool m_bVisible = true;
+    bool m_bSourceRectSet = false;
     RectInt m_ScreenPosSize;
     RectFloat m_UVPosSize;
     Vector2Int m_RotationPoint{0, 0};

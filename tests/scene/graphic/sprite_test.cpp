@@ -127,6 +127,56 @@ TEST_F(SpriteTest, MatrixScalesTheSourceOntoThePixelRectangle)
     expectScaleAndTranslation(sprite.getMatrix(), 1.0f, 2.0f, 0, 0);
 }
 
+// A placement at a size read beforehand: at the renderer's own size it is
+// the plain placement (rectangle, pixels, matrix), at another size it
+// converts at that size; given a matrix, that matrix stands (with or without
+// a texture) until the next rebuild.
+TEST_F(SpriteTest, PlacingAtAGivenSizeConvertsAtThatSize)
+{
+    useRenderer(1280, 800);
+    EXPECT_EQ(rendererTargetSize().width, 1280);
+    EXPECT_EQ(rendererTargetSize().height, 800);
+    struct Case {
+        RectFloat relative;
+        TargetSize target;
+        RectInt pixels;
+        bool textured;
+    };
+    const Case cases[] = {
+        {{0.1f, 0.1f, 0.2f, 0.2f}, {1280, 800}, {128, 80, 256, 160}, true},
+        {{0.1f, 0.1f, 0.2f, 0.2f}, {1280, 800}, {128, 80, 256, 160}, false},
+        {{-0.0015f, 0.0f, 0.9999f, 1.0f}, {1000, 700}, {-1, 0, 999, 700}, true},
+        {{0.25f, 0.5f, 0.5f, 1.0f}, {0, 0}, {0, 0, 0, 0}, true},
+    };
+    const PtrOf<Texture> texture(newTexture(64, 32));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target.width << "x" << c.target.height << " textured " << c.textured);
+        Sprite placed, plain;
+        if (c.textured) {
+            placed.setTexture(texture.get(), false);
+            plain.setTexture(texture.get(), false);
+        }
+        placed.setUVPosSizeAt(c.relative, c.target);
+        plain.setScreenPosSize(c.pixels);
+        EXPECT_EQ(placed.getUVPosSize(), c.relative);
+        EXPECT_EQ(placed.getScreenPosSize(), c.pixels);
+        EXPECT_EQ(placed.getMatrix(), plain.getMatrix());
+        if (c.target.width == 1280) {
+            plain.setUVPosSize(c.relative);
+            EXPECT_EQ(placed.getScreenPosSize(), plain.getScreenPosSize());
+            EXPECT_EQ(placed.getMatrix(), plain.getMatrix());
+        }
+        Matrix4 given;
+        given.setScale(3.0f, 4.0f, 1.0f);
+        given.setTranslation(5.0f, 6.0f, 0.0f);
+        placed.setUVPosSizeAt(c.relative, c.target, given);
+        EXPECT_EQ(placed.getScreenPosSize(), c.pixels);
+        EXPECT_EQ(placed.getMatrix(), given);
+        placed.setUVPosSizeAt(c.relative, c.target);
+        EXPECT_EQ(placed.getMatrix(), c.textured ? plain.getMatrix() : given);
+    }
+}
+
 TEST_F(SpriteTest, AnEmptySourceSideScalesByZeroNotInfinity)
 {
     Sprite sprite;
