@@ -44,8 +44,13 @@ WINE="$(command -v wine64 || command -v wine)"
 # shared user data (0x7ffe0000), and Wine ends at once with exit code 1
 # ("failed to map the shared user data", an error WINEDEBUG=-all hides).
 # Without address randomization the heap follows the loader directly. The
-# setting goes to every Wine process the program starts.
-run_wine() { setarch "$(uname -m)" -R "$WINE" "$@"; }
+# setting goes to every Wine process the program starts. Where a sandbox
+# refuses the setting, Wine runs as it is.
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  run_wine() { setarch "$(uname -m)" -R "$WINE" "$@"; }
+else
+  run_wine() { "$WINE" "$@"; }
+fi
 
 . "$HERE/xvfb.sh"
 trap stop_xvfb EXIT
