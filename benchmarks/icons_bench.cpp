@@ -10,15 +10,21 @@
 // painter's threads alone: 10,000 labels' pictures (painted, banded, halved
 // and packed) by one, two and three threads, in turns, the time from the
 // release of the orders until the last picture waits, and each count's
-// rate against one thread's in the same run.
+// rate against one thread's in the same run. Last, the main thread's
+// measure of 10,000 labels (`LabelPainter::measure`, the font kept
+// selected), in the installed settings' font and in Arial 14, against the
+// same boxes measured with the font selected into a context and out again
+// for each label, in the same run, and whether every box is the same.
 //
 // The files are made in a temporary folder with a mix of types that have
 // no theme picture. Built on the tests' support (a `Tarvek` without the
 // desktop), so it runs through the tests' main; ctest never runs it:
 //   scripts/wine-run.sh --build build build/tests-bin/icons_bench.exe [--counts=1000,5000]
 #include "app/thread/Thread.h"
+#include "desktop/base/LabelFont.h"
 #include "desktop/base/ShellLink.h"
 #include "desktop/items/Icon.h"
+#include "desktop/items/LabelPainter.h"
 #include "desktop/items/LabelPictureWorker.h"
 #include "desktop/items/ShellShortcut.h"
 #include "fund/image/Image.h"
@@ -30,6 +36,7 @@
 #include "support/BenchmarkSupport.h"
 #include "support/HeadlessTarvek.h"
 #include "support/TestSupport.h"
+#include "platform/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +170,13 @@ TEST(IconsBench, OneLinkTarget)
     std::fflush(stdout);
 }
 
+// A desktop's label names: every eighth long enough for two rows.
+std::wstring labelName(int i)
+{
+    return i % 8 == 0 ? L"Quarterly report of the northern office " + std::to_wstring(i) + L".docx"
+                      : L"notes " + std::to_wstring(i) + L".txt";
+}
+
 // The painter's time for `count` labels of names as a desktop holds them
 // (every eighth of two rows), from the release until the last picture waits.
 double paintLabels(int threads, int count)
@@ -174,8 +188,7 @@ double paintLabels(int threads, int count)
     wcsncpy(font.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
     for (int i = 0; i < count; ++i) {
         LabelOrder order;
-        order.text = i % 8 == 0 ? L"Quarterly report of the northern office " + std::to_wstring(i) + L".docx"
-                                : L"notes " + std::to_wstring(i) + L".txt";
+        order.text = labelName(i);
         order.format = DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER;
         order.color = RGB(255, 255, 255);
         order.width = 256;
@@ -205,6 +218,56 @@ TEST(IconsBench, LabelPainterThreads)
             "label painter, %d thread%s: %d labels in %.0f ms (%.1f us a label), %.2f times one thread's time\n",
             counts[i], counts[i] == 1 ? "" : "s", kLabels, best[i], best[i] * 1000.0 / kLabels, best[i] / best[0]);
     std::fflush(stdout);
+}
+
+// The main thread's measure of `kLabels` labels in the font against the same
+// boxes measured with the font selected in and out for each, printed.
+void measureLabels(const char* name, const std::wstring& face, int height)
+{
+    constexpr int kLabels = 10000, kRounds = 3;
+    constexpr unsigned kFormat = DT_EDITCONTROL | DT_WORDBREAK | DT_CENTER;
+    LabelFont font;
+    ASSERT_TRUE(font.create(face, height));
+    std::vector<std::wstring> names;
+    for (int i = 0; i < kLabels; ++i) names.push_back(labelName(i));
+
+    std::vector<tz2::RectInt> kept(kLabels), each(kLabels);
+    double keptBest = 1e30, eachBest = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+        {
+            LabelPainter painter;
+            const double start = nowMilliseconds();
+            for (int i = 0; i < kLabels; ++i) kept[i] = painter.measure(names[i], kFormat, font.get(), 256, 256);
+            keptBest = std::min(keptBest, nowMilliseconds() - start);
+        }
+        {
+            const tz2::UniqueHandle<tz2::OwnDcTraits<HDC>> dc{CreateCompatibleDC(nullptr)};
+            const double start = nowMilliseconds();
+            for (int i = 0; i < kLabels; ++i) {
+                HGDIOBJ before = SelectObject(dc.get(), font.get());
+                RECT box = {0, 0, 256, 256};
+                DrawTextW(dc.get(), names[i].c_str(), static_cast<int>(names[i].size()), &box, kFormat | DT_CALCRECT);
+                SelectObject(dc.get(), before);
+                each[i] = tz2::RectInt(box.left, box.top, box.right, box.bottom);
+            }
+            eachBest = std::min(eachBest, nowMilliseconds() - start);
+        }
+    }
+    int differing = 0;
+    for (int i = 0; i < kLabels; ++i)
+        if (!(kept[i] == each[i])) ++differing;
+    std::printf("label measure, %s: %d labels in %.0f ms (%.1f us a label) with the font kept selected, %.0f ms "
+                "(%.1f us) selected in and out for each: %.2f times; %d boxes differ\n",
+                name, kLabels, keptBest, keptBest * 1000.0 / kLabels, eachBest, eachBest * 1000.0 / kLabels,
+                keptBest / eachBest, differing);
+    std::fflush(stdout);
+    EXPECT_EQ(differing, 0) << name;
+}
+
+TEST(IconsBench, LabelMeasure)
+{
+    measureLabels("the installed settings' font (no face, height 0)", L"", 0);
+    measureLabels("Arial 14", L"Arial", 14);
 }
 
 } // namespace

@@ -4,15 +4,63 @@
 #include "fund/image/Image.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+bool sameDescription(const LOGFONTW& a, const LOGFONTW& b)
+{
+    // Every field before the face as bytes (they hold no padding); the face
+    // up to its end: what follows it is not part of it.
+    return std::memcmp(&a, &b, offsetof(LOGFONTW, lfFaceName)) == 0 &&
+           std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+} // namespace
+
+LabelPainter::~LabelPainter()
+{
+    if (m_Font) dropFont(static_cast<HDC>(m_Canvas.getDc()));
+}
+
+void LabelPainter::dropFont(HDC dc)
+{
+    SelectObject(dc, m_hContextFont);
+    m_hContextFont = nullptr;
+    m_Font.reset();
+}
+
+HGDIOBJ LabelPainter::selectFont(HDC dc, HFONT font)
+{
+    LOGFONTW description = {};
+    if (!font || GetObjectW(font, sizeof(description), &description) != sizeof(description)) {
+        if (m_Font) dropFont(dc);
+        return nullptr;
+    }
+    if (m_Font && sameDescription(description, m_FontMadeFrom)) return nullptr;
+    tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> copy(CreateFontIndirectW(&description));
+    if (!copy) {
+        if (m_Font) dropFont(dc);
+        return SelectObject(dc, font);
+    }
+    HGDIOBJ before = SelectObject(dc, copy.get());
+    if (!m_Font) m_hContextFont = before;
+    // The old copy was let go by the selection above.
+    m_Font = std::move(copy);
+    m_FontMadeFrom = description;
+    return nullptr;
+}
 
 tz2::RectInt LabelPainter::measure(const std::wstring& text, unsigned format, HFONT font, int width, int height)
 {
     if (!m_Canvas.reserve(1, 1)) return tz2::RectInt();
     HDC dc = static_cast<HDC>(m_Canvas.getDc());
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    HGDIOBJ selectBack = selectFont(dc, font);
     RECT box = {0, 0, width, height};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format | DT_CALCRECT);
-    if (oldFont) SelectObject(dc, oldFont);
+    if (selectBack) SelectObject(dc, selectBack);
     return tz2::RectInt(box.left, box.top, box.right, box.bottom);
 }
 
@@ -25,11 +73,11 @@ std::unique_ptr<tz2::Image> LabelPainter::paint(const std::wstring& text, unsign
     for (int y = 0; y < height; ++y) std::fill_n(m_Canvas.row(y), width, 0xFF000000u);
     HDC dc = static_cast<HDC>(m_Canvas.getDc());
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    HGDIOBJ selectBack = selectFont(dc, font);
     SetTextColor(dc, color);
     RECT box = {0, 0, width, height};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
-    if (oldFont) SelectObject(dc, oldFont);
+    if (selectBack) SelectObject(dc, selectBack);
     m_Canvas.flush();
     auto picture = std::make_unique<tz2::Image>(width, height);
     tz2::ColorRGBAUChar* out = picture->getPixels();

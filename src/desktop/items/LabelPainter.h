@@ -6,10 +6,21 @@
 //
 // The painter keeps one GDI canvas as large as the largest label so far;
 // nothing touches the device. Main thread only.
+//
+// Fonts: under Wine, selecting a font into a context and out again costs
+// about as much as measuring a label, so the painter keeps a font of its own,
+// made from the description of the one it was given last, selected in its
+// canvas between calls. The caller's font is never left selected: the caller
+// may replace or delete it at any time. Each call reads the given font's
+// description and makes and selects a new copy when it differs (a font
+// replaced, even under the same handle), giving the context back the font
+// it had before the old copy is deleted; the destructor does the same
+// before the copy goes.
 #pragma once
 
 #include "fund/math/Rect.h"
 #include "platform/DibCanvas.h"
+#include "platform/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -22,6 +33,11 @@ class Image;
 
 class LabelPainter {
 public:
+    LabelPainter() = default;
+    ~LabelPainter();
+    LabelPainter(const LabelPainter&) = delete;
+    LabelPainter& operator=(const LabelPainter&) = delete;
+
     // The box DrawText computes for the text in `format` (the calculate flag
     // added) over (0, 0, width, height) with the font (null: the device
     // context's own); an empty box when GDI cannot measure.
@@ -33,5 +49,18 @@ public:
                                       int height);
 
 private:
+    // Selects into the canvas's context the painter's copy of `font`, or the
+    // context's own font for null or a font whose description cannot be
+    // read. Null when the copy is selected (or the context's own); else the
+    // font to select back after this call, where no copy could be made and
+    // the caller's font itself was selected for it.
+    HGDIOBJ selectFont(HDC dc, HFONT font);
+    // Gives the context back its own font and deletes the copy.
+    void dropFont(HDC dc);
+
     tz2::DibCanvas m_Canvas;
+    // The copy selected in the canvas's context, and what it was made from.
+    tz2::UniqueHandle<tz2::GdiObjectTraits<HFONT>> m_Font;
+    LOGFONTW m_FontMadeFrom = {};
+    HGDIOBJ m_hContextFont = nullptr; // the context's own, while a copy is selected
 };
