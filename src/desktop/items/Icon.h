@@ -524,15 +524,19 @@ private:
     IconHost* m_pHost = nullptr;
 
     // ---- Fields ------------------------------------------------------------
-    std::wstring m_Label;
-    int m_iId = 0;
-    tz2::Filename m_File;
-    tz2::Filename m_LinkTarget;
+    // First those that every frame's sort, update and drawing read, so that
+    // they share a few cache lines.
     IconKind m_Kind = IconKind::File;
-    tz2::DateTime m_Date;
-    std::wstring m_Extension; // lower case, without the dot; files and folders only
-    uint32_t m_uFileSizeHigh = 0;
-    uint32_t m_uFileSizeLow = 0;
+    bool m_bMarked = false;
+    bool m_bHovered = false;
+    bool m_bSelectable = true;
+    bool m_bShown = true;
+    bool m_bRemoved = false;
+    bool m_bInScreenSpace = false;
+    bool m_bOnBar = false;
+    bool m_bInBackSpace = false;
+    bool m_bCarried = false;
+    unsigned m_uFrameOrder = 0;
     tz2::Vector2Float m_Position{0.0f, 0.0f};
     tz2::Vector2Float m_CurrentPosition{0.0f, 0.0f};
     float m_fSize = 0.0f;
@@ -542,44 +546,42 @@ private:
     float m_fScaleY = 1.0f;
     tz2::RectFloat m_TextExtents; // notes: the text's box in the label texture, as fractions
     float m_fCurrentSize = 1.0f;
-    float m_fStoredSize = 0.0f;  // kept by the line arrangement; nothing reads it back
     tz2::RectFloat m_ScreenRect; // the picture on screen, recomputed every frame
     tz2::Vector2Float m_Centre{0.0f, 0.0f};
-    bool m_bMarked = false;
-    bool m_bHovered = false;
-    bool m_bSelectable = true;
-    bool m_bShown = true;
-    bool m_bRemoved = false;
+    tz2::PtrOf<tz2::Sprite> m_pPictureSprite;
+    tz2::PtrOf<tz2::Sprite> m_pLabelSprite;
+    tz2::PtrOf<tz2::Sprite> m_pParticleSprite;
+    tz2::PtrOf<tz2::Sprite> m_pLinkArrowSprite;
+    tz2::PtrOf<tz2::Sprite> m_pBadgeSprite;
+    tz2::PtrOf<tz2::Sprite> m_pCornerHandles[4]; // top-left, top-right, bottom-left, bottom-right
+    LabelCell m_LabelCell;
+    Group* m_pGroup = nullptr;
+    tz2::ColorRGBAUChar m_Colors[kIconColorCount];
+    std::wstring m_Label;
+    int m_iId = 0;
+    tz2::Filename m_File;
+    tz2::Filename m_LinkTarget;
+    tz2::DateTime m_Date;
+    std::wstring m_Extension; // lower case, without the dot; files and folders only
+    uint32_t m_uFileSizeHigh = 0;
+    uint32_t m_uFileSizeLow = 0;
+    float m_fStoredSize = 0.0f; // kept by the line arrangement; nothing reads it back
     tz2::Timer m_RemovalTimer;
     bool m_bLink = false;
     bool m_bPreviewShown = false;
     bool m_bFullPictureShown = false;
-    tz2::PtrOf<tz2::Sprite> m_pPictureSprite;
-    tz2::PtrOf<tz2::Sprite> m_pLabelSprite;
-    LabelCell m_LabelCell;
     bool m_bLabelPending = false;
     // `measureLabel`'s answer and the text it was measured for.
     tz2::RectInt m_LabelTextBox;
     std::wstring m_MeasuredLabel;
     bool m_bLabelMeasured = false;
-    tz2::PtrOf<tz2::Sprite> m_pParticleSprite;
-    tz2::PtrOf<tz2::Sprite> m_pLinkArrowSprite;
-    tz2::PtrOf<tz2::Sprite> m_pCornerHandles[4]; // top-left, top-right, bottom-left, bottom-right
     bool m_bCustomColors = false;
-    tz2::ColorRGBAUChar m_Colors[kIconColorCount];
-    Group* m_pGroup = nullptr;
-    bool m_bInScreenSpace = false;
-    bool m_bOnBar = false;
-    bool m_bInBackSpace = false;
-    bool m_bCarried = false;
     StoredView m_StoredView;
     std::wstring m_HelpText;
     std::wstring m_CursorText;
     std::vector<int> m_KeyShortcuts; // virtual-key codes
     tz2::PtrOf<tz2::Texture> m_pBadgeTexture;
-    tz2::PtrOf<tz2::Sprite> m_pBadgeSprite;
     bool m_bSeen = false;
-    unsigned m_uFrameOrder = 0;
 };
 
 // The alpha of a thing x of its own widths from the pointer: 255 up to 2,

@@ -53,9 +53,9 @@ struct KeyedIndex {
     std::uint32_t index;
 };
 
-// Orders entries made in the order of their indexes as a stable sort by key
-// does (equal keys keep the order of their indexes). False, leaving them as
-// they are, when they already stand in that order.
+// Orders entries made in the order of their indexes (ascending) as a stable
+// sort by key does: equal keys keep the order of their indexes. False,
+// leaving them as they are, when they already stand in that order.
 bool sortKeyedIndexes(std::vector<KeyedIndex>& entries);
 
 } // namespace tz2
