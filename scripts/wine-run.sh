@@ -81,7 +81,7 @@ make_prefix() {
 # private display, and the program would hang until its test's timeout. A
 # prefix made before this gets it on its next use.
 report_crashes() {
-  "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  run_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   touch "$WINEPREFIX/.orvide-crash-report"
 }
 
