@@ -11,6 +11,7 @@
 #include "desktop/base/CameraMove.h"
 #include "desktop/base/CameraPath.h"
 #include "desktop/base/CameraView.h"
+#include "desktop/base/SaveRetry.h"
 #include "fund/math/Rect.h"
 
 #include <vector>
@@ -36,8 +37,10 @@ struct ViewState {
     float m_fFocalDepth = 0.05f; // the icon size in focus
 
     // The views the user rested on, oldest first, kept in cam.orv; with the
-    // timer of their stillness.
+    // timer of their stillness, and a write of the file that failed and is
+    // tried again.
     CameraPath m_CameraPath;
+    SaveRetry m_CameraPathSave;
 
     // The one animated camera move that every jump uses, and what it flies
     // to or carries along. The icons are borrowed: whoever removes an icon

@@ -46,10 +46,11 @@ struct DesktopFolders {
     std::string log() const { return readSharedFile(user + L"/logger/logger.log"); }
 
     // A copy of the per-user config folder to read from. The program
-    // replaces its files whole (a new file renamed over the old); a file
-    // held open the way the program's own reads open it (sharing reads only)
-    // would make that replace fail, and the save with it. The copies are
-    // read with every sharing mode granted, which a replace goes through.
+    // replaces its files whole (a new file renamed over the old); under Wine
+    // that replace fails while any handle holds the old file open, whatever
+    // sharing it granted, and the program tries the save again a moment
+    // later. The copies are read with every sharing mode granted, each file
+    // held only for its one read.
     std::wstring configCopy() const
     {
         const std::wstring from = user + L"/config", to = work + L"/config-peek";

@@ -7,6 +7,7 @@
 #include "fund/io/file/logger/Logger.h"
 #include "fund/scalartypes/string/StringConversion.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,11 @@ bool DesktopCamera::isCameraPathBlocked() const
 
 void DesktopCamera::recordCameraPath()
 {
-    if (m_Views.m_CameraPath.record(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView, isCameraPathBlocked()))
+    const bool blocked = isCameraPathBlocked();
+    // A write that failed is tried again once its pause is over, as the
+    // record would write it: not while a flight runs or a button holds.
+    if (m_Views.m_CameraPath.record(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView, blocked) ||
+        (!blocked && m_Views.m_CameraPathSave.isDue()))
         saveCameraPath();
 }
 
@@ -47,8 +52,13 @@ void DesktopCamera::restartCameraPathStillTimer() { m_Views.m_CameraPath.restart
 
 std::optional<double> DesktopCamera::millisecondsToCameraPathDeadline() const
 {
-    return m_Views.m_CameraPath.millisecondsToDeadline(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView,
-                                                       isCameraPathBlocked());
+    const bool blocked = isCameraPathBlocked();
+    const std::optional<double> still =
+        m_Views.m_CameraPath.millisecondsToDeadline(m_Views.m_DesktopView, m_Views.m_ScreenSpaceView, blocked);
+    // While blocked, the flight's end or the button's release wakes the loop.
+    const std::optional<double> retry = blocked ? std::nullopt : m_Views.m_CameraPathSave.millisecondsToDue();
+    if (still && retry) return std::min(*still, *retry);
+    return still ? still : retry;
 }
 
 void DesktopCamera::saveCameraPath(bool onlyWhenChanged)
@@ -69,8 +79,20 @@ void DesktopCamera::saveCameraPath(bool onlyWhenChanged)
         size_t size = 0;
         if (tz2::readWholeFile(path, bytes, size) && std::string(bytes.data(), size) == text) return;
     }
-    if (!tz2::replaceFile(path, text.data(), text.size()))
-        tz2::getLogger().writeLine("Could not write the camera path to " + tz2::toNarrow(path) + ".");
+    SaveRetry& retry = m_Views.m_CameraPathSave;
+    if (tz2::replaceFile(path, text.data(), text.size())) {
+        if (retry.isPending())
+            tz2::getLogger().writeLine("The camera path is written after " + std::to_string(retry.failures()) +
+                                       " failed tries.");
+        retry.succeeded();
+        return;
+    }
+    // Most likely another program reads the file just now: the path waits
+    // and is written again.
+    if (!retry.isPending())
+        tz2::getLogger().writeLine("Could not write the camera path to " + tz2::toNarrow(path) +
+                                   "; it is tried again.");
+    retry.failed();
 }
 
 void DesktopCamera::loadCameraPath()

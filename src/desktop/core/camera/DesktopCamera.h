@@ -180,10 +180,13 @@ public:
     // ---- The camera path (CameraPathStore.cpp) --------------------------
     // The views the user rests on (base/CameraPath.h), kept in cam.orv of
     // the folder "configappdata". The update's phase 3: records them and
-    // writes the file once when it did.
+    // writes the file once when it did, or when a write that failed is due
+    // again.
     void recordCameraPath();
     // cam.orv written whole; with `onlyWhenChanged` only when it would
-    // differ from what the file holds.
+    // differ from what the file holds. A write that fails (another program
+    // holds the file open just then) is tried again (`ViewState::
+    // m_CameraPathSave`).
     void saveCameraPath(bool onlyWhenChanged = false);
     // The start-up listing's "Load camera path": cam.orv read all or
     // nothing; a damaged file gives the default views, an empty history
@@ -197,7 +200,8 @@ public:
     // A wheel step: the view is not still yet.
     void restartCameraPathStillTimer();
     // For the run loop's deadline timer: when a change waiting for the
-    // view's stillness is due; none when nothing waits.
+    // view's stillness or a write tried again is due; none when nothing
+    // waits.
     std::optional<double> millisecondsToCameraPathDeadline() const;
     // Quit: a change still waiting is recorded now, and cam.orv written
     // when it differs from the file (a step's index and where its flight

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,6 +328,67 @@ TEST(DesktopCamera, APathIsSavedAndLoadedWhole)
     EXPECT_TRUE(second.camera.views().m_CameraMove.moving);
     ASSERT_FALSE(second.asked.empty());
     EXPECT_EQ(second.asked.back(), L"keep running");
+    tz2::deleteFile(file);
+}
+
+// A write of cam.orv that another program's open file refuses (a reader
+// holding it just while it is replaced) keeps the path waiting: it is
+// written again once the pause is over, not while a button holds, and the
+// file never holds a half.
+TEST(DesktopCamera, AWriteOfThePathThatFailsIsTriedAgainUntilItGoesThrough)
+{
+    testLog();
+    const std::wstring file = freshCameraPathFile();
+    CameraBench bench;
+    ViewState& views = bench.camera.views();
+    views.m_CameraPathSave = SaveRetry(&fakeTicks, 1000.0);
+    views.m_DesktopView = CameraView{0.25f, -3.5f, 0.5f, 0.125f};
+    g_Ticks += 600;
+    bench.camera.recordCameraPath();
+    const std::string before = tz2test::readFileBytes(file);
+    ASSERT_FALSE(before.empty());
+
+    HANDLE reader = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const size_t logged = cameraPathLogLines();
+    views.m_DesktopView = CameraView{4.0f, 4.0f, 2.0f, 2.0f};
+    g_Ticks += 600;
+    bench.camera.recordCameraPath(); // recorded; the write is refused
+    const std::string wanted =
+        formatCameraPathFile(views.m_CameraPath.toFile(views.m_DesktopView, views.m_ScreenSpaceView));
+    ASSERT_NE(wanted, before);
+    EXPECT_EQ(tz2test::readFileBytes(file), before);
+    EXPECT_EQ(cameraPathLogLines(), logged + 1) << "one line says it waits";
+    EXPECT_EQ(bench.camera.millisecondsToCameraPathDeadline(), std::optional<double>(250.0));
+
+    // Before the pause is over nothing is tried; then the file is still
+    // held: one more failure, the pause doubles, nothing more logged.
+    g_Ticks += 100;
+    bench.camera.recordCameraPath();
+    EXPECT_EQ(views.m_CameraPathSave.failures(), 1);
+    EXPECT_EQ(bench.camera.millisecondsToCameraPathDeadline(), std::optional<double>(150.0));
+    g_Ticks += 150;
+    bench.camera.recordCameraPath();
+    EXPECT_EQ(views.m_CameraPathSave.failures(), 2);
+    EXPECT_EQ(bench.camera.millisecondsToCameraPathDeadline(), std::optional<double>(500.0));
+    EXPECT_EQ(cameraPathLogLines(), logged + 1);
+    CloseHandle(reader);
+
+    // Due while the middle button holds: it waits for the release, and the
+    // loop's timer is not set for it meanwhile.
+    g_Ticks += 600;
+    bench.input.middleDown = true;
+    EXPECT_EQ(bench.camera.millisecondsToCameraPathDeadline(), std::nullopt);
+    bench.camera.recordCameraPath();
+    EXPECT_EQ(tz2test::readFileBytes(file), before);
+    bench.input.middleDown = false;
+    EXPECT_EQ(bench.camera.millisecondsToCameraPathDeadline(), std::optional<double>(0.0));
+    bench.camera.recordCameraPath();
+    EXPECT_EQ(tz2test::readFileBytes(file), wanted);
+    EXPECT_FALSE(views.m_CameraPathSave.isPending());
+    EXPECT_EQ(bench.camera.millisecondsToCameraPathDeadline(), std::nullopt);
+    EXPECT_EQ(cameraPathLogLines(), logged + 2) << "one line says it went through";
     tz2::deleteFile(file);
 }
 
