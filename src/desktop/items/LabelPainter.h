@@ -5,7 +5,8 @@
 // out opaque on transparent black.
 //
 // The painter keeps one GDI canvas as large as the largest label so far;
-// nothing touches the device. Main thread only.
+// nothing touches the device. A painter serves one thread: the main thread
+// has the icons' drawing's, each thread of the label picture worker its own.
 //
 // Fonts: under Wine, selecting a font into a context and out again costs
 // about as much as measuring a label, so the painter keeps a font of its own,

@@ -530,8 +530,11 @@ TEST_F(LabelQueuePainterTest, ASliceLooksForManyFinishedPicturesAtOnceThoseInVie
     const int first = queue.drawSome(0.0);
     EXPECT_GT(first, 0);
     EXPECT_LE(first, 75);
-    for (size_t i = 0; i < icons.size(); ++i)
-        if (!icons[i]->isLabelPending()) EXPECT_TRUE(icons[i]->isInView()) << i;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        if (!icons[i]->isLabelPending()) {
+            EXPECT_TRUE(icons[i]->isInView()) << i;
+        }
+    }
     EXPECT_EQ(m_Painter.getPicturesWaiting(), names.size() - static_cast<size_t>(first));
     // The rest, every one the painter's picture of its own text.
     EXPECT_EQ(queue.drawSome(1000.0), static_cast<int>(names.size()) - first);
