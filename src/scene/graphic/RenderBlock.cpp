@@ -45,10 +45,7 @@ void RenderBlock::sortRenderables(bool descending)
         entries[i].key = (std::uint64_t(keyBits(key, descending)) << 32) | (descending ? ~tieBreak : tieBreak);
         entries[i].index = static_cast<std::uint32_t>(i);
     }
-    if (!sortKeyedIndexes(entries)) return;
-    std::vector<Renderable*> sorted(m_Renderables.size());
-    for (size_t i = 0; i < entries.size(); ++i) sorted[i] = m_Renderables[entries[i].index];
-    m_Renderables.swap(sorted);
+    if (sortKeyedIndexes(entries)) reorderByKeyedIndexes(m_Renderables, entries);
 }
 
 } // namespace tz2

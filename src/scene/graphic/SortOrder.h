@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tz2 {
@@ -57,5 +58,16 @@ struct KeyedIndex {
 // sort by key does: equal keys keep the order of their indexes. False,
 // leaving them as they are, when they already stand in that order.
 bool sortKeyedIndexes(std::vector<KeyedIndex>& entries);
+
+// The values in the order of the sorted entries: place i takes the value
+// that entry i names.
+template <class T>
+void reorderByKeyedIndexes(std::vector<T>& values, const std::vector<KeyedIndex>& entries)
+{
+    std::vector<T> sorted;
+    sorted.reserve(values.size());
+    for (const KeyedIndex& entry : entries) sorted.push_back(std::move(values[entry.index]));
+    values.swap(sorted);
+}
 
 } // namespace tz2

@@ -43,10 +43,7 @@ void SpriteBlock::sortSprites(bool descending)
         const float width = rect ? rect->right - rect->left : std::numeric_limits<float>::quiet_NaN();
         entries[i] = KeyedIndex{keyBits(width, descending), static_cast<std::uint32_t>(i)};
     }
-    if (!sortKeyedIndexes(entries)) return;
-    std::vector<Sprite*> sorted(m_Sprites.size());
-    for (size_t i = 0; i < entries.size(); ++i) sorted[i] = m_Sprites[entries[i].index];
-    m_Sprites.swap(sorted);
+    if (sortKeyedIndexes(entries)) reorderByKeyedIndexes(m_Sprites, entries);
 }
 
 } // namespace tz2

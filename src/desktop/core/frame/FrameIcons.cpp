@@ -218,12 +218,7 @@ void FrameLoop::sortIconsForFrame()
     std::vector<tz2::PtrOf<Icon>>& icons = m_Items.m_Icons;
     std::vector<tz2::KeyedIndex> entries(icons.size());
     for (size_t i = 0; i < icons.size(); ++i) entries[i] = tz2::KeyedIndex{frameSortKey(*icons[i]), uint32_t(i)};
-    if (tz2::sortKeyedIndexes(entries)) {
-        std::vector<tz2::PtrOf<Icon>> sorted;
-        sorted.reserve(icons.size());
-        for (const tz2::KeyedIndex& entry : entries) sorted.push_back(std::move(icons[entry.index]));
-        icons.swap(sorted);
-    }
+    if (tz2::sortKeyedIndexes(entries)) tz2::reorderByKeyedIndexes(icons, entries);
     // The render blocks order equal depths by it: the icon the pick takes
     // first is drawn on top.
     for (size_t i = 0; i < icons.size(); ++i) icons[i]->setFrameOrder(unsigned(icons.size() - i));
